@@ -1,0 +1,22 @@
+# Flags shared by every target. Floating-point contraction is off everywhere so
+# results are bit-identical across build types; tests compare exact values.
+add_compile_options(-Wall -Wextra -ffp-contract=off)
+
+if(KX_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# kx_add_test(<name> SOURCES ... LIBS ... [LABELS ...])
+# One GoogleTest program per module; each test case becomes a CTest test.
+function(kx_add_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  set(props "")
+  if(T_LABELS)
+    set(props PROPERTIES LABELS "${T_LABELS}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} ${props})
+endfunction()

@@ -1,0 +1,63 @@
+// Whole-file replacement that never leaves a half-written file behind.
+//
+// Data goes into a temporary file in the target's folder (so the final rename
+// stays on one file system); Commit() flushes it to disk and renames it over
+// the target. Anything short of a successful Commit() removes the temporary
+// file and leaves the target as it was. Errors come back as results with a
+// text from strerror; nothing is printed and nothing is thrown.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kxplat {
+
+class AtomicFileWriter {
+ public:
+  AtomicFileWriter() = default;
+  // Same as Open(); check IsOpen() or Error() afterwards.
+  explicit AtomicFileWriter(const std::string& targetPath);
+  ~AtomicFileWriter();
+
+  AtomicFileWriter(AtomicFileWriter&& other) noexcept;
+  AtomicFileWriter& operator=(AtomicFileWriter&& other) noexcept;
+  AtomicFileWriter(const AtomicFileWriter&) = delete;
+  AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+  // Creates the temporary file. Aborts any earlier unfinished write.
+  bool Open(const std::string& targetPath);
+  // On failure the temporary file is removed at once and Commit() will fail.
+  bool Write(const void* data, size_t size);
+  // fflush + fsync, then rename over the target. The existing target's
+  // permission bits are kept.
+  bool Commit();
+  // Drops the temporary file; the target is untouched.
+  void Abort();
+
+  bool IsOpen() const { return file_ != nullptr; }
+  const std::string& TargetPath() const { return target_; }
+  const std::string& TempPath() const { return temp_; }
+  const std::string& Error() const { return error_; }
+
+ private:
+  void Fail(const std::string& what, int err);
+
+  FILE* file_ = nullptr;
+  std::string target_;
+  std::string temp_;
+  std::string error_;
+};
+
+bool WriteFileAtomic(const std::string& path, const void* data, size_t size,
+                     std::string* error = nullptr);
+
+// nullopt (with `error` set) when the file is missing, not a regular file or
+// cannot be read.
+std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path,
+                                                  std::string* error = nullptr);
+
+}  // namespace kxplat

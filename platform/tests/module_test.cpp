@@ -1,0 +1,58 @@
+#include <platform/module.h>
+
+#include <platform/path.h>
+
+#include "test_util.h"
+
+namespace kxplat {
+namespace {
+
+using AddFn = int (*)(int, int);
+
+TEST(PlatformModule, LoadsByAbsolutePathAndFindsExports) {
+  ASSERT_EQ(ModuleFileName(KX_TEST_MODULE_DIR, "KxPlatformTestModule"), KX_TEST_MODULE_PATH);
+
+  Module m;
+  ASSERT_TRUE(m.Load(KX_TEST_MODULE_PATH)) << m.Error();
+  EXPECT_TRUE(m.IsLoaded());
+  auto add = reinterpret_cast<AddFn>(m.Symbol("kxplat_test_add"));
+  ASSERT_NE(add, nullptr) << m.Error();
+  EXPECT_EQ(add(2, 3), 5);
+
+  EXPECT_EQ(m.Symbol("kxplat_test_hidden"), nullptr);
+  EXPECT_NE(m.Error().find("kxplat_test_hidden"), std::string::npos) << m.Error();
+  EXPECT_EQ(m.Symbol(nullptr), nullptr);
+
+  // Moving hands over the handle; the moved-from object owns nothing.
+  Module other = std::move(m);
+  EXPECT_FALSE(m.IsLoaded());
+  EXPECT_EQ(m.Symbol("kxplat_test_add"), nullptr);
+  ASSERT_NE(other.Symbol("kxplat_test_add"), nullptr);
+
+  other.Unload();
+  EXPECT_FALSE(other.IsLoaded());
+  EXPECT_EQ(other.Symbol("kxplat_test_add"), nullptr);
+}
+
+TEST(PlatformModule, RefusesRelativeAndMissingPaths) {
+  // The bare file name would be found through the search path if it were
+  // passed to dlopen; relative names must be refused before that.
+  const std::string base = BaseName(KX_TEST_MODULE_PATH);
+  for (const std::string& p : {base, "./" + base, std::string("")}) {
+    Module m;
+    EXPECT_FALSE(m.Load(p)) << p;
+    EXPECT_FALSE(m.IsLoaded());
+    EXPECT_NE(m.Error().find("not absolute"), std::string::npos) << m.Error();
+  }
+  Module m;
+  EXPECT_FALSE(m.Load(std::string(KX_TEST_MODULE_DIR) + "/NoSuchModule.so"));
+  EXPECT_NE(m.Error().find("NoSuchModule.so"), std::string::npos) << m.Error();
+}
+
+TEST(PlatformModule, ModuleFileName) {
+  EXPECT_EQ(ModuleFileName("/opt/kx", "ZqrToKxPSP"), "/opt/kx/ZqrToKxPSP.so");
+  EXPECT_EQ(ModuleFileName("/opt/kx/", "ZqrToKxPSP"), "/opt/kx/ZqrToKxPSP.so");
+}
+
+}  // namespace
+}  // namespace kxplat

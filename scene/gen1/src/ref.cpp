@@ -1,0 +1,451 @@
+#include "ref.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "error.h"
+
+namespace ZQR_CORE {
+
+// ---- Ref -------------------------------------------------------------------
+
+Ref::~Ref() { Ref::Detach(); }
+
+void Ref::SetOwner(Ref* owner, Ref** slot) {
+    owner_ = owner;
+    ownerSlot_ = slot;
+}
+
+void Ref::Detach() {
+    owner_ = nullptr;
+    if (ownerSlot_) *ownerSlot_ = nullptr;
+    ownerSlot_ = nullptr;
+}
+
+Ref* Ref::FindOwnerOfType(int32_t itemType) const {
+    Ref* p = GetOwner();
+    while (p && p->GetType() != itemType) p = p->GetOwner();
+    return p;
+}
+
+bool Ref::HoldsAngleKeys(const Ref*) const { return false; }
+
+bool Ref::GetFrameRange(float*, float*) const { return false; }
+
+int32_t ElementCount(const Ref* item) {
+    if (!item) return 0;
+    if (auto* list = dynamic_cast<const List*>(item)) return list->Count();
+    return 1;
+}
+
+int SetLink(Ref* owner, Ref*& field, Ref* item, const int32_t* accepted, size_t acceptedCount) {
+    if (item && std::find(accepted, accepted + acceptedCount, item->GetType()) == accepted + acceptedCount) {
+        Report(ZQR_ERR_SET_HANDLE_TYPE, owner->GetType(), 0, static_cast<uint32_t>(item->GetType()));
+        return ZQR_ERR_SET_HANDLE_TYPE;
+    }
+    if (field && field != item) {
+        // Release the former item from this field so its later death cannot
+        // clear the field under the new one.
+        Ref* old = field;
+        if (old->GetOwner() == owner) old->Detach();
+        field = nullptr;
+    }
+    if (item) {
+        if (item->GetOwner() && field != item) item->Detach();
+        field = item;
+        item->SetOwner(owner, &field);
+    } else {
+        field = nullptr;
+    }
+    return 0;
+}
+
+void CloneLink(Ref* owner, Ref*& field, const Ref* source) {
+    field = nullptr;
+    if (!source) return;
+    Ref* copy = source->Clone();
+    if (!copy) return;
+    field = copy;
+    copy->SetOwner(owner, &field);
+}
+
+void DeleteLink(Ref*& field) {
+    if (!field) return;
+    Ref* item = field;
+    delete item;
+    field = nullptr;
+}
+
+// ---- RefArray --------------------------------------------------------------
+
+RefArray::RefArray(int32_t itemType, uint32_t capacity) : Ref(itemType, 0) { Reserve(capacity); }
+
+RefArray::RefArray(const RefArray& other) : Ref(other) {
+    if (!Reserve(other.count_)) return;
+    for (uint32_t i = 0; i < other.count_; ++i) {
+        Ref* copy = other.storage_[i] ? other.storage_[i]->Clone() : nullptr;
+        storage_[count_++] = copy;
+    }
+}
+
+RefArray::~RefArray() {
+    zqMemFree(nullptr, storage_);
+    zqMemFree(nullptr, table_);
+}
+
+Ref* RefArray::Clone() const { return new RefArray(*this); }
+
+Ref* RefArray::NewInstance() const { return new RefArray(0, 0); }
+
+bool RefArray::Reserve(uint32_t capacity) {
+    if (capacity <= capacity_) return true;
+    if (capacity > UINT32_MAX / sizeof(Ref*)) return false;
+    auto* grown = static_cast<Ref**>(zqMemRealloc(nullptr, storage_, static_cast<uint32_t>(capacity * sizeof(Ref*))));
+    if (!grown) return false;
+    std::fill(grown + capacity_, grown + capacity, nullptr);
+    storage_ = grown;
+    capacity_ = capacity;
+    return true;
+}
+
+void RefArray::Clear() {
+    std::fill(storage_, storage_ + count_, nullptr);
+    count_ = 0;
+    indexValid_ = false;
+}
+
+Ref** RefArray::Erase(Ref** position) {
+    if (!count_) return position;
+    std::memmove(position, position + 1, static_cast<size_t>(storage_ + count_ - (position + 1)) * sizeof(Ref*));
+    storage_[--count_] = nullptr;
+    indexValid_ = false;
+    return position;
+}
+
+int32_t RefArray::Add(Ref* item) {
+    if (count_ == capacity_) {
+        // Geometric growth keeps long joins linear; small lists still grow by 16.
+        const uint64_t wanted = std::max<uint64_t>(uint64_t(capacity_) + 16, uint64_t(capacity_) * 2);
+        if (!Reserve(static_cast<uint32_t>(std::min<uint64_t>(wanted, UINT32_MAX / sizeof(Ref*))))) return -1;
+        if (count_ == capacity_) return -1;
+    }
+    storage_[count_] = item;
+    IndexAdded(count_);
+    return static_cast<int32_t>(count_++);
+}
+
+void RefArray::PutAt(Ref* item, uint32_t index) {
+    storage_[index] = item;
+    ++count_;
+    indexValid_ = false;
+}
+
+namespace {
+
+// Order in which the search meets position p (0 first), so an index can give
+// the same answer as the search when IDs repeat.
+uint64_t SearchRank(uint32_t p, uint32_t guess, uint32_t n) {
+    if (p == guess) return 0;
+    const uint64_t back = (uint64_t(guess) + n - p) % n;
+    const uint64_t rg = 1 + 3 * back;
+    const uint64_t rf = 2 + 3 * uint64_t(p);
+    const uint64_t rb = 3 + 3 * uint64_t(n - 1 - p);
+    return std::min({rg, rf, rb});
+}
+
+uint32_t GuessFor(int32_t id, uint32_t n) {
+    return (id >= 0 && static_cast<uint32_t>(id) < n) ? static_cast<uint32_t>(id) : 0;
+}
+
+inline uint32_t HashId(int32_t id) { return static_cast<uint32_t>(id) * 0x9E3779B1u; }
+
+constexpr uint32_t kLinearSearchLimit = 32;
+
+}  // namespace
+
+uint32_t RefArray::LinearFind(int32_t id, uint32_t guess) const {
+    const uint32_t n = count_;
+    auto match = [&](uint32_t p) { return storage_[p] && storage_[p]->GetID() == id; };
+    uint32_t g = guess;
+    for (uint32_t k = 0; k < n; ++k) {
+        if (match(g)) return g;
+        if (match(k)) return k;
+        if (match(n - 1 - k)) return n - 1 - k;
+        g = g ? g - 1 : n - 1;
+    }
+    return n;
+}
+
+RefArray::IdSlot* RefArray::Probe(int32_t id) const {
+    const uint32_t mask = tableSize_ - 1;
+    uint32_t i = HashId(id) & mask;
+    while (table_[i].positionPlus1 && table_[i].id != id) i = (i + 1) & mask;
+    return &table_[i];
+}
+
+bool RefArray::BuildIndex() const {
+    uint32_t size = 16;
+    while (size < count_ * 2u) size <<= 1;
+    if (size > tableSize_) {
+        auto* grown = static_cast<IdSlot*>(zqMemRealloc(nullptr, table_, size * static_cast<uint32_t>(sizeof(IdSlot))));
+        if (!grown) return false;
+        table_ = grown;
+        tableSize_ = size;
+    }
+    std::memset(static_cast<void*>(table_), 0, tableSize_ * sizeof(IdSlot));
+    tableUsed_ = 0;
+    duplicates_ = false;
+    for (uint32_t p = 0; p < count_; ++p) {
+        if (!storage_[p]) continue;
+        const int32_t id = storage_[p]->GetID();
+        IdSlot* slot = Probe(id);
+        if (!slot->positionPlus1) {
+            slot->id = id;
+            slot->positionPlus1 = p + 1;
+            ++tableUsed_;
+            continue;
+        }
+        duplicates_ = true;
+        const uint32_t guess = GuessFor(id, count_);
+        if (SearchRank(p, guess, count_) < SearchRank(slot->positionPlus1 - 1, guess, count_)) slot->positionPlus1 = p + 1;
+    }
+    indexValid_ = true;
+    return true;
+}
+
+void RefArray::IndexAdded(uint32_t position) {
+    if (!indexValid_) return;
+    // With repeated IDs the answer depends on the count; rebuild on demand.
+    if (duplicates_ || (tableUsed_ + 1) * 2 > tableSize_ || !storage_[position]) {
+        indexValid_ = false;
+        return;
+    }
+    const int32_t id = storage_[position]->GetID();
+    IdSlot* slot = Probe(id);
+    if (slot->positionPlus1) {
+        indexValid_ = false;
+        return;
+    }
+    slot->id = id;
+    slot->positionPlus1 = position + 1;
+    ++tableUsed_;
+}
+
+uint32_t RefArray::FindPosition(int32_t id) const {
+    const uint32_t n = count_;
+    if (!n) return 0;
+    const uint32_t guess = GuessFor(id, n);
+    if (storage_[guess] && storage_[guess]->GetID() == id) return guess;
+    if (n <= kLinearSearchLimit) return LinearFind(id, guess);
+    if (!indexValid_ && !BuildIndex()) return LinearFind(id, guess);
+    const IdSlot* slot = Probe(id);
+    return slot->positionPlus1 ? slot->positionPlus1 - 1 : n;
+}
+
+// ---- List ------------------------------------------------------------------
+
+List::~List() {
+    RefArray* array = elements_;
+    if (!array) return;
+    elements_ = nullptr;
+    for (uint32_t i = 0; i < array->GetCount(); ++i) {
+        auto* e = static_cast<List*>(array->At(i));
+        if (!e || e == this) continue;
+        e->elements_ = nullptr;
+        delete e;
+    }
+    array->Detach();
+    delete array;
+}
+
+void List::SetID(int32_t id) {
+    if (elements_) elements_->InvalidateIndex();
+    Ref::SetID(id);
+}
+
+void List::SetOwner(Ref* owner, Ref** slot) {
+    if (elements_) elements_->SetOwner(owner, slot);
+    else Ref::SetOwner(owner, slot);
+}
+
+void List::Detach() {
+    if (elements_) elements_->Detach();
+    else Ref::Detach();
+}
+
+Ref* List::FindOwnerOfType(int32_t itemType) const {
+    Ref* p = GetOwner();
+    while (p && p->GetType() != itemType) p = p->GetOwner();
+    return p;
+}
+
+Ref* List::GetOwner() const { return elements_ ? elements_->GetOwner() : Ref::GetOwner(); }
+
+namespace {
+
+void RenumberArray(RefArray* array) {
+    for (uint32_t i = 0; i < array->GetCount(); ++i)
+        if (auto* e = static_cast<List*>(array->At(i))) e->SetIndex(static_cast<int32_t>(i));
+}
+
+}  // namespace
+
+int32_t List::Remove(int32_t index) {
+    RefArray* array = elements_;
+    if (!array) return ZQR_ERR_HANDLE_COUNT;
+    const uint32_t n = array->GetCount();
+    const int32_t position = index == -1 ? index_ : index;
+    if (static_cast<uint32_t>(position) >= n) return ZQR_ERR_HANDLE_COUNT;
+    auto* e = static_cast<List*>(array->At(static_cast<uint32_t>(position)));
+    array->Erase(array->Begin() + position);
+    if (n > 1) {
+        RenumberArray(array);
+        if (e) e->elements_ = nullptr;
+        // The owner must not keep pointing at an element that left the list.
+        Ref** slot = array->GetOwnerSlot();
+        if (slot && *slot == e) *slot = array->Front();
+    }
+    return 0;
+}
+
+void List::CreateElements(int32_t count) {
+    if (count < 1) return;
+    auto* array = new RefArray(GetType(), static_cast<uint32_t>(count));
+    if (!array) return;
+    elements_ = array;
+    index_ = array->Add(this);
+    for (int32_t i = 1; i < count; ++i) {
+        auto* e = static_cast<List*>(NewInstance());
+        if (!e) continue;
+        const int32_t at = array->Add(e);
+        if (at < 0) {
+            delete e;
+            continue;
+        }
+        e->index_ = at;
+        if (e->elements_ && e->elements_ != array) {
+            RefArray* own = e->elements_;
+            e->elements_ = nullptr;
+            delete own;
+        }
+        e->elements_ = array;
+    }
+}
+
+bool List::EnsureArray() {
+    if (elements_) return true;
+    auto* array = new RefArray(GetType(), 1);
+    if (!array) return false;
+    Ref* owner = Ref::GetOwner();
+    Ref** slot = Ref::GetOwnerSlot();
+    Ref::SetOwner(nullptr, nullptr);
+    array->SetOwner(owner, slot);
+    elements_ = array;
+    index_ = array->Add(this);
+    return true;
+}
+
+int32_t List::Join(List* element) {
+    if (!element) return elements_ ? static_cast<int32_t>(elements_->GetCount()) : 1;
+    if (!EnsureArray()) return -1;
+    const int32_t at = elements_->Add(element);
+    if (at < 0) return -1;
+    element->index_ = at;
+    if (element->elements_ && element->elements_ != elements_) {
+        RefArray* old = element->elements_;
+        element->elements_ = nullptr;
+        delete old;
+    }
+    element->elements_ = elements_;
+    return at;
+}
+
+bool List::CopyElements(const List& source) {
+    auto* array = new RefArray(GetType(), 0);
+    if (!array) return false;
+    elements_ = array;
+    index_ = array->Add(this);
+    if (index_ < 0) return false;
+    const int32_t n = source.elements_ ? static_cast<int32_t>(source.elements_->GetCount()) : 1;
+    const int32_t first = std::max(source.index_, 0) + source.cloneStart_;
+    int32_t end = source.cloneCount_ >= 1 ? first + source.cloneCount_ : n;
+    end = std::min(end, n);
+    bool ok = true;
+    for (int32_t i = first + 1; i < end && source.elements_; ++i) {
+        auto* x = static_cast<const List*>(source.elements_->At(static_cast<uint32_t>(i)));
+        if (!x) continue;
+        x->SetCloneRange(0, 1);
+        auto* copy = static_cast<List*>(x->Clone());
+        x->SetCloneRange(0, 0);
+        if (!copy) {
+            ok = false;
+            break;
+        }
+        copy->SetCloneRange(0, 0);
+        if (Join(copy) < 0) {
+            delete copy;
+            ok = false;
+            break;
+        }
+    }
+    SetCloneRange(0, 0);
+    return ok;
+}
+
+void List::Renumber() {
+    if (elements_) RenumberArray(elements_);
+}
+
+uint32_t List::FindByID(int32_t id, int32_t* outIndex) const {
+    if (!elements_) {
+        if (GetID() != id) return 1;
+        if (outIndex) *outIndex = 0;
+        return 0;
+    }
+    const uint32_t position = elements_->FindPosition(id);
+    if (position < elements_->GetCount() && outIndex) *outIndex = static_cast<int32_t>(position);
+    return position;
+}
+
+List* List::FindElementByID(int32_t id) const {
+    if (!elements_) return GetID() == id ? const_cast<List*>(this) : nullptr;
+    const uint32_t position = elements_->FindPosition(id);
+    return position < elements_->GetCount() ? static_cast<List*>(elements_->At(position)) : nullptr;
+}
+
+List* List::ElementAt(int32_t offset) const {
+    if (!elements_) return offset == 0 ? const_cast<List*>(this) : nullptr;
+    const int64_t position = int64_t(index_) + offset;
+    if (position < 0 || position >= elements_->GetCount()) return nullptr;
+    return static_cast<List*>(elements_->At(static_cast<uint32_t>(position)));
+}
+
+int32_t List::MoveElements(List* from, List* into) {
+    if (!into->EnsureArray()) return ZQR_ERR_OUTOFMEMORY;
+    RefArray* target = into->elements_;
+    RefArray* source = from->elements_;
+    if (!source) return into->Join(from) < 0 ? ZQR_ERR_OUTOFMEMORY : 0;
+    const uint32_t n = source->GetCount();
+    if (!target->Reserve(target->GetCount() + n)) return ZQR_ERR_OUTOFMEMORY;
+    for (uint32_t i = 0; i < n; ++i) {
+        auto* e = static_cast<List*>(source->At(i));
+        if (!e) continue;
+        e->index_ = target->Add(e);
+        e->elements_ = target;
+    }
+    source->Clear();
+    delete source;  // clears the field of the list's former owner
+    return 0;
+}
+
+int32_t List::Merge(List* other) {
+    if (!other) return ZQR_ERR_SET_HANDLE_NULL;
+    if (other->GetType() != GetType()) {
+        Report(ZQR_ERR_SET_HANDLE_TYPE, GetType(), Count(), static_cast<uint32_t>(other->GetType()));
+        return ZQR_ERR_SET_HANDLE_TYPE;
+    }
+    if (other == this || (other->elements_ && other->elements_ == elements_)) return 0;
+    return MoveElements(other, this);
+}
+
+}  // namespace ZQR_CORE

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
+# Usage: ./test.sh [ctest arguments...]   (e.g. ./test.sh -R Zqr)
+set -euo pipefail
+cd "$(dirname "$0")"
+source tools/deps.sh
+kx_install_deps
+
+BUILD=build/test
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-g -O1" \
+  -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DKX_SANITIZE=ON -DKX_TESTS=ON "${launcher[@]}"
+cmake --build "$BUILD" -j "$(nproc)"
+
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+ctest --test-dir "$BUILD" -j "$(nproc)" --output-on-failure --timeout 300 -LE slow "$@"
