@@ -118,15 +118,8 @@ int CountBy(void* e, int32_t, uint32_t, void* v) {
 constexpr zqMemberDescriptor Row(uint32_t member, int32_t valueType, zqFieldLocator field, zqAccessor get,
                                  zqAccessor set, zqAccessor count, int32_t getKind, int32_t setKind,
                                  int32_t countKind) {
-    return {member,
-            valueType,
-            field,
-            get ? getKind : kNoAccess,
-            get,
-            set ? setKind : kNoAccess,
-            set,
-            count ? countKind : kNoAccess,
-            count};
+    // A missing accessor counts as kind 0 wherever the kinds are read.
+    return {member, valueType, field, getKind, get, setKind, set, countKind, count};
 }
 
 // A string field.

@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "ref.h"
+#include "zqr.h"
+
+using namespace ZQR_CORE;
+
+namespace {
+
+constexpr int32_t kItemType = 0x7777;
+int32_t g_nextId = 0;
+
+class Item : public List {
+public:
+    Item() : List(kItemType, g_nextId++) {}
+    Item(const Item&) = default;
+    Ref* Clone() const override { return CloneListElement(*this); }
+    Ref* NewInstance() const override { return new Item(); }
+    static Item* Make(int32_t n) {
+        auto* first = new Item();
+        first->CreateElements(n);
+        return first;
+    }
+    Item* At(int32_t i) const { return static_cast<Item*>(GetElements()->At(static_cast<uint32_t>(i))); }
+};
+
+int g_destroyedHolders = 0;
+
+class Holder : public Ref {
+public:
+    explicit Holder(int32_t type = 0x1234) : Ref(type, 0) {}
+    ~Holder() override {
+        DeleteLink(field);
+        ++g_destroyedHolders;
+    }
+    Ref* Clone() const override { return nullptr; }
+    Ref* NewInstance() const override { return new Holder(); }
+    int Set(Ref* item) {
+        static const int32_t accepted[] = {kItemType, 0x1234};
+        return SetLink(this, field, item, accepted);
+    }
+    Ref* field = nullptr;
+};
+
+class ListTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        zqSysInitSystem();
+        g_nextId = 0;
+    }
+    void TearDown() override { zqSysExitSystem(); }
+};
+
+TEST_F(ListTest, ElementsShareOneArrayThatGrowsBySixteenThenDoubles) {
+    Item* list = Item::Make(3);
+    RefArray* array = list->GetElements();
+    ASSERT_EQ(array->GetCount(), 3u);
+    EXPECT_EQ(array->GetCapacity(), 3u);
+    for (int32_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(list->At(i)->GetIndex(), i);
+        EXPECT_EQ(list->At(i)->GetElements(), array);
+        EXPECT_EQ(list->At(i)->GetID(), i);
+    }
+    list->Join(new Item());
+    EXPECT_EQ(array->GetCapacity(), 19u);
+    while (array->GetCount() < 20) list->Join(new Item());
+    EXPECT_EQ(array->GetCapacity(), 38u) << "large arrays grow geometrically";
+    EXPECT_EQ(array->GetAt(-1), nullptr);
+    delete list;
+}
+
+TEST_F(ListTest, RemoveTakesOneElementOutAndRenumbers) {
+    Item* list = Item::Make(3);
+    Item* middle = list->At(1);
+    EXPECT_EQ(middle->Remove(-1), 0);
+    EXPECT_EQ(list->GetElements()->GetCount(), 2u);
+    EXPECT_EQ(list->At(1)->GetIndex(), 1);
+    EXPECT_EQ(list->At(1)->GetID(), 2);
+    EXPECT_EQ(middle->GetElements(), nullptr);
+    EXPECT_EQ(list->Remove(3), ZQR_ERR_HANDLE_COUNT);
+    delete middle;
+    delete list;
+
+    Item* single = Item::Make(1);
+    RefArray* array = single->GetElements();
+    EXPECT_EQ(single->Remove(0), 0);
+    EXPECT_EQ(single->GetElements(), array) << "the last element keeps the emptied array";
+    EXPECT_EQ(array->GetCount(), 0u);
+    delete single;
+}
+
+TEST_F(ListTest, DeletingAnyElementDeletesTheListAndClearsTheOwnersField) {
+    auto* holder = new Holder();
+    Item* list = Item::Make(3);
+    ASSERT_EQ(holder->Set(list), 0);
+    EXPECT_EQ(list->At(2)->GetOwner(), holder) << "every element reports the list's owner";
+    const uint32_t before = zqMemCount(nullptr);
+    delete list->At(2);
+    EXPECT_EQ(holder->field, nullptr);
+    EXPECT_LT(zqMemCount(nullptr), before - 3) << "three elements and the array are gone";
+    delete holder;
+}
+
+TEST_F(ListTest, LinkSetterRefusesWrongTypesAndNeverLeavesTwoOwners) {
+    Holder a, b;
+    auto* wrong = new Holder(0x9999);
+    EXPECT_EQ(a.Set(wrong), ZQR_ERR_SET_HANDLE_TYPE);
+    EXPECT_EQ(a.field, nullptr);
+    delete wrong;
+
+    Item* first = Item::Make(2);
+    Item* second = Item::Make(1);
+    a.Set(first);
+    a.Set(second);  // replacing detaches the first list
+    EXPECT_EQ(first->GetOwner(), nullptr);
+    delete first;
+    EXPECT_EQ(a.field, second) << "deleting the replaced list must not clear the field";
+
+    b.Set(second);  // moving to another owner leaves the first one
+    EXPECT_EQ(a.field, nullptr);
+    EXPECT_EQ(b.field, second);
+    EXPECT_EQ(second->GetOwner(), &b);
+    b.Set(nullptr);
+    EXPECT_EQ(second->GetOwner(), nullptr);
+    delete second;
+}
+
+TEST_F(ListTest, FindOwnerOfTypeStartsAtTheOwner) {
+    Holder top(0x1000);
+    auto* mid = new Holder(0x1234);
+    static const int32_t any[] = {0x1234};
+    SetLink(&top, top.field, mid, any);
+    Item* list = Item::Make(2);
+    mid->Set(list);
+    EXPECT_EQ(list->At(1)->FindOwnerOfType(0x1000), &top);
+    EXPECT_EQ(list->FindOwnerOfType(0x1234), mid);
+    EXPECT_EQ(mid->FindOwnerOfType(0x1234), nullptr) << "never the object itself";
+    EXPECT_EQ(list->FindOwnerOfType(0x4242), nullptr);
+}
+
+TEST_F(ListTest, CloneCopiesARangeWithItsIdsAndNoOwner) {
+    Holder holder;
+    Item* list = Item::Make(5);
+    holder.Set(list);
+    struct Case {
+        int32_t element, start, count;
+        std::vector<int32_t> ids;
+    } cases[] = {
+        {2, 0, 0, {2, 3, 4}},
+        {0, 1, 2, {1, 2}},
+        {0, 0, 0, {0, 1, 2, 3, 4}},
+        {3, 0, 9, {3, 4}},
+        {4, 1, 0, {}},  // outside the list: no copy
+    };
+    for (const auto& c : cases) {
+        Item* source = list->At(c.element);
+        source->SetCloneRange(c.start, c.count);
+        auto* copy = static_cast<Item*>(source->Clone());
+        source->SetCloneRange(0, 0);
+        if (c.ids.empty()) {
+            EXPECT_EQ(copy, nullptr);
+            continue;
+        }
+        ASSERT_NE(copy, nullptr);
+        std::vector<int32_t> ids;
+        for (uint32_t i = 0; i < copy->GetElements()->GetCount(); ++i) {
+            EXPECT_EQ(copy->At(static_cast<int32_t>(i))->GetIndex(), static_cast<int32_t>(i));
+            ids.push_back(copy->At(static_cast<int32_t>(i))->GetID());
+        }
+        EXPECT_EQ(ids, c.ids) << "element " << c.element << " start " << c.start;
+        EXPECT_EQ(copy->GetOwner(), nullptr);
+        delete copy;
+        EXPECT_EQ(holder.field, list) << "deleting a copy leaves the source's owner alone";
+    }
+}
+
+// The search the ID index must agree with: the element at position ID first,
+// then a cursor back from there, one forward from the start, one back from the end.
+int32_t ReferenceFind(const std::vector<int32_t>& ids, int32_t id) {
+    const int32_t n = static_cast<int32_t>(ids.size());
+    int32_t g = (id >= 0 && id < n) ? id : 0;
+    if (ids[g] == id) return g;
+    for (int32_t k = 0; k < n; ++k) {
+        if (ids[g] == id) return g;
+        if (ids[k] == id) return k;
+        if (ids[n - 1 - k] == id) return n - 1 - k;
+        g = g ? g - 1 : n - 1;
+    }
+    return n;
+}
+
+TEST_F(ListTest, IndexedIdLookupAgreesWithTheSearchOrderEvenWithRepeatedIds) {
+    std::mt19937 rng(7);
+    for (int32_t n : {5, 40, 333}) {
+        for (int32_t spread : {n / 3 + 1, 4 * n}) {
+            Item* list = Item::Make(n);
+            std::vector<int32_t> ids(static_cast<size_t>(n));
+            for (int32_t i = 0; i < n; ++i) {
+                ids[static_cast<size_t>(i)] = static_cast<int32_t>(rng() % static_cast<uint32_t>(spread)) - 3;
+                list->At(i)->SetID(ids[static_cast<size_t>(i)]);
+            }
+            for (int32_t id = -5; id < spread; ++id)
+                ASSERT_EQ(list->FindByID(id), static_cast<uint32_t>(ReferenceFind(ids, id)))
+                    << "n=" << n << " spread=" << spread << " id=" << id;
+            // Growing the list keeps the index right.
+            auto* extra = new Item();
+            extra->SetID(spread + 10);
+            list->Join(extra);
+            ids.push_back(spread + 10);
+            EXPECT_EQ(list->FindByID(spread + 10), static_cast<uint32_t>(n));
+            EXPECT_EQ(list->FindByID(spread + 11), static_cast<uint32_t>(n + 1));
+            delete list;
+        }
+    }
+}
+
+TEST_F(ListTest, MergeJoinsWholeListsInOrder) {
+    Holder holder;
+    Item* a = Item::Make(2);
+    Item* b = Item::Make(3);
+    holder.Set(b);
+    EXPECT_EQ(a->Merge(b->At(1)), 0);
+    EXPECT_EQ(holder.field, nullptr) << "the absorbed list's array is gone, and with it the link";
+    ASSERT_EQ(a->GetElements()->GetCount(), 5u);
+    for (int32_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(a->At(i)->GetID(), i);
+        EXPECT_EQ(a->At(i)->GetIndex(), i);
+    }
+    EXPECT_EQ(a->Merge(a->At(3)), 0);
+    EXPECT_EQ(a->Merge(nullptr), ZQR_ERR_SET_HANDLE_NULL);
+    delete a;
+}
+
+}  // namespace
