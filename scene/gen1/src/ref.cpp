@@ -184,6 +184,17 @@ RefArray::IdSlot* RefArray::Probe(int32_t id) const {
 }
 
 bool RefArray::BuildIndex() const {
+    consecutive_ = count_ > 0 && storage_[0];
+    if (consecutive_) {
+        firstId_ = storage_[0]->GetID();
+        for (uint32_t p = 1; p < count_ && consecutive_; ++p)
+            consecutive_ = storage_[p] && int64_t(storage_[p]->GetID()) == int64_t(firstId_) + p;
+    }
+    if (consecutive_) {
+        duplicates_ = false;
+        indexValid_ = true;
+        return true;
+    }
     uint32_t size = 16;
     while (size < count_ * 2u) size <<= 1;
     if (size > tableSize_) {
@@ -215,6 +226,11 @@ bool RefArray::BuildIndex() const {
 
 void RefArray::IndexAdded(uint32_t position) {
     if (!indexValid_) return;
+    if (consecutive_) {
+        if (!storage_[position] || int64_t(storage_[position]->GetID()) != int64_t(firstId_) + position)
+            indexValid_ = false;
+        return;
+    }
     // With repeated IDs the answer depends on the count; rebuild on demand.
     if (duplicates_ || (tableUsed_ + 1) * 2 > tableSize_ || !storage_[position]) {
         indexValid_ = false;
@@ -234,10 +250,16 @@ void RefArray::IndexAdded(uint32_t position) {
 uint32_t RefArray::FindPosition(int32_t id) const {
     const uint32_t n = count_;
     if (!n) return 0;
-    const uint32_t guess = GuessFor(id, n);
-    if (storage_[guess] && storage_[guess]->GetID() == id) return guess;
-    if (n <= kLinearSearchLimit) return LinearFind(id, guess);
-    if (!indexValid_ && !BuildIndex()) return LinearFind(id, guess);
+    // A built index already ranks the guessed position first.
+    if (!indexValid_) {
+        const uint32_t guess = GuessFor(id, n);
+        if (storage_[guess] && storage_[guess]->GetID() == id) return guess;
+        if (n <= kLinearSearchLimit || !BuildIndex()) return LinearFind(id, guess);
+    }
+    if (consecutive_) {
+        const int64_t position = int64_t(id) - firstId_;
+        return position >= 0 && position < n ? static_cast<uint32_t>(position) : n;
+    }
     const IdSlot* slot = Probe(id);
     return slot->positionPlus1 ? slot->positionPlus1 - 1 : n;
 }

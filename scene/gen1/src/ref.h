@@ -124,6 +124,10 @@ private:
     mutable uint32_t tableUsed_ = 0;
     mutable bool indexValid_ = false;
     mutable bool duplicates_ = false;
+    // IDs that run on from the first element's ID need no table: the position
+    // is the ID minus the first one.
+    mutable bool consecutive_ = false;
+    mutable int32_t firstId_ = 0;
 };
 
 class List : public Ref {

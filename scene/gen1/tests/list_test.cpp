@@ -217,6 +217,25 @@ TEST_F(ListTest, IndexedIdLookupAgreesWithTheSearchOrderEvenWithRepeatedIds) {
     }
 }
 
+TEST_F(ListTest, IdsRunningOnFromAnOffsetAreFoundAndFollowedByLaterChanges) {
+    g_nextId = 500;
+    Item* list = Item::Make(100);
+    EXPECT_EQ(list->FindByID(599), 99u);
+    EXPECT_EQ(list->FindByID(600), 100u);
+    EXPECT_EQ(list->FindByID(499), 100u);
+    auto* next = new Item();  // ID 600 runs on
+    list->Join(next);
+    EXPECT_EQ(list->FindByID(600), 100u);
+    auto* odd = new Item();
+    odd->SetID(7);
+    list->Join(odd);
+    EXPECT_EQ(list->FindByID(7), 101u);
+    list->At(3)->SetID(-2);
+    EXPECT_EQ(list->FindByID(-2), 3u);
+    EXPECT_EQ(list->FindByID(503), 102u);
+    delete list;
+}
+
 TEST_F(ListTest, MergeJoinsWholeListsInOrder) {
     Holder holder;
     Item* a = Item::Make(2);

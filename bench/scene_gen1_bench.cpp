@@ -1,0 +1,95 @@
+// Member access and ID lookup of the generation-1 scene library over large
+// element arrays; both must grow linearly with the element count.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+#include "scene_items.h"
+#include "zqr.h"
+
+using namespace ZQR_CORE;
+
+namespace {
+
+// n nodes in one shared array, as a file reader makes them.
+std::vector<ZQR_HANDLE> MakeNodes(int32_t n, int32_t firstId) {
+    zqSysSetNextID(ZQM_NODE, firstId);
+    auto* first = static_cast<Node*>(Node::Create(n));
+    std::vector<ZQR_HANDLE> handles(static_cast<size_t>(n));
+    for (int32_t i = 0; i < n; ++i) handles[static_cast<size_t>(i)] = {first->ElementAt(i), 0, 0};
+    return handles;
+}
+
+void BM_MemberSetGet(benchmark::State& state) {
+    const auto n = static_cast<int32_t>(state.range(0));
+    zqSysInitSystem();
+    std::vector<ZQR_HANDLE> nodes = MakeNodes(n, 0);
+    for (auto _ : state) {
+        float sum = 0;
+        for (int32_t i = 0; i < n; ++i) {
+            ZQR_HANDLE& h = nodes[static_cast<size_t>(i)];
+            zqSetValueFloatX3(&h, 0, ZQM_TRANSLATION, float(i), 1, 2);
+            zqSetValueSint32(&h, 0, ZQM_ROTATIONTYPE, i & 3);
+            float x, y, z;
+            zqGetValueFloatX3(&h, 0, ZQM_TRANSLATION, &x, &y, &z);
+            sum += x + float(zqGetSint32(&h, 0, ZQM_ROTATIONTYPE));
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetComplexityN(n);
+    state.SetItemsProcessed(state.iterations() * n);
+    zqSysExitSystem();
+}
+
+// Every node names a parent by ID, and IDs never equal positions, so each
+// lookup misses the position guess. Patterns: 0 IDs run on from an offset and
+// each parent is the previous node (as file readers link them); 1 the same
+// IDs with parents anywhere (worst case for the caches); 2 shuffled IDs (the
+// hashed index) with previous-node parents.
+void BM_IdLookup(benchmark::State& state) {
+    const auto n = static_cast<int32_t>(state.range(0));
+    const int64_t pattern = state.range(1);
+    zqSysInitSystem();
+    std::vector<ZQR_HANDLE> nodes = MakeNodes(n, 1000);
+    std::mt19937 rng(1);
+    std::vector<int32_t> ids(static_cast<size_t>(n));
+    for (int32_t i = 0; i < n; ++i) ids[size_t(i)] = 1000 + i;
+    if (pattern == 2) {
+        std::shuffle(ids.begin(), ids.end(), rng);
+        for (int32_t i = 0; i < n; ++i) static_cast<Node*>(nodes[size_t(i)].object)->List::SetID(ids[size_t(i)]);
+    }
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t parent = pattern == 1 ? int32_t(rng() % uint32_t(n)) : (i + n - 1) % n;
+        static_cast<Node*>(nodes[size_t(i)].object)->SetParentID(ids[size_t(parent)]);
+    }
+    for (auto _ : state) {
+        static_cast<Node*>(nodes[0].object)->GetElements()->InvalidateIndex();  // count the index build too
+        int64_t found = 0;
+        for (auto& h : nodes) {
+            ZQR_HANDLE parent;
+            zqGetHandle(&h, 0, ZQM_PARENT, &parent);
+            found += parent.object != nullptr;
+        }
+        if (found != n) state.SkipWithError("a parent was not found");
+    }
+    state.SetComplexityN(n);
+    state.SetItemsProcessed(state.iterations() * n);
+    zqSysExitSystem();
+}
+
+}  // namespace
+
+BENCHMARK(BM_MemberSetGet)
+    ->RangeMultiplier(4)
+    ->Range(1 << 12, 1 << 20)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IdLookup)
+    ->ArgNames({"n", "pattern"})
+    ->ArgsProduct({benchmark::CreateRange(1 << 12, 1 << 20, 4), {0, 1, 2}})
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
