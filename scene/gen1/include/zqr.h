@@ -28,6 +28,11 @@ typedef struct ZQR_HANDLE {
     uint32_t reserved2;
 } ZQR_HANDLE;
 
+/* Vectors of two, three and four consecutive floats. */
+typedef struct _ZQS_F2D { float x, y; } _ZQS_F2D;
+typedef struct _ZQS_F3D { float x, y, z; } _ZQS_F3D;
+typedef struct _ZQS_F4D { float x, y, z, w; } _ZQS_F4D;
+
 /* ---- result codes ---------------------------------------------------- */
 #define ZQR_SUCCESS                      0
 #define ZQR_ERR_OUTOFMEMORY              1

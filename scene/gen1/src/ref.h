@@ -200,6 +200,30 @@ Ref* CloneListElement(const T& element) {
     return copy;
 }
 
+// Makes the first of `count` new elements of a list class in one shared array.
+template <class T>
+Ref* MakeList(int32_t count) {
+    T* first = new T();
+    if (first) first->CreateElements(count);
+    return first;
+}
+
+// An item class with N owned links kept in one array: copies clone them,
+// destruction deletes them.
+template <size_t N, class Base>
+class WithLinks : public Base {
+public:
+    using Base::Base;
+    WithLinks(const WithLinks& other) : Base(other) {
+        for (size_t i = 0; i < N; ++i) CloneLink(this, links_[i], other.links_[i]);
+    }
+    ~WithLinks() override {
+        for (size_t i = 0; i < N; ++i) DeleteLink(links_[i]);
+    }
+
+    Ref* links_[N] = {};
+};
+
 class Key : public List {
 public:
     Key(int32_t itemType, float frame) : List(itemType, 0), frame_(frame) {}

@@ -19,13 +19,6 @@ constexpr int32_t kLayerTypes[] = {0x20000};
 constexpr int32_t kMotionTypes[] = {0x18000};
 constexpr int32_t kNodeItemTypes[] = {0x4000, 0x11000, 0x12000, 0x13000, 0x15000, 0x29000, 0x31000, 0x32000};
 
-template <class T>
-Ref* CreateList(int32_t count) {
-    T* first = new T();
-    if (first) first->CreateElements(count);
-    return first;
-}
-
 }  // namespace
 
 // ---- Scene -----------------------------------------------------------------
@@ -45,16 +38,15 @@ Scene::Scene(const Scene& other)
       frameRate(other.frameRate),
       coordinatesType(other.coordinatesType),
       coordinatesBase(other.coordinatesBase),
-      angleUnit(other.angleUnit) {
+      angleUnit(other.angleUnit),
+      userData(other.userData) {
     CloneLink(this, object_, other.object_);
     CloneLink(this, cameraChange_, other.cameraChange_);
-    CloneLink(this, userData_, other.userData_);
 }
 
 Scene::~Scene() {
     DeleteLink(object_);
     DeleteLink(cameraChange_);
-    DeleteLink(userData_);
 }
 
 Ref* Scene::Create(int32_t) { return new Scene(); }
@@ -92,14 +84,14 @@ int32_t Scene::CountLights() const {
 
 Object::Object() : Chain(0x2000, DrawID(0x2000)) {}
 
-Object::Object(const Object& other) : Chain(other), Name(other), scaleInheritType(other.scaleInheritType) {
+Object::Object(const Object& other)
+    : Chain(other), Name(other), scaleInheritType(other.scaleInheritType), userData(other.userData) {
     CloneLink(this, node_, other.node_);
     CloneLink(this, material_, other.material_);
     CloneLink(this, materialCluster_, other.materialCluster_);
     CloneLink(this, picture_, other.picture_);
     CloneLink(this, customShader_, other.customShader_);
     CloneLink(this, trsMotionLayer_, other.trsMotionLayer_);
-    CloneLink(this, userData_, other.userData_);
 }
 
 Object::~Object() {
@@ -109,10 +101,9 @@ Object::~Object() {
     DeleteLink(picture_);
     DeleteLink(customShader_);
     DeleteLink(trsMotionLayer_);
-    DeleteLink(userData_);
 }
 
-Ref* Object::Create(int32_t count) { return CreateList<Object>(count); }
+Ref* Object::Create(int32_t count) { return MakeList<Object>(count); }
 
 int Object::SetNode(Ref* item) { return SetLink(this, node_, item, kNodeTypes); }
 int Object::SetMaterial(Ref* item) { return SetLink(this, material_, item, kMaterialTypes); }
@@ -198,7 +189,8 @@ Node::Node(const Node& other)
       scalePivot(other.scalePivot),
       pivotPosition(other.pivotPosition),
       pivotRotation(other.pivotRotation),
-      rotationReset(other.rotationReset) {
+      rotationReset(other.rotationReset),
+      userData(other.userData) {
     for (int i = 0; i < 3; ++i) {
         inheritT[i] = other.inheritT[i];
         inheritR[i] = other.inheritR[i];
@@ -206,16 +198,14 @@ Node::Node(const Node& other)
     }
     CloneLink(this, motion_, other.motion_);
     CloneLink(this, item_, other.item_);
-    CloneLink(this, userData_, other.userData_);
 }
 
 Node::~Node() {
     DeleteLink(motion_);
     DeleteLink(item_);
-    DeleteLink(userData_);
 }
 
-Ref* Node::Create(int32_t count) { return CreateList<Node>(count); }
+Ref* Node::Create(int32_t count) { return MakeList<Node>(count); }
 
 int Node::SetItem(Ref* item) { return SetLink(this, item_, item, kNodeItemTypes); }
 int Node::SetMotion(Ref* item) { return SetLink(this, motion_, item, kMotionTypes); }

@@ -5,6 +5,7 @@
 
 #include "chain.h"
 #include "name.h"
+#include "userdata.h"
 #include "values.h"
 #include "zstring.h"
 
@@ -32,7 +33,7 @@ public:
     int32_t angleUnit = 0;
     Ref* object_ = nullptr;
     Ref* cameraChange_ = nullptr;
-    Ref* userData_ = nullptr;
+    UserDataHolder userData;
 };
 
 class Object : public Chain, public Name {
@@ -63,7 +64,7 @@ public:
     Ref* customShader_ = nullptr;
     Ref* trsMotionLayer_ = nullptr;
     int32_t scaleInheritType = 0;
-    Ref* userData_ = nullptr;
+    UserDataHolder userData;
 };
 
 class Node : public Sib, public Name {
@@ -102,7 +103,7 @@ public:
     Ref* motion_ = nullptr;
     Ref* item_ = nullptr;
     int32_t rotationReset = 0;
-    Ref* userData_ = nullptr;
+    UserDataHolder userData;
 
     // The node and its ancestors, root last; stops at a parent link that loops.
     std::vector<const Node*> Ancestry() const;

@@ -185,6 +185,128 @@ constexpr zqMemberDescriptor ElementRow(uint32_t member, int32_t valueType, zqAc
     return Row(member, valueType, nullptr, get, set, count, kElementAccess, kElementAccess, kElementAccess);
 }
 
+// ---- link groups -------------------------------------------------------------
+// Items with many key-list links keep them in one array `links_`; a member is
+// N consecutive entries from I (N = 1 one link, 3 x/y/z, 4 r/g/b/a).
+
+template <int32_t... Types>
+struct Accept {
+    static constexpr int32_t kTypes[] = {Types...};
+};
+using FloatKeys = Accept<0x100000, 0x104000>;
+
+namespace acc {
+
+template <class T, size_t I, size_t N>
+int GetLinks(void* e, int32_t, uint32_t, void* v) {
+    auto* self = static_cast<T*>(static_cast<Ref*>(e));
+    auto* h = static_cast<ZQR_HANDLE*>(v);
+    for (size_t k = 0; k < N; ++k) MakeHandle(&h[k], self->links_[I + k]);
+    return 0;
+}
+
+// Every component is set; the result is the last component's failure.
+template <class T, size_t I, size_t N, class A>
+int SetLinks(void* e, int32_t, uint32_t, void* v) {
+    auto* self = static_cast<T*>(static_cast<Ref*>(e));
+    auto* h = static_cast<ZQR_HANDLE*>(v);
+    int result = 0;
+    for (size_t k = 0; k < N; ++k)
+        if (int r = SetLink(self, self->links_[I + k], ObjectOf(&h[k]), A::kTypes)) result = r;
+    return result;
+}
+
+template <class T, size_t I, size_t N>
+int CountLinks(void* e, int32_t, uint32_t, void* v) {
+    auto* self = static_cast<T*>(static_cast<Ref*>(e));
+    for (size_t k = 0; k < N; ++k) static_cast<int32_t*>(v)[k] = ElementCount(self->links_[I + k]);
+    return 0;
+}
+
+template <class T, size_t I, size_t N>
+int GetLinkTypes(void* e, int32_t, uint32_t, void* v) {
+    auto* self = static_cast<T*>(static_cast<Ref*>(e));
+    for (size_t k = 0; k < N; ++k) {
+        const Ref* item = self->links_[I + k];
+        static_cast<int32_t*>(v)[k] = item ? item->GetType() : 0;
+    }
+    return 0;
+}
+
+// Reads an index member as the element it names: the ID is looked up in the
+// list `ListField` of the nearest owner of type OwnerType.
+template <class T, auto F, int32_t OwnerType, class Owner, Ref* Owner::*ListField, bool MinusOneIsNone>
+int ResolveIndex(void* e, int32_t, uint32_t, void* v) {
+    auto* self = static_cast<T*>(static_cast<Ref*>(e));
+    const int32_t id = self->*F;
+    List* found = nullptr;
+    if (!(MinusOneIsNone && id == -1)) {
+        if (Ref* owner = self->FindOwnerOfType(OwnerType)) {
+            Ref* list = static_cast<Owner*>(owner)->*ListField;
+            if (list) found = static_cast<List*>(list)->FindElementByID(id);
+        }
+    }
+    MakeHandle(static_cast<ZQR_HANDLE*>(v), found);
+    return 0;
+}
+
+// The same, for an owner that keeps its lists in `links_`.
+template <class T, auto F, int32_t OwnerType, class Owner, size_t ListIndex>
+int ResolveIndexAt(void* e, int32_t, uint32_t, void* v) {
+    auto* self = static_cast<T*>(static_cast<Ref*>(e));
+    List* found = nullptr;
+    if (Ref* owner = self->FindOwnerOfType(OwnerType)) {
+        Ref* list = static_cast<Owner*>(owner)->links_[ListIndex];
+        if (list) found = static_cast<List*>(list)->FindElementByID(self->*F);
+    }
+    MakeHandle(static_cast<ZQR_HANDLE*>(v), found);
+    return 0;
+}
+
+}  // namespace acc
+
+template <class T, size_t I, size_t N, class A>
+constexpr zqMemberDescriptor LinksRow(uint32_t member, unsigned access = R | W | C) {
+    return Row(member, static_cast<int32_t>(N), nullptr, access & R ? acc::GetLinks<T, I, N> : nullptr,
+               access & W ? acc::SetLinks<T, I, N, A> : nullptr, access & C ? acc::CountLinks<T, I, N> : nullptr,
+               kElementAccess, kElementAccess, kElementAccess);
+}
+
+template <class T, size_t I, size_t N>
+constexpr zqMemberDescriptor LinkTypesRow(uint32_t member) {
+    constexpr int32_t vt = N == 1 ? ZQR_VALUE_ITEMTYPE : (N == 3 ? ZQR_VALUE_ITEMTYPEX3 : ZQR_VALUE_ITEMTYPEX4);
+    return Row(member, vt, nullptr, acc::GetLinkTypes<T, I, N>, nullptr, nullptr, kElementAccess, kNoAccess,
+               kNoAccess);
+}
+
+// An index member: the stored ID (value type 5), then the row that resolves it.
+template <class T, auto F>
+constexpr zqMemberDescriptor IndexRow(uint32_t member) {
+    return WordsRow<T, F, 1>(member, ZQR_VALUE_INDEX);
+}
+template <class T, auto F, int32_t OwnerType, class Owner, Ref* Owner::*ListField, bool MinusOneIsNone = false>
+constexpr zqMemberDescriptor ResolveRow(uint32_t member) {
+    return Row(member, ZQR_VALUE_LINK1, nullptr, acc::ResolveIndex<T, F, OwnerType, Owner, ListField, MinusOneIsNone>,
+               nullptr, nullptr, kElementAccess, kNoAccess, kNoAccess);
+}
+
+template <class T, auto F, int32_t OwnerType, class Owner, size_t ListIndex>
+constexpr zqMemberDescriptor ResolveRowAt(uint32_t member) {
+    return Row(member, ZQR_VALUE_LINK1, nullptr, acc::ResolveIndexAt<T, F, OwnerType, Owner, ListIndex>, nullptr,
+               nullptr, kElementAccess, kNoAccess, kNoAccess);
+}
+
+// A float key list link (plain or typical keys).
+template <class T, size_t I>
+constexpr zqMemberDescriptor KeysRow(uint32_t member) {
+    return LinksRow<T, I, 1, FloatKeys>(member);
+}
+
+template <size_t N>
+constexpr int32_t RowCount(const zqMemberDescriptor (&)[N]) {
+    return static_cast<int32_t>(N);
+}
+
 constexpr zqMemberDescriptor NameRow() {
     return ElementRow(ZQM_NAME, ZQR_VALUE_STRING, acc::GetName, acc::SetName, acc::CountName);
 }

@@ -1,0 +1,30 @@
+#include "geometry.h"
+
+#include <unordered_set>
+
+#include "error.h"
+
+namespace ZQR_CORE {
+
+Model::Model() : WithLinks(0x4000, DrawID(0x4000)) {}
+Polygon::Polygon() : WithLinks(0x5000, DrawID(0x5000)) {}
+Vertex::Vertex() : WithLinks(0x7000, DrawID(0x7000)) {}
+TangentSpace::TangentSpace() : List(0x4003, DrawID(0x4003)) {}
+UV::UV() : List(0x200000, DrawID(0x200000)) {}
+Vector3::Vector3() : List(0x201000, DrawID(0x15009)) {}
+Vector4::Vector4() : List(0x202000, DrawID(0x15009)) {}
+Color::Color() : List(0x202000, DrawID(0x15010)) {}
+
+int32_t Model::GetMaterialClusterCount() const {
+    auto* polygons = static_cast<const List*>(links_[kPolygon]);
+    if (!polygons) return 0;
+    std::unordered_set<int32_t> seen;
+    for (int32_t i = 0;; ++i) {
+        auto* p = static_cast<const Polygon*>(polygons->ElementAt(i - polygons->GetIndex()));
+        if (!p) break;
+        seen.insert(p->materialCluster);
+    }
+    return static_cast<int32_t>(seen.size());
+}
+
+}  // namespace ZQR_CORE
