@@ -6,6 +6,7 @@
 #include <random>
 #include <vector>
 
+#include "geometry.h"
 #include "scene_items.h"
 #include "zqr.h"
 
@@ -79,8 +80,53 @@ void BM_IdLookup(benchmark::State& state) {
     zqSysExitSystem();
 }
 
+// A model whose corners name vertices by ID, the IDs offset from the
+// positions: every corner resolves its vertex through the C interface.
+void BM_ResolveCorners(benchmark::State& state) {
+    const auto corners = static_cast<int32_t>(state.range(0));
+    const int32_t polygons = corners / 3;
+    zqSysInitSystem();
+    ZQR_HANDLE model, vertices, polys;
+    zqCreateHandle(&model, 1, ZQM_MODEL);
+    zqSysSetNextID(ZQM_VERTEX, 5000);
+    zqCreateHandle(&vertices, corners, ZQM_VERTEX);
+    zqSetHandle(&model, 0, ZQM_VERTEX, &vertices);
+    zqCreateHandle(&polys, polygons, ZQM_POLYGON);
+    zqSetHandle(&model, 0, ZQM_POLYGON, &polys);
+    std::vector<ZQR_HANDLE> cornerLists(static_cast<size_t>(polygons));
+    for (int32_t p = 0; p < polygons; ++p) {
+        ZQR_HANDLE& pv = cornerLists[size_t(p)];
+        zqCreateHandle(&pv, 3, ZQM_POLYVTX);
+        for (int32_t k = 0; k < 3; ++k)
+            zqSetValueSint32(&pv, k, ZQM_VERTEX, 5000 + int32_t((int64_t(p) * 3 + k) * 7 % corners));
+        zqSetHandle(&polys, p, ZQM_POLYVTX, &pv);
+    }
+    for (auto _ : state) {
+        static_cast<Vertex*>(vertices.object)->GetElements()->InvalidateIndex();
+        int64_t found = 0;
+        for (ZQR_HANDLE& pv : cornerLists)
+            for (int32_t k = 0; k < 3; ++k) {
+                ZQR_HANDLE vertex;
+                zqGetHandle(&pv, k, ZQM_VERTEX, &vertex);
+                found += vertex.object != nullptr;
+            }
+        if (found != int64_t(polygons) * 3) state.SkipWithError("a corner did not resolve");
+    }
+    state.SetComplexityN(corners);
+    state.SetItemsProcessed(state.iterations() * polygons * 3);
+    zqSysExitSystem();
+}
+
 }  // namespace
 
+BENCHMARK(BM_ResolveCorners)
+    ->Arg(3 << 12)
+    ->Arg(3 << 14)
+    ->Arg(3 << 16)
+    ->Arg(3 << 18)
+    ->Arg((1 << 20) - 1)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemberSetGet)
     ->RangeMultiplier(4)
     ->Range(1 << 12, 1 << 20)
