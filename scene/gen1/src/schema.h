@@ -233,31 +233,28 @@ int GetLinkTypes(void* e, int32_t, uint32_t, void* v) {
     return 0;
 }
 
+// Where an owner keeps the list an index member names: a field of its own,
+// or an entry of its `links_`.
+template <class Owner, Ref* Owner::*Field>
+Ref* FieldList(Ref* owner) {
+    return static_cast<Owner*>(owner)->*Field;
+}
+template <class Owner, size_t I>
+Ref* LinkedList(Ref* owner) {
+    return static_cast<Owner*>(owner)->links_[I];
+}
+
 // Reads an index member as the element it names: the ID is looked up in the
-// list `ListField` of the nearest owner of type OwnerType.
-template <class T, auto F, int32_t OwnerType, class Owner, Ref* Owner::*ListField, bool MinusOneIsNone>
+// list of the nearest owner of type OwnerType.
+template <class T, auto F, int32_t OwnerType, Ref* (*ListOf)(Ref*), bool MinusOneIsNone>
 int ResolveIndex(void* e, int32_t, uint32_t, void* v) {
     auto* self = static_cast<T*>(static_cast<Ref*>(e));
     const int32_t id = self->*F;
     List* found = nullptr;
     if (!(MinusOneIsNone && id == -1)) {
         if (Ref* owner = self->FindOwnerOfType(OwnerType)) {
-            Ref* list = static_cast<Owner*>(owner)->*ListField;
-            if (list) found = static_cast<List*>(list)->FindElementByID(id);
+            if (Ref* list = ListOf(owner)) found = static_cast<List*>(list)->FindElementByID(id);
         }
-    }
-    MakeHandle(static_cast<ZQR_HANDLE*>(v), found);
-    return 0;
-}
-
-// The same, for an owner that keeps its lists in `links_`.
-template <class T, auto F, int32_t OwnerType, class Owner, size_t ListIndex>
-int ResolveIndexAt(void* e, int32_t, uint32_t, void* v) {
-    auto* self = static_cast<T*>(static_cast<Ref*>(e));
-    List* found = nullptr;
-    if (Ref* owner = self->FindOwnerOfType(OwnerType)) {
-        Ref* list = static_cast<Owner*>(owner)->links_[ListIndex];
-        if (list) found = static_cast<List*>(list)->FindElementByID(self->*F);
     }
     MakeHandle(static_cast<ZQR_HANDLE*>(v), found);
     return 0;
@@ -286,14 +283,15 @@ constexpr zqMemberDescriptor IndexRow(uint32_t member) {
 }
 template <class T, auto F, int32_t OwnerType, class Owner, Ref* Owner::*ListField, bool MinusOneIsNone = false>
 constexpr zqMemberDescriptor ResolveRow(uint32_t member) {
-    return Row(member, ZQR_VALUE_LINK1, nullptr, acc::ResolveIndex<T, F, OwnerType, Owner, ListField, MinusOneIsNone>,
-               nullptr, nullptr, kElementAccess, kNoAccess, kNoAccess);
+    return Row(member, ZQR_VALUE_LINK1, nullptr,
+               acc::ResolveIndex<T, F, OwnerType, acc::FieldList<Owner, ListField>, MinusOneIsNone>, nullptr, nullptr,
+               kElementAccess, kNoAccess, kNoAccess);
 }
 
 template <class T, auto F, int32_t OwnerType, class Owner, size_t ListIndex>
 constexpr zqMemberDescriptor ResolveRowAt(uint32_t member) {
-    return Row(member, ZQR_VALUE_LINK1, nullptr, acc::ResolveIndexAt<T, F, OwnerType, Owner, ListIndex>, nullptr,
-               nullptr, kElementAccess, kNoAccess, kNoAccess);
+    return Row(member, ZQR_VALUE_LINK1, nullptr, acc::ResolveIndex<T, F, OwnerType, acc::LinkedList<Owner, ListIndex>, false>,
+               nullptr, nullptr, kElementAccess, kNoAccess, kNoAccess);
 }
 
 // A float key list link (plain or typical keys).
