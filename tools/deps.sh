@@ -4,7 +4,7 @@
 set -euo pipefail
 
 KX_PACKAGES=(
-  cmake ninja-build g++ ccache pkg-config
+  cmake ninja-build g++ ccache pkg-config libxml2-dev libxml2-utils
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 

@@ -1,0 +1,104 @@
+#include "platform/codepage.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <functional>
+
+namespace kxplat {
+
+namespace {
+
+class Converter {
+public:
+    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+    ~Converter() {
+        if (ok()) iconv_close(cd_);
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+    bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+
+    // Converts all of `in`; an unconvertible UTF-8 character goes to
+    // `replace` (with its code point) when given, else the conversion fails.
+    std::optional<std::string> Run(std::string_view in,
+                                   const std::function<void(std::string&, uint32_t)>& replace = nullptr) {
+        if (!ok()) return std::nullopt;
+        std::string out;
+        out.reserve(in.size() * 2 + 16);
+        char* src = const_cast<char*>(in.data());
+        size_t left = in.size();
+        char buffer[4096];
+        while (left > 0) {
+            char* dst = buffer;
+            size_t room = sizeof buffer;
+            const size_t r = iconv(cd_, &src, &left, &dst, &room);
+            out.append(buffer, static_cast<size_t>(dst - buffer));
+            if (r != static_cast<size_t>(-1)) continue;
+            if (errno == E2BIG) continue;
+            if (errno == EILSEQ && replace) {
+                // Skip one UTF-8 character of the input.
+                size_t n = 1;
+                const auto lead = static_cast<unsigned char>(*src);
+                if (lead >= 0xF0) n = 4;
+                else if (lead >= 0xE0) n = 3;
+                else if (lead >= 0xC0) n = 2;
+                if (n > left) return std::nullopt;
+                uint32_t cp = n == 1 ? lead : lead & (0xFF >> (n + 1));
+                for (size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(src[k]) & 0x3F);
+                replace(out, cp);
+                src += n;
+                left -= n;
+                continue;
+            }
+            return std::nullopt;  // invalid or truncated input
+        }
+        char* dst = buffer;
+        size_t room = sizeof buffer;
+        iconv(cd_, nullptr, nullptr, &dst, &room);
+        out.append(buffer, static_cast<size_t>(dst - buffer));
+        return out;
+    }
+
+private:
+    iconv_t cd_;
+};
+
+bool IsValidUtf8(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (n == 0 || i + n > s.size()) return false;
+        for (size_t k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+        i += n;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::string> Cp932ToUtf8(std::string_view bytes) {
+    Converter c("UTF-8", "CP932");
+    return c.Run(bytes);
+}
+
+std::optional<std::string> Utf8ToCp932(std::string_view text, char replacement) {
+    if (!IsValidUtf8(text)) return std::nullopt;
+    Converter c("CP932", "UTF-8");
+    return c.Run(text, [replacement](std::string& out, uint32_t) { out += replacement; });
+}
+
+std::optional<std::string> Utf8ToCp932Xml(std::string_view text) {
+    if (!IsValidUtf8(text)) return std::nullopt;
+    Converter c("CP932", "UTF-8");
+    return c.Run(text, [](std::string& out, uint32_t cp) {
+        char ref[16];
+        std::snprintf(ref, sizeof ref, "&#x%X;", static_cast<unsigned>(cp));
+        out += ref;
+    });
+}
+
+}  // namespace kxplat
