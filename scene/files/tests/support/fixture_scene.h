@@ -1,0 +1,37 @@
+// The shared test scene of the scene file tests, built through zqr.h, and a
+// member-by-member comparison of two scenes.
+//
+// The fixture: scene with two objects. Object 1 holds the node tree A(B(D),C):
+// A carries a model (polygons with polygon vertices, UV layers; vertices with
+// envelope weights; normals, polygon normals, colours, specular colours, UVs,
+// tangent spaces) and a motion with two TRS motions (float and typical keys,
+// quaternion keys); B a camera with a camera motion; C a light with a light
+// motion; D an IK chain root with its chain. Object 1 also has materials (one
+// with a material animation), textures (one with a texture animation),
+// pictures, a custom shader, a TRS motion layer and material clusters.
+// Object 2 holds one node with a bone, and the scene has camera-change keys.
+// Values are chosen to print exactly in six decimals, and members whose
+// library default differs from the file format's default (camera aspect,
+// light intensity and decline, shape-key/morph-target switches) hold the
+// file format's default, so a reader that falls back to the library's
+// default is caught.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "zqr.h"
+
+// Builds the fixture into *scene (overwritten). 0 or the first zq error.
+int BuildFixtureScene(ZQR_HANDLE* scene);
+
+// Walks both scenes from their roots (links are followed with an explicit
+// stack, so long sibling chains and deep trees are fine) and compares every
+// member the item has, floats bit for bit. Returns "" when equal, else a text
+// naming the first differences (item path, member id, both values).
+// Backward links (parent, previous sibling, previous object) are not followed.
+std::string CompareScenes(ZQR_HANDLE* a, ZQR_HANDLE* b);
+
+// Convenience for tests: a fresh library period (zqSysExitSystem +
+// zqSysInitSystem).
+void ResetSceneLibrary();
