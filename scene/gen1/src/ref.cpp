@@ -448,7 +448,12 @@ int32_t List::MoveElements(List* from, List* into) {
     RefArray* source = from->elements_;
     if (!source) return into->Join(from) < 0 ? ZQR_ERR_OUTOFMEMORY : 0;
     const uint32_t n = source->GetCount();
-    if (!target->Reserve(target->GetCount() + n)) return ZQR_ERR_OUTOFMEMORY;
+    // Geometric, so building a long chain one link at a time stays linear.
+    const uint64_t needed = uint64_t(target->GetCount()) + n;
+    if (needed > target->GetCapacity() &&
+        !target->Reserve(static_cast<uint32_t>(std::min<uint64_t>(
+            std::max<uint64_t>(needed, uint64_t(target->GetCapacity()) * 2), UINT32_MAX / sizeof(Ref*)))))
+        return ZQR_ERR_OUTOFMEMORY;
     for (uint32_t i = 0; i < n; ++i) {
         auto* e = static_cast<List*>(source->At(i));
         if (!e) continue;

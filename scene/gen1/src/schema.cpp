@@ -42,11 +42,26 @@ const std::vector<TypeIndex>& Index() {
     return index;
 }
 
-const TypeIndex* FindTypeIndex(int32_t itemType) {
+const TypeIndex* SearchTypeIndex(int32_t itemType) {
     const auto& index = Index();
     auto it = std::lower_bound(index.begin(), index.end(), itemType,
                                [](const TypeIndex& x, int32_t t) { return x.type->itemType < t; });
     return (it != index.end() && it->type->itemType == itemType) ? &*it : nullptr;
+}
+
+// Item types and their members are looked up on every access; small
+// direct-mapped caches in front of the binary searches keep that cheap.
+const TypeIndex* FindTypeIndex(int32_t itemType) {
+    struct Entry {
+        int32_t type;
+        const TypeIndex* index;
+    };
+    static Entry cache[64] = {};
+    Entry& e = cache[(static_cast<uint32_t>(itemType) >> 12 ^ static_cast<uint32_t>(itemType)) & 63];
+    if (e.index && e.type == itemType) return e.index;
+    const TypeIndex* found = SearchTypeIndex(itemType);
+    if (found) e = {itemType, found};
+    return found;
 }
 
 int32_t KindFor(const zqMemberDescriptor& row, int32_t mode) {
@@ -72,7 +87,9 @@ const zqItemTypeRow* FindItemType(int32_t itemType) {
     return ti ? ti->type : nullptr;
 }
 
-const zqMemberDescriptor* const* FindMemberRows(const zqItemTypeRow& type, uint32_t member, size_t* n) {
+namespace {
+
+const zqMemberDescriptor* const* SearchMemberRows(const zqItemTypeRow& type, uint32_t member, size_t* n) {
     *n = 0;
     const TypeIndex* ti = FindTypeIndex(type.itemType);
     if (!ti) return nullptr;
@@ -82,6 +99,27 @@ const zqMemberDescriptor* const* FindMemberRows(const zqItemTypeRow& type, uint3
     while (hi != ti->rows.end() && (*hi)->member == member) ++hi;
     *n = static_cast<size_t>(hi - lo);
     return *n ? &*lo : nullptr;
+}
+
+}  // namespace
+
+const zqMemberDescriptor* const* FindMemberRows(const zqItemTypeRow& type, uint32_t member, size_t* n) {
+    struct Entry {
+        const zqItemTypeRow* type;
+        uint32_t member;
+        const zqMemberDescriptor* const* rows;
+        size_t count;
+    };
+    static Entry cache[1024] = {};
+    const uint32_t h = (static_cast<uint32_t>(type.itemType) * 0x9E3779B1u) ^ (member * 0x85EBCA6Bu);
+    Entry& e = cache[(h >> 16) & 1023];
+    if (e.type == &type && e.member == member) {
+        *n = e.count;
+        return e.rows;
+    }
+    const zqMemberDescriptor* const* rows = SearchMemberRows(type, member, n);
+    e = {&type, member, rows, *n};
+    return rows;
 }
 
 int zqAccessMember(int32_t mode, int32_t filter, const ZQR_HANDLE* handle, int32_t index, uint32_t member,

@@ -1,0 +1,162 @@
+// Reader of the .zqa text and .zqb binary scene files.
+//
+// The whole file is in memory (mapped or copied); the reader walks it once.
+// Text files are cut into logical lines, binary records are turned into the
+// keyword text of their row, so the item readers treat both forms alike and
+// only the value readers branch on the form.
+//
+// Nothing the file says is trusted: counts are checked against what remains
+// of the input before anything is created, lengths before anything is
+// copied, and the chains that the file can make arbitrarily long (next
+// objects, child and sibling nodes) are walked with loops.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "keywords.h"
+#include "zqr.h"
+
+// Reads a whole scene file held in memory into *handle. Same results as
+// zquImportZQRFile (which maps the file and calls this).
+int zqFileImportMemory(ZQR_HANDLE* handle, const void* data, size_t size, uint32_t* attribute, int32_t* detail);
+
+// How one keyword row of an item table is used by its reader.
+struct ZqRowPlan {
+    enum Use : uint8_t { kSet, kCapture, kSkip };
+    Use use = kSet;
+    int8_t slot = -1;               // first capture slot (kCapture)
+    int8_t settable = -1;           // -1 unknown; the library refuses links and type members
+    const ZQR_EnumRow* names = nullptr;
+};
+
+struct ZqBlockPlan {
+    int32_t itemType = 0;
+    const char* blockName = nullptr;
+    const ZQR_KeywordRow* rows = nullptr;
+    int32_t rowCount = 0;
+    std::vector<int32_t> keywordLength;
+    std::vector<ZqRowPlan> plan;
+};
+
+class ZQR_AsciiImport {
+public:
+    explicit ZQR_AsciiImport(int32_t version = 0x01000000);
+
+    // The input and, optionally, a callback told how far the reader has got,
+    // so mapped pages behind it can be given back.
+    void SetInput(const void* data, size_t size);
+    void SetReleaseHook(void (*hook)(void* context, size_t consumed), void* context);
+    void SetRootHandle(ZQR_HANDLE* handle) { root_ = handle; }
+
+    int ReadHeader();
+    int32_t GetVersion() const { return version_; }
+    uint32_t GetAttribute() const { return attribute_; }
+    bool HasAttribute(uint32_t bits) const { return (attribute_ & bits) != 0; }
+
+    // Reads an item (or a list of `count` elements) of `itemType` into a
+    // cleared handle. On failure the handle is left empty.
+    int ReadBody(int32_t itemType, ZQR_HANDLE* handle, int32_t count = 1, int32_t dataType = 0);
+
+    // ---- lines and values (also used by the tests) ----------------------
+    int ReadLine();
+    std::string_view Line() const { return line_; }
+    int FindNextItem(std::string_view& name);
+    int ReadFloats(std::string_view line, float* values, int32_t count);
+    int ReadInts(std::string_view line, int32_t* values, int32_t count);
+    int ReadEnum(std::string_view line, const ZQR_EnumRow* names, int32_t* value);
+    // Key row: frame (`frame`; in `frameBits` the token as an integer: its
+    // hexadecimal image or its decimal value),
+    // integers and floats. `keyName` is required at the start of the line
+    // when attribute 0x04000000 is clear. `interpolation`: the first integer
+    // may be an interpolation name.
+    int ReadKey(std::string_view line, std::string_view keyName, bool keepFrameBits, bool interpolation,
+                float* frame, uint32_t* frameBits, int32_t* ints, int32_t intCount, float* floats,
+                int32_t floatCount);
+
+private:
+    friend struct ZqReaderAccess;
+
+    // ---- input --------------------------------------------------------------
+    bool Binary() const { return (attribute_ & 0x80000000u) != 0; }
+    size_t Remaining() const { return size_ - pos_; }
+    bool TakeBytes(void* out, size_t n);
+    bool TakeI32(int32_t& v);
+    bool PeekI32(int32_t& v) const;
+    int ReadTextLine();
+    int ReadBinaryLine();
+    void MaybeRelease();
+
+    // ---- values -----------------------------------------------------------
+    int ReadValue(const ZQR_KeywordRow* row, const ZqRowPlan& plan, int32_t* words, std::string* text);
+    int ReadTextValue(std::string_view line, int32_t kind, int32_t count, int32_t* words, std::string* text);
+    int ReadBinaryValue(int32_t kind, int32_t count, int32_t* words, std::string* text);
+    int SkipBinaryValue(const ZQR_KeywordRow* row);
+    int ReadMember(const ZQR_KeywordRow* row, ZqRowPlan& plan, ZQR_HANDLE* h, int32_t e, int32_t* buffer);
+
+    // ---- blocks -----------------------------------------------------------
+    bool CanHold(int64_t count, int32_t itemType) const;
+    int CreateList(ZQR_HANDLE* h, int32_t count, int32_t itemType, int32_t detail);
+    int OpenBlock(const char* name);
+    int ReadKeywordBlock(ZqBlockPlan& plan, ZQR_HANDLE* h, int32_t e, int32_t* slots, bool setsCount = false);
+    int MatchRow(const ZqBlockPlan& plan) const;
+    int ReadChild(ZQR_HANDLE* parent, int32_t e, uint32_t member, int32_t itemType, int32_t count,
+                  int32_t dataType = 0);
+    int ReadChildByKeyType(ZQR_HANDLE* parent, int32_t e, uint32_t member, int32_t keyType, int32_t count);
+    int ReadKeyComponents(ZQR_HANDLE* parent, int32_t e, uint32_t member, int32_t n, const int32_t* types,
+                          const int32_t* counts, int32_t mode);
+    int Fail(ZQR_HANDLE* h, int32_t detail, int rc);
+
+    // ---- item readers -----------------------------------------------------
+    int ReadScene(ZQR_HANDLE* h);
+    int ReadObjects(ZQR_HANDLE* h, ZQR_HANDLE* owner);
+    int ReadObjectChildren(ZQR_HANDLE* h, const int32_t* slots);
+    int ReadNodes(ZQR_HANDLE* h, ZQR_HANDLE* owner, uint32_t ownerMember);
+    int ReadOneNode(ZQR_HANDLE* h, int32_t* slots);
+    int ReadNodeItems(ZQR_HANDLE* h, const int32_t* slots);
+    int ReadSimpleItem(ZQR_HANDLE* h, int32_t itemType, int32_t detail);
+    int ReadSIIKChainRoot(ZQR_HANDLE* h);
+    int ReadSIIKChains(ZQR_HANDLE* h, int32_t count);
+
+    int ReadModel(ZQR_HANDLE* h);
+    int ReadPolygons(ZQR_HANDLE* h, int32_t count);
+    int ReadPolygonVertices(ZQR_HANDLE* h, int32_t count);
+    int ReadVertices(ZQR_HANDLE* h, int32_t count);
+    int ReadEnvWeights(ZQR_HANDLE* h, int32_t count);
+    int ReadMaterials(ZQR_HANDLE* h, int32_t count);
+    int ReadTextures(ZQR_HANDLE* h, int32_t count);
+    int ReadPlainList(ZQR_HANDLE* h, int32_t itemType, int32_t count, int32_t detail);
+    int ReadTangentSpaces(ZQR_HANDLE* h, int32_t count, int32_t dataType);
+    int ReadVectorList(ZQR_HANDLE* h, int32_t itemType, int32_t count, int32_t dataType);
+
+    int ReadMotion(ZQR_HANDLE* h);
+    int ReadTRSMotions(ZQR_HANDLE* h, int32_t count);
+    int ReadTRSMotionLayers(ZQR_HANDLE* h, int32_t count);
+    int ReadModelMotion(ZQR_HANDLE* h);
+    int ReadShapeKeys(ZQR_HANDLE* h, int32_t itemType, int32_t count);
+    int ReadMaterialAnimation(ZQR_HANDLE* h);
+    int ReadTextureAnimation(ZQR_HANDLE* h);
+    int ReadCameraMotion(ZQR_HANDLE* h);
+    int ReadLightMotion(ZQR_HANDLE* h);
+    int ReadKeys(ZQR_HANDLE* h, int32_t itemType, int32_t count);
+
+    // ---- state --------------------------------------------------------------
+    int32_t version_;
+    uint32_t attribute_ = 0;
+    ZQR_HANDLE* root_ = nullptr;
+    const unsigned char* data_ = nullptr;
+    size_t size_ = 0;
+    size_t pos_ = 0;
+    bool inputSet_ = false;
+    size_t releasedUpTo_ = 0;
+    void (*releaseHook_)(void*, size_t) = nullptr;
+    void* releaseContext_ = nullptr;
+
+    std::string_view line_;
+    const ZQR_KeywordRow* lineRow_ = nullptr;  // binary: the row of the current record
+    std::string lineText_;                     // binary: "#" + block name
+    std::string text_;                         // string values
+};

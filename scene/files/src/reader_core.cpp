@@ -1,0 +1,755 @@
+// Lines, values, keyword blocks and the item dispatch of the scene file reader.
+#include <bit>
+#include <cstring>
+
+#include "detail_code.h"
+#include "reader.h"
+#include "reader_plan.h"
+#include "token.h"
+
+namespace {
+
+constexpr uint32_t kAttrBinary = 0x80000000u;
+constexpr uint32_t kAttrNoKeyName = 0x04000000u;
+constexpr uint32_t kAttrHex = 0x1u;
+// Mapped pages behind the reader are given back in steps of this size.
+constexpr size_t kReleaseStep = size_t(32) << 20;
+
+int32_t LoadI32(const unsigned char* p) {
+    return static_cast<int32_t>(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+}
+
+bool IsKeyList(int32_t type) { return type >= 0x100000 && type <= 0x106000; }
+
+// Looks a token up in a name table (the tables hold names of up to 51 bytes).
+bool LookUpName(const ZQR_EnumRow* names, std::string_view token, int32_t* value) {
+    if (!names || token.empty() || token.size() >= sizeof(names->name)) return false;
+    char text[sizeof(names->name)];
+    std::memcpy(text, token.data(), token.size());
+    text[token.size()] = 0;
+    for (const ZQR_EnumRow* r = names;; ++r) {
+        if (std::strcmp(r->name, text) == 0) {
+            *value = r->value;
+            return true;
+        }
+        if (r->last) return false;
+    }
+}
+
+}  // namespace
+
+ZQR_AsciiImport::ZQR_AsciiImport(int32_t version) : version_(version) {}
+
+void ZQR_AsciiImport::SetInput(const void* data, size_t size) {
+    data_ = static_cast<const unsigned char*>(data);
+    size_ = data ? size : 0;
+    pos_ = 0;
+    inputSet_ = true;
+    releasedUpTo_ = 0;
+}
+
+void ZQR_AsciiImport::SetReleaseHook(void (*hook)(void*, size_t), void* context) {
+    releaseHook_ = hook;
+    releaseContext_ = context;
+}
+
+// ---- input -------------------------------------------------------------------
+
+bool ZQR_AsciiImport::TakeBytes(void* out, size_t n) {
+    if (Remaining() < n) {
+        pos_ = size_;
+        return false;
+    }
+    if (n) std::memcpy(out, data_ + pos_, n);
+    pos_ += n;
+    return true;
+}
+
+bool ZQR_AsciiImport::TakeI32(int32_t& v) {
+    if (Remaining() < 4) {
+        pos_ = size_;
+        v = 0;
+        return false;
+    }
+    v = LoadI32(data_ + pos_);
+    pos_ += 4;
+    return true;
+}
+
+bool ZQR_AsciiImport::PeekI32(int32_t& v) const {
+    if (Remaining() < 4) return false;
+    v = LoadI32(data_ + pos_);
+    return true;
+}
+
+void ZQR_AsciiImport::MaybeRelease() {
+    if (!releaseHook_ || pos_ - releasedUpTo_ < kReleaseStep) return;
+    // Keep a margin: the current line still points into the input.
+    const size_t upTo = pos_ - kReleaseStep / 2;
+    releaseHook_(releaseContext_, upTo);
+    releasedUpTo_ = upTo;
+}
+
+int ZQR_AsciiImport::ReadLine() {
+    MaybeRelease();
+    return Binary() ? ReadBinaryLine() : ReadTextLine();
+}
+
+int ZQR_AsciiImport::ReadTextLine() {
+    lineRow_ = nullptr;
+    while (pos_ < size_) {
+        const char* begin = reinterpret_cast<const char*>(data_) + pos_;
+        const size_t left = size_ - pos_;
+        const char* nl = static_cast<const char*>(std::memchr(begin, '\n', left));
+        const size_t length = nl ? static_cast<size_t>(nl - begin) : left;
+        pos_ += length + (nl ? 1 : 0);
+        std::string_view raw(begin, length);
+        // A file written on Windows reads like one written here.
+        if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+        for (size_t i = raw.find('/'); i != std::string_view::npos; i = raw.find('/', i + 1)) {
+            if (i + 1 < raw.size() && raw[i + 1] == '/') {
+                raw = raw.substr(0, i);
+                break;
+            }
+        }
+        size_t start = 0;
+        while (start < raw.size() && (raw[start] == ' ' || raw[start] == '\t' || raw[start] == '\f')) ++start;
+        raw.remove_prefix(start);
+        if (raw.find_first_not_of(" \t\f") == std::string_view::npos) continue;
+        line_ = raw;
+        return 0;
+    }
+    line_ = {};
+    return 1;
+}
+
+int ZQR_AsciiImport::ReadBinaryLine() {
+    lineRow_ = nullptr;
+    line_ = {};
+    if (Remaining() >= 2 && data_[pos_] == '#' && data_[pos_ + 1] == '#') {
+        if (Remaining() < 6) {
+            pos_ = size_;
+            return 1;
+        }
+        const int32_t type = LoadI32(data_ + pos_ + 2);
+        pos_ += 6;
+        const char* name = zqFileItemName(type);
+        if (!name) return 1005;
+        zqFileSetItemType(type);
+        lineText_.assign("#");
+        lineText_.append(name);
+        line_ = lineText_;
+        return 0;
+    }
+    int32_t tag = 0;
+    if (!TakeI32(tag)) return 1;
+    const ZQR_KeywordRow* row = zqFileKeywordRow(tag, version_);
+    // The size of an unknown record's data is unknown too: nothing after it
+    // can be read in step.
+    if (!row) return 1005;
+    lineRow_ = row;
+    // The keyword without its padding; the prepared length where there is one.
+    const size_t length = row->length > 0 ? static_cast<size_t>(row->length) : strnlen(row->keyword, sizeof(row->keyword));
+    line_ = std::string_view(row->keyword, length);
+    return 0;
+}
+
+int ZQR_AsciiImport::FindNextItem(std::string_view& name) {
+    for (;;) {
+        if (const int rc = ReadLine()) return rc;
+        if (line_[0] == '#') {
+            std::string_view rest = line_.substr(1);
+            name = rest.substr(0, rest.find_first_of(" \t\n\f\r"));
+            return 0;
+        }
+        if (Binary() && lineRow_) {
+            if (const int rc = SkipBinaryValue(lineRow_)) return rc;
+        }
+    }
+}
+
+// ---- header ----------------------------------------------------------------------
+
+int ZQR_AsciiImport::ReadHeader() {
+    if (!root_) return 1;
+    if (!inputSet_) return 1001;
+    zqFileClearDetailCode();
+    const int kind = zqFileRecogniseTag(data_, size_);
+    if (kind == 0) return 1007;
+    if (kind == 2) {
+        attribute_ = kAttrBinary;  // until the header's word replaces it
+        pos_ = 14;
+        int32_t version = 0, attribute = 0, rootType = 0;
+        if (!TakeI32(version) || !TakeI32(attribute) || !TakeI32(rootType)) return 1007;
+        if ((static_cast<uint32_t>(attribute) & kAttrBinary) == 0) return 1007;
+        version_ = version;
+        attribute_ = static_cast<uint32_t>(attribute);
+        if (version_ < 0x01000000) return 1008;
+        return ReadBody(rootType, root_, 1, 0);
+    }
+    // Text: the tag took 14 characters of a file read in text mode, where a
+    // "\r\n" pair is one character.
+    attribute_ = 0;
+    pos_ = 0;
+    for (int chars = 0; chars < 14 && pos_ < size_; ++chars) {
+        if (data_[pos_] == '\r' && pos_ + 1 < size_ && data_[pos_ + 1] == '\n') ++pos_;
+        ++pos_;
+    }
+    std::string_view tok;
+    if (ReadLine() != 0) return 1007;
+    {
+        ZqTokenizer t(line_);
+        if (!t.Next(" \t", tok) || tok != "Version") return 1007;
+        uint32_t version = 0;
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            if (!t.Next(" .,\n", tok)) return 1007;
+            version |= static_cast<uint32_t>(zqFileParseDecimal(tok)) << shift;
+        }
+        version_ = static_cast<int32_t>(version);
+    }
+    if (ReadLine() != 0) return 1007;
+    {
+        ZqTokenizer t(line_);
+        if (!t.Next(" \t", tok) || tok != "Attribute") return 1007;
+        if (!t.Next(",\n", tok)) return 1007;
+        const uint32_t attribute = zqFileParseHex(tok);
+        if (attribute & kAttrBinary) return 1007;
+        attribute_ = attribute;
+    }
+    int32_t rootType = 0;
+    if (ReadLine() != 0) return 1007;
+    {
+        ZqTokenizer t(line_);
+        if (!t.Next(" \t", tok) || tok != "RootData") return 1007;
+        if (!t.Next(",\n", tok)) return 1007;
+        rootType = zqFileParseDecimal(tok);
+    }
+    if (version_ < 0x01000000) return 1008;
+    return ReadBody(rootType, root_, 1, 0);
+}
+
+int zqFileRecogniseTag(const void* data, size_t size) {
+    const auto* p = static_cast<const char*>(data);
+    const size_t n = p ? std::min<size_t>(size, 14) : 0;
+    size_t z = 0;
+    while (z < n && p[z] != 'Z') ++z;
+    if (z == n) return 0;
+    size_t end = z;
+    while (end < n && p[end] != ' ' && p[end] != '\t' && p[end] != '\n' && p[end] != '\f' && p[end] != '\r' &&
+           p[end] != 0)
+        ++end;
+    // The tag ends inside the 14 bytes: a file that begins with a blank line
+    // has its tag cut off there.
+    if (end == n) return 0;
+    const std::string_view token(p + z, end - z);
+    if (token == "ZQRFormatText") return 1;
+    if (token == "ZQRFormatBina") return 2;
+    return 0;
+}
+
+// ---- values ----------------------------------------------------------------------
+
+int ZQR_AsciiImport::ReadFloats(std::string_view line, float* values, int32_t count) {
+    ZqTokenizer t(line);
+    std::string_view tok;
+    if (!line.empty() && line[0] == '(') t = ZqTokenizer(line.substr(1));
+    else if (!t.Next(" \t(", tok)) return 1005;
+    const bool hex = HasAttribute(kAttrHex);
+    const std::string_view delims = hex ? ",)\n" : "h,)\n";
+    for (int32_t i = 0; i < count; ++i) {
+        if (!t.Next(delims, tok)) return 1002;
+        values[i] = hex ? std::bit_cast<float>(zqFileParseHex(tok)) : zqFileParseFloat(tok);
+    }
+    return 0;
+}
+
+int ZQR_AsciiImport::ReadInts(std::string_view line, int32_t* values, int32_t count) {
+    ZqTokenizer t(line);
+    std::string_view tok;
+    if (!line.empty() && line[0] == '(') t = ZqTokenizer(line.substr(1));
+    else if (!t.Next(" \t(", tok)) return 1005;
+    const bool hex = HasAttribute(kAttrHex);
+    for (int32_t i = 0; i < count; ++i) {
+        if (!t.Next(",)\n", tok)) return 1002;
+        values[i] = hex ? static_cast<int32_t>(zqFileParseHex(tok)) : zqFileParseDecimal(tok);
+    }
+    return 0;
+}
+
+int ZQR_AsciiImport::ReadEnum(std::string_view line, const ZQR_EnumRow* names, int32_t* value) {
+    // A comment cut off a hexadecimal line leaves its tab behind.
+    std::string_view trimmed = line;
+    while (!trimmed.empty() && (trimmed.back() == ' ' || trimmed.back() == '\t')) trimmed.remove_suffix(1);
+    size_t tab = trimmed.rfind('\t');
+    std::string_view text;
+    if (tab != std::string_view::npos) {
+        text = trimmed.substr(tab + 1);
+    } else {
+        tab = line.rfind('\t');
+        if (tab == std::string_view::npos) return 1003;
+        text = line.substr(tab + 1);
+    }
+    if (LookUpName(names, text, value)) return 0;
+    *value = HasAttribute(kAttrHex) ? static_cast<int32_t>(zqFileParseHex(text)) : zqFileParseDecimal(text);
+    return 0;
+}
+
+int ZQR_AsciiImport::ReadKey(std::string_view line, std::string_view keyName, bool keepFrameBits,
+                             bool interpolation, float* frame, uint32_t* frameBits, int32_t* ints,
+                             int32_t intCount, float* floats, int32_t floatCount) {
+    ZqTokenizer t(line);
+    std::string_view tok;
+    if (!HasAttribute(kAttrNoKeyName)) {
+        if (!t.Next(" \t(", tok) || tok != keyName) return 1005;
+    }
+    const bool hex = HasAttribute(kAttrHex);
+    const std::string_view floatDelims = hex ? ",)\n" : "h,)\n";
+    if (!t.Next(floatDelims, tok)) return 1002;
+    if (hex) {
+        const uint32_t bits = zqFileParseHex(tok);
+        *frameBits = bits;
+        *frame = keepFrameBits ? std::bit_cast<float>(bits) : static_cast<float>(bits);
+    } else {
+        *frame = zqFileParseFloat(tok);
+        *frameBits = static_cast<uint32_t>(zqFileParseDecimal(tok));
+    }
+    for (int32_t i = 0; i < intCount; ++i) {
+        if (interpolation && i == 0) {
+            if (!t.Next(",)\n \t", tok)) return 1002;
+            if (!LookUpName(zqEnumInterpolation, tok, &ints[i])) ints[i] = zqFileParseDecimal(tok);
+            continue;
+        }
+        if (!t.Next(",)\n", tok)) return 1002;
+        ints[i] = hex ? static_cast<int32_t>(zqFileParseHex(tok)) : zqFileParseDecimal(tok);
+    }
+    for (int32_t i = 0; i < floatCount; ++i) {
+        if (!t.Next(floatDelims, tok)) return 1002;
+        floats[i] = hex ? std::bit_cast<float>(zqFileParseHex(tok)) : zqFileParseFloat(tok);
+    }
+    return 0;
+}
+
+int ZQR_AsciiImport::ReadTextValue(std::string_view line, int32_t kind, int32_t count, int32_t* words,
+                                   std::string* text) {
+    ZqTokenizer t(line);
+    std::string_view tok;
+    switch (kind) {
+    case kZqfFloat:
+    case kZqfFloatPair:
+        return ReadFloats(line, reinterpret_cast<float*>(words), count);
+    case kZqfInt:
+    case kZqfIntPair:
+    case kZqfListLength:
+        return ReadInts(line, words, count);
+    case kZqfBool:
+    case kZqfBools:
+        if (!t.Next(" \t", tok)) return 1005;
+        for (int32_t i = 0; i < count; ++i) {
+            if (!t.Next(" \t\n,", tok)) return 1002;
+            if (tok == "False") words[i] = 0;
+            else if (tok == "True_") words[i] = 1;
+            else return 1002;
+        }
+        return 0;
+    case kZqfLink:
+    case kZqfLinkPair:
+        if (!t.Next(" \t", tok)) return 1005;
+        for (int32_t i = 0; i < count; ++i) {
+            if (!t.Next(" \t,)\n", tok)) return 1002;
+            if (tok == "NULL") words[i] = 0;
+            else if (words[i] == 0) words[i] = 1;
+        }
+        return 0;
+    case kZqfKeyType:
+    case kZqfKeyTypePair:
+        if (!t.Next(" \t", tok)) return 1005;
+        for (int32_t i = 0; i < count; ++i) {
+            if (!t.Next(" \t,)\n", tok)) return 1002;
+            if (!LookUpName(zqEnumKeyType, tok, &words[i])) words[i] = zqFileParseDecimal(tok);
+        }
+        return 0;
+    case kZqfString:
+    case kZqfStringLine:
+        if (!t.Next(" \t", tok)) return 1;
+        if (t.Next("\t\n", tok)) text->assign(tok);
+        else text->clear();
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+int ZQR_AsciiImport::ReadBinaryValue(int32_t kind, int32_t count, int32_t* words, std::string* text) {
+    if (!words) return 1;
+    const int32_t n = count < 0 ? 0 : count;
+    auto countWord = [&]() -> int {
+        if (n <= 1) return 0;
+        int32_t c = 0;
+        if (!TakeI32(c)) return 1002;
+        return c == n ? 0 : 1;
+    };
+    switch (kind) {
+    case kZqfFloat: case kZqfInt: case kZqfHex16: case kZqfKeyType: case kZqfFloatPair:
+    case kZqfKeyTypePair: case kZqfIntPair: {
+        if (n > 16) return 1003;
+        if (const int rc = countWord()) return rc;
+        for (int32_t i = 0; i < n; ++i)
+            if (!TakeI32(words[i])) return 1002;
+        return 0;
+    }
+    case kZqfBool: case kZqfBools: case kZqfUserData: {
+        if (n > 16) return 1003;
+        if (const int rc = countWord()) return rc;
+        for (int32_t i = 0; i < n; ++i) {
+            uint8_t b = 0;
+            if (!TakeBytes(&b, 1)) return 1002;
+            words[i] = b;
+        }
+        return 0;
+    }
+    case kZqfLink: case kZqfLinkPair: {
+        if (n > 16) return 1003;
+        if (n == 1) {
+            if (words[0] == 0) words[0] = 1;
+            return 0;
+        }
+        if (const int rc = countWord()) return rc;
+        for (int32_t i = 0; i < n; ++i) {
+            uint8_t b = 0;
+            if (!TakeBytes(&b, 1)) return 1002;
+            if (b == 0) words[i] = 0;
+            else if (words[i] == 0) words[i] = 1;
+        }
+        return 0;
+    }
+    case kZqfString: case kZqfStringLine: {
+        int32_t length = 0;
+        if (!TakeI32(length)) return 1002;
+        if (length < 0) return 1003;
+        if (static_cast<size_t>(length) > Remaining()) {
+            pos_ = size_;
+            return 1002;
+        }
+        text->assign(reinterpret_cast<const char*>(data_) + pos_, static_cast<size_t>(length));
+        pos_ += static_cast<size_t>(length);
+        return 0;
+    }
+    case kZqfEnum:
+    case kZqfVersion:
+        return TakeI32(words[0]) ? 0 : 1002;
+    case kZqfMatrix:
+        for (int i = 0; i < 16; ++i)
+            if (!TakeI32(words[i])) return 1002;
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+int ZQR_AsciiImport::SkipBinaryValue(const ZQR_KeywordRow* row) {
+    if (!Binary() || !row) return 0;
+    int32_t scratch[16] = {};
+    std::string text;
+    return ReadBinaryValue(row->kind, row->count, scratch, &text);
+}
+
+int ZQR_AsciiImport::ReadValue(const ZQR_KeywordRow* row, const ZqRowPlan& plan, int32_t* words,
+                               std::string* text) {
+    if (row->kind == kZqfEnum) {
+        if (Binary()) return TakeI32(words[0]) ? 0 : 1002;
+        return ReadEnum(line_, plan.names, words);
+    }
+    if (Binary()) return ReadBinaryValue(row->kind, row->count, words, text);
+    return ReadTextValue(line_, row->kind, row->count, words, text);
+}
+
+namespace {
+
+// Members the library only reports or links through another call: a set
+// would be refused every time.
+bool Settable(int32_t valueType) {
+    return valueType != 0 && !(valueType >= ZQR_VALUE_LINK1 && valueType <= ZQR_VALUE_LINK4) &&
+           valueType != ZQR_VALUE_ITEMTYPE && valueType != ZQR_VALUE_ITEMTYPEX3 && valueType != ZQR_VALUE_ITEMTYPEX4;
+}
+
+int SetRowValue(ZQR_HANDLE* h, int32_t e, const ZQR_KeywordRow* row, const int32_t* words, const std::string& text) {
+    const auto member = static_cast<uint32_t>(row->member);
+    const auto member2 = static_cast<uint32_t>(row->member2);
+    const auto* floats = reinterpret_cast<const float*>(words);
+    switch (row->kind) {
+    case kZqfString:
+        return zqSetString(h, e, member, text.c_str());
+    case kZqfFloat:
+        return zqSetValueFloatArray(h, e, member, floats);
+    case kZqfInt:
+    case kZqfKeyType:
+    case kZqfEnum:
+        return zqSetValueSint32Array(h, e, member, words);
+    case kZqfBool:
+        return zqSetValueBool(h, e, member, words[0] != 0);
+    case kZqfBools: {
+        int rc = 0;
+        for (int32_t i = 0; i < row->count; ++i) rc += zqSetValueBool(h, e, member + i, words[i] != 0);
+        return rc;
+    }
+    case kZqfFloatPair:
+        return zqSetValueFloatArray(h, e, member, &floats[0]) + zqSetValueFloatArray(h, e, member2, &floats[1]);
+    case kZqfKeyTypePair:
+    case kZqfIntPair:
+        return zqSetValueSint32Array(h, e, member, &words[0]) + zqSetValueSint32Array(h, e, member2, &words[1]);
+    default:
+        return 0;
+    }
+}
+
+bool HasDefaultForm(int32_t kind) {
+    switch (kind) {
+    case kZqfFloat: case kZqfInt: case kZqfBool: case kZqfBools: case kZqfEnum: case kZqfFloatPair:
+    case kZqfIntPair:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A line the writer left out because its values equal the keyword's default
+// reads back as that default, whatever the library starts an item with.
+void SetRowDefault(ZQR_HANDLE* h, int32_t e, const ZQR_KeywordRow* row) {
+    int32_t words[16];
+    const int32_t n = row->count < 1 ? 1 : (row->count > 16 ? 16 : row->count);
+    const bool floatKind = row->kind == kZqfFloat || row->kind == kZqfFloatPair;
+    for (int32_t i = 0; i < n; ++i)
+        words[i] = floatKind ? std::bit_cast<int32_t>(row->defaultValue) : static_cast<int32_t>(row->defaultValue);
+    SetRowValue(h, e, row, words, std::string());
+}
+
+}  // namespace
+
+int ZQR_AsciiImport::ReadMember(const ZQR_KeywordRow* row, ZqRowPlan& plan, ZQR_HANDLE* h, int32_t e,
+                                int32_t* buffer) {
+    int32_t local[16] = {};
+    int32_t* words = buffer ? buffer : local;
+    if (ReadValue(row, plan, words, &text_) != 0) return 1;
+    if (plan.settable < 0) plan.settable = Settable(zqGetMemberValueType(h, static_cast<uint32_t>(row->member)));
+    if (!plan.settable) return 0;
+    SetRowValue(h, e, row, words, text_);
+    return 0;
+}
+
+// ---- blocks ------------------------------------------------------------------------
+
+int ZQR_AsciiImport::OpenBlock(const char* name) {
+    std::string_view got;
+    if (const int rc = FindNextItem(got)) return rc;
+    if (!name || got != name) return 1;
+    if (const int rc = ReadLine()) return rc;
+    return line_[0] == '{' ? 0 : 1;
+}
+
+int ZQR_AsciiImport::MatchRow(const ZqBlockPlan& plan) const {
+    if (Binary()) {
+        if (!lineRow_ || lineRow_ < plan.rows || lineRow_ >= plan.rows + plan.rowCount) return -1;
+        return static_cast<int>(lineRow_ - plan.rows);
+    }
+    const size_t k = line_.find_first_of(" \t");
+    if (k == std::string_view::npos) return -1;
+    for (int32_t r = 0; r < plan.rowCount; ++r) {
+        if (plan.keywordLength[r] == static_cast<int32_t>(k) && std::memcmp(line_.data(), plan.rows[r].keyword, k) == 0)
+            return r;
+    }
+    return -1;
+}
+
+int ZQR_AsciiImport::ReadKeywordBlock(ZqBlockPlan& plan, ZQR_HANDLE* h, int32_t e, int32_t* slots, bool setsCount) {
+    if (const int rc = OpenBlock(plan.blockName)) return rc;
+    static const ZQR_KeywordRow* const closeRow = zqFileCloseRow();
+    bool matched[kZqMaxPlanRows] = {};
+    for (;;) {
+        if (const int rc = ReadLine()) return rc;
+        if (Binary() ? lineRow_ == closeRow : line_.find('}') != std::string_view::npos) break;
+        const int r = MatchRow(plan);
+        if (r < 0 || matched[r]) {
+            if (const int rc = SkipBinaryValue(lineRow_)) return rc;
+            continue;
+        }
+        matched[r] = true;
+        ZqRowPlan& p = plan.plan[static_cast<size_t>(r)];
+        const ZQR_KeywordRow* row = &plan.rows[r];
+        if (p.use == ZqRowPlan::kSkip) {
+            if (const int rc = SkipBinaryValue(lineRow_)) return rc;
+            continue;
+        }
+        if (setsCount) {
+            int32_t words[16] = {};
+            if (ReadValue(row, p, words, &text_) != 0) return 1;
+            if (const int rc = SetRowValue(h, e, row, words, text_)) return rc;
+            continue;
+        }
+        if (const int rc = ReadMember(row, p, h, e, p.use == ZqRowPlan::kCapture ? slots + p.slot : nullptr))
+            return rc;
+    }
+    for (int32_t r = 0; r < plan.rowCount; ++r) {
+        const ZQR_KeywordRow* row = &plan.rows[r];
+        ZqRowPlan& p = plan.plan[static_cast<size_t>(r)];
+        if (matched[r] || p.use != ZqRowPlan::kSet || row->alwaysWrite || !HasDefaultForm(row->kind)) continue;
+        if (p.settable < 0) p.settable = Settable(zqGetMemberValueType(h, static_cast<uint32_t>(row->member)));
+        if (p.settable) SetRowDefault(h, e, row);
+    }
+    return 0;
+}
+
+bool ZQR_AsciiImport::CanHold(int64_t count, int32_t itemType) const {
+    // The fewest bytes an element can take: a row of a list in one block,
+    // or a whole element block.
+    const bool oneBlock = IsKeyList(itemType) || itemType == 0x30000 || itemType == 0x4003 ||
+                          itemType == 0x28000 || itemType == 0x34000 || itemType >= 0x200000;
+    const int64_t perElement = Binary() ? (oneBlock ? 8 : 14) : (oneBlock ? 2 : 7);
+    return count <= static_cast<int64_t>(Remaining() / static_cast<size_t>(perElement));
+}
+
+int ZQR_AsciiImport::CreateList(ZQR_HANDLE* h, int32_t count, int32_t itemType, int32_t detail) {
+    int rc = 0;
+    if (count < 0) rc = 1003;
+    else if (!CanHold(count, itemType)) rc = 1002;
+    else rc = zqCreateHandle(h, count, itemType);
+    if (rc) {
+        zqFileSetDetailCode(detail);
+        zqInitHandle(h, 0);
+    }
+    return rc;
+}
+
+int ZQR_AsciiImport::Fail(ZQR_HANDLE* h, int32_t detail, int rc) {
+    zqFileSetDetailCode(detail);
+    if (zqIsValidHandle(h)) zqDeleteHandle(h);
+    return rc;
+}
+
+int ZQR_AsciiImport::ReadChild(ZQR_HANDLE* parent, int32_t e, uint32_t member, int32_t itemType, int32_t count,
+                               int32_t dataType) {
+    ZQR_HANDLE child;
+    zqInitHandle(&child, 0);
+    if (const int rc = ReadBody(itemType, &child, count, dataType)) return rc;
+    if (const int rc = zqSetHandle(parent, e, member, &child)) {
+        zqDeleteHandle(&child);
+        return rc;
+    }
+    return 0;
+}
+
+int ZQR_AsciiImport::ReadChildByKeyType(ZQR_HANDLE* parent, int32_t e, uint32_t member, int32_t keyType,
+                                        int32_t count) {
+    if (count <= 0 || keyType == 0) return 0;
+    return ReadChild(parent, e, member, keyType, count);
+}
+
+int32_t zqFileKeyListFor(int32_t dataType, int mode) {
+    switch (mode) {
+    case kZqKeysUID:
+        return dataType == 0x105000 || dataType == 0x106000 ? dataType : 0;
+    case kZqKeysFloatElseTypical:
+        return dataType == 0x100000 ? 0x100000 : 0x104000;
+    case kZqKeysTranslation:
+        return dataType == 0x100000 || dataType == 0x104000 ? dataType : -1;
+    default:
+        return dataType == 0x100000 || dataType == 0x104000 ? dataType : 0;
+    }
+}
+
+int ZQR_AsciiImport::ReadKeyComponents(ZQR_HANDLE* parent, int32_t e, uint32_t member, int32_t n,
+                                       const int32_t* types, const int32_t* counts, int32_t mode) {
+    bool any = false;
+    for (int32_t i = 0; i < n; ++i) {
+        if (counts[i] < 0) return 1003;
+        any |= counts[i] > 0;
+    }
+    if (!any) return 0;
+    ZQR_HANDLE hs[4];
+    for (auto& h : hs) zqInitHandle(&h, 0);
+    auto drop = [&]() {
+        for (auto& h : hs)
+            if (zqIsValidHandle(&h)) zqDeleteHandle(&h);
+    };
+    for (int32_t i = 0; i < n; ++i) {
+        if (counts[i] <= 0) continue;
+        const int32_t type = zqFileKeyListFor(types[i], mode);
+        if (type < 0) {
+            drop();
+            return 1;
+        }
+        if (type == 0) continue;
+        if (const int rc = ReadBody(type, &hs[i], counts[i])) {
+            drop();
+            return rc;
+        }
+    }
+    const int rc = n == 3 ? zqSetValueDataHandleX3(parent, e, member, hs) : zqSetValueDataHandleX4(parent, e, member, hs);
+    if (rc) drop();
+    return rc;
+}
+
+// ---- dispatch ------------------------------------------------------------------------
+
+int ZQR_AsciiImport::ReadBody(int32_t itemType, ZQR_HANDLE* h, int32_t count, int32_t dataType) {
+    if (!h) return 1;
+    zqInitHandle(h, 0);
+    switch (itemType) {
+    case 0x1000: return ReadScene(h);
+    case 0x2000: return ReadObjects(h, nullptr);
+    case 0x3000: return ReadNodes(h, nullptr, 0);
+    case 0x11000: return ReadSimpleItem(h, itemType, 35);
+    case 0x12000: return ReadSimpleItem(h, itemType, 22);
+    case 0x13000: return ReadSimpleItem(h, itemType, 17);
+    case 0x15000: return ReadSimpleItem(h, itemType, 19);
+    case 0x31000: return ReadSimpleItem(h, itemType, 49);
+    case 0x32000: return ReadSimpleItem(h, itemType, 50);
+    case 0x29000: return ReadSIIKChainRoot(h);
+    case 0x30000: return ReadSIIKChains(h, count);
+    case 0x4000: return ReadModel(h);
+    case 0x5000: return ReadPolygons(h, count);
+    case 0x5001: return ReadPolygonVertices(h, count);
+    case 0x7000: return ReadVertices(h, count);
+    case 0x8000: return ReadEnvWeights(h, count);
+    case 0x4003: return ReadTangentSpaces(h, count, dataType);
+    case 0x28000: case 0x34000: case 0x200000: case 0x201000: case 0x202000:
+        return ReadVectorList(h, itemType, count, dataType);
+    case 0x9000: return ReadMaterials(h, count);
+    case 0x107000: return ReadPlainList(h, itemType, count, 56);
+    case 0x10000: return ReadTextures(h, count);
+    case 0x16000: return ReadPlainList(h, itemType, count, 33);
+    case 0x33000: return ReadPlainList(h, itemType, count, 55);
+    case 0x18000: return ReadMotion(h);
+    case 0x19000: return ReadTRSMotions(h, count);
+    case 0x20000: return ReadTRSMotionLayers(h, count);
+    case 0x21000: return ReadModelMotion(h);
+    case 0x22000: case 0x27000: return ReadShapeKeys(h, itemType, count);
+    case 0x23000: return ReadMaterialAnimation(h);
+    case 0x24000: return ReadTextureAnimation(h);
+    case 0x25000: return ReadCameraMotion(h);
+    case 0x26000: return ReadLightMotion(h);
+    case 0x100000: case 0x101000: case 0x102000: case 0x103000: case 0x104000: case 0x105000: case 0x106000:
+        return ReadKeys(h, itemType, count);
+    default:
+        return 1;
+    }
+}
+
+int ZQR_AsciiImport::ReadSimpleItem(ZQR_HANDLE* h, int32_t itemType, int32_t detail) {
+    if (const int rc = zqCreateHandle(h, 1, itemType)) {
+        zqFileSetDetailCode(detail);
+        return rc;
+    }
+    int32_t slots[kZqMaxSlots] = {};
+    if (const int rc = ReadKeywordBlock(zqFilePlan(itemType), h, 0, slots)) return Fail(h, detail, rc);
+    return 0;
+}
+
+int ZQR_AsciiImport::ReadPlainList(ZQR_HANDLE* h, int32_t itemType, int32_t count, int32_t detail) {
+    if (const int rc = CreateList(h, count, itemType, detail)) return rc;
+    ZqBlockPlan& plan = zqFilePlan(itemType);
+    for (int32_t e = 0; e < count; ++e) {
+        int32_t slots[kZqMaxSlots] = {};
+        if (const int rc = ReadKeywordBlock(plan, h, e, slots)) return Fail(h, detail, rc);
+    }
+    return 0;
+}

@@ -1,0 +1,169 @@
+// Block order, chains and trees as the reader rebuilds them from a file.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "support/fixture_scene.h"
+#include "support/reader_support.h"
+#include "zqrfile.h"
+
+namespace {
+
+std::string Header(uint32_t attribute = 0x04000000) {
+    char text[128];
+    std::snprintf(text, sizeof text, "ZQRFormatText\nVersion\t\t1.0.3.34\n\nAttribute\t%08X\n\nRootData\t4096\n\n",
+                  attribute);
+    return text;
+}
+
+std::string SceneWithOneObject(const std::string& nodes) {
+    return Header() + "#Scene\n{\nObjectNumber\t1\n}\n#Object\n{\nID\t0\nNodeNumber\t1\n}\n" + nodes;
+}
+
+std::string Node(int id, bool child, bool sibling) {
+    std::string s = "#Node\n{\nID\t" + std::to_string(id) + "\nFullName\tn" + std::to_string(id) + "\n";
+    if (child) s += "ChildPtr\t----\n";
+    if (sibling) s += "SiblingPtr\t----\n";
+    return s + "}\n";
+}
+
+class ReaderStructure : public testing::Test {
+protected:
+    void SetUp() override { ResetSceneLibrary(); }
+
+    ZQR_HANDLE RootNode(ZQR_HANDLE* scene) {
+        ZQR_HANDLE object, node;
+        EXPECT_EQ(zqGetHandle(scene, 0, ZQM_OBJECT, &object), 0);
+        EXPECT_EQ(zqGetHandle(&object, 0, ZQM_NODE, &node), 0);
+        return node;
+    }
+};
+
+// The pre-order walk with its pending siblings: A(B(D),C) then E as A's sibling.
+TEST_F(ReaderStructure, NodeTreeIsRebuiltFromBlockOrder) {
+    const std::string text =
+        SceneWithOneObject(Node(1, true, true) + Node(2, true, true) + Node(4, false, false) + Node(3, false, false) +
+                           Node(5, false, false));
+    ZQR_HANDLE scene;
+    const ReadResult r = ReadSceneBytes(text, &scene);
+    ASSERT_EQ(r.code, 0) << r.detail;
+    ZQR_HANDLE a = RootNode(&scene), b, c, d, e, parent;
+    ASSERT_EQ(zqGetHandle(&a, 0, ZQM_CHILD, &b), 0);
+    ASSERT_EQ(zqGetHandle(&b, 0, ZQM_CHILD, &d), 0);
+    ASSERT_EQ(zqGetHandle(&b, 0, ZQM_SIBLING, &c), 0);
+    ASSERT_EQ(zqGetHandle(&a, 0, ZQM_SIBLING, &e), 0);
+    EXPECT_EQ(zqGetSint32(&b, 0, ZQM_ID), 2);
+    EXPECT_EQ(zqGetSint32(&c, 0, ZQM_ID), 3);
+    EXPECT_EQ(zqGetSint32(&d, 0, ZQM_ID), 4);
+    EXPECT_EQ(zqGetSint32(&e, 0, ZQM_ID), 5);
+    ASSERT_EQ(zqGetHandle(&d, 0, ZQM_PARENT, &parent), 0);
+    EXPECT_EQ(zqGetSint32(&parent, 0, ZQM_ID), 2);
+    ASSERT_EQ(zqGetHandle(&c, 0, ZQM_PRESIBLING, &parent), 0);
+    EXPECT_EQ(zqGetSint32(&parent, 0, ZQM_ID), 2);
+}
+
+// Chains the file makes long are read with loops, in linear time.
+TEST_F(ReaderStructure, LongSiblingChainsAndDeepTreesRead) {
+    struct Case {
+        const char* name;
+        int nodes;
+        bool deep;
+    };
+    for (const Case& c : {Case{"siblings", 100000, false}, Case{"deep", 10000, true}}) {
+        SCOPED_TRACE(c.name);
+        ResetSceneLibrary();
+        std::string nodes;
+        if (c.deep) {
+            for (int i = 0; i < c.nodes; ++i) nodes += Node(i, i + 1 < c.nodes, false);
+        } else {
+            nodes = Node(0, true, false);
+            for (int i = 1; i <= c.nodes; ++i) nodes += Node(i, false, i < c.nodes);
+        }
+        ZQR_HANDLE scene;
+        const auto start = std::chrono::steady_clock::now();
+        const ReadResult r = ReadSceneBytes(SceneWithOneObject(nodes), &scene);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ASSERT_EQ(r.code, 0) << r.detail;
+        EXPECT_LT(seconds, 20.0);
+        ZQR_HANDLE node = RootNode(&scene), next;
+        int walked = 1;
+        if (!c.deep) {
+            ASSERT_EQ(zqGetHandle(&node, 0, ZQM_CHILD, &node), 0);
+            ++walked;
+        }
+        const uint32_t link = c.deep ? ZQM_CHILD : ZQM_SIBLING;
+        while (zqGetHandle(&node, 0, link, &next) == 0 && zqIsValidHandle(&next)) {
+            node = next;
+            ++walked;
+        }
+        EXPECT_EQ(walked, c.deep ? c.nodes : c.nodes + 1);
+        EXPECT_EQ(zqGetSint32(&node, 0, ZQM_ID), c.deep ? c.nodes - 1 : c.nodes);
+    }
+}
+
+// A file whose root object chain is long, and a failure at its end, which
+// must free the objects read so far without recursion.
+TEST_F(ReaderStructure, LongObjectChainReadsAndFailsCleanly) {
+    std::string text = Header() + "#Scene\n{\nObjectNumber\t1\n}\n";
+    const int objects = 20000;
+    for (int i = 0; i < objects; ++i)
+        text += "#Object\n{\nID\t" + std::to_string(i) + (i + 1 < objects ? "\nNextObject\t----\n}\n" : "\n}\n");
+    ZQR_HANDLE scene;
+    ReadResult r = ReadSceneBytes(text, &scene);
+    ASSERT_EQ(r.code, 0);
+    ZQR_HANDLE object, next;
+    ASSERT_EQ(zqGetHandle(&scene, 0, ZQM_OBJECT, &object), 0);
+    int walked = 1;
+    while (zqGetHandle(&object, 0, ZQM_NEXT, &next) == 0 && zqIsValidHandle(&next)) {
+        object = next;
+        ++walked;
+    }
+    EXPECT_EQ(walked, objects);
+
+    text.replace(text.rfind("\n}\n"), 3, "\nNextObject\t----\n}\n");  // promises one more object
+    r = ReadSceneBytes(text, &scene);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.detail, 2);
+    EXPECT_TRUE(r.handleEmpty);
+}
+
+// Keywords in any order, blank lines and comments between them, Windows line
+// ends, and a name longer than any line buffer of the original.
+TEST_F(ReaderStructure, TextLayoutDoesNotChangeTheScene) {
+    const std::string longName(5000, 'n');
+    const std::string plain = Header() + "#Scene\n{\nSceneName\t" + longName + "\nStartFrame\t 1.5\nEndFrame\t 9\n}\n";
+    const std::string shuffled = Header() + "// a comment\n#Scene // trailing\n\n{\n\t\tEndFrame\t 9 // nine\n\n" +
+                                 "SceneName\t" + longName + "\n  StartFrame\t 1.5\nStartFrame\t 7\n}\n";
+    std::string crlf;
+    for (char ch : plain) crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+
+    ZQR_HANDLE reference;
+    ASSERT_EQ(ReadSceneBytes(plain, &reference).code, 0);
+    char name[6000] = {};
+    ASSERT_EQ(zqGetString2(&reference, 0, ZQM_NAME, name, sizeof name), 0);
+    EXPECT_EQ(std::string(name), longName);
+    for (const std::string* text : {&shuffled, static_cast<const std::string*>(&crlf)}) {
+        ZQR_HANDLE scene;
+        ASSERT_EQ(ReadSceneBytes(*text, &scene).code, 0);
+        EXPECT_EQ(CompareScenes(&reference, &scene), "");
+    }
+}
+
+// The fixture written on Windows (CRLF) reads like the one written here.
+TEST_F(ReaderStructure, FixtureWithWindowsLineEndsReadsTheSame) {
+    ZQR_HANDLE scene;
+    ASSERT_EQ(BuildFixtureScene(&scene), 0);
+    const std::string path = TempPath("crlf.zqa");
+    ASSERT_EQ(zquExportZQRFile(&scene, 0, 0, path.c_str(), nullptr), 0);
+    std::string crlf;
+    for (char ch : ReadWholeFile(path)) crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+    WriteWholeFile(path, crlf);
+    ZQR_HANDLE read;
+    uint32_t attribute = 0;
+    ASSERT_EQ(zquImportZQRFile(&read, path.c_str(), &attribute, nullptr), 0);
+    EXPECT_EQ(CompareScenes(&scene, &read), "");
+    std::remove(path.c_str());
+}
+
+}  // namespace
