@@ -25,6 +25,23 @@ void InitOnce() {
     std::call_once(once, [] { xmlInitParser(); });
 }
 
+// libxml2 reports some input errors (bad bytes for the declared encoding)
+// through its generic handler even with XML_PARSE_NOERROR; a library prints
+// nothing of its own, so the handler is silenced while parsing.
+void Silent(void*, const char*, ...) {}
+
+class QuietErrors {
+public:
+    QuietErrors() : handler_(xmlGenericError), context_(xmlGenericErrorContext) { xmlSetGenericErrorFunc(nullptr, Silent); }
+    ~QuietErrors() { xmlSetGenericErrorFunc(context_, handler_); }
+    QuietErrors(const QuietErrors&) = delete;
+    QuietErrors& operator=(const QuietErrors&) = delete;
+
+private:
+    xmlGenericErrorFunc handler_;
+    void* context_;
+};
+
 void SetError(std::string* error, std::string text) {
     if (error) *error = std::move(text);
 }
@@ -129,34 +146,55 @@ Document::Document() {
 Document::~Document() { Reset(nullptr); }
 
 void Document::Reset(void* doc) {
+    // A loose node still without a parent heads a subtree of its own; the
+    // others went into one that is freed with it or with the document.
+    std::vector<xmlNodePtr> orphans;
+    for (void* n : loose_)
+        if (!N(n)->parent) orphans.push_back(N(n));
+    loose_.clear();
     if (doc_) xmlFreeDoc(D(doc_));
+    for (xmlNodePtr n : orphans) xmlFreeNode(n);
     doc_ = doc;
 }
 
+Node Document::Track(void* node) {
+    if (node) loose_.insert(node);
+    return Node(node);
+}
+
 Node Document::CreateElement(std::string_view name) {
-    return Node(xmlNewDocNode(D(doc_), nullptr, X(std::string(name)), nullptr));
+    return Track(xmlNewDocNode(D(doc_), nullptr, X(std::string(name)), nullptr));
 }
 
 Node Document::CreateTextNode(std::string_view text) {
-    return Node(xmlNewDocTextLen(D(doc_), reinterpret_cast<const xmlChar*>(text.data()), static_cast<int>(text.size())));
+    return Track(
+        xmlNewDocTextLen(D(doc_), reinterpret_cast<const xmlChar*>(text.data()), static_cast<int>(text.size())));
 }
 
 Node Document::CreateProcessingInstruction(std::string_view target, std::string_view data) {
-    return Node(xmlNewDocPI(D(doc_), X(std::string(target)), X(std::string(data))));
+    return Track(xmlNewDocPI(D(doc_), X(std::string(target)), X(std::string(data))));
 }
 
 bool Document::AppendChild(Node parent, Node child) {
     if (!doc_ || !parent || !child) return false;
+    // Only a node of this document that is not in a tree yet can be appended;
+    // a text node may be merged into the text before it (and freed).
+    if (N(child.Raw())->parent || N(child.Raw())->doc != D(doc_)) return false;
     if (parent.Kind() == NodeKind::Document) {
         if (child.Kind() == NodeKind::Element) {
             if (xmlDocGetRootElement(D(doc_))) return false;  // one root only
             xmlDocSetRootElement(D(doc_), N(child.Raw()));
+            loose_.erase(child.Raw());
             return true;
         }
-        return xmlAddChild(reinterpret_cast<xmlNodePtr>(doc_), N(child.Raw())) != nullptr;
+        if (!xmlAddChild(reinterpret_cast<xmlNodePtr>(doc_), N(child.Raw()))) return false;
+        loose_.erase(child.Raw());
+        return true;
     }
     if (parent.Kind() != NodeKind::Element) return false;
-    return xmlAddChild(N(parent.Raw()), N(child.Raw())) != nullptr;
+    if (!xmlAddChild(N(parent.Raw()), N(child.Raw()))) return false;
+    loose_.erase(child.Raw());
+    return true;
 }
 
 bool Document::SetAttribute(Node element, std::string_view name, std::string_view value) {
@@ -230,6 +268,7 @@ bool Document::LoadFromMemory(std::string_view bytes, std::string* error) {
     // No entity substitution, no DTD loading, no network; errors are returned,
     // not printed.
     const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+    QuietErrors quiet;
     xmlDocPtr doc = xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, encoding, options);
     if (!doc) {
         const xmlError* e = xmlGetLastError();

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace kxplat::xml {
@@ -46,6 +47,8 @@ public:
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
 
+    // Nodes made here belong to the document: those never appended are freed
+    // with it.
     Node CreateElement(std::string_view name);
     Node CreateTextNode(std::string_view text);
     Node CreateProcessingInstruction(std::string_view target, std::string_view data);
@@ -69,8 +72,10 @@ public:
 
 private:
     void Reset(void* doc);
+    Node Track(void* node);
 
     void* doc_ = nullptr;
+    std::unordered_set<void*> loose_;  // created and not yet appended
 };
 
 }  // namespace kxplat::xml

@@ -1,0 +1,272 @@
+#include "xml_values.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+#include "platform/codepage.h"
+
+namespace zqxml {
+
+namespace {
+
+int32_t gJapaneseNames = 0;
+int32_t gWriteAll = 0;
+
+const char* Word(bool value) { return value ? "true" : "false"; }
+
+bool SetAttr(Document& doc, Node el, const ZQR_XmlAttributeInfo* row, std::string_view text) {
+    const char* name = NameOf(*row, JapaneseNames());
+    if (!name) return false;
+    return doc.SetAttribute(el, name, text);
+}
+
+bool Omit(const ZQR_XmlAttributeInfo* row, int32_t value) {
+    return !WriteAll() && row->hasDefault && value == row->defaultInt;
+}
+
+std::string MappedName(const ZQR_XmlAttributeInfo* row, int32_t value) {
+    return zquXMLRowName(row->enumTable, zquXMLMappedRow(*row, value), JapaneseNames());
+}
+
+}  // namespace
+
+bool JapaneseNames() { return gJapaneseNames == 1; }
+bool WriteAll() { return gWriteAll == 1; }
+
+std::string zquXMLTextToVariant(std::string_view bytes) {
+    std::string text;
+    if (std::optional<std::string> utf8 = kxplat::Cp932ToUtf8(bytes)) {
+        text = std::move(*utf8);
+    } else {
+        text.assign(bytes);
+        for (char& c : text)
+            if (static_cast<unsigned char>(c) >= 0x80) c = '?';
+    }
+    // XML 1.0 has no way to carry the other control characters; a file that
+    // held them would not load again.
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') c = '?';
+    return text;
+}
+
+std::string zquXMLWideToText(std::string_view text) {
+    if (std::optional<std::string> bytes = kxplat::Utf8ToCp932(text, '?')) return *bytes;
+    return std::string();
+}
+
+std::string FormatFloats(const float* values, int n) {
+    std::string out;
+    char buffer[64];
+    for (int k = 0; k < n; ++k) {
+        // "%.6f" of a float this large may need ~50 characters; snprintf bounds it.
+        std::snprintf(buffer, sizeof buffer, "%.6f", static_cast<double>(values[k]));
+        if (k) out += ' ';
+        out += buffer;
+    }
+    return out;
+}
+
+std::optional<int64_t> ParseInteger(std::string_view text, size_t* used) {
+    size_t p = 0;
+    while (p < text.size() && std::isspace(static_cast<unsigned char>(text[p]))) ++p;
+    bool negative = false;
+    if (p < text.size() && (text[p] == '+' || text[p] == '-')) negative = text[p++] == '-';
+    const size_t digits = p;
+    int64_t value = 0;
+    constexpr int64_t kLimit = int64_t{1} << 40;  // far beyond 32 bits, no overflow
+    for (; p < text.size() && std::isdigit(static_cast<unsigned char>(text[p])); ++p)
+        if (value < kLimit) value = value * 10 + (text[p] - '0');
+    if (p == digits) return std::nullopt;
+    if (used) *used = p;
+    return negative ? -value : value;
+}
+
+int ParseFloats(std::string_view text, float* out, int n) {
+    // strtof needs a terminated string; numbers are short, so a bounded copy
+    // of each token suffices.
+    size_t p = 0;
+    int k = 0;
+    for (; k < n; ++k) {
+        while (p < text.size() && std::isspace(static_cast<unsigned char>(text[p]))) ++p;
+        size_t end = p;
+        while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end]))) ++end;
+        if (end == p || end - p > 128) break;
+        const std::string token(text.substr(p, end - p));
+        char* stop = nullptr;
+        const float v = std::strtof(token.c_str(), &stop);
+        if (stop == token.c_str()) break;
+        out[k] = v;
+        // "%f" stops at the first character that is not part of the number.
+        if (*stop != '\0') {
+            ++k;
+            break;
+        }
+        p = end;
+    }
+    return k;
+}
+
+int32_t zquXMLLookupRow(int32_t table, std::string_view text) {
+    const ZQR_XmlEnumTable* t = zquXMLGetEnumTable(table);
+    if (!t) return -1;
+    for (int32_t r = 0; r < t->rowCount; ++r)
+        if (text == t->rows[r].englishName || text == t->rows[r].japaneseName) return r;
+    return -1;
+}
+
+int32_t zquXMLMappedRow(const ZQR_XmlAttributeInfo& row, int32_t value) {
+    const ZQR_XmlEnumTable* t = zquXMLGetEnumTable(row.enumTable);
+    if (!t) return -1;
+    if (!row.valueList.values) return value >= 0 && value < t->rowCount ? value : -1;
+    for (int32_t r = 0; r < row.valueList.count && r < t->rowCount; ++r)
+        if (row.valueList.values[r] == value) return r;
+    return -1;
+}
+
+std::string zquXMLRowName(int32_t table, int32_t row, bool japanese) {
+    const ZQR_XmlEnumTable* t = zquXMLGetEnumTable(table);
+    if (!t || row < 0 || row >= t->rowCount) return zquXMLUndefinedName(japanese);
+    return japanese ? t->rows[row].japaneseName : t->rows[row].englishName;
+}
+
+int32_t zquXMLRowValue(const ZQR_XmlAttributeInfo& row, int32_t tableRow) {
+    if (!row.valueList.values) return tableRow;
+    return tableRow >= 0 && tableRow < row.valueList.count ? row.valueList.values[tableRow] : 0;
+}
+
+// ---- writing ------------------------------------------------------------------
+
+bool zquXMLWriteBoolAttribute(ZQR_HANDLE* h, int32_t i, Document& doc, Node el, const ZQR_XmlAttributeInfo* row) {
+    int32_t v = 0;
+    zqGetValueBool(h, i, row->memberId, &v);
+    if (Omit(row, v)) return false;
+    return SetAttr(doc, el, row, Word(v == 1));
+}
+
+bool zquXMLWriteBoolPairAttribute(ZQR_HANDLE* h, int32_t i, Document& doc, Node el,
+                                  const ZQR_XmlAttributeInfo* row) {
+    int32_t a = 0;
+    int32_t b = 0;
+    zqGetValueBool(h, i, row[0].memberId, &a);
+    zqGetValueBool(h, i, row[1].memberId, &b);
+    if (!WriteAll() && row[0].hasDefault && row[1].hasDefault && a == row[0].defaultInt && b == row[1].defaultInt)
+        return false;
+    return SetAttr(doc, el, row, std::string(Word(a != 0)) + " " + Word(b != 0));
+}
+
+bool zquXMLWriteHasLinkAttribute(ZQR_HANDLE* h, int32_t i, Document& doc, Node el, const ZQR_XmlAttributeInfo* row) {
+    ZQR_HANDLE linked;
+    zqInitHandle(&linked, 0);
+    const int32_t flag = zqGetHandle(h, i, row->memberId, &linked) == 0 && !zqIsNullHandle(&linked) ? 1 : 0;
+    if (Omit(row, flag)) return false;
+    return SetAttr(doc, el, row, Word(flag == 1));
+}
+
+int32_t zquXMLWriteEnumAttribute(ZQR_HANDLE* h, int32_t i, Document& doc, Node el, const ZQR_XmlAttributeInfo* row) {
+    int32_t v = 0;
+    zqGetValueSint32(h, i, row->memberId, &v);
+    if (!Omit(row, v)) SetAttr(doc, el, row, zquXMLRowName(row->enumTable, v, JapaneseNames()));
+    return v;
+}
+
+int32_t zquXMLWriteMappedEnumAttribute(ZQR_HANDLE* h, int32_t i, Document& doc, Node el,
+                                       const ZQR_XmlAttributeInfo* row) {
+    int32_t v = 0;
+    if (zqGetValueSint32(h, i, row->memberId, &v) != 0) v = -1;
+    if (!Omit(row, v)) SetAttr(doc, el, row, MappedName(row, v));
+    return v;
+}
+
+int32_t zquXMLWriteLinkTypeAttribute(ZQR_HANDLE* h, int32_t i, Document& doc, Node el,
+                                     const ZQR_XmlAttributeInfo* row) {
+    ZQR_HANDLE linked;
+    zqInitHandle(&linked, 0);
+    int32_t type = 0;
+    if (zqGetHandle(h, i, row->memberId, &linked) == 0) type = zqGetHandleType(&linked);
+    if (!Omit(row, type)) SetAttr(doc, el, row, MappedName(row, type));
+    return type;
+}
+
+void zquXMLWriteLinkTypeXAttribute(ZQR_HANDLE* h, int32_t i, Document& doc, const Node* els, int n,
+                                   const ZQR_XmlAttributeInfo* row, const int32_t* defaults, int32_t* types) {
+    ZQR_HANDLE linked[4];
+    for (auto& l : linked) zqInitHandle(&l, 0);
+    zqGetHandleX(h, i, row->memberId, linked);
+    for (int k = 0; k < n; ++k) {
+        types[k] = zqGetHandleType(&linked[k]);
+        if (!WriteAll() && row->hasDefault && types[k] == defaults[k]) continue;
+        if (els[k]) SetAttr(doc, els[k], row, MappedName(row, types[k]));
+    }
+}
+
+void zquXMLWriteIntText(ZQR_HANDLE* list, int32_t i, Document& doc, Node el, uint32_t member, bool trailingBlank) {
+    int32_t v = 0;
+    zqGetValueSint32(list, i, member, &v);
+    std::string text = std::to_string(v);
+    if (trailingBlank) text += ' ';
+    doc.AppendChild(el, doc.CreateTextNode(text));
+}
+
+// ---- reading ------------------------------------------------------------------
+
+int32_t zquXMLReadBoolAttribute(ZQR_HANDLE* h, int32_t i, std::string_view text, const ZQR_XmlAttributeInfo* row) {
+    const int32_t flag = text == "true" ? 1 : 0;
+    zqSetValueBool(h, i, row->memberId, flag);
+    return flag;
+}
+
+void zquXMLReadBoolPairAttribute(ZQR_HANDLE* h, int32_t i, std::string_view text, const ZQR_XmlAttributeInfo* row) {
+    const int32_t first = text.substr(0, 4) == "true" ? 1 : 0;
+    const int32_t second = text.size() > 1 && text.find("true", 1) != std::string_view::npos ? 1 : 0;
+    zqSetValueBool(h, i, row[0].memberId, first);
+    zqSetValueBool(h, i, row[1].memberId, second);
+}
+
+int32_t zquXMLIsTrueAttribute(std::string_view text) { return text == "true" ? 1 : 0; }
+
+int32_t zquXMLReadEnumAttribute(ZQR_HANDLE* h, int32_t i, std::string_view text, const ZQR_XmlAttributeInfo* row) {
+    const int32_t r = zquXMLLookupRow(row->enumTable, text);
+    if (r >= 0) zqSetValueSint32(h, i, row->memberId, r);
+    return r;
+}
+
+int32_t zquXMLReadMappedEnumAttribute(ZQR_HANDLE* h, int32_t i, std::string_view text,
+                                      const ZQR_XmlAttributeInfo* row) {
+    const int32_t r = zquXMLLookupRow(row->enumTable, text);
+    if (r >= 0) zqSetValueSint32(h, i, row->memberId, zquXMLRowValue(*row, r));
+    return r;
+}
+
+std::optional<int32_t> zquXMLLookupMappedEnum(const ZQR_XmlAttributeInfo& row, std::string_view text) {
+    const int32_t r = zquXMLLookupRow(row.enumTable, text);
+    if (r < 0) return std::nullopt;
+    return zquXMLRowValue(row, r);
+}
+
+void zquXMLReadIntList(ZQR_HANDLE* list, int32_t count, uint32_t member, std::string_view text) {
+    for (int32_t k = 0; k < count; ++k) {
+        const size_t blank = text.find(' ');
+        const std::string_view token = text.substr(0, blank);
+        int64_t v = ParseInteger(token).value_or(0);
+        v = std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+        zqSetValueSint32(list, k, member, static_cast<int32_t>(v));
+        if (blank == std::string_view::npos) return;
+        text.remove_prefix(blank);
+        while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+        if (text.empty()) return;
+    }
+}
+
+}  // namespace zqxml
+
+extern "C" {
+
+void zquXMLSetJapaneseNames(int32_t value) { zqxml::gJapaneseNames = value; }
+void zquXMLSetWriteAll(int32_t value) { zqxml::gWriteAll = value; }
+
+}  // extern "C"

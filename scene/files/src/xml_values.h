@@ -1,0 +1,68 @@
+// Attribute texts of the XML scene files: numbers, words of the enumeration
+// tables, and the integer lists of the layer elements, in both directions.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/xml_dom.h"
+#include "xml_vocabulary.h"
+#include "zqr.h"
+
+namespace zqxml {
+
+// Process-wide writer switches (set by every export).
+bool JapaneseNames();
+bool WriteAll();
+
+// Scene bytes (CP932) -> DOM text (UTF-8). Bytes that are not CP932 become '?'.
+std::string zquXMLTextToVariant(std::string_view bytes);
+// DOM text (UTF-8) -> scene bytes (CP932); characters CP932 lacks become '?'.
+std::string zquXMLWideToText(std::string_view text);
+
+std::string FormatFloats(const float* values, int n);
+// Leading white space skipped, then a decimal integer; nullopt when none.
+// Values beyond the 32-bit range are clamped.
+std::optional<int64_t> ParseInteger(std::string_view text, size_t* used = nullptr);
+// Up to n blank-separated floats; returns how many were read.
+int ParseFloats(std::string_view text, float* out, int n);
+
+// Row of `text` in the table (English and Japanese names, exact); -1 when none.
+int32_t zquXMLLookupRow(int32_t table, std::string_view text);
+// Row of the table standing for `value` (first match); -1 when none.
+int32_t zquXMLMappedRow(const ZQR_XmlAttributeInfo& row, int32_t value);
+// Name of a row, or "UNDEFINE"/"未定義" when the row is not in the table.
+std::string zquXMLRowName(int32_t table, int32_t row, bool japanese);
+// The value a row stands for (the row number itself without a value list).
+int32_t zquXMLRowValue(const ZQR_XmlAttributeInfo& row, int32_t tableRow);
+
+// ---- writing (the switches decide names and omission) -------------------------
+using kxplat::xml::Document;
+using kxplat::xml::Node;
+
+bool zquXMLWriteBoolAttribute(ZQR_HANDLE* h, int32_t i, Document& doc, Node el, const ZQR_XmlAttributeInfo* row);
+bool zquXMLWriteBoolPairAttribute(ZQR_HANDLE* h, int32_t i, Document& doc, Node el, const ZQR_XmlAttributeInfo* row);
+bool zquXMLWriteHasLinkAttribute(ZQR_HANDLE* h, int32_t i, Document& doc, Node el, const ZQR_XmlAttributeInfo* row);
+int32_t zquXMLWriteEnumAttribute(ZQR_HANDLE* h, int32_t i, Document& doc, Node el, const ZQR_XmlAttributeInfo* row);
+int32_t zquXMLWriteMappedEnumAttribute(ZQR_HANDLE* h, int32_t i, Document& doc, Node el,
+                                       const ZQR_XmlAttributeInfo* row);
+int32_t zquXMLWriteLinkTypeAttribute(ZQR_HANDLE* h, int32_t i, Document& doc, Node el,
+                                     const ZQR_XmlAttributeInfo* row);
+// Component k goes to els[k]; the item types are stored into types[k].
+void zquXMLWriteLinkTypeXAttribute(ZQR_HANDLE* h, int32_t i, Document& doc, const Node* els, int n,
+                                   const ZQR_XmlAttributeInfo* row, const int32_t* defaults, int32_t* types);
+void zquXMLWriteIntText(ZQR_HANDLE* list, int32_t i, Document& doc, Node el, uint32_t member, bool trailingBlank);
+
+// ---- reading ----------------------------------------------------------------
+int32_t zquXMLReadBoolAttribute(ZQR_HANDLE* h, int32_t i, std::string_view text, const ZQR_XmlAttributeInfo* row);
+void zquXMLReadBoolPairAttribute(ZQR_HANDLE* h, int32_t i, std::string_view text, const ZQR_XmlAttributeInfo* row);
+int32_t zquXMLIsTrueAttribute(std::string_view text);
+int32_t zquXMLReadEnumAttribute(ZQR_HANDLE* h, int32_t i, std::string_view text, const ZQR_XmlAttributeInfo* row);
+int32_t zquXMLReadMappedEnumAttribute(ZQR_HANDLE* h, int32_t i, std::string_view text,
+                                      const ZQR_XmlAttributeInfo* row);
+std::optional<int32_t> zquXMLLookupMappedEnum(const ZQR_XmlAttributeInfo& row, std::string_view text);
+void zquXMLReadIntList(ZQR_HANDLE* list, int32_t count, uint32_t member, std::string_view text);
+
+}  // namespace zqxml
