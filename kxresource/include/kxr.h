@@ -1,0 +1,349 @@
+/*
+ * kxr.h - C interface of the KXR option resource library.
+ *
+ * Option resources hold typed chunks of named option records and live on
+ * disk as .kxr text files. This header offers:
+ *   - the pooled allocator that every part of a resource comes from;
+ *   - field types and chunk types that describe a record;
+ *   - the resource tree (chunks, entries) with .kxr reading and writing;
+ *   - option lists (KxrOptions) and the exported file functions.
+ *
+ * Usable from C99 and C++. Single-threaded: the default pool context and the
+ * build stamp are process-wide.
+ */
+#ifndef KXR_H
+#define KXR_H
+
+#include <stddef.h>
+#include <stdint.h>
+#include <stdio.h>
+
+#include "kxr_records.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ---- pooled allocator -------------------------------------------------- */
+
+/* Blocks that small allocations are carved from. */
+typedef struct KXRBlockList {
+    void* first;
+    void* last;
+} KXRBlockList;
+
+/* A pool context: every tracked allocation in allocation order, and the
+ * blocks. Owned by the caller; usable after kxrPoolInit. */
+typedef struct KXRPoolContext {
+    void*        firstTracked;
+    void*        lastTracked;
+    KXRBlockList blocks;
+} KXRPoolContext;
+
+/* A null context everywhere means the current default context. */
+void            kxrPoolSetDefault(KXRPoolContext* context);  /* null: the built-in one */
+KXRPoolContext* kxrPoolGetDefault(void);                     /* null while the built-in one is default */
+void            kxrPoolInit(KXRPoolContext* context);        /* empties without freeing */
+void*           kxrPoolAlloc(KXRPoolContext* context, size_t size);
+void*           kxrPoolRealloc(KXRPoolContext* context, void* pointer, size_t size);
+void            kxrPoolFree(KXRPoolContext* context, void* pointer);
+void            kxrPoolFreeAll(KXRPoolContext* context);
+
+/* ---- field types and chunk types --------------------------------------- */
+
+#define KXR_FIELD_SWITCH    0   /* int32 written "on"/"off" */
+#define KXR_FIELD_CHAR      1
+#define KXR_FIELD_INT8      2
+#define KXR_FIELD_UINT8     3
+#define KXR_FIELD_INT16     4
+#define KXR_FIELD_UINT16    5
+#define KXR_FIELD_INT32     6
+#define KXR_FIELD_UINT32    7
+#define KXR_FIELD_LONG      8   /* signed 32-bit, second kind */
+#define KXR_FIELD_ULONG     9   /* unsigned 32-bit, second kind */
+#define KXR_FIELD_TEXT64    10
+#define KXR_FIELD_TEXT256   11
+#define KXR_FIELD_FLOAT     12
+#define KXR_FIELD_DOUBLE    13
+#define KXR_FIELD_UBYTE3    14
+#define KXR_FIELD_UBYTE4    15
+#define KXR_FIELD_FLOAT3    16
+#define KXR_FIELD_FLOAT4    17
+#define KXR_FIELD_AUTOINT   18  /* int32, -1 written "auto" */
+#define KXR_FIELD_ENUM      19
+#define KXR_FIELD_FLAGS     20
+
+/* One {value, name} pair of an enumeration. */
+typedef struct KXREnumItem {
+    int32_t     value;
+    const char* name;
+} KXREnumItem;
+
+/* One row of a flag-set table. A non-flag row stands for its whole value. */
+typedef struct KXRFlagItem {
+    int32_t     isFlag;
+    uint32_t    value;
+    const char* name;
+} KXRFlagItem;
+
+typedef void (*KXRFlagsToTextFunc)(uint32_t value, char* text, size_t textSize);
+typedef uint32_t (*KXRTextToFlagsFunc)(const char* text);
+
+typedef struct KXRField {
+    int32_t            type;        /* KXR_FIELD_* */
+    const char*        name;        /* key in .kxr files */
+    size_t             offset;      /* of the value in the record */
+    const KXREnumItem* enumItems;   /* KXR_FIELD_ENUM */
+    int32_t            enumCount;
+    KXRFlagsToTextFunc flagsToText; /* KXR_FIELD_FLAGS */
+    KXRTextToFlagsFunc textToFlags;
+} KXRField;
+
+typedef struct KXRChunkType {
+    const char*     name;
+    const KXRField* fields;
+    int32_t         fieldCount;
+    void          (*setDefaults)(void* record);  /* fills every byte */
+    size_t          recordSize;
+} KXRChunkType;
+
+typedef const KXRChunkType* (*KXRChunkTypeGetter)(void);
+
+/* Walks the rows in order: an equal non-flag row gives its name alone; else
+ * the names of the flag rows whose bits are all set, joined by "|". */
+void kxrFlagsToText(uint32_t value, char* text, size_t textSize, const KXRFlagItem* table,
+                    int32_t rowCount);
+/* Splits at "|": a flag row ORs its value in, a non-flag row sets its value
+ * and ends the reading; unknown pieces are ignored. */
+void kxrTextToFlags(uint32_t* value, const char* text, const KXRFlagItem* table, int32_t rowCount);
+
+/* Chunk type getters: the 31 built-in types in table order ... */
+const KXRChunkType* kxrGetPS2ConvertOptionsType(void);
+const KXRChunkType* kxrGetGCConvertOptionsType(void);
+const KXRChunkType* kxrGetXboxConvertOptionsType(void);
+const KXRChunkType* kxrGetPCConvertOptionsType(void);
+const KXRChunkType* kxrGetTorvelinConvertOptionsType(void);
+const KXRChunkType* kxrGetGLES11ConvertOptionsType(void);
+const KXRChunkType* kxrGetGLES20ConvertOptionsType(void);
+const KXRChunkType* kxrGetPSPConvertOptionsType(void);
+const KXRChunkType* kxrGetMQ12ConvertOptionsType(void);
+const KXRChunkType* kxrGetDirectXG20ConvertOptionsType(void);
+const KXRChunkType* kxrGetXbox360ConvertOptionsType(void);
+const KXRChunkType* kxrGetPS3ConvertOptionsType(void);
+const KXRChunkType* kxrGetPSVitaConvertOptionsType(void);
+const KXRChunkType* kxrGetPS2TexConvertOptionsType(void);
+const KXRChunkType* kxrGetGCTexConvertOptionsType(void);
+const KXRChunkType* kxrGetXboxTexConvertOptionsType(void);
+const KXRChunkType* kxrGetPCTexConvertOptionsType(void);
+const KXRChunkType* kxrGetTorvelinTexConvertOptionsType(void);
+const KXRChunkType* kxrGetDirectXG20TexConvertOptionsType(void);
+const KXRChunkType* kxrGetXbox360TexConvertOptionsType(void);
+const KXRChunkType* kxrGetPS3TexConvertOptionsType(void);
+const KXRChunkType* kxrGetQLTexConvertOptionsType(void);
+const KXRChunkType* kxrGetPSVitaTexConvertOptionsType(void);
+const KXRChunkType* kxrGetPS2PalConvertOptionsType(void);
+const KXRChunkType* kxrGetGCPalConvertOptionsType(void);
+const KXRChunkType* kxrGetQLPalConvertOptionsType(void);
+const KXRChunkType* kxrGetZQRExportOptionsType(void);
+const KXRChunkType* kxrGetKXRBaseExportOptionsType(void);
+const KXRChunkType* kxrGetKXGCMaterialAttributePresetType(void);
+const KXRChunkType* kxrGetKXPS2MaterialAttributePresetType(void);
+const KXRChunkType* kxrGetKXXBMaterialAttributePresetType(void);
+/* ... and three that can head an option list but are not built in. */
+const KXRChunkType* kxrGetKXRConvertOptionsType(void);
+const KXRChunkType* kxrGetPSPTexConvertOptionsType(void);
+const KXRChunkType* kxrGetPSPPalConvertOptionsType(void);
+
+/* The built-in table of 31 chunk types that kxrAllResCreate uses. */
+const KXRChunkType* kxrGetBuiltinChunkTypes(int32_t* count);
+
+/* Conversion defaults: the common ones, then each target's overrides. */
+void kxrSetDefaultConvertOptions(KXRConvertOptions* options);
+void kxrSetDefaultPS2ConvertOptions(KXRConvertOptions* options);
+void kxrSetDefaultGCConvertOptions(KXRConvertOptions* options);
+void kxrSetDefaultXboxConvertOptions(KXRConvertOptions* options);
+void kxrSetDefaultPCConvertOptions(KXRConvertOptions* options);
+void kxrSetDefaultTorvelinConvertOptions(KXRConvertOptions* options);
+void kxrSetDefaultGLES11ConvertOptions(KXRConvertOptions* options);
+void kxrSetDefaultGLES20ConvertOptions(KXRConvertOptions* options);
+void kxrSetDefaultPSPConvertOptions(KXRConvertOptions* options);
+void kxrSetDefaultMQ12ConvertOptions(KXRConvertOptions* options);
+void kxrSetDefaultDirectXG20ConvertOptions(KXRConvertOptions* options); /* also Xbox 360 */
+void kxrSetDefaultPS3ConvertOptions(KXRConvertOptions* options);
+void kxrSetDefaultPSVitaConvertOptions(KXRConvertOptions* options);
+
+/* ---- resource tree ----------------------------------------------------- */
+
+/* Result codes of the tree operations. */
+#define KXR_OK              0
+#define KXR_ERR_NULL       -1   /* null resource */
+#define KXR_ERR_MEMORY     -2
+#define KXR_ERR_EXISTS     -3   /* entry exists */
+#define KXR_ERR_TYPE       -4   /* unknown chunk type */
+#define KXR_ERR_MISSING    -5   /* chunk or entry missing */
+
+#define KXR_NAME_SIZE 256       /* names: up to 255 bytes and a terminator */
+
+typedef struct KXREntry {
+    int32_t          number;    /* never reused within its chunk */
+    char             name[KXR_NAME_SIZE];
+    void*            data;      /* the option record, owned by the entry */
+    struct KXREntry* prev;
+    struct KXREntry* next;
+    struct KXREntry* hashNext;  /* private: name index */
+} KXREntry;
+
+typedef struct KXRChunk {
+    char                typeName[KXR_NAME_SIZE];
+    const KXRChunkType* type;   /* null: a chunk of a type the resource does
+                                   not know, kept as the text it was read from */
+    KXREntry*           firstEntry;
+    KXREntry*           lastEntry;
+    int32_t             entryCount;
+    int32_t             currentNumber;   /* -1 when none */
+    struct KXRChunk*    prev;
+    struct KXRChunk*    next;
+    /* private */
+    int32_t             nextNumber;
+    KXREntry**          buckets;
+    uint32_t            bucketCount;
+    int32_t*            fieldIndex;
+    uint32_t            fieldIndexSize;
+    char*               rawText;
+    size_t              rawSize;
+    size_t              rawCapacity;
+    int32_t             rawComplete;
+} KXRChunk;
+
+typedef struct KXRAllRes {
+    KXRPoolContext*     pool;
+    const KXRChunkType* types;
+    int32_t             typeCount;
+    KXRChunk*           firstChunk;
+    KXRChunk*           lastChunk;
+    int32_t             chunkCount;
+    KXRChunk**          typeChunks;  /* private: the chunk of each type, or null */
+} KXRAllRes;
+
+/* The type table is the caller's and must outlive the resource. */
+KXRAllRes* kxrCreateRes(const KXRChunkType* types, int32_t typeCount, KXRPoolContext* pool);
+KXRAllRes* kxrAllResCreate(KXRPoolContext* pool);
+void       kxrFreeRes(KXRAllRes* res);
+
+const KXRChunkType* kxrFindChunkType(const KXRAllRes* res, const char* typeName);
+const KXRField*     kxrFindField(const KXRChunkType* type, const char* fieldName);
+KXRChunk*           kxrFindChunk(const KXRAllRes* res, const char* typeName);
+KXREntry*           kxrFindEntry(const KXRChunk* chunk, const char* entryName);
+
+KXRChunk* kxrAddChunk(KXRAllRes* res, const char* typeName, int32_t* code);
+KXREntry* kxrCreateEntry(KXRAllRes* res, KXRChunk* chunk, const char* entryName, int32_t* code);
+int32_t   kxrAddEntry(KXRAllRes* res, const char* typeName, const char* entryName, const void* record);
+int32_t   kxrDeleteEntry(KXRAllRes* res, const char* typeName, const char* entryName);
+
+int32_t     kxrGetEntryCount(const KXRAllRes* res, const char* typeName);
+void*       kxrGetEntryDataByIndex(const KXRAllRes* res, const char* typeName, int32_t index);
+const char* kxrGetEntryNameByIndex(const KXRAllRes* res, const char* typeName, int32_t index);
+void*       kxrGetEntryData(const KXRAllRes* res, const char* typeName, const char* entryName);
+int32_t     kxrSetCurrentEntryByIndex(KXRAllRes* res, const char* typeName, int32_t index);
+int32_t     kxrGetCurrentEntryIndex(const KXRAllRes* res, const char* typeName);
+
+/* .kxr text: the header line, every chunk with entries, reading with merge. */
+void    kxrWriteFileHeader(FILE* stream);
+int32_t kxrWriteRes(const KXRAllRes* res, FILE* stream);
+int32_t kxrReadRes(KXRAllRes* res, FILE* stream);
+
+const char* kxrGetVersion(void);    /* "KXResource Version 0.87.78 Build: <date> <time>" */
+int32_t     kxrGetVersionNo(void);  /* 8778 */
+
+/* Text helpers of the .kxr form. */
+/* Cuts the first blank-separated token in place; null when there is none.
+ * *rest points after the blanks that follow it ("" at the end). */
+char*       kxrCutToken(char* text, char** rest);
+/* A quoted or bare token into out (at most size - 1 bytes and a terminator);
+ * returns the position after it, null when the text holds no token. */
+const char* kxrReadStringToken(size_t size, char* out, const char* text);
+void        kxrPrintChunkLine(FILE* stream, const char* typeName, int32_t entryCount, int32_t current);
+/* 1 when the rest of a "Chunk" line is valid: a name, Entry > 0 and
+ * 0 <= Current < Entry; else 0. */
+int32_t     kxrParseChunkLine(const char* rest, char typeName[KXR_NAME_SIZE], int32_t* entryCount,
+                              int32_t* current);
+void        kxrPrintEntryLine(FILE* stream, int32_t index, const char* name);
+/* 1 when the rest of a "!" line holds a number (C notation) and a name. */
+int32_t     kxrParseEntryLine(const char* rest, int64_t* number, char name[KXR_NAME_SIZE]);
+void        kxrPrintField(FILE* stream, const KXRField* field, const void* record);
+/* Stores the value in every field of that name; returns how many. */
+int32_t     kxrParseField(const KXRChunkType* type, void* record, const char* name, const char* rest);
+
+/* ---- option lists and the exported file interface --------------------- */
+
+typedef struct KxrOptionsEntry {
+    char  name[KXR_NAME_SIZE];
+    void* data;
+} KxrOptionsEntry;
+
+/* All entries of one chunk type. Entry names compare ignoring case. */
+typedef struct KxrOptions {
+    KxrOptionsEntry*   entries;
+    int32_t            count;
+    int32_t            current;
+    KXRChunkTypeGetter getType;
+    int32_t            capacity;   /* private */
+    KXRPoolContext*    pool;       /* private: where the entries live */
+} KxrOptions;
+
+/* Results of the file functions. */
+#define KXR_FILE_DONE       1
+#define KXR_FILE_NOFILE     2   /* no file name, or the file cannot be opened */
+#define KXR_FILE_READFAIL   3
+#define KXR_FILE_NOENTRY    4   /* no such chunk or entry */
+#define KXR_FILE_UPDATED    5   /* an existing file was rewritten */
+#define KXR_FILE_FAIL      -1
+
+int32_t     kxrCopyOptionsEx(const KXRChunkType* srcType, const void* src, const KXRChunkType* dstType,
+                             void* dst);
+KxrOptions* kxrInitKxrOptions(KxrOptions* list, KXRChunkTypeGetter getType);
+int32_t     kxrInitKxrOptionsByName(KxrOptions* list, const char* typeName);
+void        kxrFreeKxrOptions(KxrOptions* list);
+int32_t     kxrAddEntryKxrOptions(KxrOptions* list, const char* name);
+int32_t     kxrDeleteEntryKxrOptions(KxrOptions* list, int32_t index);
+int32_t     kxrReadFile(const char* fileName, void* record, const char* entryName, KXRChunkTypeGetter getType);
+int32_t     kxrWriteFile(const char* fileName, const void* record, const char* entryName,
+                         KXRChunkTypeGetter getType);
+int32_t     kxrReadFileOptions(const char* fileName, KxrOptions* list);
+int32_t     kxrWriteFileOptions(const char* fileName, KxrOptions* list);
+int32_t     kxrCopyKxrOptions(KxrOptions* dst, const KxrOptions* src);
+
+KxrOptions* kxrInitPS2ConvertOptions(KxrOptions* list);
+KxrOptions* kxrInitGCConvertOptions(KxrOptions* list);
+KxrOptions* kxrInitXboxConvertOptions(KxrOptions* list);
+KxrOptions* kxrInitPCConvertOptions(KxrOptions* list);
+KxrOptions* kxrInitQVConvertOptions(KxrOptions* list);
+KxrOptions* kxrInitPSPConvertOptions(KxrOptions* list);
+KxrOptions* kxrInitPSVitaConvertOptions(KxrOptions* list);
+KxrOptions* kxrInitMQ12ConvertOptions(KxrOptions* list);
+KxrOptions* kxrInitDXG20ConvertOptions(KxrOptions* list);
+KxrOptions* kxrInitPS3ConvertOptions(KxrOptions* list);
+KxrOptions* kxrInitX360ConvertOptions(KxrOptions* list);
+KxrOptions* kxrInitGLES11ConvertOptions(KxrOptions* list);
+KxrOptions* kxrInitGLES20ConvertOptions(KxrOptions* list);
+KxrOptions* kxrInitZQRExportOptions(KxrOptions* list);
+KxrOptions* kxrInitPS2TexConvertOptions(KxrOptions* list);
+KxrOptions* kxrInitPS2PalConvertOptions(KxrOptions* list);
+KxrOptions* kxrInitGCTexConvertOptions(KxrOptions* list);
+KxrOptions* kxrInitGCPalConvertOptions(KxrOptions* list);
+KxrOptions* kxrInitXboxTexConvertOptions(KxrOptions* list);
+KxrOptions* kxrInitPCTexConvertOptions(KxrOptions* list);
+KxrOptions* kxrInitQVTexConvertOptions(KxrOptions* list);
+KxrOptions* kxrInitDXG20TexConvertOptions(KxrOptions* list);
+KxrOptions* kxrInitPSPTexConvertOptions(KxrOptions* list);
+KxrOptions* kxrInitPSVitaTexConvertOptions(KxrOptions* list);
+KxrOptions* kxrInitQLTexConvertOptions(KxrOptions* list);
+KxrOptions* kxrInitQLPalConvertOptions(KxrOptions* list);
+KxrOptions* kxrInitPS3TexConvertOptions(KxrOptions* list);
+KxrOptions* kxrInitX360TexConvertOptions(KxrOptions* list);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* KXR_H */

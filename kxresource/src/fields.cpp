@@ -1,0 +1,458 @@
+#include "fields.h"
+
+#include <cerrno>
+#include <cstdarg>
+#include <cinttypes>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <locale.h>
+
+namespace kxr {
+namespace {
+
+template <class T>
+T Load(const void* record, size_t offset) {
+    T v;
+    std::memcpy(&v, static_cast<const unsigned char*>(record) + offset, sizeof v);
+    return v;
+}
+
+template <class T>
+void Store(void* record, size_t offset, T v) {
+    std::memcpy(static_cast<unsigned char*>(record) + offset, &v, sizeof v);
+}
+
+const char* SkipBlanks(const char* p) {
+    while (IsBlank(*p)) ++p;
+    return p;
+}
+
+// First blank-separated token of the text ("" when there is none).
+std::string FirstToken(const char* text) {
+    const char* p = SkipBlanks(text);
+    const char* e = p;
+    while (*e && !IsBlank(*e)) e += CharLen(e);
+    return std::string(p, e);
+}
+
+// A C integer (decimal, 0x hexadecimal, leading 0 octal) read the way a
+// 32-bit strtol reads it: out-of-range values stick at the limits. A missing
+// number reads as 0 and consumes nothing.
+int32_t ReadSigned(const char*& p) {
+    char* end = nullptr;
+    errno = 0;
+    long long v = std::strtoll(p, &end, 0);
+    if (end == p) return 0;
+    p = end;
+    if (v > INT32_MAX) return INT32_MAX;
+    if (v < INT32_MIN) return INT32_MIN;
+    return static_cast<int32_t>(v);
+}
+
+// The same for a 32-bit strtoul: a minus sign negates modulo 2^32, a
+// magnitude beyond 32 bits gives the maximum.
+uint32_t ReadUnsigned(const char*& p) {
+    const char* q = SkipBlanks(p);
+    bool negative = false;
+    if (*q == '+' || *q == '-') {
+        negative = *q == '-';
+        ++q;
+    }
+    if (*q < '0' || *q > '9') return 0;
+    char* end = nullptr;
+    errno = 0;
+    unsigned long long m = std::strtoull(q, &end, 0);
+    if (end == q) return 0;
+    p = end;
+    if (errno == ERANGE || m > UINT32_MAX) return UINT32_MAX;
+    uint32_t v = static_cast<uint32_t>(m);
+    return negative ? 0u - v : v;
+}
+
+float ReadFloat(const char*& p) {
+    char* end = nullptr;
+    float v = std::strtof(p, &end);
+    if (end == p) return 0.0f;
+    p = end;
+    return v;
+}
+
+double ReadDouble(const char*& p) {
+    char* end = nullptr;
+    double v = std::strtod(p, &end);
+    if (end == p) return 0.0;
+    p = end;
+    return v;
+}
+
+size_t TextSize(int32_t type) { return type == KXR_FIELD_TEXT64 ? 64 : 256; }
+
+void Append(std::string& out, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+void Append(std::string& out, const char* fmt, ...) {
+    char buf[512];
+    va_list ap;
+    va_start(ap, fmt);
+    int n = std::vsnprintf(buf, sizeof buf, fmt, ap);
+    va_end(ap);
+    if (n > 0) out.append(buf, static_cast<size_t>(n) < sizeof buf ? static_cast<size_t>(n) : sizeof buf - 1);
+}
+
+const KXREnumItem* FindByValue(const KXRField& f, int32_t value) {
+    for (int32_t i = 0; i < f.enumCount; ++i)
+        if (f.enumItems[i].value == value) return &f.enumItems[i];
+    return nullptr;
+}
+
+const KXREnumItem* FindByName(const KXRField& f, const char* name) {
+    for (int32_t i = 0; i < f.enumCount; ++i)
+        if (std::strcmp(f.enumItems[i].name, name) == 0) return &f.enumItems[i];
+    return nullptr;
+}
+
+// Numbers in .kxr files always use the C forms ("2.5", not "2,5"), whatever
+// locale the host program has set.
+class CLocale {
+ public:
+    CLocale() {
+        static locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+        if (c) previous_ = uselocale(c);
+    }
+    ~CLocale() {
+        if (previous_) uselocale(previous_);
+    }
+    CLocale(const CLocale&) = delete;
+    CLocale& operator=(const CLocale&) = delete;
+
+ private:
+    locale_t previous_ = static_cast<locale_t>(0);
+};
+
+}  // namespace
+
+void CopyText(char* dst, size_t size, const char* src) {
+    size_t n = 0;
+    while (src[n]) {
+        size_t len = CharLen(src + n);
+        if (n + len > size - 1) break;
+        n += len;
+    }
+    std::memmove(dst, src, n);
+    dst[n] = '\0';
+}
+
+bool EqualsNoCase(const char* a, const char* b) {
+    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+    while (*a && *b) {
+        size_t la = CharLen(a), lb = CharLen(b);
+        if (la != lb) return false;
+        if (la == 2) {
+            if (a[0] != b[0] || a[1] != b[1]) return false;
+        } else if (lower(*a) != lower(*b)) {
+            return false;
+        }
+        a += la;
+        b += lb;
+    }
+    return *a == *b;
+}
+
+void FormatValue(const KXRField& f, const void* r, std::string& out) {
+    CLocale c;
+    const size_t o = f.offset;
+    switch (f.type) {
+        case KXR_FIELD_SWITCH:
+            out += Load<int32_t>(r, o) ? "on" : "off";
+            break;
+        case KXR_FIELD_CHAR: {
+            auto c = Load<int8_t>(r, o);
+            if (c >= 0x20 && c < 0x7F)
+                Append(out, "'%c'", c);
+            else
+                Append(out, "%d", c);
+            break;
+        }
+        case KXR_FIELD_INT8:
+            Append(out, "%d", Load<int8_t>(r, o));
+            break;
+        case KXR_FIELD_UINT8:
+            Append(out, "%u", Load<uint8_t>(r, o));
+            break;
+        case KXR_FIELD_INT16:
+            Append(out, "%d", Load<int16_t>(r, o));
+            break;
+        case KXR_FIELD_UINT16:
+            Append(out, "%u", Load<uint16_t>(r, o));
+            break;
+        case KXR_FIELD_INT32:
+        case KXR_FIELD_LONG:
+            Append(out, "%" PRId32, Load<int32_t>(r, o));
+            break;
+        case KXR_FIELD_UINT32:
+        case KXR_FIELD_ULONG:
+            Append(out, "%" PRIu32, Load<uint32_t>(r, o));
+            break;
+        case KXR_FIELD_TEXT64:
+        case KXR_FIELD_TEXT256: {
+            const char* s = static_cast<const char*>(r) + o;
+            out += '"';
+            out.append(s, strnlen(s, TextSize(f.type)));
+            out += '"';
+            break;
+        }
+        case KXR_FIELD_FLOAT:
+            Append(out, "%#g", static_cast<double>(Load<float>(r, o)));
+            break;
+        case KXR_FIELD_DOUBLE:
+            Append(out, "%#.15g", Load<double>(r, o));
+            break;
+        case KXR_FIELD_UBYTE3:
+        case KXR_FIELD_UBYTE4: {
+            int n = f.type == KXR_FIELD_UBYTE3 ? 3 : 4;
+            for (int i = 0; i < n; ++i) Append(out, i ? " %u" : "%u", Load<uint8_t>(r, o + i));
+            break;
+        }
+        case KXR_FIELD_FLOAT3:
+        case KXR_FIELD_FLOAT4: {
+            int n = f.type == KXR_FIELD_FLOAT3 ? 3 : 4;
+            for (int i = 0; i < n; ++i) Append(out, i ? " %#g" : "%#g", static_cast<double>(Load<float>(r, o + 4 * i)));
+            break;
+        }
+        case KXR_FIELD_AUTOINT: {
+            int32_t v = Load<int32_t>(r, o);
+            if (v == -1)
+                out += "auto";
+            else
+                Append(out, "%" PRId32, v);
+            break;
+        }
+        case KXR_FIELD_ENUM:
+            // A value without a name writes nothing, which reads back as "keep".
+            if (const KXREnumItem* item = FindByValue(f, Load<int32_t>(r, o))) out += item->name;
+            break;
+        case KXR_FIELD_FLAGS: {
+            uint32_t v = Load<uint32_t>(r, o);
+            if (f.flagsToText) {
+                char text[512];
+                f.flagsToText(v, text, sizeof text);
+                out += text;
+            } else {
+                Append(out, "%" PRIu32, v);
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void ParseValue(const KXRField& f, void* r, const char* rest) {
+    CLocale c;
+    const size_t o = f.offset;
+    const char* p = rest;
+    switch (f.type) {
+        case KXR_FIELD_SWITCH: {
+            std::string t = FirstToken(rest);
+            if (!t.empty()) Store<int32_t>(r, o, (t == "on" || t == "1") ? 1 : 0);
+            break;
+        }
+        case KXR_FIELD_CHAR:
+            if (*rest == '\'')
+                Store<int8_t>(r, o, static_cast<int8_t>(rest[1]));
+            else
+                Store<int8_t>(r, o, static_cast<int8_t>(static_cast<uint8_t>(ReadSigned(p))));
+            break;
+        case KXR_FIELD_INT8:
+            Store<int8_t>(r, o, static_cast<int8_t>(static_cast<uint8_t>(ReadSigned(p))));
+            break;
+        case KXR_FIELD_UINT8:
+            Store<uint8_t>(r, o, static_cast<uint8_t>(ReadUnsigned(p)));
+            break;
+        case KXR_FIELD_INT16:
+            Store<int16_t>(r, o, static_cast<int16_t>(static_cast<uint16_t>(ReadSigned(p))));
+            break;
+        case KXR_FIELD_UINT16:
+            Store<uint16_t>(r, o, static_cast<uint16_t>(ReadUnsigned(p)));
+            break;
+        case KXR_FIELD_INT32:
+        case KXR_FIELD_LONG:
+            Store<int32_t>(r, o, ReadSigned(p));
+            break;
+        case KXR_FIELD_UINT32:
+        case KXR_FIELD_ULONG:
+            Store<uint32_t>(r, o, ReadUnsigned(p));
+            break;
+        case KXR_FIELD_TEXT64:
+        case KXR_FIELD_TEXT256: {
+            char text[256];
+            kxrReadStringToken(TextSize(f.type), text, rest);
+            std::memcpy(static_cast<char*>(r) + o, text, std::strlen(text) + 1);
+            break;
+        }
+        case KXR_FIELD_FLOAT:
+            Store<float>(r, o, ReadFloat(p));
+            break;
+        case KXR_FIELD_DOUBLE:
+            Store<double>(r, o, ReadDouble(p));
+            break;
+        case KXR_FIELD_UBYTE3:
+        case KXR_FIELD_UBYTE4: {
+            int n = f.type == KXR_FIELD_UBYTE3 ? 3 : 4;
+            for (int i = 0; i < n; ++i) Store<uint8_t>(r, o + i, static_cast<uint8_t>(ReadSigned(p)));
+            break;
+        }
+        case KXR_FIELD_FLOAT3:
+        case KXR_FIELD_FLOAT4: {
+            int n = f.type == KXR_FIELD_FLOAT3 ? 3 : 4;
+            for (int i = 0; i < n; ++i) Store<float>(r, o + 4 * i, ReadFloat(p));
+            break;
+        }
+        case KXR_FIELD_AUTOINT:
+            if (FirstToken(rest) == "auto")
+                Store<int32_t>(r, o, -1);
+            else
+                Store<int32_t>(r, o, ReadSigned(p));
+            break;
+        case KXR_FIELD_ENUM: {
+            std::string t = FirstToken(rest);
+            if (const KXREnumItem* item = FindByName(f, t.c_str())) Store<int32_t>(r, o, item->value);
+            break;
+        }
+        case KXR_FIELD_FLAGS:
+            Store<uint32_t>(r, o, f.textToFlags ? f.textToFlags(rest) : ReadUnsigned(p));
+            break;
+        default:
+            break;
+    }
+}
+
+void kxrCopyField(const KXRField& s, const void* sr, const KXRField& d, void* dr) {
+    auto* src = static_cast<const unsigned char*>(sr) + s.offset;
+    auto* dst = static_cast<unsigned char*>(dr) + d.offset;
+    size_t n = 0;
+    switch (d.type) {
+        case KXR_FIELD_CHAR:
+        case KXR_FIELD_INT8:
+        case KXR_FIELD_UINT8:
+            n = 1;
+            break;
+        case KXR_FIELD_INT16:
+        case KXR_FIELD_UINT16:
+            n = 2;
+            break;
+        case KXR_FIELD_UBYTE3:
+            n = 3;
+            break;
+        case KXR_FIELD_DOUBLE:
+            n = 8;
+            break;
+        case KXR_FIELD_FLOAT3:
+            n = 12;
+            break;
+        case KXR_FIELD_FLOAT4:
+            n = 16;
+            break;
+        case KXR_FIELD_TEXT64:
+        case KXR_FIELD_TEXT256: {
+            size_t size = TextSize(d.type);
+            size_t len = strnlen(reinterpret_cast<const char*>(src), size - 1);
+            std::memmove(dst, src, len);
+            dst[len] = '\0';
+            return;
+        }
+        case KXR_FIELD_ENUM: {
+            // Targets number the same name differently: match by name.
+            const KXREnumItem* from = FindByValue(s, Load<int32_t>(sr, s.offset));
+            const KXREnumItem* to = from ? FindByName(d, from->name) : nullptr;
+            if (to) Store<int32_t>(dr, d.offset, to->value);
+            return;
+        }
+        default:
+            n = 4;
+            break;
+    }
+    std::memmove(dst, src, n);
+}
+
+}  // namespace kxr
+
+using namespace kxr;
+
+extern "C" {
+
+void kxrFlagsToText(uint32_t value, char* text, size_t textSize, const KXRFlagItem* table, int32_t rowCount) {
+    if (!text || textSize == 0) return;
+    std::string out;
+    for (int32_t i = 0; i < rowCount; ++i) {
+        const KXRFlagItem& row = table[i];
+        if (!row.isFlag) {
+            if (row.value == value) {
+                out = row.name;
+                break;
+            }
+        } else if ((value & row.value) == row.value) {
+            if (!out.empty()) out += '|';
+            out += row.name;
+        }
+    }
+    CopyText(text, textSize, out.c_str());
+}
+
+void kxrTextToFlags(uint32_t* value, const char* text, const KXRFlagItem* table, int32_t rowCount) {
+    if (!value) return;
+    uint32_t v = 0;
+    const char* p = text ? text : "";
+    while (*p) {
+        const char* start = p;
+        while (*p && *p != '|') p += CharLen(p);
+        // Blanks around a name (before a '#' comment, say) are not part of it.
+        const char* b = start;
+        const char* e = p;
+        while (b < e && IsBlank(*b)) ++b;
+        while (e > b && IsBlank(e[-1])) --e;
+        std::string piece(b, e);
+        for (int32_t i = 0; i < rowCount; ++i) {
+            if (piece != table[i].name) continue;
+            if (!table[i].isFlag) {
+                *value = table[i].value;
+                return;
+            }
+            v |= table[i].value;
+            break;
+        }
+        if (*p == '|') ++p;
+    }
+    *value = v;
+}
+
+const KXRField* kxrFindField(const KXRChunkType* type, const char* fieldName) {
+    if (!type || !fieldName) return nullptr;
+    for (int32_t i = 0; i < type->fieldCount; ++i)
+        if (std::strcmp(type->fields[i].name, fieldName) == 0) return &type->fields[i];
+    return nullptr;
+}
+
+void kxrPrintField(FILE* stream, const KXRField* field, const void* record) {
+    if (!stream || !field || !record) return;
+    std::string line = field->name;
+    size_t len = line.size();
+    line.append(len < 28 ? 28 - len : 1, ' ');
+    FormatValue(*field, record, line);
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), stream);
+}
+
+int32_t kxrParseField(const KXRChunkType* type, void* record, const char* name, const char* rest) {
+    if (!type || !record || !name) return 0;
+    int32_t n = 0;
+    for (int32_t i = 0; i < type->fieldCount; ++i) {
+        if (std::strcmp(type->fields[i].name, name) != 0) continue;
+        ParseValue(type->fields[i], record, rest ? rest : "");
+        ++n;
+    }
+    return n;
+}
+
+}  // extern "C"

@@ -1,0 +1,263 @@
+// Reading and writing the .kxr text form of a resource.
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "fields.h"
+#include "kxr.h"
+#include "kxr_clock.h"
+#include "restree.h"
+
+namespace kxr {
+namespace {
+
+constexpr char kVersionText[] = "0.87.78";
+constexpr int32_t kVersionNo = 8778;
+// Lines were read into a 512-byte buffer: a longer line goes on as the next.
+constexpr size_t kPieceLength = 511;
+
+constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+void CompileTime(struct tm* out) {
+    // __DATE__ is "Mmm dd yyyy", __TIME__ "hh:mm:ss".
+    static const char date[] = __DATE__;
+    static const char time[] = __TIME__;
+    std::memset(out, 0, sizeof *out);
+    for (int m = 0; m < 12; ++m)
+        if (std::strncmp(date, kMonths[m], 3) == 0) out->tm_mon = m;
+    out->tm_mday = std::atoi(date + 4);
+    out->tm_year = std::atoi(date + 7) - 1900;
+    out->tm_hour = std::atoi(time);
+    out->tm_min = std::atoi(time + 3);
+    out->tm_sec = std::atoi(time + 6);
+}
+
+KXRClock g_clock = nullptr;
+
+// "Jul 26 2011 14:38:13", the form of __DATE__ and __TIME__.
+std::string BuildStamp() {
+    struct tm t;
+    std::memset(&t, 0, sizeof t);
+    (g_clock ? g_clock : &CompileTime)(&t);
+    int mon = t.tm_mon < 0 ? 0 : (t.tm_mon > 11 ? 11 : t.tm_mon);
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%s %2d %d %02d:%02d:%02d", kMonths[mon], t.tm_mday, t.tm_year + 1900, t.tm_hour,
+                  t.tm_min, t.tm_sec);
+    return buf;
+}
+
+void Put(FILE* stream, const std::string& s) { std::fwrite(s.data(), 1, s.size(), stream); }
+
+void WriteChunk(const KXRChunk* chunk, FILE* stream) {
+    if (!chunk->type) {
+        // Kept as read; an unfinished one gets its end so later chunks stay apart.
+        Put(stream, "\n");
+        std::fwrite(chunk->rawText, 1, chunk->rawSize, stream);
+        if (!chunk->rawComplete) Put(stream, "ChunkEnd\n");
+        return;
+    }
+    if (chunk->entryCount == 0) return;
+    // A current number that matches no entry would give Current=Entry, which
+    // no reader accepts; the first entry stands in.
+    int32_t current = 0;
+    int32_t i = 0;
+    for (const KXREntry* e = chunk->firstEntry; e; e = e->next, ++i)
+        if (e->number == chunk->currentNumber) current = i;
+    Put(stream, "\n");
+    kxrPrintChunkLine(stream, chunk->typeName, chunk->entryCount, current);
+    std::string block;
+    i = 0;
+    for (const KXREntry* e = chunk->firstEntry; e; e = e->next, ++i) {
+        block.clear();
+        char line[KXR_NAME_SIZE + 32];
+        std::snprintf(line, sizeof line, "\n! %" PRId32 " \"%s\"\n", i, e->name);
+        block += line;
+        for (int32_t f = 0; f < chunk->type->fieldCount; ++f) {
+            const KXRField& field = chunk->type->fields[f];
+            block += field.name;
+            size_t len = std::strlen(field.name);
+            block.append(len < 28 ? 28 - len : 1, ' ');
+            FormatValue(field, e->data, block);
+            block += '\n';
+        }
+        Put(stream, block);
+    }
+    Put(stream, "\nChunkEnd\n");
+}
+
+// "\r\n" and "\n" both end a line; stray carriage returns before the end
+// go too, so a kept line reads back the way it is written.
+void TrimLineEnd(std::string& line) {
+    while (!line.empty() && line.back() == '\r') line.pop_back();
+}
+
+enum class State { Outside, Inside, Keeping };
+
+struct Reader {
+    KXRAllRes* res;
+    State state = State::Outside;
+    KXRChunk* chunk = nullptr;  // typed chunk being read, or raw chunk being kept
+    KXREntry* target = nullptr;
+    int32_t currentValue = 0;
+
+    // Returns 0, or the code that ends reading.
+    int32_t Line(const std::string& line) {
+        if (state == State::Keeping) return Keep(line);
+        for (size_t off = 0; off < line.size(); off += kPieceLength) {
+            char piece[kPieceLength + 1];
+            size_t n = line.size() - off < kPieceLength ? line.size() - off : kPieceLength;
+            std::memcpy(piece, line.data() + off, n);
+            piece[n] = '\0';
+            bool keepLine = false;
+            int32_t rc = Piece(piece, keepLine);
+            if (rc) return rc;
+            if (keepLine) {
+                // The chunk line of an unknown type starts a kept block; the
+                // rest of its text line goes with it.
+                if (!AppendLine(line)) return KXR_ERR_MEMORY;
+                return 0;
+            }
+        }
+        return 0;
+    }
+
+    bool AppendLine(const std::string& line) {
+        return AppendRaw(res, chunk, line.data(), line.size()) && AppendRaw(res, chunk, "\n", 1);
+    }
+
+    // Inside a kept block whole text lines are the unit, so the block is
+    // written back and read again exactly as it was.
+    int32_t Keep(const std::string& line) {
+        if (!AppendLine(line)) return KXR_ERR_MEMORY;
+        char piece[kPieceLength + 1];
+        size_t n = line.size() < kPieceLength ? line.size() : kPieceLength;
+        std::memcpy(piece, line.data(), n);
+        piece[n] = '\0';
+        if (char* hash = std::strchr(piece, '#')) *hash = '\0';
+        char* rest = nullptr;
+        char* token = kxrCutToken(piece, &rest);
+        if (token && std::strcmp(token, "ChunkEnd") == 0) {
+            chunk->rawComplete = 1;
+            chunk = nullptr;
+            state = State::Outside;
+        }
+        return 0;
+    }
+
+    int32_t Piece(char* piece, bool& keepLine) {
+        if (char* hash = std::strchr(piece, '#')) *hash = '\0';
+        char* rest = nullptr;
+        char* token = kxrCutToken(piece, &rest);
+        if (!token) return 0;
+        if (state == State::Outside) return ChunkLine(token, rest, keepLine);
+
+        if (std::strcmp(token, "ChunkEnd") == 0) {
+            state = State::Outside;
+            chunk = nullptr;
+            target = nullptr;
+            return 0;
+        }
+        if (std::strcmp(token, "!") == 0) {
+            int64_t number = 0;
+            char name[KXR_NAME_SIZE];
+            target = nullptr;
+            if (!kxrParseEntryLine(rest, &number, name)) return 0;
+            target = kxrFindEntry(chunk, name);
+            if (!target) {
+                int32_t code = KXR_OK;
+                target = kxrCreateEntry(res, chunk, name, &code);
+                if (!target) return code;
+                if (number == currentValue) chunk->currentNumber = target->number;
+            }
+            return 0;
+        }
+        if (target) ParseFieldIndexed(res, chunk, target->data, token, rest);
+        return 0;
+    }
+
+    int32_t ChunkLine(const char* token, const char* rest, bool& keepLine) {
+        if (std::strcmp(token, "Chunk") != 0 || !*rest) return 0;
+        char name[KXR_NAME_SIZE];
+        int32_t entries = 0, current = 0;
+        if (!kxrParseChunkLine(rest, name, &entries, &current)) return 0;
+        int32_t code = KXR_OK;
+        KXRChunk* c = kxrAddChunk(res, name, &code);
+        if (code == KXR_ERR_TYPE) {
+            chunk = AddRawChunk(res, name);
+            if (!chunk) return KXR_ERR_MEMORY;
+            state = State::Keeping;
+            keepLine = true;
+            return 0;
+        }
+        if (!c) return code;
+        if (c->currentNumber < 0) c->currentNumber = current;
+        chunk = c;
+        target = nullptr;
+        currentValue = current;
+        state = State::Inside;
+        return 0;
+    }
+};
+
+}  // namespace
+}  // namespace kxr
+
+using namespace kxr;
+
+extern "C" {
+
+void kxrSetClock(KXRClock clock) { g_clock = clock; }
+
+const char* kxrGetVersion(void) {
+    static char text[128];
+    std::snprintf(text, sizeof text, "KXResource Version %s Build: %s", kVersionText, BuildStamp().c_str());
+    return text;
+}
+
+int32_t kxrGetVersionNo(void) { return kVersionNo; }
+
+void kxrWriteFileHeader(FILE* stream) {
+    if (!stream) return;
+    std::fprintf(stream, "/* KXR Version %s KXResource  Build: %s */\n", kVersionText, BuildStamp().c_str());
+}
+
+int32_t kxrWriteRes(const KXRAllRes* res, FILE* stream) {
+    if (!res) return KXR_ERR_NULL;
+    if (!stream) return KXR_OK;
+    for (const KXRChunk* c = res->firstChunk; c; c = c->next) WriteChunk(c, stream);
+    return KXR_OK;
+}
+
+int32_t kxrReadRes(KXRAllRes* res, FILE* stream) {
+    if (!res) return KXR_ERR_NULL;
+    if (!stream) return KXR_OK;
+    Reader reader{res};
+    std::string line;
+    char buf[65536];
+    size_t got;
+    while ((got = std::fread(buf, 1, sizeof buf, stream)) > 0) {
+        const char* p = buf;
+        const char* end = buf + got;
+        while (p < end) {
+            const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+            if (!nl) {
+                line.append(p, end);
+                break;
+            }
+            line.append(p, nl);
+            p = nl + 1;
+            TrimLineEnd(line);
+            if (int32_t rc = reader.Line(line)) return rc;
+            line.clear();
+        }
+    }
+    if (!line.empty()) {
+        TrimLineEnd(line);
+        if (int32_t rc = reader.Line(line)) return rc;
+    }
+    return KXR_OK;
+}
+
+}  // extern "C"

@@ -1,0 +1,495 @@
+// Option lists (KxrOptions), record copies between chunk types, and the
+// exported file functions.
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <platform/atomic_file.h>
+#include <platform/path.h>
+
+#include "dirs.h"
+#include "fields.h"
+#include "kxr.h"
+#include "pool.h"
+#include "restree.h"
+
+namespace kxr {
+namespace {
+
+// For each destination field, the first source field with the same name and
+// the same field type.
+class FieldMap {
+ public:
+    FieldMap(const KXRChunkType* src, const KXRChunkType* dst) : src_(src), dst_(dst) {
+        std::unordered_map<std::string, int32_t> first;
+        first.reserve(static_cast<size_t>(src->fieldCount));
+        for (int32_t i = 0; i < src->fieldCount; ++i) first.emplace(Key(src->fields[i]), i);
+        partner_.resize(static_cast<size_t>(dst->fieldCount), -1);
+        for (int32_t i = 0; i < dst->fieldCount; ++i) {
+            auto it = first.find(Key(dst->fields[i]));
+            if (it != first.end()) partner_[static_cast<size_t>(i)] = it->second;
+        }
+    }
+
+    // dst gets its type's defaults, then every matched field.
+    void Copy(const void* src, void* dst) const {
+        std::vector<unsigned char> copy;
+        if (src == dst) {
+            copy.assign(static_cast<const unsigned char*>(src),
+                        static_cast<const unsigned char*>(src) + src_->recordSize);
+            src = copy.data();
+        }
+        SetDefaults(dst_, dst);
+        for (int32_t i = 0; i < dst_->fieldCount; ++i) {
+            int32_t s = partner_[static_cast<size_t>(i)];
+            if (s >= 0) kxrCopyField(src_->fields[s], src, dst_->fields[i], dst);
+        }
+    }
+
+    static void SetDefaults(const KXRChunkType* type, void* record) {
+        if (type->setDefaults)
+            type->setDefaults(record);
+        else
+            std::memset(record, 0, type->recordSize);
+    }
+
+ private:
+    static std::string Key(const KXRField& f) {
+        std::string k = f.name;
+        k += '\0';
+        k += static_cast<char>(f.type);
+        return k;
+    }
+
+    const KXRChunkType* src_;
+    const KXRChunkType* dst_;
+    std::vector<int32_t> partner_;
+};
+
+const KXRChunkType* TypeOf(const KxrOptions* list) { return list && list->getType ? list->getType() : nullptr; }
+
+bool IsBuiltin(const KXRChunkType* type) {
+    int32_t n = 0;
+    const KXRChunkType* types = kxrGetBuiltinChunkTypes(&n);
+    for (int32_t i = 0; i < n; ++i)
+        if (std::strcmp(types[i].name, type->name) == 0) return true;
+    return false;
+}
+
+// A pool context of its own for each file operation: one call frees it all.
+struct TempPool {
+    KXRPoolContext ctx{};
+    TempPool() { kxrPoolInit(&ctx); }
+    ~TempPool() { kxrPoolFreeAll(&ctx); }
+};
+
+// Names from Windows: '\' separators, and letter case that only matched there.
+std::string ExistingPath(const char* fileName) {
+    std::string native = kxplat::ToNativePath(fileName);
+    if (auto found = kxplat::ResolveCaseInsensitive(native)) return *found;
+    return native;
+}
+
+std::string TargetPath(const char* fileName) {
+    std::string native = kxplat::ToNativePath(fileName);
+    if (auto found = kxplat::ResolveCaseInsensitive(native)) return *found;
+    std::string dir = kxplat::DirName(native);
+    if (!dir.empty()) {
+        if (auto folder = kxplat::ResolveCaseInsensitive(dir))
+            return kxplat::JoinPath(*folder, kxplat::BaseName(native));
+    }
+    return native;
+}
+
+FILE* OpenForReading(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
+    return std::fopen(path.c_str(), "rb");
+}
+
+// Reads the file into the resource when it opens. -1 on a reading failure.
+int32_t ReadExisting(const std::string& path, KXRAllRes* res, bool& existed) {
+    existed = false;
+    FILE* f = OpenForReading(path);
+    if (!f) return 0;
+    existed = true;
+    int32_t rc = kxrReadRes(res, f);
+    std::fclose(f);
+    return rc ? -1 : 0;
+}
+
+// The whole text is made in memory first; the file is replaced only when it
+// is complete.
+bool WriteResource(const std::string& path, const KXRAllRes* res) {
+    if (!kxrMakeFileDirectory(path.c_str(), 1)) return false;
+    char* data = nullptr;
+    size_t size = 0;
+    FILE* mem = open_memstream(&data, &size);
+    if (!mem) return false;
+    kxrWriteFileHeader(mem);
+    kxrWriteRes(res, mem);
+    bool ok = std::fclose(mem) == 0;
+    ok = ok && kxplat::WriteFileAtomic(path, data, size);
+    std::free(data);
+    return ok;
+}
+
+// ---- option list storage ----
+
+KXRPoolContext* ListPool(KxrOptions* list) {
+    if (!list->pool) list->pool = pool::Resolve(nullptr);
+    return list->pool;
+}
+
+// Appends an entry with the type's defaults; the name is taken as given.
+void* AppendEntry(KxrOptions* list, const KXRChunkType* type, const char* name) {
+    KXRPoolContext* ctx = ListPool(list);
+    if (list->count == list->capacity) {
+        int32_t cap = list->capacity ? list->capacity * 2 : 4;
+        if (cap < list->capacity) return nullptr;
+        auto* grown = static_cast<KxrOptionsEntry*>(kxrPoolRealloc(ctx, list->entries, sizeof(KxrOptionsEntry) * cap));
+        if (!grown) return nullptr;
+        list->entries = grown;
+        list->capacity = cap;
+    }
+    void* data = kxrPoolAlloc(ctx, type->recordSize);
+    if (!data) return nullptr;
+    FieldMap::SetDefaults(type, data);
+    KxrOptionsEntry& e = list->entries[list->count++];
+    CopyText(e.name, sizeof e.name, name ? name : "");
+    e.data = data;
+    return data;
+}
+
+// ASCII letters folded, double-byte characters kept: the key of EqualsNoCase.
+std::string Fold(const char* s) {
+    std::string out;
+    while (*s) {
+        size_t n = CharLen(s);
+        if (n == 1 && *s >= 'A' && *s <= 'Z')
+            out += static_cast<char>(*s - 'A' + 'a');
+        else
+            out.append(s, n);
+        s += n;
+    }
+    return out;
+}
+
+// base + "_%03d", the base cut so that the whole stays a valid name.
+std::string Numbered(const char* base, int counter) {
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, "_%03d", counter);
+    char cut[KXR_NAME_SIZE];
+    CopyText(cut, KXR_NAME_SIZE - std::strlen(suffix), base);
+    return std::string(cut) + suffix;
+}
+
+}  // namespace
+}  // namespace kxr
+
+using namespace kxr;
+
+extern "C" {
+
+int32_t kxrCopyOptionsEx(const KXRChunkType* srcType, const void* src, const KXRChunkType* dstType, void* dst) {
+    if (!srcType || !src || !dstType || !dst) return -1;
+    FieldMap(srcType, dstType).Copy(src, dst);
+    return 1;
+}
+
+KxrOptions* kxrInitKxrOptions(KxrOptions* list, KXRChunkTypeGetter getType) {
+    if (!list) return nullptr;
+    list->entries = nullptr;
+    list->count = 0;
+    list->current = 0;
+    list->getType = getType;
+    list->capacity = 0;
+    list->pool = nullptr;
+    return list;
+}
+
+int32_t kxrInitKxrOptionsByName(KxrOptions* list, const char* typeName) {
+    static const KXRChunkTypeGetter kGetters[] = {
+        kxrGetPS2ConvertOptionsType,
+        kxrGetGCConvertOptionsType,
+        kxrGetXboxConvertOptionsType,
+        kxrGetPCConvertOptionsType,
+        kxrGetTorvelinConvertOptionsType,
+        kxrGetGLES11ConvertOptionsType,
+        kxrGetGLES20ConvertOptionsType,
+        kxrGetPSPConvertOptionsType,
+        kxrGetMQ12ConvertOptionsType,
+        kxrGetDirectXG20ConvertOptionsType,
+        kxrGetXbox360ConvertOptionsType,
+        kxrGetPS3ConvertOptionsType,
+        kxrGetPSVitaConvertOptionsType,
+        kxrGetPS2TexConvertOptionsType,
+        kxrGetGCTexConvertOptionsType,
+        kxrGetXboxTexConvertOptionsType,
+        kxrGetPCTexConvertOptionsType,
+        kxrGetTorvelinTexConvertOptionsType,
+        kxrGetDirectXG20TexConvertOptionsType,
+        kxrGetXbox360TexConvertOptionsType,
+        kxrGetPS3TexConvertOptionsType,
+        kxrGetQLTexConvertOptionsType,
+        kxrGetPSVitaTexConvertOptionsType,
+        kxrGetPS2PalConvertOptionsType,
+        kxrGetGCPalConvertOptionsType,
+        kxrGetQLPalConvertOptionsType,
+        kxrGetZQRExportOptionsType,
+        kxrGetKXRBaseExportOptionsType,
+        kxrGetKXGCMaterialAttributePresetType,
+        kxrGetKXPS2MaterialAttributePresetType,
+        kxrGetKXXBMaterialAttributePresetType,
+        kxrGetKXRConvertOptionsType,
+        kxrGetPSPTexConvertOptionsType,
+        kxrGetPSPPalConvertOptionsType,
+    };
+    if (!list) return 1;
+    kxrInitKxrOptions(list, nullptr);
+    if (!typeName) return 1;
+    for (KXRChunkTypeGetter g : kGetters) {
+        if (std::strcmp(g()->name, typeName) == 0) {
+            list->getType = g;
+            return 0;
+        }
+    }
+    return 1;
+}
+
+void kxrFreeKxrOptions(KxrOptions* list) {
+    if (!list) return;
+    if (list->pool) {
+        for (int32_t i = 0; i < list->count; ++i) kxrPoolFree(list->pool, list->entries[i].data);
+        kxrPoolFree(list->pool, list->entries);
+    }
+    list->entries = nullptr;
+    list->count = 0;
+    list->current = 0;
+    list->capacity = 0;
+    list->pool = nullptr;
+}
+
+int32_t kxrAddEntryKxrOptions(KxrOptions* list, const char* name) {
+    const KXRChunkType* type = TypeOf(list);
+    if (!type) return -1;
+    char base[KXR_NAME_SIZE];
+    CopyText(base, sizeof base, name ? name : "");
+    auto taken = [&](const char* candidate) {
+        for (int32_t i = 0; i < list->count; ++i)
+            if (EqualsNoCase(list->entries[i].name, candidate)) return true;
+        return false;
+    };
+    std::string chosen = base;
+    bool renamed = false;
+    for (int counter = 0; taken(chosen.c_str()); ++counter) {
+        chosen = Numbered(base, counter);
+        renamed = true;
+    }
+    if (!AppendEntry(list, type, chosen.c_str())) return -1;
+    list->current = list->count - 1;
+    return renamed ? 0 : 1;
+}
+
+int32_t kxrDeleteEntryKxrOptions(KxrOptions* list, int32_t index) {
+    if (!list || index < 0 || index >= list->count) return 1;
+    if (list->count == 1) {
+        kxrFreeKxrOptions(list);
+        return 1;
+    }
+    kxrPoolFree(list->pool, list->entries[index].data);
+    std::memmove(&list->entries[index], &list->entries[index + 1],
+                 sizeof(KxrOptionsEntry) * static_cast<size_t>(list->count - index - 1));
+    list->count -= 1;
+    // The last entry gone: the new last one is current. Otherwise the index
+    // stays, but never past the end.
+    if (index == list->count || list->current >= list->count) list->current = list->count - 1;
+    return 1;
+}
+
+int32_t kxrCopyKxrOptions(KxrOptions* dst, const KxrOptions* src) {
+    if (!dst || !src) return -1;
+    if (dst == src) return 1;
+    kxrFreeKxrOptions(dst);
+    dst->getType = src->getType;
+    dst->current = src->current;
+    if (src->count == 0) return 1;
+    const KXRChunkType* type = TypeOf(src);
+    if (!type) return -1;
+    for (int32_t i = 0; i < src->count; ++i) {
+        void* data = AppendEntry(dst, type, src->entries[i].name);
+        if (!data) return -1;
+        std::memcpy(data, src->entries[i].data, type->recordSize);
+    }
+    return 1;
+}
+
+int32_t kxrReadFile(const char* fileName, void* record, const char* entryName, KXRChunkTypeGetter getType) {
+    const KXRChunkType* type = getType ? getType() : nullptr;
+    if (!type || !record) return KXR_FILE_FAIL;
+    FieldMap::SetDefaults(type, record);
+    if (!fileName || !*fileName) return KXR_FILE_NOFILE;
+    FILE* f = OpenForReading(ExistingPath(fileName));
+    if (!f) return KXR_FILE_NOFILE;
+    TempPool pool;
+    KXRAllRes* res = kxrAllResCreate(&pool.ctx);
+    if (!res) {
+        std::fclose(f);
+        return KXR_FILE_FAIL;
+    }
+    int32_t rc = kxrReadRes(res, f);
+    std::fclose(f);
+    if (rc) return KXR_FILE_READFAIL;
+    KXRChunk* chunk = kxrFindChunk(res, type->name);
+    KXREntry* entry = entryName ? kxrFindEntry(chunk, entryName) : CurrentEntry(chunk);
+    if (!entry) return KXR_FILE_NOENTRY;
+    FieldMap(chunk->type, type).Copy(entry->data, record);
+    return KXR_FILE_DONE;
+}
+
+int32_t kxrWriteFile(const char* fileName, const void* record, const char* entryName, KXRChunkTypeGetter getType) {
+    const KXRChunkType* type = getType ? getType() : nullptr;
+    if (!type || !record || !fileName || !*fileName) return KXR_FILE_FAIL;
+    std::string path = TargetPath(fileName);
+    TempPool pool;
+    KXRAllRes* res = kxrAllResCreate(&pool.ctx);
+    if (!res) return KXR_FILE_FAIL;
+    bool existed = false;
+    if (ReadExisting(path, res, existed)) return KXR_FILE_FAIL;
+    const char* name = entryName ? entryName : type->name;
+    kxrDeleteEntry(res, type->name, name);
+    if (kxrAddEntry(res, type->name, name, record) != KXR_OK) return KXR_FILE_FAIL;
+    if (!WriteResource(path, res)) return KXR_FILE_FAIL;
+    return existed ? KXR_FILE_UPDATED : KXR_FILE_DONE;
+}
+
+int32_t kxrReadFileOptions(const char* fileName, KxrOptions* list) {
+    const KXRChunkType* type = TypeOf(list);
+    if (!type) return KXR_FILE_FAIL;
+    kxrFreeKxrOptions(list);
+    int32_t result = KXR_FILE_DONE;
+    TempPool pool;
+    FILE* f = (fileName && *fileName) ? OpenForReading(ExistingPath(fileName)) : nullptr;
+    if (!f) {
+        result = KXR_FILE_NOFILE;
+    } else {
+        KXRAllRes* res = IsBuiltin(type) ? kxrAllResCreate(&pool.ctx) : nullptr;
+        if (!res) {
+            result = KXR_FILE_FAIL;
+        } else if (kxrReadRes(res, f) != KXR_OK) {
+            result = KXR_FILE_READFAIL;
+        } else {
+            KXRChunk* chunk = kxrFindChunk(res, type->name);
+            if (!chunk || chunk->entryCount == 0) {
+                result = KXR_FILE_NOENTRY;
+            } else {
+                FieldMap map(chunk->type, type);
+                for (KXREntry* e = chunk->firstEntry; e; e = e->next) {
+                    void* data = AppendEntry(list, type, e->name);
+                    if (!data) {
+                        result = KXR_FILE_FAIL;
+                        break;
+                    }
+                    map.Copy(e->data, data);
+                }
+                int32_t current = kxrGetCurrentEntryIndex(res, type->name);
+                list->current = current < 0 ? 0 : (current >= list->count ? list->count - 1 : current);
+            }
+        }
+        std::fclose(f);
+    }
+    if (list->count == 0) {
+        AppendEntry(list, type, "default");
+        list->current = 0;
+    }
+    return result;
+}
+
+int32_t kxrWriteFileOptions(const char* fileName, KxrOptions* list) {
+    const KXRChunkType* type = TypeOf(list);
+    if (!type || !IsBuiltin(type) || !fileName || !*fileName) return KXR_FILE_FAIL;
+    std::string path = TargetPath(fileName);
+    TempPool pool;
+    KXRAllRes* res = kxrAllResCreate(&pool.ctx);
+    if (!res) return KXR_FILE_FAIL;
+    bool existed = false;
+    if (ReadExisting(path, res, existed)) return KXR_FILE_FAIL;
+    while (kxrGetEntryCount(res, type->name) > 0)
+        kxrDeleteEntry(res, type->name, kxrGetEntryNameByIndex(res, type->name, 0));
+
+    // Names are made unique in the list itself: empty ones become their
+    // index, case-insensitive repeats get "_%03d".
+    std::unordered_map<std::string, int32_t> uses;
+    for (int32_t i = 0; i < list->count; ++i) uses[Fold(list->entries[i].name)] += 1;
+    for (int32_t i = 0; i < list->count; ++i) {
+        char* name = list->entries[i].name;
+        if (!*name) {
+            uses[""] -= 1;
+            std::snprintf(name, KXR_NAME_SIZE, "%d", static_cast<int>(i));
+            uses[Fold(name)] += 1;
+        }
+        std::string key = Fold(name);
+        if (uses[key] <= 1) continue;
+        uses[key] -= 1;
+        std::string base = name;
+        std::string candidate;
+        for (int counter = 0;; ++counter) {
+            candidate = Numbered(base.c_str(), counter);
+            if (uses[Fold(candidate.c_str())] == 0) break;
+        }
+        CopyText(name, KXR_NAME_SIZE, candidate.c_str());
+        uses[Fold(name)] += 1;
+    }
+
+    int32_t code = KXR_OK;
+    KXRChunk* chunk = kxrAddChunk(res, type->name, &code);
+    if (!chunk) return KXR_FILE_FAIL;
+    FieldMap map(type, chunk->type);
+    for (int32_t i = 0; i < list->count; ++i) {
+        KXREntry* e = kxrCreateEntry(res, chunk, list->entries[i].name, &code);
+        if (!e) return KXR_FILE_FAIL;
+        map.Copy(list->entries[i].data, e->data);
+    }
+    kxrSetCurrentEntryByIndex(res, type->name, list->current);
+    if (!WriteResource(path, res)) return KXR_FILE_FAIL;
+    return existed ? KXR_FILE_UPDATED : KXR_FILE_DONE;
+}
+
+#define KXR_INIT(fn, getter) \
+    KxrOptions* fn(KxrOptions* list) { return kxrInitKxrOptions(list, getter); }
+KXR_INIT(kxrInitPS2ConvertOptions, kxrGetPS2ConvertOptionsType)
+KXR_INIT(kxrInitGCConvertOptions, kxrGetGCConvertOptionsType)
+KXR_INIT(kxrInitXboxConvertOptions, kxrGetXboxConvertOptionsType)
+KXR_INIT(kxrInitPCConvertOptions, kxrGetPCConvertOptionsType)
+KXR_INIT(kxrInitQVConvertOptions, kxrGetTorvelinConvertOptionsType)
+KXR_INIT(kxrInitPSPConvertOptions, kxrGetPSPConvertOptionsType)
+KXR_INIT(kxrInitPSVitaConvertOptions, kxrGetPSVitaConvertOptionsType)
+KXR_INIT(kxrInitMQ12ConvertOptions, kxrGetMQ12ConvertOptionsType)
+KXR_INIT(kxrInitDXG20ConvertOptions, kxrGetDirectXG20ConvertOptionsType)
+KXR_INIT(kxrInitPS3ConvertOptions, kxrGetPS3ConvertOptionsType)
+KXR_INIT(kxrInitX360ConvertOptions, kxrGetXbox360ConvertOptionsType)
+KXR_INIT(kxrInitGLES11ConvertOptions, kxrGetGLES11ConvertOptionsType)
+KXR_INIT(kxrInitGLES20ConvertOptions, kxrGetGLES20ConvertOptionsType)
+KXR_INIT(kxrInitZQRExportOptions, kxrGetZQRExportOptionsType)
+KXR_INIT(kxrInitPS2TexConvertOptions, kxrGetPS2TexConvertOptionsType)
+KXR_INIT(kxrInitPS2PalConvertOptions, kxrGetPS2PalConvertOptionsType)
+KXR_INIT(kxrInitGCTexConvertOptions, kxrGetGCTexConvertOptionsType)
+KXR_INIT(kxrInitGCPalConvertOptions, kxrGetGCPalConvertOptionsType)
+KXR_INIT(kxrInitXboxTexConvertOptions, kxrGetXboxTexConvertOptionsType)
+KXR_INIT(kxrInitPCTexConvertOptions, kxrGetPCTexConvertOptionsType)
+KXR_INIT(kxrInitQVTexConvertOptions, kxrGetTorvelinTexConvertOptionsType)
+KXR_INIT(kxrInitDXG20TexConvertOptions, kxrGetDirectXG20TexConvertOptionsType)
+KXR_INIT(kxrInitPSPTexConvertOptions, kxrGetPSPTexConvertOptionsType)
+KXR_INIT(kxrInitPSVitaTexConvertOptions, kxrGetPSVitaTexConvertOptionsType)
+KXR_INIT(kxrInitQLTexConvertOptions, kxrGetQLTexConvertOptionsType)
+KXR_INIT(kxrInitQLPalConvertOptions, kxrGetQLPalConvertOptionsType)
+KXR_INIT(kxrInitPS3TexConvertOptions, kxrGetPS3TexConvertOptionsType)
+KXR_INIT(kxrInitX360TexConvertOptions, kxrGetXbox360TexConvertOptionsType)
+#undef KXR_INIT
+
+}  // extern "C"

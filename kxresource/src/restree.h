@@ -1,0 +1,21 @@
+// Resource tree internals that the .kxr reader and the option lists share.
+#pragma once
+
+#include <cstddef>
+
+#include "kxr.h"
+
+namespace kxr {
+
+// Appends a chunk of a type the resource does not know; its lines are kept
+// as text and written back as they were.
+KXRChunk* AddRawChunk(KXRAllRes* res, const char* typeName);
+bool AppendRaw(KXRAllRes* res, KXRChunk* chunk, const char* data, size_t size);
+
+// kxrParseField through the chunk's name index.
+void ParseFieldIndexed(KXRAllRes* res, KXRChunk* chunk, void* record, const char* name, const char* rest);
+
+// The entry whose number is current, or null.
+KXREntry* CurrentEntry(const KXRChunk* chunk);
+
+}  // namespace kxr

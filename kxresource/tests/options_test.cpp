@@ -1,0 +1,270 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "kxr.h"
+#include "test_support.h"
+
+namespace {
+
+using kxrtest::ReadFileText;
+using kxrtest::TempDirTest;
+using kxrtest::WriteFileText;
+
+class KxrOptionsList : public ::testing::Test {
+ protected:
+    void SetUp() override { kxrInitKxrOptionsByName(&list_, "KXGCMaterialAttributePreset"); }
+    void TearDown() override { kxrFreeKxrOptions(&list_); }
+
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (int32_t i = 0; i < list_.count; ++i) names.push_back(list_.entries[i].name);
+        return names;
+    }
+    void Fill(std::initializer_list<const char*> names) {
+        for (const char* n : names) kxrAddEntryKxrOptions(&list_, n);
+    }
+
+    KxrOptions list_{};
+};
+
+TEST_F(KxrOptionsList, RepeatedNamesGetACounterIgnoringCase) {
+    EXPECT_EQ(kxrAddEntryKxrOptions(&list_, "default"), 1);
+    EXPECT_EQ(kxrAddEntryKxrOptions(&list_, "Default"), 0);
+    EXPECT_EQ(kxrAddEntryKxrOptions(&list_, "default"), 0);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"default", "Default_000", "default_001"}));
+    EXPECT_EQ(list_.current, 2);
+
+    std::string longName(255, 'L');
+    kxrAddEntryKxrOptions(&list_, longName.c_str());
+    EXPECT_EQ(kxrAddEntryKxrOptions(&list_, longName.c_str()), 0);
+    EXPECT_EQ(list_.entries[4].name, std::string(251, 'L') + "_000") << "the counter fits in the name";
+}
+
+TEST_F(KxrOptionsList, DeletingKeepsTheCurrentIndexInsideTheList) {
+    struct Case {
+        int32_t current;
+        int32_t removed;
+        int32_t expectedCurrent;
+        int32_t count;
+    };
+    const Case cases[] = {
+        {0, 2, 1, 2},  // the last one gone: the new last is current
+        {0, 1, 0, 2},  // another one: the index stays
+        {2, 0, 1, 2},  // ... but never past the end
+        {1, 7, 1, 3},  // out of range: nothing
+    };
+    for (const Case& c : cases) {
+        kxrFreeKxrOptions(&list_);
+        Fill({"a", "b", "c"});
+        list_.current = c.current;
+        EXPECT_EQ(kxrDeleteEntryKxrOptions(&list_, c.removed), 1);
+        EXPECT_EQ(list_.count, c.count);
+        EXPECT_EQ(list_.current, c.expectedCurrent) << "current " << c.current << ", removed " << c.removed;
+    }
+    kxrFreeKxrOptions(&list_);
+    Fill({"only"});
+    kxrDeleteEntryKxrOptions(&list_, 0);
+    EXPECT_EQ(list_.count, 0);
+    EXPECT_EQ(list_.entries, nullptr);
+    EXPECT_NE(list_.getType, nullptr) << "the type stays";
+}
+
+TEST_F(KxrOptionsList, CopyTakesNamesRecordsAndCurrent) {
+    Fill({"x", "y"});
+    std::strcpy(static_cast<KXRMaterialAttributePreset*>(list_.entries[1].data)->attributeName, "copied");
+    list_.current = 0;
+    KxrOptions copy;
+    kxrInitKxrOptions(&copy, nullptr);
+    ASSERT_EQ(kxrCopyKxrOptions(&copy, &list_), 1);
+    ASSERT_EQ(copy.count, 2);
+    EXPECT_EQ(copy.current, 0);
+    EXPECT_EQ(copy.getType, list_.getType);
+    EXPECT_STREQ(copy.entries[1].name, "y");
+    EXPECT_NE(copy.entries[1].data, list_.entries[1].data);
+    EXPECT_STREQ(static_cast<KXRMaterialAttributePreset*>(copy.entries[1].data)->attributeName, "copied");
+    kxrFreeKxrOptions(&copy);
+    EXPECT_EQ(kxrCopyKxrOptions(nullptr, &list_), -1);
+}
+
+TEST_F(KxrOptionsList, InitialisersKnowThirtyFourTypes) {
+    int known = 0;
+    const char* names[] = {"PS2ConvertOptions",    "DirectXG20ConvertOptions", "KXRConvertOptions",
+                           "PSPTexConvertOptions", "PSPPalConvertOptions",     "KXXBMaterialAttributePreset"};
+    for (const char* n : names) {
+        KxrOptions l;
+        if (kxrInitKxrOptionsByName(&l, n) == 0 && std::strcmp(l.getType()->name, n) == 0) ++known;
+    }
+    EXPECT_EQ(known, 6);
+    KxrOptions l;
+    EXPECT_NE(kxrInitKxrOptionsByName(&l, "pS2ConvertOptions"), 0) << "type names compare exactly";
+    EXPECT_EQ(l.getType, nullptr);
+    EXPECT_EQ(kxrAddEntryKxrOptions(&l, "a"), -1);
+
+    EXPECT_EQ(kxrInitQVConvertOptions(&l)->getType(), kxrGetTorvelinConvertOptionsType());
+    EXPECT_EQ(kxrInitX360TexConvertOptions(&l)->getType(), kxrGetXbox360TexConvertOptionsType());
+    EXPECT_EQ(kxrInitQLPalConvertOptions(&l)->getType(), kxrGetQLPalConvertOptionsType());
+}
+
+class KxrOptionFiles : public TempDirTest {
+ protected:
+    void TearDown() override {
+        kxrFreeKxrOptions(&list_);
+        TempDirTest::TearDown();
+    }
+    KXRConvertOptions* Dx(int32_t i) { return static_cast<KXRConvertOptions*>(list_.entries[i].data); }
+
+    KxrOptions list_{};
+};
+
+TEST_F(KxrOptionFiles, AMissingFileGivesOneDefaultEntry) {
+    kxrInitDXG20ConvertOptions(&list_);
+    EXPECT_EQ(kxrReadFileOptions(Path("missing.kxr").c_str(), &list_), KXR_FILE_NOFILE);
+    ASSERT_EQ(list_.count, 1);
+    EXPECT_STREQ(list_.entries[0].name, "default");
+    EXPECT_EQ(Dx(0)->maxMatrixInMeshset, 16);
+    EXPECT_EQ(kxrReadFileOptions("", &list_), KXR_FILE_NOFILE);
+    EXPECT_EQ(list_.count, 1);
+    EXPECT_EQ(kxrReadFileOptions(dir_.c_str(), &list_), KXR_FILE_NOFILE) << "a folder is no file";
+}
+
+TEST_F(KxrOptionFiles, ListsWriteAndReadBackWithTheirCurrentEntry) {
+    kxrInitDXG20ConvertOptions(&list_);
+    kxrAddEntryKxrOptions(&list_, "fast");
+    kxrAddEntryKxrOptions(&list_, "best");
+    Dx(1)->stripSearchMode = 2;
+    list_.current = 1;
+    const std::string file = Path("opts/sub/scene.kxr");
+    ASSERT_EQ(kxrWriteFileOptions(file.c_str(), &list_), KXR_FILE_DONE) << "folders are created";
+    ASSERT_EQ(kxrWriteFileOptions(file.c_str(), &list_), KXR_FILE_UPDATED);
+
+    KxrOptions back;
+    kxrInitDXG20ConvertOptions(&back);
+    ASSERT_EQ(kxrReadFileOptions(file.c_str(), &back), KXR_FILE_DONE);
+    ASSERT_EQ(back.count, 2);
+    EXPECT_STREQ(back.entries[1].name, "best");
+    EXPECT_EQ(back.current, 1);
+    EXPECT_EQ(static_cast<KXRConvertOptions*>(back.entries[1].data)->stripSearchMode, 2);
+    kxrFreeKxrOptions(&back);
+}
+
+TEST_F(KxrOptionFiles, WritingRenamesEmptyAndRepeatedNamesInTheList) {
+    kxrInitDXG20ConvertOptions(&list_);
+    kxrAddEntryKxrOptions(&list_, "a");
+    kxrAddEntryKxrOptions(&list_, "b");
+    kxrAddEntryKxrOptions(&list_, "c");
+    // Names edited behind the list's back, as a dialog might.
+    std::strcpy(list_.entries[1].name, "A");
+    list_.entries[2].name[0] = '\0';
+    ASSERT_EQ(kxrWriteFileOptions(Path("x.kxr").c_str(), &list_), KXR_FILE_DONE);
+    EXPECT_STREQ(list_.entries[0].name, "a_000");
+    EXPECT_STREQ(list_.entries[1].name, "A");
+    EXPECT_STREQ(list_.entries[2].name, "2");
+    std::string text = ReadFileText(Path("x.kxr"));
+    EXPECT_NE(text.find("! 0 \"a_000\"\n"), std::string::npos);
+    EXPECT_NE(text.find("! 2 \"2\"\n"), std::string::npos);
+}
+
+TEST_F(KxrOptionFiles, RewritingKeepsTheOtherChunksOfTheFile) {
+    const std::string unknown =
+        "Chunk \"FutureOptions\" Entry=1 Current=0\n"
+        "! 0 \"x\"\n"
+        "field                       1\n"
+        "ChunkEnd\n";
+    const std::string file = Path("mixed.kxr");
+    WriteFileText(file,
+                  "# hand-written\n"
+                  "Chunk PS2TexConvertOptions Entry=1 Current=0\n! 0 tex\nmaxMipLevel 5\nChunkEnd\n"
+                  "\n" +
+                      unknown + "Chunk \"DirectXG20ConvertOptions\" Entry=1 Current=0\n! 0 \"old\"\nChunkEnd\n");
+    kxrInitDXG20ConvertOptions(&list_);
+    kxrAddEntryKxrOptions(&list_, "new");
+    ASSERT_EQ(kxrWriteFileOptions(file.c_str(), &list_), KXR_FILE_UPDATED);
+
+    std::string text = ReadFileText(file);
+    EXPECT_EQ(text.find("hand-written"), std::string::npos) << "comments are not kept";
+    EXPECT_NE(text.find("\n" + unknown), std::string::npos) << "an unknown chunk is kept as it was";
+    EXPECT_EQ(text.find("\"old\""), std::string::npos);
+    EXPECT_NE(text.find("! 0 \"new\""), std::string::npos);
+    KXRTexConvertOptions tex;
+    ASSERT_EQ(kxrReadFile(file.c_str(), &tex, "tex", kxrGetPS2TexConvertOptionsType), KXR_FILE_DONE);
+    EXPECT_EQ(tex.maxMipLevel, 5) << "the other built-in chunk, rewritten in the library's form";
+    EXPECT_LT(text.find("PS2TexConvertOptions"), text.find("FutureOptions"));
+    EXPECT_LT(text.find("FutureOptions"), text.find("DirectXG20ConvertOptions")) << "chunks keep their order";
+}
+
+TEST_F(KxrOptionFiles, TypesOutsideTheBuiltInTableCannotBeListed) {
+    const std::string file = Path("tex.kxr");
+    WriteFileText(file, "Chunk PSPTexConvertOptions Entry=1 Current=0\n! 0 t\nmaxMipLevel 1\nChunkEnd\n");
+    kxrInitPSPTexConvertOptions(&list_);
+    EXPECT_EQ(kxrReadFileOptions(file.c_str(), &list_), KXR_FILE_FAIL);
+    EXPECT_EQ(list_.count, 1) << "still usable: one default entry";
+    EXPECT_EQ(kxrWriteFileOptions(file.c_str(), &list_), KXR_FILE_FAIL);
+    kxrFreeKxrOptions(&list_);
+    kxrInitKxrOptionsByName(&list_, "KXRConvertOptions");
+    EXPECT_EQ(kxrReadFileOptions(file.c_str(), &list_), KXR_FILE_FAIL);
+
+    KXRTexConvertOptions rec;
+    std::memset(&rec, 0x7F, sizeof rec);
+    EXPECT_EQ(kxrReadFile(file.c_str(), &rec, nullptr, kxrGetPSPTexConvertOptionsType), KXR_FILE_NOENTRY);
+    EXPECT_EQ(rec.maxMipLevel, 3) << "left at the PSP defaults";
+    EXPECT_EQ(rec.pixelFormat, 2);
+}
+
+TEST_F(KxrOptionFiles, SingleRecordsByEntryNameOrCurrentEntry) {
+    const std::string file = Path("Scene.kxr");
+    KXRConvertOptions o;
+    kxrSetDefaultDirectXG20ConvertOptions(&o);
+    o.globalScale = 4.0f;
+    EXPECT_EQ(kxrWriteFile(file.c_str(), &o, nullptr, kxrGetDirectXG20ConvertOptionsType), KXR_FILE_DONE);
+    o.globalScale = 8.0f;
+    EXPECT_EQ(kxrWriteFile(file.c_str(), &o, "big", kxrGetDirectXG20ConvertOptionsType), KXR_FILE_UPDATED);
+
+    KXRConvertOptions r;
+    EXPECT_EQ(kxrReadFile(file.c_str(), &r, "DirectXG20ConvertOptions", kxrGetDirectXG20ConvertOptionsType),
+              KXR_FILE_DONE)
+        << "a null name wrote the type's name";
+    EXPECT_EQ(r.globalScale, 4.0f);
+    EXPECT_EQ(kxrReadFile(file.c_str(), &r, nullptr, kxrGetDirectXG20ConvertOptionsType), KXR_FILE_DONE);
+    EXPECT_EQ(r.globalScale, 8.0f) << "the last written entry is current";
+    EXPECT_EQ(kxrReadFile(file.c_str(), &r, "nope", kxrGetDirectXG20ConvertOptionsType), KXR_FILE_NOENTRY);
+    EXPECT_EQ(r.globalScale, 1.0f) << "defaults when nothing was found";
+    EXPECT_EQ(kxrReadFile(file.c_str(), &r, nullptr, kxrGetPS2ConvertOptionsType), KXR_FILE_NOENTRY);
+    EXPECT_EQ(kxrReadFile(nullptr, &r, nullptr, kxrGetPS2ConvertOptionsType), KXR_FILE_NOFILE);
+    EXPECT_EQ(kxrWriteFile("", &o, nullptr, kxrGetPS2ConvertOptionsType), KXR_FILE_FAIL);
+    EXPECT_EQ(kxrWriteFile(file.c_str(), &o, nullptr, kxrGetKXRConvertOptionsType), KXR_FILE_FAIL);
+
+    // Names written on Windows: backslashes and letter case that only matched there.
+    std::string windowsName = file;
+    std::replace(windowsName.begin(), windowsName.end(), '/', '\\');
+    windowsName.replace(windowsName.size() - 9, 9, "SCENE.KXR");
+    EXPECT_EQ(kxrReadFile(windowsName.c_str(), &r, "big", kxrGetDirectXG20ConvertOptionsType), KXR_FILE_DONE);
+    EXPECT_EQ(kxrWriteFile(windowsName.c_str(), &o, "third", kxrGetDirectXG20ConvertOptionsType), KXR_FILE_UPDATED);
+    EXPECT_FALSE(std::filesystem::exists(Path("SCENE.KXR"))) << "the existing file was updated";
+}
+
+TEST_F(KxrOptionFiles, WritesThatCannotCompleteReportFailure) {
+    KXRConvertOptions o;
+    kxrSetDefaultConvertOptions(&o);
+    const std::string blocker = Path("blocker");
+    WriteFileText(blocker, "not a folder");
+    EXPECT_EQ(kxrWriteFile((blocker + "/x.kxr").c_str(), &o, nullptr, kxrGetPCConvertOptionsType), KXR_FILE_FAIL);
+    EXPECT_EQ(ReadFileText(blocker), "not a folder");
+
+    // A folder where the file should be: nothing replaces it, nothing is left behind.
+    std::filesystem::create_directory(Path("taken.kxr"));
+    EXPECT_EQ(kxrWriteFile(Path("taken.kxr").c_str(), &o, nullptr, kxrGetPCConvertOptionsType), KXR_FILE_FAIL);
+    EXPECT_TRUE(std::filesystem::is_directory(Path("taken.kxr")));
+    int files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir_)) files += e.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 1) << "no temporary file stays";
+}
+
+}  // namespace
