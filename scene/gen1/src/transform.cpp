@@ -91,7 +91,6 @@ void RotateQuaternion(double* m, double x, double y, double z, double w) {
 }
 
 constexpr double kSmallestNormalFloat = 1.1754943508222875e-38;
-constexpr double kLargestFloat = 3.4028234663852886e38;
 
 }  // namespace
 
