@@ -1,0 +1,495 @@
+// kxc_records.h - the converter's working records.
+//
+// A scene is read once into these records and then changed in place, step by
+// step, until the writers turn them into runtime records. Every record and
+// array lives in the run's pool (zqcMalloc), so the run frees all of it at its
+// end even where a step failed half-way. Records stay trivially copyable:
+// arrays grow by reallocation, which moves them bytewise.
+//
+// Texts that scene data fills (names, paths) are sized by their content.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+
+#include "kxr.h"
+#include "zqc.h"
+
+// ---- pool allocation ------------------------------------------------------
+
+// Allocation from the current default pool; the caller's file and line are
+// accepted for call-site compatibility and not used.
+void* zqcMalloc(size_t size, const char* file, int line);
+void* zqcRealloc(void* pointer, size_t size, const char* file, int line);
+void zqcFree(void* pointer);
+
+#define ZQC_MALLOC(size) zqcMalloc((size), __FILE__, __LINE__)
+#define ZQC_REALLOC(pointer, size) zqcRealloc((pointer), (size), __FILE__, __LINE__)
+
+// ---- texts ------------------------------------------------------------------
+
+// A pool-held text; null until set. Reads as "" when empty.
+struct KXC_TEXT {
+    char* text;
+    size_t length;
+    const char* c_str() const { return text ? text : ""; }
+    bool empty() const { return length == 0; }
+};
+
+void zqcClearText(KXC_TEXT* t);
+// 0, or 201 when memory runs out (the old text is kept then).
+int zqcSetText(KXC_TEXT* t, const char* value);
+int zqcSetTextN(KXC_TEXT* t, const char* value, size_t length);
+int zqcAppendText(KXC_TEXT* t, const char* value);
+void zqcFreeText(KXC_TEXT* t);
+
+// ---- arrays and lists -------------------------------------------------------
+
+template <class T>
+struct KXC_ARRAY {
+    int32_t count;
+    T* items;
+    T& operator[](int32_t i) { return items[i]; }
+    const T& operator[](int32_t i) const { return items[i]; }
+};
+
+template <class T>
+void zqcClearArray(KXC_ARRAY<T>* a) {
+    a->count = 0;
+    a->items = nullptr;
+}
+
+template <class T>
+void zqcFreeArray(KXC_ARRAY<T>* a) {
+    zqcFree(a->items);
+    zqcClearArray(a);
+}
+
+// Grows the array by one element (left uninitialised) and returns it; null
+// when memory runs out, the array unchanged.
+template <class T>
+T* zqcGrowArray(KXC_ARRAY<T>* a) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    auto* grown = static_cast<T*>(ZQC_REALLOC(a->items, sizeof(T) * (static_cast<size_t>(a->count) + 1)));
+    if (!grown) return nullptr;
+    a->items = grown;
+    return &a->items[a->count++];
+}
+
+// Intrusive doubly linked list; each member record has `prev` and `next`.
+template <class T>
+struct KXC_LIST {
+    int32_t count;
+    T* head;
+    T* tail;
+};
+
+template <class T>
+void zqcClearList(KXC_LIST<T>* list) {
+    list->count = 0;
+    list->head = nullptr;
+    list->tail = nullptr;
+}
+
+template <class T>
+void zqcListAppend(KXC_LIST<T>* list, T* item) {
+    item->prev = list->tail;
+    item->next = nullptr;
+    if (list->tail) list->tail->next = item;
+    else list->head = item;
+    list->tail = item;
+    ++list->count;
+}
+
+template <class T>
+void zqcListRemove(KXC_LIST<T>* list, T* item) {
+    if (item->prev) item->prev->next = item->next;
+    else list->head = item->next;
+    if (item->next) item->next->prev = item->prev;
+    else list->tail = item->prev;
+    item->prev = item->next = nullptr;
+    --list->count;
+}
+
+// After `after`, or at the head when `after` is null.
+template <class T>
+void zqcListInsert(KXC_LIST<T>* list, T* after, T* item) {
+    item->prev = after;
+    item->next = after ? after->next : list->head;
+    if (item->next) item->next->prev = item;
+    else list->tail = item;
+    if (after) after->next = item;
+    else list->head = item;
+    ++list->count;
+}
+
+// Moves every record of `from` to the end of `to`; `from` keeps its head.
+template <class T>
+void zqcListJoin(KXC_LIST<T>* to, KXC_LIST<T>* from) {
+    if (!from->head) return;
+    from->head->prev = to->tail;
+    if (to->tail) to->tail->next = from->head;
+    else to->head = from->head;
+    to->tail = from->tail;
+    to->count += from->count;
+}
+
+// ---- records ----------------------------------------------------------------
+
+struct KXC_FLOAT3 {
+    float x, y, z;
+};
+struct KXC_FLOAT2 {
+    float u, v;
+};
+struct KXC_COLOR {
+    float r, g, b, a;
+};
+using KXC_MATRIX = float[16];  // row by row, row vectors, translation in row 4
+
+struct KXC_MOTION {
+    int32_t owner;        // node, camera, light or material index
+    int32_t secondOwner;  // material or texture index where needed
+    uint32_t channel;
+    int32_t keyType;      // 0..6, see zqcKeySize
+    float startFrame, endFrame;
+    int32_t keyCount;
+    void* keys;           // keyCount keys of zqcKeySize(keyType) bytes, frame first
+    uint32_t flags;
+    uint32_t runtimeKeyType;
+    KXC_TEXT name;
+    KXC_MOTION* prev;
+    KXC_MOTION* next;
+};
+
+struct KXC_MOTIONLIST {
+    int32_t count;
+    KXC_MOTION* head;
+    KXC_MOTION* tail;
+    uint32_t flags;  // bit 0: every channel has the common key range below
+    float startFrame, endFrame;
+};
+
+struct KXC_NODE {
+    KXC_TEXT name;
+    int32_t parent, firstChild, nextSibling;
+    uint32_t flags;
+    uint32_t runtimeFlags;
+    int32_t matrixIndex;
+    int32_t rotationOrder;
+    KXC_FLOAT3 translation, rotation, scale;
+    KXC_FLOAT3 initTranslation, initRotation, initScale;
+    int32_t chainLength;  // links minus one
+    int32_t chainNodeIds[3];
+    float boneLength;
+    KXC_FLOAT3 preferredAngle;
+    int32_t workIndex;
+    KXC_MATRIX worldMatrix, initMatrix, inverseInitMatrix, normalMatrix;
+    KXC_FLOAT3 sphereCentre;
+    float radius;
+    KXC_FLOAT3 boxCentre;
+    KXC_FLOAT3 boxSize;
+    uint32_t word0;
+    uint32_t userValue;
+    uint32_t words[2];
+};
+
+struct KXC_TEXTURE {
+    KXC_TEXT name;
+    int32_t pictureIndex;
+    uint32_t flags;
+    int32_t mapKind;
+    int32_t uvSetId;
+    float offsetU, offsetV;
+    float scaleU, scaleV;
+    float factors[5];
+    int32_t pictureWidth, pictureHeight;
+};
+
+struct KXC_MATERIAL {
+    KXC_TEXT name;
+    KXC_COLOR diffuse;  // alpha = 1 - scene transparency
+    KXC_COLOR ambient;
+    KXC_COLOR specular;
+    float specularLevel, specularGlossiness;
+    KXC_COLOR emission;
+    KXC_ARRAY<KXC_TEXTURE> textures;
+    int32_t customShaderIndex;
+    uint32_t flags;
+};
+
+struct KXC_PICTURE {
+    KXC_TEXT fileName;           // as stored in the scene
+    KXC_TEXT convertedFileName;  // base name with ".dds", set by the texture phase
+    uint32_t flags;
+    int32_t mapKind;
+    int32_t width, height;
+    int32_t number;              // running number over the whole run
+    int32_t word;
+    int16_t magFilter, minFilter;
+};
+
+struct KXC_POLYGON {
+    int32_t primitiveType;
+    int32_t materialIndex;
+    int32_t vertexCount;
+    int32_t* vertices;  // into the mesh's polygon vertices
+    KXC_FLOAT3 normal;
+};
+
+// One corner: indices into the mesh's attribute arrays.
+struct KXC_POLYVERTEX {
+    int32_t position, normal, tangent, binormal, diffuse, specular;
+    int32_t uvCount;
+    int32_t uv[4];
+    int32_t weightCount, weightStart;
+};
+
+struct KXC_WEIGHT {
+    int32_t node;
+    float weight;
+};
+
+struct KXC_MORPHTARGET {
+    uint32_t id;
+    KXC_TEXT name;
+    uint32_t presence;  // 0x1 positions ... 0x40 UVs
+    KXC_ARRAY<KXC_FLOAT3> positions, normals, tangents, binormals;
+    KXC_ARRAY<KXC_COLOR> diffuse, specular;
+    KXC_ARRAY<KXC_FLOAT2> uvs;
+};
+
+struct KXC_MESH {
+    KXC_ARRAY<KXC_POLYVERTEX> polygonVertices;
+    KXC_ARRAY<KXC_FLOAT3> positions, normals, tangents, binormals;
+    KXC_ARRAY<KXC_COLOR> diffuse, specular;
+    KXC_ARRAY<KXC_FLOAT2> uvs;
+    KXC_ARRAY<KXC_WEIGHT> weights;
+    KXC_ARRAY<KXC_MORPHTARGET> morphTargets;
+    void* work;
+    KXC_TEXT name;
+    uint32_t attributeFlags;
+    int32_t key, uvSetCount, weightsPerVertex, meshAttributes, nodeIndex;
+    KXC_MESH* prev;
+    KXC_MESH* next;
+};
+
+struct KXC_STRIP {
+    int32_t primitiveType;  // 1 right strip, 2 left strip, 3 fan, 4 triangle list
+    int32_t materialIndex;
+    int32_t vertexCount;
+    int32_t* indices;
+};
+
+// Vertex data sits inline for up to sixteen words, else in a pool block.
+// A null `data` means inline, so the record can move with its array.
+struct KXC_TRIANGLE {
+    int32_t materialIndex;
+    int32_t wordCount;
+    int32_t* data;
+    int32_t inlineData[16];
+};
+
+int32_t* zqcTriangleData(KXC_TRIANGLE* t);
+
+struct KXC_MESHMODEL {
+    int32_t nodeIndex;
+    KXC_MESH mesh;
+    KXC_ARRAY<KXC_POLYGON> polygons;  // later reused as strips
+    KXC_ARRAY<KXC_TRIANGLE> triangles;
+};
+
+struct KXC_TRIGROUP {
+    int32_t nodeIndex, secondNodeIndex;
+    KXC_FLOAT3 vector;
+    int32_t words[4];
+    int32_t paletteKey;
+    KXC_ARRAY<KXC_STRIP> strips;
+    KXC_ARRAY<KXC_TRIANGLE> triangles;
+    uint8_t flag;
+    int32_t words2[4];
+    int32_t stripMaxCount;
+    int32_t triangleCount;
+    KXC_TRIGROUP* prev;
+    KXC_TRIGROUP* next;
+};
+
+struct KXC_TRIGROUPLIST {
+    int32_t count;
+    KXC_TRIGROUP* head;
+    KXC_TRIGROUP* tail;
+    int32_t spare;
+};
+
+struct KXC_SUBOBJECT {
+    uint32_t key;
+    KXC_TRIGROUPLIST groups;
+    KXC_ARRAY<int32_t> array;
+    uint8_t flag;
+    KXC_SUBOBJECT* prev;
+    KXC_SUBOBJECT* next;
+};
+
+struct KXC_INDEXPAIR {
+    int32_t first, second;  // instance node, source node
+};
+
+struct KXC_OBJECTLINK {
+    int32_t nameCount;
+    KXC_TEXT* names;
+    int32_t listIndex;  // -1: the object has no morph target list
+    int32_t secondIndex;
+};
+
+struct KXC_CUSTOMSHADER {
+    int32_t index;
+    KXC_TEXT technique;
+};
+
+struct KXC_CUSTOMSHADERLIST {
+    int32_t fileCount;
+    KXC_TEXT* fileNames;
+    int32_t shaderCount;
+    KXC_CUSTOMSHADER* shaders;
+};
+
+struct KXC_OBJECT {
+    KXC_TEXT name;
+    uint32_t flags;  // see ZQC_OBJECT_*
+    KXC_ARRAY<KXC_NODE> nodes;
+    KXC_ARRAY<KXC_MATERIAL> materials;
+    KXC_ARRAY<KXC_PICTURE> pictures;
+    KXC_ARRAY<KXC_MESHMODEL> meshModels;
+    KXC_ARRAY<KXC_INDEXPAIR> instances;
+    KXC_LIST<KXC_SUBOBJECT> subObjects;
+    KXC_LIST<KXC_MESH> meshes;
+    int32_t work[2];
+    KXC_OBJECTLINK morph;
+    KXC_ARRAY<int32_t> nameList;
+    KXC_FLOAT3 centre;
+    float radius;
+    KXC_FLOAT3 boxMin, boxMax;
+    KXC_MOTIONLIST nodeMotions;
+    KXC_MOTIONLIST hideMotions;
+    KXC_MOTIONLIST userDataMotions;
+    KXC_MOTIONLIST morphMotions;
+    KXC_MOTIONLIST materialMotions;
+    KXC_CUSTOMSHADERLIST customShaders;
+    KXC_TEXT sceneName;
+};
+
+inline constexpr uint32_t ZQC_OBJECT_SKIP = 0x1;
+inline constexpr uint32_t ZQC_OBJECT_SEPARATE_NODES = 0x4;
+inline constexpr uint32_t ZQC_OBJECT_NODE_TREE_ONLY = 0x100;
+inline constexpr uint32_t ZQC_OBJECT_MESH_ONLY = 0x200;
+
+struct KXC_CAMERA {
+    KXC_TEXT name;
+    int32_t kind;  // 0 target and roll, 1 up vector, 2 up-target, 3 rotation
+    KXC_FLOAT3 position, target;
+    float roll;
+    KXC_FLOAT3 upVector, upTarget;
+    int32_t rotationOrder;
+    KXC_FLOAT3 rotation;
+    float fieldOfView;  // vertical, radians
+    float aspect;
+    float nearZ, farZ;
+    uint32_t user;
+    KXC_MOTIONLIST motions;
+};
+
+struct KXC_LIGHT {
+    KXC_TEXT name;
+    int32_t kind;  // 0 parallel, 1 point, 2/3 spot, 4/5 directional
+    uint32_t flags;
+    KXC_COLOR color;
+    float intensity;
+    KXC_FLOAT3 direction, position, target;
+    int32_t rotationOrder;
+    KXC_FLOAT3 rotation;
+    float falloffStart, falloffEnd;
+    float outerAngle, innerAngle;
+    float outerRange, innerRange;
+    uint32_t user;
+    KXC_MOTIONLIST motions;
+};
+
+struct KXC_SCENE {
+    KXC_TEXT name;
+    KXC_TEXT tool;
+    KXC_ARRAY<KXC_OBJECT> objects;
+    KXC_ARRAY<KXC_CAMERA> cameras;
+    KXC_ARRAY<KXC_LIGHT> lights;
+    float startFrame, endFrame;
+    float frameRate;
+};
+
+// The run context; lives on the stack of zqcRun.
+struct ZQCContext {
+    KXC_SCENE* scene;
+    KXRPoolContext pool;
+    KXRPoolContext* savedDefaultPool;
+};
+
+// ---- initialisers -------------------------------------------------------------
+
+void zqcInitScene(KXC_SCENE* s);
+void zqcInitObject(KXC_OBJECT* o);
+void zqcInitNode(KXC_NODE* n);
+void zqcInitMaterial(KXC_MATERIAL* m);
+// Name "dummy", grey diffuse and ambient; 0 or 201.
+int zqcInitDummyMaterial(KXC_MATERIAL* m);
+void zqcInitTexture(KXC_TEXTURE* t);
+void zqcInitPicture(KXC_PICTURE* p);
+void zqcInitMesh(KXC_MESH* m);
+void zqcInitMeshModel(KXC_MESHMODEL* m);
+void zqcInitMorphTarget(KXC_MORPHTARGET* m);
+void zqcInitSubObject(KXC_SUBOBJECT* s);
+void zqcInitTriangleGroup(KXC_TRIGROUP* g);
+void zqcInitTriGroupList(KXC_TRIGROUPLIST* l);
+void zqcInitMotion(KXC_MOTION* m);
+void zqcInitMotionList(KXC_MOTIONLIST* l);
+void zqcInitCamera(KXC_CAMERA* c);
+void zqcInitLight(KXC_LIGHT* l);
+void zqcInitCustomShaderList(KXC_CUSTOMSHADERLIST* l);
+void zqcInitObjectLink(KXC_OBJECTLINK* l);
+void zqcInitIndexPair(KXC_INDEXPAIR* p);
+void zqcInitTriangle(KXC_TRIANGLE* t);
+
+// ---- list operations ------------------------------------------------------------
+
+void zqcAppendTriGroup(KXC_TRIGROUPLIST* l, KXC_TRIGROUP* g);
+void zqcAppendSubObject(KXC_LIST<KXC_SUBOBJECT>* l, KXC_SUBOBJECT* s);
+void zqcAppendMesh(KXC_LIST<KXC_MESH>* l, KXC_MESH* m);
+void zqcAppendMotion(KXC_MOTIONLIST* l, KXC_MOTION* m);
+void zqcRemoveTriGroup(KXC_TRIGROUPLIST* l, KXC_TRIGROUP* g);
+void zqcRemoveSubObject(KXC_LIST<KXC_SUBOBJECT>* l, KXC_SUBOBJECT* s);
+void zqcRemoveMesh(KXC_LIST<KXC_MESH>* l, KXC_MESH* m);
+void zqcRemoveMotion(KXC_MOTIONLIST* l, KXC_MOTION* m);
+void zqcInsertTriGroup(KXC_TRIGROUPLIST* l, KXC_TRIGROUP* after, KXC_TRIGROUP* g);
+void zqcInsertMotion(KXC_MOTIONLIST* l, KXC_MOTION* after, KXC_MOTION* m);
+void zqcJoinTriGroupLists(KXC_TRIGROUPLIST* to, KXC_TRIGROUPLIST* from);
+void zqcJoinSubObjectLists(KXC_LIST<KXC_SUBOBJECT>* to, KXC_LIST<KXC_SUBOBJECT>* from);
+
+// Bytes of one key of a key type (0..6), 0 for an unknown type.
+size_t zqcKeySize(int32_t keyType);
+
+// ---- free functions ------------------------------------------------------------------
+
+void zqcFreeScene(KXC_SCENE* s);
+void zqcFreeObjects(KXC_ARRAY<KXC_OBJECT>* objects);
+void zqcFreeObject(KXC_OBJECT* o);
+void zqcFreeMeshModels(KXC_ARRAY<KXC_MESHMODEL>* models);
+void zqcFreeMeshData(KXC_MESH* m);
+void zqcFreeStripList(KXC_ARRAY<KXC_STRIP>* strips);
+void zqcFreeTriangleList(KXC_ARRAY<KXC_TRIANGLE>* triangles);
+void zqcFreeTriangleGroups(KXC_TRIGROUPLIST* l);
+void zqcFreeSubObjects(KXC_LIST<KXC_SUBOBJECT>* l);
+void zqcFreeMeshes(KXC_LIST<KXC_MESH>* l);
+void zqcFreeMaterials(KXC_ARRAY<KXC_MATERIAL>* materials);
+void zqcFreeMotionList(KXC_MOTIONLIST* l);
+void zqcFreeMotion(KXC_MOTION* m);
+void zqcFreeCustomShaderList(KXC_CUSTOMSHADERLIST* l);
+void zqcFreeCameras(KXC_ARRAY<KXC_CAMERA>* cameras);
+void zqcFreeLights(KXC_ARRAY<KXC_LIGHT>* lights);

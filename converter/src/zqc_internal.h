@@ -1,0 +1,67 @@
+// Steps of the conversion and the module state they share.
+#pragma once
+
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+
+#include "kxc_records.h"
+#include "zqc.h"
+
+// ---- messages -------------------------------------------------------------------
+std::string zqcFormatV(const char* format, va_list args);
+std::string zqcFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void zqcCallPhase(int phase);
+KXCOutputFileCallback zqcOutputFileCallback();
+KXCOverwriteCallback zqcOverwriteCallback();
+// Drops log text that waits for its newline.
+void zqcDiscardPendingLog();
+
+// ---- driver -----------------------------------------------------------------------
+using ZQCStepFunction = int (*)(ZQCContext* context, const KXRConvertOptions* options);
+
+int zqcRun(ZQR_HANDLE scene, const KXRConvertOptions* options, ZQCStepFunction steps);
+int zqcCreateContext(ZQCContext* context);
+void zqcFreeContext(ZQCContext* context);
+int zqcRunSteps(ZQCContext* context, const KXRConvertOptions* options);
+// 0 when the folder exists afterwards.
+int zqcMakeDirectories(const char* path);
+int zqcConvertObjects(KXC_SCENE* scene, const KXRConvertOptions* options);
+int zqcGetProgressStepCount(int phase, const KXC_SCENE* scene, const KXRConvertOptions* options);
+void zqcSetCurrentScene(KXC_SCENE* scene);
+void zqcAddPhaseDone(int entry);
+int zqcPrefixName(const char* prefix, KXC_TEXT* name);
+void zqcShiftMotionFrames(KXC_MOTIONLIST* list, float frame);
+void zqcRemoveSkippedObjects(KXC_SCENE* scene);
+
+// ---- scene reading ---------------------------------------------------------------
+int zqcReadSceneInfo(ZQR_HANDLE scene, KXC_SCENE* out, const KXRConvertOptions* options);
+// Reads a string member sized by its content; false when a call failed.
+bool zqcReadStringMember(ZQR_HANDLE* handle, int32_t index, uint32_t member, KXC_TEXT* out, const char* what);
+
+// ---- option check, textures, output -----------------------------------------------
+int zqcCheckOptions(const KXRConvertOptions* options);
+int zqcConvertTextures(KXC_SCENE* scene, const KXRConvertOptions* options);
+int zqcConvertObjectTextures(const KXRConvertOptions* options, KXC_ARRAY<KXC_PICTURE>* pictures);
+// The image front end's callbacks, labelled with the picture in conversion.
+void zqcPixloWarning(const char* text);
+void zqcPixloError(const char* text);
+void zqcPixloMessage(const char* text);
+int zqcOutputFiles(KXC_SCENE* scene, const KXRConvertOptions* options);
+void zqcResetOverwriteMode();
+
+struct KXWriter;
+
+// Opens the files of one output and chains a writer on each; the chain stays
+// null when every file was skipped or failed. 0 or 201.
+int zqcOpenOutputFiles(KXWriter** chain, const char* baseName, uint32_t dataKind);
+// Decides whether one file is written (overwrite question, path check);
+// false when it is skipped or cannot be written (202).
+bool zqcOpenOutputFile(const KXCOutputFileInfo* entry, const std::string& path);
+// Finishes the chain and ends the output: keeps and reports its files, or
+// leaves none of them when an error was reported since they were opened.
+// Returns that error code, 0 when the files were kept.
+int zqcCloseOutputFiles(KXWriter* chain);
+// File names of the open output for the log ("a.zto, a.zko").
+const char* zqcOutputFileNames();
+void zqcSetOutputOptions(const KXRConvertOptions* options);

@@ -1,0 +1,60 @@
+// The per-object work that the driver runs in order. Each stage returns 0 or
+// a message code; the record writers take the open writer chain.
+#pragma once
+
+#include <string>
+
+#include "kxc_records.h"
+
+struct KXWriter;
+
+// Conversion phase.
+int zqcApplyNodeNameTags(KXC_OBJECT* object, const KXRConvertOptions* options);
+int zqcMarkNodeUsage(KXC_OBJECT* object, const KXRConvertOptions* options);
+int zqcCreateMotBaseInfo(const KXC_SCENE* scene, const KXRConvertOptions* options);
+void zqcScaleObject(KXC_OBJECT* object, float scale);
+int zqcPrepareObject(KXC_OBJECT* object, const KXRConvertOptions* options);
+void zqcFillMotBaseInfo(const KXC_SCENE* scene);
+int zqcWriteMotBaseInfo(const KXRConvertOptions* options);
+// `sorted` receives whether the loaded information has sorted siblings.
+int zqcLoadMotBaseInfo(const KXRConvertOptions* options, int* sorted);
+void zqcReleaseMotBaseInfo();
+int zqcMakeValidName(KXC_TEXT* name);
+int zqcCheckNodeNameConflicts(KXC_OBJECT* object);
+int zqcMakeMorphTargetNames(KXC_OBJECT* object, const KXRConvertOptions* options);
+int zqcConvertModel(KXC_OBJECT* object, const KXRConvertOptions* options);
+int zqcMakeValidModelNames(KXC_OBJECT* object);
+int zqcProcessNodeMotions(KXC_OBJECT* object, const KXRConvertOptions* options);
+int zqcExtractDiffMotion(KXC_OBJECT* object, const KXRConvertOptions* options);
+int zqcMakeValidMotionNames(KXC_MOTIONLIST* list);
+int zqcProcessMorphMotions(KXC_OBJECT* object, const KXRConvertOptions* options);
+int zqcSeparateNodes(KXC_SCENE* scene, int32_t objectIndex);
+int zqcPrepareLight(KXC_LIGHT* light, const KXRConvertOptions* options);
+int zqcProcessLightMotions(KXC_LIGHT* light, const KXRConvertOptions* options);
+void zqcScaleLight(KXC_LIGHT* light, float scale);
+void zqcScaleCamera(KXC_CAMERA* camera, float scale);
+int zqcProcessCameraMotions(KXC_CAMERA* camera, const KXRConvertOptions* options);
+
+// Scene reading of one scene's objects, lights and cameras; 1 when nothing failed.
+int zqcReadObjects(ZQR_HANDLE* scene, KXC_SCENE* out, const KXRConvertOptions* options);
+
+// Texture phase: the image front end's callbacks go in for the pictures of
+// an object and come out again afterwards.
+void zqcSetPixloCallbacks();
+void zqcClearPixloCallbacks();
+// Converts one picture; `written` receives the converted
+// file's name when a file was produced. 0 or 201.
+int zqcPrepareTexture(KXC_PICTURE* picture, int32_t pixelFormat, const std::string& sourcePath,
+                      const KXRConvertOptions* options, std::string* written);
+
+// Record writers of the output phase.
+int kxcOutputObject(KXWriter* chain, KXC_OBJECT* object, uint32_t dataKind, const KXRConvertOptions* options);
+int kxcOutputTextureList(KXWriter* chain, KXC_OBJECT* object);
+int kxcOutputMorphTargetList(KXWriter* chain, KXC_OBJECT* object, uint32_t dataKind);
+int kxcOutputMorphTargetNameList(KXWriter* chain, KXC_OBJECT* object);
+int kxcOutputMaterialNameList(KXWriter* chain, KXC_OBJECT* object);
+int kxcOutputNodeNameList(KXWriter* chain, KXC_OBJECT* object);
+int kxcOutputMotion(KXWriter* chain, KXC_MOTIONLIST* motions, const char* name, int32_t motionType,
+                    const KXC_SCENE* scene);
+int kxcOutputCamera(KXWriter* chain, KXC_CAMERA* camera);
+int kxcOutputLight(KXWriter* chain, KXC_LIGHT* light);
