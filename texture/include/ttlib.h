@@ -1,0 +1,609 @@
+/*
+ * ttlib.h - C interface of the texture library.
+ *
+ * Base services (reporting, errors, pool memory, files, memory streams,
+ * paths), texture type codes and size rules, container chunks, C-source
+ * texts, pixel packing, twiddling and DXT decoding, console encoders,
+ * conversion settings, container rewriting, byte readers and writers, mip
+ * level sizes and texture entry lists.
+ *
+ * Single-threaded: all state (callbacks, report switch, last error, working
+ * settings, texture list) is process-wide.
+ */
+#ifndef TTLIB_H
+#define TTLIB_H
+
+#include <stddef.h>
+#include <stdint.h>
+#include <stdio.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ---- result codes and error kinds ---------------------------------------- */
+
+#define TT_OK                 0
+#define TT_ERR_LAST           999
+#define TT_ERR_NULL           1000
+#define TT_ERR_MEMORY         1001
+#define TT_ERR_OPEN           1002
+#define TT_ERR_READ           1003
+#define TT_ERR_WRITE          1004
+#define TT_ERR_NO_NAME        1005
+#define TT_ERR_UNSUPPORTED    2000
+#define TT_ERR_CONTENT        2001
+#define TT_ERR_NOT_SQUARE     2002
+#define TT_ERR_LEVEL_COUNT    2003
+#define TT_ERR_NO_CHUNK       2005
+#define TT_ERR_NO_BANK        2007
+#define TT_ERR_BANK_INDEX     2008
+#define TT_ERR_TRUNCATED      2009  /* a chunk shorter than its fields say */
+
+#define TT_MAX_LEVELS         14
+#define TT_FULL_PATH_MAX      4096
+#define TT_JOIN_PATH_MAX      256
+#define TT_PATH_FIELD         512
+
+/* ---- reporting ----------------------------------------------------------- */
+
+typedef void (*TTMessageCallback)(const char* text);
+
+void TTSetMessageCallback(TTMessageCallback callback);
+void TTSetErrorCallback(TTMessageCallback callback);
+void TTSetWarningCallback(TTMessageCallback callback);
+
+void TTPrintLog(const char* format, ...);
+void TTPrintErrorLog(const char* format, ...);
+void TTMessage(const char* format, ...);
+void TTError(const char* format, ...);
+void TTWarning(const char* format, ...);
+void TTShowError(const char* format, ...);
+void TTReportError(const char* sourceFile, int line, const char* text, int severity);
+void TTPushReportMode(int value);
+int  TTPopReportMode(void);
+int  TTGetReportMode(void);
+void TTSetLastError(int kind);
+int  TTGetLastError(void);
+int  TTErrorCode(int kind);
+int  TTIsValidString(const char* text);
+
+/* ---- memory -------------------------------------------------------------- */
+
+void* TTMalloc(int32_t size);
+void* TTAlloc(int32_t size);
+int   TTFree(void* block);
+char* TTStrDup(const char* text);
+char* TTStrCpy(char* destination, const char* source);
+char* TTStrCat(char* destination, const char* source);
+
+/* ---- files (handles are C streams) ---------------------------------------- */
+
+FILE*   TTFileOpen(const char* path, const char* mode);
+int     TTFileRead(FILE* file, void* destination, int32_t count);
+int     TTFileWrite(FILE* file, const void* source, int32_t count);
+int     TTFilePutDword(FILE* file, uint32_t value);
+int     TTFileClose(FILE* file);
+int32_t TTFileTell(FILE* file);
+int     TTFileSeek(FILE* file, int32_t offset, int method);
+int     TTFileEof(void* handle, int diskFlag);
+int32_t TTFileGetSize(FILE* file);
+void*   TTReadWholeFile(int32_t* sizeOut, const char* path);
+int     TTCopyFile(const char* source, const char* target, int keep);
+
+/* ---- paths (both separators accepted; '/' written) ----------------------- */
+
+int   TTMakeFullPath(char* destination /* TT_FULL_PATH_MAX */, const char* path);
+int   TTJoinPath(char* destination /* TT_JOIN_PATH_MAX */, const char* folder, const char* path);
+int   TTGetDirName(char* destination /* at least strlen(path)+1 */, const char* path);
+char* TTGetPathPart(const char* path, int part);
+const char* TTGetFileName(const char* path);
+
+/* ---- memory streams ------------------------------------------------------ */
+
+typedef struct TTMemFile {
+    uint8_t* base;
+    int32_t  position;
+    int32_t  size;
+} TTMemFile;
+
+#define TT_MEM_INVALID ((TTMemFile*)(intptr_t)-1)
+
+TTMemFile* TTMemOpen(void* base, int32_t size);
+int        TTMemClose(TTMemFile* handle);
+int        TTMemSeek(TTMemFile* handle, int32_t offset, int method);
+int32_t    TTMemTell(TTMemFile* handle);
+void*      TTMemGetPointer(TTMemFile* handle);
+int        TTMemEof(TTMemFile* handle);
+int        TTMemRead(TTMemFile* handle, void* destination, int32_t count);
+int        TTMemWrite(TTMemFile* handle, const void* source, int32_t count);
+
+/* ---- texture types ------------------------------------------------------- */
+
+typedef uint16_t TTTextureType;
+
+int TTIsPvrType(uint32_t type);
+int TTIsSvrType(uint32_t type);
+int TTIsSvrKxType(uint32_t type);
+int TTIsXvrType(uint32_t type);
+int TTIsUvrType(uint32_t type);
+int TTIsDdsType(uint32_t type);
+int TTIsMipmapType(uint32_t type);
+int TTIsTwiddledType(uint32_t type);
+int TTIsPaletteType(uint32_t type);
+int TTIsVqType(uint32_t type);
+int TTIsSmallVqType(uint32_t type);
+int TTIsBindType(uint32_t type);
+int TTIsUvrBindType(uint32_t type);
+int TTIsSwizzledType(uint32_t type);
+int TTIsDxtType(uint32_t type);
+int TTGetTypeBpp(uint32_t type);
+int TTGetSvrBindPaletteSize(uint32_t type);
+int TTGetUvrBindPaletteSize(uint32_t type);
+const char* TTGetTypeName(uint32_t type);
+
+int TTPvrFormatHasAlpha(int format);
+int TTGetPvrFormatBpp(int format);
+const char* TTGetPvrPixelFormatName(int format);
+int TTXvrFormatHasAlpha(int format);
+int TTGetXvrFormatBpp(int format);
+const char* TTGetXvrPixelFormatName(int format);
+int TTUvrFormatHasAlpha(int format);
+int TTGetUvrFormatBpp(int format);
+
+int32_t TTPaletteDataSize(int format, uint16_t count);
+int32_t TTUvrPaletteDataSize(int format, uint16_t count);
+
+int TTCheckTextureSize(int width, int height);
+int TTCheckVqSize(int width, int height, int mipmap, int smallCodebook, int* entryCount);
+int TTCheckPs2Size(uint32_t type, int width, int height);
+int TTCheckXboxSize(uint32_t type, int width, int height);
+int TTCheckPspSize(uint32_t type, int width, int height);
+int TTCheckXboxLinearWidth(uint32_t type, int width);
+int TTResolvePaletteMode(int* mode, int indexBits);
+int TTCheckSvrPixelFormat(int mode, int format);
+int TTCheckXvrPixelFormat(int mode, int format);
+int TTCheckUvrPixelFormat(int mode, int format);
+
+/* ---- container chunks ---------------------------------------------------- */
+
+#define TT_ID(a, b, c, d) \
+    (((uint32_t)(a) << 24) | ((uint32_t)(b) << 16) | ((uint32_t)(c) << 8) | (uint32_t)(d))
+#define TT_ID_GBIX TT_ID('G', 'B', 'I', 'X')
+#define TT_ID_GCIX TT_ID('G', 'C', 'I', 'X')
+#define TT_ID_PVRT TT_ID('P', 'V', 'R', 'T')
+#define TT_ID_GVRT TT_ID('G', 'V', 'R', 'T')
+#define TT_ID_UVRT TT_ID('U', 'V', 'R', 'T')
+#define TT_ID_PVPL TT_ID('P', 'V', 'P', 'L')
+#define TT_ID_GVPL TT_ID('G', 'V', 'P', 'L')
+#define TT_ID_UVPL TT_ID('U', 'V', 'P', 'L')
+
+typedef struct TTChunkHeader {
+    uint32_t id;
+    uint32_t length;
+} TTChunkHeader;
+
+int TTBufRead(uint8_t** cursor, void* destination, int32_t count, int advance);
+int TTBufWrite(uint8_t** cursor, const void* source, int32_t count, int advance);
+int TTBufWrite16(uint8_t** cursor, uint16_t value);
+int TTBufWrite32(uint8_t** cursor, uint32_t value);
+int TTBufWriteBytes(uint8_t** cursor, const void* bytes, int32_t count);
+
+int TTReadChunkHeader(void* stream, TTChunkHeader* header, int diskFlag);
+int TTBufReadChunkHeader(uint8_t** cursor, TTChunkHeader* header, int advance);
+int TTWriteChunkHeader(void* stream, uint32_t id, uint32_t length, int diskFlag);
+int TTBufWriteChunkHeader(uint8_t** cursor, uint32_t id, uint32_t length, int advance);
+int TTSeekChunk(TTChunkHeader* header, void* stream, uint32_t id, int stepBack, int diskFlag);
+uint32_t TTFindChunk(void* payload, void* stream, uint32_t id, int32_t count, int keep, int diskFlag);
+uint32_t TTFindPvrtChunk(void* payload, void* stream, uint32_t firstId, uint32_t secondId,
+                         int32_t count, int* kind, int keep, int diskFlag);
+uint32_t TTFindUvrtChunk(void* payload, void* stream, uint32_t id, int32_t count, int* kind,
+                         int keep, int diskFlag);
+
+/* Header readers fill 8 payload bytes decoded to machine order. */
+typedef struct TTIndexHeader {
+    uint32_t globalIndex;
+    uint32_t bankId;
+} TTIndexHeader;
+typedef struct TTTextureHeader {
+    uint32_t type;
+    uint16_t width;
+    uint16_t height;
+} TTTextureHeader;
+typedef struct TTPaletteHeader {
+    uint16_t pixelFormat;
+    uint16_t bankId;
+    uint16_t start;
+    uint16_t entryCount;
+} TTPaletteHeader;
+
+uint32_t TTReadGbixHeader(TTIndexHeader* out, void* stream, int keep, int diskFlag);
+uint32_t TTReadGlobalIndex(TTIndexHeader* out, void* stream, int* kind, int keep, int diskFlag);
+uint32_t TTReadPvrtHeader(TTTextureHeader* out, void* stream, int keep, int diskFlag);
+uint32_t TTReadTextureHeader(TTTextureHeader* out, void* stream, int* kind, int keep, int diskFlag);
+uint32_t TTReadPaletteHeader(TTPaletteHeader* out, void* stream, int* kind, int keep, int diskFlag);
+uint32_t TTReadPvplHeader(TTPaletteHeader* out, void* stream, int keep, int diskFlag);
+uint32_t TTReadUvplHeader(TTPaletteHeader* out, void* stream, int keep, int diskFlag);
+
+int32_t  TTPvplChunkSize(int format, uint16_t count);
+int32_t  TTUvplChunkSize(int format, uint16_t count);
+uint8_t* TTBuildGbixChunk(int32_t* size, uint32_t globalIndex, uint32_t bankId);
+uint8_t* TTBuildPvrtChunk(int32_t* size, uint32_t type, int width, int height, int32_t dataLength,
+                          const void* data, int copy);
+uint8_t* TTBuildUvrtChunk(int32_t* size, uint32_t type, int width, int height, int32_t dataLength,
+                          const void* data, int copy);
+uint8_t* TTBuildPvrtBindChunk(int32_t* size, uint32_t type, int width, int height, int32_t dataLength,
+                              const void* data, int copy, int paletteFormat, int entryCount,
+                              const void* palette);
+uint8_t* TTBuildUvrtBindChunk(int32_t* size, uint32_t type, int width, int height, int32_t dataLength,
+                              const void* data, int copy, int paletteFormat, int entryCount,
+                              const void* palette);
+uint8_t* TTBuildPvplChunk(int32_t* size, int format, int bankId, int start, int entryCount,
+                          const void* entries);
+uint8_t* TTBuildUvplChunk(int32_t* size, int format, int bankId, int start, int entryCount,
+                          const void* entries);
+
+int TTWritePvrFile(const char* path, int32_t globalIndex, uint32_t bankId, uint32_t type, int width,
+                   int height, int32_t dataLength, const void* data, int copy);
+int TTWritePvrBindFile(const char* path, int32_t globalIndex, uint32_t bankId, uint32_t type, int width,
+                       int height, int32_t dataLength, const void* data, int copy, int paletteFormat,
+                       int entryCount, const void* palette);
+int TTWriteUvrFile(const char* path, int32_t globalIndex, uint32_t bankId, uint32_t type, int width,
+                   int height, int32_t dataLength, const void* data, int copy);
+int TTWriteUvrBindFile(const char* path, int32_t globalIndex, uint32_t bankId, uint32_t type, int width,
+                       int height, int32_t dataLength, const void* data, int copy, int paletteFormat,
+                       int entryCount, const void* palette);
+int TTWritePvplFile(const char* path, int format, int bankId, int start, int entryCount,
+                    const void* entries);
+
+/* ---- C-source texts ------------------------------------------------------ */
+
+void  TTGetDateText(char* text /* 16 */);
+void  TTGetTimeText(char* text /* 16 */);
+void  TTMakeSymbolName(const char* path, char* symbol /* strlen(file name)+1 */);
+char* TTMakeTextureSourceHeader(int32_t* length, int32_t firstSize, int32_t secondSize,
+                                int32_t globalIndex, uint32_t bankId, uint32_t type, int width,
+                                int height);
+char* TTMakePaletteSourceHeader(int32_t* length, int32_t chunkSize, uint32_t textureType, int format,
+                                int bankId, int entryCount);
+char* TTMakeUvrPaletteSourceHeader(int32_t* length, int32_t chunkSize, uint32_t textureType,
+                                   int format, int bankId, int entryCount);
+int   TTAppendHexLines(int32_t* length, char** cursor, const uint8_t* bytes, int32_t count);
+char* TTMakeSourceText(int32_t* length, const char* header, int32_t headerLength, const uint8_t* first,
+                       int32_t firstSize, const uint8_t* second, int32_t secondSize);
+int   TTWritePvrText(const char* path, int32_t globalIndex, uint32_t bankId, uint32_t type, int width,
+                     int height, int32_t dataLength, const void* data, int copy);
+int   TTWritePvrBindText(const char* path, int32_t globalIndex, uint32_t bankId, uint32_t type,
+                         int width, int height, int32_t dataLength, const void* data, int copy,
+                         int paletteFormat, int entryCount, const void* palette);
+int   TTWriteUvrText(const char* path, int32_t globalIndex, uint32_t bankId, uint32_t type, int width,
+                     int height, int32_t dataLength, const void* data, int copy);
+int   TTWritePvplText(const char* path, uint32_t textureType, int format, int bankId, int start,
+                      int entryCount, const void* entries);
+/* Banner shown first in every C-source text. */
+void        TTSetVersionText(const char* text);
+const char* TTGetVersionText(void);
+
+/* ---- pixels and palettes ------------------------------------------------- */
+
+typedef struct TTPalette {
+    int32_t pixelFormat;
+    int32_t bankId;
+    int32_t entryCount;
+    int32_t start;
+    void*   entries;
+} TTPalette;
+
+void TTUnpackARGB8888(uint8_t* a, uint8_t* r, uint8_t* g, uint8_t* b, uint32_t v, int expand);
+void TTUnpackABGR8888(uint8_t* a, uint8_t* r, uint8_t* g, uint8_t* b, uint32_t v, int expand);
+void TTUnpackRGBA8888(uint8_t* a, uint8_t* r, uint8_t* g, uint8_t* b, uint32_t v, int expand);
+void TTUnpackBGRA8888(uint8_t* a, uint8_t* r, uint8_t* g, uint8_t* b, uint32_t v, int expand);
+void TTUnpackPs2RGBA8888(uint8_t* a, uint8_t* r, uint8_t* g, uint8_t* b, uint32_t v, int expand);
+void TTUnpackRGB888(uint8_t* a, uint8_t* r, uint8_t* g, uint8_t* b, uint32_t v, int expand);
+void TTUnpackARGB1555(uint8_t* a, uint8_t* r, uint8_t* g, uint8_t* b, uint32_t v, int expand);
+void TTUnpackRGBA5551(uint8_t* a, uint8_t* r, uint8_t* g, uint8_t* b, uint32_t v, int expand);
+void TTUnpackXvrRGBA5551(uint8_t* a, uint8_t* r, uint8_t* g, uint8_t* b, uint32_t v, int expand);
+void TTUnpackRGB565(uint8_t* a, uint8_t* r, uint8_t* g, uint8_t* b, uint32_t v, int expand);
+void TTUnpackRGB655(uint8_t* a, uint8_t* r, uint8_t* g, uint8_t* b, uint32_t v, int expand);
+void TTUnpackARGB4444(uint8_t* a, uint8_t* r, uint8_t* g, uint8_t* b, uint32_t v, int expand);
+void TTUnpackRGBA4444(uint8_t* a, uint8_t* r, uint8_t* g, uint8_t* b, uint32_t v, int expand);
+void TTUnpackHiLo(uint8_t* first, uint8_t* second, uint32_t v);
+void TTUnpackIA8(uint8_t* a, uint8_t* r, uint8_t* g, uint8_t* b, uint32_t v);
+void TTUnpackBump(uint8_t* r, uint8_t* g, uint8_t* b, uint32_t v);
+void TTSetChannel(uint8_t* out, uint8_t value);
+void TTSetGrey3(uint8_t* r, uint8_t* g, uint8_t* b, uint8_t value);
+void TTSetGrey(uint8_t* a, uint8_t* r, uint8_t* g, uint8_t* b, uint8_t value);
+
+void TTUnpackPvrPixel(uint8_t* a, uint8_t* r, uint8_t* g, uint8_t* b, uint32_t v, int format, int expand);
+void TTUnpackXvrPixel(uint8_t* a, uint8_t* r, uint8_t* g, uint8_t* b, uint32_t v, int format, int expand);
+void TTUnpackUvrPixel(uint8_t* a, uint8_t* r, uint8_t* g, uint8_t* b, uint32_t v, int format, int expand);
+/* texel points at the value (two 16-bit words for YUV422); out gets 4 bytes (8 for YUV422). */
+void TTUnpackPvrTexel(uint8_t* out, const void* texel, int format, int internalOrder);
+void TTDecodeYuv422Pvr(uint8_t* out, uint16_t w0, uint16_t w1, int which);
+void TTDecodeYuv422YLow(uint8_t* out, uint16_t w0, uint16_t w1, int which);
+void TTDecodeYuv422YHigh(uint8_t* out, uint16_t w0, uint16_t w1, int which);
+
+/* c0..c3: blue, green, red, alpha when internalOrder is set, else alpha, red, green, blue. */
+uint32_t TTPackPvrPixel(uint8_t c0, uint8_t c1, uint8_t c2, uint8_t c3, int format, int internalOrder);
+uint32_t TTPackUvrPixel(uint8_t c0, uint8_t c1, uint8_t c2, uint8_t c3, int format, int internalOrder);
+
+void TTSetPaletteEntry(void* entry, int alpha, int red, int green, int blue, int format);
+int  TTConvertPalette(TTPalette* destination, const TTPalette* source, int format);
+int  TTConvertUvrPalette(TTPalette* destination, const TTPalette* source, int format);
+void TTSwizzlePs2Clut(int format, void* entries, int count);
+void TTSwapNibbles(uint8_t* byte);
+
+/* ---- twiddling and DXT decoding ------------------------------------------ */
+
+int TTTwiddleSquare(uint8_t* destination, const uint8_t* source, int side, int bits);
+int TTUntwiddleSquare(uint8_t* destination, const uint8_t* source, int side, int bits);
+int TTTwiddleRect(uint8_t* destination, const uint8_t* source, int width, int height, int bits);
+int TTUntwiddleRect(uint8_t* destination, const uint8_t* source, int width, int height, int bits);
+int TTLog2Side(int side);
+int32_t TTMipmapTailSize(int shift, int width, int height);
+void TTSplitBits(uint32_t value, uint32_t* odd, uint32_t* even);
+int TTDecodeDxt1Image(uint8_t* destination, const uint8_t* source, int width, int height);
+int TTDecodeDxt3Image(uint8_t* destination, const uint8_t* source, int width, int height, int premultiplied);
+int TTDecodeDxt5Image(uint8_t* destination, const uint8_t* source, int width, int height, int premultiplied);
+
+/* ---- image information, settings ----------------------------------------- */
+
+typedef struct TTImageInfo {
+    int32_t width;
+    int32_t height;
+    int32_t bitsPerTexel;
+    int32_t alphaKind;
+    int32_t globalIndex;
+    int32_t paletteBank;
+    int32_t paletteEntries;
+    int32_t pixelFormat;
+    int32_t typeCode;
+    int32_t textureMode;
+    int32_t mipmapped;
+    int32_t sourceFlag;
+    int32_t sizeInvalid;
+    int32_t fileKind;
+    char    foundPath[TT_PATH_FIELD];
+    int32_t levelCount;
+} TTImageInfo;
+
+typedef struct TTConvertSettings {
+    int32_t target;
+    int32_t textureMode;
+    int32_t outputHasAlpha;
+    int32_t mipmap;
+    int32_t forceMipmap;
+    int32_t maxMipLevel;
+    int32_t dither;
+    int32_t alphaDither;
+    int32_t bmpAlphaMode;
+    int32_t pixelFormat;
+    int32_t addToTextureList;
+    int32_t writerSwitch1;
+    int32_t writerSwitch2;
+    int32_t autoForm;
+    int32_t bilevelPixelFormat;
+    int32_t gradedPixelFormat;
+    char    outputFolder[TT_PATH_FIELD];
+    char    searchFolder[TT_PATH_FIELD];
+    char    inputPath[TT_PATH_FIELD];
+    char    extraPath[TT_PATH_FIELD];
+    char    outputPath[TT_PATH_FIELD];
+    char    paletteOutputPath[TT_PATH_FIELD];
+    char    maskPath[TT_PATH_FIELD];
+    char    vqPath[TT_PATH_FIELD];
+    char    textOutputPath[TT_PATH_FIELD];
+    char    paletteTextOutputPath[TT_PATH_FIELD];
+    int32_t globalIndex;
+    int32_t globalIndexWord2;
+    int32_t noSuffix;
+    int32_t readAlpha;
+    int32_t reverseAlpha;
+    int32_t loaderSwitch;
+    int32_t bmpAlphaSwitch;
+    int32_t textureFlip;
+    int32_t vqKind;
+    int32_t vqAutoMipmap;
+    int32_t vqPriority;
+    int32_t autoSmallVq;
+    int32_t paletteAlphaZero;
+    uint8_t paletteEntryFlags[256];
+    TTImageInfo info;
+    int32_t paletteBank;
+    int32_t paletteStart;
+    int32_t paletteEntries;
+    int32_t paletteBankCheck;
+    int32_t baseLevel;
+    int32_t transparentColorOn;
+    uint8_t transparentColor[4];
+    int32_t oldTwiddledMipmap;
+    int32_t paletteBankIndex;
+    int32_t quietFormatName;
+    int32_t paletteWriteSwitch;
+    int32_t makeSourceText;
+} TTConvertSettings;
+
+#define TT_TARGET_PVR  (-1)
+#define TT_TARGET_PS2  14
+#define TT_TARGET_GC   21
+#define TT_TARGET_XBOX 28
+#define TT_TARGET_PSP  36
+#define TT_TARGET_DDS  68
+
+void TTInitPvrSettings(TTConvertSettings* settings);
+void TTInitPs2Settings(TTConvertSettings* settings);
+void TTInitXboxSettings(TTConvertSettings* settings);
+void TTInitPspSettings(TTConvertSettings* settings);
+void TTInitDdsSettings(TTConvertSettings* settings);
+void TTInitImageInfo(TTImageInfo* info);
+void TTInitPs2ImageInfo(TTImageInfo* info);
+void TTInitXboxImageInfo(TTImageInfo* info);
+void TTInitPspImageInfo(TTImageInfo* info);
+void TTInitDdsImageInfo(TTImageInfo* info);
+void TTSuggestMode(int target, TTImageInfo* info);
+int  TTCheckImageSize(TTImageInfo* info);
+int  TTCategoryToMode(uint32_t typeCode, int32_t* mode, int32_t* mipmapped);
+int  TTGcCategoryToMode(uint32_t typeCode, int32_t* mode, int32_t* mipmapped);
+/* The settings every encoder and writer of a conversion reads. */
+TTConvertSettings* TTGetWorkingSettings(void);
+
+/* ---- texel input and encoded textures ------------------------------------ */
+
+typedef struct TTTexelLevel {
+    int32_t  width;
+    int32_t  height;
+    uint8_t* texels;
+} TTTexelLevel;
+
+typedef struct TTPaletteBankList {
+    int32_t    count;
+    TTPalette* banks;
+} TTPaletteBankList;
+
+typedef struct PVR_Input {
+    int32_t            texelType;  /* 0 or 1 direct colour, 2 palette indices */
+    int32_t            bits;
+    int32_t            MipmapCnt;
+    TTTexelLevel       levels[TT_MAX_LEVELS];
+    uint8_t*           priorityMap;
+    TTPaletteBankList* paletteBanks;
+} PVR_Input;
+
+/* The library's working input, cleared by the image information initialisers. */
+PVR_Input* TTGetWorkingInput(void);
+
+typedef struct TTEncodedTexture {
+    int32_t      typeCode;
+    int32_t      levelCount;
+    int32_t      bits;
+    TTTexelLevel levels[TT_MAX_LEVELS];
+} TTEncodedTexture;
+
+int TTEncodePvrTexture(TTEncodedTexture** out, const PVR_Input* input, int bits, int mipmap,
+                       uint32_t category, int format, int flip);
+int TTEncodeSvrTexture(TTEncodedTexture** out, const PVR_Input* input, int bits, int mipmap,
+                       uint32_t category, int format, int flip);
+int TTEncodeXvrTexture(TTEncodedTexture** out, const PVR_Input* input, int bits, int mipmap,
+                       uint32_t category, int format, int flip);
+int TTEncodeUvrTexture(TTEncodedTexture** out, const PVR_Input* input, int bits, int mipmap,
+                       uint32_t category, int format, int flip);
+int TTFreeEncodedTexture(TTEncodedTexture** texture);
+int TTAssemblePvrData(uint8_t** data, int32_t* size, const TTEncodedTexture* texture, int twiddle);
+int TTAssembleXvrData(uint8_t** data, int32_t* size, const TTEncodedTexture* texture, int mode);
+int TTUvrMipmapAllowed(const TTTexelLevel* level, int bits);
+void TTMakeXboxHeader(int width, int height, uint32_t type, int bits, int levelCount, int formatCode,
+                      uint32_t dataSize, uint8_t header[32]);
+int TTGetXboxFormatCode(uint32_t type);
+int TTGetXboxHeaderLevels(const uint8_t header[32]);
+
+/* ---- container rewriting ------------------------------------------------- */
+
+int TTUpdateIndexChunk(const char* inputPath, const char* outputPath, const int32_t values[2]);
+int TTUpdateGcIndexChunk(const char* inputPath, const char* outputPath, const int32_t values[2]);
+int TTUpdateGlobalIndex(const char* inputPath, const char* outputPath, int32_t globalIndex);
+int TTUpdateGcGlobalIndex(const char* inputPath, const char* outputPath, int32_t globalIndex);
+int TTSetConvertToDma(int flag);
+int TTSetConvertToOldMipmap(int flag);
+int TTConvertTwiddledMipmapDma(const char* inputPath, const char* outputPath, int toDma);
+
+/* ---- byte readers and writers, timing ------------------------------------ */
+
+int      TTFileGetByte(FILE* handle);
+uint32_t TTFileGetWord(FILE* handle);
+uint32_t TTFileGetDword(FILE* handle);
+int      TTGetByte(FILE* handle);
+uint32_t TTGetWord(FILE* handle);
+uint32_t TTGetDword(FILE* handle);
+uint32_t TTGetLong(FILE* handle);
+int      TTPutByte(FILE* stream, int byte);
+int      TTPutWord(FILE* stream, uint32_t value, int bigEndian);
+int      TTPutDword(FILE* stream, uint32_t value, int bigEndian);
+void     TTShowVqProgress(float fraction);
+void     TTTimerStart(void);
+float    TTTimerElapsed(void);
+void     TTSetSourcePath(const char* path);
+const char* TTGetSourcePath(void);
+/* Serves reads of `name` opened "rb" from memory; 0 when the 4 slots are taken. */
+int      TTRegisterMemoryFile(const char* name, const void* data, int32_t size);
+void     TTUnregisterMemoryFile(const char* name);
+
+/* ---- mip levels and size limits ------------------------------------------ */
+
+int     TTLog2Min(int width, int height);
+int     TTLog2Max(int width, int height);
+int     TTMipCountFrom8(int width, int height);
+int     TTMipCountBySize(int width, int height, int bits);
+int32_t TTLevelOffsetsSmallFirst(int width, int height, int mipmapped, int bits, int32_t* offsets);
+/* offsets: room for TT_MAX_LEVELS values; levelCount receives the further levels. */
+int32_t TTLevelOffsetsPs2(int width, int height, int mipmapped, int bits, int32_t* offsets, int* levelCount,
+                          uint32_t type);
+int32_t TTLevelOffsetsPs2Indexed(int width, int height, int mipmapped, int bits, int32_t* offsets, int* levelCount,
+                                 uint32_t type);
+int32_t TTLevelOffsetsPsp(int width, int height, int mipmapped, int bits, int32_t* offsets, int* levelCount,
+                          uint32_t type);
+int32_t TTLevelOffsetsPspIndexed(int width, int height, int mipmapped, int bits, int32_t* offsets, int* levelCount,
+                                 uint32_t type);
+int32_t TTLevelSizesDds(int width, int height, int levels, int bits, int32_t* offsets, int* lastLevel,
+                        uint32_t dxt);
+int32_t TTTexelCountPvr(int width, int height, int mipmapped, int bits);
+int     TTTypeBits(uint32_t type);
+int     TTCheckSizeLimits(int bits, int width, int height);
+int     TTGetBmpBits(const char* path);
+
+/* ---- texture entry lists ------------------------------------------------- */
+
+int TTGetSizeCode(int width, int height);
+int TTGetSizeCode512(int width, int height);
+
+typedef struct TTTextureEntry {
+    struct TTTextureEntry* next;
+    uint16_t type;
+    int32_t  globalIndex;
+    uint16_t sizeCode;
+    int32_t  nameLength;   /* with the terminator; 0 without a name */
+    int32_t  dataSize;
+    int32_t  paletteSize;
+    char*    name;
+    uint8_t* data;
+    uint8_t* paletteData;
+} TTTextureEntry;
+
+typedef struct TTBufferCell {
+    struct TTBufferCell* next;
+    void* buffer;
+} TTBufferCell;
+
+#define TT_LIST_NO_MEMORY 1
+#define TT_LIST_NO_PATH   16
+
+typedef struct TTTextureList {
+    TTTextureEntry* head;
+    TTTextureEntry* tail;
+    TTBufferCell*   cells;
+    uint8_t         errorFlag;
+    uint16_t        count;
+    int32_t         reserved[2];
+} TTTextureList;
+
+const TTTextureList* TTGetTextureList(void);
+void TTFreeTextureList(void);
+/* Entries named after the working settings' inputPath ("with name") or
+ * carrying an index chunk in front of their data ("with header"). */
+int TTAddPspListEntry(uint32_t type, int32_t globalIndex, int width, int height, int32_t dataLength,
+                      const void* data);
+int TTAddPspDataListEntry(uint32_t type, int32_t globalIndex, uint32_t bankId, int width, int height,
+                          int32_t dataLength, const void* data);
+int TTAddPspListEntry2(uint32_t type, int32_t globalIndex, int width, int height, int32_t dataLength,
+                       const void* data, int paletteFormat, int entryCount, const void* palette);
+int TTAddPspDataListEntry2(uint32_t type, int32_t globalIndex, uint32_t bankId, int width, int height,
+                           int32_t dataLength, const void* data, int paletteFormat, int entryCount,
+                           const void* palette);
+/* Adds a "UVPL" chunk as the palette data of the newest entry. */
+int TTAddPspPaletteEntry(int format, int bankId, int start, int entryCount, const void* entries);
+int TTAddPspDataPaletteEntry(int format, int bankId, int start, int entryCount, const void* entries);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* TTLIB_H */

@@ -1,0 +1,46 @@
+// Helpers shared by the texture library's sources; not part of its interface.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "ttlib.h"
+
+std::string ttNativePath(const char* path);
+// "" when no case-insensitive match exists.
+std::string ttFindCaseInsensitive(const std::string& nativePath);
+FILE* ttOpenMemoryFile(const char* path);
+void ttReleaseMemoryFile(FILE* file);
+
+// Stream operations on a file (disk flag set) or a TTMemFile.
+int32_t ttTell(void* stream, int diskFlag);
+int32_t ttSize(void* stream, int diskFlag);
+int ttRead(void* stream, void* destination, int32_t count, int diskFlag);
+int ttWrite(void* stream, const void* source, int32_t count, int diskFlag);
+int ttSeek(void* stream, int32_t offset, int method, int diskFlag);
+
+inline uint16_t ttGet16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+inline uint32_t ttGet32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+inline void ttPut16(uint8_t* p, uint32_t v) {
+    p[0] = static_cast<uint8_t>(v);
+    p[1] = static_cast<uint8_t>(v >> 8);
+}
+inline void ttPut32(uint8_t* p, uint32_t v) {
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+inline uint32_t ttSwap32(uint32_t v) {
+    return (v >> 24) | ((v >> 8) & 0xFF00u) | ((v << 8) & 0xFF0000u) | (v << 24);
+}
+inline uint16_t ttSwap16(uint16_t v) { return static_cast<uint16_t>((v >> 8) | (v << 8)); }
+
+struct TTBytes {
+    const uint8_t* data;
+    int32_t size;
+};
+// Writes the parts as one file that replaces `path` only when complete.
+// TT_OK, TT_ERR_OPEN, TT_ERR_WRITE or TT_ERR_NO_NAME.
+int ttWriteWholeFile(const char* path, const TTBytes* parts, int count);
