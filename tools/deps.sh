@@ -5,7 +5,7 @@ set -euo pipefail
 
 KX_PACKAGES=(
   cmake ninja-build g++ ccache pkg-config libxml2-dev libxml2-utils
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libmeshoptimizer-dev
 )
 
 kx_install_deps() {

@@ -193,6 +193,29 @@ struct KXC_NODE {
     uint32_t word0;
     uint32_t userValue;
     uint32_t words[2];
+    // Working fields of the node steps.
+    int32_t reNumber;      // tags "Re1".."Re9"
+    int32_t ikJointNumber; // 1 or 2 on IK joints
+    int32_t freezeTarget;  // node that takes this node's geometry, -1 none
+    int32_t newIndex;      // index after removal, -1 removed
+    KXC_TEXT sceneName;    // the name as the scene gave it, before validation
+};
+
+// The blend and test state of a material, 28 bytes in the runtime record.
+struct KXC_BLENDSTATE {
+    uint32_t enable;  // 0x1 blend, 0x2 separate alpha, 0x4 logic op, 0x8 alpha test, 0x10 depth test
+    uint16_t srcRgb, dstRgb, srcAlpha, dstAlpha;
+    uint32_t constColor;
+    uint16_t equation;
+    uint16_t logicOp;
+    uint16_t alphaFunc;
+    uint16_t depthFunc;
+    int32_t alphaRef;
+};
+
+struct KXC_MATERIALNAME {
+    int32_t index;
+    char name[1024];
 };
 
 struct KXC_TEXTURE {
@@ -205,6 +228,16 @@ struct KXC_TEXTURE {
     float scaleU, scaleV;
     float factors[5];
     int32_t pictureWidth, pictureHeight;
+    // Working fields of the material steps.
+    KXC_COLOR borderColor;
+    int32_t filterMode;
+    uint16_t magFilter, minFilter;
+    float anisotropy;
+    int32_t mipmapBias;
+    int32_t mipmapBaseLevel;
+    float lodBias;
+    uint16_t wrapU, wrapV;
+    KXC_MOTIONLIST motions;  // texture channels while the textures are ordered
 };
 
 struct KXC_MATERIAL {
@@ -217,6 +250,18 @@ struct KXC_MATERIAL {
     KXC_ARRAY<KXC_TEXTURE> textures;
     int32_t customShaderIndex;
     uint32_t flags;
+    // Working fields of the material steps.
+    int32_t sortKey;
+    uint32_t userData;
+    uint32_t vertexNeeds;
+    uint32_t renderFlags;
+    KXC_BLENDSTATE blend;
+    uint32_t userProfile;
+    int32_t uvNumberFormat;
+    int32_t motionCount;
+    KXC_MOTION* firstMotion;
+    int32_t oldIndex;
+    int32_t firstNode;
 };
 
 struct KXC_PICTURE {
@@ -271,6 +316,8 @@ struct KXC_MESH {
     KXC_TEXT name;
     uint32_t attributeFlags;
     int32_t key, uvSetCount, weightsPerVertex, meshAttributes, nodeIndex;
+    KXC_ARRAY<int32_t> nodeTable;  // ascending node indices its weights name
+    int32_t meshsetIndex;          // position in the object's mesh list
     KXC_MESH* prev;
     KXC_MESH* next;
 };
@@ -311,6 +358,8 @@ struct KXC_TRIGROUP {
     int32_t words2[4];
     int32_t stripMaxCount;
     int32_t triangleCount;
+    int32_t materialIndex;
+    KXC_MESH* meshset;  // the group's vertex data, held in the object's mesh list
     KXC_TRIGROUP* prev;
     KXC_TRIGROUP* next;
 };
@@ -337,7 +386,8 @@ struct KXC_INDEXPAIR {
 
 struct KXC_OBJECTLINK {
     int32_t nameCount;
-    KXC_TEXT* names;
+    KXC_TEXT* names;       // per morph target id: the valid, unique label
+    KXC_TEXT* sceneNames;  // per morph target id: the name the scene gave
     int32_t listIndex;  // -1: the object has no morph target list
     int32_t secondIndex;
 };
@@ -377,9 +427,12 @@ struct KXC_OBJECT {
     KXC_MOTIONLIST materialMotions;
     KXC_CUSTOMSHADERLIST customShaders;
     KXC_TEXT sceneName;
+    KXC_ARRAY<KXC_MATERIALNAME> materialNames;
+    int32_t maxNodeDepth;
 };
 
 inline constexpr uint32_t ZQC_OBJECT_SKIP = 0x1;
+inline constexpr uint32_t ZQC_OBJECT_FOG_OFF = 0x2;
 inline constexpr uint32_t ZQC_OBJECT_SEPARATE_NODES = 0x4;
 inline constexpr uint32_t ZQC_OBJECT_NODE_TREE_ONLY = 0x100;
 inline constexpr uint32_t ZQC_OBJECT_MESH_ONLY = 0x200;

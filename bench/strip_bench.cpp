@@ -1,0 +1,190 @@
+// Strips a grid, a sphere and a character-like mesh with each strip builder
+// and with meshoptimizer's stripifier as the reference, and prints index
+// count, strip count, vertex cache misses per triangle (16 entries) and time.
+#include <meshoptimizer.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "kxc_records.h"
+#include "zqc_strip.h"
+
+namespace {
+
+using Triangles = std::vector<int32_t>;
+
+struct Mesh {
+    std::string name;
+    Triangles tris;
+    int32_t vertices;
+};
+
+// A regular grid of n x n vertices.
+Mesh grid(int32_t n) {
+    Mesh m{"grid " + std::to_string(n) + "x" + std::to_string(n), {}, n * n};
+    for (int32_t y = 0; y + 1 < n; ++y)
+        for (int32_t x = 0; x + 1 < n; ++x) {
+            const int32_t a = y * n + x, b = a + 1, c = a + n, d = c + 1;
+            m.tris.insert(m.tris.end(), {a, b, c, b, d, c});
+        }
+    return m;
+}
+
+// A tube of `rings` x `segments` quads with its seam split (UV seam) and
+// optional poles, appended to `m`.
+void tube(Mesh* m, int32_t rings, int32_t segments, bool poles) {
+    const int32_t base = m->vertices, row = segments + 1;
+    m->vertices += (rings + 1) * row;
+    for (int32_t r = 0; r < rings; ++r)
+        for (int32_t s = 0; s < segments; ++s) {
+            const int32_t a = base + r * row + s, b = a + 1, c = a + row, d = c + 1;
+            m->tris.insert(m->tris.end(), {a, c, b, b, c, d});
+        }
+    if (!poles) return;
+    const int32_t top = m->vertices++, bottom = m->vertices++;
+    for (int32_t s = 0; s < segments; ++s) {
+        m->tris.insert(m->tris.end(), {top, base + s, base + s + 1});
+        const int32_t last = base + rings * row;
+        m->tris.insert(m->tris.end(), {bottom, last + s + 1, last + s});
+    }
+}
+
+Mesh sphere() {
+    Mesh m{"sphere 128x256", {}, 0};
+    tube(&m, 126, 256, true);
+    return m;
+}
+
+// A torso, a head, two arms and two legs, each its own closed piece.
+Mesh character() {
+    Mesh m{"character", {}, 0};
+    tube(&m, 40, 48, true);  // torso
+    tube(&m, 24, 32, true);  // head
+    for (int i = 0; i < 2; ++i) tube(&m, 60, 20, true);  // arms
+    for (int i = 0; i < 2; ++i) tube(&m, 80, 24, true);  // legs
+    for (int i = 0; i < 10; ++i) tube(&m, 6, 8, true);   // fingers
+    return m;
+}
+
+struct Result {
+    size_t indices = 0, strips = 0;
+    double acmr = 0, ms = 0;
+};
+
+// Each strip drawn on its own, as the runtime does; degenerate triangles are
+// not sent to the cache analysis.
+double acmr(const std::vector<std::vector<int32_t>>& strips, int32_t vertices) {
+    std::vector<unsigned int> list;
+    for (const auto& s : strips)
+        for (size_t k = 0; k + 2 < s.size(); ++k) {
+            unsigned a = unsigned(s[k]), b = unsigned(s[k + 1]), c = unsigned(s[k + 2]);
+            if (k & 1) std::swap(a, b);
+            if (a == b || b == c || a == c) continue;
+            list.insert(list.end(), {a, b, c});
+        }
+    if (list.empty()) return 0;
+    return meshopt_analyzeVertexCache(list.data(), list.size(), size_t(vertices), 16, 0, 0).acmr;
+}
+
+Result measure(const std::vector<std::vector<int32_t>>& strips, int32_t vertices, double ms) {
+    Result r;
+    r.strips = strips.size();
+    for (const auto& s : strips) r.indices += s.size();
+    r.acmr = acmr(strips, vertices);
+    r.ms = ms;
+    return r;
+}
+
+double since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+Result runMeshopt(const Mesh& m) {
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<unsigned int> in(m.tris.begin(), m.tris.end()), opt(in.size());
+    meshopt_optimizeVertexCache(opt.data(), in.data(), in.size(), size_t(m.vertices));
+    std::vector<unsigned int> out(meshopt_stripifyBound(in.size()));
+    out.resize(meshopt_stripify(out.data(), opt.data(), opt.size(), size_t(m.vertices), ~0u));
+    const double ms = since(start);
+    std::vector<std::vector<int32_t>> strips(1);
+    for (unsigned v : out) {
+        if (v == ~0u) strips.emplace_back();
+        else strips.back().push_back(int32_t(v));
+    }
+    return measure(strips, m.vertices, ms);
+}
+
+// One object with one triangle group through zqcBuildStrips.
+Result runBuilder(const Mesh& m, KXRConvertOptions options) {
+    KXRPoolContext pool{};
+    KXRPoolContext* saved = kxrPoolGetDefault();
+    kxrPoolSetDefault(&pool);
+    kxrPoolInit(nullptr);
+    auto* o = static_cast<KXC_OBJECT*>(ZQC_MALLOC(sizeof(KXC_OBJECT)));
+    zqcInitObject(o);
+    auto* s = static_cast<KXC_SUBOBJECT*>(ZQC_MALLOC(sizeof(KXC_SUBOBJECT)));
+    zqcInitSubObject(s);
+    zqcListAppend(&o->subObjects, s);
+    auto* g = static_cast<KXC_TRIGROUP*>(ZQC_MALLOC(sizeof(KXC_TRIGROUP)));
+    zqcInitTriangleGroup(g);
+    zqcAppendTriGroup(&s->groups, g);
+    g->triangles.count = int32_t(m.tris.size() / 3);
+    g->triangles.items = static_cast<KXC_TRIANGLE*>(ZQC_MALLOC(sizeof(KXC_TRIANGLE) * size_t(g->triangles.count)));
+    for (int32_t i = 0; i < g->triangles.count; ++i) {
+        zqcInitTriangle(&g->triangles[i]);
+        g->triangles[i].wordCount = 3;
+        for (int k = 0; k < 3; ++k) g->triangles[i].inlineData[k] = m.tris[size_t(3 * i + k)];
+    }
+
+    const auto start = std::chrono::steady_clock::now();
+    const int code = zqcBuildStrips(o, &options);
+    const double ms = since(start);
+    std::vector<std::vector<int32_t>> strips;
+    for (int32_t i = 0; code == 0 && i < g->strips.count; ++i)
+        strips.emplace_back(g->strips[i].indices, g->strips[i].indices + g->strips[i].vertexCount);
+    kxrPoolSetDefault(saved);
+    kxrPoolFreeAll(&pool);
+    if (code) std::fprintf(stderr, "%s: build failed with %d\n", m.name.c_str(), code);
+    return measure(strips, m.vertices, ms);
+}
+
+void print(const char* builder, const Result& r) {
+    std::printf("  %-22s indices %9zu  strips %7zu  ACMR(16) %.3f  time %9.1f ms\n", builder, r.indices, r.strips,
+                r.acmr, r.ms);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // "--quick" skips the classic search, which tries many start orders.
+    const bool quick = argc > 1 && std::string(argv[1]) == "--quick";
+    KXRConvertOptions base{};
+    base.stripSpinType = 2;
+    base.stripMaxCount = -1;
+    base.stripNumCost = 1;
+    base.stripVertexNumCost = 1;
+    base.connectStripLevel = 2;
+    base.nvVertexCacheSize = 16;
+    base.nvStitchStrips = 0;
+
+    for (const Mesh& m : {grid(256), sphere(), character()}) {
+        std::printf("%s: %zu triangles, %d vertices\n", m.name.c_str(), m.tris.size() / 3, m.vertices);
+        print("meshopt_stripify", runMeshopt(m));
+        KXRConvertOptions o = base;
+        o.newStrip = 1;
+        print("pattern (QUICK)", runBuilder(m, o));
+        o.stripSearchMode = 1;
+        print("pattern (STANDARD)", runBuilder(m, o));
+        o = base;
+        o.useNvTriStirp = 1;
+        print("NvTriStrip stand-in", runBuilder(m, o));
+        if (!quick) {
+            o = base;
+            print("classic (LEVEL1)", runBuilder(m, o));
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,178 @@
+/*
+ * kxnametag.h - name-attribute tags: conversion settings carried inside scene
+ * names.
+ *
+ * Material names carry a "__Kq" tag of short codes (render settings of the
+ * material and of up to eight texture slots); node and object names carry a
+ * "__Kn...__" section of flag and value codes. The exporters write both, the
+ * converter reads them.
+ *
+ * Usable from C99 and C++. The node tag table is process-wide state: one
+ * thread at a time.
+ */
+#ifndef KXNAMETAG_H
+#define KXNAMETAG_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ---- material tags ------------------------------------------------------- */
+
+typedef struct KXMaterialNameAttrMaterial {
+    int32_t doubleSide;
+    int32_t doubleSide2;
+    int32_t twoSidedLighting;
+    int32_t ignoreLight;
+    int32_t disableFogging;
+    int32_t alphaFlag;
+    int32_t specularType;
+    int32_t sortKey;
+    int32_t callBack;
+    int32_t userData;
+    int32_t userProfile;
+    int32_t blendFlag;
+    int32_t blendEquation;
+    int32_t blendSrcFactorRGB;
+    int32_t blendDstFactorRGB;
+    int32_t blendFuncSeparate;
+    int32_t blendSrcFactorA;
+    int32_t blendDstFactorA;
+    int32_t blendConstColor;
+    int32_t blendLogicFlag;
+    int32_t blendLogicOperation;
+    int32_t alphaTest;
+    int32_t alphaTestMode;
+    int32_t manualSetting;
+    int32_t manualAlphaRef;
+    int32_t zBufferComp;
+    int32_t depthCompFunction;
+    int32_t depthWriting;
+    int32_t rWriting;
+    int32_t gWriting;
+    int32_t bWriting;
+    int32_t aWriting;
+} KXMaterialNameAttrMaterial;
+
+typedef struct KXMaterialNameAttrTexture {
+    int32_t textureKind;
+    int32_t envMap;
+    int32_t envMapDualParaboloid;
+    int32_t wrapTypeU;
+    int32_t wrapTypeV;
+    int32_t borderColor;
+    int32_t filterMode;
+    int32_t magFilterMode;
+    int32_t minFilterMode;
+    int32_t anisotropicFilter;
+    int32_t mipmapBaseLevel;
+    int32_t mipmapMaxLevel;
+    int32_t minLOD;  /* bit pattern of a float */
+    int32_t maxLOD;  /* bit pattern of a float */
+    int32_t lodBias; /* bit pattern of a float */
+    int32_t normalMapSpace;
+    int32_t reverseXAxis;
+    int32_t normalMapAXLY;
+} KXMaterialNameAttrTexture;
+
+#define KX_MATERIAL_NAME_ATTR_TEXTURES 8
+/* Longest tag the encoder appends (every code at its longest), without the
+ * terminating zero. */
+#define KX_MATERIAL_NAME_ATTR_TAG_MAX 925
+
+typedef struct KXMaterialNameAttr {
+    KXMaterialNameAttrMaterial material;
+    KXMaterialNameAttrTexture texture[KX_MATERIAL_NAME_ATTR_TEXTURES];
+} KXMaterialNameAttr;
+
+void kxInitMaterialNameAttr(KXMaterialNameAttr* attr);
+/* Defaults, then the name's tag; the number of codes read. */
+int kxDecodeMaterialNameAttr(KXMaterialNameAttr* attr, const char* name);
+/* Replaces the name's tag by one written from the record, in a buffer of
+ * `size` bytes. Returns the length of the appended tag (0 when the record
+ * holds only defaults), or -1 when the new name does not fit: the name is
+ * then left as it was. */
+int kxEncodeMaterialNameAttr(char* name, size_t size, const KXMaterialNameAttr* attr);
+/* Removes every span from `tag` up to, not including, the next `terminator`;
+ * without a later terminator the name ends at the tag. */
+void kxRemoveNameTag(char* name, const char* tag, const char* terminator);
+
+/* ---- node tags -------------------------------------------------------------- */
+
+#define KX_NAME_ATTR_PREFIX_MAX 7
+#define KX_NAME_ATTR_TEXT_MAX 7
+#define KX_NAME_ATTR_NAME_SIZE 512
+#define KX_NAME_ATTR_TAG_MAX 64
+
+#define KX_NAME_ATTR_FLAG 0
+#define KX_NAME_ATTR_VALUE 1
+
+typedef struct KXNameAttrTag {
+    int32_t code;
+    int32_t kind; /* KX_NAME_ATTR_FLAG or KX_NAME_ATTR_VALUE */
+    char text[KX_NAME_ATTR_TEXT_MAX + 1];
+    int32_t textLength;
+    uint32_t value;
+    uint32_t minimum;
+    uint32_t maximum;
+    uint32_t defaultValue;
+} KXNameAttrTag;
+
+/* Codes of the exporter's node, object and skin-split tags. */
+#define KX_NAME_ATTR_BREAK 10001
+#define KX_NAME_ATTR_SKIP 10002
+#define KX_NAME_ATTR_FREEZE 10003
+#define KX_NAME_ATTR_FREEZE2 10004
+#define KX_NAME_ATTR_CIRCUMSPHERE 10005
+#define KX_NAME_ATTR_RESET_ROTATION 10006
+#define KX_NAME_ATTR_HIDE 10007
+#define KX_NAME_ATTR_HIDE2 10008
+#define KX_NAME_ATTR_NO_BREAK 10009
+#define KX_NAME_ATTR_USER_DATA 10101
+#define KX_NAME_ATTR_ROTATION_EPSILON1 10011
+#define KX_NAME_ATTR_ROTATION_EPSILON2 10012
+#define KX_NAME_ATTR_ROTATION_EPSILON3 10013
+#define KX_NAME_ATTR_ROTATION_EPSILON4 10014
+#define KX_NAME_ATTR_DISABLE_FOGGING 11001
+#define KX_NAME_ATTR_SEPARATE_TREE 11002
+#define KX_NAME_ATTR_SEPARATE_SKIN 21001
+
+/* Sets the prefix (at most 7 characters; longer is refused with 0) and empties
+ * the table. */
+int kxSetNameAttrPrefix(const char* prefix);
+/* 1, or 0 when the table is full or the text is empty or too long. */
+int kxRegisterNameAttrFlag(int32_t code, const char* text);
+int kxRegisterNameAttrValue(int32_t code, const char* text);
+void kxSortNameAttrs(void);
+void kxRegisterNodeNameAttrs(void);
+void kxRegisterObjectNameAttrs(void);
+void kxRegisterSmNameAttr(void);
+KXNameAttrTag* kxFindNameAttr(int32_t code);
+void kxSetNameAttrRange(int32_t code, uint32_t minimum, uint32_t maximum);
+void kxSetNameAttrDefault(int32_t code, uint32_t value);
+void kxSetNameAttrValue(int32_t code, uint32_t value);
+void kxSetNameAttrValueClamped(int32_t code, uint32_t value);
+/* Reads the name's first section into the table. 1, or 0 when the name does
+ * not fit the 512-byte work buffer (the table is reset and the work name
+ * emptied then). */
+int kxParseNameAttrs(const char* name);
+/* The last parsed name with its section rebuilt from the table. */
+const char* kxBuildNameAttrName(void);
+/* Offset of the section's first code, or -1 when the text has none. */
+int kxFindNameAttrSection(const char* text);
+/* Length of the next code at or after *position (advanced to the code's
+ * start), 0 at the section's end. */
+int kxNextNameAttrCode(const char* text, int* position);
+/* Number of a value code's digits, with base detection. */
+uint32_t kxReadNameAttrNumber(const char* digits, int length, uint32_t minimum, uint32_t maximum);
+/* Removes the first section; the "__" that followed it stays. */
+void kxRemoveNameAttrSection(char* name);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* KXNAMETAG_H */

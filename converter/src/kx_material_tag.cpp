@@ -1,0 +1,559 @@
+// Material tags: "__Kq" followed by short codes, table driven. Each row's
+// code text is a little format: letters and digits stand for themselves, the
+// other characters read or write the bound fields.
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "kxnametag.h"
+
+namespace {
+
+constexpr const char* kTag = "__Kq";
+constexpr int kMaterialFields = 32;
+constexpr int kTextureFields = 18;
+static_assert(sizeof(KXMaterialNameAttrMaterial) == kMaterialFields * sizeof(int32_t));
+static_assert(sizeof(KXMaterialNameAttrTexture) == kTextureFields * sizeof(int32_t));
+
+struct Row;
+// Custom parts of a code: decode gets the text after the '!' and returns
+// whether the code is accepted; encode appends the text and returns its length.
+using CustomDecode = bool (*)(int32_t* fields, const char* rest, int length, const Row& row);
+using CustomEncode = int (*)(std::string* out, const int32_t* fields, const Row& row);
+
+struct Row {
+    const char* format;
+    int32_t value;
+    int field;
+    int fieldCount;
+    CustomDecode decode;
+    CustomEncode encode;
+};
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// ---- custom codes ----------------------------------------------------------------
+
+constexpr char kEquations[] = "nxasr";
+
+bool DecodeBlend(int32_t* f, const char* s, int n, const Row&) {
+    if (n >= 1 && s[0] == 'f') {
+        f[0] = 0;
+        return true;
+    }
+    if (n < 3) return false;
+    const char* letter = std::strchr(kEquations, s[0]);
+    int source = HexDigit(s[1]), destination = HexDigit(s[2]);
+    if (!letter || s[0] == '\0' || source < 0 || source >= 15 || destination < 0 || destination >= 15) return false;
+    f[1] = static_cast<int32_t>(letter - kEquations);
+    f[2] = source;
+    f[3] = destination;
+    return true;
+}
+
+int EncodeBlend(std::string* out, const int32_t* f, const Row&) {
+    if (f[0] == 0) {
+        *out += 'f';
+        return 1;
+    }
+    if (f[1] < 0 || f[1] > 4 || f[2] < 0 || f[2] > 14 || f[3] < 0 || f[3] > 14) return 0;
+    if (f[1] == 2 && f[2] == 4 && f[3] == 5) return 0;
+    char text[8];
+    int n = std::snprintf(text, sizeof text, "%c%x%x", kEquations[f[1]], f[2], f[3]);
+    *out += text;
+    return n;
+}
+
+bool DecodeBlendSeparate(int32_t* f, const char* s, int n, const Row&) {
+    if (n < 2) return false;
+    int source = HexDigit(s[0]), destination = HexDigit(s[1]);
+    if (source < 0 || source >= 15 || destination < 0 || destination >= 15) return false;
+    f[0] = 1;
+    f[1] = source;
+    f[2] = destination;
+    return true;
+}
+
+int EncodeBlendSeparate(std::string* out, const int32_t* f, const Row&) {
+    if (f[0] == 0 || f[1] < 0 || f[1] > 14 || f[2] < 0 || f[2] > 14) return 0;
+    char text[8];
+    int n = std::snprintf(text, sizeof text, "%1x%1x", f[1], f[2]);
+    *out += text;
+    return n;
+}
+
+bool DecodeLogic(int32_t* f, const char* s, int n, const Row&) {
+    int operation = n >= 1 ? HexDigit(s[0]) : -1;
+    if (operation < 0) return false;
+    f[0] = 1;
+    f[1] = operation;
+    return true;
+}
+
+int EncodeLogic(std::string* out, const int32_t* f, const Row&) {
+    // Only one hex digit has room; a larger operation could not be read back.
+    if (f[0] == 0 || f[1] < 0 || f[1] > 15) return 0;
+    char text[4];
+    int n = std::snprintf(text, sizeof text, "%1x", f[1]);
+    *out += text;
+    return n;
+}
+
+bool DecodeColourWrite(int32_t* f, const char* s, int n, const Row&) {
+    int mask = n >= 1 ? HexDigit(s[0]) : -1;
+    if (mask < 0) return false;
+    for (int i = 0; i < 4; ++i) f[i] = (mask >> (3 - i)) & 1;
+    return true;
+}
+
+int EncodeColourWrite(std::string* out, const int32_t* f, const Row&) {
+    if (f[0] && f[1] && f[2] && f[3]) return 0;
+    int mask = (f[0] ? 8 : 0) | (f[1] ? 4 : 0) | (f[2] ? 2 : 0) | (f[3] ? 1 : 0);
+    char text[4];
+    int n = std::snprintf(text, sizeof text, "%1x", mask);
+    *out += text;
+    return n;
+}
+
+constexpr const char* kMinFilters[] = {"n", "l", "nn", "nl", "ln", "ll"};
+constexpr char kAnisotropy[] = "1248";
+
+bool DecodeFilter(int32_t* f, const char* s, int n, const Row&) {
+    if (n < 3) return false;
+    int magnification = s[0] == 'l' ? 1 : s[0] == 'n' ? 0 : -1;
+    if (magnification < 0) return false;
+    // One or two minification letters, then the anisotropy digit.
+    int letters = (s[2] == 'n' || s[2] == 'l') ? 2 : 1;
+    if (n < 2 + letters) return false;
+    int minification = -1;
+    for (int i = 0; i < 6; ++i)
+        if (static_cast<int>(std::strlen(kMinFilters[i])) == letters &&
+            std::strncmp(kMinFilters[i], s + 1, static_cast<size_t>(letters)) == 0)
+            minification = i;
+    const char* digit = s[1 + letters] ? std::strchr(kAnisotropy, s[1 + letters]) : nullptr;
+    if (minification < 0 || !digit) return false;
+    f[0] = 1;
+    f[1] = magnification;
+    f[2] = minification;
+    f[3] = static_cast<int32_t>(digit - kAnisotropy);
+    return true;
+}
+
+int EncodeFilter(std::string* out, const int32_t* f, const Row&) {
+    if (f[0] == 0 || f[1] < 0 || f[1] > 1 || f[2] < 0 || f[2] > 5 || f[3] < 0 || f[3] > 3) return 0;
+    std::string text;
+    text += f[1] ? 'l' : 'n';
+    text += kMinFilters[f[2]];
+    text += kAnisotropy[f[3]];
+    *out += text;
+    return static_cast<int>(text.size());
+}
+
+// ---- tables -------------------------------------------------------------------------
+
+enum MaterialField {
+    kDoubleSide,
+    kDoubleSide2,
+    kTwoSidedLighting,
+    kIgnoreLight,
+    kDisableFogging,
+    kAlphaFlag,
+    kSpecularType,
+    kSortKey,
+    kCallBack,
+    kUserData,
+    kUserProfile,
+    kBlendFlag,
+    kBlendEquation,
+    kBlendSrcRGB,
+    kBlendDstRGB,
+    kBlendFuncSeparate,
+    kBlendSrcA,
+    kBlendDstA,
+    kBlendConstColor,
+    kBlendLogicFlag,
+    kBlendLogicOperation,
+    kAlphaTest,
+    kAlphaTestMode,
+    kManualSetting,
+    kManualAlphaRef,
+    kZBufferComp,
+    kDepthCompFunction,
+    kDepthWriting,
+    kRWriting,
+};
+
+enum TextureField {
+    kTextureKind,
+    kEnvMap,
+    kEnvMapDualParaboloid,
+    kWrapU,
+    kWrapV,
+    kBorderColor,
+    kFilterMode,
+    kMagFilter,
+    kMinFilter,
+    kAnisotropic,
+    kMipmapBase,
+    kMipmapMax,
+    kMinLod,
+    kMaxLod,
+    kLodBias,
+    kNormalMapSpace,
+    kReverseX,
+    kNormalMapAxly,
+};
+
+const Row kMaterialRows[] = {
+    {"D", 1, kDoubleSide, 1, nullptr, nullptr},
+    {"D2", 1, kDoubleSide2, 1, nullptr, nullptr},
+    {"T", 1, kTwoSidedLighting, 1, nullptr, nullptr},
+    {"Nl", 1, kIgnoreLight, 1, nullptr, nullptr},
+    {"Nf", 1, kDisableFogging, 1, nullptr, nullptr},
+    {"Aop", 1, kAlphaFlag, 1, nullptr, nullptr},
+    {"Atr", 2, kAlphaFlag, 1, nullptr, nullptr},
+    {"Apt", 3, kAlphaFlag, 1, nullptr, nullptr},
+    {"Sto", 1, kSpecularType, 1, nullptr, nullptr},
+    {"Stf", 2, kSpecularType, 1, nullptr, nullptr},
+    {"Sk+", 0, kSortKey, 1, nullptr, nullptr},
+    {"Cb", 1, kCallBack, 1, nullptr, nullptr},
+    {"X*", 0, kUserData, 1, nullptr, nullptr},
+    {"Bl!", 0, kBlendFlag, 4, DecodeBlend, EncodeBlend},
+    {"Bs!", 0, kBlendFuncSeparate, 3, DecodeBlendSeparate, EncodeBlendSeparate},
+    {"Bc*", 0, kBlendConstColor, 1, nullptr, nullptr},
+    {"Lo!", 0, kBlendLogicFlag, 2, DecodeLogic, EncodeLogic},
+    {"Atf", 0, kAlphaTest, 1, nullptr, nullptr},
+    {"Atn", 0, kAlphaTestMode, 1, nullptr, nullptr},
+    {"Atl", 1, kAlphaTestMode, 1, nullptr, nullptr},
+    {"Ate", 2, kAlphaTestMode, 1, nullptr, nullptr},
+    {"Atle", 3, kAlphaTestMode, 1, nullptr, nullptr},
+    {"Atg", 4, kAlphaTestMode, 1, nullptr, nullptr},
+    {"Atne", 5, kAlphaTestMode, 1, nullptr, nullptr},
+    {"Atge", 6, kAlphaTestMode, 1, nullptr, nullptr},
+    {"Ata", 7, kAlphaTestMode, 1, nullptr, nullptr},
+    {"Ar#$", 1, kManualSetting, 2, nullptr, nullptr},
+    {"Zcf", 0, kZBufferComp, 1, nullptr, nullptr},
+    {"Zcn", 0, kDepthCompFunction, 1, nullptr, nullptr},
+    {"Zcl", 1, kDepthCompFunction, 1, nullptr, nullptr},
+    {"Zce", 2, kDepthCompFunction, 1, nullptr, nullptr},
+    {"Zcle", 3, kDepthCompFunction, 1, nullptr, nullptr},
+    {"Zcg", 4, kDepthCompFunction, 1, nullptr, nullptr},
+    {"Zcne", 5, kDepthCompFunction, 1, nullptr, nullptr},
+    {"Zcge", 6, kDepthCompFunction, 1, nullptr, nullptr},
+    {"Zca", 7, kDepthCompFunction, 1, nullptr, nullptr},
+    {"Zwf", 0, kDepthWriting, 1, nullptr, nullptr},
+    {"Cw!", 0, kRWriting, 4, DecodeColourWrite, EncodeColourWrite},
+    {"P1", 1, kUserProfile, 1, nullptr, nullptr},
+    {"P2", 2, kUserProfile, 1, nullptr, nullptr},
+    {"P3", 3, kUserProfile, 1, nullptr, nullptr},
+    {"P4", 4, kUserProfile, 1, nullptr, nullptr},
+    {"P5", 5, kUserProfile, 1, nullptr, nullptr},
+    {"P6", 6, kUserProfile, 1, nullptr, nullptr},
+    {"P7", 7, kUserProfile, 1, nullptr, nullptr},
+    {"P8", 8, kUserProfile, 1, nullptr, nullptr},
+    {"P9", 9, kUserProfile, 1, nullptr, nullptr},
+    {"Pa", 10, kUserProfile, 1, nullptr, nullptr},
+    {"Pb", 11, kUserProfile, 1, nullptr, nullptr},
+    {"Pc", 12, kUserProfile, 1, nullptr, nullptr},
+    {"Pd", 13, kUserProfile, 1, nullptr, nullptr},
+    {"Pe", 14, kUserProfile, 1, nullptr, nullptr},
+    {"Pf", 15, kUserProfile, 1, nullptr, nullptr},
+};
+static_assert(sizeof kMaterialRows / sizeof kMaterialRows[0] == 53);
+
+const Row kTextureRows[] = {
+    {"Tn", 1, kTextureKind, 1, nullptr, nullptr},     {"Tb", 2, kTextureKind, 1, nullptr, nullptr},
+    {"Td", 3, kTextureKind, 1, nullptr, nullptr},     {"Ts", 4, kTextureKind, 1, nullptr, nullptr},
+    {"Th", 5, kTextureKind, 1, nullptr, nullptr},     {"Tp", 6, kTextureKind, 1, nullptr, nullptr},
+    {"Te", 7, kTextureKind, 1, nullptr, nullptr},     {"Tm", 8, kTextureKind, 1, nullptr, nullptr},
+    {"Ta", 9, kTextureKind, 1, nullptr, nullptr},     {"To", 10, kTextureKind, 1, nullptr, nullptr},
+    {"Tu1", 11, kTextureKind, 1, nullptr, nullptr},   {"Tu2", 12, kTextureKind, 1, nullptr, nullptr},
+    {"Tu3", 13, kTextureKind, 1, nullptr, nullptr},   {"Tu4", 14, kTextureKind, 1, nullptr, nullptr},
+    {"Tu5", 15, kTextureKind, 1, nullptr, nullptr},   {"Tu6", 16, kTextureKind, 1, nullptr, nullptr},
+    {"Tu7", 17, kTextureKind, 1, nullptr, nullptr},   {"Tu8", 18, kTextureKind, 1, nullptr, nullptr},
+    {"Me", 1, kEnvMap, 1, nullptr, nullptr},          {"Dp", 1, kEnvMapDualParaboloid, 1, nullptr, nullptr},
+    {"Uc", 0, kWrapU, 1, nullptr, nullptr},           {"Ur", 1, kWrapU, 1, nullptr, nullptr},
+    {"Um", 2, kWrapU, 1, nullptr, nullptr},           {"Ub", 3, kWrapU, 1, nullptr, nullptr},
+    {"Ue", 4, kWrapU, 1, nullptr, nullptr},           {"Vc", 0, kWrapV, 1, nullptr, nullptr},
+    {"Vr", 1, kWrapV, 1, nullptr, nullptr},           {"Vm", 2, kWrapV, 1, nullptr, nullptr},
+    {"Vb", 3, kWrapV, 1, nullptr, nullptr},           {"Ve", 4, kWrapV, 1, nullptr, nullptr},
+    {"Bc*", 0, kBorderColor, 1, nullptr, nullptr},    {"F!", 0, kFilterMode, 4, DecodeFilter, EncodeFilter},
+    {"An1", 0, kAnisotropic, 1, nullptr, nullptr},    {"An2", 1, kAnisotropic, 1, nullptr, nullptr},
+    {"An4", 2, kAnisotropic, 1, nullptr, nullptr},    {"An8", 3, kAnisotropic, 1, nullptr, nullptr},
+    {"Mb+", 0, kMipmapBase, 1, nullptr, nullptr},     {"Mx+", 0, kMipmapMax, 1, nullptr, nullptr},
+    {"Ln/", 0, kMinLod, 1, nullptr, nullptr},         {"Lx/", 0, kMaxLod, 1, nullptr, nullptr},
+    {"Lb/", 0, kLodBias, 1, nullptr, nullptr},        {"Nts", 1, kNormalMapSpace, 1, nullptr, nullptr},
+    {"Nos", 2, kNormalMapSpace, 1, nullptr, nullptr}, {"Rvx", 1, kReverseX, 1, nullptr, nullptr},
+    {"Axly", 1, kNormalMapAxly, 1, nullptr, nullptr},
+};
+static_assert(sizeof kTextureRows / sizeof kTextureRows[0] == 45);
+
+struct Table {
+    const Row* rows;
+    int count;
+};
+constexpr Table kMaterialTable{kMaterialRows, static_cast<int>(sizeof kMaterialRows / sizeof kMaterialRows[0])};
+constexpr Table kTextureTable{kTextureRows, static_cast<int>(sizeof kTextureRows / sizeof kTextureRows[0])};
+
+int32_t* Fields(KXMaterialNameAttrMaterial* part) { return reinterpret_cast<int32_t*>(part); }
+int32_t* Fields(KXMaterialNameAttrTexture* part) { return reinterpret_cast<int32_t*>(part); }
+const int32_t* Fields(const KXMaterialNameAttrMaterial* part) { return reinterpret_cast<const int32_t*>(part); }
+const int32_t* Fields(const KXMaterialNameAttrTexture* part) { return reinterpret_cast<const int32_t*>(part); }
+
+bool IsSpecial(char c) { return std::strchr("#$%*/+:!", c) != nullptr; }
+
+bool IsPureLetters(const char* format) {
+    for (const char* p = format; *p; ++p)
+        if (IsSpecial(*p)) return false;
+    return true;
+}
+
+// Number of a code: optional "0x", then hex digits, ten characters at most.
+uint32_t ReadNumber(const char* s, int n, int* used) {
+    int i = 0;
+    if (n >= 2 && s[0] == '0' && s[1] == 'x') i = 2;
+    while (i < n && i < 10 && HexDigit(s[i]) >= 0) ++i;
+    char text[12];
+    std::memcpy(text, s, static_cast<size_t>(i));
+    text[i] = '\0';
+    *used = i;
+    return static_cast<uint32_t>(std::strtoul(text, nullptr, 0));
+}
+
+// Length of the code when the row accepts it whole, else 0.
+bool RowAccepts(const Row& row, const char* code, int length, int32_t* fields) {
+    std::vector<int32_t> values;
+    int pos = 0;
+    for (const char* f = row.format; *f; ++f) {
+        if (pos >= length) return false;
+        const char* s = code + pos;
+        int rest = length - pos;
+        switch (*f) {
+            case '#': values.push_back(row.value); break;
+            case '$': {
+                char text[3] = {s[0], rest > 1 ? s[1] : '\0', '\0'};
+                values.push_back(static_cast<int32_t>(std::strtoul(text, nullptr, 16)));
+                pos += 2;
+                break;
+            }
+            case '%': {
+                int value = 0, digits = 0;
+                while (digits < 2 && digits < rest && s[digits] >= '0' && s[digits] <= '9')
+                    value = value * 10 + (s[digits++] - '0');
+                if (value >= 64) return false;
+                values.push_back(value);
+                pos += digits;
+                break;
+            }
+            case '*':
+            case '/':
+            case '+':
+            case ':': {
+                int used = 0;
+                values.push_back(static_cast<int32_t>(ReadNumber(s, rest, &used)));
+                pos += used;
+                break;
+            }
+            case '!': return row.decode(fields + row.field, s, rest, row);
+            default:
+                if (*s != *f) return false;
+                ++pos;
+        }
+    }
+    if (pos != length) return false;
+    if (values.empty()) fields[row.field] = row.value;
+    for (size_t i = 0; i < values.size() && static_cast<int>(i) < row.fieldCount; ++i)
+        fields[row.field + static_cast<int>(i)] = values[i];
+    return true;
+}
+
+// Accepts one code with the first row that takes it whole.
+bool DecodeCode(const Table& table, const char* code, int length, int32_t* fields) {
+    for (int i = 0; i < table.count; ++i)
+        if (RowAccepts(table.rows[i], code, length, fields)) return true;
+    return false;
+}
+
+bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
+bool IsCodeTail(char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
+
+int CodeLength(const char* s) {
+    if (!IsUpper(s[0])) return 0;
+    int n = 1;
+    while (IsCodeTail(s[n])) ++n;
+    return n;
+}
+
+// Appends one row's code; nothing when a field cannot be expressed.
+void EncodeRow(const Row& row, const int32_t* fields, const int32_t* defaults, std::string* out) {
+    bool changed = false;
+    for (int i = 0; i < row.fieldCount; ++i) changed |= fields[row.field + i] != defaults[row.field + i];
+    if (!changed) return;
+    if (IsPureLetters(row.format)) {
+        if (fields[row.field] == row.value) *out += row.format;
+        return;
+    }
+    std::string code;
+    int field = row.field;
+    char text[16];
+    for (const char* f = row.format; *f; ++f) {
+        uint32_t value = static_cast<uint32_t>(fields[field]);
+        switch (*f) {
+            case '#':
+                if (fields[field++] != row.value) return;
+                break;
+            case '$':
+                if (value > 255) return;
+                std::snprintf(text, sizeof text, "%02x", value);
+                code += text;
+                ++field;
+                break;
+            case '%':
+                if (value > 63) return;
+                std::snprintf(text, sizeof text, "%02u", value);
+                code += text;
+                ++field;
+                break;
+            case '*':
+            case '/':
+                std::snprintf(text, sizeof text, "0x%08x", value);
+                code += text;
+                ++field;
+                break;
+            case '+':
+                std::snprintf(text, sizeof text, "%u", value);
+                code += text;
+                ++field;
+                break;
+            case ':':
+                if (value > 0xffffffu) return;
+                std::snprintf(text, sizeof text, "0x%06x", value);
+                code += text;
+                ++field;
+                break;
+            case '!':
+                if (row.encode(&code, fields + row.field, row) == 0) return;
+                *out += code;
+                return;
+            default: code += *f;
+        }
+    }
+    *out += code;
+}
+
+size_t EncodePart(const Table& table, const int32_t* fields, const int32_t* defaults, std::string* out) {
+    size_t before = out->size();
+    for (int i = 0; i < table.count; ++i) EncodeRow(table.rows[i], fields, defaults, out);
+    return out->size() - before;
+}
+
+void RemoveTag(std::string* name, const char* tag, const char* terminator) {
+    size_t tagLength = std::strlen(tag);
+    for (size_t at; (at = name->find(tag)) != std::string::npos;) {
+        size_t end = name->find(terminator, at + tagLength);
+        if (end == std::string::npos) {
+            name->resize(at);
+            return;
+        }
+        name->erase(at, end - at);
+    }
+}
+
+}  // namespace
+
+void kxInitMaterialNameAttr(KXMaterialNameAttr* attr) {
+    std::memset(attr, 0, sizeof *attr);
+    KXMaterialNameAttrMaterial& m = attr->material;
+    m.sortKey = 100;
+    m.blendFlag = 1;
+    m.blendEquation = 2;
+    m.blendSrcFactorRGB = 4;
+    m.blendDstFactorRGB = 5;
+    m.blendSrcFactorA = 4;
+    m.blendDstFactorA = 5;
+    m.blendLogicOperation = 5;
+    m.alphaTest = 1;
+    m.alphaTestMode = 4;
+    m.zBufferComp = 1;
+    m.depthCompFunction = 3;
+    m.depthWriting = 1;
+    m.rWriting = m.gWriting = m.bWriting = m.aWriting = 1;
+    for (KXMaterialNameAttrTexture& t : attr->texture) {
+        t.wrapTypeU = 5;
+        t.wrapTypeV = 5;
+        t.magFilterMode = 1;
+        t.minFilterMode = 4;
+        t.mipmapMaxLevel = 1000;
+        t.minLOD = static_cast<int32_t>(0xc47a0000u);
+        t.maxLOD = 0x447a0000;
+    }
+}
+
+int kxDecodeMaterialNameAttr(KXMaterialNameAttr* attr, const char* name) {
+    kxInitMaterialNameAttr(attr);
+    const char* tag = name ? std::strstr(name, kTag) : nullptr;
+    if (!tag || !tag[4]) return 0;
+    const char* p = tag + 4;
+    const Table* table = &kMaterialTable;
+    int32_t* fields = Fields(&attr->material);
+    int count = 0;
+    for (;;) {
+        for (int length; fields && (length = CodeLength(p)) > 0 && DecodeCode(*table, p, length, fields);) {
+            ++count;
+            p += length;
+        }
+        if (!*p || (p[0] == '_' && p[1] == '_')) return count;
+        if (p[0] == 'T' && p[1] >= '0' && p[1] <= '9') {
+            int part = p[1] - '0';
+            if (part == 0) {
+                table = &kMaterialTable;
+                fields = Fields(&attr->material);
+            } else if (part <= KX_MATERIAL_NAME_ATTR_TEXTURES) {
+                table = &kTextureTable;
+                fields = Fields(&attr->texture[part - 1]);
+            } else {
+                fields = nullptr;  // no such part: skip its codes
+            }
+            p += 2;
+        } else {
+            ++p;
+        }
+        if (!*p) return count;
+    }
+}
+
+int kxEncodeMaterialNameAttr(char* name, size_t size, const KXMaterialNameAttr* attr) {
+    std::string work(name);
+    RemoveTag(&work, kTag, "__");
+    KXMaterialNameAttr defaults;
+    kxInitMaterialNameAttr(&defaults);
+
+    std::string tag = kTag;
+    EncodePart(kMaterialTable, Fields(&attr->material), Fields(&defaults.material), &tag);
+    for (int i = 0; i < KX_MATERIAL_NAME_ATTR_TEXTURES; ++i) {
+        if (std::memcmp(&attr->texture[i], &defaults.texture[i], sizeof attr->texture[i]) == 0) continue;
+        std::string section = "_T" + std::to_string(i + 1);
+        if (EncodePart(kTextureTable, Fields(&attr->texture[i]), Fields(&defaults.texture[i]), &section) > 0)
+            tag += section;
+    }
+    if (tag.size() == std::strlen(kTag)) tag.clear();
+
+    if (work.size() + tag.size() + 1 > size) return -1;
+    work += tag;
+    std::memcpy(name, work.c_str(), work.size() + 1);
+    return static_cast<int>(tag.size());
+}
+
+void kxRemoveNameTag(char* name, const char* tag, const char* terminator) {
+    std::string work(name);
+    RemoveTag(&work, tag, terminator);
+    std::memcpy(name, work.c_str(), work.size() + 1);
+}

@@ -1,0 +1,65 @@
+// Triangle strips: options and dispatch, the builders and the strip join.
+//
+// A strip is an index list where triangle k is (i(k), i(k+1), i(k+2)) for
+// even k and (i(k+1), i(k), i(k+2)) for odd k; a triangle with two equal
+// indices draws nothing. A triangle's first three data words are its meshset
+// vertex indices in winding order.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "kxc_records.h"
+
+// Primitive types of KXC_STRIP.
+enum : int32_t {
+    ZQC_PRIM_STRIP_R = 1,
+    ZQC_PRIM_STRIP_L = 2,
+    ZQC_PRIM_FAN = 3,
+    ZQC_PRIM_LIST = 4,
+};
+
+int zqcBuildStrips(KXC_OBJECT* object, const KXRConvertOptions* options);
+void zqcSortStrips(KXC_OBJECT* object, int (*compare)(const KXC_STRIP*, const KXC_STRIP*));
+int zqcCompareStripUp(const KXC_STRIP* a, const KXC_STRIP* b);
+int zqcCompareStripDown(const KXC_STRIP* a, const KXC_STRIP* b);
+void zqcPrintStripStatistics(KXC_OBJECT* object);
+void zqcFreeTriGroupTriangles(KXC_OBJECT* object);
+
+// Classic search: many stripifications of every group, the best kept by
+// `priority`; then the connection of short strips. 0, 300 or 201.
+int zqcSearchStrips(KXC_OBJECT* object, int spin, int priority, int level);
+int zqcConnectStrips(KXC_OBJECT* object, const KXRConvertOptions* options);
+
+// NvTriStrip adapter; 0 or 201.
+int zqcBuildNvStrips(KXC_OBJECT* object, int spin, const KXRConvertOptions* options);
+
+// Pattern builder; 0 or 201.
+int zqcBuildPatternStrips(KXC_OBJECT* object, int spin, const KXRConvertOptions* options);
+
+using ZqcStripList = std::vector<std::vector<int32_t>>;
+
+struct ZqcPatternSettings {
+    int32_t searchMode;  // 0 QUICK, 1 STANDARD, 2 HARD
+    int32_t stripNumCost;
+    int32_t vertexNumCost;
+};
+
+// `triangles` holds three indices per triangle in the winding the strips
+// must keep. The strips of one group, pieces found, searched and joined; a
+// group of many pieces is reported with `nodeName`.
+ZqcStripList zqcPatternStripGroup(const std::vector<int32_t>& triangles, int32_t maxCount,
+                                  const ZqcPatternSettings& settings, const char* nodeName);
+ZqcStripList zqcPatternStripPiece(const std::vector<int32_t>& triangles, int32_t maxCount,
+                                  const ZqcPatternSettings& settings);
+void zqcConnectPatternStrips(ZqcStripList* strips, int32_t maxCount, int32_t vertexNumCost, int32_t stripNumCost);
+
+// Joins two strips into one list holding both strips' triangles with their
+// windings; `a` is the later strip of the pair and leads where the order
+// matters. Returns the joined count; `out` (when given) receives the list and
+// `cost` ranks joins of similar length.
+int32_t zqcJoinStrips(const int32_t* a, int32_t n, const int32_t* b, int32_t m, std::vector<int32_t>* out,
+                      int32_t* cost);
+// As zqcJoinStrips, but no join longer than `maxCount`: 0 when refused.
+int32_t zqcJoinPatternStrips(std::vector<int32_t>* out, int32_t n, const int32_t* a, int32_t m, const int32_t* b,
+                             int32_t maxCount);
