@@ -9,6 +9,7 @@
 // Texts that scene data fills (names, paths) are sized by their content.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
@@ -46,10 +47,13 @@ void zqcFreeText(KXC_TEXT* t);
 
 // ---- arrays and lists -------------------------------------------------------
 
+// `capacity` is the number of elements `items` can hold; code that sets
+// `items` itself sets it too (0 is always safe: the next growth reallocates).
 template <class T>
 struct KXC_ARRAY {
     int32_t count;
     T* items;
+    int32_t capacity;
     T& operator[](int32_t i) { return items[i]; }
     const T& operator[](int32_t i) const { return items[i]; }
 };
@@ -58,6 +62,7 @@ template <class T>
 void zqcClearArray(KXC_ARRAY<T>* a) {
     a->count = 0;
     a->items = nullptr;
+    a->capacity = 0;
 }
 
 template <class T>
@@ -71,9 +76,14 @@ void zqcFreeArray(KXC_ARRAY<T>* a) {
 template <class T>
 T* zqcGrowArray(KXC_ARRAY<T>* a) {
     static_assert(std::is_trivially_copyable_v<T>);
-    auto* grown = static_cast<T*>(ZQC_REALLOC(a->items, sizeof(T) * (static_cast<size_t>(a->count) + 1)));
-    if (!grown) return nullptr;
-    a->items = grown;
+    if (a->count >= a->capacity || !a->items) {
+        // Geometric, so filling an array one element at a time stays linear.
+        const int64_t wanted = std::max<int64_t>(int64_t(a->count) + 1, std::max<int64_t>(4, int64_t(a->count) * 2));
+        auto* grown = static_cast<T*>(ZQC_REALLOC(a->items, sizeof(T) * static_cast<size_t>(wanted)));
+        if (!grown) return nullptr;
+        a->items = grown;
+        a->capacity = static_cast<int32_t>(std::min<int64_t>(wanted, INT32_MAX));
+    }
     return &a->items[a->count++];
 }
 

@@ -47,6 +47,7 @@ bool Concat(KXC_ARRAY<T>* to, const KXC_ARRAY<T>& first, const KXC_ARRAY<T>& sec
         std::memcpy(items + first.count, second.items, sizeof(T) * static_cast<size_t>(second.count));
     to->items = items;
     to->count = count;
+    to->capacity = count;
     return true;
 }
 
@@ -120,11 +121,12 @@ bool AppendModel(KXC_MESHMODEL* a, const KXC_MESHMODEL& b) {
     }
 
     // Morph targets of either side, matched by identifier.
-    KXC_ARRAY<KXC_MORPHTARGET> targets{0, nullptr};
+    KXC_ARRAY<KXC_MORPHTARGET> targets{0, nullptr, 0};
     const int32_t most = am.morphTargets.count + bm.morphTargets.count;
     if (most > 0) {
         targets.items = static_cast<KXC_MORPHTARGET*>(ZQC_MALLOC(sizeof(KXC_MORPHTARGET) * static_cast<size_t>(most)));
         if (!targets.items) return false;
+        targets.capacity = most;
         for (int32_t i = 0; i < am.morphTargets.count; ++i) {
             const KXC_MORPHTARGET* other = nullptr;
             for (int32_t j = 0; j < bm.morphTargets.count; ++j)

@@ -58,6 +58,7 @@ int zqcBuildMaterialNameList(KXC_ARRAY<KXC_MATERIALNAME>* list, const KXC_ARRAY<
         zqcStripMaterialTags(items[i].name);
     }
     list->items = items;
+    list->capacity = materials->count;
     list->count = materials->count;
     return 0;
 }

@@ -46,6 +46,7 @@ bool CopyBase(const KXC_ARRAY<T>& base, KXC_ARRAY<T>* out) {
     if (!out->items) return false;
     std::memcpy(out->items, base.items, sizeof(T) * static_cast<size_t>(base.count));
     out->count = base.count;
+    out->capacity = base.count;
     return true;
 }
 

@@ -443,6 +443,7 @@ int zqcBuildNodeMatrixTables(KXC_OBJECT* object) {
         zqcFree(marks);
         mesh->nodeTable.count = count;
         mesh->nodeTable.items = table;
+        mesh->nodeTable.capacity = count;
     }
     return 0;
 }

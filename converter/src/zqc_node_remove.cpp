@@ -260,5 +260,6 @@ int zqcRelayoutNodes(KXC_OBJECT* object) {
     zqcFree(nodes.items);
     nodes.items = fresh;
     nodes.count = static_cast<int32_t>(order.size());
+    nodes.capacity = nodes.count;
     return 0;
 }

@@ -112,6 +112,7 @@ int zqcCopyMaterial(const KXC_MATERIAL* source, KXC_MATERIAL* out) {
         std::memcpy(textures, source->textures.items, bytes);
         out->textures.items = textures;
         out->textures.count = source->textures.count;
+        out->textures.capacity = out->textures.count;
         for (int32_t t = 0; t < out->textures.count; ++t) {
             failed |= CopyText(&textures[t].name, source->textures[t].name);
             zqcInitMotionList(&textures[t].motions);

@@ -39,6 +39,7 @@ bool storeStrips(KXC_TRIGROUP* g, const ZqcStripList& strips, int32_t type) {
     auto* array = static_cast<KXC_STRIP*>(ZQC_MALLOC(sizeof(KXC_STRIP) * strips.size()));
     if (!array) return false;
     g->strips.items = array;
+    g->strips.capacity = static_cast<int32_t>(strips.size());
     const int32_t material = groupMaterial(g);
     for (const auto& strip : strips) {
         auto* indices = static_cast<int32_t*>(ZQC_MALLOC(sizeof(int32_t) * strip.size()));

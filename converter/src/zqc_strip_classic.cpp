@@ -558,6 +558,7 @@ int searchGroup(KXC_TRIGROUP* g, int spin, int priority, int level) {
     auto* array = static_cast<KXC_STRIP*>(ZQC_MALLOC(sizeof(KXC_STRIP) * best.strips.size()));
     if (!array) return kMemoryError;
     g->strips.items = array;
+    g->strips.capacity = static_cast<int32_t>(best.strips.size());
     const int32_t material = g->triangles.count ? g->triangles[0].materialIndex : 0;
     for (size_t i = 0; i < best.strips.size(); ++i) {
         const auto& list = best.strips[i];

@@ -89,7 +89,7 @@ TEST_F(StripBuild, StatisticsLinesCountEveryStrip) {
     KXC_TRIGROUP* g = firstGroup(o);
     static int32_t a[] = {1, 1, 2, 3}, b[] = {5, 6, 7};
     KXC_STRIP strips[] = {{1, 0, 4, a}, {4, 0, 3, b}};
-    g->strips = {2, strips};
+    g->strips = {2, strips, 2};
     zqcPrintStripStatistics(o);
     EXPECT_EQ(LogText(),
               "Number of strips               : 2\n"
@@ -98,7 +98,7 @@ TEST_F(StripBuild, StatisticsLinesCountEveryStrip) {
               "Number of degenerate triangles : 1\n"
               "Length of the longest strip    : 4\n"
               "Average length of strips       : 3.50\n");
-    g->strips = {0, nullptr};
+    g->strips = {0, nullptr, 0};
 }
 
 TEST_F(StripBuild, NoStripsNoStatistics) {
