@@ -209,6 +209,7 @@ struct KXC_NODE {
     int32_t freezeTarget;  // node that takes this node's geometry, -1 none
     int32_t newIndex;      // index after removal, -1 removed
     KXC_TEXT sceneName;    // the name as the scene gave it, before validation
+    int32_t instanceCount; // instance pairs whose source is this node
 };
 
 // The blend and test state of a material, 28 bytes in the runtime record.
@@ -386,6 +387,7 @@ struct KXC_SUBOBJECT {
     KXC_TRIGROUPLIST groups;
     KXC_ARRAY<int32_t> array;
     uint8_t flag;
+    int32_t instanceCount;  // rigid subobjects: instances of their groups' nodes
     KXC_SUBOBJECT* prev;
     KXC_SUBOBJECT* next;
 };
@@ -439,6 +441,7 @@ struct KXC_OBJECT {
     KXC_TEXT sceneName;
     KXC_ARRAY<KXC_MATERIALNAME> materialNames;
     int32_t maxNodeDepth;
+    int32_t matrixCount;  // nodes with a matrix index
 };
 
 inline constexpr uint32_t ZQC_OBJECT_SKIP = 0x1;

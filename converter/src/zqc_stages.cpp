@@ -3,8 +3,6 @@
 // add no records; the driver already runs them in their order.
 #include "zqc_stages.h"
 
-int zqcPrepareObject(KXC_OBJECT*, const KXRConvertOptions*) { return 0; }
-int zqcConvertModel(KXC_OBJECT*, const KXRConvertOptions*) { return 0; }
 
 
 void zqcSetPixloCallbacks() {}

@@ -1,0 +1,187 @@
+// The per-object driver: node tree preparation and model conversion, each a
+// fixed run of steps where the first failing step ends the run.
+#include <algorithm>
+
+#include "zqc.h"
+#include "zqc_material.h"
+#include "zqc_model.h"
+#include "zqc_node.h"
+#include "zqc_stages.h"
+#include "zqc_strip.h"
+#include "zqc_weight.h"
+
+int zqcPrepareObject(KXC_OBJECT* object, const KXRConvertOptions* options) {
+    for (int32_t i = 0; i < object->nodes.count; ++i) object->nodes[i].runtimeFlags = 0;
+    if (int r = zqcSortSiblingNodes(object, options)) return r;
+    if (options->outputObject) {
+        if (int r = zqcComputeNodeMatrices(&object->nodes)) return r;
+        if (int r = zqcCopyInstanceMatrices(&object->nodes, &object->instances)) return r;
+        if (int r = zqcSetIkEffectorTranslations(&object->nodes)) return r;
+        if (options->localCoordinateVertex)
+            if (int r = zqcUseLocalVertices(object)) return r;
+        if (int r = zqcTransformModelsToBindSpace(object)) return r;
+        if (int r = zqcFreezeBones(object)) return r;
+        if (int r = zqcCompactModelMorphs(object, options)) return r;
+        if (int r = zqcCopyInstanceBounds(&object->nodes, &object->instances)) return r;
+        if (int r = zqcApplyCircumspheres(object)) return r;
+    }
+    if (int r = zqcRemoveSkippedNodes(object)) return r;
+    if (int r = zqcNumberNodes(object)) return r;
+    if (options->outputObject)
+        if (int r = zqcRemapModels(object, options)) return r;
+    if (options->outputNodeMotion) {
+        if (int r = zqcRemapNodeMotions(object)) return r;
+        if (int r = zqcSortNodeMotions(&object->nodeMotions)) return r;
+    }
+    if (int r = zqcRelayoutNodes(object)) return r;
+    if (options->outputObject) {
+        if (int r = zqcSetNodeTypeFlags(&object->nodes)) return r;
+        object->maxNodeDepth = zqcComputeNodeDepth(&object->nodes);
+    } else if (options->outputNodeNameList) {
+        object->maxNodeDepth = zqcComputeNodeDepth(&object->nodes);
+    }
+    return 0;
+}
+
+namespace {
+
+const char* NodeName(const KXC_OBJECT* object, int32_t index) {
+    return index >= 0 && index < object->nodes.count ? object->nodes[index].name.c_str() : "";
+}
+
+void MarkNeeded(KXC_OBJECT* object, int32_t index) {
+    if (index >= 0 && index < object->nodes.count) object->nodes[index].flags |= ZQC_NODE_NEEDED;
+}
+
+}  // namespace
+
+int zqcCheckInstances(KXC_OBJECT* object, const KXRConvertOptions* options) {
+    for (int32_t i = 0; i < object->nodes.count; ++i) object->nodes[i].flags &= ~ZQC_NODE_NEEDED;
+    for (int32_t m = 0; m < object->meshModels.count; ++m) {
+        const KXC_MESHMODEL& model = object->meshModels[m];
+        const KXC_MESH& mesh = model.mesh;
+        for (int32_t v = 0; v < mesh.polygonVertices.count; ++v) {
+            const KXC_POLYVERTEX& vertex = mesh.polygonVertices[v];
+            if (vertex.weightCount <= 0) {
+                MarkNeeded(object, model.nodeIndex);
+                continue;
+            }
+            for (int32_t w = 0; w < vertex.weightCount; ++w) {
+                const int32_t at = vertex.weightStart + w;
+                if (at >= 0 && at < mesh.weights.count) MarkNeeded(object, mesh.weights[at].node);
+            }
+        }
+    }
+    for (int32_t p = 0; p < object->instances.count; ++p) {
+        const KXC_INDEXPAIR& pair = object->instances[p];
+        const bool known = pair.first >= 0 && pair.first < object->nodes.count && pair.second >= 0 &&
+                           pair.second < object->nodes.count;
+        if (!known) continue;
+        const uint32_t instance = object->nodes[pair.first].flags;
+        const uint32_t source = object->nodes[pair.second].flags;
+        const char* name = NodeName(object, pair.first);
+        const char* sourceName = NodeName(object, pair.second);
+        if (instance & (ZQC_NODE_RIGID_MESH | ZQC_NODE_ENVELOPE_MESH))
+            kxcWarning("The instance node is a mesh model.[Node \"%s\"]", name);
+        if (instance & ZQC_NODE_BONE) kxcWarning("The instance node is a mesh bone.[Node \"%s\"]", name);
+        if (source & ZQC_NODE_ENVELOPE_MESH)
+            kxcWarning("The instance source node is an envelope model.[Node \"%s\", Src Node \"%s\"]", name,
+                       sourceName);
+        else if (!(source & ZQC_NODE_RIGID_MESH))
+            kxcWarning("The instance source node is not a mesh model.[Node \"%s\", Src Node \"%s\"]", name,
+                       sourceName);
+        if (source & ZQC_NODE_BONE)
+            kxcWarning("The instance source node is an envelope bone.[Node \"%s\", Src Node \"%s\"]", name,
+                       sourceName);
+        MarkNeeded(object, pair.first);
+    }
+    if (options->assignMatrixPalette == ZQC_ASSIGN_MATRIX_PALETTE_ALL)
+        for (int32_t i = 0; i < object->nodes.count; ++i) object->nodes[i].flags |= ZQC_NODE_NEEDED;
+    return 0;
+}
+
+int zqcNumberMatrixNodes(KXC_OBJECT* object) {
+    int32_t next = 0;
+    for (int32_t i = 0; i < object->nodes.count; ++i)
+        object->nodes[i].matrixIndex = (object->nodes[i].flags & ZQC_NODE_NEEDED) ? next++ : -1;
+    object->matrixCount = next;
+    return 0;
+}
+
+int zqcSortInstances(KXC_OBJECT* object) {
+    if (object->instances.count > 1)
+        std::stable_sort(object->instances.items, object->instances.items + object->instances.count,
+                         [](const KXC_INDEXPAIR& a, const KXC_INDEXPAIR& b) { return a.second < b.second; });
+    return 0;
+}
+
+int zqcCountInstances(KXC_OBJECT* object) {
+    // The pairs are sorted by source, so each node's pairs form one run.
+    int32_t p = 0;
+    for (int32_t i = 0; i < object->nodes.count; ++i) {
+        while (p < object->instances.count && object->instances[p].second < i) ++p;
+        int32_t run = 0;
+        while (p < object->instances.count && object->instances[p].second == i) ++p, ++run;
+        object->nodes[i].instanceCount = run;
+    }
+    for (KXC_SUBOBJECT* s = object->subObjects.head; s; s = s->next) {
+        s->instanceCount = 0;
+        if (!(s->key & 0x100)) continue;
+        for (KXC_TRIGROUP* g = s->groups.head; g; g = g->next)
+            if (g->nodeIndex >= 0 && g->nodeIndex < object->nodes.count &&
+                (object->nodes[g->nodeIndex].flags & ZQC_NODE_RIGID_MESH))
+                s->instanceCount += object->nodes[g->nodeIndex].instanceCount;
+    }
+    return 0;
+}
+
+int zqcCheckMeshsetVertexCounts(const KXC_OBJECT* object) {
+    for (const KXC_MESH* mesh = object->meshes.head; mesh; mesh = mesh->next)
+        if (mesh->polygonVertices.count > ZQC_MAX_MESHSET_VERTICES) {
+            kxcError(100, "Too many vertices in Meshset.");
+            return 100;
+        }
+    return 0;
+}
+
+int zqcConvertModel(KXC_OBJECT* object, const KXRConvertOptions* options) {
+    kxcPrintLog("Object Name : \"%s\"\n", object->sceneName.c_str());
+    kxcPrintLog("-> KX Object Name : \"%s\"\n", object->name.c_str());
+    if (options->outputMaterialMotion)
+        if (int r = zqcCountMaterialMotions(object)) return r;
+    if (int r = zqcPrepareMaterials(object, options)) return r;
+    if (options->outputMatNameList)
+        if (int r = zqcBuildMaterialNameList(&object->materialNames, &object->materials)) return r;
+    if (options->chgDiffColForTex)
+        if (int r = zqcChangeDiffuseColor(&object->materials, options->chgDiffColor)) return r;
+    if (options->chgAmbientColor)
+        if (int r = zqcChangeAmbientColor(&object->materials, options->chgAmbientColorValue)) return r;
+    if (int r = zqcSortTextures(object)) return r;
+    if (int r = zqcSortMaterials(object, options)) return r;
+    if (options->outputMatNameList)
+        if (int r = zqcSortMaterialNameList(&object->materialNames, options)) return r;
+    if (int r = zqcMakeMaterialNames(&object->materials, object->name.c_str())) return r;
+    if (options->outputMaterialMotion)
+        if (int r = zqcPrepareMaterialMotions(object, options)) return r;
+    if (int r = zqcSetMaterialAlphaModes(&object->materials, &object->pictures, options)) return r;
+    if (int r = zqcTriangulateModels(object)) return r;
+    if (int r = zqcPrepareVertexWeights(object, options)) return r;
+    if (int r = zqcOptimizeMeshModels(object, options)) return r;
+    if (int r = zqcCheckInstances(object, options)) return r;
+    if (int r = zqcNumberMatrixNodes(object)) return r;
+    if (int r = zqcCreateTangents(object)) return r;
+    // Meshset building and the meshset steps after it are not in place yet;
+    // until then the mesh models stay and the meshset steps see no meshsets.
+    if (object->meshes.count > 0) {
+        if (int r = zqcOptimizeMeshsets(object, options)) return r;
+    }
+    if (int r = zqcCheckUvIndices(&object->materials)) return r;
+    if (object->meshes.count > 0) {
+        if (int r = zqcCompactMeshsetMorphs(object, options)) return r;
+        if (int r = zqcBuildNodeMatrixTables(object)) return r;
+        if (int r = zqcCheckMeshsetVertexCounts(object)) return r;
+        if (int r = zqcBuildStrips(object, options)) return r;
+    }
+    if (int r = zqcSortInstances(object)) return r;
+    return zqcCountInstances(object);
+}
