@@ -6,6 +6,7 @@ set -euo pipefail
 KX_PACKAGES=(
   cmake ninja-build g++ ccache pkg-config libxml2-dev libxml2-utils
   libgtest-dev libgmock-dev libbenchmark-dev libmeshoptimizer-dev
+  libpng-dev libjpeg62-turbo-dev libtiff-dev
 )
 
 kx_install_deps() {

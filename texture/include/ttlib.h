@@ -346,6 +346,66 @@ int TTDecodeDxt1Image(uint8_t* destination, const uint8_t* source, int width, in
 int TTDecodeDxt3Image(uint8_t* destination, const uint8_t* source, int width, int height, int premultiplied);
 int TTDecodeDxt5Image(uint8_t* destination, const uint8_t* source, int width, int height, int premultiplied);
 
+/* ---- DXT block compression and image encoding ---------------------------- */
+
+/* One 4x4 block's colour points (0..1 each) in, endpoints and indices out. */
+typedef struct TTDxtColorBlock {
+    int    count;
+    double points[16][3];
+    double weights[3];
+    int    modeIn;   /* 4: every pixel inside the image is a point; 3: some excluded */
+    int    modeOut;  /* 3 or 4 */
+    int    endpoints[6];
+    int    indices[16];
+    int    pixelMap[16]; /* point number per block pixel, -1 when excluded or outside */
+} TTDxtColorBlock;
+
+typedef struct TTDxtAlphaBlock {
+    int   count;
+    float values[16];
+    int   modeOut;   /* 8 or 6 */
+    int   alpha0, alpha1;
+    int   indices[16];
+    int   pixelMap[16];
+} TTDxtAlphaBlock;
+
+typedef struct TTDxtSurface {
+    int      width;
+    int      height;
+    int      pitch;
+    void*    pixels;
+    int      flags;
+    int      bitsPerPixel;
+    uint32_t redMask, greenMask, blueMask, alphaMask;
+} TTDxtSurface;
+
+typedef struct TTDxtSourceMasks {
+    uint32_t red, green, blue, alpha;
+    int      bytes;
+} TTDxtSourceMasks;
+
+#define TT_E_INVALIDARG ((int32_t)0x80070057)
+
+void TTDxtFitColorBlock(TTDxtColorBlock* block, int fourColorOnly);
+void TTDxtFitAlphaBlock(TTDxtAlphaBlock* block);
+/* Block bytes after a fit: 8 colour bytes, 8 interpolated alpha bytes. */
+void TTDxtWriteColorBlock(uint8_t* out, TTDxtColorBlock* block);
+void TTDxtWriteAlphaBlock(uint8_t* out, TTDxtAlphaBlock* block);
+
+int32_t  TTDxtEncodeRect(void* dest, uint32_t destFormat, uint32_t destPitch, uint32_t width, uint32_t height,
+                         const void* src, uint32_t srcFormat, uint32_t srcPitch, float alphaRef, uint32_t flags);
+int32_t  TTDxtEncode(const TTDxtSurface* src, TTDxtSurface* out, void* dest, uint32_t encodeType);
+void     TTSetDxtColorWeights(float red, float green, float blue);
+void     TTSetDxtAlphaRef(int ref);
+uint32_t TTDxtDataSize(uint32_t width, uint32_t height, uint32_t encodeType);
+int      TTDxtMaskShift(uint32_t mask);
+int32_t  TTDxtSourceFormat(uint32_t code, TTDxtSourceMasks* masks);
+
+/* DXT1 blocks to 0xAARRGGBB pixels. */
+void     TTDxtDecode(const TTDxtSurface* src, TTDxtSurface* out, void* dest);
+void     TTDxtDecodeColorBlock(const uint16_t colours[2], uint32_t palette[4]);
+uint32_t TTDxtDecodedSize(uint32_t width, uint32_t height);
+
 /* ---- image information, settings ----------------------------------------- */
 
 typedef struct TTImageInfo {
@@ -495,6 +555,52 @@ void TTMakeXboxHeader(int width, int height, uint32_t type, int bits, int levelC
                       uint32_t dataSize, uint8_t header[32]);
 int TTGetXboxFormatCode(uint32_t type);
 int TTGetXboxHeaderLevels(const uint8_t header[32]);
+
+/* ---- DDS output ----------------------------------------------------------- */
+
+/* A new 128-byte header (free()); null when memory is short. */
+uint8_t* TTMakeDdsHeader(int32_t* size, uint32_t type, int width, int height, const TTEncodedTexture* packed);
+void     TTSetDdsPixelMasks(uint8_t* header, int bitCount, uint32_t red, uint32_t green, uint32_t blue,
+                            uint32_t alpha);
+/* All levels as one buffer (free()): DXT codes compressed, other formats copied. */
+int      TTCompressDdsLevels(uint8_t** data, int32_t* size, int levelCount, const TTEncodedTexture* packed,
+                             int noAlpha);
+/* Header (unless globalIndex is -1) and data; 1 when written, else 0. */
+int      TTWriteDdsFile(const char* path, int32_t globalIndex, uint32_t type, int width, int height,
+                        const TTEncodedTexture* packed, const uint8_t* data, int32_t dataSize);
+
+/* ---- conversion code ------------------------------------------------------ */
+
+/* Bit 31 no mipmaps, 25-30 kind, 19-24 pixel-format index, 16-18 level skip,
+ * 12-15 maximum mip level, 0-11 option flags. */
+typedef uint32_t TTConvertCode;
+
+/* Mappers of option values: form 0 gives the code field, else the settings value. */
+int TTPs2TextureMode(int value, int form);
+int TTPs2PixelFormat(int value, int form);
+int TTGcTextureMode(int value, int form);
+int TTGcPixelFormat(int value, int form);
+int TTXboxTextureMode(int textureType, int pixelFormat, int form);
+int TTXboxPixelFormat(int textureType, int pixelFormat, int form);
+int TTPspTextureMode(int textureType, int pixelFormat, int form);
+int TTPspPixelFormat(int textureType, int pixelFormat, int form);
+int TTDdsTextureMode(int textureType, int pixelFormat, int form);
+int TTDdsPixelFormat(int textureType, int pixelFormat, int form);
+/* Caller targets: 0 PS2, 1 GameCube, 2 Xbox, 4 PSP, 6 DDS, other PVR. */
+TTConvertCode TTMakeConvertCode(int textureType, int pixelFormat, int mipmap, int callerTarget, int form,
+                                int maxMipLevel);
+int TTCodeFileKind(TTConvertCode code);
+/* buffer: TT_JOIN_PATH_MAX characters; TT_OK, or TT_ERR_NO_NAME (empty buffer) when
+ * the path is missing or would not fit. */
+int   TTMakeOutputPath(const char* sourcePath, const char* outputFolder, char* buffer, int callerTarget);
+/* buffer: TT_JOIN_PATH_MAX characters; null (empty buffer) when the result would not fit. */
+char* TTMakeSuffixedPath(char* buffer, const char* path, const char* suffix);
+char* TTMakePvrPath(char* buffer, const char* path);
+char* TTMakeSvrPath(char* buffer, const char* path);
+char* TTMakeGvrPath(char* buffer, const char* path);
+char* TTMakeXvrPath(char* buffer, const char* path);
+char* TTMakeUvrPath(char* buffer, const char* path);
+char* TTMakeDdsPath(char* buffer, const char* path);
 
 /* ---- container rewriting ------------------------------------------------- */
 

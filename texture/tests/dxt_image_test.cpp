@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
+#include <vector>
+
+#include "ttlib.h"
+
+namespace {
+
+uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+
+int Channel(uint32_t argb, int shift) { return static_cast<int>((argb >> shift) & 255); }
+
+}  // namespace
+
+TEST(DxtImage, SizesAndRefusals) {
+    EXPECT_EQ(TTDxtDataSize(5, 3, 2), 16u);
+    EXPECT_EQ(TTDxtDataSize(5, 3, 0x200), 32u);
+    EXPECT_EQ(TTDxtDataSize(8, 8, 0x10000), 32u);
+
+    std::vector<uint32_t> src(16 * 16, 0xFF336699);
+    std::vector<uint8_t> dest(2048, 0xCD);
+    struct Case {
+        void* dest;
+        const void* src;
+        uint32_t destFormat, destPitch, width, height, srcFormat;
+    } refused[] = {
+        {dest.data(), nullptr, 12, 0, 16, 16, 18}, {nullptr, src.data(), 12, 0, 16, 16, 18},
+        {dest.data(), src.data(), 13, 0, 16, 16, 18}, {dest.data(), src.data(), 12, 0, 12, 16, 18},
+        {dest.data(), src.data(), 12, 0, 16, 12, 18}, {dest.data(), src.data(), 12, 0, 16, 16, 19},
+        {dest.data(), src.data(), 12, 24, 16, 16, 18},
+    };
+    for (const Case& k : refused)
+        EXPECT_EQ(TTDxtEncodeRect(k.dest, k.destFormat, k.destPitch, k.width, k.height, k.src, k.srcFormat, 0, 0.0f,
+                                  0),
+                  static_cast<int32_t>(0x80070057));
+    EXPECT_EQ(dest, std::vector<uint8_t>(2048, 0xCD));
+    EXPECT_EQ(TTDxtEncodeRect(dest.data(), 12, 0, 0, 16, src.data(), 18, 0, 0.0f, 0), 0);
+    EXPECT_EQ(dest, std::vector<uint8_t>(2048, 0xCD));
+
+    TTDxtSourceMasks m{};
+    EXPECT_EQ(TTDxtSourceFormat(64, &m), 0);
+    EXPECT_EQ(m.red, 0x0000ff00u);
+    EXPECT_EQ(m.alpha, 0x000000ffu);
+    EXPECT_EQ(m.bytes, 4);
+    EXPECT_EQ(TTDxtMaskShift(0x03e0), 5);
+}
+
+TEST(DxtImage, PitchesNarrowImagesAndEdgeBlocks) {
+    // Width 2: one block per row of blocks, two valid columns, blocks back to back.
+    std::vector<uint16_t> narrow(2 * 8, 0xF800);  // format 17, red
+    std::vector<uint8_t> out(24, 0xCD);
+    ASSERT_EQ(TTDxtEncodeRect(out.data(), 12, 0, 2, 8, narrow.data(), 17, 0, 0.0f, 0), 0);
+    for (int b = 0; b < 2; ++b) {
+        uint32_t word = out[8 * b + 4] | out[8 * b + 5] << 8 | out[8 * b + 6] << 16 | static_cast<uint32_t>(out[8 * b + 7]) << 24;
+        for (int k = 0; k < 16; ++k)
+            EXPECT_EQ((word >> (2 * k)) & 3, k % 4 < 2 ? 0u : 3u) << "block " << b << " pixel " << k;
+    }
+    EXPECT_EQ(out[16], 0xCD);
+
+    // A destination pitch wider than the row leaves the gap untouched.
+    std::vector<uint32_t> src(8 * 8, 0xFF00FF00);
+    std::vector<uint8_t> wide(2 * 24, 0xCD);
+    ASSERT_EQ(TTDxtEncodeRect(wide.data(), 12, 24, 8, 8, src.data(), 30, 0, 0.0f, 0), 0);
+    for (int i = 16; i < 24; ++i) EXPECT_EQ(wide[i], 0xCD) << i;
+    EXPECT_EQ(std::vector<uint8_t>(wide.begin(), wide.begin() + 16),
+              std::vector<uint8_t>(wide.begin() + 24, wide.begin() + 40));
+
+    // The surface entry: alpha reference 1 makes alpha 0 and 1 transparent, 2 opaque.
+    uint32_t px[4 * 4];
+    for (int i = 0; i < 16; ++i) px[i] = (i < 4 ? 0u : i < 8 ? 1u : i < 12 ? 2u : 255u) << 24 | 0x00FF0000;
+    TTDxtSurface s{4, 4, 16, px, 1, 32, 0x00ff0000, 0x0000ff00, 0x000000ff, 0xff000000};
+    TTDxtSurface info{};
+    uint8_t blk[8];
+    TTSetDxtAlphaRef(1);
+    EXPECT_EQ(TTDxtEncode(&s, &info, blk, 2), 0);
+    TTSetDxtAlphaRef(0);
+    EXPECT_EQ(info.flags, 4);
+    EXPECT_EQ(info.bitsPerPixel, 2);
+    uint32_t word = blk[4] | blk[5] << 8 | blk[6] << 16 | static_cast<uint32_t>(blk[7]) << 24;
+    EXPECT_EQ(word & 0xFFFF, 0xFFFFu);
+    for (int k = 8; k < 16; ++k) EXPECT_NE((word >> (2 * k)) & 3, 3u) << k;
+}
+
+TEST(DxtImage, DecodesPalettesAndImages) {
+    struct Case {
+        uint16_t c0, c1;
+        uint32_t p2, p3;
+    } cases[] = {
+        {0xF800, 0x001F, 0xFFAA0055, 0xFF5500AA},
+        {0x0000, 0xFFFF, 0xFF7F7F7F, 0x00FF00FF},
+        {0x07E0, 0x07E0, 0xFF00FF00, 0x00FF00FF},
+    };
+    for (const Case& k : cases) {
+        uint16_t colours[2] = {k.c0, k.c1};
+        uint32_t palette[4];
+        TTDxtDecodeColorBlock(colours, palette);
+        EXPECT_EQ(palette[2], k.p2) << std::hex << k.c0;
+        EXPECT_EQ(palette[3], k.p3) << std::hex << k.c0;
+    }
+    // A 6x5 image: two by two blocks, only the inside pixels written.
+    uint8_t blocks[32] = {};
+    for (int b = 0; b < 4; ++b) {
+        blocks[8 * b] = 0xFF, blocks[8 * b + 1] = 0xFF;  // white, index 0
+    }
+    blocks[8 * 3] = 0, blocks[8 * 3 + 1] = 0;  // last block three-colour: first row transparent
+    blocks[8 * 3 + 2] = 0xFF, blocks[8 * 3 + 3] = 0xFF, blocks[8 * 3 + 4] = 0xFF;
+    std::vector<uint32_t> pixels(6 * 5 + 1, 0x12345678);
+    TTDxtSurface src{6, 5, 0, blocks, 0, 0, 0, 0, 0, 0}, out{};
+    TTDxtDecode(&src, &out, pixels.data());
+    EXPECT_EQ(out.pitch, 24);
+    EXPECT_EQ(TTDxtDecodedSize(6, 5), 120u);
+    EXPECT_EQ(pixels[6 * 4 + 4], 0x00FF00FFu);
+    EXPECT_EQ(pixels[6 * 4 + 5], 0x00FF00FFu);
+    EXPECT_EQ(pixels[6 * 4 + 3], 0xFFFFFFFFu);
+    EXPECT_EQ(pixels[0], 0xFFFFFFFFu);
+    EXPECT_EQ(pixels[30], 0x12345678u);
+}
+
+// Decoding what the encoder wrote stays within the format's error: exact for
+// colours the format holds, half a code step for one colour, and no worse
+// than plain min/max endpoints for arbitrary blocks.
+TEST(DxtImage, RoundTripStaysWithinTheFormatsError) {
+    std::mt19937 rng(1234);
+    auto rnd = [&](int n) { return static_cast<int>(rng() % static_cast<uint32_t>(n)); };
+    auto expand = [](int v, int bits) {
+        int c = v >> (8 - bits);
+        return bits == 5 ? (c << 3 | c >> 2) : (c << 2 | c >> 4);
+    };
+    const double w[3] = {0.0820, 0.6094, 0.3086};  // blue, green, red as the shifts 0, 8, 16
+    auto weighted = [&](uint32_t a, uint32_t b) {
+        double e = 0;
+        for (int c = 0; c < 3; ++c) {
+            double d = Channel(a, 8 * c) - Channel(b, 8 * c);
+            e += w[c] * w[c] * d * d;
+        }
+        return e;
+    };
+    // Reference: endpoints at the rounded channel minimum and maximum, nearest of four colours.
+    auto reference = [&](const uint32_t* px) {
+        int lo[3] = {255, 255, 255}, hi[3] = {0, 0, 0};
+        for (int i = 0; i < 16; ++i)
+            for (int c = 0; c < 3; ++c) lo[c] = std::min(lo[c], Channel(px[i], 8 * c)), hi[c] = std::max(hi[c], Channel(px[i], 8 * c));
+        uint16_t col[2] = {static_cast<uint16_t>((hi[2] >> 3) << 11 | (hi[1] >> 2) << 5 | hi[0] >> 3),
+                           static_cast<uint16_t>((lo[2] >> 3) << 11 | (lo[1] >> 2) << 5 | lo[0] >> 3)};
+        uint32_t pal[4];
+        TTDxtDecodeColorBlock(col, pal);
+        int n = col[0] > col[1] ? 4 : 3;
+        double total = 0;
+        for (int i = 0; i < 16; ++i) {
+            double best = 1e30;
+            for (int k = 0; k < n; ++k) best = std::min(best, weighted(px[i], pal[k]));
+            total += best;
+        }
+        return total;
+    };
+    for (int trial = 0; trial < 400; ++trial) {
+        uint32_t px[16];
+        int kind = trial % 4;
+        uint32_t base = rng() & 0xFFFFFF, other = rng() & 0xFFFFFF;
+        for (int i = 0; i < 16; ++i) {
+            if (kind == 0) px[i] = rng() & 0xFFFFFF;                         // noise
+            else if (kind == 1) px[i] = base;                                // one colour
+            else if (kind == 2) px[i] = rnd(2) ? base : other;              // two colours
+            else {                                                          // a ramp with jitter
+                int t = rnd(256);
+                uint32_t v = 0;
+                for (int c = 0; c < 3; ++c) {
+                    int a = Channel(base, 8 * c), b = Channel(other, 8 * c);
+                    int x = a + (b - a) * t / 255 + rnd(9) - 4;
+                    v |= static_cast<uint32_t>(std::clamp(x, 0, 255)) << (8 * c);
+                }
+                px[i] = v;
+            }
+            px[i] |= 0xFF000000u;
+        }
+        if (kind == 2) {  // representable colours
+            for (uint32_t* c : {&base, &other}) {
+                uint32_t v = 0;
+                for (int ch = 0; ch < 3; ++ch) v |= static_cast<uint32_t>(expand(Channel(*c, 8 * ch), ch == 1 ? 6 : 5)) << (8 * ch);
+                *c = v | 0xFF000000u;
+            }
+            for (int i = 0; i < 16; ++i) px[i] = rnd(2) ? base : other;
+        }
+        uint8_t blk[8];
+        ASSERT_EQ(TTDxtEncodeRect(blk, 12, 0, 4, 4, px, 18, 0, 0.0f, 0), 0);
+        // Opaque blocks keep four colours, unless one colour sits best on a midpoint.
+        if (kind != 1) {
+            EXPECT_GT(U16(blk), U16(blk + 2)) << trial;
+        }
+        uint32_t back[16];
+        TTDxtSurface s{4, 4, 0, blk, 0, 0, 0, 0, 0, 0}, info{};
+        TTDxtDecode(&s, &info, back);
+        double total = 0;
+        for (int i = 0; i < 16; ++i) {
+            total += weighted(px[i], back[i]);
+            ASSERT_EQ(back[i] >> 24, 0xFFu);
+            if (kind == 2) {
+                ASSERT_EQ(back[i], px[i]) << trial << " pixel " << i;
+            }
+            if (kind == 1) {
+                for (int c = 0; c < 3; ++c)
+                    ASSERT_LE(std::abs(Channel(back[i], 8 * c) - Channel(px[i], 8 * c)), c == 1 ? 2 : 4) << trial;
+            }
+        }
+        if (kind == 0 || kind == 3) {
+            EXPECT_LE(total, reference(px) * 1.0001 + 1e-9) << "trial " << trial;
+        }
+    }
+}
