@@ -97,6 +97,13 @@ Ref* RefArray::Clone() const { return new RefArray(*this); }
 
 Ref* RefArray::NewInstance() const { return new RefArray(0, 0); }
 
+bool RefArray::ReserveGrowing(uint64_t needed) {
+    if (needed <= capacity_) return true;
+    const uint64_t wanted = std::max({needed, uint64_t(capacity_) + 16, uint64_t(capacity_) * 2});
+    return needed <= UINT32_MAX / sizeof(Ref*) &&
+           Reserve(static_cast<uint32_t>(std::min<uint64_t>(wanted, UINT32_MAX / sizeof(Ref*))));
+}
+
 bool RefArray::Reserve(uint32_t capacity) {
     if (capacity <= capacity_) return true;
     if (capacity > UINT32_MAX / sizeof(Ref*)) return false;
@@ -123,12 +130,7 @@ Ref** RefArray::Erase(Ref** position) {
 }
 
 int32_t RefArray::Add(Ref* item) {
-    if (count_ == capacity_) {
-        // Geometric growth keeps long joins linear; small lists still grow by 16.
-        const uint64_t wanted = std::max<uint64_t>(uint64_t(capacity_) + 16, uint64_t(capacity_) * 2);
-        if (!Reserve(static_cast<uint32_t>(std::min<uint64_t>(wanted, UINT32_MAX / sizeof(Ref*))))) return -1;
-        if (count_ == capacity_) return -1;
-    }
+    if (count_ == capacity_ && !ReserveGrowing(uint64_t(count_) + 1)) return -1;
     storage_[count_] = item;
     IndexAdded(count_);
     return static_cast<int32_t>(count_++);
@@ -448,12 +450,7 @@ int32_t List::MoveElements(List* from, List* into) {
     RefArray* source = from->elements_;
     if (!source) return into->Join(from) < 0 ? ZQR_ERR_OUTOFMEMORY : 0;
     const uint32_t n = source->GetCount();
-    // Geometric, so building a long chain one link at a time stays linear.
-    const uint64_t needed = uint64_t(target->GetCount()) + n;
-    if (needed > target->GetCapacity() &&
-        !target->Reserve(static_cast<uint32_t>(std::min<uint64_t>(
-            std::max<uint64_t>(needed, uint64_t(target->GetCapacity()) * 2), UINT32_MAX / sizeof(Ref*)))))
-        return ZQR_ERR_OUTOFMEMORY;
+    if (!target->ReserveGrowing(uint64_t(target->GetCount()) + n)) return ZQR_ERR_OUTOFMEMORY;
     for (uint32_t i = 0; i < n; ++i) {
         auto* e = static_cast<List*>(source->At(i));
         if (!e) continue;

@@ -103,6 +103,9 @@ public:
     uint32_t FindPosition(int32_t id) const;
     void InvalidateIndex() { indexValid_ = false; }
     bool Reserve(uint32_t capacity);
+    // Room for `needed` entries, growing geometrically (at least by 16) so
+    // adding entries one at a time stays linear.
+    bool ReserveGrowing(uint64_t needed);
 
 private:
     struct IdSlot {
