@@ -327,8 +327,11 @@ struct KXC_MESH {
     KXC_TEXT name;
     uint32_t attributeFlags;
     int32_t key, uvSetCount, weightsPerVertex, meshAttributes, nodeIndex;
+    int32_t uvFormat;              // the UV number format of its group's material
     KXC_ARRAY<int32_t> nodeTable;  // ascending node indices its weights name
     int32_t meshsetIndex;          // position in the object's mesh list
+    int32_t vertexListIndex;       // the vertex list it belongs to
+    int32_t vertexOffset;          // where its vertices begin in that list; 0 for a list's first
     KXC_MESH* prev;
     KXC_MESH* next;
 };
@@ -347,6 +350,15 @@ struct KXC_TRIANGLE {
     int32_t wordCount;
     int32_t* data;
     int32_t inlineData[16];
+    // Set by the meshset steps: the subobject key, the most UV sets and
+    // weights of its three vertices, and the nodes of all their weights
+    // (ascending, each once; a null `matrices` means `inlineMatrices`).
+    uint32_t key;
+    int32_t uvSetCount, weightCount;
+    int32_t matrixCount;
+    int32_t* matrices;
+    int32_t inlineMatrices[12];
+    KXC_FLOAT3 normal;  // of the polygon it was cut from
 };
 
 int32_t* zqcTriangleData(KXC_TRIANGLE* t);
@@ -359,8 +371,8 @@ struct KXC_MESHMODEL {
 };
 
 struct KXC_TRIGROUP {
-    int32_t nodeIndex, secondNodeIndex;
-    KXC_FLOAT3 vector;
+    int32_t nodeIndex, secondNodeIndex;  // the model's node; the skin node (rigid groups)
+    KXC_FLOAT3 vector;                   // bounding sphere centre
     int32_t words[4];
     int32_t paletteKey;
     KXC_ARRAY<KXC_STRIP> strips;
@@ -371,6 +383,13 @@ struct KXC_TRIGROUP {
     int32_t triangleCount;
     int32_t materialIndex;
     KXC_MESH* meshset;  // the group's vertex data, held in the object's mesh list
+    // Set by the meshset steps.
+    KXC_TEXT name;
+    float radius;              // of the bounding sphere
+    int32_t skinMatrixIndex;   // matrix index of the skin node, -1 none
+    int32_t uvSetCount, weightsPerVertex;
+    uint32_t key;
+    int32_t vertexListIndex;   // set with the vertex lists
     KXC_TRIGROUP* prev;
     KXC_TRIGROUP* next;
 };
@@ -385,9 +404,10 @@ struct KXC_TRIGROUPLIST {
 struct KXC_SUBOBJECT {
     uint32_t key;
     KXC_TRIGROUPLIST groups;
-    KXC_ARRAY<int32_t> array;
+    KXC_ARRAY<int32_t> array;  // sub-picture list: ascending picture indices
     uint8_t flag;
     int32_t instanceCount;  // rigid subobjects: instances of their groups' nodes
+    KXC_TEXT name;
     KXC_SUBOBJECT* prev;
     KXC_SUBOBJECT* next;
 };

@@ -364,7 +364,7 @@ int zqcConvertObjects(KXC_SCENE* scene, const KXRConvertOptions* o) {
             KXC_CAMERA* camera = &scene->cameras[i];
             if (o->addSceneName && (code = zqcPrefixName(scene->name.c_str(), &camera->name)) != 0) return code;
             if ((code = zqcMakeValidName(&camera->name)) != 0) return code;
-            if (o->globalScale != 1.0f) zqcScaleCamera(camera, o->globalScale);
+            if (o->globalScale != 1.0f) zqcScaleCamera(camera, o->globalScale, o);
             if (o->cameraFileType != 0 && (code = zqcProcessCameraMotions(camera, o)) != 0) return code;
             if (o->resetStartFrame) zqcShiftMotionFrames(&camera->motions, scene->startFrame);
             Step();

@@ -65,3 +65,5 @@ int zqcCloseOutputFiles(KXWriter* chain);
 // File names of the open output for the log ("a.zto, a.zko").
 const char* zqcOutputFileNames();
 void zqcSetOutputOptions(const KXRConvertOptions* options);
+// The options of the running output phase; null outside it.
+const KXRConvertOptions* zqcGetOutputOptions();

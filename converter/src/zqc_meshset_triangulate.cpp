@@ -66,6 +66,7 @@ int zqcTriangulatePrimitives(KXC_MESHMODEL* model) {
             KXC_TRIANGLE* t = &model->triangles.items[model->triangles.count++];
             zqcInitTriangle(t);
             t->materialIndex = polygon.materialIndex;
+            t->normal = polygon.normal;
             t->wordCount = 3;
             int32_t* words = zqcTriangleData(t);
             words[0] = a, words[1] = b, words[2] = c;

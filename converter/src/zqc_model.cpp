@@ -4,10 +4,12 @@
 
 #include "zqc.h"
 #include "zqc_material.h"
+#include "zqc_meshset.h"
 #include "zqc_model.h"
 #include "zqc_node.h"
 #include "zqc_stages.h"
 #include "zqc_strip.h"
+#include "zqc_unify.h"
 #include "zqc_weight.h"
 
 int zqcPrepareObject(KXC_OBJECT* object, const KXRConvertOptions* options) {
@@ -15,6 +17,7 @@ int zqcPrepareObject(KXC_OBJECT* object, const KXRConvertOptions* options) {
     if (int r = zqcSortSiblingNodes(object, options)) return r;
     if (options->outputObject) {
         if (int r = zqcComputeNodeMatrices(&object->nodes)) return r;
+        if (int r = zqcComputeModelBounds(object)) return r;
         if (int r = zqcCopyInstanceMatrices(&object->nodes, &object->instances)) return r;
         if (int r = zqcSetIkEffectorTranslations(&object->nodes)) return r;
         if (options->localCoordinateVertex)
@@ -22,6 +25,7 @@ int zqcPrepareObject(KXC_OBJECT* object, const KXRConvertOptions* options) {
         if (int r = zqcTransformModelsToBindSpace(object)) return r;
         if (int r = zqcFreezeBones(object)) return r;
         if (int r = zqcCompactModelMorphs(object, options)) return r;
+        if (int r = zqcComputeNodeBounds(object)) return r;
         if (int r = zqcCopyInstanceBounds(&object->nodes, &object->instances)) return r;
         if (int r = zqcApplyCircumspheres(object)) return r;
     }
@@ -169,19 +173,32 @@ int zqcConvertModel(KXC_OBJECT* object, const KXRConvertOptions* options) {
     if (int r = zqcOptimizeMeshModels(object, options)) return r;
     if (int r = zqcCheckInstances(object, options)) return r;
     if (int r = zqcNumberMatrixNodes(object)) return r;
+    if (int r = zqcSetModelTriangleMatrices(object)) return r;
     if (int r = zqcCreateTangents(object)) return r;
-    // Meshset building and the meshset steps after it are not in place yet;
-    // until then the mesh models stay and the meshset steps see no meshsets.
-    if (object->meshes.count > 0) {
+    if (int r = zqcCountMeshsetTriangles(object, options)) return r;
+    // The meshsets hold the geometry from here on.
+    zqcFreeMeshModels(&object->meshModels);
+    if (int r = zqcBuildUvTables(object)) return r;
+    if (int r = zqcOptimizeMeshsets(object, options)) return r;
+    if (int r = zqcDuplicateDoubleSided(object)) return r;
+    if (int r = zqcCheckUvIndices(&object->materials)) return r;
+    if (int r = zqcCompactMeshsetMorphs(object, options)) return r;
+    if (int r = zqcComputeMeshsetBounds(object, options)) return r;
+    if (int r = zqcBuildNodeMatrixTables(object)) return r;
+    // Whole-model meshsets keep their vertex indices, so their lists stay apart.
+    if (!(options->vertexFormat == ZQC_VERTEX_FORMAT_COMMON && options->commonKeepVertexIndex)) {
+        if (int r = zqcUniteVertexLists(object, options)) return r;
         if (int r = zqcOptimizeMeshsets(object, options)) return r;
     }
-    if (int r = zqcCheckUvIndices(&object->materials)) return r;
-    if (object->meshes.count > 0) {
-        if (int r = zqcCompactMeshsetMorphs(object, options)) return r;
-        if (int r = zqcBuildNodeMatrixTables(object)) return r;
-        if (int r = zqcCheckMeshsetVertexCounts(object)) return r;
-        if (int r = zqcBuildStrips(object, options)) return r;
-    }
+    if (int r = zqcCheckCommonVertexFormat(object, options)) return r;
+    if (int r = zqcRemoveDegenerateTriangles(object)) return r;
+    zqcNumberVertexLists(object);
+    zqcLinkTriGroupVertexLists(object);
+    if (int r = zqcCheckMeshsetVertexCounts(object)) return r;
+    if (int r = zqcBuildStrips(object, options)) return r;
+    if (int r = zqcSortAllTriGroups(object)) return r;
+    if (int r = zqcSortSubObjects(&object->subObjects)) return r;
+    if (int r = zqcBuildSubPictureLists(object)) return r;
     if (int r = zqcSortInstances(object)) return r;
     return zqcCountInstances(object);
 }

@@ -113,6 +113,43 @@ int ReadVectors(const ZQCMorphRead& r, ZQR_HANDLE* targets, int32_t index, uint3
     return ReadEntries(r, &entries, &modelList, index, base, out, kVectorTexts, ReadFloat3);
 }
 
+// The target's UVs entry by entry as the model's table was built: each entry
+// takes the target's pair for the same corner UV id through the same
+// texture's transform; entries the target does not list keep the model's.
+bool ReadMorphUvs(const ZQCMorphRead& r, ZQR_HANDLE* targets, int32_t index, KXC_MORPHTARGET* t) {
+    if (!CopyBase(r.mesh->uvs, &t->uvs)) return false;
+    ZQR_HANDLE coords{};
+    if (!Link(targets, index, ZQM_UV, &coords)) return true;
+    const ZQCReadState& state = zqcReadState();
+    int32_t modelId = 0;
+    zqGetValueSint32(r.modelItem, 0, ZQM_ID, &modelId);
+    const int32_t model = zqcFindModelIndex(modelId);
+    if (model < 0 || static_cast<size_t>(model) >= state.modelUvSources.size()) {
+        zqSysClearError();
+        return true;
+    }
+    const std::vector<ZQCReadState::UvSource>& sources = state.modelUvSources[static_cast<size_t>(model)];
+    const int32_t coordCount = ListCount(&coords);
+    for (size_t i = 0; i < sources.size() && i < static_cast<size_t>(t->uvs.count); ++i) {
+        const ZQCReadState::UvSource& source = sources[i];
+        if (source.material < 0 || static_cast<size_t>(source.material) >= state.textureUvs.size()) continue;
+        const std::vector<ZQCReadState::TextureUv>& settings = state.textureUvs[static_cast<size_t>(source.material)];
+        if (source.texture < 0 || static_cast<size_t>(source.texture) >= settings.size()) continue;
+        int32_t at = -1;
+        if (zqGetIndexByID(&coords, source.id, &at) != ZQR_SUCCESS || at < 0 || at >= coordCount) {
+            zqSysClearError();
+            kxcError(KXC_ERR_SCENE_DATA, "no uv id %d", source.id);
+            continue;
+        }
+        float u = 0, v = 0;
+        zqGetValueFloatX2(&coords, at, ZQM_VALUE, &u, &v);
+        zqcApplyUvTransform(settings[static_cast<size_t>(source.texture)], &u, &v, r.options);
+        t->uvs[static_cast<int32_t>(i)] = KXC_FLOAT2{u, v};
+    }
+    zqcReportPendingSceneError(zqcFormat("get morph uv. node id = %d, morph idx = %d", r.nodeId, index));
+    return true;
+}
+
 }  // namespace
 
 int zqcReadMorphColors(const ZQCMorphRead& r, ZQR_HANDLE* targets, int32_t index, uint32_t member,
@@ -164,8 +201,7 @@ int zqcReadMorphTarget(const ZQCMorphRead& r, ZQR_HANDLE* targets, int32_t index
         ok = diffuse >= 0 && specular >= 0;
     }
     if (ok && Use(targets, index, ZQM_USEUV) && o->morphVtxUV == 1) {
-        // The model's UV table; target UVs per polygon corner are not read.
-        ok = CopyBase(mesh.uvs, &t->uvs);
+        ok = ReadMorphUvs(r, targets, index, t);
         t->presence |= 0x40;
     }
     if (ok && Use(targets, index, ZQM_USETANGENTSPACE) && o->morphVtxTangentSpace == 1)

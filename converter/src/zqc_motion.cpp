@@ -661,14 +661,13 @@ void zqcScaleLight(KXC_LIGHT* light, float scale) {
                    {0x1, 0x2, 0x4, 0x7, 0x100, 0x200, 0x400, 0x700, 0x10000, 0x20000, 0x100000, 0x200000}, scale);
 }
 
-void zqcScaleCamera(KXC_CAMERA* camera, float scale) {
+void zqcScaleCamera(KXC_CAMERA* camera, float scale, const KXRConvertOptions* options) {
     ScaleVector(&camera->position, scale);
     camera->nearZ *= scale;
     camera->farZ *= scale;
     if (camera->kind >= 0 && camera->kind <= 2) ScaleVector(&camera->target, scale);
     if (camera->kind == 2) ScaleVector(&camera->upTarget, scale);
-    // Motions of a camera that is not output are never read, so scaling them
-    // unconditionally matches scaling them only when cameras are output.
+    if (options->cameraFileType == 0) return;
     ScaleMotionsOf(&camera->motions,
                    {0x1, 0x2, 0x4, 0x7, 0x100, 0x200, 0x400, 0x700, 0x8000, 0x10000, 0x20000, 0x38000, 0x80000,
                     0x100000},

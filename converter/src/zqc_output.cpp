@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "kxc_out_common.h"
 #include "kxwriter.h"
 #include "platform/path.h"
 #include "zqc_internal.h"
@@ -113,6 +114,7 @@ int zqcConvertTextures(KXC_SCENE* scene, const KXRConvertOptions* o) {
     zqcSetProgressStep(ZQC_PROGRESS_TEXTURE, zqcGetProgressStepCount(1, scene, o));
     zqcReportProgress(0);
     g_textureCounter = 0;
+    zqcResetTextureNames();
     for (int32_t i = 0; i < scene->objects.count; ++i) {
         const int code = zqcConvertObjectTextures(o, &scene->objects[i].pictures);
         if (code != 0) return code;
@@ -193,6 +195,8 @@ void DropOpenFiles() {
 }  // namespace
 
 void zqcSetOutputOptions(const KXRConvertOptions* options) { g_options = options; }
+
+const KXRConvertOptions* zqcGetOutputOptions() { return g_options; }
 
 void zqcResetOverwriteMode() { g_overwriteAnswer = KXC_OVERWRITE_ASK; }
 
@@ -286,8 +290,10 @@ int zqcCloseOutputFiles(KXWriter* chain) {
 
 namespace {
 
+// Names the arrays as the record writers do, so the list matches the C source.
 void Line(KXWriter* chain, const char* type, const char* prefix, const char* name) {
-    kxwPrintText(chain, "\t%s\t: %s%s\n", {type, prefix, name});
+    const std::string ident = kxcCIdent(name);
+    kxwPrintText(chain, "\t%s\t: %s%s\n", {type, prefix, ident});
 }
 
 void Missing(KXWriter* chain, const char* type, const char* what) {
@@ -303,7 +309,8 @@ int WriteOutput(const std::string& baseName, uint32_t dataKind, const char* logL
     if (code != 0 || !chain) return code;
     kxcPrintLog(logLine, zqcOutputFileNames());
     kxwPrintText(chain, "/*\n");
-    kxwPrintText(chain, "%s", {g_header});
+    const std::string frame = kxcCComment(g_header);  // scene texts cannot end the comment
+    kxwPrintText(chain, "%s", {frame});
     header(chain);
     kxwPrintText(chain, "*/\n\n");
     records(chain);
@@ -326,7 +333,8 @@ int OutputObject(KXC_OBJECT* obj, uint32_t kind) {
                 Line(c, "KXS_NODENAMELIST", "kxnodenamelist_", name);
             if ((kind & KXC_DATA_MATERIALNAMELIST) && obj->materials.count)
                 Line(c, "KXS_MATERIALNAMELIST", "kxmatnamelist_", name);
-            kxwPrintText(c, "\t%s\t\t: %s%s\n", {"KXS_OBJECT", "kxobj_", name});
+            const std::string ident = kxcCIdent(name);
+            kxwPrintText(c, "\t%s\t\t: %s%s\n", {"KXS_OBJECT", "kxobj_", ident});
             if (kind & KXC_DATA_MORPHTARGETLIST) {
                 if (!HasMorphList(obj)) {
                     Missing(c, "KXS_MORPHTARGETLIST", "No MorphTarget");

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "zqc_internal.h"
@@ -45,6 +46,7 @@ struct ModelReader {
     std::string nodeName;
     int32_t modelId = 0;
     std::vector<int32_t> weightStart, weightCount;
+    std::vector<ZQCReadState::UvSource> uvSources;
 
     // 0 when a list could not be read.
     int ReadPositions(ZQR_HANDLE* vertices) {
@@ -283,6 +285,7 @@ struct ModelReader {
                 continue;
             }
             if (!Append(&out->mesh.uvs, KXC_FLOAT2{u, w})) return 1;
+            uvSources.push_back({materialIndex, static_cast<int32_t>(k), id});
             texture.uvSetId = v->uvCount;
             v->uv[v->uvCount++] = out->mesh.uvs.count - 1;
         }
@@ -326,11 +329,12 @@ struct ModelWalker {
         record->nodeIndex = index;
         int32_t id = 0;
         zqGetValueSint32(model, 0, ZQM_ID, &id);
-        ModelReader reader{*model, record, out, options, nodeName, 0, {}, {}};
+        ModelReader reader{*model, record, out, options, nodeName, 0, {}, {}, {}};
         int read = reader.Read();
         record = &out->meshModels[out->meshModels.count - 1];
         if (read && record->polygons.count > 0 && record->mesh.polygonVertices.count > 0) {
             zqcReadState().modelIds.push_back(id);
+            zqcReadState().modelUvSources.push_back(std::move(reader.uvSources));
             return 1;
         }
         for (int32_t i = 0; i < record->polygons.count; ++i) zqcFree(record->polygons[i].vertices);
@@ -347,6 +351,7 @@ int zqcReadMeshModels(ZQR_HANDLE*, ZQR_HANDLE* object, ZQR_HANDLE* root, KXC_OBJ
                       const KXRConvertOptions* options) {
     zqcClearArray(&out->meshModels);
     zqcReadState().modelIds.clear();
+    zqcReadState().modelUvSources.clear();
     if (!options->outputObject && !options->optimizeTerminalNode) return 1;
     ModelWalker walker{*object, out, options};
     int result = walker.Walk(*root);
@@ -359,6 +364,13 @@ int32_t zqcGetModelIndexById(int32_t id) {
     for (size_t i = 0; i < ids.size(); ++i)
         if (ids[i] == id) return static_cast<int32_t>(i);
     return 0;
+}
+
+int32_t zqcFindModelIndex(int32_t id) {
+    const std::vector<int32_t>& ids = zqcReadState().modelIds;
+    for (size_t i = 0; i < ids.size(); ++i)
+        if (ids[i] == id) return static_cast<int32_t>(i);
+    return -1;
 }
 
 int zqcResolveInstances(KXC_OBJECT* object) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "zqc_internal.h"
+#include "zqc_motion.h"
 #include "zqc_read_motion.h"
 #include "zqc_read_state.h"
 
@@ -127,7 +128,29 @@ bool ItemRotates(ZQR_HANDLE* item, int32_t type) {
     return value == 0 || value == 2;
 }
 
-void ReadNodeMotion(ZQR_HANDLE* node, KXC_OBJECT* object, int32_t index, const KXRConvertOptions* options) {
+// Morph targets and weight channels of a model node; the targets go to the
+// model's mesh only when that model was read.
+void ReadModelMorphs(ZQR_HANDLE* node, ZQR_HANDLE* model, ZQR_HANDLE* motion, KXC_OBJECT* object, int32_t* morphId,
+                     const KXRConvertOptions* options) {
+    ZQR_HANDLE itemMotion{};
+    if (zqGetHandle(motion, 0, ZQM_ITEM, &itemMotion) != ZQR_SUCCESS || !zqIsValidHandle(&itemMotion)) {
+        zqSysClearError();
+        return;
+    }
+    KXC_MESH* mesh = nullptr;
+    int32_t modelId = 0, nodeId = 0;
+    zqGetValueSint32(model, 0, ZQM_ID, &modelId);
+    zqGetValueSint32(node, 0, ZQM_ID, &nodeId);
+    zqSysClearError();
+    const int32_t at = object->meshModels.count > 0 ? zqcFindModelIndex(modelId) : -1;
+    if (at >= 0 && at < object->meshModels.count) mesh = &object->meshModels[at].mesh;
+    const ZQCMorphRead read{model,  &itemMotion, morphId, mesh, &object->morphMotions, options, nodeId, Frames().start,
+                            Frames().end};
+    zqcReadMorph(read);
+}
+
+void ReadNodeMotion(ZQR_HANDLE* node, KXC_OBJECT* object, int32_t index, int32_t* morphId,
+                    const KXRConvertOptions* options) {
     ZQR_HANDLE item{}, motion{};
     int32_t type = ItemType(node, &item);
     if (zqGetHandle(node, 0, ZQM_MOTION, &motion) != ZQR_SUCCESS || !zqIsValidHandle(&motion)) {
@@ -138,6 +161,7 @@ void ReadNodeMotion(ZQR_HANDLE* node, KXC_OBJECT* object, int32_t index, const K
     if (type != ZQM_CAMERA && type != ZQM_LIGHT) {
         if (options->outputNodeMotion) ReadTrs(&motion, true, true, list, index, options);
         ReadHide(&motion, list, index, options);
+        if (type == ZQM_MODEL) ReadModelMorphs(node, &item, &motion, object, morphId, options);
     } else {
         ReadTrs(&motion, ItemRotates(&item, type), false, list, index, options);
         ReadHide(&motion, list, index, options);
@@ -262,8 +286,9 @@ int32_t zqcReadChannelFrom(ZQR_HANDLE* keys, uint32_t channel, KXC_MOTIONLIST* l
 int zqcReadObjectMotions(ZQR_HANDLE* root, KXC_OBJECT* object, const KXRConvertOptions* options) {
     zqcInitMotionList(&object->nodeMotions);
     zqcInitMotionList(&object->morphMotions);
+    int32_t morphId = 0;  // ids run over the whole object: one name table per object
     return zqcWalkNodes(*root, [&](ZQR_HANDLE* node, int32_t index) {
-        ReadNodeMotion(node, object, index, options);
+        ReadNodeMotion(node, object, index, &morphId, options);
         int32_t id = 0;
         zqGetValueSint32(node, 0, ZQM_ID, &id);
         zqcReportPendingSceneError(zqcFormat("get motion. node id = %d", id));

@@ -208,6 +208,7 @@ void ReleaseObjectTables() {
     state.materialMotions = nullptr;
     state.textureUvs.clear();
     state.modelIds.clear();
+    state.modelUvSources.clear();
 }
 
 // 0 when the object failed; cameras and lights are read by the caller.

@@ -52,6 +52,12 @@ struct ZQCReadState {
     };
     std::vector<std::vector<TextureUv>> textureUvs;
     std::vector<int32_t> modelIds;
+    // Where each UV of a model's table came from, so that morph targets can
+    // give the same table entry by entry; aligned with modelIds.
+    struct UvSource {
+        int32_t material, texture, id;
+    };
+    std::vector<std::vector<UvSource>> modelUvSources;
     bool xsiTool = false;
     std::string tool;
 };
@@ -104,6 +110,8 @@ void zqcApplyUvTransform(const ZQCReadState::TextureUv& t, float* u, float* v, c
 int zqcReadMeshModels(ZQR_HANDLE* scene, ZQR_HANDLE* object, ZQR_HANDLE* root, KXC_OBJECT* out,
                       const KXRConvertOptions* options);
 int32_t zqcGetModelIndexById(int32_t id);
+// Index of the read model with this id, or -1 (no fallback to the first).
+int32_t zqcFindModelIndex(int32_t id);
 int zqcResolveInstances(KXC_OBJECT* object);
 
 int zqcReadObjectCameras(ZQR_HANDLE* object, KXC_ARRAY<KXC_CAMERA>* cameras, const KXRConvertOptions* options);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "zqc_internal.h"
+#include "zqc_meshset.h"
 #include "zqc_motion.h"
 #include "zqc_stages.h"
 
@@ -168,6 +169,9 @@ int zqcSeparateMeshObject(KXC_OBJECT* out, KXC_OBJECT* source, int32_t n, std::v
                     zqcInitSubObject(target);
                     target->key = sub->key;
                     zqcAppendSubObject(&out->subObjects, target);
+                    if (zqcSetText(&target->name,
+                                   zqcFormat("%s_%s", zqcGetSubObjectTypeName(sub->key), out->name.c_str()).c_str()))
+                        return KXC_ERR_MEMORY;
                 }
                 zqcRemoveTriGroup(&sub->groups, g);
                 zqcAppendTriGroup(&target->groups, g);
@@ -283,7 +287,8 @@ int zqcSeparateMeshObject(KXC_OBJECT* out, KXC_OBJECT* source, int32_t n, std::v
             if (CopyText(&outShaders.fileNames[i], shaders.fileNames[files.order[i]])) return KXC_ERR_MEMORY;
         }
     }
-    return 0;
+    if (int code = zqcBuildSubPictureLists(out)) return code;
+    return zqcComputeObjectBounds(out);
 }
 
 int zqcSeparateNodes(KXC_SCENE* scene, int32_t objectIndex) {

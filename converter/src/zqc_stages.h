@@ -32,7 +32,7 @@ int zqcSeparateNodes(KXC_SCENE* scene, int32_t objectIndex);
 int zqcPrepareLight(KXC_LIGHT* light, const KXRConvertOptions* options);
 int zqcProcessLightMotions(KXC_LIGHT* light, const KXRConvertOptions* options);
 void zqcScaleLight(KXC_LIGHT* light, float scale);
-void zqcScaleCamera(KXC_CAMERA* camera, float scale);
+void zqcScaleCamera(KXC_CAMERA* camera, float scale, const KXRConvertOptions* options);
 int zqcProcessCameraMotions(KXC_CAMERA* camera, const KXRConvertOptions* options);
 
 // Scene reading of one scene's objects, lights and cameras; 1 when nothing failed.
@@ -42,6 +42,8 @@ int zqcReadObjects(ZQR_HANDLE* scene, KXC_SCENE* out, const KXRConvertOptions* o
 // an object and come out again afterwards.
 void zqcSetPixloCallbacks();
 void zqcClearPixloCallbacks();
+// Forgets the output names taken by the pictures of the previous run.
+void zqcResetTextureNames();
 // Converts one picture; `written` receives the converted
 // file's name when a file was produced. 0 or 201.
 int zqcPrepareTexture(KXC_PICTURE* picture, int32_t pixelFormat, const std::string& sourcePath,

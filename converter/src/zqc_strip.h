@@ -11,6 +11,8 @@
 
 #include "kxc_records.h"
 
+using ZqcStripList = std::vector<std::vector<int32_t>>;
+
 // Primitive types of KXC_STRIP.
 enum : int32_t {
     ZQC_PRIM_STRIP_R = 1,
@@ -30,14 +32,17 @@ void zqcFreeTriGroupTriangles(KXC_OBJECT* object);
 // `priority`; then the connection of short strips. 0, 300 or 201.
 int zqcSearchStrips(KXC_OBJECT* object, int spin, int priority, int level);
 int zqcConnectStrips(KXC_OBJECT* object, const KXRConvertOptions* options);
+// One start order (`strategy`, 0 to 11) of the classic search on one group
+// with one parameter set (scan order, walker-count flag, start type): its
+// strips and their primitive types. The search itself keeps the best of all.
+ZqcStripList zqcClassicStrategyStrips(KXC_TRIGROUP* group, int spin, const int set[3], int strategy,
+                                      std::vector<int32_t>* types);
 
 // NvTriStrip adapter; 0 or 201.
 int zqcBuildNvStrips(KXC_OBJECT* object, int spin, const KXRConvertOptions* options);
 
 // Pattern builder; 0 or 201.
 int zqcBuildPatternStrips(KXC_OBJECT* object, int spin, const KXRConvertOptions* options);
-
-using ZqcStripList = std::vector<std::vector<int32_t>>;
 
 struct ZqcPatternSettings {
     int32_t searchMode;  // 0 QUICK, 1 STANDARD, 2 HARD
@@ -60,6 +65,14 @@ void zqcConnectPatternStrips(ZqcStripList* strips, int32_t maxCount, int32_t ver
 // `cost` ranks joins of similar length.
 int32_t zqcJoinStrips(const int32_t* a, int32_t n, const int32_t* b, int32_t m, std::vector<int32_t>* out,
                       int32_t* cost);
+// The count and cost of zqcJoinStrips without the list; 0 when the join
+// would be longer than `maxCount`.
+int32_t zqcJoinStripsWithin(const int32_t* a, int32_t n, const int32_t* b, int32_t m, int32_t maxCount,
+                            int32_t* cost);
 // As zqcJoinStrips, but no join longer than `maxCount`: 0 when refused.
 int32_t zqcJoinPatternStrips(std::vector<int32_t>* out, int32_t n, const int32_t* a, int32_t m, const int32_t* b,
                              int32_t maxCount);
+// The count of zqcJoinPatternStrips without the list, and whether the list
+// would start with a repeated vertex.
+int32_t zqcJoinPatternCount(int32_t n, const int32_t* a, int32_t m, const int32_t* b, int32_t maxCount,
+                            bool* leadingRepeat);

@@ -26,7 +26,6 @@ struct Slot {
 struct Entry {
     int32_t t[3];
     float normal[3];
-    uint16_t flags = 0;
     Slot slots[3];
     int32_t starts = 0;
 };
@@ -66,6 +65,7 @@ public:
 
     void buildAdjacency();
     void runSet(int scanForward, int allWalkers, int startType);
+    Candidate runStrategy(int scanForward, int allWalkers, int startType, int number);
     Candidate& best() { return best_; }
 
 private:
@@ -73,6 +73,8 @@ private:
     bool startWalker(Walker* w, int32_t t, int slotNumber, bool alternative);
     bool step(Walker* w, bool forward);
     void clearMarks(Walker* w);
+    void startWalkers(int32_t t, bool taking[4]);
+    void countStarts(int32_t t);
     Walker* walkFrom(int32_t t);
     void emit(int32_t t, Candidate* c, int32_t* proposal);
     void strategy(int number, Candidate* c);
@@ -86,6 +88,11 @@ private:
     int spin_, priority_;
     int scanForward_ = 1, allWalkers_ = 1, startType_ = 0;
     std::vector<Entry> entries_;
+    std::vector<uint16_t> flags_;  // beside the entries: the walks test them for every neighbour
+    struct LengthMemo {
+        int allWalkers = -1, startType = -1;
+        std::vector<int32_t> slots, lengths, starts;
+    } lengthMemo_;
     std::vector<int32_t> order_;  // the start order list
     Walker walkers_[4] = {makeWalker(kMarks[0]), makeWalker(kMarks[1]), makeWalker(kMarks[2]), makeWalker(kMarks[3])};
     Candidate best_;
@@ -100,6 +107,7 @@ float edgeLength(const KXC_FLOAT3* p, int32_t count, int32_t a, int32_t b) {
 void GroupSearch::buildAdjacency() {
     const int32_t count = static_cast<int32_t>(tris_.size() / 3);
     entries_.assign(static_cast<size_t>(count), Entry{});
+    flags_.assign(static_cast<size_t>(count), 0);
     struct Edge {
         uint32_t key;
         int32_t tri, a, b;
@@ -173,11 +181,11 @@ bool GroupSearch::startWalker(Walker* w, int32_t t, int slotNumber, bool alterna
     w->fwdEdge = w->bwdEdge = nullptr;
     w->leadingRepeat = false;
     Entry& T = entries_[t];
-    T.flags |= w->mark;
+    flags_[t] |= w->mark;
     const Slot* s = nullptr;
     for (int i = 0, seen = 0; i < 3; ++i) {
         const Slot& slot = T.slots[i];
-        if (slot.nb < 0 || (entries_[slot.nb].flags & kUsed)) continue;
+        if (slot.nb < 0 || (flags_[slot.nb] & kUsed)) continue;
         if (seen++ == slotNumber) {
             s = &slot;
             break;
@@ -187,7 +195,7 @@ bool GroupSearch::startWalker(Walker* w, int32_t t, int slotNumber, bool alterna
     const Entry& U = entries_[s->nb];
     const Slot* q = nullptr;
     for (const Slot& slot : U.slots)
-        if (slot.nb >= 0 && slot.nb != t && !(entries_[slot.nb].flags & kUsed)) {
+        if (slot.nb >= 0 && slot.nb != t && !(flags_[slot.nb] & kUsed)) {
             q = &slot;
             break;
         }
@@ -241,12 +249,12 @@ bool GroupSearch::step(Walker* w, bool forward) {
     const Slot* e = nullptr;
     if (side.empty()) {
         e = crossed;  // the first step crosses the start edge itself
-        if (e->nb < 0 || (entries_[e->nb].flags & (kUsed | w->mark))) return false;
+        if (e->nb < 0 || (flags_[e->nb] & (kUsed | w->mark))) return false;
     } else {
         const Entry& cur = entries_[side.back()];
         for (int i = 0; i < 3; ++i) {
             const Slot& slot = cur.slots[scanForward_ ? i : 2 - i];
-            if (slot.nb < 0 || (entries_[slot.nb].flags & (kUsed | w->mark))) continue;
+            if (slot.nb < 0 || (flags_[slot.nb] & (kUsed | w->mark))) continue;
             if (parity ? slot.vA == crossed->vA : slot.vB == crossed->vB) {
                 e = &slot;
                 break;
@@ -256,20 +264,19 @@ bool GroupSearch::step(Walker* w, bool forward) {
         parity ^= 1;
     }
     crossed = e;
-    entries_[e->nb].flags |= w->mark;
+    flags_[e->nb] |= w->mark;
     side.push_back(e->nb);
     (forward ? w->fwdCrossed : w->bwdCrossed).push_back(e);
     return true;
 }
 
 void GroupSearch::clearMarks(Walker* w) {
-    entries_[w->start].flags &= static_cast<uint16_t>(~w->mark);
-    for (int32_t t : w->fwd) entries_[t].flags &= static_cast<uint16_t>(~w->mark);
-    for (int32_t t : w->bwd) entries_[t].flags &= static_cast<uint16_t>(~w->mark);
+    flags_[w->start] &= static_cast<uint16_t>(~w->mark);
+    for (int32_t t : w->fwd) flags_[t] &= static_cast<uint16_t>(~w->mark);
+    for (int32_t t : w->bwd) flags_[t] &= static_cast<uint16_t>(~w->mark);
 }
 
-Walker* GroupSearch::walkFrom(int32_t t) {
-    bool taking[4] = {false, false, false, false};
+void GroupSearch::startWalkers(int32_t t, bool taking[4]) {
     if (startType_ == 1) {
         if (startWalker(&walkers_[1], t, 1, false)) taking[1] = true;
         else {
@@ -285,6 +292,22 @@ Walker* GroupSearch::walkFrom(int32_t t) {
     } else {
         for (int i = 0; i < (allWalkers_ ? 4 : 2); ++i) taking[i] = startWalker(&walkers_[i], t, i % 2, i >= 2);
     }
+}
+
+// The start counters that a walk from `t` adds, without the walk: only the
+// starts count.
+void GroupSearch::countStarts(int32_t t) {
+    bool taking[4] = {false, false, false, false};
+    startWalkers(t, taking);
+    for (Walker& w : walkers_) {
+        if (w.start == t) clearMarks(&w);
+        w.start = -1;
+    }
+}
+
+Walker* GroupSearch::walkFrom(int32_t t) {
+    bool taking[4] = {false, false, false, false};
+    startWalkers(t, taking);
     Walker* best = nullptr;
     int32_t bestLength = 0;
     for (int i = 0; i < 4; ++i) {
@@ -294,10 +317,11 @@ Walker* GroupSearch::walkFrom(int32_t t) {
             w->start = -1;
             continue;
         }
-        for (bool moved = true; moved;) {
-            const bool f = step(w, true);
-            const bool b = step(w, false);
-            moved = f || b;
+        // A direction that cannot step never can again: the other one only
+        // marks more triangles.
+        for (bool f = true, b = true; f || b;) {
+            if (f) f = step(w, true);
+            if (b) b = step(w, false);
         }
         int32_t length = w->count();
         const bool mismatch = (spin_ == 2 && w->bwdParity == 1) || (spin_ == 1 && w->bwdParity == 0);
@@ -325,7 +349,7 @@ Walker* GroupSearch::walkFrom(int32_t t) {
         best->start = t;
         best->bwdParity = 0;
         best->fwdEdge = best->bwdEdge = nullptr;
-        entries_[t].flags |= best->mark;
+        flags_[t] |= best->mark;
     }
     return best;
 }
@@ -338,7 +362,7 @@ void GroupSearch::emit(int32_t t, Candidate* c, int32_t* proposal) {
     seq.insert(seq.end(), w->fwd.begin(), w->fwd.end());
     std::vector<const Slot*> edges(w->bwdCrossed.rbegin(), w->bwdCrossed.rend());
     edges.insert(edges.end(), w->fwdCrossed.begin(), w->fwdCrossed.end());
-    for (int32_t s : seq) entries_[s].flags &= static_cast<uint16_t>(~w->mark);
+    for (int32_t s : seq) flags_[s] &= static_cast<uint16_t>(~w->mark);
 
     auto onEdge = [](const Slot* e, int32_t v) { return e->vA == v || e->vB == v; };
     auto newVertex = [&](const Entry& e, const Slot* edge) {
@@ -406,8 +430,8 @@ void GroupSearch::emit(int32_t t, Candidate* c, int32_t* proposal) {
         }
         list.push_back(newVertex(entries_[seq[k]], edges[k - 1]));
     }
-    entries_[seq[0]].flags |= kUsed | kFirst;
-    for (int k = 1; k < n; ++k) entries_[seq[k]].flags |= kUsed;
+    flags_[seq[0]] |= kUsed | kFirst;
+    for (int k = 1; k < n; ++k) flags_[seq[k]] |= kUsed;
 
     c->singles += n == 1;
     c->repeats += repeat;
@@ -419,7 +443,7 @@ void GroupSearch::emit(int32_t t, Candidate* c, int32_t* proposal) {
         *proposal = -1;
         const Entry& last = entries_[seq.back()];
         for (const Slot& slot : last.slots)
-            if (slot.nb >= 0 && !(entries_[slot.nb].flags & kUsed)) {
+            if (slot.nb >= 0 && !(flags_[slot.nb] & kUsed)) {
                 *proposal = slot.nb;
                 break;
             }
@@ -438,7 +462,7 @@ void GroupSearch::sortSlots(int32_t t, bool descending) {
 
 void GroupSearch::strategy(int number, Candidate* c) {
     const int32_t count = static_cast<int32_t>(entries_.size());
-    auto freeAt = [&](int32_t t) { return !(entries_[t].flags & kUsed); };
+    auto freeAt = [&](int32_t t) { return !(flags_[t] & kUsed); };
     auto runOrder = [&](const std::vector<int32_t>& order, bool chained) {
         size_t next = 0;
         int32_t proposal = -1;
@@ -452,19 +476,46 @@ void GroupSearch::strategy(int number, Candidate* c) {
             emit(t, c, chained ? &proposal : nullptr);
         }
     };
+    // Every triangle walked once from a clean state, for its length or
+    // only for the start counters that the walk adds. A walk from a clean
+    // state depends only on the slot orders, the walker-count flag and the
+    // start type (at most one slot ever passes the alternation rule, so the
+    // scan order never matters): the lengths are kept for the next run that
+    // has the same, with what those walks added to the counters.
     auto walkOrder = [&](bool byCounter) {
-        std::vector<std::pair<int32_t, int32_t>> keyed;
-        for (int32_t t : order_) {
-            Walker* w = walkFrom(t);
-            const int32_t length = w->count();
-            clearMarks(w);
-            keyed.push_back({byCounter ? 0 : length, t});
+        if (byCounter) {
+            for (int32_t t : order_) countStarts(t);
+        } else {
+            std::vector<int32_t> slots;
+            slots.reserve(3 * entries_.size());
+            for (const Entry& e : entries_)
+                for (const Slot& slot : e.slots) slots.push_back(slot.nb);
+            LengthMemo& memo = lengthMemo_;
+            if (memo.allWalkers != allWalkers_ || memo.startType != startType_ || memo.slots != slots) {
+                memo.allWalkers = allWalkers_;
+                memo.startType = startType_;
+                memo.slots = std::move(slots);
+                memo.lengths.assign(entries_.size(), 0);
+                memo.starts.resize(entries_.size());
+                for (size_t t = 0; t < entries_.size(); ++t) memo.starts[t] = entries_[t].starts;
+                for (int32_t t : order_) {
+                    Walker* w = walkFrom(t);
+                    memo.lengths[static_cast<size_t>(t)] = w->count();
+                    clearMarks(w);
+                }
+                for (size_t t = 0; t < entries_.size(); ++t) memo.starts[t] = entries_[t].starts - memo.starts[t];
+            } else {
+                for (size_t t = 0; t < entries_.size(); ++t) entries_[t].starts += memo.starts[t];
+            }
         }
-        if (byCounter)
-            for (auto& k : keyed) k.first = -entries_[k.second].starts;
+        std::vector<std::pair<int32_t, int32_t>> keyed;
+        keyed.reserve(order_.size());
+        for (int32_t t : order_)
+            keyed.push_back({byCounter ? -entries_[t].starts : lengthMemo_.lengths[static_cast<size_t>(t)], t});
         std::stable_sort(keyed.begin(), keyed.end(),
                          [](const auto& x, const auto& y) { return x.first < y.first; });
         std::vector<int32_t> order;
+        order.reserve(keyed.size());
         for (const auto& k : keyed) order.push_back(k.second);
         return order;
     };
@@ -521,28 +572,65 @@ void GroupSearch::runSet(int scanForward, int allWalkers, int startType) {
         Candidate c;
         c.strategy = number;
         strategy(number, &c);
-        for (Entry& e : entries_) e.flags = 0;
+        std::fill(flags_.begin(), flags_.end(), 0);
         if (better(c, best_)) best_ = std::move(c);
     }
 }
 
-int searchGroup(KXC_TRIGROUP* g, int spin, int priority, int level) {
+// The group's triangles with their polygon normals, and the positions of
+// the meshset's vertices (none without a meshset).
+struct GroupGeometry {
     std::vector<int32_t> tris;
+    std::vector<float> normals;
+    std::vector<KXC_FLOAT3> positions;
+};
+
+GroupGeometry groupGeometry(KXC_TRIGROUP* g) {
+    GroupGeometry geo;
     for (int32_t i = 0; i < g->triangles.count; ++i) {
-        const int32_t* v = zqcTriangleData(&g->triangles[i]);
-        tris.insert(tris.end(), {v[0], v[1], v[2]});
+        KXC_TRIANGLE* t = &g->triangles[i];
+        const int32_t* v = zqcTriangleData(t);
+        geo.tris.insert(geo.tris.end(), {v[0], v[1], v[2]});
+        geo.normals.insert(geo.normals.end(), {t->normal.x, t->normal.y, t->normal.z});
     }
-    GroupSearch search(tris, nullptr, nullptr, 0, g->stripMaxCount, spin, priority);
-    static const int kSets[3][3][3] = {
-        {{1, 0, 0}, {1, 1, 0}, {0, 1, 0}},
-        {{1, 1, 0}, {0, 1, 0}, {1, 1, 0}},
-        {{1, 1, 0}, {0, 1, 0}, {1, 0, 2}},
-    };
-    static const int kPasses[3][6][3] = {
-        {{1, 1, 0}, {0, 1, 0}, {1, 0, 2}, {0, 0, 2}, {1, 0, 1}, {0, 0, 1}},
-        {{1, 0, 1}, {0, 0, 1}, {1, 0, 2}, {0, 0, 2}, {1, 1, 0}, {0, 1, 0}},
-        {{1, 0, 2}, {0, 0, 2}, {1, 0, 1}, {0, 0, 1}, {1, 1, 0}, {0, 1, 0}},
-    };
+    if (const KXC_MESH* m = g->meshset) {
+        geo.positions.resize(static_cast<size_t>(std::max(m->polygonVertices.count, 0)), KXC_FLOAT3{0, 0, 0});
+        for (int32_t v = 0; v < m->polygonVertices.count; ++v) {
+            const int32_t p = m->polygonVertices.items[v].position;
+            if (p >= 0 && p < m->positions.count) geo.positions[static_cast<size_t>(v)] = m->positions.items[p];
+        }
+    }
+    return geo;
+}
+
+constexpr int kSets[3][3][3] = {
+    {{1, 0, 0}, {1, 1, 0}, {0, 1, 0}},
+    {{1, 1, 0}, {0, 1, 0}, {1, 1, 0}},
+    {{1, 1, 0}, {0, 1, 0}, {1, 0, 2}},
+};
+constexpr int kPasses[3][6][3] = {
+    {{1, 1, 0}, {0, 1, 0}, {1, 0, 2}, {0, 0, 2}, {1, 0, 1}, {0, 0, 1}},
+    {{1, 0, 1}, {0, 0, 1}, {1, 0, 2}, {0, 0, 2}, {1, 1, 0}, {0, 1, 0}},
+    {{1, 0, 2}, {0, 0, 2}, {1, 0, 1}, {0, 0, 1}, {1, 1, 0}, {0, 1, 0}},
+};
+
+Candidate GroupSearch::runStrategy(int scanForward, int allWalkers, int startType, int number) {
+    scanForward_ = scanForward;
+    allWalkers_ = allWalkers;
+    startType_ = startType;
+    const int32_t count = static_cast<int32_t>(entries_.size());
+    order_.resize(static_cast<size_t>(count));
+    for (int32_t t = 0; t < count; ++t) order_[t] = t;
+    Candidate c;
+    c.strategy = number;
+    strategy(number, &c);
+    return c;
+}
+
+int searchGroup(KXC_TRIGROUP* g, int spin, int priority, int level) {
+    const GroupGeometry geo = groupGeometry(g);
+    GroupSearch search(geo.tris, &geo.normals, geo.positions.empty() ? nullptr : geo.positions.data(),
+                       static_cast<int32_t>(geo.positions.size()), g->stripMaxCount, spin, priority);
     if (level < 3) {
         search.buildAdjacency();
         for (const auto& set : kSets[level]) search.runSet(set[0], set[1], set[2]);
@@ -591,6 +679,17 @@ int zqcSearchStrips(KXC_OBJECT* object, int spin, int priority, int level) {
     return 0;
 }
 
+ZqcStripList zqcClassicStrategyStrips(KXC_TRIGROUP* group, int spin, const int set[3], int strategy,
+                                      std::vector<int32_t>* types) {
+    const GroupGeometry geo = groupGeometry(group);
+    GroupSearch search(geo.tris, &geo.normals, geo.positions.empty() ? nullptr : geo.positions.data(),
+                       static_cast<int32_t>(geo.positions.size()), group->stripMaxCount, spin, 0);
+    search.buildAdjacency();
+    Candidate c = search.runStrategy(set[0], set[1], set[2], strategy);
+    if (types) *types = c.types;
+    return std::move(c.strips);
+}
+
 int zqcConnectStrips(KXC_OBJECT* object, const KXRConvertOptions* options) {
     const int32_t level = options->connectStripLevel;
     std::vector<int32_t> joined;
@@ -611,13 +710,32 @@ int zqcConnectStrips(KXC_OBJECT* object, const KXRConvertOptions* options) {
             }
             std::sort(strips.items, strips.items + strips.count,
                       [](const KXC_STRIP& x, const KXC_STRIP& y) { return x.vertexCount > y.vertexCount; });
+
+            // Every round looks at every pair again: join results are kept
+            // by slot (a strip's place before the first join) while the
+            // table stays small.
+            const size_t total = static_cast<size_t>(strips.count);
+            std::vector<size_t> slots(total);
+            for (size_t i = 0; i < total; ++i) slots[i] = i;
+            struct Known {
+                int32_t count = -1, cost = 0;
+            };
+            std::vector<Known> table(total <= 2048 ? total * total : 0);
             auto allowed = [&](int32_t i, int32_t j, int32_t* count, int32_t* cost) {
-                *count = zqcJoinStrips(strips[i].indices, strips[i].vertexCount, strips[j].indices,
-                                       strips[j].vertexCount, nullptr, cost);
-                const int64_t extra = int64_t{*count} - strips[i].vertexCount - strips[j].vertexCount + 2;
                 // A right and a left strip wind their triangles oppositely: never one list.
-                return strips[i].primitiveType == strips[j].primitiveType && *count <= g->stripMaxCount &&
-                       extra <= level;
+                if (strips[i].primitiveType != strips[j].primitiveType) return false;
+                Known* known = table.empty() ? nullptr : &table[slots[i] * total + slots[j]];
+                if (known && known->count >= 0) {
+                    *count = known->count;
+                    *cost = known->cost;
+                } else {
+                    const int64_t most = int64_t{strips[i].vertexCount} + strips[j].vertexCount - 2 + level;
+                    *count = zqcJoinStripsWithin(strips[i].indices, strips[i].vertexCount, strips[j].indices,
+                                                 strips[j].vertexCount,
+                                                 static_cast<int32_t>(std::min<int64_t>(g->stripMaxCount, most)), cost);
+                    if (known) *known = {*count, *cost};
+                }
+                return *count > 0;
             };
             for (;;) {
                 bool any = false;
@@ -644,7 +762,13 @@ int zqcConnectStrips(KXC_OBJECT* object, const KXRConvertOptions* options) {
                         zqcFree(strips[i].indices);
                         strips[j].indices = list;
                         strips[j].vertexCount = static_cast<int32_t>(joined.size());
+                        if (!table.empty()) {
+                            const size_t changed = slots[static_cast<size_t>(j)];
+                            for (size_t k = 0; k < total; ++k)
+                                table[changed * total + k] = table[k * total + changed] = {};
+                        }
                         std::copy(strips.items + i + 1, strips.items + strips.count, strips.items + i);
+                        slots.erase(slots.begin() + i);
                         --strips.count;
                         break;
                     }

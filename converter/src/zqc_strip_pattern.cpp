@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <climits>
 #include <new>
-#include <set>
-#include <unordered_map>
 
 #include "zqc_strip.h"
 
@@ -26,15 +24,32 @@ Adjacency buildAdjacency(const std::vector<int32_t>& tris) {
     struct Entry {
         int32_t lo, hi, tri, edge, dir;
     };
-    std::vector<Entry> entries;
-    entries.reserve(tris.size());
+    // Entries by smaller index (a counting sort keeps triangle order), then
+    // by larger index within each run, stably: the runs are short.
+    int32_t top = 0;
+    for (int32_t v : tris) top = std::max(top, v + 1);
+    std::vector<int32_t> start(static_cast<size_t>(top) + 1, 0);
     for (int32_t t = 0; t < count; ++t)
         for (int32_t k = 0; k < 3; ++k) {
             const int32_t a = tris[3 * t + (k + 1) % 3], b = tris[3 * t + (k + 2) % 3];
-            entries.push_back({std::min(a, b), std::max(a, b), t, k, a < b ? 0 : 1});
+            if (std::min(a, b) >= 0) ++start[static_cast<size_t>(std::min(a, b)) + 1];
         }
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const Entry& x, const Entry& y) { return x.lo != y.lo ? x.lo < y.lo : x.hi < y.hi; });
+    for (int32_t v = 0; v < top; ++v) start[v + 1] += start[v];
+    std::vector<Entry> entries(static_cast<size_t>(start[top]));
+    std::vector<int32_t> fill(start.begin(), start.end() - 1);
+    for (int32_t t = 0; t < count; ++t)
+        for (int32_t k = 0; k < 3; ++k) {
+            const int32_t a = tris[3 * t + (k + 1) % 3], b = tris[3 * t + (k + 2) % 3];
+            if (std::min(a, b) < 0) continue;  // no neighbour across an edge with no vertex
+            const int32_t lo = std::min(a, b), hi = std::max(a, b);
+            entries[static_cast<size_t>(fill[lo]++)] = {lo, hi, t, k, a < b ? 0 : 1};
+        }
+    for (int32_t v = 0; v < top; ++v) {
+        Entry* first = entries.data() + start[v];
+        Entry* last = entries.data() + start[v + 1];
+        for (Entry* e = first + 1; e < last; ++e)
+            for (Entry* f = e; f > first && f->hi < (f - 1)->hi; --f) std::swap(*f, *(f - 1));
+    }
     Adjacency adj{std::vector<int32_t>(tris.size(), -1), std::vector<int32_t>(tris.size(), -1)};
     for (size_t i = 0; i < entries.size(); ++i) {
         const Entry& e = entries[i];
@@ -52,16 +67,56 @@ Adjacency buildAdjacency(const std::vector<int32_t>& tris) {
     return adj;
 }
 
+// Triangles of one free-neighbour count, walked in triangle order.
+class TriangleSet {
+public:
+    void reset(int32_t count) {
+        bits_.assign(static_cast<size_t>(count + 63) / 64 + 1, 0);
+        low_ = bits_.size() - 1;
+        size_ = 0;
+    }
+    void insert(int32_t t) {
+        bits_[static_cast<size_t>(t) >> 6] |= uint64_t{1} << (t & 63);
+        low_ = std::min(low_, static_cast<size_t>(t) >> 6);
+        ++size_;
+    }
+    void erase(int32_t t) {
+        bits_[static_cast<size_t>(t) >> 6] &= ~(uint64_t{1} << (t & 63));
+        --size_;
+    }
+    bool empty() const { return size_ == 0; }
+    int32_t first() {
+        while (low_ + 1 < bits_.size() && bits_[low_] == 0) ++low_;
+        return next(static_cast<int32_t>(low_ * 64) - 1);
+    }
+    // The first member after `t`, or -1.
+    int32_t next(int32_t t) const {
+        size_t w = static_cast<size_t>(t + 1) >> 6;
+        if (w + 1 >= bits_.size()) return -1;
+        uint64_t word = bits_[w] & (~uint64_t{0} << ((t + 1) & 63));
+        while (word == 0) {
+            if (++w + 1 >= bits_.size()) return -1;
+            word = bits_[w];
+        }
+        return static_cast<int32_t>(w * 64) + __builtin_ctzll(word);
+    }
+
+private:
+    std::vector<uint64_t> bits_;  // one spare word at the end
+    size_t low_ = 0;              // no member below this word
+    int32_t size_ = 0;
+};
+
 class PieceStripper {
 public:
-    PieceStripper(const std::vector<int32_t>& tris, int32_t limit, int32_t searchMode)
-        : tris_(tris), adj_(buildAdjacency(tris)), count_(static_cast<int32_t>(tris.size() / 3)), limit_(limit),
+    PieceStripper(const std::vector<int32_t>& tris, Adjacency adj, int32_t limit, int32_t searchMode)
+        : tris_(tris), adj_(std::move(adj)), count_(static_cast<int32_t>(tris.size() / 3)), limit_(limit),
           quick_(searchMode == 0), state_(static_cast<size_t>(count_)), free_(static_cast<size_t>(count_)) {}
 
     ZqcStripList run(uint8_t pattern) {
         pattern_ = pattern;
         std::fill(state_.begin(), state_.end(), 0);
-        for (auto& b : buckets_) b.clear();
+        for (auto& b : buckets_) b.reset(count_);
         for (int32_t t = 0; t < count_; ++t) {
             free_[t] = 0;
             for (int k = 0; k < 3; ++k) free_[t] += isFree(adj_.nb[3 * t + k]);
@@ -100,41 +155,50 @@ private:
         return freeNeighbours(b2) < freeNeighbours(c2) && (pattern_ & 0x8) != 0;
     }
 
-    // Lists the walk from `t` across edge `k`; the triangles it takes are left tentatively used.
+    // Scores the walk from `t` across edge `k`, listing it when `list` is
+    // given (the tries only need the score); the triangles it takes are left
+    // tentatively used.
     int32_t walk(int32_t t, int32_t k, int32_t variant, std::vector<int32_t>* list) {
         const int32_t* c = &tris_[3 * static_cast<size_t>(t)];
-        int32_t swaps = 0;
+        int32_t swaps = 0, length = 0;
+        auto put = [&](int32_t v) {
+            if (list) list->push_back(v);
+            ++length;
+        };
+        if (list) list->clear();
         if (variant == 0) {
-            *list = {c[k], c[(k + 1) % 3], c[(k + 2) % 3]};
+            put(c[k]), put(c[(k + 1) % 3]), put(c[(k + 2) % 3]);
         } else {
-            *list = {c[k], c[k], c[(k + 2) % 3], c[(k + 1) % 3]};
+            put(c[k]), put(c[k]), put(c[(k + 2) % 3]), put(c[(k + 1) % 3]);
             swaps = 1;
         }
         state_[t] = 2;
         touched_.push_back(t);
         int32_t parity = variant, cur = t, crossed = k;
-        while (static_cast<int32_t>(list->size()) < limit_) {
+        while (length < limit_) {
             const int32_t g = neighbour(cur, crossed);
             if (!isFree(g)) break;
             const int32_t e = adj_.nbEdge[3 * cur + crossed];
             state_[g] = 2;
             touched_.push_back(g);
-            if (swapHere(g, e, parity) && static_cast<int32_t>(list->size()) < limit_ - 1) {
-                list->push_back((*list)[list->size() - 2]);
+            if (swapHere(g, e, parity) && length < limit_ - 1) {
+                put(list ? (*list)[list->size() - 2] : 0);
                 ++swaps;
             } else {
                 parity ^= 1;
             }
-            list->push_back(tris_[3 * static_cast<size_t>(g) + e]);
+            put(tris_[3 * static_cast<size_t>(g) + e]);
             cur = g;
             crossed = (parity + e + 1) % 3;
         }
-        if (variant == 1 && list->size() % 2 == 0) {
-            std::reverse(list->begin() + 1, list->end());
-            list->erase(list->begin());
+        if (variant == 1 && length % 2 == 0) {
+            if (list) {
+                std::reverse(list->begin() + 1, list->end());
+                list->erase(list->begin());
+            }
+            --length;
             --swaps;
         }
-        const int32_t length = static_cast<int32_t>(list->size());
         if (swaps == 0 && length == freeCount_ + 2) return kPerfect;
         return length - swaps * ((pattern_ >> 4) + 1);
     }
@@ -162,7 +226,7 @@ private:
 
     bool next(std::vector<int32_t>* strip) {
         if (!buckets_[0].empty()) {
-            const int32_t t = *buckets_[0].begin();
+            const int32_t t = buckets_[0].first();
             strip->assign(&tris_[3 * static_cast<size_t>(t)], &tris_[3 * static_cast<size_t>(t)] + 3);
             touched_.push_back(t);
             markUsed();
@@ -173,9 +237,8 @@ private:
         if (m > 3) return false;
 
         int32_t bestScore = INT32_MIN, bestT = -1, bestK = 0, bestVariant = 0;
-        std::vector<int32_t>& list = scratch_;
         bool done = false;
-        for (int32_t t : buckets_[m]) {
+        for (int32_t t = buckets_[m].first(); t >= 0; t = buckets_[m].next(t)) {
             for (int32_t k = 0; k < 3 && !done; ++k) {
                 if (!isFree(neighbour(t, k))) {
                     if (bestScore < 3) {
@@ -185,7 +248,7 @@ private:
                     continue;
                 }
                 for (int32_t v = 0; v < 2 && !done; ++v) {
-                    const int32_t score = walk(t, k, v, &list);
+                    const int32_t score = walk(t, k, v, nullptr);
                     untouch();
                     if (score > bestScore) {
                         bestScore = score;
@@ -208,9 +271,54 @@ private:
     uint8_t pattern_ = 0;
     std::vector<uint8_t> state_;
     std::vector<int> free_;
-    std::set<int32_t> buckets_[4];
+    TriangleSet buckets_[4];
     int32_t freeCount_ = 0;
-    std::vector<int32_t> touched_, scratch_;
+    std::vector<int32_t> touched_;
+};
+
+struct Result {
+    int32_t count;
+    bool repeat;
+};
+
+// Join results by the identities of the two lists: an open-addressed table,
+// as the connection looks up every pair on every round.
+class JoinCache {
+public:
+    const Result* find(uint64_t key) const {
+        if (keys_.empty()) return nullptr;
+        for (size_t i = slot(key);; i = (i + 1) & (keys_.size() - 1)) {
+            if (keys_[i] == key + 1) return &values_[i];
+            if (keys_[i] == 0) return nullptr;
+        }
+    }
+    void insert(uint64_t key, Result r) {
+        if (2 * (size_ + 1) > keys_.size()) grow();
+        size_t i = slot(key);
+        while (keys_[i] != 0) i = (i + 1) & (keys_.size() - 1);
+        keys_[i] = key + 1;
+        values_[i] = r;
+        ++size_;
+    }
+
+private:
+    size_t slot(uint64_t key) const {
+        key ^= key >> 31;
+        key *= 0x9E3779B97F4A7C15ull;
+        return static_cast<size_t>(key >> 32) & (keys_.size() - 1);
+    }
+    void grow() {
+        std::vector<uint64_t> keys(std::max<size_t>(1024, keys_.size() * 2), 0);
+        std::vector<Result> values(keys.size());
+        keys.swap(keys_);
+        values.swap(values_);
+        size_ = 0;
+        for (size_t i = 0; i < keys.size(); ++i)
+            if (keys[i]) insert(keys[i] - 1, values[i]);
+    }
+    std::vector<uint64_t> keys_;  // key + 1; 0 marks a free slot
+    std::vector<Result> values_;
+    size_t size_ = 0;
 };
 
 int64_t setCost(const ZqcStripList& strips, const ZqcPatternSettings& s) {
@@ -219,13 +327,11 @@ int64_t setCost(const ZqcStripList& strips, const ZqcPatternSettings& s) {
     return int64_t{s.vertexNumCost} * vertices + int64_t{s.stripNumCost} * static_cast<int64_t>(strips.size());
 }
 
-}  // namespace
-
-ZqcStripList zqcPatternStripPiece(const std::vector<int32_t>& triangles, int32_t maxCount,
-                                  const ZqcPatternSettings& settings) {
+ZqcStripList stripPiece(const std::vector<int32_t>& triangles, Adjacency adj, int32_t maxCount,
+                        const ZqcPatternSettings& settings) {
     const int32_t count = static_cast<int32_t>(triangles.size() / 3);
     const int32_t limit = static_cast<int32_t>(std::min<int64_t>(maxCount, int64_t{4} * count));
-    PieceStripper stripper(triangles, limit, settings.searchMode);
+    PieceStripper stripper(triangles, std::move(adj), limit, settings.searchMode);
 
     std::vector<uint8_t> patterns;
     if (settings.searchMode == 1) patterns.assign(std::begin(kStandardPatterns), std::end(kStandardPatterns));
@@ -249,10 +355,17 @@ ZqcStripList zqcPatternStripPiece(const std::vector<int32_t>& triangles, int32_t
     return best;
 }
 
+}  // namespace
+
+ZqcStripList zqcPatternStripPiece(const std::vector<int32_t>& triangles, int32_t maxCount,
+                                  const ZqcPatternSettings& settings) {
+    return stripPiece(triangles, buildAdjacency(triangles), maxCount, settings);
+}
+
 ZqcStripList zqcPatternStripGroup(const std::vector<int32_t>& triangles, int32_t maxCount,
                                   const ZqcPatternSettings& settings, const char* nodeName) {
     const int32_t count = static_cast<int32_t>(triangles.size() / 3);
-    const Adjacency adj = buildAdjacency(triangles);
+    Adjacency adj = buildAdjacency(triangles);
     std::vector<int32_t> piece(static_cast<size_t>(count), 0);
     int32_t pieces = 0;
     std::vector<int32_t> queue;
@@ -272,16 +385,27 @@ ZqcStripList zqcPatternStripGroup(const std::vector<int32_t>& triangles, int32_t
     if (pieces > kMaxPiecesQuiet)
         kxcWarning("Bad strips in Node \"%s\". The meshset of %d triangles is divided into %d pieces.", nodeName,
                    count, pieces);
-    if (pieces <= 1) return zqcPatternStripPiece(triangles, maxCount, settings);
+    if (pieces <= 1) return stripPiece(triangles, std::move(adj), maxCount, settings);
 
+    // Links never leave a piece, so each piece's adjacency is the group's,
+    // renumbered.
+    std::vector<int32_t> local(static_cast<size_t>(count)), sizes(static_cast<size_t>(pieces), 0);
+    for (int32_t t = 0; t < count; ++t) local[t] = sizes[static_cast<size_t>(piece[t] - 1)]++;
     std::vector<std::vector<int32_t>> pieceTriangles(static_cast<size_t>(pieces));
+    std::vector<Adjacency> pieceAdj(static_cast<size_t>(pieces));
     for (int32_t t = 0; t < count; ++t) {
-        auto& list = pieceTriangles[static_cast<size_t>(piece[t] - 1)];
+        const size_t p = static_cast<size_t>(piece[t] - 1);
+        auto& list = pieceTriangles[p];
         list.insert(list.end(), &triangles[3 * static_cast<size_t>(t)], &triangles[3 * static_cast<size_t>(t)] + 3);
+        for (int k = 0; k < 3; ++k) {
+            const int32_t u = adj.nb[3 * static_cast<size_t>(t) + k];
+            pieceAdj[p].nb.push_back(u >= 0 ? local[u] : -1);
+            pieceAdj[p].nbEdge.push_back(adj.nbEdge[3 * static_cast<size_t>(t) + k]);
+        }
     }
     ZqcStripList strips;
-    for (const auto& list : pieceTriangles) {
-        ZqcStripList part = zqcPatternStripPiece(list, maxCount, settings);
+    for (size_t p = 0; p < pieceTriangles.size(); ++p) {
+        ZqcStripList part = stripPiece(pieceTriangles[p], std::move(pieceAdj[p]), maxCount, settings);
         for (auto& s : part) strips.push_back(std::move(s));
     }
     zqcConnectPatternStrips(&strips, maxCount, settings.vertexNumCost, settings.stripNumCost);
@@ -290,42 +414,62 @@ ZqcStripList zqcPatternStripGroup(const std::vector<int32_t>& triangles, int32_t
 
 void zqcConnectPatternStrips(ZqcStripList* strips, int32_t maxCount, int32_t vertexNumCost, int32_t stripNumCost) {
     const int64_t threshold = vertexNumCost > 0 ? stripNumCost / vertexNumCost : 2147483646;
-    // Joins are remembered by the identities of the two lists; a list that
-    // changes gets a new identity.
-    std::vector<uint32_t> ids(strips->size());
+    ZqcStripList& list = *strips;
+    const size_t total = list.size();
+    // Strips keep their slots; `order` holds the live ones in strip order.
+    std::vector<size_t> order(total);
+    for (size_t i = 0; i < total; ++i) order[i] = i;
+
+    // Every round looks at every pair, so join results are kept: in a table
+    // by slot for the usual few hundred strips, else by list identity (a
+    // list that changes gets a new one).
+    constexpr uint32_t kUnknown = UINT32_MAX;
+    const bool dense = total <= 2048;
+    std::vector<uint32_t> table(dense ? total * total : 0, kUnknown);
+    std::vector<uint32_t> ids(total);
     uint32_t nextId = 0;
     for (auto& id : ids) id = nextId++;
-    struct Result {
-        int32_t count;
-        bool repeat;
+    JoinCache cache;
+    auto changed = [&](size_t k) {
+        if (!dense) {
+            ids[k] = nextId++;
+            return;
+        }
+        for (size_t i = 0; i < total; ++i) table[k * total + i] = table[i * total + k] = kUnknown;
     };
-    std::unordered_map<uint64_t, Result> cache;
-    std::vector<int32_t> joined;
     // A join that adds more than the threshold is never made, so the search
     // need not look past it.
     auto limit = [&](size_t k, size_t j) {
-        const int64_t worth = static_cast<int64_t>((*strips)[k].size() + (*strips)[j].size()) + threshold;
-        return static_cast<int32_t>(std::min<int64_t>(maxCount, worth));
+        const int64_t plain = static_cast<int64_t>(list[k].size() + list[j].size()) - 2;
+        return static_cast<int32_t>(std::min<int64_t>(maxCount, std::max(plain, plain + 2 + threshold)));
     };
     auto join = [&](size_t k, size_t j) -> Result {
-        const auto& a = (*strips)[k];
-        const auto& b = (*strips)[j];
+        uint32_t* cell = dense ? &table[k * total + j] : nullptr;
+        if (cell && *cell != kUnknown) return {static_cast<int32_t>(*cell >> 1), (*cell & 1) != 0};
         const uint64_t key = uint64_t{ids[k]} << 32 | ids[j];
-        auto found = cache.find(key);
-        if (found != cache.end()) return found->second;
-        const int32_t count = zqcJoinPatternStrips(&joined, static_cast<int32_t>(b.size()), b.data(),
-                                                   static_cast<int32_t>(a.size()), a.data(), limit(k, j));
-        const Result r{count, count > 1 && joined[0] == joined[1]};
-        cache.emplace(key, r);
+        if (!dense)
+            if (const Result* found = cache.find(key)) return *found;
+        bool repeat = false;
+        const int32_t count = zqcJoinPatternCount(static_cast<int32_t>(list[j].size()), list[j].data(),
+                                                  static_cast<int32_t>(list[k].size()), list[k].data(), limit(k, j),
+                                                  &repeat);
+        const Result r{count, repeat};
+        if (cell) {
+            if (count < INT32_MAX / 2) *cell = static_cast<uint32_t>(count) << 1 | (repeat ? 1u : 0u);
+        } else {
+            cache.insert(key, r);
+        }
         return r;
     };
 
+    std::vector<int32_t> joined;
     for (;;) {
         bool any = false, repeat = false;
         int64_t d = 0;
-        for (size_t j = strips->size(); j-- > 1;)
-            for (size_t k = 0; k < j; ++k) {
-                const int64_t n = static_cast<int64_t>((*strips)[k].size()), m = static_cast<int64_t>((*strips)[j].size());
+        for (size_t jp = order.size(); jp-- > 1;)
+            for (size_t kp = 0; kp < jp; ++kp) {
+                const size_t k = order[kp], j = order[jp];
+                const int64_t n = static_cast<int64_t>(list[k].size()), m = static_cast<int64_t>(list[j].size());
                 if (n + m - 2 > maxCount) continue;
                 const Result r = join(k, j);
                 if (r.count == 0) continue;
@@ -338,24 +482,27 @@ void zqcConnectPatternStrips(ZqcStripList* strips, int32_t maxCount, int32_t ver
                     repeat = repeat || r.repeat;
                 }
             }
-        if (!any || d > threshold) return;
-        for (size_t j = strips->size(); j-- > 1;)
-            for (size_t k = 0; k < j; ++k) {
-                auto& a = (*strips)[k];
-                auto& b = (*strips)[j];
-                const int64_t n = static_cast<int64_t>(a.size()), m = static_cast<int64_t>(b.size());
+        if (!any || d > threshold) break;
+        for (size_t jp = order.size(); jp-- > 1;)
+            for (size_t kp = 0; kp < jp; ++kp) {
+                const size_t k = order[kp], j = order[jp];
+                const int64_t n = static_cast<int64_t>(list[k].size()), m = static_cast<int64_t>(list[j].size());
                 if (n + m - 2 > maxCount) continue;
                 const Result r = join(k, j);
                 if (r.count == 0) continue;
                 const int64_t change = r.count - n - m;
                 if (change > d || (change == d && r.repeat != repeat)) continue;
-                zqcJoinPatternStrips(&joined, static_cast<int32_t>(m), b.data(), static_cast<int32_t>(n), a.data(),
-                                     limit(k, j));
-                a = joined;
-                ids[k] = nextId++;
-                strips->erase(strips->begin() + static_cast<ptrdiff_t>(j));
-                ids.erase(ids.begin() + static_cast<ptrdiff_t>(j));
+                zqcJoinPatternStrips(&joined, static_cast<int32_t>(m), list[j].data(), static_cast<int32_t>(n),
+                                     list[k].data(), limit(k, j));
+                list[k].swap(joined);
+                std::vector<int32_t>().swap(list[j]);
+                changed(k);
+                order.erase(order.begin() + static_cast<ptrdiff_t>(jp));
                 break;
             }
     }
+    ZqcStripList kept;
+    kept.reserve(order.size());
+    for (size_t slot : order) kept.push_back(std::move(list[slot]));
+    list = std::move(kept);
 }

@@ -66,6 +66,18 @@ TEST_F(MorphNames, EveryIdGetsAUniqueValidName) {
                                                         "Morph Target Name Conflict.(\"smile\")"}));
 }
 
+TEST_F(MorphNames, LongNamesGrowWithoutALimit) {
+    const std::string name(1500, 'm');
+    KXC_OBJECT* o = ObjectWithTargets({{0, name.c_str()}, {1, name.c_str()}});
+    const std::string objectName(1200, 'o');
+    zqcSetText(&o->name, objectName.c_str());
+    KXC_MOTION* second = Weight(o, 1, "", {0.5f});
+    ASSERT_EQ(zqcMakeMorphTargetNames(o, &options_), 0);
+    EXPECT_EQ(Names(o), (std::vector<std::string>{name, name + "__1"}));
+    ASSERT_EQ(zqcProcessMorphMotions(o, &options_), 0);
+    EXPECT_EQ(std::string(second->name.c_str()), objectName + "_" + name + "__1");
+}
+
 TEST_F(MorphNames, UnnamedTargetsAreNumberedInIdOrder) {
     KXC_OBJECT* o = ObjectWithTargets({{2, ""}, {0, ""}, {1, ""}});
     ASSERT_EQ(zqcMakeMorphTargetNames(o, &options_), 0);

@@ -130,6 +130,36 @@ TEST_F(MorphRead, ShapeKeysGetNamesIdsAndWeightChannels) {
     EXPECT_TRUE(Rec().errors.empty());
 }
 
+TEST_F(MorphRead, GroupedIdsComeFromTheTargetsAndShareOneWeightChannel) {
+    struct Case {
+        int32_t group;
+        std::vector<uint32_t> ids;
+        std::vector<int32_t> owners;
+    } cases[] = {{1, {5, 5, 2}, {5, 2}}, {0, {0, 1, 2}, {0, 1, 2}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.group);
+        mesh_.morphTargets.count = 0;
+        motions_ = KXC_MOTIONLIST{};
+        counter_ = 0;
+        options_.enableMorphIdGroup = c.group;
+        AddTargets({{"a", {}}, {"b", {}}, {"c", {}}});
+        ZQR_HANDLE targets{};
+        ASSERT_EQ(zqGetHandle(&motion_, 0, ZQM_MORPHTARGET, &targets), ZQR_SUCCESS);
+        const int32_t sceneIds[] = {5, 5, 2};
+        for (int32_t t = 0; t < 3; ++t) {
+            zqSetValueSint32(&targets, t, ZQM_ID, sceneIds[t]);
+            ZQR_HANDLE weight = Make(ZQM_FLOATKEY, 1);
+            zqSetHandle(&targets, t, ZQM_WEIGHT, &weight);
+        }
+        ASSERT_EQ(zqcReadMorph(Reading()), 1);
+        ASSERT_EQ(mesh_.morphTargets.count, 3);
+        for (int32_t t = 0; t < 3; ++t) EXPECT_EQ(mesh_.morphTargets[t].id, c.ids[static_cast<size_t>(t)]);
+        std::vector<int32_t> owners;
+        for (const KXC_MOTION* m = motions_.head; m; m = m->next) owners.push_back(m->owner);
+        EXPECT_EQ(owners, c.owners);
+    }
+}
+
 TEST_F(MorphRead, ColourSetsWithoutDataAreNoFailure) {
     options_.morphVtxColor = 1;
     ZQR_HANDLE modelColours = Make(0x202000, 3);

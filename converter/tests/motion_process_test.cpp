@@ -311,6 +311,29 @@ TEST_F(MotionProcess, GlobalScaleReachesKeysAndTangentValues) {
     EXPECT_EQ(Value(light->motions.tail, 0), 1.0f);
 }
 
+TEST_F(MotionProcess, CameraScaleReachesMotionsOnlyWhenCameraFilesAreWritten) {
+    struct Case {
+        int32_t fileType;
+        float position, nearZ;  // the motions' first key values afterwards
+    } cases[] = {{1, 2.0f, 1.0f}, {0, 1.0f, 0.5f}};
+    for (const Case& c : cases) {
+        KXC_CAMERA* camera = scene_.AddCamera("cam");
+        camera->kind = 1;
+        camera->position = {1, 1, 1};
+        camera->nearZ = 0.5f;
+        Scalar(&camera->motions, 0x1, {{0, 1}});
+        Scalar(&camera->motions, 0x80000, {{0, 0.5f}});
+        Scalar(&camera->motions, 0x40000, {{0, 1}});  // an angle is not a distance
+        options_.cameraFileType = c.fileType;
+        zqcScaleCamera(camera, 2, &options_);
+        EXPECT_EQ(camera->position.x, 2.0f);
+        EXPECT_EQ(camera->nearZ, 1.0f);
+        EXPECT_EQ(Value(camera->motions.head, 0), c.position) << c.fileType;
+        EXPECT_EQ(Value(camera->motions.head->next, 0), c.nearZ) << c.fileType;
+        EXPECT_EQ(Value(camera->motions.tail, 0), 1.0f) << c.fileType;
+    }
+}
+
 TEST_F(MotionProcess, CameraChannelsAreNamedAfterTheCamera) {
     KXC_CAMERA* camera = scene_.AddCamera("cam");
     options_.cameraMotTrnKeyType = 0;

@@ -73,6 +73,32 @@ TEST_F(ReadSceneTest, NodeTreeKeepsOrderLinksFlagsAndDefaultNames) {
     EXPECT_EQ(o.nodes[3].flags, 0u);
 }
 
+TEST_F(ReadSceneTest, LongNamesAreReadWhole) {
+    const std::string object(1100, 'o'), node(3000, 'n'), material(2000, 'm'), picture(600, 'p');
+    SceneParts s = MakeScene(object.c_str(), node.c_str());
+    ZQR_HANDLE pictures = Make(ZQM_PICTURE);
+    zqSetString(&pictures, 0, ZQM_FILENAME, picture.c_str());
+    zqSetHandle(&s.object, 0, ZQM_PICTURE, &pictures);
+    ZQR_HANDLE materials = Make(ZQM_MATERIAL);
+    zqSetString(&materials, 0, ZQM_NAME, material.c_str());
+    ZQR_HANDLE textures = Make(ZQM_TEXTURE);
+    zqSetValueSint32(&textures, 0, ZQM_PICTURE, IdOf(&pictures));
+    zqSetHandle(&materials, 0, ZQM_TEXTURE, &textures);
+    zqSetHandle(&s.object, 0, ZQM_MATERIAL, &materials);
+    ZQR_HANDLE clusters = Make(ZQM_MATERIALCLUSTER);
+    zqSetValueSint32(&clusters, 0, ZQM_MATERIAL, IdOf(&materials));
+    zqSetHandle(&s.object, 0, ZQM_MATERIALCLUSTER, &clusters);
+
+    ASSERT_EQ(Read(&s.scene), 1);
+    const KXC_OBJECT& o = Out().objects[0];
+    EXPECT_EQ(std::string(o.name.c_str()), object);
+    EXPECT_EQ(std::string(o.nodes[0].name.c_str()), node);
+    ASSERT_EQ(o.materials.count, 1);
+    EXPECT_EQ(std::string(o.materials[0].name.c_str()), material);
+    ASSERT_EQ(o.pictures.count, 1);
+    EXPECT_EQ(std::string(o.pictures[0].fileName.c_str()), picture);
+}
+
 TEST_F(ReadSceneTest, ObjectNamesFollowTheOptions) {
     struct Case {
         const char* sceneName;

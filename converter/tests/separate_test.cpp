@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "support/read_scene_builder.h"
 #include "support/zqc_test_support.h"
 #include "zqc_motion.h"
 #include "zqc_stages.h"
@@ -83,6 +84,7 @@ TEST_F(Separate, MarkedChildrenOfTheRootBecomeMeshObjects) {
     AddNode(o, "toe", 5, -1, -1, 0);
 
     KXC_MESH* m0 = AddMeshset(o, {});
+    for (float x : {0.0f, 2.0f}) *zqcGrowArray(&m0->positions) = KXC_FLOAT3{x, 4, 0};
     KXC_MESH* m1 = AddMeshset(o, {2});
     KXC_MESH* m2 = AddMeshset(o, {0, 2});
     auto* sub = static_cast<KXC_SUBOBJECT*>(ZQC_MALLOC(sizeof(KXC_SUBOBJECT)));
@@ -160,7 +162,14 @@ TEST_F(Separate, MarkedChildrenOfTheRootBecomeMeshObjects) {
     EXPECT_EQ(arm.morph.nameCount, 0);
     ASSERT_EQ(arm.subObjects.count, 1);
     EXPECT_EQ(arm.subObjects.head->key, 0x101u);
+    EXPECT_STREQ(arm.subObjects.head->name.c_str(), "rgd_op_body_arm");
     EXPECT_EQ(arm.subObjects.head->groups.count, 1);
+    // Sub-picture lists and bounds follow the object's own parts.
+    ASSERT_EQ(arm.subObjects.head->array.count, 1);
+    EXPECT_EQ(arm.subObjects.head->array[0], 0);
+    EXPECT_EQ(arm.centre.x, 1.0f);
+    EXPECT_EQ(arm.centre.y, 4.0f);
+    EXPECT_EQ(arm.radius, 1.0f);
 
     EXPECT_STREQ(leg.name.c_str(), "body_leg");
     // Meshsets in order of first use by the moved groups; ids and materials
@@ -194,6 +203,12 @@ TEST_F(Separate, MarkedChildrenOfTheRootBecomeMeshObjects) {
     EXPECT_STREQ(leg.pictures[1].fileName.c_str(), "c.png");
     EXPECT_EQ(leg.materials[0].textures[0].pictureIndex, 0);
     EXPECT_EQ(leg.materials[1].textures[0].pictureIndex, 1);
+    EXPECT_STREQ(leg.subObjects.head->name.c_str(), "rgd_op_body_leg");
+    const KXC_ARRAY<int32_t>& subPictures = leg.subObjects.head->array;
+    ASSERT_EQ(subPictures.count, 2);
+    EXPECT_EQ(subPictures[0], 0);
+    EXPECT_EQ(subPictures[1], 1);
+    EXPECT_EQ(leg.radius, 0.0f);  // its meshsets hold no positions
 }
 
 TEST_F(Separate, ObjectsWithoutMarkedChildrenStayWhole) {
@@ -206,6 +221,72 @@ TEST_F(Separate, ObjectsWithoutMarkedChildrenStayWhole) {
     EXPECT_EQ(scene_.get()->objects.count, 1);
     EXPECT_EQ(scene_.get()->objects[0].materials.count, 1);
     EXPECT_EQ(scene_.get()->objects[0].flags, ZQC_OBJECT_SEPARATE_NODES);
+}
+
+// From the scene on: a root tagged "St" with two children that hold models
+// and one that holds none.
+TEST_F(Separate, TaggedSceneSplitsIntoTheTreeAndOneObjectPerMeshChild) {
+    using namespace readtest;
+    SceneParts s = MakeScene("robot", "rig__KnSt__");
+    ZQR_HANDLE materials = Make(ZQM_MATERIAL);
+    zqSetString(&materials, 0, ZQM_NAME, "metal");
+    zqSetHandle(&s.object, 0, ZQM_MATERIAL, &materials);
+    ZQR_HANDLE clusters = Make(ZQM_MATERIALCLUSTER);
+    zqSetValueSint32(&clusters, 0, ZQM_MATERIAL, IdOf(&materials));
+    zqSetHandle(&s.object, 0, ZQM_MATERIALCLUSTER, &clusters);
+    for (const char* name : {"armL", "spine", "armR"}) {
+        ZQR_HANDLE node = readtest::AddNode(&s.root, name);
+        if (std::string(name) == "spine") {
+            readtest::AddNode(&node, "chest");
+            continue;
+        }
+        ZQR_HANDLE model = Make(ZQM_MODEL), vertices = Make(ZQM_VERTEX, 3), normals = Make(ZQM_VECTOR3, 1);
+        zqSetValueFloatX3(&normals, 0, ZQM_VALUE, 0, 0, 1);
+        ZQR_HANDLE polygons = Make(ZQM_POLYGON), corners = Make(ZQM_POLYVTX, 3);
+        zqSetValueSint32(&polygons, 0, ZQM_MATERIALCLUSTER, IdOf(&clusters));
+        for (int32_t k = 0; k < 3; ++k) {
+            zqSetValueFloatX3(&vertices, k, ZQM_POSITION, static_cast<float>(k == 1), static_cast<float>(k == 2), 0);
+            zqSetValueSint32(&corners, k, ZQM_VERTEX, IdOf(&vertices, k));
+            zqSetValueSint32(&corners, k, ZQM_NORMAL, IdOf(&normals));
+        }
+        zqSetHandle(&polygons, 0, ZQM_POLYVTX, &corners);
+        zqSetHandle(&model, 0, ZQM_VERTEX, &vertices);
+        zqSetHandle(&model, 0, ZQM_NORMAL, &normals);
+        zqSetHandle(&model, 0, ZQM_POLYGON, &polygons);
+        zqSetHandle(&node, 0, ZQM_ITEM, &model);
+    }
+    options_.outputObject = 1;
+    KXC_SCENE* scene = scene_.get();
+    ASSERT_EQ(zqcReadObjects(&s.scene, scene, &options_), 1);
+    ASSERT_EQ(scene->objects.count, 1);
+    KXC_OBJECT* o = &scene->objects[0];
+    ASSERT_EQ(zqcApplyNodeNameTags(o, &options_), 0);
+    ASSERT_EQ(zqcMarkNodeUsage(o, &options_), 0);
+    ASSERT_EQ(zqcPrepareObject(o, &options_), 0);
+    ASSERT_EQ(zqcConvertModel(o, &options_), 0);
+    ASSERT_EQ(zqcSeparateNodes(scene, 0), 0);
+
+    ASSERT_EQ(scene->objects.count, 3);
+    const KXC_OBJECT& tree = scene->objects[0];
+    EXPECT_EQ(tree.flags & (ZQC_OBJECT_NODE_TREE_ONLY | ZQC_OBJECT_MESH_ONLY), ZQC_OBJECT_NODE_TREE_ONLY);
+    EXPECT_EQ(tree.nodes.count, 5);
+    EXPECT_EQ(tree.materials.count, 0);
+    EXPECT_EQ(tree.meshes.count, 0);
+    const char* names[] = {"robot_armL", "robot_armR"};
+    for (int i = 0; i < 2; ++i) {
+        const KXC_OBJECT& part = scene->objects[1 + i];
+        SCOPED_TRACE(names[i]);
+        EXPECT_STREQ(part.name.c_str(), names[i]);
+        EXPECT_EQ(part.flags & ZQC_OBJECT_MESH_ONLY, ZQC_OBJECT_MESH_ONLY);
+        // The shared material is copied into each part.
+        ASSERT_EQ(part.materials.count, 1);
+        EXPECT_STREQ(part.materials[0].name.c_str(), "robot_metal");  // named by the model conversion
+        ASSERT_EQ(part.meshes.count, 1);
+        ASSERT_EQ(part.subObjects.count, 1);
+        const std::string sub = part.subObjects.head->name.c_str();
+        EXPECT_EQ(sub.substr(sub.size() - std::string(names[i]).size()), names[i]);
+        EXPECT_GT(part.radius, 0.0f);
+    }
 }
 
 }  // namespace

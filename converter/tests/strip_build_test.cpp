@@ -41,7 +41,9 @@ TEST_F(StripBuild, EveryBuilderKeepsEveryTriangleWithItsWinding) {
         Builder builder;
         int spin;
         int32_t maxCount;
-        int32_t mode;  // search mode, search level, or restart on for the three builders
+        // Search mode, search level, or restart on for the three builders;
+        // it also varies how eagerly the connections join.
+        int32_t mode;
         bool smallOnly;  // the slow searches run on the small meshes only
     } variants[] = {
         {kPattern, 2, -1, 0, false}, {kPattern, 1, -1, 1, false}, {kPattern, 0, 5, 2, true},
@@ -61,6 +63,8 @@ TEST_F(StripBuild, EveryBuilderKeepsEveryTriangleWithItsWinding) {
         options_.stripPriority = v.mode;
         options_.nvEnableRestart = v.mode;
         options_.nvRestartIndex = 0xFFFF;
+        options_.connectStripLevel = 4 - v.mode;
+        options_.stripVertexNumCost = v.mode % 2;  // 0 joins whatever fits
         ASSERT_EQ(Build(o), 0);
         int i = 0;
         for (KXC_SUBOBJECT* s = o->subObjects.head; s; s = s->next, ++i) {
@@ -176,6 +180,19 @@ TEST_F(StripBuild, NvTriStripGetsTheTrianglesTurnedForTheSpin) {
         ASSERT_EQ(g->strips.count, 1);
         EXPECT_EQ(g->strips[0].primitiveType, c.type);
         EXPECT_EQ(std::vector<int32_t>(g->strips[0].indices, g->strips[0].indices + 3), c.indices);
+    }
+    // Lists only holds for a mesh that would make strips, too.
+    {
+        RecordScene scene;
+        KXC_OBJECT* o = makeObject(&scene, {grid(4, 3)});
+        options_.useNvTriStirp = 1;
+        options_.nvListsOnly = 1;
+        options_.stripSpinType = 1;
+        ASSERT_EQ(Build(o), 0);
+        const KXC_TRIGROUP* g = firstGroup(o);
+        ASSERT_GT(g->strips.count, 0);
+        for (int32_t i = 0; i < g->strips.count; ++i) EXPECT_EQ(g->strips[i].primitiveType, ZQC_PRIM_LIST);
+        EXPECT_EQ(groupTriangles(g, 1), listTriangles(grid(4, 3)));
     }
     // Strips take the spin's type.
     for (int spin : {1, 2}) {

@@ -95,8 +95,8 @@ inline Triangles randomMesh(unsigned seed, int32_t triangles, int32_t vertices) 
 inline Triangles holedGrid(unsigned seed, int32_t w, int32_t h) {
     std::mt19937 rng(seed);
     Triangles all = grid(w, h), out;
-    for (size_t i = 0; i < all.size(); i += 3)
-        if (rng() % 3) out.insert(out.end(), all.begin() + static_cast<ptrdiff_t>(i), all.begin() + static_cast<ptrdiff_t>(i) + 3);
+    for (size_t i = 0; i + 2 < all.size(); i += 3)
+        if (rng() % 3) out.insert(out.end(), {all[i], all[i + 1], all[i + 2]});
     return out;
 }
 

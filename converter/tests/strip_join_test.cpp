@@ -35,7 +35,8 @@ TEST(StripJoin, TwoTrianglesBySharedEdgeSharedVertexOrBridge) {
         EXPECT_EQ(out, c.joined);
         EXPECT_EQ(cost, c.cost);
         std::vector<int32_t> pattern;
-        EXPECT_EQ(zqcJoinPatternStrips(&pattern, 3, c.later.data(), 3, c.earlier.data(), 100), int32_t(c.joined.size()));
+        EXPECT_EQ(zqcJoinPatternStrips(&pattern, 3, c.later.data(), 3, c.earlier.data(), 100),
+                  int32_t(c.joined.size()));
         EXPECT_EQ(pattern, c.joined);
     }
 }
@@ -90,6 +91,127 @@ TEST(StripJoin, EveryShapePairKeepsBothStripsTriangles) {
                 EXPECT_EQ(joinedTriangles(out), bothStrips(a, b));
             }
         }
+}
+
+// The outcomes (count, cost) that a pair of shapes may give, cheapest first.
+enum Shape { kTri, kQuad, kRepeat, kOdd, kEven };
+
+Shape shapeOf(const std::vector<int32_t>& s) {
+    if (s.size() == 3) return kTri;
+    if (s.size() == 4) return kQuad;
+    if (s.size() % 2) return s[0] == s[1] ? kRepeat : kOdd;
+    return kEven;
+}
+
+std::vector<std::pair<int32_t, int32_t>> outcomes(std::vector<int32_t> x, std::vector<int32_t> y) {
+    if (shapeOf(x) > shapeOf(y)) std::swap(x, y);
+    const Shape p = shapeOf(x), q = shapeOf(y);
+    const int32_t n = int32_t(x.size()), m = int32_t(y.size());
+    using O = std::vector<std::pair<int32_t, int32_t>>;
+    // The longer strip's count is the one the rows with a triangle or quad name.
+    if (p == kTri && q == kTri) return O{{4, 0}, {6, 20}, {8, 40}};
+    if (p == kTri && q == kQuad) return O{{5, 0}, {7, 20}, {8, 30}, {9, 40}};
+    if (p == kQuad && q == kQuad) return O{{6, 0}, {7, 5}, {7, 10}, {8, 20}, {9, 30}, {10, 40}};
+    if (p == kTri && q == kRepeat) return O{{m, -5}, {m + 2, 10}, {m + 2, 15}, {m + 4, 30}, {m + 4, 35}};
+    if (p == kTri && q == kOdd)
+        return O{{m + 1, 0}, {m + 2, 5}, {m + 2, 10}, {m + 3, 20}, {m + 4, 25}, {m + 4, 30}, {m + 5, 40}};
+    if (p == kTri && q == kEven) return O{{m + 1, 0}, {m + 2, 10}, {m + 3, 20}, {m + 4, 30}, {m + 5, 40}};
+    if (p == kQuad && q == kRepeat) return O{{m + 2, 0}, {m + 2, 5}, {m + 4, 10}, {m + 4, 15}, {m + 6, 40}};
+    if (p == kQuad && q == kOdd)
+        return O{{m + 2, 0}, {m + 3, 10}, {m + 4, 15}, {m + 4, 20}, {m + 5, 30}, {m + 6, 35}, {m + 6, 40}};
+    if (p == kQuad && q == kEven) return O{{m + 2, 0}, {m + 3, 10}, {m + 4, 20}, {m + 5, 30}, {m + 6, 40}};
+    const int32_t s = n + m;
+    if (p == kRepeat && q == kRepeat) return O{{s - 3, -5}, {s - 1, 15}, {s + 1, 35}};
+    if (p == kRepeat && q == kOdd) return O{{s - 3, -5}, {s - 1, 10}, {s - 1, 15}, {s + 1, 30}, {s + 1, 35}};
+    if (p == kRepeat && q == kEven) return O{{s - 2, 5}, {s, 25}, {s + 2, 45}};
+    // Two odd strips that share their first edge join at cost 5.
+    if (p == kOdd && q == kOdd)
+        return O{{s - 2, 0}, {s - 1, 5}, {s - 1, 10}, {s, 20}, {s + 1, 25}, {s + 1, 30}, {s + 2, 40}};
+    if (p == kOdd && q == kEven) return O{{s - 2, 0}, {s - 1, 10}, {s, 20}, {s + 1, 30}, {s + 2, 40}};
+    return O{{s - 2, 0}, {s, 20}, {s + 2, 40}};
+}
+
+// Strips of every shape over a handful of vertices, so that pairs share
+// edges and vertices in every way: each join keeps exactly both strips'
+// triangles, gives one of its shape pair's outcomes, and the pattern join
+// gives the same list within its maximum and refuses it below.
+TEST(StripJoin, EveryShapePairGivesAnOutcomeOfItsTable) {
+    std::mt19937 rng(11);
+    std::vector<std::vector<int32_t>> strips;
+    for (int32_t n : {3, 4, 5, 6, 7, 8, 9}) {
+        for (int i = 0; i < 30; ++i) {
+            std::vector<int32_t> s;
+            for (int32_t k = 0; k < n; ++k) s.push_back(int32_t(rng() % 6));
+            if (n > 4 && n % 2 && i % 3 == 0) s[1] = s[0];
+            // Mostly proper triangles, as the builders make them.
+            if (i % 2 == 0)
+                for (int32_t k = 0; k < n; ++k)
+                    s[k] = (k == 1 && s[1] == s[0]) ? s[0] : int32_t(rng() % 6) + 10 * (k % 3);
+            strips.push_back(s);
+        }
+    }
+    for (const auto& a : strips)
+        for (const auto& b : strips) {
+            std::vector<int32_t> out;
+            int32_t cost = -100;
+            const int32_t n = int32_t(a.size()), m = int32_t(b.size());
+            const int32_t count = zqcJoinStrips(a.data(), n, b.data(), m, &out, &cost);
+            const auto label = ::testing::PrintToString(a) + " + " + ::testing::PrintToString(b);
+            ASSERT_EQ(count, int32_t(out.size())) << label;
+            ASSERT_EQ(joinedTriangles(out), bothStrips(a, b)) << label;
+            const auto table = outcomes(a, b);
+            EXPECT_NE(std::find(table.begin(), table.end(), std::make_pair(count, cost)), table.end())
+                << label << " gave " << count << ": " << cost;
+            int32_t again = 0;
+            EXPECT_EQ(zqcJoinStrips(a.data(), n, b.data(), m, nullptr, &again), count);
+            std::vector<int32_t> pattern;
+            EXPECT_EQ(zqcJoinPatternStrips(&pattern, n, a.data(), m, b.data(), std::max(count, n + m - 2)), count);
+            EXPECT_EQ(pattern, out) << label;
+            EXPECT_EQ(zqcJoinPatternStrips(&pattern, n, a.data(), m, b.data(), count - 1), 0) << label;
+        }
+}
+
+// One splice of each fixed member, the later strip first.
+TEST(StripJoin, FixedSplices) {
+    struct Case {
+        std::vector<int32_t> a, b, joined;
+        int32_t cost;
+    } cases[] = {
+        // quad, triangle: shared edge
+        {{1, 2, 3, 4}, {3, 4, 9}, {1, 2, 3, 4, 9}, 0},
+        // quad, triangle: last vertex
+        {{1, 2, 3, 4}, {9, 8, 4}, {1, 2, 3, 4, 4, 9, 8}, 20},
+        // quad, triangle: apart
+        {{1, 2, 3, 4}, {7, 8, 9}, {1, 2, 3, 4, 4, 7, 7, 8, 9}, 40},
+        // a triangle replaces a repeat
+        {{9, 1, 2}, {1, 1, 2, 3, 4}, {9, 1, 2, 3, 4}, -5},
+        // triangle, odd: edge at the end
+        {{7, 6, 8}, {1, 2, 3, 4, 5, 6, 7}, {1, 2, 3, 4, 5, 6, 7, 8}, 0},
+        // triangle, odd: edge at the start
+        {{2, 1, 9}, {1, 2, 3, 4, 5}, {9, 9, 1, 2, 3, 4, 5}, 5},
+        // triangle, even: backwards
+        {{2, 1, 9}, {1, 2, 3, 4, 5, 6}, {6, 5, 4, 3, 2, 1, 9}, 0},
+        // triangle, even: apart
+        {{7, 8, 9}, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6, 6, 7, 7, 8, 9}, 40},
+        // odd, odd
+        {{1, 2, 3, 4, 5}, {10, 9, 8, 7, 6, 5, 4}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 0},
+        // even, even
+        {{1, 2, 3, 4, 5, 6}, {5, 6, 7, 8, 9, 10}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 0},
+        // repeat, repeat
+        {{1, 1, 2, 3, 4}, {3, 3, 4, 5, 6}, {1, 1, 2, 3, 4, 5, 6}, -5},
+        // odd, even backwards
+        {{1, 2, 3, 4, 5}, {2, 1, 7, 8, 9, 10}, {10, 9, 8, 7, 1, 2, 3, 4, 5}, 0},
+        // odd, even: apart
+        {{1, 2, 3, 4, 5}, {6, 7, 8, 9, 10, 11}, {6, 7, 8, 9, 10, 11, 11, 1, 1, 2, 3, 4, 5}, 40},
+    };
+    for (const Case& c : cases) {
+        std::vector<int32_t> out;
+        int32_t cost = -100;
+        EXPECT_EQ(zqcJoinStrips(c.a.data(), int32_t(c.a.size()), c.b.data(), int32_t(c.b.size()), &out, &cost),
+                  int32_t(c.joined.size()));
+        EXPECT_EQ(out, c.joined) << ::testing::PrintToString(c.a);
+        EXPECT_EQ(cost, c.cost) << ::testing::PrintToString(c.a);
+    }
 }
 
 // Pairs cut from one strip of 1, 2, 3 ... so that they share an edge; a

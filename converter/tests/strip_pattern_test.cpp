@@ -98,6 +98,15 @@ TEST_F(StripPattern, ConnectionJoinsWhileAJoinIsWorthIt) {
     ZqcStripList strips = {{3, 2, 4}, {1, 2, 3}};
     zqcConnectPatternStrips(&strips, INT32_MAX, 1, 1);
     EXPECT_EQ(strips, (ZqcStripList{{1, 2, 3, 4}}));
+    // A triangle that takes the place of a leading repeat saves three
+    // vertices: worth it even when a join has to save that much.
+    for (int32_t stripCost : {-3, -4}) {
+        strips = {{9, 1, 2}, {1, 1, 2, 3, 4}};
+        zqcConnectPatternStrips(&strips, INT32_MAX, 1, stripCost);
+        const ZqcStripList expected =
+            stripCost == -3 ? ZqcStripList{{9, 1, 2, 3, 4}} : ZqcStripList{{9, 1, 2}, {1, 1, 2, 3, 4}};
+        EXPECT_EQ(strips, expected);
+    }
 }
 
 }  // namespace

@@ -47,19 +47,21 @@ TEST_F(ZqcOutputFiles, ObjectFileIsCSourceFramedThenBinary) {
     EXPECT_NE(LogText().find("\nOutput Object File : box.zto, box.zko\n"), std::string::npos);
 
     const std::string head = std::string("/*\n\t") + kxcGetVersion() + " (Data from Tool 1.0)\n\tCreate\t: ";
-    const std::string tail =
+    const std::string frame =
         "\tKXS_TEXFILELIST\t: (No Texture)\n"
         "\tKXS_OBJECT\t\t: kxobj_box\n"
         "*/\n\n"
-        "/* End of File */\n";
+        "/* OBJECT START */\n\n";
+    const std::string end = "/* OBJECT END */\n\n/* End of File */\n";
     const std::string source = Read("box.zto");
-    ASSERT_EQ(source.size(), head.size() + 25 + tail.size()) << source;
+    ASSERT_GT(source.size(), head.size() + 25 + frame.size() + end.size()) << source;
     EXPECT_EQ(source.substr(0, head.size()), head);
     const std::string date = source.substr(head.size(), 25);  // "Thu Dec 17 07:40:43 2026\n"
     EXPECT_EQ(date[3], ' ');
     EXPECT_EQ(date.substr(13, 1) + date.substr(16, 1), "::") << date;
     EXPECT_EQ(date.back(), '\n');
-    EXPECT_EQ(source.substr(head.size() + 25), tail);
+    EXPECT_EQ(source.substr(head.size() + 25, frame.size()), frame) << "the frame, then the object records";
+    EXPECT_EQ(source.substr(source.size() - end.size()), end);
 
     const std::string binary = Read("box.zko");
     ASSERT_GE(binary.size(), 4u);

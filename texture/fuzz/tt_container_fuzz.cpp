@@ -1,6 +1,7 @@
 // Fuzz entry for the container chunk readers: the bytes are searched as a
 // memory stream for the index, texture and palette chunks, and a texture
-// chunk that is found is decoded as far as its payload reaches.
+// chunk that is found is decoded as far as its payload reaches; then the
+// whole image goes through the console texel decoders.
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -38,6 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TTPaletteHeader palette{};
     TTReadPaletteHeader(&palette, m, &kind, 1, 0);
     TTMemClose(m);
+    PVR_Input input{};
+    if (TTDecodeContainerImage(&input, nullptr, nullptr, nullptr, nullptr, bytes.data(),
+                               static_cast<int32_t>(bytes.size())) == 0)
+        TTFreeDecodedInput(&input);
     TTPushReportMode(1);
     return 0;
 }

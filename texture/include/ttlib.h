@@ -227,6 +227,13 @@ uint32_t TTReadUvplHeader(TTPaletteHeader* out, void* stream, int keep, int disk
 
 int32_t  TTPvplChunkSize(int format, uint16_t count);
 int32_t  TTUvplChunkSize(int format, uint16_t count);
+/* GameCube chunks; fields big-endian, chunk headers as everywhere. */
+int32_t  TTGcPaletteDataSize(int format, int count);
+uint8_t* TTBuildGcixChunk(int32_t* size, uint32_t globalIndex, uint32_t secondWord);
+uint8_t* TTBuildGvrtChunk(int32_t* size, uint32_t type, int width, int height, int32_t dataLength, const void* data);
+uint8_t* TTBuildGvrtBindChunk(int32_t* size, uint32_t type, int width, int height, int32_t dataLength,
+                              const void* data, int paletteFormat, int entryCount, const void* palette);
+uint8_t* TTBuildGvplChunk(int32_t* size, int format, int bankId, int start, int entryCount, const void* entries);
 uint8_t* TTBuildGbixChunk(int32_t* size, uint32_t globalIndex, uint32_t bankId);
 uint8_t* TTBuildPvrtChunk(int32_t* size, uint32_t type, int width, int height, int32_t dataLength,
                           const void* data, int copy);
@@ -326,6 +333,10 @@ void TTDecodeYuv422YHigh(uint8_t* out, uint16_t w0, uint16_t w1, int which);
 /* c0..c3: blue, green, red, alpha when internalOrder is set, else alpha, red, green, blue. */
 uint32_t TTPackPvrPixel(uint8_t c0, uint8_t c1, uint8_t c2, uint8_t c3, int format, int internalOrder);
 uint32_t TTPackUvrPixel(uint8_t c0, uint8_t c1, uint8_t c2, uint8_t c3, int format, int internalOrder);
+/* GameCube texels by the pixel format in the type's low byte; bytes are blue,
+ * green, red, alpha (reversed with `order`). */
+uint32_t TTPackGcTexel(const uint8_t* bytes, uint32_t type, int order);
+void TTUnpackGcTexel(uint32_t type, uint32_t texel, uint8_t* a, uint8_t* r, uint8_t* g, uint8_t* b, int expand);
 
 void TTSetPaletteEntry(void* entry, int alpha, int red, int green, int blue, int format);
 int  TTConvertPalette(TTPalette* destination, const TTPalette* source, int format);
@@ -506,6 +517,154 @@ int  TTCategoryToMode(uint32_t typeCode, int32_t* mode, int32_t* mipmapped);
 int  TTGcCategoryToMode(uint32_t typeCode, int32_t* mode, int32_t* mipmapped);
 /* The settings every encoder and writer of a conversion reads. */
 TTConvertSettings* TTGetWorkingSettings(void);
+/* The settings the option setters write; a conversion copies them into the
+ * working settings. */
+TTConvertSettings* TTGetConvertSettings(void);
+/* Zeroes the option settings and forgets which targets were initialised. */
+void TTResetConvertSettings(void);
+
+/* Option setters: a target's setters initialise its settings on first use. */
+int  TTSelectPvrTarget(void);
+int  TTSelectPs2Target(void);
+int  TTSelectGcTarget(void);
+int  TTSelectXboxTarget(void);
+int  TTSelectPspTarget(void);
+int  TTSelectDdsTarget(void);
+int  TTIsBumpCompatibleMode(int mode);
+void TTSetPvrTextureMode(int mode);
+void TTSetPs2TextureMode(int mode);
+void TTSetGcTextureMode(int mode);
+void TTSetXboxTextureMode(int mode);
+void TTSetPspTextureMode(int mode);
+void TTSetPvrTwiddled(void);
+void TTSetPvrRectangle(void);
+void TTSetPvrStride(void);
+void TTSetPvrVqAuto(void);
+void TTSetPvrSmallVq(void);
+void TTSetVqAlgorithm3(void);
+void TTSetVqAlgorithm4(void);
+void TTSetPs2GsFormat(void);
+void TTSetPs2AutoMode(int mode);   /* -2 to -7 */
+void TTSetGcFormat(void);
+void TTSetGcAutoMode(int mode);    /* -8, -9 */
+void TTSetXboxMode(int mode);      /* 28 to 34 */
+void TTSetPspGeFormat(void);
+void TTSetPspAutoMode(int mode);   /* -10 to -15 */
+void TTSetPvrPalette4(void);
+void TTSetPvrPalette8(void);
+void TTSetPs2Clut4(void);
+void TTSetPs2Clut8(void);
+void TTSetPs2Bind4(void);
+void TTSetPs2Bind8(void);
+void TTSetGcClut4(void);
+void TTSetGcClut8(void);
+void TTSetGcBind4(void);
+void TTSetGcBind8(void);
+void TTSetPspClut4(void);
+void TTSetPspClut8(void);
+void TTSetPspBind4(void);
+void TTSetPspBind8(void);
+/* Pixel formats: explicit (automatic form -16). */
+void TTSetPvrPixelFormat(int value);
+void TTSetPvrPixelFormatARGB1555(void);
+void TTSetPvrPixelFormatRGB565(void);
+void TTSetPvrPixelFormatARGB4444(void);
+void TTSetPvrPixelFormatYUV422(void);
+void TTSetPvrPixelFormatRGB555(void);
+void TTSetPvrPixelFormatARGB8888(void);
+void TTSetPs2PixelFormat(int format);
+void TTSetPs2PixelFormatRGBA5551(void);
+void TTSetPs2PixelFormatRGBA8888(void);
+void TTSetPs2PixelFormatRGB888(void);
+void TTSetGcPixelFormat(int format);
+void TTSetGcPixelFormatI4(void);
+void TTSetGcPixelFormatI8(void);
+void TTSetGcPixelFormatIA4(void);
+void TTSetGcPixelFormatIA8(void);
+void TTSetGcPixelFormatRGB565(void);
+void TTSetGcPixelFormatRGB5A3(void);
+void TTSetGcPixelFormatRGBA8(void);
+void TTSetGcPixelFormatCMPR(void);
+void TTSetXboxPixelFormat(int format);
+void TTSetXboxPixelFormatL8(void);
+void TTSetXboxPixelFormatAL8(void);
+void TTSetXboxPixelFormatARGB1555(void);
+void TTSetXboxPixelFormatXRGB1555(void);
+void TTSetXboxPixelFormatARGB4444(void);
+void TTSetXboxPixelFormatRGB565(void);
+void TTSetXboxPixelFormatARGB8888(void);
+void TTSetXboxPixelFormatXRGB8888(void);
+void TTSetXboxPixelFormatA8(void);
+void TTSetXboxPixelFormatAL88(void);
+void TTSetXboxPixelFormatRGB655(void);
+void TTSetXboxPixelFormatGB88(void);
+void TTSetXboxPixelFormatRB88(void);
+void TTSetXboxPixelFormatL16(void);
+void TTSetXboxPixelFormatRGBA5551(void);
+void TTSetXboxPixelFormatRGBA4444(void);
+void TTSetXboxPixelFormatABGR8888(void);
+void TTSetXboxPixelFormatBGRA8888(void);
+void TTSetXboxPixelFormatRGBA8888(void);
+void TTSetXboxPixelFormatYUY2(void);
+void TTSetXboxPixelFormatUYVY(void);
+void TTSetPspPixelFormat(int format);
+void TTSetPspPixelFormatRGBA5551(void);
+void TTSetPspPixelFormatRGB565(void);
+void TTSetPspPixelFormatRGBA4444(void);
+void TTSetPspPixelFormatRGBA8888(void);
+void TTSetPspPixelFormatDXT1(void);
+void TTSetPspPixelFormatDXT3(void);
+void TTSetPspPixelFormatDXT5(void);
+void TTSetPspPixelFormatDXT1EXT(void);
+void TTSetPspPixelFormatDXT3EXT(void);
+void TTSetPspPixelFormatDXT5EXT(void);
+void TTSetDdsPixelFormat(int format);
+void TTSetDdsPixelFormatR8G8B8(void);
+void TTSetDdsPixelFormatA8R8G8B8(void);
+void TTSetDdsPixelFormatX8R8G8B8(void);
+void TTSetDdsPixelFormatR5G6B5(void);
+void TTSetDdsPixelFormatX1R5G5B5(void);
+void TTSetDdsPixelFormatA1R5G5B5(void);
+void TTSetDdsPixelFormatA4R4G4B4(void);
+void TTSetDdsPixelFormatR3G3B2(void);
+void TTSetDdsPixelFormatA8(void);
+void TTSetDdsPixelFormatA8R3G3B2(void);
+void TTSetDdsPixelFormatX4R4G4B4(void);
+void TTSetDdsPixelFormatA2R10G10B10(void);
+void TTSetDdsPixelFormatL8(void);
+void TTSetDdsPixelFormatA8L8(void);
+void TTSetDdsPixelFormatDxt(int n); /* 1 to 5: DXT1 to DXT5 */
+/* Flags and values. */
+void TTSetGradedAlphaFormat1555(void);
+void TTSetBilevelAlphaFormat4444(void);
+void TTSetReverseAlpha(void);
+void TTSetDither(void);
+void TTSetAlphaDither(void);
+void TTSetRepeat(void);
+void TTSetFlip(void);
+void TTSetVqPriority(void);
+void TTSetExcludeTexture(void);
+void TTSetListByName(void);
+void TTSetListWithData(void);
+void TTSetTextOutput(void);
+void TTSetLevelSkip(int skip);      /* 1 to 7 */
+int  TTCanMipmap(void);
+void TTSetMipmapOn(void);
+void TTSetMipmapOff(void);
+void TTSetVqMipmapOn(void);
+void TTSetVqMipmapOff(void);
+void TTSetMaxMipLevel(int level);
+void TTSetOldTwiddledMipmap(int value);
+void TTSetGlobalIndex(int32_t index);
+int32_t TTGetGlobalIndex(void);
+void TTSetPaletteBankId(int id);
+void TTSetReadAlphaMark(void);
+void TTClearReadAlphaMark(void);
+void TTSetOutputPath(const char* text);
+void TTSetPaletteOutputPath(const char* text);
+void TTSetOutputFolder(const char* path);
+/* Initialises the Quorlane settings on first use; clears the read-alpha mark. */
+void TTBeginWrite(void);
 
 /* ---- texel input and encoded textures ------------------------------------ */
 
@@ -531,6 +690,80 @@ typedef struct PVR_Input {
 
 /* The library's working input, cleared by the image information initialisers. */
 PVR_Input* TTGetWorkingInput(void);
+/* Adopts a copy of a loaded input as the working input; 0 or a result code. */
+int TTSetInputFromMemory(const char* name, const PVR_Input* input);
+
+int TTCreateInput(PVR_Input** out, int texelType);
+/* Frees levels, priority map and palette banks and clears their pointers. */
+int PVR_FreeInput(PVR_Input* input);
+int TTDeleteInput(PVR_Input** input);
+/* Box-filter chain from the last level down to 1x1. */
+int PVR_SetMipmaps(PVR_Input* input);
+/* Half-size level with the wrap-around 1-2-2-1 filter; destination texels are new. */
+int TTHalveLevelWrapped(const TTTexelLevel* source, TTTexelLevel* destination);
+void TTFilterRowWrapped(uint8_t* out, const uint8_t* const rows[4], int width);
+int TTLoadInput(PVR_Input** out, const char* path);
+/* The writers' first step: source texels into the working input and the
+ * automatic pixel format. */
+int TTLoadSourceTexels(PVR_Input* input, const char* path);
+/* format 0, 2, 6, 8 or 9; 1 none, 2 bilevel, 3 graded. */
+int TTAnalyzeAlpha(const uint8_t* texels, int32_t count, int format);
+void TTInvertAlpha(TTTexelLevel* level);
+int  TTFlipRowsVertical(TTTexelLevel* level);
+int  TTApplyColorKey(TTTexelLevel* level, const uint8_t key[4]);
+const char* TTGetPixelFormatName(int target, int format);
+/* The conversion's output type code: pixel format low byte, category above. */
+uint32_t* TTWorkingOutputType(void);
+
+/* ---- source probing and the conversion driver ---------------------------- */
+
+/* 1 .bmp 2 .pic 3 .tga 4 .pix 5 .pvr 7 .svr 8 .gvr 9 .xvr 10 .pvp 11 .svp
+ * 12 .gvp 13 .iff 14 .rla 15 .png 16 .tm2 17 .jpg 19 .tif/.tiff 20 .gif
+ * 21 .dds 22 .uvr 23 .uvp; 0 other. */
+int   TTGetFileKind(const char* path);
+/* Tries the path, the search folder, then "./"; records where it was found. */
+FILE* TTOpenSourceFile(const char* path, TTImageInfo* info, const char* searchFolder);
+int   TTGetBmpInfo(const char* path, TTImageInfo* info, const char* searchFolder);
+int   TTGetPicInfo(const char* path, TTImageInfo* info, const char* searchFolder);
+int   TTGetTgaInfo(const char* path, TTImageInfo* info, const char* searchFolder);
+int   TTGetPixInfo(const char* path, TTImageInfo* info, const char* searchFolder);
+int   TTGetIffInfo(const char* path, TTImageInfo* info, const char* searchFolder);
+int   TTGetRlaInfo(const char* path, TTImageInfo* info, const char* searchFolder);
+int   TTGetPngInfo(const char* path, TTImageInfo* info, const char* searchFolder);
+int   TTGetTm2Info(const char* path, TTImageInfo* info, const char* searchFolder);
+int   TTGetJpegInfo(const char* path, TTImageInfo* info, const char* searchFolder);
+int   TTGetTiffInfo(const char* path, TTImageInfo* info, const char* searchFolder);
+int   TTGetGifInfo(const char* path, TTImageInfo* info, const char* searchFolder);
+int   TTGetDdsInfo(const char* path, TTImageInfo* info, const char* searchFolder);
+int   TTGetImageInfo(const char* path, TTImageInfo* info, const char* searchFolder);
+/* 1 when the container's or palette file's information was read, else 0. */
+int   TTGetContainerInfo(const char* path, TTImageInfo* info, const char* searchFolder);
+int   TTGetPaletteFileInfo(const char* path, TTImageInfo* info, const char* searchFolder);
+
+int TTIsContainerKind(int fileKind);
+int TTIsPvrMode(int mode);
+int TTIsPs2Mode(int mode);
+int TTIsGcMode(int mode);
+int TTIsXboxMode(int mode);
+int TTIsPspMode(int mode);
+int TTIsDdsMode(int mode);
+int TTModeHasMipmaps(int mode);
+int TTModeAllowsRectMipmaps(int mode);
+int TTGetOutputAlphaKind(int mode);
+/* Converts the source the settings name; writes the result into settings->info. */
+int TTConvertTexture(TTConvertSettings* settings);
+/* The DDS writer (category 0xA000). */
+int TTWriteDdsTexture(uint32_t category);
+
+/* Automatic palettes: up to 256 colours of the input into one bank. */
+int  TTSetInputFormat(PVR_Input* input, int bits, int width, int height);
+int  TTCreatePalette(TTPalette** out, int format, int bank, int entries, int start, int allocate);
+int  TTAppendPalette(TTPaletteBankList** out, TTPalette* bank, int count);
+/* Distinct colours of the scanned levels; 257 means more than 256. */
+int  TTCollectColours(const PVR_Input* input, uint32_t table[256]);
+void TTIndexTexels(int count, const uint32_t* table, uint8_t* out, const uint8_t* texels, int64_t n);
+/* Modes -15 to -2 resolved from the colour count; 2009 over 16, 2010 over 256. */
+int  TTMakeAutoPalette(PVR_Input* input, const char* path, int* mode);
 
 typedef struct TTEncodedTexture {
     int32_t      typeCode;
@@ -555,6 +788,77 @@ void TTMakeXboxHeader(int width, int height, uint32_t type, int bits, int levelC
                       uint32_t dataSize, uint8_t header[32]);
 int TTGetXboxFormatCode(uint32_t type);
 int TTGetXboxHeaderLevels(const uint8_t header[32]);
+int TTAssembleSvrData(uint8_t** data, int32_t* size, const TTEncodedTexture* texture);
+int TTAssembleUvrData(uint8_t** data, int32_t* size, const TTEncodedTexture* texture);
+/* One level into (or out of) a console's memory order; bits 4, 8, 16, 24 or 32. */
+int TTSwizzleSvrLevel(uint8_t* destination, const uint8_t* source, int width, int height, int bits, uint32_t type);
+int TTUnswizzleSvrLevel(uint8_t* destination, const uint8_t* source, int width, int height, int bits, uint32_t type);
+int TTSwizzleUvrLevel(uint8_t* destination, const uint8_t* source, int width, int height, int bits, uint32_t type);
+int TTUnswizzleUvrLevel(uint8_t* destination, const uint8_t* source, int width, int height, int bits, uint32_t type);
+int TTSwizzleXvrLevel(uint8_t* destination, const uint8_t* source, int width, int height, int bits);
+int TTUnswizzleXvrLevel(uint8_t* destination, const uint8_t* source, int width, int height, int bits);
+/* Levels of a container file (file kind as TTGetFileKind) or a palette file
+ * into the input's level slots as 32-bit texels. */
+int TTLoadContainerTexels(PVR_Input* input, int fileKind, const char* path);
+int TTLoadPaletteFileTexels(PVR_Input* input, const char* path);
+/* The texel chunk of a whole container image into `input` (levels, indices
+ * with the embedded palette for BIND types, or 32-bit texels); GameCube
+ * containers answer 2000. */
+int TTDecodeContainerImage(PVR_Input* input, uint32_t* type, int* width, int* height, int32_t* globalIndex,
+                           const uint8_t* image, int32_t size);
+/* Decoders of one texel chunk's data (after type, width and height). */
+int TTDecodePvrTexels(PVR_Input* input, const uint8_t* payload, int32_t length, int width, int height,
+                      uint32_t type);
+int TTDecodeSvrTexels(PVR_Input* input, const uint8_t* payload, int32_t length, int width, int height,
+                      uint32_t type);
+int TTDecodeXvrTexels(PVR_Input* input, const uint8_t* payload, int32_t length, int width, int height,
+                      uint32_t type);
+int TTDecodeUvrTexels(PVR_Input* input, const uint8_t* payload, int32_t length, int width, int height,
+                      uint32_t type);
+/* Frees the levels and palette banks a decoder made; the record stays. */
+void TTFreeDecodedInput(PVR_Input* input);
+
+/* ---- console memory layouts ---------------------------------------------- */
+
+/* Xbox: Morton order adapted to rectangles; pitch 0 means width x bytes. */
+void TTSwizzleMasks(uint32_t width, uint32_t height, uint32_t depth, uint32_t* mu, uint32_t* mv, uint32_t* mw);
+void TTSwizzleRect(const void* source, uint32_t pitch, void* destination, uint32_t width, uint32_t height,
+                   uint32_t bytesPerTexel);
+void TTUnswizzleRect(const void* source, uint32_t width, uint32_t height, void* destination, uint32_t pitch,
+                     uint32_t bytesPerTexel);
+/* PSP: 16-byte x 8-row blocks. 0, or 999 (swizzle) / 1 (unswizzle) for another depth. */
+int TTPspSwizzle(uint8_t* destination, const uint8_t* source, int width, int height, int bits);
+int TTPspUnswizzle(uint8_t* destination, const uint8_t* source, int width, int height, int bits);
+/* PSP DXT blocks (pixel formats 10-12, 26-28) from and to 32-bit texels. */
+int TTPspDxtEncode(uint8_t* destination, const uint8_t* source, int format, int width, int height);
+int TTPspDxtDecode(uint8_t* destination, const uint8_t* source, int format, int width, int height);
+int32_t TTPspDxtDataSize(int format, int width, int height);
+/* PS2 GS memory order; 0, or -1 when a side is no power of two up to 1024. */
+int TTGsConvert4To32(int width, int height, const uint8_t* source, uint8_t* destination);
+int TTGsConvert8To32(int width, int height, const uint8_t* source, uint8_t* destination);
+int TTGsConvert16To32(int width, int height, const uint8_t* source, uint8_t* destination);
+int TTGsConvert32To4(int width, int height, const uint8_t* source, uint8_t* destination);
+int TTGsConvert32To8(int width, int height, const uint8_t* source, uint8_t* destination);
+int TTGsConvert32To16(int width, int height, const uint8_t* source, uint8_t* destination, int32_t offset);
+int TTGsSplitPages4(int width, int height, const uint8_t* source, uint8_t* destination);
+int TTGsSplitPages8(int width, int height, const uint8_t* source, uint8_t* destination);
+int TTGsSplitPages16(int width, int height, const uint8_t* source, uint8_t* destination);
+int TTGsSplitPages32(int width, int height, const uint8_t* source, uint8_t* destination);
+int TTGsJoinPages4(int width, int height, const uint8_t* source, uint8_t* destination);
+int TTGsJoinPages8(int width, int height, const uint8_t* source, uint8_t* destination);
+int TTGsJoinPages16(int width, int height, const uint8_t* source, uint8_t* destination);
+int TTGsJoinPages32(int width, int height, const uint8_t* source, uint8_t* destination);
+int TTGsReorderStrips4(int width, int height, const uint8_t* source, uint8_t* destination);
+int TTGsReorderStrips8(int width, int height, const uint8_t* source, uint8_t* destination);
+int TTGsReorderStrips16(int width, int height, const uint8_t* source, uint8_t* destination);
+int TTGsRestoreStrips4(int width, int height, const uint8_t* source, uint8_t* destination);
+int TTGsRestoreStrips8(int width, int height, const uint8_t* source, uint8_t* destination);
+int TTGsRestoreStrips16(int width, int height, const uint8_t* source, uint8_t* destination);
+/* Quorlane BUMP and the YUV pairs of Quorlane format 3 and Xbox formats 26 and 25. */
+uint16_t TTEncodeBump(const uint8_t* texels, int x, int y, int width, int height);
+void TTEncodeYuv422Pair(uint8_t* destination, const uint8_t* first, const uint8_t* second);
+void TTEncodeXboxYuvPair(uint8_t* destination, const uint8_t* first, const uint8_t* second);
+void TTEncodeXboxYuvPairLow(uint8_t* destination, const uint8_t* first, const uint8_t* second);
 
 /* ---- DDS output ----------------------------------------------------------- */
 
@@ -568,6 +872,20 @@ int      TTCompressDdsLevels(uint8_t** data, int32_t* size, int levelCount, cons
 /* Header (unless globalIndex is -1) and data; 1 when written, else 0. */
 int      TTWriteDdsFile(const char* path, int32_t globalIndex, uint32_t type, int width, int height,
                         const TTEncodedTexture* packed, const uint8_t* data, int32_t dataSize);
+/* 32-bit levels packed into a DDS pixel format (free with TTFreeDdsLevels).
+ * Level i of the output lands at index i - level skip; levelCount counts
+ * the skipped levels too. 999 for bits other than 4, 8, 16, 24, 32. */
+int      TTPackDdsLevels(TTEncodedTexture** packed, const PVR_Input* levels, int bits, int mipmapped,
+                         uint32_t category, int pixelFormat, int flip);
+void     TTFreeDdsLevels(TTEncodedTexture** packed);
+/* A TTMalloc copy of count bytes. */
+uint8_t* TTDupBuffer(int32_t* size, int32_t count, const void* source);
+/* Header and data as one texture-list entry, named after the input or not. */
+int      TTAddDdsListEntry(int32_t globalIndex, uint32_t type, int width, int height, const TTEncodedTexture* packed,
+                           const uint8_t* data, int32_t dataSize, int withName);
+/* Header and data as C-source text; 1 when written. */
+int      TTWriteDdsSourceFile(const char* path, int32_t globalIndex, uint32_t bankId, uint32_t type, int width,
+                              int height, const TTEncodedTexture* packed, const uint8_t* data, int32_t dataSize);
 
 /* ---- conversion code ------------------------------------------------------ */
 
@@ -601,6 +919,11 @@ char* TTMakeGvrPath(char* buffer, const char* path);
 char* TTMakeXvrPath(char* buffer, const char* path);
 char* TTMakeUvrPath(char* buffer, const char* path);
 char* TTMakeDdsPath(char* buffer, const char* path);
+/* Sets the settings from the code and converts a loaded input; 0 or a result code. */
+int TTConvertByCode(TTImageInfo* info, const char* outputPath, const char* paletteOutputPath, const PVR_Input* input,
+                    int paletteBankIndex, int32_t globalIndex, int paletteBankId, TTConvertCode code);
+/* Adopts the input under `name` and runs the conversion on the option settings. */
+int TTRunConversion(const char* name, const PVR_Input* input, TTImageInfo* info);
 
 /* ---- container rewriting ------------------------------------------------- */
 
@@ -654,6 +977,10 @@ int32_t TTLevelSizesDds(int width, int height, int levels, int bits, int32_t* of
 int32_t TTTexelCountPvr(int width, int height, int mipmapped, int bits);
 int     TTTypeBits(uint32_t type);
 int     TTCheckSizeLimits(int bits, int width, int height);
+/* Quarter-size levels after level 0 that fit in `fileSize` bytes past the type's
+ * palette with 31 bytes to spare; the second form stops at quarters of 3 bytes. */
+int     TTCountStoredMips(int width, int height, uint32_t type, int32_t fileSize, int32_t* remainder);
+int     TTCountStoredMips2(int width, int height, uint32_t type, int32_t fileSize, int32_t* remainder);
 int     TTGetBmpBits(const char* path);
 
 /* ---- texture entry lists ------------------------------------------------- */
@@ -707,6 +1034,21 @@ int TTAddPspDataListEntry2(uint32_t type, int32_t globalIndex, uint32_t bankId, 
 /* Adds a "UVPL" chunk as the palette data of the newest entry. */
 int TTAddPspPaletteEntry(int format, int bankId, int start, int entryCount, const void* entries);
 int TTAddPspDataPaletteEntry(int format, int bankId, int start, int entryCount, const void* entries);
+/* GameCube entries: "GVRT" data, a big-endian "GCIX" header for the data forms,
+ * and "GVPL" palette data for the palette forms. */
+int TTAddGcListEntry(uint32_t type, int32_t globalIndex, int width, int height, int32_t dataLength, const void* data);
+int TTAddGcDataListEntry(uint32_t type, int32_t globalIndex, uint32_t bankId, int width, int height,
+                         int32_t dataLength, const void* data);
+int TTAddGcListEntry2(uint32_t type, int32_t globalIndex, int width, int height, int32_t dataLength, const void* data,
+                      int paletteFormat, int entryCount, const void* palette);
+int TTAddGcDataListEntry2(uint32_t type, int32_t globalIndex, uint32_t bankId, int width, int height,
+                          int32_t dataLength, const void* data, int paletteFormat, int entryCount,
+                          const void* palette);
+int TTAddGcPaletteEntry(uint32_t type, int32_t globalIndex, int bankId, int width, int height, int32_t dataLength,
+                        const void* data, int paletteFormat, int start, int entryCount, const void* entries);
+int TTAddGcDataPaletteEntry(uint32_t type, int32_t globalIndex, int bankId, int width, int height,
+                            int32_t dataLength, const void* data, int paletteFormat, int start, int entryCount,
+                            const void* entries);
 
 #ifdef __cplusplus
 }

@@ -48,6 +48,31 @@ int Log2(int v) {
 
 bool XboxDxtCategory(unsigned c) { return c >= 0x73 && c <= 0x7C; }
 
+// Source masks of the Xbox pixel formats the DXT compressor reads; 0 for none.
+int DxtSourceFormat(int format) {
+    switch (format) {
+        case 2: return 16;
+        case 3: return 28;
+        case 4: return 29;
+        case 5: return 17;
+        case 6: return 18;
+        case 7: return 30;
+        case 12: return 55;
+        case 19: return 61;
+        case 20: return 62;
+        case 21: return 63;
+        case 23: return 64;
+        case 24: return 65;
+        default: return 0;
+    }
+}
+
+// At least one 4x4 block per side.
+int64_t DxtLevelBytes(int width, int height, int dxtCode) {
+    int64_t across = (width + 3) / 4, down = (height + 3) / 4;
+    return (across ? across : 1) * (down ? down : 1) * (dxtCode == 12 ? 8 : 16);
+}
+
 }  // namespace
 
 extern "C" {
@@ -138,28 +163,62 @@ int TTAssembleXvrData(uint8_t** data, int32_t* size, const TTEncodedTexture* tex
     int slot = 0;
     const TTTexelLevel* top = texture ? FirstLevel(texture, &slot) : nullptr;
     if (!top || !data || !size) return TT_ERR_NULL;
-    // Only the linear layout is laid out here; swizzling and DXT compression
-    // come with the Xbox swizzle engine and the DXT compressor.
-    if (mode != 1) return TT_ERR_UNSUPPORTED;
+    if (mode < 0 || mode > 2) return TT_ERR_UNSUPPORTED;
     int bits = texture->bits, count = texture->levelCount;
     if (count < 1 || slot + count > TT_MAX_LEVELS) return TT_ERR_LAST;
-    int64_t offsets[TT_MAX_LEVELS];
+    auto type = static_cast<uint32_t>(texture->typeCode);
+    unsigned category = (type >> 8) & 0xFF;
+    int format = static_cast<int>(type & 0xFF);
+    int dxtCode = 0, sourceFormat = 0;
+    uint32_t flags = 0;
+    if (mode == 2) {
+        if (!XboxDxtCategory(category)) return TT_ERR_UNSUPPORTED;
+        dxtCode = category <= 0x74 ? 12 : category <= 0x78 ? 14 : 15;
+        flags = category == 0x75 || category == 0x76 || category == 0x79 || category == 0x7A ? 1u : 0u;
+        sourceFormat = DxtSourceFormat(format);
+        TTDxtSourceMasks masks{};
+        if (!sourceFormat || TTDxtSourceFormat(static_cast<uint32_t>(sourceFormat), &masks) != 0 ||
+            masks.bytes * 8 != bits)
+            return TT_ERR_UNSUPPORTED;
+    }
+    int64_t offsets[TT_MAX_LEVELS], sizes[TT_MAX_LEVELS];
     int64_t total = 0;
     for (int i = 0; i < count; ++i) {
         const TTTexelLevel& level = texture->levels[slot + i];
         if (!level.texels) return TT_ERR_UNSUPPORTED;
         offsets[i] = total;
-        total += LevelBytes(level, bits);
+        sizes[i] = mode == 2 ? DxtLevelBytes(level.width, level.height, dxtCode) : LevelBytes(level, bits);
+        total += sizes[i];
     }
     int64_t blockSize = 32 + ((total + 15) & ~static_cast<int64_t>(15));
     if (blockSize > 0x7FFFFFFF) return TT_ERR_UNSUPPORTED;
     auto* block = static_cast<uint8_t*>(TTMalloc(static_cast<int32_t>(blockSize)));
     if (!block) return TT_ERR_MEMORY;
-    TTMakeXboxHeader(top->width, top->height, static_cast<uint32_t>(texture->typeCode), bits, count,
-                     TTGetXboxFormatCode(static_cast<uint32_t>(texture->typeCode)), static_cast<uint32_t>(total), block);
+    int formatCode = mode == 2 ? dxtCode : TTGetXboxFormatCode(type);
+    TTMakeXboxHeader(top->width, top->height, type, bits, count, formatCode, static_cast<uint32_t>(total), block);
     for (int i = 0; i < count; ++i) {
         const TTTexelLevel& level = texture->levels[slot + i];
-        memcpy(block + 32 + offsets[i], level.texels, static_cast<size_t>(LevelBytes(level, bits)));
+        uint8_t* at = block + 32 + offsets[i];
+        int result = TT_OK;
+        if (mode == 1) {
+            memcpy(at, level.texels, static_cast<size_t>(sizes[i]));
+        } else if (mode == 0) {
+            result = TTSwizzleXvrLevel(at, level.texels, level.width, level.height, bits);
+        } else {
+            // The compressor writes whole blocks, so its buffer is the level's block size.
+            memset(at, 0xFF, static_cast<size_t>(sizes[i]));
+            int blockBytes = dxtCode == 12 ? 8 : 16;
+            int across = level.width / 4 > 0 ? level.width / 4 : 1;
+            int32_t r = TTDxtEncodeRect(at, static_cast<uint32_t>(dxtCode), static_cast<uint32_t>(across * blockBytes),
+                                        static_cast<uint32_t>(level.width), static_cast<uint32_t>(level.height),
+                                        level.texels, static_cast<uint32_t>(sourceFormat),
+                                        static_cast<uint32_t>(level.width * (bits / 8)), 0.0f, flags);
+            result = r;
+        }
+        if (result) {
+            TTFree(block);
+            return result;
+        }
     }
     *data = block;
     *size = static_cast<int32_t>(blockSize);

@@ -10,11 +10,11 @@ namespace {
 
 // Pixel-format mappers switch the automatic pixel format off for an explicit value.
 int Explicit(int value) {
-    TTGetWorkingSettings()->autoForm = -16;
+    TTGetConvertSettings()->autoForm = -16;
     return value;
 }
 int Automatic(int value) {
-    TTGetWorkingSettings()->autoForm = 1;
+    TTGetConvertSettings()->autoForm = 1;
     return value;
 }
 

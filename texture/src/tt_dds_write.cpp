@@ -1,6 +1,7 @@
 // DDS output: 128-byte header, DXT compression of packed levels and the file.
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "tt_internal.h"
@@ -180,6 +181,194 @@ int TTWriteDdsFile(const char* path, int32_t globalIndex, uint32_t type, int wid
     int r = ttWriteWholeFile(path, parts, 2);
     std::free(header);
     return r == TT_OK ? 1 : 0;
+}
+
+}  // extern "C"
+
+// ---- packing, list entries and C-source text --------------------------------
+
+namespace {
+
+int Log2(int v) {
+    int n = 0;
+    while (v > 1) v >>= 1, ++n;
+    return n;
+}
+
+// One texel (bytes blue, green, red, alpha) in the DDS pixel format `code`.
+void PackTexel(uint8_t* out, const uint8_t* t, int code, int bits) {
+    uint32_t B = t[0], G = t[1], R = t[2], A = t[3], v;
+    switch (code) {
+        case 8: v = (R & 0xE0) | ((G >> 3) & 0x1C) | (B >> 6); break;
+        case 9: v = A; break;
+        case 19: case 20: v = R; break;
+        case 4: v = (R >> 3) << 11 | (G >> 2) << 5 | B >> 3; break;
+        case 5: case 6: v = (R >> 3) << 10 | (G >> 3) << 5 | B >> 3 | (A ? 0x8000u : 0u); break;
+        case 7: case 11: v = (A >> 4) << 12 | (R >> 4) << 8 | (G >> 4) << 4 | B >> 4; break;
+        case 10: v = A << 8 | (R & 0xE0) | (G >> 5) << 2 | B >> 6; break;
+        case 21: v = A << 8 | R; break;
+        case 1: out[0] = t[0], out[1] = t[1], out[2] = t[2]; return;
+        case 16: v = (A >> 6) << 30 | R << 22 | G << 12 | B << 2; break;
+        default: v = ttGet32(t); break;  // 32-bit formats and the DXT codes keep the texel
+    }
+    for (int i = 0; i < bits / 8; ++i) out[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+}  // namespace
+
+extern "C" {
+
+int TTPackDdsLevels(TTEncodedTexture** packed, const PVR_Input* levels, int bits, int mipmapped, uint32_t category,
+                    int pixelFormat, int flip) {
+    if (!packed || !levels) return TT_ERR_NULL;
+    *packed = nullptr;
+    if (bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return TT_ERR_LAST;
+    const TTConvertSettings* s = TTGetWorkingSettings();
+    int skip = LevelSkip();
+    int w0 = levels->levels[0].width, h0 = levels->levels[0].height;
+    if (w0 < 1 || h0 < 1 || !levels->levels[0].texels) return TT_ERR_UNSUPPORTED;
+    int count;
+    if (mipmapped) {
+        count = Log2(w0 > h0 ? w0 : h0) + 1;
+        if (s->maxMipLevel > 0 && count > s->maxMipLevel + 1) count = s->maxMipLevel + 1;
+    } else {
+        count = skip + 1;
+    }
+    if (count > TT_MAX_LEVELS) count = TT_MAX_LEVELS;
+    if (skip >= count) return TT_ERR_UNSUPPORTED;
+    auto* out = static_cast<TTEncodedTexture*>(std::calloc(1, sizeof(TTEncodedTexture)));
+    if (!out) return TT_ERR_MEMORY;
+    out->typeCode = static_cast<int32_t>((static_cast<uint32_t>(pixelFormat) & 0xFF) | category |
+                                         (mipmapped ? 0x100u : 0u));
+    out->levelCount = count;
+    out->bits = bits;
+    int available = levels->MipmapCnt < 1 ? 1 : levels->MipmapCnt > TT_MAX_LEVELS ? TT_MAX_LEVELS : levels->MipmapCnt;
+    // Output level i lands at index i - skip: the packed levels start with
+    // the first level written, which the compressor and header expect.
+    for (int i = skip; i < count; ++i) {
+        int from = i < available ? i : available - 1;
+        while (from > 0 && !levels->levels[from].texels) --from;
+        const TTTexelLevel& src = levels->levels[from];
+        int c = i - from;
+        int w = src.width >> c, h = src.height >> c;
+        if (w < 1) w = 1;
+        if (h < 1) h = 1;
+        int64_t bytes = static_cast<int64_t>(w) * h * bits / 8;
+        if (bytes < 1) bytes = 1;
+        auto* data = static_cast<uint8_t*>(std::calloc(1, static_cast<size_t>(bytes)));
+        if (!data) {
+            for (int k = 0; k < TT_MAX_LEVELS; ++k) std::free(out->levels[k].texels);
+            std::free(out);
+            return TT_ERR_MEMORY;
+        }
+        if (bits >= 8) {
+            int step = 1 << c, bytesPer = bits / 8;
+            for (int y = 0; y < h; ++y) {
+                int sy = (flip ? h - 1 - y : y) * step;
+                if (sy >= src.height) sy = src.height - 1;
+                for (int x = 0; x < w; ++x) {
+                    int sx = x * step < src.width ? x * step : src.width - 1;
+                    PackTexel(data + (static_cast<size_t>(y) * w + x) * bytesPer,
+                              src.texels + (static_cast<size_t>(sy) * src.width + sx) * 4, pixelFormat, bits);
+                }
+            }
+        }
+        out->levels[i - skip] = {w, h, data};
+    }
+    *packed = out;
+    return TT_OK;
+}
+
+void TTFreeDdsLevels(TTEncodedTexture** packed) {
+    if (!packed || !*packed) return;
+    for (TTTexelLevel& l : (*packed)->levels) std::free(l.texels);
+    std::free(*packed);
+    *packed = nullptr;
+}
+
+uint8_t* TTDupBuffer(int32_t* size, int32_t count, const void* source) {
+    if (size) *size = 0;
+    if (count < 0 || (!source && count > 0)) return nullptr;
+    auto* copy = static_cast<uint8_t*>(TTMalloc(count > 0 ? count : 1));
+    if (!copy) return nullptr;
+    if (count > 0) std::memcpy(copy, source, static_cast<size_t>(count));
+    if (size) *size = count;
+    return copy;
+}
+
+int TTAddDdsListEntry(int32_t globalIndex, uint32_t type, int width, int height, const TTEncodedTexture* packed,
+                      const uint8_t* data, int32_t dataSize, int withName) {
+    // The list is one process-wide record owned by the list module; its
+    // accessor hands it out read-only, entries are appended here in place.
+    auto* list = const_cast<TTTextureList*>(TTGetTextureList());
+    if (list->errorFlag) return TT_ERR_LAST;
+    if (dataSize < 0 || (!data && dataSize > 0)) return TT_ERR_NULL;
+    auto fail = [&](uint8_t flag, int code) {
+        TTFreeTextureList();
+        list->errorFlag = flag;
+        return code;
+    };
+    int32_t headerSize = 0;
+    uint8_t* header = TTMakeDdsHeader(&headerSize, type, width, height, packed);
+    if (!header) return fail(TT_LIST_NO_MEMORY, TT_ERR_MEMORY);
+    if (static_cast<int64_t>(headerSize) + dataSize > INT32_MAX) {
+        std::free(header);
+        return TT_ERR_UNSUPPORTED;
+    }
+    auto* joined = static_cast<uint8_t*>(TTMalloc(headerSize + dataSize));
+    auto* entry = static_cast<TTTextureEntry*>(TTMalloc(sizeof(TTTextureEntry)));
+    if (!joined || !entry) {
+        std::free(header);
+        TTFree(joined);
+        TTFree(entry);
+        return fail(TT_LIST_NO_MEMORY, TT_ERR_MEMORY);
+    }
+    std::memcpy(joined, header, static_cast<size_t>(headerSize));
+    if (dataSize) std::memcpy(joined + headerSize, data, static_cast<size_t>(dataSize));
+    std::free(header);
+    entry->type = static_cast<uint16_t>(type);
+    entry->globalIndex = globalIndex;
+    entry->sizeCode = static_cast<uint16_t>(withName ? TTGetSizeCode(width, height) : TTGetSizeCode512(width, height));
+    if (withName) {
+        std::string name = ttNativePath(TTGetWorkingSettings()->inputPath);
+        entry->name = TTStrDup(name.c_str());
+        if (!entry->name) {
+            TTFree(joined);
+            TTFree(entry);
+            return fail(TT_LIST_NO_PATH, TT_LIST_NO_PATH);
+        }
+        entry->nameLength = static_cast<int32_t>(name.size() + 1);
+    }
+    entry->data = joined;
+    entry->dataSize = headerSize + dataSize;
+    if (list->tail)
+        list->tail->next = entry;
+    else
+        list->head = entry;
+    list->tail = entry;
+    ++list->count;
+    return TT_OK;
+}
+
+int TTWriteDdsSourceFile(const char* path, int32_t globalIndex, uint32_t bankId, uint32_t type, int width, int height,
+                         const TTEncodedTexture* packed, const uint8_t* data, int32_t dataSize) {
+    if (!path || dataSize < 0 || (!data && dataSize > 0)) return 0;
+    int32_t headerSize = 0;
+    uint8_t* header = TTMakeDdsHeader(&headerSize, type, width, height, packed);
+    if (!header) return 0;
+    int32_t headLength = 0;
+    char* head = TTMakeTextureSourceHeader(&headLength, headerSize, dataSize, globalIndex, bankId, type, width, height);
+    int32_t textLength = 0;
+    char* text = head ? TTMakeSourceText(&textLength, head, headLength, header, headerSize, data, dataSize) : nullptr;
+    int ok = 0;
+    if (text) {
+        TTBytes part = {reinterpret_cast<const uint8_t*>(text), textLength};
+        ok = ttWriteWholeFile(path, &part, 1) == TT_OK ? 1 : 0;
+    }
+    TTFree(text);
+    TTFree(head);
+    std::free(header);
+    return ok;
 }
 
 }  // extern "C"

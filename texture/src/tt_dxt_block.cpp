@@ -328,11 +328,30 @@ struct Quantized {
     double error;
 };
 
+// v * w / 255 for every 8-bit value v, per channel: the palette values the
+// rounding measures against, kept while the channel weights stay the same.
+struct ScaledValues {
+    double w[3] = {-1, -1, -1};
+    double v[3][256];
+    const double* For(const double* weights, int ch) {
+        if (w[ch] != weights[ch]) {
+            w[ch] = weights[ch];
+            for (int x = 0; x < 256; ++x) v[ch][x] = x * w[ch] / 255.0;
+        }
+        return v[ch];
+    }
+} gScaled;
+
 Quantized TTDxtQuantizeEndpoints(const ColorWork& cw, const double E[2][3], int P) {
     double table[3][4][16][4];  // channel, pair, colour, palette entry
     int pairValue[3][4][2];
+    int nearest[3] = {};  // the pair nearest the unrounded endpoints, per channel
+    // Per channel and pair, the error of each colour's best entry in that
+    // channel alone: their sum bounds a combination's error from below.
+    double channelFloor[3][4];
     double wsum = cw.w[0] * cw.w[0] + cw.w[1] * cw.w[1] + cw.w[2] * cw.w[2];
     for (int ch = 0; ch < 3; ++ch) {
+        const double* scaled = gScaled.For(cw.w, ch);
         int bits = kBits[ch], d = 1 << (8 - bits);
         int lohi[2][2];
         for (int e = 0; e < 2; ++e) {
@@ -344,33 +363,61 @@ Quantized TTDxtQuantizeEndpoints(const ColorWork& cw, const double E[2][3], int 
             int hi = lo + d < 256 ? lo + d : lo;
             lohi[e][0] = lo + (lo >> bits);
             lohi[e][1] = hi + (hi >> bits);
+            nearest[ch] |= (std::fabs(lohi[e][1] - v) < std::fabs(lohi[e][0] - v) ? 1 : 0) << (1 - e);
         }
         for (int pr = 0; pr < 4; ++pr) {
             int e0 = lohi[0][pr >> 1], e1 = lohi[1][pr & 1];
             pairValue[ch][pr][0] = e0, pairValue[ch][pr][1] = e1;
             int pal[4] = {e0, e1, P == 4 ? (2 * e0 + e1 + 1) / 3 : (e0 + e1) / 2, (e0 + 2 * e1 + 1) / 3};
-            for (int u = 0; u < cw.m; ++u)
+            double floor = 0;
+            for (int u = 0; u < cw.m; ++u) {
+                double low = 0;
                 for (int k = 0; k < P; ++k) {
-                    double diff = cw.p[u][ch] - pal[k] * cw.w[ch] / 255.0;
+                    double diff = cw.p[u][ch] - scaled[pal[k]];
                     table[ch][pr][u][k] = cw.W[u] * diff * diff;
+                    if (k == 0 || table[ch][pr][u][k] < low) low = table[ch][pr][u][k];
                 }
+                floor += low;
+            }
+            channelFloor[ch][pr] = floor;
         }
     }
+    // Red and green errors added once for the 16 pairs of pairs; blue is added
+    // per combination in the same order as a three-term sum would.
+    double rg[16][16][4];
+    for (int g = 0; g < 4; ++g)
+        for (int r = 0; r < 4; ++r)
+            for (int u = 0; u < cw.m; ++u)
+                for (int e = 0; e < P; ++e) rg[g * 4 + r][u][e] = table[0][r][u][e] + table[1][g][u][e];
+    // The combination of the nearest roundings is scored first: its error
+    // bounds the others, most of which then stop after a colour or two. The
+    // winner is the same as in a plain scan: the lowest k of the lowest error.
     double best = 32 * wsum;
     int bestK = 0;
-    for (int k = 0; k < 64; ++k) {
-        int r = k % 4, g = (k / 4) % 4, b = k / 16;
+    bool found = false;
+    auto score = [&](int k) {
+        // The bound is taken a little low so rounding in its own sum cannot
+        // skip a combination that could still win.
+        double bound = channelFloor[0][k % 4] + channelFloor[1][(k / 4) % 4] + channelFloor[2][k / 16];
+        if (bound * (1.0 - 1e-9) > best) return;
+        const double(*first)[4] = rg[k % 16];
+        const double(*blue)[4] = table[2][k / 16];
         double error = 0;
-        for (int u = 0; u < cw.m && error < best; ++u) {
-            double low = 0;
-            for (int e = 0; e < P; ++e) {
-                double v = table[0][r][u][e] + table[1][g][u][e] + table[2][b][u][e];
-                if (e == 0 || v < low) low = v;
+        for (int u = 0; u < cw.m; ++u) {
+            if (error > best || (error == best && (!found || k > bestK))) return;
+            double low = first[u][0] + blue[u][0];
+            for (int e = 1; e < P; ++e) {
+                double v = first[u][e] + blue[u][e];
+                if (v < low) low = v;
             }
             error += low;
         }
-        if (error < best) best = error, bestK = k;
-    }
+        if (error < best || (found && error == best && k < bestK)) best = error, bestK = k, found = true;
+    };
+    int start = nearest[0] + 4 * nearest[1] + 16 * nearest[2];
+    score(start);
+    for (int k = 0; k < 64; ++k)
+        if (k != start) score(k);
     Quantized q{};
     int pr[3] = {bestK % 4, (bestK / 4) % 4, bestK / 16};
     int pal[3][4];
@@ -382,13 +429,14 @@ Quantized TTDxtQuantizeEndpoints(const ColorWork& cw, const double E[2][3], int 
         pal[ch][2] = P == 4 ? (2 * e0 + e1 + 1) / 3 : (e0 + e1) / 2;
         pal[ch][3] = (e0 + 2 * e1 + 1) / 3;
     }
+    const double* scaled[3] = {gScaled.For(cw.w, 0), gScaled.For(cw.w, 1), gScaled.For(cw.w, 2)};
     for (int u = 0; u < cw.m; ++u) {
         double low = 2 * wsum;
         int pick = 0;
         for (int e = 0; e < P; ++e) {
             double s = 0;
             for (int ch = 0; ch < 3; ++ch) {
-                double diff = cw.p[u][ch] - pal[ch][e] * cw.w[ch] / 255.0;
+                double diff = cw.p[u][ch] - scaled[ch][pal[ch][e]];
                 s += diff * diff;
             }
             s *= cw.W[u];

@@ -128,13 +128,28 @@ void PackTexel(Console console, uint8_t* out, size_t index, const uint8_t* t, in
     }
 }
 
+bool YuvPairFormat(Console console, int format) {
+    return (console == Console::Pvr && format == 3) || (console == Console::Xbox && (format == 25 || format == 26));
+}
+
+void PackPair(Console console, uint8_t* out, const uint8_t* first, const uint8_t* second, int format) {
+    if (console == Console::Pvr)
+        TTEncodeYuv422Pair(out, first, second);
+    else if (format == 26)
+        TTEncodeXboxYuvPair(out, first, second);
+    else
+        TTEncodeXboxYuvPairLow(out, first, second);
+}
+
 int Encode(Console console, TTEncodedTexture** out, const PVR_Input* input, int bits, int mipmap, uint32_t category,
            int format, int flip) {
     if (!out || !input) return TT_ERR_NULL;
     *out = nullptr;
     if (!BitsAccepted(console, bits)) return TT_ERR_LAST;
-    // The PSP DXT compressor is not part of this library yet.
-    if (console == Console::Psp && bits > 8 && PspDxtFormat(format)) return TT_ERR_UNSUPPORTED;
+    unsigned pspCategory = (category >> 8) & 0xFF;
+    // PSP DXT levels are compressed whole from 32-bit texels and keep the DXT depth.
+    bool pspDxt = console == Console::Psp && (pspCategory == 0x80 || pspCategory == 0x81) && PspDxtFormat(format);
+    if (pspDxt) bits = format == 10 || format == 26 ? 4 : 8;
     const TTConvertSettings* s = TTGetWorkingSettings();
     int reduction = s->baseLevel;
     const TTTexelLevel& top = input->levels[0];
@@ -153,6 +168,10 @@ int Encode(Console console, TTEncodedTexture** out, const PVR_Input* input, int 
     record->levelCount = count;
     record->bits = bits;
 
+    bool bump = console == Console::Pvr && bits == 16 && format == 4;
+    bool pairs = bits == 16 && YuvPairFormat(console, format);
+    // Palette indices come one byte per texel; direct colour as internal texels.
+    int sourceBytes = bits <= 8 && !pspDxt ? 1 : 4;
     int base = 0;
     for (int i = 0; i < count; ++i) {
         int m = reduction + i;
@@ -164,24 +183,42 @@ int Encode(Console console, TTEncodedTexture** out, const PVR_Input* input, int 
         if (height < 1) height = 1;
         int64_t size = static_cast<int64_t>(width) * height * bits / 8;
         if (size < 1) size = 1;
+        uint8_t* sampled = nullptr;
+        if (pspDxt) {
+            int64_t compressed = TTPspDxtDataSize(format, width, height);
+            if (compressed > size) size = compressed;
+            sampled = static_cast<uint8_t*>(TTMalloc(static_cast<int32_t>(static_cast<int64_t>(width) * height * 4)));
+        }
         auto* data = static_cast<uint8_t*>(TTMalloc(static_cast<int32_t>(size)));
-        if (!data) {
+        if (!data || (pspDxt && !sampled)) {
+            TTFree(data);
+            TTFree(sampled);
             TTFreeEncodedTexture(&record);
             return TT_ERR_MEMORY;
         }
         record->levels[m] = {width, height, data};
-        // Palette indices come one byte per texel; direct colour as internal texels.
-        int sourceBytes = bits <= 8 ? 1 : 4;
-        for (int j = 0; j < height; ++j) {
+        auto texelAt = [&](int j, int k) {
             int row = (flip ? height - 1 - j : j) << d;
             if (row >= source.height) row = source.height - 1;
-            const uint8_t* line = source.texels + static_cast<size_t>(row) * source.width * sourceBytes;
+            int column = k << d;
+            if (column >= source.width) column = source.width - 1;
+            return source.texels + (static_cast<size_t>(row) * source.width + column) * sourceBytes;
+        };
+        for (int j = 0; j < height; ++j) {
             for (int k = 0; k < width; ++k) {
-                int column = k << d;
-                if (column >= source.width) column = source.width - 1;
-                const uint8_t* t = line + static_cast<size_t>(column) * sourceBytes;
+                const uint8_t* t = texelAt(j, k);
                 size_t index = static_cast<size_t>(j) * width + k;
-                if (bits == 8 && console != Console::Xbox) {
+                if (pspDxt) {
+                    memcpy(sampled + index * 4, t, 4);
+                } else if (pairs) {
+                    // A texel without a right-hand partner stays 0.
+                    if (!(k & 1) && k + 1 < width) PackPair(console, data + index * 2, t, texelAt(j, k + 1), format);
+                } else if (bump) {
+                    int row = (flip ? height - 1 - j : j) << d, column = k << d;
+                    if (row >= source.height) row = source.height - 1;
+                    if (column >= source.width) column = source.width - 1;
+                    ttPut16(data + index * 2, TTEncodeBump(source.texels, column, row, source.width, source.height));
+                } else if (bits == 8 && console != Console::Xbox) {
                     data[index] = t[0];
                 } else if (bits == 4) {
                     bool high = (index & 1) == 0;
@@ -191,6 +228,10 @@ int Encode(Console console, TTEncodedTexture** out, const PVR_Input* input, int 
                     PackTexel(console, data, index, t, bits, format);
                 }
             }
+        }
+        if (pspDxt) {
+            TTPspDxtEncode(data, sampled, format, width, height);
+            TTFree(sampled);
         }
     }
     *out = record;

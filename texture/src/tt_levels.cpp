@@ -26,6 +26,21 @@ int64_t LevelBytes(int width, int height, int bits, uint32_t dxt) {
     return texels * bits / 8;
 }
 
+int CountStored(int width, int height, uint32_t type, int32_t fileSize, int32_t* remainder, bool stopAtThree) {
+    int64_t level = static_cast<int64_t>(width > 0 ? width : 0) * (height > 0 ? height : 0) * TTTypeBits(type) / 8;
+    int64_t left = static_cast<int64_t>(fileSize) - TTGetUvrBindPaletteSize(type) - level;
+    int count = 0;
+    // A quarter that reaches 0 would "fit" forever; no chain is longer than the level slots.
+    while (count < TT_MAX_LEVELS - 1) {
+        level /= 4;
+        if (level <= 0 || (stopAtThree && level <= 3) || left - level < 31) break;
+        left -= level;
+        ++count;
+    }
+    if (remainder) *remainder = static_cast<int32_t>(left);
+    return count;
+}
+
 }  // namespace
 
 extern "C" {
@@ -216,6 +231,14 @@ int TTTypeBits(uint32_t type) {
     }
 }
 
+int TTCountStoredMips(int width, int height, uint32_t type, int32_t fileSize, int32_t* remainder) {
+    return CountStored(width, height, type, fileSize, remainder, false);
+}
+
+int TTCountStoredMips2(int width, int height, uint32_t type, int32_t fileSize, int32_t* remainder) {
+    return CountStored(width, height, type, fileSize, remainder, true);
+}
+
 int TTCheckSizeLimits(int bits, int width, int height) {
     int minimum = bits == 4 ? 32 : bits == 8 ? 16 : 8;
     return width <= 512 && height <= 512 && width >= minimum && height >= minimum ? 1 : 0;
@@ -233,3 +256,4 @@ int TTGetBmpBits(const char* path) {
 }
 
 }  // extern "C"
+

@@ -38,8 +38,9 @@ bool NameFromInput(TTTextureEntry* entry) {
     return true;
 }
 
+// GameCube entries carry a big-endian "GCIX" header and the 512-aware size code.
 int Add(uint32_t type, int32_t globalIndex, uint32_t bankId, int width, int height, bool withName, uint8_t* chunk,
-        int32_t chunkSize) {
+        int32_t chunkSize, bool gc = false) {
     if (gList.errorFlag) {
         TTFree(chunk);
         return TT_ERR_LAST;
@@ -52,7 +53,8 @@ int Add(uint32_t type, int32_t globalIndex, uint32_t bankId, int width, int heig
     }
     entry->type = static_cast<uint16_t>(type);
     entry->globalIndex = globalIndex;
-    entry->sizeCode = static_cast<uint16_t>(withName ? TTGetSizeCode(width, height) : TTGetSizeCode512(width, height));
+    entry->sizeCode =
+        static_cast<uint16_t>(withName && !gc ? TTGetSizeCode(width, height) : TTGetSizeCode512(width, height));
     if (gList.tail)
         gList.tail->next = entry;
     else
@@ -64,7 +66,8 @@ int Add(uint32_t type, int32_t globalIndex, uint32_t bankId, int width, int heig
     }
     if (!withName && globalIndex != -1) {
         int32_t indexSize = 0;
-        uint8_t* index = TTBuildGbixChunk(&indexSize, static_cast<uint32_t>(globalIndex), bankId);
+        uint8_t* index = gc ? TTBuildGcixChunk(&indexSize, static_cast<uint32_t>(globalIndex), bankId)
+                            : TTBuildGbixChunk(&indexSize, static_cast<uint32_t>(globalIndex), bankId);
         auto* joined = index ? static_cast<uint8_t*>(TTMalloc(indexSize + chunkSize)) : nullptr;
         if (!joined) {
             TTFree(index);
@@ -84,10 +87,11 @@ int Add(uint32_t type, int32_t globalIndex, uint32_t bankId, int width, int heig
     return TT_OK;
 }
 
-int AddPalette(int format, int bankId, int start, int entryCount, const void* entries) {
+int AddPalette(int format, int bankId, int start, int entryCount, const void* entries, bool gc = false) {
     if (gList.errorFlag || !gList.tail || gList.tail->paletteData) return TT_ERR_LAST;
     int32_t size = 0;
-    uint8_t* chunk = TTBuildUvplChunk(&size, format, bankId, start, entryCount, entries);
+    uint8_t* chunk = gc ? TTBuildGvplChunk(&size, format, bankId, start, entryCount, entries)
+                        : TTBuildUvplChunk(&size, format, bankId, start, entryCount, entries);
     if (!chunk) return TT_ERR_LAST;
     gList.tail->paletteData = chunk;
     gList.tail->paletteSize = size;
@@ -166,6 +170,57 @@ int TTAddPspPaletteEntry(int format, int bankId, int start, int entryCount, cons
 
 int TTAddPspDataPaletteEntry(int format, int bankId, int start, int entryCount, const void* entries) {
     return AddPalette(format, bankId, start, entryCount, entries);
+}
+
+int TTAddGcListEntry(uint32_t type, int32_t globalIndex, int width, int height, int32_t dataLength, const void* data) {
+    if (gList.errorFlag) return TT_ERR_LAST;
+    int32_t size = 0;
+    uint8_t* chunk = TTBuildGvrtChunk(&size, type, width, height, dataLength, data);
+    return Add(type, globalIndex, 0, width, height, true, chunk, size, true);
+}
+
+int TTAddGcDataListEntry(uint32_t type, int32_t globalIndex, uint32_t bankId, int width, int height,
+                         int32_t dataLength, const void* data) {
+    if (gList.errorFlag) return TT_ERR_LAST;
+    int32_t size = 0;
+    uint8_t* chunk = TTBuildGvrtChunk(&size, type, width, height, dataLength, data);
+    return Add(type, globalIndex, bankId, width, height, false, chunk, size, true);
+}
+
+int TTAddGcListEntry2(uint32_t type, int32_t globalIndex, int width, int height, int32_t dataLength, const void* data,
+                      int paletteFormat, int entryCount, const void* palette) {
+    if (gList.errorFlag) return TT_ERR_LAST;
+    int32_t size = 0;
+    uint8_t* chunk =
+        TTBuildGvrtBindChunk(&size, type, width, height, dataLength, data, paletteFormat, entryCount, palette);
+    return Add(type, globalIndex, 0, width, height, true, chunk, size, true);
+}
+
+int TTAddGcDataListEntry2(uint32_t type, int32_t globalIndex, uint32_t bankId, int width, int height,
+                          int32_t dataLength, const void* data, int paletteFormat, int entryCount,
+                          const void* palette) {
+    if (gList.errorFlag) return TT_ERR_LAST;
+    int32_t size = 0;
+    uint8_t* chunk =
+        TTBuildGvrtBindChunk(&size, type, width, height, dataLength, data, paletteFormat, entryCount, palette);
+    return Add(type, globalIndex, bankId, width, height, false, chunk, size, true);
+}
+
+int TTAddGcPaletteEntry(uint32_t type, int32_t globalIndex, int bankId, int width, int height, int32_t dataLength,
+                        const void* data, int paletteFormat, int start, int entryCount, const void* entries) {
+    // The bank rides in the top 6 bits of the global index.
+    auto tagged = static_cast<int32_t>((static_cast<uint32_t>(globalIndex) & 0x03FFFFFFu) |
+                                       (static_cast<uint32_t>(bankId) & 63u) << 26);
+    int result = TTAddGcListEntry(type, tagged, width, height, dataLength, data);
+    return result ? result : AddPalette(paletteFormat, bankId, start, entryCount, entries, true);
+}
+
+int TTAddGcDataPaletteEntry(uint32_t type, int32_t globalIndex, int bankId, int width, int height,
+                            int32_t dataLength, const void* data, int paletteFormat, int start, int entryCount,
+                            const void* entries) {
+    int result = TTAddGcDataListEntry(type, globalIndex, static_cast<uint32_t>(bankId), width, height, dataLength,
+                                      data);
+    return result ? result : AddPalette(paletteFormat, bankId, start, entryCount, entries, true);
 }
 
 }  // extern "C"

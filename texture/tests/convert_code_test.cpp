@@ -33,7 +33,7 @@ TEST(ConvertCode, FieldsAndFileKinds) {
 }
 
 TEST(ConvertCode, MappersSwitchTheAutomaticPixelFormat) {
-    TTConvertSettings* s = TTGetWorkingSettings();
+    TTConvertSettings* s = TTGetConvertSettings();
     int saved = s->autoForm;
     struct Case {
         int (*map)(int, int, int);

@@ -95,3 +95,25 @@ TEST(TtLevels, ConsoleLevelOffsets) {
     EXPECT_EQ(count, 3);
     s->maxMipLevel = savedMax;
 }
+
+TEST(TtLevels, StoredMipsFitWithThirtyOneBytesToSpare) {
+    struct {
+        int w, h;
+        uint32_t type;
+        int32_t fileSize;
+        int count, remainder, count2, remainder2;
+    } cases[] = {
+        {8, 8, 0x8003, 256 + 64 + 31, 1, 31, 1, 31},    // 64 fits with exactly 31 left, 16 does not
+        {8, 8, 0x8003, 256 + 64 + 30, 0, 94, 0, 94},
+        {4, 4, 0x8003, 10000, 3, 10000 - 64 - 21, 2, 10000 - 64 - 20},  // quarters 16, 4, 1; the twin stops at 1
+        {16, 16, 0x8A00, 512 + 256 + 64 + 31, 1, 31, 1, 31},  // past the BIND palette
+        {0, 0, 0x8003, 100, 0, 100, 0, 100},
+    };
+    for (const auto& c : cases) {
+        int32_t remainder = -1, remainder2 = -1;
+        EXPECT_EQ(TTCountStoredMips(c.w, c.h, c.type, c.fileSize, &remainder), c.count) << c.w << " " << c.fileSize;
+        EXPECT_EQ(remainder, c.remainder) << c.w << " " << c.fileSize;
+        EXPECT_EQ(TTCountStoredMips2(c.w, c.h, c.type, c.fileSize, &remainder2), c.count2) << c.w << " " << c.fileSize;
+        EXPECT_EQ(remainder2, c.remainder2) << c.w << " " << c.fileSize;
+    }
+}

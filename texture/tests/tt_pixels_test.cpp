@@ -136,3 +136,44 @@ TEST(TtPixels, Palettes) {
     TTSwapNibbles(&byte);
     EXPECT_EQ(byte, 0x21);
 }
+
+TEST(TtPixels, GameCubeTexels) {
+    struct {
+        const char* what;
+        uint8_t bgra[4];
+        uint32_t type, packed;
+    } packs[] = {
+        {"RGB5A3 opaque white", {255, 255, 255, 255}, 0x0005, 0xFFFF},
+        {"RGB5A3 white, alpha 0x80", {255, 255, 255, 0x80}, 0x0005, 0x4FFF},
+        {"IA8", {0, 0, 0x12, 0x34}, 0x0003, 0x3412},
+        {"RGB565", {0, 0, 255, 0}, 0x0004, 0xF800},
+        {"RGBA8", {1, 2, 3, 4}, 0x0006, 0x04030201},
+        {"I8 has no packing", {1, 2, 3, 4}, 0x0001, 0},
+    };
+    for (const auto& k : packs) {
+        EXPECT_EQ(TTPackGcTexel(k.bgra, k.type, 0), k.packed) << k.what;
+        const uint8_t reversed[4] = {k.bgra[3], k.bgra[2], k.bgra[1], k.bgra[0]};
+        EXPECT_EQ(TTPackGcTexel(reversed, k.type, 1), k.packed) << k.what;
+    }
+    struct {
+        const char* what;
+        uint32_t type, texel;
+        int expand;
+        Argb want;
+    } unpacks[] = {
+        {"RGB5A3 alpha 7 is opaque black", 5, 0x7000, 1, {255, 0, 0, 0}},
+        {"RGB5A3 A3RGB4", 5, 0x3F0F, 1, {109, 255, 0, 255}},
+        {"RGB5A3 RGB555", 5, 0xFC00, 1, {255, 255, 0, 0}},
+        {"RGB5A3 raw fields", 5, 0x3F0F, 0, {3, 15, 0, 15}},
+        {"I4", 0, 0x0A, 1, {170, 170, 170, 170}},
+        {"IA4", 2, 0x3C, 1, {51, 204, 204, 204}},
+        {"IA8", 3, 0x8011, 1, {0x80, 0x11, 0x11, 0x11}},
+        {"RGB565 green", 4, 0x07E0, 1, {255, 0, 255, 0}},
+        {"CMPR words split", 14, 0x01020304, 1, {1, 2, 3, 4}},
+    };
+    for (const auto& k : unpacks) {
+        uint8_t a = 0, r = 0, g = 0, b = 0;
+        TTUnpackGcTexel(k.type, k.texel, &a, &r, &g, &b, k.expand);
+        EXPECT_EQ((Argb{a, r, g, b}), k.want) << k.what;
+    }
+}

@@ -1,0 +1,313 @@
+// Conversions through the libraries, as the front end runs them: the host
+// owns the scene, installs its callbacks and passes its option record.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "host_support.h"
+
+using namespace hosttest;
+
+namespace {
+
+struct Record {
+    std::vector<int> phases;
+    std::vector<std::pair<int, std::string>> errors;
+    std::vector<std::string> written;
+};
+Record g_record;
+
+void OnPhase(int phase) { g_record.phases.push_back(phase); }
+void OnError(int code, const char* text) { g_record.errors.emplace_back(code, text ? text : ""); }
+void OnOutputFile(KXCOutputFileInfo* info) { g_record.written.push_back(info->path); }
+
+std::string Errors() {
+    std::string all;
+    for (const auto& e : g_record.errors) all += std::to_string(e.first) + " " + e.second + "\n";
+    return all;
+}
+
+class Converter {
+public:
+    explicit Converter(const char* name) : lib_(name) {
+        if (!lib_.Loaded()) return;
+        lib_.Get<void (*)(KXCErrorCallback)>("kxcSetErrorCallback")(OnError);
+        lib_.Get<void (*)(KXCOutputFileCallback)>("kxcSetOutputFileCallback")(OnOutputFile);
+        lib_.Get<ZqrToKxSetProgressCallbackFunc>("ZqrToKxSetProgressCallback")(OnPhase);
+        type_ = lib_.Get<dllGetConvertOptionsFunc>("dllGetConvertOptions")();
+        type_->setDefaults(&options_);
+    }
+    bool Loaded() const { return lib_.Loaded() && type_; }
+    KXRConvertOptions& Options() { return options_; }
+    void OutputTo(const TempDir& dir) {
+        std::snprintf(options_.outputDirName, sizeof options_.outputDirName, "%s", dir.Path().c_str());
+        options_.outputFileType = 2;  // C source and binary
+        options_.outputTexture = 0;   // the scene's picture is not on disk
+        options_.addSceneName = 0;    // files named after the object alone
+    }
+    int Output(ZQR_HANDLE* scene) { return OutputWith(scene, type_, &options_); }
+    int OutputWith(ZQR_HANDLE* scene, const KXRChunkType* type, const void* record) {
+        g_record = {};
+        return lib_.Get<ZqrToKxOutputFunc>("ZqrToKxOutput")(scene, type, record);
+    }
+    Library& Lib() { return lib_; }
+
+private:
+    Library lib_;
+    const KXRChunkType* type_ = nullptr;
+    KXRConvertOptions options_{};
+};
+
+bool Holds(const std::vector<std::string>& ids, const char* id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+}  // namespace
+
+TEST(ConverterLibraryRun, DirectXGeneration2ConvertsTriangleAndTexturedScenes) {
+    Converter dx("ZqrToKxDXG20");
+    ASSERT_TRUE(dx.Loaded()) << dx.Lib().Error();
+    for (bool textured : {false, true}) {
+        SCOPED_TRACE(textured ? "textured" : "one triangle");
+        TempDir dir;
+        dx.OutputTo(dir);
+        Scene scene = TriangleScene(textured);
+        ASSERT_EQ(dx.Output(&scene.scene), 0) << Errors();
+        EXPECT_EQ(g_record.phases, (std::vector<int>{0, 1, 3, 2}));
+        EXPECT_TRUE(g_record.errors.empty()) << Errors();
+
+        const std::vector<uint8_t> bytes = dir.Bytes("tri.zko");
+        ASSERT_GE(bytes.size(), 4u);
+        EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "KZIF");
+        const std::vector<std::string> ids = ChunkIds(bytes);
+        for (const char* id : {"KZOB", "KOF0", "KEND"}) EXPECT_TRUE(Holds(ids, id)) << id;
+        EXPECT_EQ(Holds(ids, "KZTL"), textured) << "a texture list only with a texture";
+        EXPECT_TRUE(std::find(g_record.written.begin(), g_record.written.end(), (dir.Path() / "tri.zko").string()) !=
+                    g_record.written.end());
+    }
+}
+
+TEST(ConverterLibraryRun, DirectXGeneration2ConvertsTheRecordsFixtureScene) {
+    Converter dx("ZqrToKxDXG20");
+    ASSERT_TRUE(dx.Loaded()) << dx.Lib().Error();
+    TempDir dir;
+    dx.OutputTo(dir);
+    KXRConvertOptions& o = dx.Options();
+    o.addSceneName = 1;
+    o.outputObject = o.outputNodeMotion = o.outputCamera = o.outputLight = 1;
+    o.cameraFileType = o.lightFileType = 0;
+    o.useOutputFileName = 0;
+    ZQR_HANDLE scene = FixtureScene();
+    ASSERT_EQ(dx.Output(&scene), 0) << Errors();
+    EXPECT_EQ(g_record.phases, (std::vector<int>{0, 1, 3, 2}));
+    struct Expected {
+        const char* file;
+        const char* chunk;
+    } expected[] = {
+        {"demo_cube.zko", "KZOB"}, {"demo_cube.zkm", "KZMO"}, {"demo_cam.zkc", "KZCA"}, {"demo_lamp.zkl", "KZLI"}};
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(e.file);
+        const std::vector<std::string> ids = ChunkIds(dir.Bytes(e.file));
+        ASSERT_FALSE(ids.empty()) << ::testing::PrintToString(dir.Files());
+        EXPECT_EQ(ids.front(), "KZIF");
+        for (const char* id : {e.chunk, "KOF0", "KEND"}) EXPECT_TRUE(Holds(ids, id)) << ::testing::PrintToString(ids);
+        std::string text(e.file);
+        text[text.size() - 2] = 't';
+        EXPECT_FALSE(dir.Bytes(text).empty()) << text;
+    }
+}
+
+TEST(ConverterLibraryRun, FailuresEndTheCallWithTheirCode) {
+    Converter dx("ZqrToKxDXG20");
+    ASSERT_TRUE(dx.Loaded()) << dx.Lib().Error();
+    TempDir dir;
+    dx.OutputTo(dir);
+
+    // No options: the record stays zero and the option check refuses it.
+    Scene scene = TriangleScene(false);
+    EXPECT_EQ(dx.OutputWith(&scene.scene, nullptr, nullptr), 300);
+    // A scene that cannot be read is not converted at all.
+    ZQR_HANDLE broken{};
+    EXPECT_EQ(dx.Output(&broken), 100) << Errors();
+    EXPECT_EQ(dx.Output(nullptr), 100) << Errors();
+    EXPECT_TRUE(dir.Files().empty());
+    // The count is back to 4 after failed runs too.
+    EXPECT_EQ(dx.Lib().Get<ZqrToKxGetProgressMaxCountFunc>("ZqrToKxGetProgressMaxCount")(0, nullptr), 4);
+}
+
+TEST(ConverterLibraryRun, TargetsWithoutBackEndFailNamingWhatIsMissing) {
+    for (const char* name : {"ZqrToKxPSP", "ZqrToKxPS2", "ZqrToKxGC", "ZqrToKxQV", "ZqrToKxPS3"}) {
+        SCOPED_TRACE(name);
+        Converter target(name);
+        ASSERT_TRUE(target.Loaded()) << target.Lib().Error();
+        TempDir dir;
+        target.OutputTo(dir);
+        Scene scene = TriangleScene(false);
+        EXPECT_NE(target.Output(&scene.scene), 0);
+        ASSERT_EQ(g_record.errors.size(), 1u);
+        EXPECT_NE(g_record.errors[0].second.find(std::string(name) + ": the "), std::string::npos) << Errors();
+        EXPECT_NE(g_record.errors[0].second.find("not available"), std::string::npos) << Errors();
+        EXPECT_EQ(g_record.phases, (std::vector<int>{0, 1}));
+        EXPECT_TRUE(dir.Files().empty());
+    }
+}
+
+TEST(ConverterLibraryRun, DirectXFamilyWritesEffectLists) {
+    struct Case {
+        const char* library;
+        bool reverseEndian;
+        const char* binary;  // file name of the separate binary effect list
+        const char* info;
+        const char* chunk;
+        bool bigEndian;        // byte order of the data
+        bool onlyEffectLists;  // the other records are not built for the target
+    } cases[] = {
+        {"ZqrToKxX360", false, "tri.eke", "KEIF", "KEEF", true, true},
+        {"ZqrToKxXB", false, "tri.xke", "KXIF", "KXEF", false, true},
+        {"ZqrToKxXB", true, "tri.yke", "KYIF", "KYEF", false, true},
+        {"ZqrToKxDXG20", false, "tri.zke", "KZIF", "KZEF", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.binary);
+        Converter target(c.library);
+        ASSERT_TRUE(target.Loaded()) << target.Lib().Error();
+        TempDir dir;
+        target.OutputTo(dir);
+        target.Options().outputEffectListFile = 1;
+        target.Options().separateEffectListFile = 1;
+        target.Options().reverseEndian = c.reverseEndian;
+        Scene scene = TriangleScene(false);
+        AddCustomShaders(&scene, {{"shaders/glass.fx", "Glass"}}, 0);
+        const int code = target.Output(&scene.scene);
+        if (c.onlyEffectLists) {
+            EXPECT_NE(code, 0) << "the object records were asked for";
+            ASSERT_EQ(g_record.errors.size(), 1u);
+            EXPECT_NE(g_record.errors[0].second.find("only the effect lists were written"), std::string::npos);
+        } else {
+            EXPECT_EQ(code, 0) << Errors();
+        }
+        const std::vector<uint8_t> bytes = dir.Bytes(c.binary);
+        ASSERT_GE(bytes.size(), 4u) << ::testing::PrintToString(dir.Files());
+        const std::vector<std::string> ids = ChunkIds(bytes);
+        EXPECT_EQ(ids, (std::vector<std::string>{c.info, c.chunk, "KOF0", "KFN0", "KEND"}));
+        // The data in the library's byte order: the main record's effect file count.
+        auto word = [&](size_t at) {
+            const uint8_t* p = bytes.data() + at;
+            return c.bigEndian ? uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]
+                               : uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+        };
+        ASSERT_GE(bytes.size(), 48u);
+        const size_t main = 32 + word(40);
+        ASSERT_LE(main + 8, bytes.size());
+        EXPECT_EQ(word(main + 4), 1u);
+        std::string text(c.binary);
+        text[text.size() - 2] = 't';
+        const std::vector<uint8_t> source = dir.Bytes(text);
+        const std::string s(source.begin(), source.end());
+        EXPECT_NE(s.find("KXS_EFFECTLIST kxeffectlist_tri[] ="), std::string::npos) << s;
+        EXPECT_NE(s.find("EFFFILE_FILENAME( \"shaders/glass.fx\" )"), std::string::npos) << s;
+        EXPECT_NE(s.find("TECHNAME_NAME( \"Glass\" )"), std::string::npos) << s;
+    }
+}
+
+TEST(ConverterLibraryRun, EffectListNeedsTechniquesAndItsOwnFile) {
+    Converter dx("ZqrToKxDXG20");
+    ASSERT_TRUE(dx.Loaded()) << dx.Lib().Error();
+    {
+        TempDir dir;
+        dx.OutputTo(dir);
+        dx.Options().outputEffectListFile = 1;
+        dx.Options().separateEffectListFile = 1;
+        Scene scene = TriangleScene(false);
+        EXPECT_EQ(dx.Output(&scene.scene), 0) << Errors();
+        for (const std::string& f : dir.Files()) EXPECT_EQ(f.find(".zke"), std::string::npos) << f;
+    }
+    {
+        // The object file has no place for the chunk in this build: refused
+        // before anything is converted or written.
+        TempDir dir;
+        dx.OutputTo(dir);
+        dx.Options().separateEffectListFile = 0;
+        Scene scene = TriangleScene(false);
+        AddCustomShaders(&scene, {{"a.fx", "A"}}, 0);
+        EXPECT_EQ(dx.Output(&scene.scene), 300);
+        ASSERT_EQ(g_record.errors.size(), 1u);
+        EXPECT_NE(g_record.errors[0].second.find("separateEffectListFile"), std::string::npos) << Errors();
+        EXPECT_TRUE(dir.Files().empty());
+    }
+}
+
+TEST(ConverterLibraryRun, LibrariesKeepTheirOwnStateApartFromEachOtherAndTheHost) {
+    Converter dx("ZqrToKxDXG20");
+    Converter psp("ZqrToKxPSP");
+    ASSERT_TRUE(dx.Loaded() && psp.Loaded());
+    // Messages: an error reported in one library reaches neither the other
+    // library's callback nor its last error.
+    g_record = {};
+    psp.Lib().Get<void (*)(KXCErrorCallback)>("kxcSetErrorCallback")(nullptr);
+    psp.Lib().Get<void (*)(int, const char*, ...)>("kxcError")(123, "%s", "in the PSP library");
+    EXPECT_TRUE(g_record.errors.empty());
+    EXPECT_EQ(psp.Lib().Get<int (*)()>("kxcGetLastError")(), 123);
+    EXPECT_EQ(dx.Lib().Get<int (*)()>("kxcGetLastError")(), 0);
+
+    // Scene library: a conversion restarts the library's own ID counters and
+    // error record, not the host's; the host's scene is only read.
+    Scene scene = TriangleScene(true);
+    const int32_t before = IdOf(&scene.materials);
+    zqSysSetNextID(ZQM_MATERIAL, 500);
+    TempDir dir;
+    dx.OutputTo(dir);
+    ASSERT_EQ(dx.Output(&scene.scene), 0) << Errors();
+    ZQR_HANDLE next = Make(ZQM_MATERIAL);
+    EXPECT_EQ(IdOf(&next), 500) << "the host's counter survives the library's restart";
+    EXPECT_EQ(IdOf(&scene.materials), before);
+    char name[64] = "";
+    zqGetString2(&scene.object, 0, ZQM_NAME, name, sizeof name);
+    EXPECT_STREQ(name, "tri");
+    EXPECT_EQ(psp.Lib().Get<int (*)()>("kxcGetLastError")(), 123) << "the PSP library saw nothing of the run";
+}
+
+namespace {
+
+ZqrToKxGetProgressMaxCountFunc g_maxCount = nullptr;
+const KXRConvertOptions* g_countOptions = nullptr;
+int g_counted = -1;
+size_t g_countedAt = 0;
+
+// Sizes the progress bar once the scene is in hand, as a host that counts
+// steps would.
+void CountingPhase(int phase) {
+    OnPhase(phase);
+    if (phase == 1 && g_counted < 0) {
+        g_counted = g_maxCount(0, g_countOptions);
+        g_countedAt = g_record.phases.size();
+    }
+}
+
+}  // namespace
+
+TEST(ConverterLibraryRun, CountingStepsAddsOneNotificationPerStep) {
+    Converter dx("ZqrToKxDXG20");
+    ASSERT_TRUE(dx.Loaded()) << dx.Lib().Error();
+    TempDir dir;
+    dx.OutputTo(dir);
+    g_maxCount = dx.Lib().Get<ZqrToKxGetProgressMaxCountFunc>("ZqrToKxGetProgressMaxCount");
+    g_countOptions = &dx.Options();
+    g_counted = -1;
+    dx.Lib().Get<ZqrToKxSetProgressCallbackFunc>("ZqrToKxSetProgressCallback")(CountingPhase);
+    Scene scene = TriangleScene(false);
+    ASSERT_EQ(dx.Output(&scene.scene), 0) << Errors();
+    dx.Lib().Get<ZqrToKxSetProgressCallbackFunc>("ZqrToKxSetProgressCallback")(nullptr);
+
+    // 1 + the step counts of the three phases; every step below its phase's
+    // count adds a notification, the texture and output phases add one each.
+    ASSERT_GT(g_counted, 4);
+    EXPECT_EQ(g_record.phases.size() - g_countedAt, size_t(g_counted - 1 + 2));
+    EXPECT_EQ(std::count(g_record.phases.begin(), g_record.phases.end(), 3), 1) << "no pictures: no texture steps";
+    // The run's end forgets the counts.
+    EXPECT_EQ(g_maxCount(0, nullptr), 4);
+    EXPECT_EQ(g_maxCount(0, &dx.Options()), 4) << "no scene in hand between runs";
+}

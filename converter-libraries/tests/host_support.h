@@ -1,0 +1,69 @@
+// The host side of the converter library tests: loading a library the way
+// the front end does and building small scenes through the host's own copy
+// of the scene library.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ZqrToKx.h"
+#include "platform/module.h"
+
+namespace hosttest {
+
+// "<build>/converter-libraries/lib/<name>.so"
+std::string LibraryPath(const std::string& name);
+
+// One loaded converter library with its exports looked up by name.
+class Library {
+public:
+    explicit Library(const std::string& name);
+    bool Loaded() const { return module_.IsLoaded(); }
+    const std::string& Error() const { return module_.Error(); }
+    void* Symbol(const char* name) { return module_.Symbol(name); }
+    template <class F>
+    F Get(const char* name) {
+        return reinterpret_cast<F>(module_.Symbol(name));
+    }
+
+private:
+    kxplat::Module module_;
+};
+
+ZQR_HANDLE Make(int32_t itemType, int32_t count = 1);
+int32_t IdOf(ZQR_HANDLE* list, int32_t index = 0);
+
+struct Scene {
+    ZQR_HANDLE scene, object, root, materials;
+};
+// One object "tri" with one triangle under its root node; a material "mat",
+// textured with "wood.tga" when `textured`.
+Scene TriangleScene(bool textured);
+// The textured scene "demo" of the converter's end-to-end records test: a
+// textured cube on a node tree, a skinned strip with a swinging bone, a
+// camera "cam" and a light "lamp", all in object "cube".
+ZQR_HANDLE FixtureScene();
+// Adds custom shaders (effect file, technique) and gives material 0 the
+// shader `materialShader` (-1: none).
+void AddCustomShaders(Scene* scene, const std::vector<std::pair<std::string, std::string>>& shaders,
+                      int32_t materialShader);
+
+// A fresh folder under the system's temporary folder, removed at the end.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::filesystem::path& Path() const { return path_; }
+    std::vector<std::string> Files() const;
+    std::vector<uint8_t> Bytes(const std::string& name) const;
+
+private:
+    std::filesystem::path path_;
+};
+
+// Chunk ids of a binary runtime data file in file order; empty when the
+// chunk sizes (little-endian in every file) do not walk the file exactly.
+std::vector<std::string> ChunkIds(const std::vector<uint8_t>& bytes);
+
+}  // namespace hosttest

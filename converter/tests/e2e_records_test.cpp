@@ -1,0 +1,273 @@
+// A whole conversion with the DirectX Generation 2.0 defaults: a textured
+// cube on a node tree, a skinned mesh, a camera, a light and node motions.
+// Every binary file is walked by the independent reader (chunks, relocations
+// inside the data area), record fields are checked, and every C source file
+// is compiled against the format header.
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "out_chunk_reader.h"
+#include "support/read_scene_builder.h"
+#include "support/zqc_test_support.h"
+#include "zqc_internal.h"
+
+using namespace readtest;
+
+namespace {
+
+class EndToEnd : public ConverterTest {
+protected:
+    void SetUp() override {
+        ConverterTest::SetUp();
+        options_.outputFileType = 3;  // C source, binary and dump
+        options_.outputObject = 1;
+        options_.outputTexture = 0;
+        options_.outputNodeMotion = 1;
+        options_.outputCamera = 1;
+        options_.outputLight = 1;
+        options_.cameraFileType = 0;
+        options_.lightFileType = 0;
+        options_.useOutputFileName = 0;
+        options_.outputNodeNameList = 1;
+        options_.outputMatNameList = 1;
+        options_.separateNodeNameListFile = 0;  // both name lists in the object file
+        options_.separateMatNameListFile = 0;
+    }
+
+    std::vector<uint8_t> Bytes(const std::string& name) const {
+        std::ifstream in(dir_ / name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    // Parses a binary file and compiles its C source.
+    outtest::ChunkFile Check(const std::string& base, const std::string& binaryExt, const std::string& textExt) {
+        outtest::ChunkFile file;
+        const std::vector<uint8_t> bytes = Bytes(base + "." + binaryExt);
+        EXPECT_FALSE(bytes.empty()) << base << "." << binaryExt;
+        EXPECT_EQ(file.Parse(bytes), "") << base;
+        EXPECT_EQ(file.Unresolved(), 0) << base << ": every pointer names a record of its chunk";
+        const std::string source = Read(base + "." + textExt);
+        const std::string compiled = outtest::CompileC(source, base + "_" + textExt);
+        if (compiled != "skip") { EXPECT_EQ(compiled, "") << source; }
+        return file;
+    }
+
+    static ZQR_HANDLE FloatKeys(std::vector<std::pair<float, float>> keys) {
+        ZQR_HANDLE list = Make(ZQM_FLOATKEY, static_cast<int32_t>(keys.size()));
+        for (size_t i = 0; i < keys.size(); ++i) {
+            zqSetValueFloat(&list, int32_t(i), ZQM_FRAME, keys[i].first);
+            zqSetValueFloat(&list, int32_t(i), ZQM_KEY, keys[i].second);
+        }
+        return list;
+    }
+
+    // Polygons over `vertices` (indices per polygon), one normal per polygon,
+    // UVs per corner, all in one material cluster.
+    static ZQR_HANDLE Model(ZQR_HANDLE* vertices, const std::vector<std::vector<int32_t>>& polygons,
+                            const std::vector<KXC_FLOAT3>& normals, int32_t clusterId) {
+        ZQR_HANDLE model = Make(ZQM_MODEL);
+        ZQR_HANDLE normalList = Make(ZQM_VECTOR3, int32_t(normals.size()));
+        for (size_t i = 0; i < normals.size(); ++i)
+            zqSetValueFloatX3(&normalList, int32_t(i), ZQM_VALUE, normals[i].x, normals[i].y, normals[i].z);
+        ZQR_HANDLE uvs = Make(ZQM_UV, 4);
+        const float corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        for (int i = 0; i < 4; ++i) zqSetValueFloatX2(&uvs, i, ZQM_VALUE, corners[i][0], corners[i][1]);
+        zqSetHandle(&model, 0, ZQM_VERTEX, vertices);
+        zqSetHandle(&model, 0, ZQM_NORMAL, &normalList);
+        zqSetHandle(&model, 0, ZQM_UV, &uvs);
+        ZQR_HANDLE list = Make(ZQM_POLYGON, int32_t(polygons.size()));
+        for (size_t p = 0; p < polygons.size(); ++p) {
+            zqSetValueSint32(&list, int32_t(p), ZQM_MATERIALCLUSTER, clusterId);
+            const int32_t n = int32_t(polygons[p].size());
+            ZQR_HANDLE cornerList = Make(ZQM_POLYVTX, n);
+            for (int32_t k = 0; k < n; ++k) {
+                zqSetValueSint32(&cornerList, k, ZQM_VERTEX, IdOf(vertices, polygons[p][size_t(k)]));
+                zqSetValueSint32(&cornerList, k, ZQM_NORMAL, IdOf(&normalList, int32_t(p % normals.size())));
+                ZQR_HANDLE layers = Make(ZQM_UVLAYER, 1);
+                zqSetValueSint32(&layers, 0, ZQM_UV, IdOf(&uvs, k % 4));
+                zqSetHandle(&cornerList, k, ZQM_UVLAYER, &layers);
+            }
+            zqSetHandle(&list, int32_t(p), ZQM_POLYVTX, &cornerList);
+        }
+        zqSetHandle(&model, 0, ZQM_POLYGON, &list);
+        return model;
+    }
+
+    SceneParts BuildScene() {
+        SceneParts s = MakeScene("cube", "root");
+        zqSetString(&s.scene, 0, ZQM_NAME, "demo");  // output names are "demo_" + item name
+        zqSetValueFloat(&s.scene, 0, ZQM_STARTFRAME, 0);
+        zqSetValueFloat(&s.scene, 0, ZQM_ENDFRAME, 10);
+        ZQR_HANDLE body = AddNode(&s.root, "body");
+        ZQR_HANDLE bone = AddNode(&s.root, "bone");
+        // Texts that C source must neither end a comment nor a string with.
+        zqSetString(&s.scene, 0, ZQM_TOOLNAME, "Maya */ 2008");
+        ZQR_HANDLE tip = AddNode(&bone, "tip */ \"\\");
+        ZQR_HANDLE skin = AddNode(&s.root, "skin");
+        zqSetValueFloatX3(&tip, 0, ZQM_TRANSLATION, 0, 1, 0);
+        zqSetValueFloatX3(&tip, 0, ZQM_INITTRANSLATION, 0, 1, 0);
+
+        ZQR_HANDLE pictures = Make(ZQM_PICTURE);
+        zqSetString(&pictures, 0, ZQM_FILENAME, "wood.tga");
+        zqSetValueSint32(&pictures, 0, ZQM_WIDTH, 64);
+        zqSetValueSint32(&pictures, 0, ZQM_HEIGHT, 64);
+        zqSetHandle(&s.object, 0, ZQM_PICTURE, &pictures);
+        ZQR_HANDLE materials = Make(ZQM_MATERIAL);
+        zqSetString(&materials, 0, ZQM_NAME, "wood");
+        ZQR_HANDLE textures = Make(ZQM_TEXTURE);
+        zqSetValueSint32(&textures, 0, ZQM_PICTURE, IdOf(&pictures));
+        zqSetHandle(&materials, 0, ZQM_TEXTURE, &textures);
+        zqSetHandle(&s.object, 0, ZQM_MATERIAL, &materials);
+        ZQR_HANDLE clusters = Make(ZQM_MATERIALCLUSTER);
+        zqSetValueSint32(&clusters, 0, ZQM_MATERIAL, IdOf(&materials));
+        zqSetHandle(&s.object, 0, ZQM_MATERIALCLUSTER, &clusters);
+        const int32_t cluster = IdOf(&clusters);
+
+        // The cube.
+        ZQR_HANDLE cubeVertices = Make(ZQM_VERTEX, 8);
+        for (int v = 0; v < 8; ++v)
+            zqSetValueFloatX3(&cubeVertices, v, ZQM_POSITION, v & 1 ? 1.0f : -1.0f, v & 2 ? 1.0f : -1.0f,
+                              v & 4 ? 1.0f : -1.0f);
+        ZQR_HANDLE cube = Model(&cubeVertices,
+                                {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}},
+                                {{0, 0, -1}, {0, 0, 1}, {0, -1, 0}, {0, 1, 0}, {-1, 0, 0}, {1, 0, 0}}, cluster);
+        zqSetHandle(&body, 0, ZQM_ITEM, &cube);
+
+        // The skinned strip: its lower vertices follow the bone, the upper ones the tip.
+        ZQR_HANDLE skinVertices = Make(ZQM_VERTEX, 4);
+        const int32_t boneId = IdOf(&bone), tipId = IdOf(&tip);
+        for (int v = 0; v < 4; ++v) {
+            zqSetValueFloatX3(&skinVertices, v, ZQM_POSITION, v & 1 ? 0.5f : -0.5f, v & 2 ? 1.0f : 0.0f, 2.0f);
+            ZQR_HANDLE weights = Make(ZQM_WEIGHT, 2);
+            zqSetValueSint32(&weights, 0, ZQM_NODE, boneId);
+            zqSetValueFloat(&weights, 0, ZQM_WEIGHT, v & 2 ? 0.25f : 0.75f);
+            zqSetValueSint32(&weights, 1, ZQM_NODE, tipId);
+            zqSetValueFloat(&weights, 1, ZQM_WEIGHT, v & 2 ? 0.75f : 0.25f);
+            zqSetHandle(&skinVertices, v, ZQM_WEIGHT, &weights);
+        }
+        ZQR_HANDLE skinModel = Model(&skinVertices, {{0, 1, 3}, {0, 3, 2}}, {{0, 0, 1}}, cluster);
+        zqSetHandle(&skin, 0, ZQM_ITEM, &skinModel);
+
+        // The bone swings: node motions.
+        ZQR_HANDLE motion = Make(ZQM_MOTION);
+        ZQR_HANDLE trs = Make(ZQM_TRSMOTION);
+        zqSetHandle(&motion, 0, ZQM_TRSMOTION, &trs);
+        ZQR_HANDLE tx[3] = {FloatKeys({{0, 0}, {5, 1}, {10, 0}}), {}, {}};
+        zqSetValueDataHandleX3(&trs, 0, ZQM_TRANSLATION, tx);
+        ZQR_HANDLE rz[3] = {{}, {}, FloatKeys({{0, 0}, {10, 1.5f}})};
+        zqSetValueDataHandleX3(&trs, 0, ZQM_ROTATION, rz);
+        zqSetHandle(&bone, 0, ZQM_MOTION, &motion);
+
+        ZQR_HANDLE camNode = AddNode(&s.root, "cam");
+        ZQR_HANDLE camera = Make(ZQM_CAMERA);
+        zqSetValueSint32(&camera, 0, ZQM_TYPE, 1);
+        zqSetValueFloat(&camera, 0, ZQM_ANGLE, 0.785398163f);
+        zqSetValueFloat(&camera, 0, ZQM_IMAGEASPECT, 1.5f);
+        zqSetValueFloatX3(&camNode, 0, ZQM_TRANSLATION, 0, 0, 10);
+        zqSetHandle(&camNode, 0, ZQM_ITEM, &camera);
+
+        ZQR_HANDLE lampNode = AddNode(&s.root, "lamp");
+        ZQR_HANDLE light = Make(ZQM_LIGHT);
+        zqSetValueSint32(&light, 0, ZQM_TYPE, 0);
+        zqSetValueFloatX4(&light, 0, ZQM_COLOR, 1, 0.5f, 0.25f, 1);
+        zqSetValueFloatX3(&lampNode, 0, ZQM_TRANSLATION, 1, 2, 3);
+        zqSetHandle(&lampNode, 0, ZQM_ITEM, &light);
+        return s;
+    }
+};
+
+TEST_F(EndToEnd, SceneBecomesTheRuntimeDataFiles) {
+    SceneParts s = BuildScene();
+    ASSERT_EQ(zqcConvertScene(s.scene, &options_), 0) << LogText();
+    for (const ErrorMessage& e : Rec().errors) ADD_FAILURE() << e.code << " " << e.text;
+
+    const std::vector<std::string> files = OutputFiles();
+    for (const char* expected : {"demo_cube.zko", "demo_cube.zto", "demo_cube.zkm", "demo_cube.ztm", "demo_cam.zkc",
+                                 "demo_cam.ztc", "demo_lamp.zkl", "demo_lamp.ztl"})
+        EXPECT_NE(std::find(files.begin(), files.end(), expected), files.end()) << expected;
+
+    // The object file: texture list, then the object chunk.
+    const outtest::ChunkFile object = Check("demo_cube", "zko", "zto");
+    const outtest::Chunk* texList = object.Find("KZTL");
+    ASSERT_NE(texList, nullptr);
+    EXPECT_EQ(object.I32(uint32_t(texList->mainOffset)), 1);
+    EXPECT_EQ(object.Str(object.Ptr(uint32_t(texList->mainOffset) + 4) + 4), "wood.dds");
+    const outtest::Chunk* nodeNames = object.Find("KZNN");
+    ASSERT_NE(nodeNames, nullptr);
+    ASSERT_NE(object.Find("KZMN"), nullptr);
+    EXPECT_NE(Read("demo_cube.zto").find("(Data from Maya * / 2008)"), std::string::npos)
+        << "the tool name cannot end the opening comment";
+    const outtest::Chunk* chunk = object.Find("KZOB");
+    ASSERT_NE(chunk, nullptr);
+    const uint32_t obj = uint32_t(chunk->mainOffset);
+    EXPECT_EQ(chunk->version, object.U32(obj + 72));
+    const int32_t nodes = object.I32(obj + 40);
+    EXPECT_GE(nodes, 4) << "root, body, bone, tip, skin (nodes without use may be removed)";
+    const uint32_t nodeList = object.Ptr(obj + 48);
+    EXPECT_EQ((32 + nodeList) % 16, 0u);
+    EXPECT_EQ(object.I16(nodeList + 6), -1) << "the root has no parent";
+    for (int32_t i = 1; i < nodes; ++i) {
+        const int16_t parent = object.I16(nodeList + 144 * uint32_t(i) + 6);
+        EXPECT_TRUE(parent >= 0 && parent < i) << "node " << i << " comes after its parent";
+    }
+    EXPECT_EQ(object.I32(obj + 16), 1) << "one material";
+    EXPECT_GE(object.I32(obj + 24), 1) << "vertex lists";
+    EXPECT_GE(object.I32(obj + 32), 1) << "primitive lists";
+    EXPECT_GE(object.I32(obj + 56), 1) << "subobjects";
+    EXPECT_EQ(object.I32(obj + 64), 1) << "texture list entries";
+    const uint32_t type = object.U32(obj + 68);
+    EXPECT_EQ(type & 0x20u, 0x20u);
+    EXPECT_EQ(type & 0x1u, 0x1u) << "opaque";
+    EXPECT_EQ(type & 0x18u, 0x18u) << "a rigid cube and a pliable skin";
+    for (uint32_t field : {20u, 28u, 36u, 60u}) EXPECT_TRUE(object.IsRelocated(obj + field)) << field;
+
+    // The cube's vertex list: position, normal and one UV set.
+    const uint32_t vertexLists = object.Ptr(obj + 28);
+    bool cubeList = false;
+    for (int32_t i = 0; i < object.I32(obj + 24); ++i) {
+        const uint32_t entry = vertexLists + 8 * uint32_t(i);
+        EXPECT_EQ(object.I32(entry), 1) << "Direct3D 9 descriptor";
+        const uint32_t desc = object.Ptr(entry + 4);
+        if (object.U32(desc) == 0x10003u) {
+            cubeList = true;
+            EXPECT_EQ(object.U32(desc + 4), 0x112u) << "FVF";
+            EXPECT_EQ(object.I32(desc + 8), 32) << "stride";
+        }
+    }
+    EXPECT_TRUE(cubeList);
+
+    // Node motions: the bone's channels.
+    const outtest::ChunkFile motion = Check("demo_cube", "zkm", "ztm");
+    const outtest::Chunk* mo = motion.Find("KZMO");
+    ASSERT_NE(mo, nullptr);
+    const uint32_t mot = uint32_t(mo->mainOffset);
+    EXPECT_EQ(motion.U32(mot), 0x10010001u) << "node motion, NOREPEAT (the default), version 2";
+    EXPECT_EQ(motion.F32(mot + 8), 10.0f);
+    const int32_t subs = motion.I32(mot + 12);
+    ASSERT_GE(subs, 1);
+    const uint32_t sub = motion.Ptr(mot + 16);
+    for (int32_t i = 0; i < subs; ++i) {
+        const uint32_t at = sub + 40 * uint32_t(i);
+        EXPECT_GT(motion.I32(at + 28), 0) << "keys";
+        EXPECT_GT(motion.I32(at + 32), 0) << "key size";
+        motion.Ptr(at + 36);
+    }
+
+    const outtest::ChunkFile camera = Check("demo_cam", "zkc", "ztc");
+    const outtest::Chunk* ca = camera.Find("KZCA");
+    ASSERT_NE(ca, nullptr);
+    const uint32_t camRecord = camera.Ptr(uint32_t(ca->mainOffset) + 4);
+    EXPECT_EQ(camera.I32(camRecord + 4), 8192) << "fov pi/4";
+    EXPECT_EQ(camera.F32(camRecord + 8), 1.5f);
+
+    const outtest::ChunkFile light = Check("demo_lamp", "zkl", "ztl");
+    const outtest::Chunk* li = light.Find("KZLI");
+    ASSERT_NE(li, nullptr);
+    const uint32_t lightRecord = light.Ptr(uint32_t(li->mainOffset) + 4);
+    EXPECT_EQ(light.F32(lightRecord + 8), 0.5f) << "colour green";
+}
+
+}  // namespace

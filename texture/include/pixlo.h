@@ -1,0 +1,84 @@
+/*
+ * pixlo.h - image I/O front end over the texture library: what an image or
+ * target texture file is, and a source image converted into the target's
+ * texture file (per-texture options read from a file beside the image).
+ *
+ * Single-threaded; callbacks and the library's working state are process-wide.
+ */
+#ifndef PIXLO_H
+#define PIXLO_H
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define PIXLO_NAME_SIZE 256
+
+typedef struct PixloImageInfo {
+    int32_t  width;
+    int32_t  height;
+    int32_t  bits;          /* of the source; 0 for containers */
+    uint32_t typeCode;      /* 0xFFFF after a refused conversion */
+    int32_t  alphaKind;     /* 1 none, 2 bilevel, 3 graded */
+    int32_t  globalIndex;   /* -1 after a refused conversion */
+    int32_t  paletteBank;
+    int32_t  paletteEntries;
+    int32_t  pixelFormat;
+    int32_t  mipmapped;
+    int32_t  fileKind;
+    char     fileName[PIXLO_NAME_SIZE];  /* without folder */
+    int32_t  levelCount;
+} PixloImageInfo;
+
+/* target: 0 PS2, 1 GameCube, 2 Xbox, 3 Quorlane, 4 PSP, 6 DDS. */
+typedef struct PixloTexSettings {
+    int32_t globalIndex;
+    int32_t paletteBank;
+    int32_t textureType;
+    int32_t pixelFormat;
+    int32_t mipmapOn;
+    int32_t maxMipLevel;
+    int32_t dither;
+    int32_t alphaDither;
+    int32_t target;
+} PixloTexSettings;
+
+typedef void (*PixloCallback)(const char* text);
+
+#define PIXLO_ERR_NO_NAME   999
+#define PIXLO_ERR_NO_PATH   1000
+#define PIXLO_ERR_OPEN      1002
+#define PIXLO_ERR_LOCKED    1004
+#define PIXLO_ERR_KEEP      1006
+#define PIXLO_ERR_KIND      2000
+#define PIXLO_ERR_NOT_MADE  2001
+#define PIXLO_ERR_OPTIONS   2005
+
+const char* PixloGetVersion(void);
+void PixloSetWarningCallback(PixloCallback callback);
+void PixloSetErrorCallback(PixloCallback callback);
+void PixloSetMessageCallback(PixloCallback callback);
+
+int PixloLoadImage(PixloImageInfo* info, const char* path);
+/* 0, 1004 (locked), 1006 (no overwrite), 1002, 2000 or 2005. */
+int PixloReadTexOptions(PixloTexSettings* settings, const char* imagePath, int target, int tryVrr, int tryKxr);
+int PixloConvertTexture(PixloImageInfo* info, const char* sourcePath, const char* outputFolder,
+                        const PixloTexSettings* settings, int tryVrr, int tryKxr);
+/* 1 when copied with the source's time stamps. */
+int PixloCopyFileWithTime(const char* sourcePath, const char* targetPath, int keep);
+/* The texture phase's entry: describes, copies or converts the image into the
+ * output folder (null: beside the image). */
+int PixloPrepareTexture(PixloImageInfo* info, int reconvert, const char* imagePath, const char* outputFolder,
+                        const PixloTexSettings* settings);
+/* As PixloPrepareTexture, with the output file's base name given (its suffix
+ * comes from the target); null names it after the image. */
+int PixloPrepareTextureAs(PixloImageInfo* info, int reconvert, const char* imagePath, const char* outputFolder,
+                          const char* outputBaseName, const PixloTexSettings* settings);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* PIXLO_H */

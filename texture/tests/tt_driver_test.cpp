@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/tt_fixture.h"
+#include "ttlib.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+uint32_t U32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0] | p[1] << 8 | p[2] << 16) | static_cast<uint32_t>(p[3]) << 24;
+}
+
+// Uncompressed 32-bit TGA, top-left origin; texel(x, y) as 0xAARRGGBB.
+void WriteTga(const fs::path& path, int w, int h, uint32_t (*texel)(int, int)) {
+    std::vector<uint8_t> b = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, static_cast<uint8_t>(w), static_cast<uint8_t>(w >> 8),
+                              static_cast<uint8_t>(h), static_cast<uint8_t>(h >> 8), 32, 0x28};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint32_t t = texel(x, y);
+            for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(t >> (8 * i)));
+        }
+    tttest::WriteFile(path, b);
+}
+
+uint32_t Opaque(int x, int y) { return 0xFF000000u | static_cast<uint32_t>(x << 16 | y << 8 | 0x33); }
+
+class TtDriver : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = tttest::ScratchDir("tt_driver");
+        TTResetConvertSettings();
+    }
+    void TearDown() override { TTResetConvertSettings(); }
+    // DDS settings for a file source written into `dir`.
+    TTConvertSettings* Dds(const fs::path& source, int format) {
+        TTSelectDdsTarget();
+        TTSetDdsPixelFormat(format);
+        TTConvertSettings* s = TTGetConvertSettings();
+        std::snprintf(s->inputPath, sizeof s->inputPath, "%s", source.c_str());
+        TTSetOutputFolder((dir / "x").c_str());
+        return s;
+    }
+    tttest::Captured captured;
+    fs::path dir;
+};
+
+TEST_F(TtDriver, FileSourcesAreNumberedAndWritten) {
+    for (const char* name : {"a.tga", "b.tga", "c.tga"}) WriteTga(dir / name, 16, 16, Opaque);
+    int index = 0;
+    for (const char* name : {"a.tga", "b.tga", "c.tga"}) {
+        TTConvertSettings* s = Dds(dir / name, 2);
+        ASSERT_EQ(TTConvertTexture(s), 0) << captured.All();
+        EXPECT_EQ(s->info.globalIndex, index++) << name;
+        EXPECT_EQ(s->info.textureMode, 68);
+        EXPECT_EQ(s->info.sourceFlag, 0);
+    }
+    auto file = tttest::ReadFile(dir / "c.dds");
+    ASSERT_EQ(file.size(), 128u + 4 * (256 + 64 + 16 + 4 + 1));
+    EXPECT_EQ(U32(&file[128]), Opaque(0, 0));
+    EXPECT_NE(captured.All().find("[INPUT] "), std::string::npos);
+    EXPECT_NE(captured.All().find("[GLOBAL INDEX 0x2]"), std::string::npos);
+}
+
+TEST_F(TtDriver, RefusalsBeforeAnyWriter) {
+    WriteTga(dir / "big.tga", 8, 8, Opaque);
+    struct Case {
+        const char* input;
+        int noSuffix, result;
+        const char* text;
+    } cases[] = {
+        {"nosuffix", 0, 1005, "cannot specify the file type without suffix\nuse [-ns] option"},
+        {"missing.tga", 0, 1002, "file not found in any place: \"missing.tga\""},
+        {"a.jpeg", 0, 1002, "file not found"},
+    };
+    for (const Case& k : cases) {
+        TTConvertSettings* s = Dds(dir / k.input, 2);
+        s->noSuffix = k.noSuffix;
+        EXPECT_EQ(TTConvertTexture(s), k.result) << k.input;
+        EXPECT_NE(captured.All().find(k.text), std::string::npos) << k.input << captured.All();
+    }
+    tttest::WriteFile(dir / "a.jpeg", {1, 2, 3});
+    TTConvertSettings* s = Dds(dir / "a.jpeg", 2);
+    EXPECT_EQ(TTConvertTexture(s), 2000);
+    EXPECT_NE(captured.All().find("Error : not supported filetype \".jpeg\""), std::string::npos);
+
+    // Mode 35 on a TGA picks DXT5 even without alpha.
+    TTSelectXboxTarget();
+    TTSetXboxTextureMode(35);
+    std::snprintf(TTGetConvertSettings()->inputPath, 512, "%s", (dir / "big.tga").c_str());
+    TTConvertTexture(TTGetConvertSettings());
+    EXPECT_EQ(TTGetWorkingSettings()->textureMode, 34);
+    EXPECT_EQ(TTGetWorkingSettings()->pixelFormat, 4);
+}
+
+TEST_F(TtDriver, SizeLimitsByTarget) {
+    std::vector<uint32_t> texels(2048 * 2048, 0xFF102030u);
+    PVR_Input input{};
+    input.texelType = 1, input.bits = 32, input.MipmapCnt = 1;
+    input.levels[0] = {2048, 2048, reinterpret_cast<uint8_t*>(texels.data())};
+    // Quorlane twiddled: above 1024 is refused.
+    EXPECT_EQ(TTConvertByCode(nullptr, (dir / "big.pvr").c_str(), nullptr, &input, 0, 0, 0, 1u << 25 | 1u << 31), 2000);
+    EXPECT_NE(captured.All().find("Bad texture size from memory input (2048x2048)"), std::string::npos);
+    // DDS takes it (R3G3B2, one byte a texel).
+    TTConvertCode dds = TTMakeConvertCode(0, 7, 0, 6, 0, 0);
+    ASSERT_EQ(TTConvertByCode(nullptr, (dir / "big.dds").c_str(), nullptr, &input, 0, 0, 0, dds), 0) << captured.All();
+    EXPECT_EQ(fs::file_size(dir / "big.dds"), 128u + 2048 * 2048);
+}
+
+TEST_F(TtDriver, XboxDxtContainerTakesTheModeOfItsCategory) {
+    std::vector<uint8_t> source(8 * 8 * 4, 0x80);
+    for (size_t i = 3; i < source.size(); i += 4) source[i] = 255;
+    PVR_Input in{};
+    in.levels[0] = {8, 8, source.data()};
+    TTEncodedTexture* t = nullptr;
+    ASSERT_EQ(TTEncodeXvrTexture(&t, &in, 16, 0, 0x7300, 5, 0), 0);
+    uint8_t* data = nullptr;
+    int32_t size = 0;
+    ASSERT_EQ(TTAssembleXvrData(&data, &size, t, 2), 0);
+    auto path = dir / "crate.xvr";
+    ASSERT_EQ(TTWritePvrFile(path.c_str(), 9, 0, static_cast<uint32_t>(t->typeCode), 8, 8, size, data, 0), 1);
+    TTFree(data);
+    TTFreeEncodedTexture(&t);
+
+    TTImageInfo info{};
+    ASSERT_EQ(TTGetImageInfo(path.c_str(), &info, ""), 0) << captured.All();
+    EXPECT_EQ(info.fileKind, 9);
+    EXPECT_EQ(info.textureMode, 30);  // DXT1, not the type code
+    EXPECT_EQ(info.globalIndex, 9);
+    EXPECT_EQ(info.width, 8);
+    EXPECT_EQ(info.alphaKind, 1);
+
+    // Converted to DDS through the container's decoded texels.
+    TTConvertSettings* s = Dds(path, 2);
+    ASSERT_EQ(TTConvertTexture(s), 0) << captured.All();
+    auto file = tttest::ReadFile(dir / "crate.dds");
+    ASSERT_GE(file.size(), 128u + 256);
+    EXPECT_EQ(file[128 + 3], 255);
+    EXPECT_NEAR(file[128], 0x80, 8);
+}
+
+}  // namespace
