@@ -2,6 +2,8 @@
 // groups, and the per-group meshsets.
 #include "zqc_meshset.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <string>

@@ -58,6 +58,7 @@ class LoadPng : public ::testing::Test {
 protected:
     void SetUp() override {
         TTGetWorkingSettings()->loaderSwitch = 0;
+        TTGetWorkingSettings()->readAlpha = 0;
         dir = tttest::ScratchDir("load_png");
     }
     void TearDown() override {

@@ -55,7 +55,10 @@ Bytes Cat(std::initializer_list<Bytes> parts) {
 
 class LoadTiff : public ::testing::Test {
 protected:
-    void SetUp() override { dir = tttest::ScratchDir("load_tiff"); }
+    void SetUp() override {
+        TTGetWorkingSettings()->readAlpha = 0;
+        dir = tttest::ScratchDir("load_tiff");
+    }
     void TearDown() override { TTFree(level.texels); }
     int Load(const std::string& name) {
         TTFree(level.texels);

@@ -1,0 +1,186 @@
+// ZqrToKxGui: the converter front end. Start-up, batch conversion, the nine
+// target rows with their converter libraries, the settings file, option
+// entries across targets and the converter message callbacks.
+//
+// One caller thread; the front end keeps process-wide state like the program
+// it serves. Paths are byte strings with '/' (a '\' from Windows is accepted).
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "kxr.h"
+#include "zqc.h"
+#include "zqr.h"
+
+namespace zqkg {
+
+constexpr int kTargetCount = 9;
+constexpr int kNoTarget = 9;       // row value standing for no target
+constexpr size_t kPathSize = 260;  // fixed path texts of the front end
+
+// ---- paths ---------------------------------------------------------------
+
+enum FileKind {
+  kKindNoExtension = 0,
+  kKindScene = 1,
+  kKindOptionResource = 2,
+  kKindMotionBase = 3,
+  kKindFolder = 4,
+  kKindXmlScene = 5,
+  kKindFbx = 6,
+  kKindAnimation = 7,
+  kKindOther = 8,
+};
+
+FileKind GetFileKind(const std::string& path);
+bool IsRegularFile(const std::string& path);
+bool IsDirectory(const std::string& path);
+// Text from the last '.', dot included; "" when there is none.
+std::string GetExtensionPart(const std::string& path);
+std::string GetFileNamePart(const std::string& path);
+std::string ReplaceExtensionPart(const std::string& path, const std::string& ext);
+std::string GetDirectoryPart(const std::string& path);
+std::string MakeAbsolutePath(const std::string& path, const std::string& baseFolder);
+std::string MakeAbsoluteToBase(const std::string& path, const std::string& basePath);
+// Creates every missing level; true when the folder exists afterwards.
+bool CreateDirectoryPath(const std::string& folder);
+
+// Where a scene copy of `source` goes. When the copy would replace the source
+// itself, the source is first moved to a free backup name ("scene.old", else
+// "scene.old1", ...); *backup receives that name ("" when nothing moved).
+// Returns "" when the folder cannot be made or no backup name is free.
+std::string MakeSceneOutputPath(const std::string& source, const std::string& folder,
+                                const std::string* name, bool useName, const std::string& ext,
+                                std::string* backup);
+
+// ---- settings file ---------------------------------------------------------
+
+// The program's own path; tests point it elsewhere. "" restores /proc/self/exe.
+void SetProgramPath(const std::string& path);
+const std::string& GetProgramPath();
+std::string GetProgramFolder();  // with its trailing '/'
+std::string GetSettingsPath();   // program path with ".ini" for its extension
+
+// A null or empty file means the settings file.
+bool WriteSettingText(const char* section, const char* key, const char* text, const char* file = nullptr);
+bool WriteSettingInt(const char* section, const char* key, int value, const char* file = nullptr);
+std::string ReadSettingText(const char* section, const char* key, const char* def, size_t size = kPathSize,
+                            const char* file = nullptr);
+int ReadSettingInt(const char* section, const char* key, int def, const char* file = nullptr);
+
+// The "MainDialog" switches, in the order they are written at Exit.
+struct MainSwitch {
+  const char* key;
+  int defaultValue;
+};
+const std::vector<MainSwitch>& MainDialogSwitches();
+int ReadMainSwitch(const char* key);  // with its first-run default
+
+// ---- target rows and converter libraries ------------------------------------
+
+struct LibraryFunctions;  // the bound exports
+
+struct TargetRow {
+  KXRChunkTypeGetter getType;
+  int available;
+  int command;
+  int imageAvailable;
+  int imageUnavailable;
+  void* module;  // kxplat::Module* while bound
+  void* previewViewer;
+  int previewResult[2];
+  int busy;
+  LibraryFunctions* fn;
+};
+
+struct TargetInfo {
+  const char* target;       // "DirectX Generation 2.0"
+  const char* chunkType;    // "DirectXG20ConvertOptions"
+  const char* batchSwitch;  // "-xe"
+  const char* displayName;  // "DirectX Generation2.0"
+  const char* defaultDll;   // "ZqrToKxDXG20"
+  const char* defaultViewer;
+};
+const TargetInfo& GetTargetInfo(int row);
+TargetRow& GetTargetRow(int row);
+
+struct TargetLibrarySettings {
+  std::string displayName, dllName, viewerDllName, outputAddPath;
+};
+extern std::string gSearchDllPath;
+extern std::string gSearchViewerDllPath;
+TargetLibrarySettings& GetLibrarySettings(int row);
+void ReadTargetLibrarySettings();
+void WriteTargetLibrarySettings();
+
+// The absolute path the row's library is loaded from.
+std::string TargetLibraryPath(int row);
+bool BindTargetLibrary(int row);
+void UnbindTargetLibraryIfIdle(int row);
+bool IsTargetLibraryBound(int row);
+bool IsTargetLibraryIdle(int row);
+bool AreAllTargetLibrariesIdle();
+void SetTargetBusy(int row);
+void ClearTargetBusy(int row);
+
+void SetOutputAddPathSwitch(bool on);
+bool GetOutputAddPathSwitch();
+std::string ApplyOutputAddPath(int row, const std::string& folder);
+
+// ---- option entries across targets ----------------------------------------
+
+void InitTargetOptionLists();
+void FreeTargetOptionLists();
+void LoadOptionResource(const char* path);
+int WriteOptionResource(const char* path);
+void SetProtectedMode(bool on);
+bool GetProtectedMode();
+KXRConvertOptions* FindEntryByName(KxrOptions* list, const char* name);
+void CopyMissingEntry(KxrOptions* list, const KxrOptionsEntry* entry, int row);
+void SyncEntryNames();
+void SelectEntryByName(const char* name);
+void SelectOrAddEntry(const char* name);
+void SelectPreviousEntry();
+void SelectNextEntry();
+void DeleteEntryByName(const char* name);
+void SetCurrentEntry(int row, int entry);
+int GetCurrentTargetRow();
+KxrOptions* GetCurrentTargetList();
+KxrOptions* GetTargetList(int row);
+KXRConvertOptions* GetCurrentOptions();
+KXRConvertOptions* GetTargetOptions(int row);
+void SetTargetDefaults(int row, KXRConvertOptions* record);
+// The front end's conversion chunk type of a row: the target's fields with
+// the defaults of the front end's build.
+const KXRChunkType* GetTargetChunkType(int row);
+
+// ---- converter messages ------------------------------------------------------
+
+void SetSourcePath(const std::string& path);
+const std::string& GetSourcePath();
+void SetConvertingRow(int row);
+void WriteLogText(const char* text);
+void ConverterErrorCallback(int code, const char* text);
+void ConverterWarningCallback(const char* text);
+int SceneErrorCallback(int32_t code, int32_t itemType, int32_t value, uint32_t member);
+void OutputFileCallback(KXCOutputFileInfo* info);
+void EmptyExportFileList();
+const char* ConverterErrorKindName(int code);
+const char* SceneErrorName(int32_t code);
+std::string DataKindText(uint32_t kinds);
+const char* FileTypeName(int32_t type);
+std::string LogFilePath();
+std::string ExportFileListPath();
+
+// ---- batch -------------------------------------------------------------------
+
+// Runs the program: "StandAlone <source> [switches]" converts once and
+// returns the exit status; anything else prints the usage and returns 2.
+// Progress goes to `out`, complaints to `err`.
+int RunProgram(int argc, char** argv, FILE* out, FILE* err);
+int RunBatch(const std::vector<std::string>& tokens, FILE* out, FILE* err);
+
+}  // namespace zqkg

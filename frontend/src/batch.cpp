@@ -1,0 +1,372 @@
+// Program entry and the batch conversion of "ZqrToKxGui StandAlone".
+#include <strings.h>
+#include <unistd.h>
+
+#include <cstdarg>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ZqrToKx.h"
+#include "frontend/zqkg.h"
+#include "library.h"
+#include "platform/module.h"
+#include "zqrfile.h"
+#include "zqrxml.h"
+
+namespace zqkg {
+
+
+namespace {
+
+constexpr char kExporterTool[] = "Zqr 1.03 to KX GUI";
+constexpr char kExporterVersion[] = "0.93.00/M00";
+constexpr char kUsage[] = "usage: ZqrToKxGui StandAlone <source> [switches]\n";
+
+enum class TargetResult { kDone, kUnavailable, kFailed };
+
+struct BatchRequest {
+  std::string source;
+  std::string resource;
+  std::string outFolder;
+  std::optional<std::string> outName;
+  std::string entryName;
+  bool targets[kTargetCount] = {};
+  bool anyTarget = false;
+  bool zqr = false, fbx = false, xml = false;
+  bool selectEntry = false, allEntries = false, nameFlag = false;
+};
+
+void CopyField(char* dst, size_t size, const std::string& text) {
+  std::strncpy(dst, text.c_str(), size - 1);
+  dst[size - 1] = '\0';
+}
+
+std::string CurrentFolder() {
+  std::error_code ec;
+  std::string cwd = std::filesystem::current_path(ec).string();
+  return ec ? std::string(".") : cwd;
+}
+
+// Restores the caller's folder: the batch works from the source's folder.
+struct FolderGuard {
+  std::string saved = CurrentFolder();
+  ~FolderGuard() {
+    if (::chdir(saved.c_str()) != 0) { /* the folder went away; nothing to go back to */ }
+  }
+};
+
+bool IsValueSwitch(const char* s) {
+  static const char* const kValue[] = {"-d", "-dd", "-r", "-rp", "-f", "-fd", "-e"};
+  for (const char* v : kValue)
+    if (::strcasecmp(s, v) == 0) return true;
+  return false;
+}
+
+bool ParseSwitches(const std::vector<std::string>& tokens, const std::string& startFolder, BatchRequest& req,
+                   FILE* err) {
+  for (size_t i = 2; i < tokens.size(); ++i) {
+    const char* t = tokens[i].c_str();
+    bool matched = false;
+    for (int row = 0; row < kTargetCount; ++row) {
+      if (::strcasecmp(t, GetTargetInfo(row).batchSwitch) == 0) {
+        req.targets[row] = true;
+        req.anyTarget = true;
+        matched = true;
+      }
+    }
+    if (matched) continue;
+    std::string value;
+    if (IsValueSwitch(t)) {
+      if (i + 1 >= tokens.size()) {
+        std::fprintf(err, "ZqrToKxGui: the switch \"%s\" needs a value\n", t);
+        return false;
+      }
+      value = tokens[++i];
+    }
+    auto is = [t](const char* s) { return ::strcasecmp(t, s) == 0; };
+    if (is("-d") || is("-dd")) {
+      req.outFolder = MakeAbsolutePath(value, startFolder);
+      if (is("-dd")) SetOutputAddPathSwitch(false);
+    } else if (is("-r") || is("-rp")) {
+      req.resource = MakeAbsolutePath(value, startFolder);
+      if (is("-rp")) SetProtectedMode(true);
+    } else if (is("-f") || is("-fd")) {
+      req.outName = value;
+      req.nameFlag = true;
+    } else if (is("-zqr")) {
+      req.zqr = true;
+    } else if (is("-fbx")) {
+      req.fbx = true;
+    } else if (is("-xml")) {
+      req.xml = true;
+    } else if (is("-e")) {
+      req.entryName = value.substr(0, kPathSize - 1);
+      if (!req.allEntries) req.selectEntry = true;
+    } else if (is("-ea")) {
+      req.allEntries = true;
+      req.selectEntry = false;
+    }
+  }
+  if (!req.anyTarget && !req.zqr && !req.fbx && !req.xml)
+    for (bool& t : req.targets) t = true;
+  return true;
+}
+
+// The batch's in-memory changes to an entry before it converts.
+void ApplyRequestToEntry(KXRConvertOptions* o, const BatchRequest& req) {
+  if (!o) return;
+  if (!req.outFolder.empty()) CopyField(o->outputDirName, sizeof o->outputDirName, req.outFolder);
+  if (req.outName) {
+    CopyField(o->outputFileName, sizeof o->outputFileName, *req.outName);
+    o->useOutputFileName = 1;
+  }
+  if (req.nameFlag) o->addSceneName = 0;
+  o->outputLogFile = 1;
+}
+
+// A missing or broken resource: repaired in memory, written back unless protected.
+void RepairResource(int row, int r, const BatchRequest& req, FILE* out, FILE* err) {
+  KxrOptions* list = GetTargetList(row);
+  if (req.selectEntry) {
+    if (r == KXR_FILE_NOENTRY) {
+      SelectOrAddEntry(req.entryName.c_str());
+    } else {
+      kxrDeleteEntryKxrOptions(list, list->current);
+      kxrAddEntryKxrOptions(list, req.entryName.c_str());
+    }
+  }
+  SetCurrentEntry(row, list->current);
+  KXRConvertOptions* o = list->count > 0 ? static_cast<KXRConvertOptions*>(list->entries[list->current].data) : nullptr;
+  if (o && !req.outFolder.empty()) CopyField(o->outputDirName, sizeof o->outputDirName, req.outFolder);
+  if (o && req.outName) {
+    CopyField(o->outputFileName, sizeof o->outputFileName, *req.outName);
+    o->useOutputFileName = 1;
+  }
+  if (GetProtectedMode()) return;
+  bool ok = kxrWriteFileOptions(req.resource.c_str(), list) != KXR_FILE_FAIL;
+  if (r == KXR_FILE_NOFILE) {
+    if (ok)
+      std::fprintf(out, "    Create new option file.\n    load of default option.\n");
+    else
+      std::fprintf(err, "    Can't open option file.\n    load of default option.\n");
+  } else if (ok) {
+    std::fprintf(out, "    Create new entry \"%s\"\n    load of default option.\n",
+                 list->count > 0 ? list->entries[list->current].name : "");
+  } else {
+    std::fprintf(err, "    No entry convert option.\n    load of default option.\n");
+  }
+}
+
+TargetResult BatchConvertTarget(ZQR_HANDLE* scene, bool sceneRead, int32_t ioError, int row, const BatchRequest& req,
+                                bool& sawFailure, FILE* out, FILE* err) {
+  if (!BindTargetLibrary(row)) return TargetResult::kUnavailable;
+  LibraryFunctions& fn = *GetTargetRow(row).fn;
+  SetTargetBusy(row);
+  KxrOptions* list = GetTargetList(row);
+  int r = kxrReadFileOptions(req.resource.c_str(), list);
+  SetCurrentEntry(row, list->current);  // the read replaced every record
+  if (req.selectEntry) {
+    SelectEntryByName(req.entryName.c_str());
+    std::fprintf(out, "    select entry \"%s\"\n", req.entryName.c_str());
+  }
+  TargetResult result = TargetResult::kDone;
+  if (r == KXR_FILE_FAIL) {
+    std::fprintf(err, "    Load error kxr file.\n\t\"%s\"\n", req.resource.c_str());
+    result = TargetResult::kFailed;
+  } else if (r != KXR_FILE_DONE) {
+    RepairResource(row, r, req, out, err);
+  }
+
+  if (result == TargetResult::kDone) {
+    int first = req.allEntries ? 0 : list->current;
+    int last = req.allEntries ? list->count - 1 : list->current;
+    if (req.allEntries) std::fprintf(out, "    select all entry.\n");
+    std::fprintf(out, "\n");
+    char exporter[kPathSize];
+    std::snprintf(exporter, sizeof exporter, "%s %s [%s.DLL]", kExporterTool, kExporterVersion,
+                  GetLibrarySettings(row).dllName.c_str());
+    std::fprintf(out, "%s\n", exporter);
+    fn.setExporterName(exporter);
+    fn.setErrorCallback(&ConverterErrorCallback);
+    fn.setWarningCallback(&ConverterWarningCallback);
+    fn.setPrintLogCallback(&WriteLogText);
+
+    if (!sceneRead) {
+      // The entry is chosen first, so the error lands in that entry's log.
+      SetCurrentEntry(row, first);
+      ApplyRequestToEntry(GetCurrentOptions(), req);
+      fn.error(202, "    bad zqr file!\nzqr file I/O error code = %d\n%s\n", int(ioError), GetSourcePath().c_str());
+      result = TargetResult::kFailed;
+    }
+    for (int e = first; sceneRead && e <= last; ++e) {
+      const char* entryName = list->entries[e].name;
+      std::fprintf(out, "    ZQR      : %s\n", GetSourcePath().c_str());
+      std::fprintf(out, "    kxr name : %s\n", req.resource.c_str());
+      std::fprintf(out, "    kxr entry: %s\n", entryName);
+      SetCurrentEntry(row, e);
+      KXRConvertOptions* o = GetCurrentOptions();
+      ApplyRequestToEntry(o, req);
+      KXRConvertOptions copy;
+      std::memcpy(&copy, o, sizeof copy);
+      std::string dir = ApplyOutputAddPath(row, std::string(copy.outputDirName, strnlen(copy.outputDirName, sizeof copy.outputDirName)));
+      CopyField(copy.outputDirName, sizeof copy.outputDirName, dir);
+      std::fprintf(out, "    out dir  : %s\n", copy.outputDirName);
+      if (req.outName) std::fprintf(out, "    out name : %s\n", req.outName->c_str());
+      std::fprintf(out, "\n");
+      std::fflush(out);
+      fn.printLog("%s\n\n", exporter);
+      fn.printLog("    ZQR      : %s\n", GetSourcePath().c_str());
+      fn.printLog("    kxr name : %s\n", req.resource.c_str());
+      fn.printLog("    kxr entry: %s\n", entryName);
+      fn.printLog("    out dir  : %s\n", copy.outputDirName);
+      if (req.outName) fn.printLog("    out name : %s\n", req.outName->c_str());
+      fn.printLog("\n");
+      int rc = fn.output(scene, GetTargetChunkType(row), &copy);
+      if (rc != 0) {
+        fn.error(900, "export.\n");
+        std::fprintf(err, "ZqrToKxGui: %s, entry \"%s\": conversion failed with code %d (see %s)\n",
+                     GetTargetInfo(row).target, entryName, rc, LogFilePath().c_str());
+        result = TargetResult::kFailed;
+      }
+      std::fprintf(out, "\n");
+      std::time_t now = std::time(nullptr);
+      char when[64] = "";
+      ctime_r(&now, when);
+      fn.printLog("end of convert : %s\n\n", when);
+    }
+  }
+  fn.setErrorCallback(nullptr);
+  fn.setWarningCallback(nullptr);
+  fn.setPrintLogCallback(nullptr);
+  ClearTargetBusy(row);
+  UnbindTargetLibraryIfIdle(row);
+  if (result == TargetResult::kFailed) sawFailure = true;
+  return result;
+}
+
+}  // namespace
+
+int RunBatch(const std::vector<std::string>& tokens, FILE* out, FILE* err) {
+  if (tokens.size() < 2) {
+    std::fputs(kUsage, err);
+    return 2;
+  }
+  FolderGuard guard;
+  const std::string startFolder = guard.saved;
+  BatchRequest req;
+  req.source = MakeAbsoluteToBase(tokens[1], startFolder + "/");
+  if (!IsRegularFile(req.source)) {
+    std::fprintf(err, "ZqrToKxGui: the source \"%s\" is missing or not a file\n", req.source.c_str());
+    return 1;
+  }
+  if (::access(req.source.c_str(), R_OK) != 0) {
+    std::fprintf(err, "ZqrToKxGui: the source \"%s\" cannot be read\n", req.source.c_str());
+    return 1;
+  }
+  SetSourcePath(req.source);
+  req.resource = ReplaceExtensionPart(req.source, ".kxr");
+  SetOutputAddPathSwitch(true);
+  SetProtectedMode(false);
+  SetConvertingRow(kNoTarget);
+  if (!ParseSwitches(tokens, startFolder, req, err)) return 2;
+
+  FreeTargetOptionLists();
+  InitTargetOptionLists();
+  zqSysInitSystem();
+  zqSysSetErrorCallback(&SceneErrorCallback);
+  if (::chdir(GetDirectoryPart(req.source).c_str()) != 0) {
+    std::fprintf(err, "ZqrToKxGui: cannot enter the folder of \"%s\"\n", req.source.c_str());
+  }
+
+  bool failed = false;
+  ZQR_HANDLE scene{};
+  uint32_t attribute = 0;
+  int32_t ioError = 0;
+  bool sceneRead = false;
+  FileKind kind = GetFileKind(req.source);
+  if (kind == kKindXmlScene) {
+    zquXMLImportZQRFile(&scene, req.source.c_str(), 0, &ioError);
+    sceneRead = ioError == 0;
+  } else if (kind != kKindFbx && kind != kKindAnimation) {
+    // 0.90 scenes (1008) would need the 0.90 upgrade library, which this build lacks.
+    sceneRead = zquImportZQRFile(&scene, req.source.c_str(), &attribute, &ioError) == 0;
+  }
+  if (!sceneRead) {
+    std::fprintf(err, "ZqrToKxGui: the scene \"%s\" cannot be read (I/O error code %d)\n", req.source.c_str(),
+                 int(ioError));
+    failed = true;
+  }
+
+  auto writeCopy = [&](const char* ext, bool asXml) {
+    std::string backup;
+    std::string path = MakeSceneOutputPath(req.source, req.outFolder, req.outName ? &*req.outName : nullptr,
+                                           req.nameFlag, ext, &backup);
+    if (path.empty()) {
+      std::fprintf(err, "ZqrToKxGui: no place to write the %s copy of \"%s\"\n", ext, req.source.c_str());
+      failed = true;
+      return;
+    }
+    if (!backup.empty()) {
+      std::fprintf(out, "    backup   : %s\n", backup.c_str());
+      SetSourcePath(backup);
+    }
+    int32_t error = 0;
+    if (asXml)
+      zquXMLExportZQRFile(&scene, 0, path.c_str(), 0, &error);
+    else if (int rc = zquExportZQRFile(&scene, 0, attribute, path.c_str(), &error); rc != 0)
+      error = rc;
+    if (error != 0) {
+      std::fprintf(err, "ZqrToKxGui: writing \"%s\" failed (code %d)\n", path.c_str(), int(error));
+      failed = true;
+    }
+  };
+  if (sceneRead && req.zqr) writeCopy((attribute & 0x80000000u) ? ".zqb" : ".zqa", false);
+  if (sceneRead && req.xml) writeCopy(".xml", true);
+
+  int available = 0;
+  for (int row = 0; row < kTargetCount; ++row) {
+    if (!req.targets[row]) continue;
+    TargetResult r = BatchConvertTarget(&scene, sceneRead, ioError, row, req, failed, out, err);
+    if (r == TargetResult::kUnavailable) {
+      std::fprintf(err, "ZqrToKxGui: %s skipped: no usable converter library at %s\n", GetTargetInfo(row).target,
+                   TargetLibraryPath(row).c_str());
+      // Only an explicitly requested target makes the run fail.
+      if (req.anyTarget) failed = true;
+    } else {
+      ++available;
+    }
+  }
+  bool wantedTargets = false;
+  for (bool t : req.targets) wantedTargets = wantedTargets || t;
+  if (wantedTargets && available == 0 && !failed) {
+    std::fprintf(err, "ZqrToKxGui: no converter library could be bound\n");
+    failed = true;
+  }
+
+  zqSysExitSystem();
+  FreeTargetOptionLists();
+  std::fflush(out);
+  return failed ? 1 : 0;
+}
+
+int RunProgram(int argc, char** argv, FILE* out, FILE* err) {
+  InitTargetOptionLists();
+  LoadOptionResource("default");
+  ReadTargetLibrarySettings();
+  std::vector<std::string> tokens;
+  for (int i = 1; i < argc; ++i) tokens.emplace_back(argv[i]);
+  int status = 2;
+  if (tokens.size() >= 2 && ::strcasecmp(tokens[0].c_str(), "StandAlone") == 0) {
+    status = RunBatch(tokens, out, err);
+  } else {
+    std::fputs(kUsage, err);
+  }
+  FreeTargetOptionLists();
+  return status;
+}
+
+}  // namespace zqkg

@@ -1,0 +1,173 @@
+// The front end's side of the converter and scene-library callbacks: the log
+// file and the export file list beside the converted data.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "frontend/zqkg.h"
+#include "platform/path.h"
+
+namespace zqkg {
+namespace {
+
+std::string gSource;
+int gConvertingRow = kNoTarget;
+
+std::string OutputFolder() {
+  const KXRConvertOptions* o = GetCurrentOptions();
+  if (!o) return std::string();
+  std::string dir(o->outputDirName, strnlen(o->outputDirName, sizeof o->outputDirName));
+  return kxplat::ToNativePath(ApplyOutputAddPath(gConvertingRow, dir));
+}
+
+std::string BaseName() { return ReplaceExtensionPart(GetFileNamePart(gSource), ""); }
+
+// No window exists in the batch, so a message reaches only the log file.
+void ReportMessage(const std::string& prefix, const char* text) {
+  std::string line = prefix + " " + (text ? text : "") + "\n";
+  WriteLogText(line.c_str());
+}
+
+}  // namespace
+
+void SetSourcePath(const std::string& path) { gSource = path; }
+const std::string& GetSourcePath() { return gSource; }
+void SetConvertingRow(int row) { gConvertingRow = row; }
+
+std::string LogFilePath() { return kxplat::JoinPath(OutputFolder(), BaseName() + ".log"); }
+std::string ExportFileListPath() { return kxplat::JoinPath(OutputFolder(), BaseName() + ".lst"); }
+
+void WriteLogText(const char* text) {
+  const KXRConvertOptions* o = GetCurrentOptions();
+  if (!o || !o->outputLogFile || !text) return;
+  std::string folder = OutputFolder();
+  if (folder.empty()) return;
+  if (!IsDirectory(folder)) CreateDirectoryPath(folder);
+  FILE* f = std::fopen(LogFilePath().c_str(), "a+");
+  if (!f) return;
+  std::fputs(text, f);
+  std::fclose(f);
+}
+
+const char* ConverterErrorKindName(int code) {
+  switch (code) {
+    case 0: return "";
+    case 100: return "ZQR data";
+    case 101: return "name conflict";
+    case 201: return "malloc";
+    case 202: return "open file";
+    case 300: return "option";
+    case 9999: return "fatal";
+    default: return "other";
+  }
+}
+
+const char* SceneErrorName(int32_t code) {
+  static const char* const kNames[] = {
+      "",
+      "ZQR_ERR_OUTOFMEMORY",
+      "ZQR_ERR_NOALLOCATE",
+      "ZQR_ERR_HANDLE_NULL",
+      "ZQR_ERR_HANDLE_NULLPOINTING",
+      "ZQR_ERR_HANDLE_TYPE",
+      "ZQR_ERR_HANDLE_COUNT",
+      "ZQR_ERR_WRONG_COUNT",
+      "ZQR_ERR_SET_HANDLE_NULL",
+      "ZQR_ERR_SET_HANDLE_NULLPOINTING",
+      "ZQR_ERR_SET_HANDLE_TYPE",
+      "ZQR_ERR_SET_HANDLE_COUNT",
+      "ZQR_ERR_MEMBER_TYPE",
+      "",
+      "ZQR_ERR_NOTFOUNDTARGET",
+      "ZQR_ERR_MISSMATCH_MEMBER",
+      "ZQR_ERR_ARRAYPOSITION",
+      "ZQR_ERR_STRING_NULL",
+      "ZQR_ERR_SYSTEM",
+      "ZQR_ERR_BUFFER_NULL",
+  };
+  if (code == 0x1000000) return "ZQR_ERR_NODATA";
+  if (code > 0 && code < int32_t(sizeof kNames / sizeof kNames[0])) return kNames[code];
+  return "";
+}
+
+void ConverterErrorCallback(int code, const char* text) {
+  char prefix[64];
+  std::snprintf(prefix, sizeof prefix, "Error! %s :", ConverterErrorKindName(code));
+  ReportMessage(prefix, text);
+}
+
+void ConverterWarningCallback(const char* text) { ReportMessage("Warning! :", text); }
+
+int SceneErrorCallback(int32_t code, int32_t itemType, int32_t value, uint32_t member) {
+  if (code == 13) return 0;
+  if (code == 5 && (member == 0x800001u || member == 0x50004u)) return 0;
+  char prefix[96];
+  std::snprintf(prefix, sizeof prefix, "ZQR Error, Code : %s,", SceneErrorName(code));
+  std::string text = std::string("HandleID ") + zqGetMemberName(uint32_t(itemType)) + ", Num " +
+                     std::to_string(value) + ", id " + zqGetMemberName(member);
+  ReportMessage(prefix, text.c_str());
+  return 0;
+}
+
+const char* FileTypeName(int32_t type) {
+  switch (type) {
+    case 0: return "Binary";
+    case 1: return "Text";
+    case 2: return "Debug";
+    default: return "UnKnown";
+  }
+}
+
+std::string DataKindText(uint32_t kinds) {
+  static const struct {
+    uint32_t bit;
+    const char* name;
+  } kKinds[] = {
+      {0x1, "Object"},
+      {0x2, "Texture File List"},
+      {0x4, "Morph Target"},
+      {0x8, "Node Motion"},
+      {0x10, "Morph Motion"},
+      {0x20, "Material Motion"},
+      {0x40, "Camera"},
+      {0x80, "Camera Motion"},
+      {0x100, "Light"},
+      {0x200, "Light Motion"},
+      {0x400, "Node Name List"},
+      {0x800, "Material Name List"},
+      {0x1000, "Morph Target List"},
+      {0x2000, "Effect List"},
+      {0x10000, "Node Tree Object"},
+      {0x20000, "Mesh Object"},
+      {0x80000000u, "Texture File"},
+  };
+  std::string text = "DataType : ";
+  bool first = true;
+  for (const auto& k : kKinds) {
+    if (!(kinds & k.bit)) continue;
+    if (!first) text += ", ";
+    text += k.name;
+    first = false;
+  }
+  return text;
+}
+
+void EmptyExportFileList() {
+  const KXRConvertOptions* o = GetCurrentOptions();
+  if (!o || !o->outputExportFileList) return;
+  if (FILE* f = std::fopen(ExportFileListPath().c_str(), "w+")) std::fclose(f);
+}
+
+void OutputFileCallback(KXCOutputFileInfo* info) {
+  const KXRConvertOptions* o = GetCurrentOptions();
+  if (!info || !o || !o->outputExportFileList) return;
+  FILE* f = std::fopen(ExportFileListPath().c_str(), "a");
+  if (!f) return;
+  std::string path(info->path, strnlen(info->path, sizeof info->path));
+  std::string line = GetFileNamePart(path) + "\t\t/* " + DataKindText(info->dataKind) + " @" +
+                     FileTypeName(info->fileType) + " */\n";
+  std::fputs(line.c_str(), f);
+  std::fclose(f);
+}
+
+}  // namespace zqkg

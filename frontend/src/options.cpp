@@ -1,0 +1,174 @@
+// The nine targets' option lists, kept in step by entry name.
+#include <cstring>
+#include <string>
+
+#include "frontend/zqkg.h"
+
+namespace zqkg {
+namespace {
+
+KxrOptions gLists[kTargetCount];
+KXRConvertOptions* gRowRecord[kTargetCount];
+int gCurrentRow = 0;
+bool gProtected = false;
+
+KXRConvertOptions* Record(KxrOptions* list, int index) {
+  if (!list || index < 0 || index >= list->count) return nullptr;
+  return static_cast<KXRConvertOptions*>(list->entries[index].data);
+}
+
+int IndexOf(const KxrOptions* list, const char* name) {
+  for (int i = 0; list && i < list->count; ++i)
+    if (std::strncmp(list->entries[i].name, name, KXR_NAME_SIZE) == 0) return i;
+  return -1;
+}
+
+}  // namespace
+
+void InitTargetOptionLists() {
+  for (int row = 0; row < kTargetCount; ++row) {
+    kxrInitKxrOptions(&gLists[row], GetTargetRow(row).getType);
+    gRowRecord[row] = nullptr;
+  }
+  gCurrentRow = 0;
+}
+
+void FreeTargetOptionLists() {
+  for (int row = 0; row < kTargetCount; ++row) {
+    kxrFreeKxrOptions(&gLists[row]);
+    gRowRecord[row] = nullptr;
+  }
+}
+
+void LoadOptionResource(const char* path) {
+  int results[kTargetCount];
+  bool anyLoaded = false;
+  for (int row = kTargetCount - 1; row >= 0; --row) {
+    results[row] = kxrReadFileOptions(path, &gLists[row]);
+    if (results[row] == KXR_FILE_DONE) {
+      gCurrentRow = row;
+      anyLoaded = true;
+    }
+  }
+  if (anyLoaded && std::strcmp(path ? path : "", "default") != 0) {
+    for (int row = 0; row < kTargetCount; ++row)
+      if (results[row] != KXR_FILE_DONE) kxrDeleteEntryKxrOptions(&gLists[row], 0);
+  }
+  KxrOptions* list = &gLists[gCurrentRow];
+  char name[KXR_NAME_SIZE] = "default";
+  if (list->count > 0) std::memcpy(name, list->entries[list->current].name, KXR_NAME_SIZE);
+  SelectEntryByName(name);
+}
+
+int WriteOptionResource(const char* path) {
+  int ok = 1;
+  for (int row = 0; row < kTargetCount; ++row)
+    if (kxrWriteFileOptions(path, &gLists[row]) == KXR_FILE_FAIL) ok = 0;
+  return ok;
+}
+
+void SetProtectedMode(bool on) { gProtected = on; }
+bool GetProtectedMode() { return gProtected; }
+
+KXRConvertOptions* FindEntryByName(KxrOptions* list, const char* name) {
+  int i = IndexOf(list, name);
+  if (i < 0) return nullptr;
+  list->current = i;
+  return Record(list, i);
+}
+
+void CopyMissingEntry(KxrOptions* list, const KxrOptionsEntry* entry, int row) {
+  if (FindEntryByName(list, entry->name)) return;
+  // The entry's name is copied first: appending may move the entry array.
+  char name[KXR_NAME_SIZE];
+  std::memcpy(name, entry->name, KXR_NAME_SIZE);
+  const void* source = entry->data;
+  KXRConvertOptions copy;
+  std::memcpy(&copy, source, sizeof copy);
+  if (kxrAddEntryKxrOptions(list, name) < 0) return;
+  KXRConvertOptions* record = Record(list, list->current);
+  if (!record) return;
+  std::memcpy(record, &copy, sizeof copy);
+  SetTargetDefaults(row, record);
+  gRowRecord[row] = record;
+}
+
+void SyncEntryNames() {
+  for (int i = 0; i < kTargetCount; ++i)
+    for (int j = 0; j < gLists[i].count; ++j)
+      for (int k = 0; k < kTargetCount; ++k)
+        if (k != i) CopyMissingEntry(&gLists[k], &gLists[i].entries[j], k);
+}
+
+void SelectEntryByName(const char* name) {
+  char copy[KXR_NAME_SIZE] = {};
+  std::strncpy(copy, name ? name : "", KXR_NAME_SIZE - 1);
+  SyncEntryNames();
+  for (int row = 0; row < kTargetCount; ++row) {
+    KXRConvertOptions* record = FindEntryByName(&gLists[row], copy);
+    if (!record && kxrAddEntryKxrOptions(&gLists[row], copy) >= 0)
+      record = Record(&gLists[row], gLists[row].current);
+    gRowRecord[row] = record;
+  }
+}
+
+void SelectOrAddEntry(const char* name) {
+  for (int row = 0; row < kTargetCount; ++row)
+    if (IndexOf(&gLists[row], name) >= 0) {
+      SyncEntryNames();
+      break;
+    }
+  SelectEntryByName(name);
+}
+
+void SelectPreviousEntry() {
+  KxrOptions* list = &gLists[gCurrentRow];
+  if (list->current > 0) {
+    char name[KXR_NAME_SIZE];
+    std::memcpy(name, list->entries[list->current - 1].name, KXR_NAME_SIZE);
+    SelectEntryByName(name);
+  }
+}
+
+void SelectNextEntry() {
+  KxrOptions* list = &gLists[gCurrentRow];
+  if (list->current < list->count - 1) {
+    char name[KXR_NAME_SIZE];
+    std::memcpy(name, list->entries[list->current + 1].name, KXR_NAME_SIZE);
+    SelectEntryByName(name);
+  }
+}
+
+void DeleteEntryByName(const char* name) {
+  char copy[KXR_NAME_SIZE] = {};
+  std::strncpy(copy, name ? name : "", KXR_NAME_SIZE - 1);
+  for (int row = 0; row < kTargetCount; ++row) {
+    int i = IndexOf(&gLists[row], copy);
+    if (i < 0) continue;
+    gLists[row].current = i;
+    kxrDeleteEntryKxrOptions(&gLists[row], i);
+    gRowRecord[row] = nullptr;
+    if (gLists[row].count == 0) kxrAddEntryKxrOptions(&gLists[row], "New Entry");
+  }
+  KxrOptions* list = &gLists[gCurrentRow];
+  char current[KXR_NAME_SIZE] = "New Entry";
+  if (list->count > 0) std::memcpy(current, list->entries[list->current].name, KXR_NAME_SIZE);
+  SelectEntryByName(current);
+}
+
+void SetCurrentEntry(int row, int entry) {
+  if (row < 0 || row >= kTargetCount) return;
+  gCurrentRow = row;
+  KXRConvertOptions* record = Record(&gLists[row], entry);
+  if (record) gRowRecord[row] = record;
+}
+
+int GetCurrentTargetRow() { return gCurrentRow; }
+KxrOptions* GetCurrentTargetList() { return &gLists[gCurrentRow]; }
+KxrOptions* GetTargetList(int row) { return row >= 0 && row < kTargetCount ? &gLists[row] : nullptr; }
+KXRConvertOptions* GetCurrentOptions() { return gRowRecord[gCurrentRow]; }
+KXRConvertOptions* GetTargetOptions(int row) {
+  return row >= 0 && row < kTargetCount ? gRowRecord[row] : nullptr;
+}
+
+}  // namespace zqkg

@@ -1,0 +1,151 @@
+// File kinds, path pieces and the naming of scene copies.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "frontend/zqkg.h"
+#include "platform/path.h"
+
+namespace zqkg {
+namespace {
+
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+size_t LastSeparator(const std::string& path) { return path.find_last_of("/\\"); }
+
+bool EqualsNoCase(const std::string& a, const char* b) {
+  return ::strcasecmp(a.c_str(), b) == 0;
+}
+
+std::string Native(const std::string& path) { return kxplat::ToNativePath(path); }
+
+}  // namespace
+
+bool IsRegularFile(const std::string& path) {
+  struct stat st;
+  return !path.empty() && ::stat(Native(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool IsDirectory(const std::string& path) {
+  std::string p = path;
+  if (p.size() > 1 && IsSeparator(p.back())) p.pop_back();
+  struct stat st;
+  return !p.empty() && ::stat(Native(p).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string GetExtensionPart(const std::string& path) {
+  size_t dot = path.rfind('.');
+  return dot == std::string::npos ? std::string() : path.substr(dot);
+}
+
+FileKind GetFileKind(const std::string& path) {
+  if (IsDirectory(path)) return kKindFolder;
+  std::string ext = GetExtensionPart(path);
+  if (ext.empty()) return kKindNoExtension;
+  if (EqualsNoCase(ext, ".zqa") || EqualsNoCase(ext, ".zqb")) return kKindScene;
+  if (EqualsNoCase(ext, ".kxr")) return kKindOptionResource;
+  if (EqualsNoCase(ext, ".tvo")) return kKindMotionBase;
+  if (EqualsNoCase(ext, ".xml")) return kKindXmlScene;
+  if (EqualsNoCase(ext, ".fbx")) return kKindFbx;
+  if (EqualsNoCase(ext, ".vaf")) return kKindAnimation;
+  return kKindOther;
+}
+
+std::string GetFileNamePart(const std::string& path) {
+  size_t sep = path.rfind('\\');
+  if (sep == std::string::npos) sep = path.rfind('/');
+  if (sep == std::string::npos || sep + 1 >= path.size()) return path;
+  return path.substr(sep + 1);
+}
+
+std::string ReplaceExtensionPart(const std::string& path, const std::string& ext) {
+  size_t sep = LastSeparator(path);
+  size_t start = sep == std::string::npos ? 0 : sep + 1;
+  size_t dot = path.rfind('.');
+  if (dot == std::string::npos || dot < start) return path + ext;
+  return path.substr(0, dot) + ext;
+}
+
+std::string GetDirectoryPart(const std::string& path) {
+  if (IsDirectory(path)) return path;
+  size_t sep = LastSeparator(path);
+  if (sep == std::string::npos) return path;
+  if (sep == 0) return "/";
+  return path.substr(0, sep);
+}
+
+std::string MakeAbsolutePath(const std::string& path, const std::string& baseFolder) {
+  std::string native = Native(path);
+  if (kxplat::IsAbsolute(native)) return native;
+  std::filesystem::path joined = std::filesystem::path(Native(baseFolder)) / native;
+  return joined.lexically_normal().string();
+}
+
+std::string MakeAbsoluteToBase(const std::string& path, const std::string& basePath) {
+  std::string base = IsDirectory(basePath) ? basePath : GetDirectoryPart(basePath);
+  return MakeAbsolutePath(path, base);
+}
+
+bool CreateDirectoryPath(const std::string& folder) {
+  if (folder.empty()) return false;
+  std::error_code ec;
+  std::filesystem::create_directories(Native(folder), ec);
+  return IsDirectory(folder);
+}
+
+namespace {
+
+std::string TrimSeparator(std::string s) {
+  while (s.size() > 1 && IsSeparator(s.back())) s.pop_back();
+  return s;
+}
+
+// link() fails instead of replacing, so an existing backup is never lost
+// even when another process creates the same name meanwhile.
+bool MoveWithoutReplacing(const std::string& from, const std::string& to) {
+  if (::link(from.c_str(), to.c_str()) != 0) return false;
+  if (::unlink(from.c_str()) != 0) {
+    ::unlink(to.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string MakeSceneOutputPath(const std::string& source, const std::string& folder,
+                                const std::string* name, bool useName, const std::string& ext,
+                                std::string* backup) {
+  if (backup) backup->clear();
+  const std::string sourceFolder = GetDirectoryPart(source);
+  const std::string base = folder.empty() ? sourceFolder : MakeAbsoluteToBase(folder, source);
+  const std::string sourceBase = ReplaceExtensionPart(GetFileNamePart(source), "");
+  std::string outName = sourceBase;
+  bool isSourceName = true;
+  if (useName && name) {
+    outName = *name;
+    isSourceName = outName == sourceBase;
+  }
+  if (TrimSeparator(base) == TrimSeparator(sourceFolder) && ext == GetExtensionPart(source) && isSourceName) {
+    const std::string stem = ReplaceExtensionPart(source, "");
+    for (int n = 0; n < 1000; ++n) {
+      std::string candidate = stem + ".old" + (n ? std::to_string(n) : std::string());
+      struct stat st;
+      if (::lstat(candidate.c_str(), &st) == 0) continue;
+      if (MoveWithoutReplacing(source, candidate)) {
+        if (backup) *backup = candidate;
+        return source;
+      }
+      if (errno != EEXIST) return std::string();
+    }
+    return std::string();
+  }
+  if (!CreateDirectoryPath(base)) return std::string();
+  return ReplaceExtensionPart(kxplat::JoinPath(base, outName), ext);
+}
+
+}  // namespace zqkg

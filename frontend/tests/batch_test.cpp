@@ -1,0 +1,200 @@
+// The batch mode end to end: the real DirectX Generation 2.0 library converts
+// the bundled sample; other targets show how failures reach the status.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "frontend/zqkg.h"
+#include "support/fe_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using fetest::TempDir;
+
+class Batch : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fetest::UseProgramIn(dir_);
+    fetest::CopySample(dir_ / "t");
+  }
+  void TearDown() override { zqkg::SetProgramPath(""); }
+  fetest::BatchRun Go(std::vector<std::string> args) { return fetest::Run(args, dir_.Path().string()); }
+  bool Has(const std::string& rel) const { return fs::exists(dir_.Path() / rel); }
+  size_t Count(const std::string& text, const std::string& what) const {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+  }
+  TempDir dir_;
+};
+
+TEST_F(Batch, ConvertsForOneTargetBesideTheSource) {
+  auto run = Go({"StandAlone", "t/scene.zqa", "-xe"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out.rfind("    Create new option file.\n    load of default option.\n", 0), 0u) << run.out;
+  EXPECT_NE(run.out.find("\nZqr 1.03 to KX GUI 0.93.00/M00 [ZqrToKxDXG20.DLL]\n"), std::string::npos);
+  EXPECT_NE(run.out.find("    ZQR      : " + (dir_ / "t/scene.zqa") + "\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("    kxr entry: default\n"), std::string::npos);
+  EXPECT_TRUE(Has("t/scene.kxr"));
+  EXPECT_TRUE(Has("t/DirectX Generation2.0/sample_cube.zko"));
+  EXPECT_TRUE(Has("t/DirectX Generation2.0/checker.dds"));
+  std::string log = fetest::ReadText(dir_ / "t/scene.log");
+  EXPECT_EQ(log.rfind("Zqr 1.03 to KX GUI 0.93.00/M00 [ZqrToKxDXG20.DLL]\n\n", 0), 0u) << log;
+  EXPECT_NE(log.find("end of convert : "), std::string::npos);
+  EXPECT_FALSE(Has("t/scene.lst"));  // the batch writes no file list
+
+  // A second run finds the resource and its entry.
+  run = Go({"StandAlone", "t/scene.zqa", "-xe"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out.find("Create new"), std::string::npos) << run.out;
+}
+
+TEST_F(Batch, OutputFolderWithAndWithoutTheTargetsSubFolder) {
+  auto run = Go({"StandAlone", "t/scene.zqa", "-xe", "-dd", "out1"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(Has("out1/sample_cube.zko"));
+  EXPECT_TRUE(Has("out1/scene.log"));
+  run = Go({"StandAlone", "t/scene.zqa", "-xe", "-d", "out2"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(Has("out2/DirectX Generation2.0/sample_cube.zko"));
+  EXPECT_TRUE(Has("out2/scene.log"));
+  EXPECT_FALSE(Has("out2/sample_cube.zko"));
+}
+
+TEST_F(Batch, XmlAloneWritesOnlyTheXmlScene) {
+  auto run = Go({"StandAlone", "t/scene.zqa", "-xml"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir_.Path() / "t")) names.insert(e.path().filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{"scene.zqa", "checker.tga", "scene.xml"}));
+}
+
+TEST_F(Batch, ZqrCopyOverTheSourceKeepsItAsBackup) {
+  const std::string original = fetest::ReadText(dir_ / "t/scene.zqa");
+  fetest::WriteText(dir_ / "t/scene.old", "older backup");
+  auto run = Go({"StandAlone", "t/scene.zqa", "-zqr", "-d", "t"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(fetest::ReadText(dir_ / "t/scene.old"), "older backup");
+  EXPECT_EQ(fetest::ReadText(dir_ / "t/scene.old1"), original);
+  EXPECT_NE(run.out.find(dir_ / "t/scene.old1"), std::string::npos) << run.out;
+  EXPECT_EQ(fetest::ReadText(dir_ / "t/scene.zqa").substr(0, 13), "ZQRFormatText");
+
+  run = Go({"StandAlone", "t/scene.zqa", "-zqr", "-d", "copy"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(Has("copy/scene.zqa"));
+  EXPECT_FALSE(Has("t/scene.old2"));
+}
+
+TEST_F(Batch, AllEntriesWinInEitherOrder) {
+  KxrOptions list{};
+  kxrInitKxrOptions(&list, zqkg::GetTargetRow(6).getType);
+  kxrAddEntryKxrOptions(&list, "first");
+  kxrAddEntryKxrOptions(&list, "second");
+  ASSERT_NE(kxrWriteFileOptions((dir_ / "t/scene.kxr").c_str(), &list), KXR_FILE_FAIL);
+  kxrFreeKxrOptions(&list);
+  for (const auto& args : {std::vector<std::string>{"StandAlone", "t/scene.zqa", "-xe", "-e", "x", "-ea"},
+                           std::vector<std::string>{"StandAlone", "t/scene.zqa", "-xe", "-ea", "-e", "x"}}) {
+    auto run = Go(args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("    select all entry.\n"), std::string::npos);
+    EXPECT_EQ(Count(run.out, "    kxr entry: "), 2u) << run.out;
+    EXPECT_EQ(run.out.find("select entry"), std::string::npos);
+  }
+  auto run = Go({"StandAlone", "t/scene.zqa", "-xe", "-e", "second"});
+  EXPECT_EQ(Count(run.out, "    kxr entry: second\n"), 1u) << run.out;
+  EXPECT_EQ(Count(run.out, "    kxr entry: "), 1u);
+}
+
+TEST_F(Batch, ProtectedResourceIsNeverWritten) {
+  auto run = Go({"StandAlone", "t/scene.zqa", "-xe", "-rp", "t/kept.kxr"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_FALSE(Has("t/kept.kxr"));
+  EXPECT_NE(run.out.find("    kxr name : " + (dir_ / "t/kept.kxr")), std::string::npos);
+  EXPECT_TRUE(Has("t/DirectX Generation2.0/sample_cube.zko"));
+}
+
+TEST_F(Batch, FailuresReachTheExitStatus) {
+  fetest::WriteText(dir_ / "t/broken.zqa", "not a scene\n");
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    const char* why;
+  } cases[] = {
+      {{"StandAlone", "t/missing.zqa", "-xe"}, 1, "missing"},
+      {{"StandAlone", "t", "-xe"}, 1, "not a file"},
+      {{"StandAlone", "t/scene.zqa", "-xe", "-d"}, 2, "\"-d\" needs a value"},
+      {{"StandAlone", "t/scene.zqa", "-es11"}, 1, "no usable converter library"},
+      {{"StandAlone", "t/scene.zqa", "-ps2"}, 1, "conversion failed with code"},
+      {{"StandAlone", "t/broken.zqa", "-xe"}, 1, "cannot be read"},
+      {{"StandAlone"}, 2, "usage: ZqrToKxGui StandAlone"},
+      {{"dialog", "t/scene.zqa"}, 2, "usage: ZqrToKxGui StandAlone"},
+  };
+  for (const auto& c : cases) {
+    auto run = Go(c.args);
+    EXPECT_EQ(run.status, c.status) << c.why << "\n" << run.err;
+    EXPECT_NE(run.err.find(c.why), std::string::npos) << run.err;
+  }
+  EXPECT_FALSE(Has("t/DirectX Generation2.0"));  // nothing of the failing runs was converted
+}
+
+TEST_F(Batch, StandAloneInAnyCaseAndMissingLibrariesOnlyFailWhenAsked) {
+  auto run = Go({"standalone", "t/scene.zqa", "-xe"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  // Without a target switch all nine are tried; the absent ninth library is
+  // skipped, the back-ends that are not built yet fail with their message.
+  run = Go({"StandAlone", "t/scene.zqa"});
+  EXPECT_EQ(Count(run.out, "Zqr 1.03 to KX GUI 0.93.00/M00 ["), 8u) << run.out;
+  EXPECT_NE(run.err.find("OpenGL ES 1.1 skipped"), std::string::npos);
+  std::string log = fetest::ReadText(dir_ / "t/scene.log");
+  EXPECT_NE(log.find("Error! fatal : ZqrToKxPS2"), std::string::npos) << log;
+  EXPECT_NE(log.find("Error! other : export."), std::string::npos);
+}
+
+// The 202 error of an unreadable scene lands in the log of the entry that
+// would have converted, not wherever the previous target left off.
+TEST_F(Batch, UnreadableSceneIsReportedInTheEntrysLog) {
+  fetest::WriteText(dir_ / "t/broken.zqa", "ZQRFormatText\nVersion\t\t1.0.3.34\n#Scene\n\t{\n\tnonsense\n");
+  // A stored entry that logs nothing into the source's folder: only the
+  // batch's own changes to the entry put the log into "logs".
+  KxrOptions list{};
+  kxrInitKxrOptions(&list, zqkg::GetTargetRow(6).getType);
+  kxrAddEntryKxrOptions(&list, "stored");
+  static_cast<KXRConvertOptions*>(list.entries[0].data)->outputLogFile = 0;
+  ASSERT_NE(kxrWriteFileOptions((dir_ / "t/broken.kxr").c_str(), &list), KXR_FILE_FAIL);
+  kxrFreeKxrOptions(&list);
+  auto run = Go({"StandAlone", "t/broken.zqa", "-xe", "-d", "logs"});
+  EXPECT_EQ(run.status, 1);
+  std::string log = fetest::ReadText(dir_ / "logs/broken.log");
+  EXPECT_NE(log.find("Error! open file :     bad zqr file!\nzqr file I/O error code = "), std::string::npos) << log;
+  EXPECT_NE(log.find(dir_ / "t/broken.zqa"), std::string::npos);
+  EXPECT_FALSE(Has("logs/DirectX Generation2.0"));
+  EXPECT_FALSE(Has("t/broken.log"));
+}
+
+TEST(Program, ExportsExactlyTheOptionResourceFunctions) {
+  std::set<std::string> expected;
+  std::ifstream list(ZQKG_EXPORT_LIST);
+  for (std::string name; std::getline(list, name);)
+    if (!name.empty()) expected.insert(name);
+  ASSERT_EQ(expected.size(), 40u);
+  FILE* nm = popen("nm -D --defined-only '" ZQKG_PROGRAM "'", "r");
+  ASSERT_NE(nm, nullptr);
+  std::set<std::string> exported;
+  char line[512];
+  while (std::fgets(line, sizeof line, nm)) {
+    std::string s(line);
+    s.erase(s.find_last_not_of("\r\n") + 1);
+    std::string name = s.substr(s.find_last_of(' ') + 1);
+    if (name.rfind("kxr", 0) == 0) exported.insert(name);
+  }
+  ASSERT_EQ(pclose(nm), 0);
+  EXPECT_EQ(exported, expected);
+}
+
+}  // namespace

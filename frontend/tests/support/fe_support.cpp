@@ -1,0 +1,83 @@
+#include "support/fe_support.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "frontend/zqkg.h"
+
+namespace fetest {
+
+TempDir::TempDir() {
+  std::string pattern = (fs::temp_directory_path() / "zqkg_XXXXXX").string();
+  if (mkdtemp(pattern.data())) path_ = pattern;
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  if (!path_.empty()) fs::remove_all(path_, ec);
+}
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteText(const std::string& path, const std::string& text) {
+  fs::create_directories(fs::path(path).parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+void UseProgramIn(const TempDir& dir, const std::string& extraIni) {
+  fs::create_directories(dir.Path() / "bin");
+  zqkg::SetProgramPath(dir / "bin/ZqrToKxGui");
+  WriteText(dir / "bin/ZqrToKxGui.ini",
+            "[UserCustomize]\nSearchDLLPath=" + std::string(ZQKG_LIBRARY_DIR) + "\n" + extraIni);
+}
+
+namespace {
+
+std::string Drain(FILE* f) {
+  std::string text;
+  std::rewind(f);
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+  std::fclose(f);
+  return text;
+}
+
+}  // namespace
+
+BatchRun Run(const std::vector<std::string>& args, const std::string& cwd) {
+  std::string saved = fs::current_path().string();
+  fs::current_path(cwd);
+  std::vector<std::string> tokens = {"ZqrToKxGui"};
+  tokens.insert(tokens.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& t : tokens) argv.push_back(t.data());
+  argv.push_back(nullptr);
+  FILE* out = std::tmpfile();
+  FILE* err = std::tmpfile();
+  BatchRun run;
+  run.status = zqkg::RunProgram(int(tokens.size()), argv.data(), out, err);
+  run.out = Drain(out);
+  run.err = Drain(err);
+  fs::current_path(saved);
+  return run;
+}
+
+void CopySample(const std::string& folder) {
+  fs::create_directories(folder);
+  fs::path sample(ZQKG_SAMPLE);
+  fs::copy_file(sample, fs::path(folder) / "scene.zqa", fs::copy_options::overwrite_existing);
+  fs::copy_file(sample.parent_path() / "checker.tga", fs::path(folder) / "checker.tga",
+                fs::copy_options::overwrite_existing);
+}
+
+}  // namespace fetest

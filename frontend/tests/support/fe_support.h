@@ -1,0 +1,41 @@
+// Helpers of the front end tests: temporary folders, a program place with its
+// own settings file, and batch runs with captured output.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fetest {
+
+namespace fs = std::filesystem;
+
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  const fs::path& Path() const { return path_; }
+  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  fs::path path_;
+};
+
+std::string ReadText(const std::string& path);
+void WriteText(const std::string& path, const std::string& text);
+
+// Points the front end at <dir>/bin/ZqrToKxGui with a settings file whose
+// SearchDLLPath names the built converter libraries (plus `extraIni`).
+void UseProgramIn(const TempDir& dir, const std::string& extraIni = "");
+
+struct BatchRun {
+  int status = 0;
+  std::string out, err;
+};
+// RunProgram with "ZqrToKxGui" + args, from folder `cwd`.
+BatchRun Run(const std::vector<std::string>& args, const std::string& cwd);
+
+// Copies the bundled sample scene and its texture into `folder` as scene.zqa.
+void CopySample(const std::string& folder);
+
+}  // namespace fetest
