@@ -69,6 +69,47 @@ Mesh character() {
     return m;
 }
 
+// `count` triangles that share no vertex: every one is its own strip, the
+// worst case for the strip connection.
+Mesh isolated(int32_t count) {
+    Mesh m{std::to_string(count) + " isolated triangles", {}, 3 * count};
+    for (int32_t i = 0; i < count; ++i) m.tris.insert(m.tris.end(), {3 * i, 3 * i + 1, 3 * i + 2});
+    return m;
+}
+
+// A grid's triangles taken in turn with as many isolated triangles.
+Mesh gridAndIsolated(int32_t n) {
+    const Mesh g = grid(n);
+    const int32_t count = int32_t(g.tris.size() / 3);
+    char name[64];
+    std::snprintf(name, sizeof name, "grid %dx%d + %d isolated", n, n, count);
+    Mesh m{name, {}, g.vertices + 3 * count};
+    for (int32_t i = 0; i < count; ++i) {
+        m.tris.insert(m.tris.end(), g.tris.begin() + 3 * i, g.tris.begin() + 3 * i + 3);
+        const int32_t v = g.vertices + 3 * i;
+        m.tris.insert(m.tris.end(), {v, v + 1, v + 2});
+    }
+    return m;
+}
+
+// A grid followed by as many copies of its triangles picked at random: a
+// copy has no edge it may share, so it is left over as a strip of its own
+// that shares its vertices with others.
+Mesh gridAndDuplicates(int32_t n) {
+    Mesh m = grid(n);
+    const size_t count = m.tris.size() / 3;
+    uint32_t seed = 12345;
+    for (size_t i = 0; i < count; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        const size_t t = (seed >> 8) % count;
+        m.tris.insert(m.tris.end(), {m.tris[3 * t], m.tris[3 * t + 1], m.tris[3 * t + 2]});
+    }
+    char name[64];
+    std::snprintf(name, sizeof name, "grid %dx%d + %zu duplicates", n, n, count);
+    m.name = name;
+    return m;
+}
+
 struct Result {
     size_t indices = 0, strips = 0;
     double acmr = 0, ms = 0;
@@ -159,8 +200,15 @@ void print(const char* builder, const Result& r) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // "--quick" skips the classic search, which tries many start orders.
-    const bool quick = argc > 1 && std::string(argv[1]) == "--quick";
+    // "--quick" skips the classic search, which tries many start orders; any
+    // other argument runs only the meshes whose name holds it.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    bool quick = false;
+    std::string only;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--quick") quick = true;
+        else only = argv[i];
+    }
     KXRConvertOptions base{};
     base.stripSpinType = 2;
     base.stripMaxCount = -1;
@@ -170,7 +218,9 @@ int main(int argc, char** argv) {
     base.nvVertexCacheSize = 16;
     base.nvStitchStrips = 0;
 
-    for (const Mesh& m : {grid(256), sphere(), character()}) {
+    for (const Mesh& m : {grid(256), sphere(), character(), isolated(20000), isolated(80000), gridAndIsolated(100),
+                          gridAndDuplicates(150)}) {
+        if (!only.empty() && m.name.find(only) == std::string::npos) continue;
         std::printf("%s: %zu triangles, %d vertices\n", m.name.c_str(), m.tris.size() / 3, m.vertices);
         print("meshopt_stripify", runMeshopt(m));
         KXRConvertOptions o = base;
@@ -178,6 +228,11 @@ int main(int argc, char** argv) {
         print("pattern (QUICK)", runBuilder(m, o));
         o.stripSearchMode = 1;
         print("pattern (STANDARD)", runBuilder(m, o));
+        // The costs of the console targets: bridges between strips pay.
+        o.stripSearchMode = 0;
+        o.stripNumCost = 8;
+        o.stripVertexNumCost = 2;
+        print("pattern (QUICK, 2:8)", runBuilder(m, o));
         o = base;
         o.useNvTriStirp = 1;
         print("NvTriStrip stand-in", runBuilder(m, o));

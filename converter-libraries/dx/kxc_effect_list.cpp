@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "kxc_out_common.h"
 #include "kxwriter.h"
 #include "platform/path.h"
 #include "zqc_internal.h"
@@ -44,7 +45,7 @@ int32_t kxcTechniqueIndexCount(const KXC_OBJECT* object) {
 }
 
 void kxcOutputEffectList(KXWriter* chain, const KXC_OBJECT* object, const KXEffectListTarget& target) {
-    const std::string name = object->name.c_str();
+    const std::string name = kxcCIdent(object->name);
     const KXC_CUSTOMSHADERLIST& list = object->customShaders;
     // Chunk sizes are little-endian in every file, big-endian ones too.
     kxwBeginChunk(chain, kxcEffectListChunkId(target.letter), KXW_SIZE_LITTLE_ENDIAN, 0);
@@ -54,10 +55,12 @@ void kxcOutputEffectList(KXWriter* chain, const KXC_OBJECT* object, const KXEffe
         kxwPrint(chain, "!gT2", "%s %s%s[] =\n", {"KXS_EFFECTFILE", "kxeffectfile_", name});
         kxwPrintText(chain, "{\n");
         for (int32_t i = 0; i < list.fileCount; ++i) {
-            const std::string file = list.fileNames[i].c_str();
+            // Windows paths carry backslashes: the literal must keep the bytes.
+            const std::string file = kxcCString(list.fileNames[i].c_str());
             kxwPrintText(chain, "%s%s(\n", {"\t", "EFFFILE"});
             kxwPrint(chain, "!g!gi", "%s%s( %u ),\n", {"\t\t", "EFFFILE_TYPE", 0u});
-            kxwPrint(chain, "!g!gg", "%s%s( \"%s\" )\n", {"\t\t", "EFFFILE_FILENAME", file});
+            kxwPrintBinary(chain, "g", {list.fileNames[i].c_str()});
+            kxwPrintText(chain, "%s%s( \"%s\" )\n", {"\t\t", "EFFFILE_FILENAME", file});
             kxwPrintText(chain, "%s),\n", {"\t"});
         }
         kxwPrintText(chain, "};\n\n");
@@ -68,11 +71,12 @@ void kxcOutputEffectList(KXWriter* chain, const KXC_OBJECT* object, const KXEffe
         kxwPrintText(chain, "{\n");
         for (int32_t i = 0; i < list.shaderCount; ++i) {
             const KXC_CUSTOMSHADER& t = list.shaders[i];
-            const std::string technique = t.technique.c_str();
+            const std::string technique = kxcCString(t.technique.c_str());
             kxwPrintText(chain, "%s%s(\n", {"\t", "TECHNAME"});
             kxwPrint(chain, "!g!gi", "%s%s( %u ),\n", {"\t\t", "TECHNAME_TYPE", 0u});
             kxwPrint(chain, "!g!gi", "%s%s( %d ),\n", {"\t\t", "TECHNAME_EFFFILE_IDX", t.index});
-            kxwPrint(chain, "!g!gg", "%s%s( \"%s\" )\n", {"\t\t", "TECHNAME_NAME", technique});
+            kxwPrintBinary(chain, "g", {t.technique.c_str()});
+            kxwPrintText(chain, "%s%s( \"%s\" )\n", {"\t\t", "TECHNAME_NAME", technique});
             kxwPrintText(chain, "%s),\n", {"\t"});
         }
         kxwPrintText(chain, "};\n\n");
@@ -180,9 +184,10 @@ int zqcOutputEffectListFile(const KXC_OBJECT* object, const KXRConvertOptions* o
     if (!chain) return 0;
 
     kxcPrintLog("\nOutput Effect List File : %s\n", names.c_str());
-    const std::string name = object->name.c_str();
+    const std::string name = kxcCIdent(object->name);
     kxwPrintText(chain, "/*\n");
-    kxwPrintText(chain, "%s", {header});
+    const std::string frame = kxcCComment(header);  // scene texts cannot end the comment
+    kxwPrintText(chain, "%s", {frame});
     kxwPrintText(chain, "\t%s\t: %s%s\n", {"KXS_EFFECTLIST", "kxeffectlist_", name});
     kxwPrintText(chain, "*/\n\n");
     kxcOutputEffectList(chain, object, target);

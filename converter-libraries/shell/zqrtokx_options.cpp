@@ -74,6 +74,13 @@ void CopyField(const KXRField& from, const unsigned char* src, const KXRField& t
     }
 }
 
+// True when no field of the type reaches into the record's last `size` bytes.
+bool ReservedTail(const KXRChunkType& type, size_t size) {
+    for (int32_t i = 0; i < type.fieldCount; ++i)
+        if (type.fields[i].offset + FieldWidth(type.fields[i].type) > type.recordSize - size) return false;
+    return true;
+}
+
 }  // namespace
 
 int ZqrToKxCopyConvertOptions(const KXRChunkType* own, const KXRChunkType* callerType, const void* callerRecord,
@@ -96,10 +103,27 @@ int ZqrToKxCopyConvertOptions(const KXRChunkType* own, const KXRChunkType* calle
             break;
         }
     }
-    // The reserved words that end the record; a record too short to have
-    // them is not read before its start.
+    // The reserved words that end the record: the caller's last four words,
+    // whatever its size, into ours, but only where no field of ours lies (a
+    // record without reserved words would lose its last fields); a record
+    // too short to have them is not read before its start.
     constexpr size_t kReserved = 16;
-    if (callerType->recordSize >= kReserved && own->recordSize >= kReserved)
+    if (callerType->recordSize >= kReserved && own->recordSize >= kReserved && ReservedTail(*own, kReserved))
         std::memmove(dst + own->recordSize - kReserved, src + callerType->recordSize - kReserved, kReserved);
     return 1;
+}
+
+const KXRChunkType* zqrtokxOwnOptionType(const KXRChunkType* current) {
+    return current ? kxrGetLibConvertOptionsType(current->name) : nullptr;
+}
+
+int zqrtokxTakeConvertOptions(const KXRChunkType* current, const KXRChunkType* callerType, const void* callerRecord,
+                              KXRConvertOptions* options) {
+    std::memset(options, 0, sizeof *options);
+    const KXRChunkType* own = zqrtokxOwnOptionType(current);
+    if (!own) return -1;
+    alignas(8) unsigned char record[KXR_LIB_CONVERT_RECORD_SIZE] = {};
+    if (ZqrToKxCopyConvertOptions(own, callerType, callerRecord, record) != 1) return -1;
+    // Fields our record does not carry keep the current build's defaults.
+    return kxrCopyOptionsEx(own, record, current, options);
 }

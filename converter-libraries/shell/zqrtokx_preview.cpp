@@ -79,8 +79,7 @@ ZQRTOKX_EXPORT int ZqrToKxPreviewExit(void) {
 ZQRTOKX_EXPORT int ZqrToKxPreview(ZQR_HANDLE*, void** viewerModule, int*, int*, int,
                                   const KXRChunkType* callerType, const void* callerRecord) {
     KXRConvertOptions options;
-    std::memset(&options, 0, sizeof options);
-    ZqrToKxCopyConvertOptions(zqrtokxTarget().optionType(), callerType, callerRecord, &options);
+    zqrtokxTakeConvertOptions(zqrtokxTarget().optionType(), callerType, callerRecord, &options);
     zqSysInitSystem();
     if (viewerModule) *viewerModule = nullptr;
     if (!g_viewer.IsLoaded() && !LoadViewer(&g_viewer)) return ZQRTOKX_PREVIEW_FAILED;

@@ -49,10 +49,9 @@ char zqrtokxLetter(const ZqrToKxTarget& target, const KXRConvertOptions* options
 
 ZQRTOKX_EXPORT int ZqrToKxOutput(ZQR_HANDLE* scene, const KXRChunkType* callerType, const void* callerRecord) {
     KXRConvertOptions options;
-    std::memset(&options, 0, sizeof options);
     // A null type or record leaves the record zero; the option check then
     // stops the run (a global scale of 0).
-    ZqrToKxCopyConvertOptions(zqrtokxTarget().optionType(), callerType, callerRecord, &options);
+    zqrtokxTakeConvertOptions(zqrtokxTarget().optionType(), callerType, callerRecord, &options);
     zqSysInitSystem();
     ZQR_HANDLE handle{};
     if (scene) handle = *scene;
@@ -107,7 +106,9 @@ ZQRTOKX_EXPORT const char** ZqrToKxGetVersionList(int* count) {
     return list;
 }
 
-ZQRTOKX_EXPORT const KXRChunkType* dllGetConvertOptions(void) { return zqrtokxTarget().optionType(); }
+ZQRTOKX_EXPORT const KXRChunkType* dllGetConvertOptions(void) {
+    return zqrtokxOwnOptionType(zqrtokxTarget().optionType());
+}
 
 int zqrtokxRunMissingBackEnd(ZQCContext*, const KXRConvertOptions*) {
     const ZqrToKxTarget& t = zqrtokxTarget();

@@ -37,8 +37,13 @@ public:
         lib_.Get<void (*)(KXCErrorCallback)>("kxcSetErrorCallback")(OnError);
         lib_.Get<void (*)(KXCOutputFileCallback)>("kxcSetOutputFileCallback")(OnOutputFile);
         lib_.Get<ZqrToKxSetProgressCallbackFunc>("ZqrToKxSetProgressCallback")(OnPhase);
-        type_ = lib_.Get<dllGetConvertOptionsFunc>("dllGetConvertOptions")();
-        type_->setDefaults(&options_);
+        // The host holds a record of the current option build, as the Maya
+        // plug-ins do; the library takes it by field name into its own.
+        const KXRChunkType* own = lib_.Get<dllGetConvertOptionsFunc>("dllGetConvertOptions")();
+        KxrOptions list{};
+        if (own && lib_.Get<int32_t (*)(KxrOptions*, const char*)>("kxrInitKxrOptionsByName")(&list, own->name) == 0)
+            type_ = list.getType();
+        if (type_) type_->setDefaults(&options_);
     }
     bool Loaded() const { return lib_.Loaded() && type_; }
     KXRConvertOptions& Options() { return options_; }

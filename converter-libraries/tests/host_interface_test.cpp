@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <string>
+#include <vector>
 
 #include "host_support.h"
 
@@ -18,16 +19,18 @@ struct TargetRow {
     int fieldCount;
 };
 
-// Field counts are those of the option resource library linked in (0.87.78).
+// Field counts of the libraries' own descriptors: the earlier option build's
+// lists, eleven fewer than the current build's (twelve fields added since,
+// xsiForPeltaExport dropped since).
 const TargetRow kTargets[] = {
-    {"ZqrToKxPSP", "PSP", "PSPConvertOptions", 322},
-    {"ZqrToKxPS2", "PlayStation2", "PS2ConvertOptions", 327},
-    {"ZqrToKxGC", "GAMECUBE", "GCConvertOptions", 317},
-    {"ZqrToKxXB", "DirectX Generation1.1", "XboxConvertOptions", 323},
-    {"ZqrToKxQV", "Torveline", "TorvelinConvertOptions", 336},
-    {"ZqrToKxX360", "Xbox360", "Xbox360ConvertOptions", 335},
-    {"ZqrToKxPS3", "PLAYSTATION3", "PS3ConvertOptions", 335},
-    {"ZqrToKxDXG20", "DirectX Generation2.0", "DirectXG20ConvertOptions", 335},
+    {"ZqrToKxPSP", "PSP", "PSPConvertOptions", 311},
+    {"ZqrToKxPS2", "PlayStation2", "PS2ConvertOptions", 316},
+    {"ZqrToKxGC", "GAMECUBE", "GCConvertOptions", 306},
+    {"ZqrToKxXB", "DirectX Generation1.1", "XboxConvertOptions", 312},
+    {"ZqrToKxQV", "Torveline", "TorvelinConvertOptions", 325},
+    {"ZqrToKxX360", "Xbox360", "Xbox360ConvertOptions", 324},
+    {"ZqrToKxPS3", "PLAYSTATION3", "PS3ConvertOptions", 324},
+    {"ZqrToKxDXG20", "DirectX Generation2.0", "DirectXG20ConvertOptions", 324},
 };
 
 const char* const kExports[] = {
@@ -108,14 +111,21 @@ TEST(ConverterLibrary, EveryLibraryExportsTheInterfaceAndItsTexts) {
         ASSERT_NE(type, nullptr);
         EXPECT_STREQ(type->name, row.optionType);
         EXPECT_EQ(type->fieldCount, row.fieldCount);
-        EXPECT_EQ(type->recordSize, sizeof(KXRConvertOptions));
+        EXPECT_EQ(type->recordSize, 2460u);
+        for (int32_t i = 0; i < type->fieldCount; ++i) {
+            const KXRField& f = type->fields[i];
+            EXPECT_LE(f.offset + (f.type == KXR_FIELD_TEXT256 ? 256u : 4u), 2444u)
+                << f.name << ": the last four words are reserved";
+        }
+        // Exactly the record's size: the default function writes no further.
+        std::vector<unsigned char> record(type->recordSize, 0xAB);
+        type->setDefaults(record.data());
 
         auto maxCount = lib.Get<ZqrToKxGetProgressMaxCountFunc>("ZqrToKxGetProgressMaxCount");
         EXPECT_EQ(maxCount(0, nullptr), 4);
         EXPECT_EQ(maxCount(1, nullptr), 3);
         // Options without a run in progress change nothing.
         KXRConvertOptions options{};
-        type->setDefaults(&options);
         EXPECT_EQ(maxCount(0, &options), 4);
 
         auto viewerName = lib.Get<const char* (*)()>("ZqrToKxGetPreviewDllName");

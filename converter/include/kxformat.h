@@ -883,6 +883,47 @@ typedef struct KXS_LIGHTPTR {
 #define LIT_TYPE(v) v
 #define LIT_LIT(p) p
 
+/* ---- effect lists -------------------------------------------------------------- */
+
+/* Per object: the effect files its shaders come from, the techniques chosen
+ * from them and one technique index per meshset (-1: none). */
+typedef struct KXS_EFFECTFILE {
+    Uint32 type;
+    const char *filename;
+} KXS_EFFECTFILE;
+
+typedef struct KXS_TECHNIQUENAME {
+    Uint32 type;
+    Sint32 efffile_idx;
+    const char *name;
+} KXS_TECHNIQUENAME;
+
+typedef struct KXS_EFFECTLIST {
+    Uint32 type;
+    Sint32 n_efffile;
+    KXS_EFFECTFILE *efffilelist;
+    Sint32 n_techname;
+    KXS_TECHNIQUENAME *technamelist;
+    Sint32 n_techidx;
+    Sint16 *techidxlist;
+} KXS_EFFECTLIST;
+
+#define EFFFILE(...) { __VA_ARGS__ }
+#define EFFFILE_TYPE(v) v
+#define EFFFILE_FILENAME(s) s
+#define TECHNAME(...) { __VA_ARGS__ }
+#define TECHNAME_TYPE(v) v
+#define TECHNAME_EFFFILE_IDX(v) v
+#define TECHNAME_NAME(s) s
+#define EFFLIST(...) { __VA_ARGS__ }
+#define EFFLIST_TYPE(v) v
+#define EFFLIST_N_EFFFILE(v) v
+#define EFFLIST_EFFFILELIST(p) p
+#define EFFLIST_N_TECHNAME(v) v
+#define EFFLIST_TECHNAMELIST(p) p
+#define EFFLIST_N_TECHIDX(v) v
+#define EFFLIST_TECHIDXLIST(p) p
+
 #include "kxformat_d3d9.h"
 
 #endif /* KXFORMAT_H */

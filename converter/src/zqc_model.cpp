@@ -139,6 +139,24 @@ int zqcCountInstances(KXC_OBJECT* object) {
     return 0;
 }
 
+namespace {
+
+// An object has a morph target list once its meshsets carry target records
+// that its name table covers; the list then holds one entry per name, as a
+// separated mesh object's list does.
+void NumberMorphTargetList(KXC_OBJECT* object) {
+    KXC_OBJECTLINK& morph = object->morph;
+    if (morph.nameCount <= 0 || !morph.names) return;
+    for (const KXC_MESH* mesh = object->meshes.head; mesh; mesh = mesh->next)
+        for (int32_t t = 0; t < mesh->morphTargets.count; ++t)
+            if (mesh->morphTargets[t].id < static_cast<uint32_t>(morph.nameCount)) {
+                morph.listIndex = morph.secondIndex = morph.nameCount;
+                return;
+            }
+}
+
+}  // namespace
+
 int zqcCheckMeshsetVertexCounts(const KXC_OBJECT* object) {
     for (const KXC_MESH* mesh = object->meshes.head; mesh; mesh = mesh->next)
         if (mesh->polygonVertices.count > ZQC_MAX_MESHSET_VERTICES) {
@@ -200,5 +218,7 @@ int zqcConvertModel(KXC_OBJECT* object, const KXRConvertOptions* options) {
     if (int r = zqcSortSubObjects(&object->subObjects)) return r;
     if (int r = zqcBuildSubPictureLists(object)) return r;
     if (int r = zqcSortInstances(object)) return r;
-    return zqcCountInstances(object);
+    if (int r = zqcCountInstances(object)) return r;
+    NumberMorphTargetList(object);
+    return 0;
 }

@@ -700,6 +700,11 @@ int zqcMakeValidModelNames(KXC_OBJECT* object) {
         for (int32_t t = 0; t < m.textures.count; ++t) zqcMakeValidName(&m.textures[t].name);
     }
     for (KXC_MESH* mesh = object->meshes.head; mesh; mesh = mesh->next) zqcMakeValidName(&mesh->name);
+    // Subobject and group names carry node names into C identifiers too.
+    for (KXC_SUBOBJECT* sub = object->subObjects.head; sub; sub = sub->next) {
+        zqcMakeValidName(&sub->name);
+        for (KXC_TRIGROUP* g = sub->groups.head; g; g = g->next) zqcMakeValidName(&g->name);
+    }
     return 0;
 }
 

@@ -72,6 +72,10 @@ int32_t zqcJoinStripsWithin(const int32_t* a, int32_t n, const int32_t* b, int32
 // As zqcJoinStrips, but no join longer than `maxCount`: 0 when refused.
 int32_t zqcJoinPatternStrips(std::vector<int32_t>* out, int32_t n, const int32_t* a, int32_t m, const int32_t* b,
                              int32_t maxCount);
+// zqcJoinPatternStrips of `later` with the strip held in `earlier`, the
+// joined list replacing it (left as it was when refused). A joined list that
+// starts with the earlier strip grows it in place.
+int32_t zqcJoinPatternStripsInto(std::vector<int32_t>* earlier, int32_t n, const int32_t* later, int32_t maxCount);
 // The count of zqcJoinPatternStrips without the list, and whether the list
 // would start with a repeated vertex.
 int32_t zqcJoinPatternCount(int32_t n, const int32_t* a, int32_t m, const int32_t* b, int32_t maxCount,

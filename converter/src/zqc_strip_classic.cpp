@@ -7,6 +7,7 @@
 #include <new>
 
 #include "zqc_strip.h"
+#include "zqc_strip_connect.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ void GroupSearch::buildAdjacency() {
     entries_.assign(static_cast<size_t>(count), Entry{});
     flags_.assign(static_cast<size_t>(count), 0);
     struct Edge {
-        uint32_t key;
+        uint64_t key;
         int32_t tri, a, b;
     };
     std::vector<Edge> edges;
@@ -122,8 +123,10 @@ void GroupSearch::buildAdjacency() {
         if (e.t[0] == e.t[1] || e.t[1] == e.t[2] || e.t[0] == e.t[2]) continue;
         for (int k = 0; k < 3; ++k) {
             const int32_t a = e.t[k], b = e.t[(k + 1) % 3];
-            const uint32_t lo = static_cast<uint32_t>(std::min(a, b)), hi = static_cast<uint32_t>(std::max(a, b));
-            edges.push_back({lo << 16 | (hi & 0xFFFF), i, a, b});
+            // Sorted as the smaller index shifted over the larger: 32 bits
+            // each, so that indices past 16 bits never meet on one key.
+            const uint64_t lo = static_cast<uint32_t>(std::min(a, b)), hi = static_cast<uint32_t>(std::max(a, b));
+            edges.push_back({lo << 32 | hi, i, a, b});
         }
     }
     std::stable_sort(edges.begin(), edges.end(), [](const Edge& x, const Edge& y) { return x.key < y.key; });
@@ -692,7 +695,6 @@ ZqcStripList zqcClassicStrategyStrips(KXC_TRIGROUP* group, int spin, const int s
 
 int zqcConnectStrips(KXC_OBJECT* object, const KXRConvertOptions* options) {
     const int32_t level = options->connectStripLevel;
-    std::vector<int32_t> joined;
     for (KXC_SUBOBJECT* s = object->subObjects.head; s; s = s->next)
         for (KXC_TRIGROUP* g = s->groups.head; g; g = g->next) {
             if (level < 0 || level > 4) {
@@ -711,68 +713,73 @@ int zqcConnectStrips(KXC_OBJECT* object, const KXRConvertOptions* options) {
             std::sort(strips.items, strips.items + strips.count,
                       [](const KXC_STRIP& x, const KXC_STRIP& y) { return x.vertexCount > y.vertexCount; });
 
-            // Every round looks at every pair again: join results are kept
-            // by slot (a strip's place before the first join) while the
-            // table stays small.
-            const size_t total = static_cast<size_t>(strips.count);
-            std::vector<size_t> slots(total);
-            for (size_t i = 0; i < total; ++i) slots[i] = i;
-            struct Known {
-                int32_t count = -1, cost = 0;
-            };
-            std::vector<Known> table(total <= 2048 ? total * total : 0);
-            auto allowed = [&](int32_t i, int32_t j, int32_t* count, int32_t* cost) {
-                // A right and a left strip wind their triangles oppositely: never one list.
-                if (strips[i].primitiveType != strips[j].primitiveType) return false;
-                Known* known = table.empty() ? nullptr : &table[slots[i] * total + slots[j]];
-                if (known && known->count >= 0) {
-                    *count = known->count;
-                    *cost = known->cost;
-                } else {
-                    const int64_t most = int64_t{strips[i].vertexCount} + strips[j].vertexCount - 2 + level;
-                    *count = zqcJoinStripsWithin(strips[i].indices, strips[i].vertexCount, strips[j].indices,
-                                                 strips[j].vertexCount,
-                                                 static_cast<int32_t>(std::min<int64_t>(g->stripMaxCount, most)), cost);
-                    if (known) *known = {*count, *cost};
+            // The rounds work on lists of their own: a strip that takes many
+            // joins grows in place instead of being copied at every join.
+            struct Rule {
+                KXC_ARRAY<KXC_STRIP>& strips;
+                int64_t maxCount, level;
+                std::vector<std::vector<int32_t>> lists;
+                std::vector<uint8_t> joined;
+                int32_t size(int32_t s) const { return static_cast<int32_t>(lists[static_cast<size_t>(s)].size()); }
+                const int32_t* data(int32_t s) const { return lists[static_cast<size_t>(s)].data(); }
+                int32_t type(int32_t s) const { return strips[s].primitiveType; }
+                bool exact(int32_t k, int32_t j, zqc_connect::Rank* r) const {
+                    // A right and a left strip wind their triangles oppositely: never one list.
+                    if (type(k) != type(j)) return false;
+                    const int64_t most = int64_t{size(j)} + size(k) - 2 + level;
+                    int32_t cost = 0;
+                    const int32_t count = zqcJoinStripsWithin(data(j), size(j), data(k), size(k),
+                                                              static_cast<int32_t>(std::min(maxCount, most)), &cost);
+                    *r = {cost, false};
+                    return count > 0;
                 }
-                return *count > 0;
+                bool apart(int32_t change, int32_t cost, bool, zqc_connect::Rank* r, int64_t* most) const {
+                    *r = {cost, false};
+                    *most = maxCount - change;
+                    return change + 2 <= level;
+                }
+                bool usesRepeat() const { return false; }
+                bool stop(const zqc_connect::Rank&) const { return false; }
+                bool join(int32_t k, int32_t j) {
+                    auto& later = lists[static_cast<size_t>(j)];
+                    zqcJoinPatternStripsInto(&lists[static_cast<size_t>(k)], static_cast<int32_t>(later.size()),
+                                             later.data(), INT32_MAX);
+                    std::vector<int32_t>().swap(later);
+                    joined[static_cast<size_t>(k)] = 1;
+                    return true;
+                }
             };
-            for (;;) {
-                bool any = false;
-                int32_t least = 0, count = 0, cost = 0;
-                for (int32_t i = strips.count - 1; i >= 0; --i)
-                    for (int32_t j = 0; j < i; ++j)
-                        if (allowed(i, j, &count, &cost) && (!any || cost < least)) {
-                            any = true;
-                            least = cost;
-                        }
-                if (!any) break;
-                for (int32_t i = strips.count - 1; i >= 0; --i)
-                    for (int32_t j = 0; j < i; ++j) {
-                        if (!allowed(i, j, &count, &cost) || cost > least) continue;
-                        zqcJoinStrips(strips[i].indices, strips[i].vertexCount, strips[j].indices,
-                                      strips[j].vertexCount, &joined, &cost);
-                        auto* list = static_cast<int32_t*>(ZQC_MALLOC(sizeof(int32_t) * joined.size()));
-                        if (!list) {
-                            kxcError(kMemoryError, "Memory allocation error.");
-                            return kMemoryError;
-                        }
-                        std::copy(joined.begin(), joined.end(), list);
-                        zqcFree(strips[j].indices);
-                        zqcFree(strips[i].indices);
-                        strips[j].indices = list;
-                        strips[j].vertexCount = static_cast<int32_t>(joined.size());
-                        if (!table.empty()) {
-                            const size_t changed = slots[static_cast<size_t>(j)];
-                            for (size_t k = 0; k < total; ++k)
-                                table[changed * total + k] = table[k * total + changed] = {};
-                        }
-                        std::copy(strips.items + i + 1, strips.items + strips.count, strips.items + i);
-                        slots.erase(slots.begin() + i);
-                        --strips.count;
-                        break;
-                    }
+            Rule rule{strips, g->stripMaxCount, level, {}, std::vector<uint8_t>(static_cast<size_t>(strips.count), 0)};
+            for (int32_t i = 0; i < strips.count; ++i)
+                rule.lists.emplace_back(strips[i].indices, strips[i].indices + strips[i].vertexCount);
+            zqc_connect::Connector<Rule> connector(rule, strips.count);
+            connector.run();
+            // New lists for the strips that took joins, all or none.
+            std::vector<int32_t*> fresh(static_cast<size_t>(strips.count), nullptr);
+            for (int32_t i = 0; i < strips.count; ++i) {
+                if (!connector.live(i) || !rule.joined[static_cast<size_t>(i)]) continue;
+                const auto& list = rule.lists[static_cast<size_t>(i)];
+                fresh[static_cast<size_t>(i)] = static_cast<int32_t*>(ZQC_MALLOC(sizeof(int32_t) * list.size()));
+                if (!fresh[static_cast<size_t>(i)]) {
+                    for (int32_t* p : fresh) zqcFree(p);
+                    kxcError(kMemoryError, "Memory allocation error.");
+                    return kMemoryError;
+                }
+                std::copy(list.begin(), list.end(), fresh[static_cast<size_t>(i)]);
             }
+            // Joined-away strips leave; the rest keep their order.
+            int32_t kept = 0;
+            for (int32_t i = 0; i < strips.count; ++i) {
+                KXC_STRIP st = strips[i];
+                if (!connector.live(i) || fresh[static_cast<size_t>(i)]) zqcFree(st.indices);
+                if (!connector.live(i)) continue;
+                if (int32_t* list = fresh[static_cast<size_t>(i)]) {
+                    st.indices = list;
+                    st.vertexCount = static_cast<int32_t>(rule.lists[static_cast<size_t>(i)].size());
+                }
+                strips[kept++] = st;
+            }
+            strips.count = kept;
         }
     return 0;
 }

@@ -30,10 +30,13 @@ struct View {
 };
 
 // Collects a joined list, or only counts it (and keeps its first two
-// indices) when no list is asked for.
+// indices) when no list is asked for. A list that starts with the whole or a
+// head of `keep` read forwards leaves that head out: the caller keeps it in
+// place and appends the rest, so a strip that grows by many joins is not
+// copied each time.
 class Out {
 public:
-    explicit Out(std::vector<int32_t>* v) : v_(v) {
+    explicit Out(std::vector<int32_t>* v, const int32_t* keep = nullptr) : v_(v), keep_(keep) {
         if (v_) v_->clear();
     }
     void put(int32_t x) {
@@ -46,6 +49,11 @@ public:
     }
     // Entries [from, to) of a view.
     void range(const View& w, int32_t from, int32_t to) {
+        if (v_ && keep_ && count_ == 0 && w.s == keep_ && w.mode == 0 && from == 0 && to > 0) {
+            for (int32_t i = 0; i < std::min(to, 2); ++i) first_[i] = w[i];
+            count_ = kept_ = to;
+            return;
+        }
         if (!v_) {
             for (; from < to && count_ < 2; ++from) put(w[from]);
             if (from < to) count_ += to - from;
@@ -55,11 +63,13 @@ public:
     }
     void all(const View& w) { range(w, 0, w.n); }
     int32_t count() const { return count_; }
+    int32_t kept() const { return kept_; }
     bool leadingRepeat() const { return count_ >= 2 && first_[0] == first_[1]; }
 
 private:
     std::vector<int32_t>* v_;
-    int32_t count_ = 0;
+    const int32_t* keep_;
+    int32_t count_ = 0, kept_ = 0;
     int32_t first_[2] = {0, 0};
 };
 
@@ -513,7 +523,7 @@ Shape shapeOf(const int32_t* s, int32_t n) {
 
 // `a` is the later strip of the pair; 0 when the join would exceed `maxCount`.
 int32_t join(const int32_t* a, int32_t n, const int32_t* b, int32_t m, std::vector<int32_t>* out, int32_t* cost,
-             int32_t maxCount, bool* repeat = nullptr) {
+             int32_t maxCount, bool* repeat = nullptr, int32_t* kept = nullptr) {
     int32_t ignored = 0;
     bool ignoredRepeat = false;
     if (!cost) cost = &ignored;
@@ -537,7 +547,7 @@ int32_t join(const int32_t* a, int32_t n, const int32_t* b, int32_t m, std::vect
         std::swap(n, m);
         std::swap(sa, sb);
     }
-    Out o(out);
+    Out o(out, kept ? (swap ? a : b) : nullptr);
     // A quad with a longer strip or another quad joins as an even strip;
     // its costs are the quad rows' own.
     switch (sa) {
@@ -577,6 +587,7 @@ int32_t join(const int32_t* a, int32_t n, const int32_t* b, int32_t m, std::vect
     }
     // The outcomes of a member only grow, so the one found is the first that fits.
     *repeat = o.leadingRepeat();
+    if (kept) *kept = o.kept();
     if (o.count() <= maxCount) return o.count();
     if (out) out->clear();
     return 0;
@@ -605,4 +616,20 @@ int32_t zqcJoinPatternCount(int32_t n, const int32_t* a, int32_t m, const int32_
 int32_t zqcJoinStripsWithin(const int32_t* a, int32_t n, const int32_t* b, int32_t m, int32_t maxCount,
                             int32_t* cost) {
     return join(a, n, b, m, nullptr, cost, maxCount);
+}
+
+int32_t zqcJoinPatternStripsInto(std::vector<int32_t>* earlier, int32_t n, const int32_t* later, int32_t maxCount) {
+    const int32_t m = static_cast<int32_t>(earlier->size());
+    if (static_cast<int64_t>(n) + m - 2 > maxCount) return 0;
+    std::vector<int32_t> tail;
+    int32_t kept = 0;
+    const int32_t count = join(later, n, earlier->data(), m, &tail, nullptr, maxCount, nullptr, &kept);
+    if (count == 0) return 0;
+    if (kept > 0) {
+        earlier->resize(static_cast<size_t>(kept));
+        earlier->insert(earlier->end(), tail.begin(), tail.end());
+    } else {
+        earlier->swap(tail);
+    }
+    return count;
 }

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "zqc_strip.h"
+#include "zqc_strip_connect.h"
 
 namespace {
 
@@ -276,51 +277,6 @@ private:
     std::vector<int32_t> touched_;
 };
 
-struct Result {
-    int32_t count;
-    bool repeat;
-};
-
-// Join results by the identities of the two lists: an open-addressed table,
-// as the connection looks up every pair on every round.
-class JoinCache {
-public:
-    const Result* find(uint64_t key) const {
-        if (keys_.empty()) return nullptr;
-        for (size_t i = slot(key);; i = (i + 1) & (keys_.size() - 1)) {
-            if (keys_[i] == key + 1) return &values_[i];
-            if (keys_[i] == 0) return nullptr;
-        }
-    }
-    void insert(uint64_t key, Result r) {
-        if (2 * (size_ + 1) > keys_.size()) grow();
-        size_t i = slot(key);
-        while (keys_[i] != 0) i = (i + 1) & (keys_.size() - 1);
-        keys_[i] = key + 1;
-        values_[i] = r;
-        ++size_;
-    }
-
-private:
-    size_t slot(uint64_t key) const {
-        key ^= key >> 31;
-        key *= 0x9E3779B97F4A7C15ull;
-        return static_cast<size_t>(key >> 32) & (keys_.size() - 1);
-    }
-    void grow() {
-        std::vector<uint64_t> keys(std::max<size_t>(1024, keys_.size() * 2), 0);
-        std::vector<Result> values(keys.size());
-        keys.swap(keys_);
-        values.swap(values_);
-        size_ = 0;
-        for (size_t i = 0; i < keys.size(); ++i)
-            if (keys[i]) insert(keys[i] - 1, values[i]);
-    }
-    std::vector<uint64_t> keys_;  // key + 1; 0 marks a free slot
-    std::vector<Result> values_;
-    size_t size_ = 0;
-};
-
 int64_t setCost(const ZqcStripList& strips, const ZqcPatternSettings& s) {
     int64_t vertices = 0;
     for (const auto& strip : strips) vertices += static_cast<int64_t>(strip.size());
@@ -413,96 +369,50 @@ ZqcStripList zqcPatternStripGroup(const std::vector<int32_t>& triangles, int32_t
 }
 
 void zqcConnectPatternStrips(ZqcStripList* strips, int32_t maxCount, int32_t vertexNumCost, int32_t stripNumCost) {
-    const int64_t threshold = vertexNumCost > 0 ? stripNumCost / vertexNumCost : 2147483646;
+    struct Rule {
+        ZqcStripList& list;
+        int64_t maxCount, threshold;
+        int32_t size(int32_t s) const { return static_cast<int32_t>(list[static_cast<size_t>(s)].size()); }
+        const int32_t* data(int32_t s) const { return list[static_cast<size_t>(s)].data(); }
+        int32_t type(int32_t) const { return 0; }
+        // A join that adds more than the threshold is never made, so the
+        // join need not look past it.
+        int32_t limit(int64_t n, int64_t m) const {
+            const int64_t plain = n + m - 2;
+            return static_cast<int32_t>(std::min(maxCount, std::max(plain, plain + 2 + threshold)));
+        }
+        bool exact(int32_t k, int32_t j, zqc_connect::Rank* r) const {
+            const int64_t n = size(k), m = size(j);
+            if (n + m - 2 > maxCount) return false;
+            bool repeat = false;
+            const int32_t count = zqcJoinPatternCount(static_cast<int32_t>(m), data(j), static_cast<int32_t>(n),
+                                                      data(k), limit(n, m), &repeat);
+            if (count == 0) return false;
+            *r = {count - n - m, repeat};
+            return true;
+        }
+        bool apart(int32_t change, int32_t, bool repeat, zqc_connect::Rank* r, int64_t* most) const {
+            *r = {change, repeat};
+            *most = std::min(maxCount + 2, maxCount - change);
+            return change <= std::max<int64_t>(threshold, -2);
+        }
+        bool usesRepeat() const { return true; }
+        bool stop(const zqc_connect::Rank& best) const { return best.key > threshold; }
+        bool join(int32_t k, int32_t j) {
+            auto& later = list[static_cast<size_t>(j)];
+            zqcJoinPatternStripsInto(&list[static_cast<size_t>(k)], static_cast<int32_t>(later.size()), later.data(),
+                                     limit(size(k), static_cast<int64_t>(later.size())));
+            std::vector<int32_t>().swap(later);
+            return true;
+        }
+    };
     ZqcStripList& list = *strips;
-    const size_t total = list.size();
-    // Strips keep their slots; `order` holds the live ones in strip order.
-    std::vector<size_t> order(total);
-    for (size_t i = 0; i < total; ++i) order[i] = i;
-
-    // Every round looks at every pair, so join results are kept: in a table
-    // by slot for the usual few hundred strips, else by list identity (a
-    // list that changes gets a new one).
-    constexpr uint32_t kUnknown = UINT32_MAX;
-    const bool dense = total <= 2048;
-    std::vector<uint32_t> table(dense ? total * total : 0, kUnknown);
-    std::vector<uint32_t> ids(total);
-    uint32_t nextId = 0;
-    for (auto& id : ids) id = nextId++;
-    JoinCache cache;
-    auto changed = [&](size_t k) {
-        if (!dense) {
-            ids[k] = nextId++;
-            return;
-        }
-        for (size_t i = 0; i < total; ++i) table[k * total + i] = table[i * total + k] = kUnknown;
-    };
-    // A join that adds more than the threshold is never made, so the search
-    // need not look past it.
-    auto limit = [&](size_t k, size_t j) {
-        const int64_t plain = static_cast<int64_t>(list[k].size() + list[j].size()) - 2;
-        return static_cast<int32_t>(std::min<int64_t>(maxCount, std::max(plain, plain + 2 + threshold)));
-    };
-    auto join = [&](size_t k, size_t j) -> Result {
-        uint32_t* cell = dense ? &table[k * total + j] : nullptr;
-        if (cell && *cell != kUnknown) return {static_cast<int32_t>(*cell >> 1), (*cell & 1) != 0};
-        const uint64_t key = uint64_t{ids[k]} << 32 | ids[j];
-        if (!dense)
-            if (const Result* found = cache.find(key)) return *found;
-        bool repeat = false;
-        const int32_t count = zqcJoinPatternCount(static_cast<int32_t>(list[j].size()), list[j].data(),
-                                                  static_cast<int32_t>(list[k].size()), list[k].data(), limit(k, j),
-                                                  &repeat);
-        const Result r{count, repeat};
-        if (cell) {
-            if (count < INT32_MAX / 2) *cell = static_cast<uint32_t>(count) << 1 | (repeat ? 1u : 0u);
-        } else {
-            cache.insert(key, r);
-        }
-        return r;
-    };
-
-    std::vector<int32_t> joined;
-    for (;;) {
-        bool any = false, repeat = false;
-        int64_t d = 0;
-        for (size_t jp = order.size(); jp-- > 1;)
-            for (size_t kp = 0; kp < jp; ++kp) {
-                const size_t k = order[kp], j = order[jp];
-                const int64_t n = static_cast<int64_t>(list[k].size()), m = static_cast<int64_t>(list[j].size());
-                if (n + m - 2 > maxCount) continue;
-                const Result r = join(k, j);
-                if (r.count == 0) continue;
-                const int64_t change = r.count - n - m;
-                if (!any || change < d) {
-                    any = true;
-                    d = change;
-                    repeat = r.repeat;
-                } else if (change == d) {
-                    repeat = repeat || r.repeat;
-                }
-            }
-        if (!any || d > threshold) break;
-        for (size_t jp = order.size(); jp-- > 1;)
-            for (size_t kp = 0; kp < jp; ++kp) {
-                const size_t k = order[kp], j = order[jp];
-                const int64_t n = static_cast<int64_t>(list[k].size()), m = static_cast<int64_t>(list[j].size());
-                if (n + m - 2 > maxCount) continue;
-                const Result r = join(k, j);
-                if (r.count == 0) continue;
-                const int64_t change = r.count - n - m;
-                if (change > d || (change == d && r.repeat != repeat)) continue;
-                zqcJoinPatternStrips(&joined, static_cast<int32_t>(m), list[j].data(), static_cast<int32_t>(n),
-                                     list[k].data(), limit(k, j));
-                list[k].swap(joined);
-                std::vector<int32_t>().swap(list[j]);
-                changed(k);
-                order.erase(order.begin() + static_cast<ptrdiff_t>(jp));
-                break;
-            }
-    }
+    if (list.size() < 2) return;
+    Rule rule{list, maxCount, vertexNumCost > 0 ? stripNumCost / vertexNumCost : 2147483646};
+    zqc_connect::Connector<Rule> connector(rule, static_cast<int32_t>(list.size()));
+    connector.run();
     ZqcStripList kept;
-    kept.reserve(order.size());
-    for (size_t slot : order) kept.push_back(std::move(list[slot]));
+    for (size_t s = 0; s < list.size(); ++s)
+        if (connector.live(static_cast<int32_t>(s))) kept.push_back(std::move(list[s]));
     list = std::move(kept);
 }

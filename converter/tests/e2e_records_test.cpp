@@ -1,5 +1,6 @@
 // A whole conversion with the DirectX Generation 2.0 defaults: a textured
-// cube on a node tree, a skinned mesh, a camera, a light and node motions.
+// cube on a node tree, a skinned mesh, a camera, a light and node motions;
+// then the same scene with a morphing quad.
 // Every binary file is walked by the independent reader (chunks, relocations
 // inside the data area), record fields are checked, and every C source file
 // is compiled against the format header.
@@ -94,6 +95,43 @@ protected:
         }
         zqSetHandle(&model, 0, ZQM_POLYGON, &list);
         return model;
+    }
+
+    // A quad with two morph targets on a node of its own; the first target's
+    // weight is animated. Target 1 moves corner 0 to (7, 7, 7).
+    static void AddMorphingFace(SceneParts* s) {
+        ZQR_HANDLE clusters{};
+        zqGetHandle(&s->object, 0, ZQM_MATERIALCLUSTER, &clusters);
+        ZQR_HANDLE face = AddNode(&s->root, "face");
+        ZQR_HANDLE vertices = Make(ZQM_VERTEX, 4);
+        for (int v = 0; v < 4; ++v)
+            zqSetValueFloatX3(&vertices, v, ZQM_POSITION, v & 1 ? 1.0f : 0.0f, v & 2 ? 1.0f : 0.0f, -3.0f);
+        ZQR_HANDLE model = Model(&vertices, {{0, 1, 3, 2}}, {{0, 0, 1}}, IdOf(&clusters));
+        zqSetHandle(&face, 0, ZQM_ITEM, &model);
+
+        ZQR_HANDLE targets = Make(ZQM_MORPHTARGET, 2);
+        const struct {
+            const char* name;
+            std::vector<std::pair<int32_t, KXC_FLOAT3>> moves;
+        } morphs[] = {{"smile", {{1, {1, 0.5f, -2}}, {3, {1, 1.5f, -2}}}}, {"blink", {{0, {7, 7, 7}}}}};
+        for (int32_t t = 0; t < 2; ++t) {
+            zqSetString(&targets, t, ZQM_NAME, morphs[t].name);
+            zqSetValueBool(&targets, t, ZQM_USEPOSITION, 1);
+            ZQR_HANDLE moved = Make(ZQM_VECTOR3, int32_t(morphs[t].moves.size()));
+            for (size_t e = 0; e < morphs[t].moves.size(); ++e) {
+                const auto& [vertex, to] = morphs[t].moves[e];
+                zqSetValueSint32(&moved, int32_t(e), ZQM_ID, IdOf(&vertices, vertex));
+                zqSetValueFloatX3(&moved, int32_t(e), ZQM_VALUE, to.x, to.y, to.z);
+            }
+            zqSetHandle(&targets, t, ZQM_VERTEX, &moved);
+        }
+        ZQR_HANDLE weight = FloatKeys({{0, 0}, {5, 1}, {10, 0}});
+        zqSetHandle(&targets, 0, ZQM_WEIGHT, &weight);
+        ZQR_HANDLE itemMotion = Make(ZQM_MODELMOT);
+        zqSetHandle(&itemMotion, 0, ZQM_MORPHTARGET, &targets);
+        ZQR_HANDLE motion = Make(ZQM_MOTION);
+        zqSetHandle(&motion, 0, ZQM_ITEM, &itemMotion);
+        zqSetHandle(&face, 0, ZQM_MOTION, &motion);
     }
 
     SceneParts BuildScene() {
@@ -268,6 +306,92 @@ TEST_F(EndToEnd, SceneBecomesTheRuntimeDataFiles) {
     ASSERT_NE(li, nullptr);
     const uint32_t lightRecord = light.Ptr(uint32_t(li->mainOffset) + 4);
     EXPECT_EQ(light.F32(lightRecord + 8), 0.5f) << "colour green";
+}
+
+TEST_F(EndToEnd, MorphTargetsBecomeTheirChunksAndAWeightMotion) {
+    options_.outputMorphTargetList = 1;
+    options_.outputMorphTgtNameList = 1;
+    options_.separateMorphTargetList = 0;  // both morph chunks in the object file
+    options_.separateMorphTgtNameListFile = 0;
+    options_.morphTgtNameListSortType = 0;
+    options_.outputMorphWtMotion = 1;
+    options_.morphVtxPosition = 1;
+    options_.morphVtxPosFormat = 0;  // the target's own positions
+    options_.enableMorphIdGroup = 0;
+    SceneParts s = BuildScene();
+    AddMorphingFace(&s);
+    ASSERT_EQ(zqcConvertScene(s.scene, &options_), 0) << LogText();
+    for (const ErrorMessage& e : Rec().errors) ADD_FAILURE() << e.code << " " << e.text;
+
+    const outtest::ChunkFile object = Check("demo_cube", "zko", "zto");
+    const std::string source = Read("demo_cube.zto");
+    EXPECT_EQ(source.find("No MorphTarget"), std::string::npos);
+    EXPECT_NE(source.find("kxmorphtgtlist_demo_cube"), std::string::npos);
+    const outtest::Chunk* ob = object.Find("KZOB");
+    ASSERT_NE(ob, nullptr);
+    const int32_t vertexLists = object.I32(uint32_t(ob->mainOffset) + 24);
+
+    // Names in index order, as the scene gave them.
+    const outtest::Chunk* names = object.Find("KZTN");
+    ASSERT_NE(names, nullptr);
+    const uint32_t nameList = uint32_t(names->mainOffset);
+    EXPECT_EQ(object.I32(nameList), 0) << "index order";
+    ASSERT_EQ(object.I32(nameList + 4), 2);
+    const uint32_t nameArray = object.Ptr(nameList + 8);
+    const char* expected[] = {"smile", "blink"};
+    for (uint32_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(object.I32(nameArray + 8 * i), int32_t(i));
+        EXPECT_EQ(object.Str(nameArray + 8 * i + 4), expected[i]);
+    }
+
+    // The list: per target one pointer array over every vertex list; the
+    // lists a target touches point at a descriptor of its morph positions.
+    const outtest::Chunk* list = object.Find("KZMT");
+    ASSERT_NE(list, nullptr);
+    const uint32_t main = uint32_t(list->mainOffset);
+    ASSERT_EQ(object.I32(main), 2) << "morph targets";
+    const uint32_t targets = object.Ptr(main + 4);
+    bool movedCorner = false;
+    for (uint32_t t = 0; t < 2; ++t) {
+        SCOPED_TRACE(expected[t]);
+        EXPECT_EQ(object.I32(targets + 8 * t), vertexLists);
+        const uint32_t pointers = object.Ptr(targets + 8 * t + 4);
+        int touched = 0;
+        for (uint32_t l = 0; l < uint32_t(vertexLists); ++l) {
+            const uint32_t entry = pointers + 8 * l;
+            const int32_t type = object.I32(entry);
+            ASSERT_TRUE(type == 2 || type == 4) << type;
+            if (type == 4) {
+                EXPECT_EQ(object.U32(entry + 4), 0u);
+                EXPECT_FALSE(object.IsRelocated(entry + 4));
+                continue;
+            }
+            ++touched;
+            const uint32_t desc = object.Ptr(entry + 4);
+            EXPECT_EQ(object.U32(desc), 0x1u) << "positions take part";
+            EXPECT_EQ(object.U32(desc + 4), 0x1u) << "KXD_VTXMEMBER_DX_MORPH_TARGET_POS_F32";
+            EXPECT_EQ(object.I32(desc + 8), 12) << "stride";
+            const int32_t count = object.I32(desc + 12);
+            ASSERT_GT(count, 0);
+            const uint32_t data = object.Ptr(desc + 16);
+            EXPECT_LE(data + 12 * uint32_t(count), list->dataEnd) << "the vertex data lies in the chunk";
+            for (uint32_t v = 0; t == 1 && v < uint32_t(count); ++v)
+                movedCorner |= object.F32(data + 12 * v) == 7.0f && object.F32(data + 12 * v + 4) == 7.0f &&
+                               object.F32(data + 12 * v + 8) == 7.0f;
+        }
+        EXPECT_GE(touched, 1);
+    }
+    EXPECT_TRUE(movedCorner) << "blink's moved corner is in its own vertex data";
+
+    // The animated weight of "smile" is the one morph motion.
+    const outtest::ChunkFile motion = Check("demo_cube", "zkf", "ztf");
+    const outtest::Chunk* mm = motion.Find("KZMM");
+    ASSERT_NE(mm, nullptr);
+    const uint32_t mot = uint32_t(mm->mainOffset);
+    ASSERT_EQ(motion.I32(mot + 12), 1) << "one weight channel";
+    const uint32_t sub = motion.Ptr(mot + 16);
+    EXPECT_EQ(motion.I32(sub + 8), 0) << "owned by morph target 0";
+    EXPECT_GT(motion.I32(sub + 28), 0) << "keys";
 }
 
 }  // namespace

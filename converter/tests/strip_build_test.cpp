@@ -264,4 +264,19 @@ TEST_F(StripBuild, ClassicSingleTrianglesAndPairs) {
     }
 }
 
+// Edges are told apart by both their indices in full: 65537-65538 is not
+// 1-2, though their low 16 bits are.
+TEST_F(StripBuild, ClassicTellsEdgesApartPastSixteenBits) {
+    const Triangles tris = {1, 2, 3, 65538, 65537, 65539};
+    for (Builder b : {kClassic, kPattern}) {
+        RecordScene scene;
+        KXC_OBJECT* o = makeObject(&scene, {tris});
+        choose(&options_, b);
+        options_.connectStripLevel = 0;
+        ASSERT_EQ(Build(o), 0);
+        EXPECT_EQ(firstGroup(o)->strips.count, 2);
+        EXPECT_EQ(groupTriangles(firstGroup(o), 2), listTriangles(tris));
+    }
+}
+
 }  // namespace

@@ -86,6 +86,11 @@ TEST(StripJoin, EveryShapePairKeepsBothStripsTriangles) {
                                                                << ::testing::PrintToString(b);
             for (int32_t limit : {n + m - 2, n + m, n + m + 3}) {
                 const int32_t p = zqcJoinPatternStrips(&out, n, a.data(), m, b.data(), limit);
+                // Joined into the earlier strip's own list: the same list,
+                // or that strip untouched when refused.
+                std::vector<int32_t> into = b;
+                EXPECT_EQ(zqcJoinPatternStripsInto(&into, n, a.data(), limit), p);
+                EXPECT_EQ(into, p ? out : b);
                 if (p == 0) continue;
                 EXPECT_LE(p, limit);
                 EXPECT_EQ(joinedTriangles(out), bothStrips(a, b));

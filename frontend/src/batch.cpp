@@ -91,6 +91,11 @@ bool ParseSwitches(const std::vector<std::string>& tokens, const std::string& st
     if (is("-d") || is("-dd")) {
       req.outFolder = MakeAbsolutePath(value, startFolder);
       if (is("-dd")) SetOutputAddPathSwitch(false);
+      if (req.outFolder.size() >= sizeof(KXRConvertOptions::outputDirName)) {
+        std::fprintf(err, "ZqrToKxGui: the output folder is longer than %zu bytes: %s\n",
+                     sizeof(KXRConvertOptions::outputDirName) - 1, req.outFolder.c_str());
+        return false;
+      }
     } else if (is("-r") || is("-rp")) {
       req.resource = MakeAbsolutePath(value, startFolder);
       if (is("-rp")) SetProtectedMode(true);
@@ -212,7 +217,15 @@ TargetResult BatchConvertTarget(ZQR_HANDLE* scene, bool sceneRead, int32_t ioErr
       ApplyRequestToEntry(o, req);
       KXRConvertOptions copy;
       std::memcpy(&copy, o, sizeof copy);
-      std::string dir = ApplyOutputAddPath(row, std::string(copy.outputDirName, strnlen(copy.outputDirName, sizeof copy.outputDirName)));
+      std::string dir = ApplyOutputAddPath(
+          row, std::string(copy.outputDirName, strnlen(copy.outputDirName, sizeof copy.outputDirName)));
+      if (dir.size() >= sizeof copy.outputDirName) {
+        // A cut folder name would put the data somewhere else entirely.
+        std::fprintf(err, "ZqrToKxGui: %s, entry \"%s\": the output folder is longer than %zu bytes: %s\n",
+                     GetTargetInfo(row).target, entryName, sizeof copy.outputDirName - 1, dir.c_str());
+        result = TargetResult::kFailed;
+        continue;
+      }
       CopyField(copy.outputDirName, sizeof copy.outputDirName, dir);
       std::fprintf(out, "    out dir  : %s\n", copy.outputDirName);
       if (req.outName) std::fprintf(out, "    out name : %s\n", req.outName->c_str());
@@ -229,7 +242,8 @@ TargetResult BatchConvertTarget(ZQR_HANDLE* scene, bool sceneRead, int32_t ioErr
       if (rc != 0) {
         fn.error(900, "export.\n");
         std::fprintf(err, "ZqrToKxGui: %s, entry \"%s\": conversion failed with code %d (see %s)\n",
-                     GetTargetInfo(row).target, entryName, rc, LogFilePath().c_str());
+                     GetTargetInfo(row).target, entryName, rc,
+                     MakeAbsolutePath(LogFilePath(), CurrentFolder()).c_str());
         result = TargetResult::kFailed;
       }
       std::fprintf(out, "\n");

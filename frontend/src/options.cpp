@@ -159,8 +159,8 @@ void DeleteEntryByName(const char* name) {
 void SetCurrentEntry(int row, int entry) {
   if (row < 0 || row >= kTargetCount) return;
   gCurrentRow = row;
-  KXRConvertOptions* record = Record(&gLists[row], entry);
-  if (record) gRowRecord[row] = record;
+  // Null for an index out of range: an older record may have been freed.
+  gRowRecord[row] = Record(&gLists[row], entry);
 }
 
 int GetCurrentTargetRow() { return gCurrentRow; }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -56,10 +57,11 @@ TEST_F(Batch, ConvertsForOneTargetBesideTheSource) {
 }
 
 TEST_F(Batch, OutputFolderWithAndWithoutTheTargetsSubFolder) {
-  auto run = Go({"StandAlone", "t/scene.zqa", "-xe", "-dd", "out1"});
+  fetest::CopySample(dir_ / "my scenes");
+  auto run = Go({"StandAlone", "my scenes/scene.zqa", "-xe", "-dd", "out 1"});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_TRUE(Has("out1/sample_cube.zko"));
-  EXPECT_TRUE(Has("out1/scene.log"));
+  EXPECT_TRUE(Has("out 1/sample_cube.zko"));
+  EXPECT_TRUE(Has("out 1/scene.log"));
   run = Go({"StandAlone", "t/scene.zqa", "-xe", "-d", "out2"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(Has("out2/DirectX Generation2.0/sample_cube.zko"));
@@ -121,6 +123,7 @@ TEST_F(Batch, ProtectedResourceIsNeverWritten) {
 
 TEST_F(Batch, FailuresReachTheExitStatus) {
   fetest::WriteText(dir_ / "t/broken.zqa", "not a scene\n");
+  // Of the two long folders, the second fits alone but not with the sub-folder of the target.
   const struct {
     std::vector<std::string> args;
     int status;
@@ -132,6 +135,8 @@ TEST_F(Batch, FailuresReachTheExitStatus) {
       {{"StandAlone", "t/scene.zqa", "-es11"}, 1, "no usable converter library"},
       {{"StandAlone", "t/scene.zqa", "-ps2"}, 1, "conversion failed with code"},
       {{"StandAlone", "t/broken.zqa", "-xe"}, 1, "cannot be read"},
+      {{"StandAlone", "t/scene.zqa", "-xe", "-dd", std::string(300, 'd')}, 2, "output folder is longer"},
+      {{"StandAlone", "t/scene.zqa", "-xe", "-d", std::string(250 - dir_.Path().string().size(), 'd')}, 1, "output folder is longer"},
       {{"StandAlone"}, 2, "usage: ZqrToKxGui StandAlone"},
       {{"dialog", "t/scene.zqa"}, 2, "usage: ZqrToKxGui StandAlone"},
   };
@@ -195,6 +200,20 @@ TEST(Program, ExportsExactlyTheOptionResourceFunctions) {
   }
   ASSERT_EQ(pclose(nm), 0);
   EXPECT_EQ(exported, expected);
+}
+
+TEST(Program, WithoutStandAloneItPrintsTheUsage) {
+  for (const char* args : {"", " StandAlone", " Other file.zqa"}) {
+    std::string command = std::string("'" ZQKG_PROGRAM "'") + args + " 2>&1";
+    FILE* p = popen(command.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    char line[256] = "";
+    std::string text;
+    while (std::fgets(line, sizeof line, p)) text += line;
+    int status = pclose(p);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << args;
+    EXPECT_EQ(text, "usage: ZqrToKxGui StandAlone <source> [switches]\n") << args;
+  }
 }
 
 }  // namespace

@@ -172,6 +172,20 @@ void kxrSetDefaultDirectXG20ConvertOptions(KXRConvertOptions* options); /* also 
 void kxrSetDefaultPS3ConvertOptions(KXRConvertOptions* options);
 void kxrSetDefaultPSVitaConvertOptions(KXRConvertOptions* options);
 
+/* The conversion types of the earlier build of this library (0.87.0x) that
+ * the converter libraries and the front end link: the same names, our field
+ * lists less the twelve fields added since and with xsiForPeltaExport, over
+ * a record of 2460 bytes whose last four 32-bit words no field describes
+ * (callers keep their own values there). Fields are placed in the order of
+ * KXRConvertOptions; move between the two records with kxrCopyOptionsEx.
+ * The default functions give that build's defaults, which differ from ours
+ * in some tolerances and target values.
+ * Known names: the eleven target types of that build (no GLES20 or PSVita)
+ * and "KXRConvertOptions"; null for any other name. */
+#define KXR_LIB_CONVERT_RECORD_SIZE     2460
+#define KXR_LIB_CONVERT_RESERVED_OFFSET 2444
+const KXRChunkType* kxrGetLibConvertOptionsType(const char* typeName);
+
 /* ---- resource tree ----------------------------------------------------- */
 
 /* Result codes of the tree operations. */
@@ -341,6 +355,14 @@ KxrOptions* kxrInitQLTexConvertOptions(KxrOptions* list);
 KxrOptions* kxrInitQLPalConvertOptions(KxrOptions* list);
 KxrOptions* kxrInitPS3TexConvertOptions(KxrOptions* list);
 KxrOptions* kxrInitX360TexConvertOptions(KxrOptions* list);
+
+/* Only in the front end's build of this library (kxresource_fe, 0.87.00). */
+KxrOptions* kxrInitGLES11TexConvertOptions(KxrOptions* list);
+/* "[Start Dump MallocList]", a "pointer=%p size=%d" line per tracked
+ * allocation from the oldest, "[End Dump MallocList]"; a null stream writes
+ * nothing. */
+void        kxrPoolDumpList(FILE* stream, KXRPoolContext* context);
+int32_t     kxrPoolCountList(KXRPoolContext* context);
 
 #ifdef __cplusplus
 }

@@ -10,6 +10,9 @@
 #include "convert_types.h"
 
 namespace kxr {
+#ifdef KXR_FRONTEND_BUILD
+using namespace current;
+#endif
 namespace {
 
 using convert::Target;
@@ -113,8 +116,20 @@ const Registry& Types() {
 }
 
 }  // namespace
+
+const KXRChunkType* CurrentType(std::string_view name) {
+    const Registry& r = Types();
+    for (const KXRChunkType& t : r.builtins)
+        if (name == t.name) return &t;
+    for (const KXRChunkType* t : {&r.generic, &r.pspTex, &r.pspPal})
+        if (name == t->name) return t;
+    return nullptr;
+}
+
 }  // namespace kxr
 
+// The front end build hands out the earlier types (front_end_types.cpp).
+#ifndef KXR_FRONTEND_BUILD
 using kxr::Types;
 
 extern "C" {
@@ -164,3 +179,4 @@ const KXRChunkType* kxrGetPSPTexConvertOptionsType(void) { return &Types().pspTe
 const KXRChunkType* kxrGetPSPPalConvertOptionsType(void) { return &Types().pspPal; }
 
 }  // extern "C"
+#endif

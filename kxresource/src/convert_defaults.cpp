@@ -7,19 +7,10 @@
 
 namespace {
 
-template <size_t N>
-void CopyText(char (&dst)[N], const char* src) {
-    kxr::CopyText(dst, N, src);
-}
-
-}  // namespace
-
-extern "C" {
-
-void kxrSetDefaultConvertOptions(KXRConvertOptions* o) {
+void CommonConvertDefaults(KXRConvertOptions* o) {
     if (!o) return;
     std::memset(o, 0, sizeof *o);
-    CopyText(o->outputDirName, ".");
+    kxr::CopyText(o->outputDirName, sizeof o->outputDirName, ".");
     o->outputFileType = 2;       // TEXT/BINARY
     o->outputZQRFileType = 1;    // BINARY
     o->zqrFileAttribute = 0xDu;  // DEC|VIEWDEFAULT|OPTIMIZE
@@ -193,9 +184,21 @@ void kxrSetDefaultConvertOptions(KXRConvertOptions* o) {
     o->useSceneTangentSpace = 1;
 }
 
+}  // namespace
+
+#ifdef KXR_FRONTEND_BUILD
+// The front end build gives the earlier defaults under the public names
+// (front_end_types.cpp); these stay for the types it is derived from.
+namespace kxr::current {
+#else
+extern "C" {
+#endif
+
+void kxrSetDefaultConvertOptions(KXRConvertOptions* o) { CommonConvertDefaults(o); }
+
 void kxrSetDefaultPS2ConvertOptions(KXRConvertOptions* o) {
     if (!o) return;
-    kxrSetDefaultConvertOptions(o);
+    CommonConvertDefaults(o);
     o->uniteVertexList = 2;  // MESHSET
     o->stripSortType = 1;    // UP
     o->stripMaxCount = 26;
@@ -217,7 +220,7 @@ void kxrSetDefaultPS2ConvertOptions(KXRConvertOptions* o) {
 
 void kxrSetDefaultGCConvertOptions(KXRConvertOptions* o) {
     if (!o) return;
-    kxrSetDefaultConvertOptions(o);
+    CommonConvertDefaults(o);
     o->commonPrimitiveType = 0;  // STRIP_R
     o->maxMatrixInMeshset = -1;
     o->stripSpinType = 1;     // RIGHT
@@ -234,7 +237,7 @@ void kxrSetDefaultGCConvertOptions(KXRConvertOptions* o) {
 
 void kxrSetDefaultXboxConvertOptions(KXRConvertOptions* o) {
     if (!o) return;
-    kxrSetDefaultConvertOptions(o);
+    CommonConvertDefaults(o);
     o->stripNumCost = 8;
     o->stripVertexNumCost = 2;
     o->maxMatrixInMeshset = 4;
@@ -248,7 +251,7 @@ void kxrSetDefaultXboxConvertOptions(KXRConvertOptions* o) {
 
 void kxrSetDefaultPCConvertOptions(KXRConvertOptions* o) {
     if (!o) return;
-    kxrSetDefaultConvertOptions(o);
+    CommonConvertDefaults(o);
     o->pixelFormat_O = 1;  // A8R8G8B8
     o->pixelFormat_T = 1;  // A8R8G8B8
     o->pixelFormat_P = 1;  // A8R8G8B8
@@ -256,7 +259,7 @@ void kxrSetDefaultPCConvertOptions(KXRConvertOptions* o) {
 
 void kxrSetDefaultTorvelinConvertOptions(KXRConvertOptions* o) {
     if (!o) return;
-    kxrSetDefaultConvertOptions(o);
+    CommonConvertDefaults(o);
     o->stripNumCost = 8;
     o->stripVertexNumCost = 2;
     o->pliableMesh = 1;  // ENVELOPE
@@ -293,7 +296,7 @@ void kxrSetDefaultTorvelinConvertOptions(KXRConvertOptions* o) {
 
 void kxrSetDefaultGLES11ConvertOptions(KXRConvertOptions* o) {
     if (!o) return;
-    kxrSetDefaultConvertOptions(o);
+    CommonConvertDefaults(o);
     o->stripNumCost = 8;
     o->stripVertexNumCost = 2;
     o->pliableMesh = 1;  // ENVELOPE
@@ -315,7 +318,7 @@ void kxrSetDefaultGLES11ConvertOptions(KXRConvertOptions* o) {
 
 void kxrSetDefaultGLES20ConvertOptions(KXRConvertOptions* o) {
     if (!o) return;
-    kxrSetDefaultConvertOptions(o);
+    CommonConvertDefaults(o);
     o->stripNumCost = 8;
     o->stripVertexNumCost = 2;
     o->pliableMesh = 1;  // ENVELOPE
@@ -370,7 +373,7 @@ void kxrSetDefaultGLES20ConvertOptions(KXRConvertOptions* o) {
 
 void kxrSetDefaultPSPConvertOptions(KXRConvertOptions* o) {
     if (!o) return;
-    kxrSetDefaultConvertOptions(o);
+    CommonConvertDefaults(o);
     o->uniteVertexList = 2;  // MESHSET
     o->stripNumCost = 8;
     o->stripVertexNumCost = 2;
@@ -391,14 +394,14 @@ void kxrSetDefaultPSPConvertOptions(KXRConvertOptions* o) {
 
 void kxrSetDefaultMQ12ConvertOptions(KXRConvertOptions* o) {
     if (!o) return;
-    kxrSetDefaultConvertOptions(o);
+    CommonConvertDefaults(o);
     o->maxMatrixInMeshset = -1;
     o->vtxMaxBoneCount = 2;
 }
 
 void kxrSetDefaultDirectXG20ConvertOptions(KXRConvertOptions* o) {
     if (!o) return;
-    kxrSetDefaultConvertOptions(o);
+    CommonConvertDefaults(o);
     o->stripNumCost = 8;
     o->stripVertexNumCost = 2;
     o->pliableMesh = 1;  // ENVELOPE
@@ -431,7 +434,7 @@ void kxrSetDefaultDirectXG20ConvertOptions(KXRConvertOptions* o) {
 
 void kxrSetDefaultPS3ConvertOptions(KXRConvertOptions* o) {
     if (!o) return;
-    kxrSetDefaultConvertOptions(o);
+    CommonConvertDefaults(o);
     o->newStrip = 0;
     o->stripNumCost = 8;
     o->stripVertexNumCost = 2;
@@ -465,7 +468,7 @@ void kxrSetDefaultPS3ConvertOptions(KXRConvertOptions* o) {
 
 void kxrSetDefaultPSVitaConvertOptions(KXRConvertOptions* o) {
     if (!o) return;
-    kxrSetDefaultConvertOptions(o);
+    CommonConvertDefaults(o);
     o->stripNumCost = 8;
     o->stripVertexNumCost = 2;
     o->pliableMesh = 1;  // ENVELOPE
@@ -496,4 +499,4 @@ void kxrSetDefaultPSVitaConvertOptions(KXRConvertOptions* o) {
     o->morphVtxNrmFormat = 1;           // FLOAT_DIFFERENCE
 }
 
-}  // extern "C"
+}  // extern "C" / kxr::current

@@ -13,8 +13,14 @@
 namespace kxr {
 namespace {
 
+#ifdef KXR_FRONTEND_BUILD
+// The front end links the earlier build of this library.
+constexpr char kVersionText[] = "0.87.00";
+constexpr int32_t kVersionNo = 8700;
+#else
 constexpr char kVersionText[] = "0.87.78";
 constexpr int32_t kVersionNo = 8778;
+#endif
 // Lines were read into a 512-byte buffer: a longer line goes on as the next.
 constexpr size_t kPieceLength = 511;
 

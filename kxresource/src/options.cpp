@@ -12,6 +12,7 @@
 #include <platform/atomic_file.h>
 #include <platform/path.h>
 
+#include "chunk_types.h"
 #include "dirs.h"
 #include "fields.h"
 #include "kxr.h"
@@ -221,23 +222,32 @@ int32_t kxrInitKxrOptionsByName(KxrOptions* list, const char* typeName) {
         kxrGetPCConvertOptionsType,
         kxrGetTorvelinConvertOptionsType,
         kxrGetGLES11ConvertOptionsType,
+#ifndef KXR_FRONTEND_BUILD
         kxrGetGLES20ConvertOptionsType,
+#endif
         kxrGetPSPConvertOptionsType,
         kxrGetMQ12ConvertOptionsType,
         kxrGetDirectXG20ConvertOptionsType,
         kxrGetXbox360ConvertOptionsType,
         kxrGetPS3ConvertOptionsType,
+#ifndef KXR_FRONTEND_BUILD
         kxrGetPSVitaConvertOptionsType,
+#endif
         kxrGetPS2TexConvertOptionsType,
         kxrGetGCTexConvertOptionsType,
         kxrGetXboxTexConvertOptionsType,
         kxrGetPCTexConvertOptionsType,
         kxrGetTorvelinTexConvertOptionsType,
+#ifdef KXR_FRONTEND_BUILD
+        kxr::GetGLES11TexConvertOptionsType,
+#endif
         kxrGetDirectXG20TexConvertOptionsType,
         kxrGetXbox360TexConvertOptionsType,
         kxrGetPS3TexConvertOptionsType,
         kxrGetQLTexConvertOptionsType,
+#ifndef KXR_FRONTEND_BUILD
         kxrGetPSVitaTexConvertOptionsType,
+#endif
         kxrGetPS2PalConvertOptionsType,
         kxrGetGCPalConvertOptionsType,
         kxrGetQLPalConvertOptionsType,
@@ -468,13 +478,17 @@ KXR_INIT(kxrInitXboxConvertOptions, kxrGetXboxConvertOptionsType)
 KXR_INIT(kxrInitPCConvertOptions, kxrGetPCConvertOptionsType)
 KXR_INIT(kxrInitQVConvertOptions, kxrGetTorvelinConvertOptionsType)
 KXR_INIT(kxrInitPSPConvertOptions, kxrGetPSPConvertOptionsType)
+#ifndef KXR_FRONTEND_BUILD
 KXR_INIT(kxrInitPSVitaConvertOptions, kxrGetPSVitaConvertOptionsType)
+#endif
 KXR_INIT(kxrInitMQ12ConvertOptions, kxrGetMQ12ConvertOptionsType)
 KXR_INIT(kxrInitDXG20ConvertOptions, kxrGetDirectXG20ConvertOptionsType)
 KXR_INIT(kxrInitPS3ConvertOptions, kxrGetPS3ConvertOptionsType)
 KXR_INIT(kxrInitX360ConvertOptions, kxrGetXbox360ConvertOptionsType)
 KXR_INIT(kxrInitGLES11ConvertOptions, kxrGetGLES11ConvertOptionsType)
+#ifndef KXR_FRONTEND_BUILD
 KXR_INIT(kxrInitGLES20ConvertOptions, kxrGetGLES20ConvertOptionsType)
+#endif
 KXR_INIT(kxrInitZQRExportOptions, kxrGetZQRExportOptionsType)
 KXR_INIT(kxrInitPS2TexConvertOptions, kxrGetPS2TexConvertOptionsType)
 KXR_INIT(kxrInitPS2PalConvertOptions, kxrGetPS2PalConvertOptionsType)
@@ -485,11 +499,16 @@ KXR_INIT(kxrInitPCTexConvertOptions, kxrGetPCTexConvertOptionsType)
 KXR_INIT(kxrInitQVTexConvertOptions, kxrGetTorvelinTexConvertOptionsType)
 KXR_INIT(kxrInitDXG20TexConvertOptions, kxrGetDirectXG20TexConvertOptionsType)
 KXR_INIT(kxrInitPSPTexConvertOptions, kxrGetPSPTexConvertOptionsType)
+#ifndef KXR_FRONTEND_BUILD
 KXR_INIT(kxrInitPSVitaTexConvertOptions, kxrGetPSVitaTexConvertOptionsType)
+#endif
 KXR_INIT(kxrInitQLTexConvertOptions, kxrGetQLTexConvertOptionsType)
 KXR_INIT(kxrInitQLPalConvertOptions, kxrGetQLPalConvertOptionsType)
 KXR_INIT(kxrInitPS3TexConvertOptions, kxrGetPS3TexConvertOptionsType)
 KXR_INIT(kxrInitX360TexConvertOptions, kxrGetXbox360TexConvertOptionsType)
+#ifdef KXR_FRONTEND_BUILD
+KXR_INIT(kxrInitGLES11TexConvertOptions, kxr::GetGLES11TexConvertOptionsType)
+#endif
 #undef KXR_INIT
 
 }  // extern "C"

@@ -1,5 +1,7 @@
 #include "pool.h"
 
+#include <cinttypes>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -194,5 +196,22 @@ void kxrPoolFreeAll(KXRPoolContext* context) {
     c->firstTracked = c->lastTracked = nullptr;
     kxrBlockFreeAll(&c->blocks);
 }
+
+#ifdef KXR_FRONTEND_BUILD
+void kxrPoolDumpList(FILE* stream, KXRPoolContext* context) {
+    if (!stream) return;
+    KXRPoolContext* c = Resolve(context);
+    std::fputs("[Start Dump MallocList]\n", stream);
+    for (auto* t = static_cast<TrackHeader*>(c->firstTracked); t; t = t->next)
+        std::fprintf(stream, "pointer=%p size=%" PRIu64 "\n", static_cast<void*>(t + 1), t->size);
+    std::fputs("[End Dump MallocList]\n", stream);
+}
+
+int32_t kxrPoolCountList(KXRPoolContext* context) {
+    int32_t n = 0;
+    for (auto* t = static_cast<TrackHeader*>(Resolve(context)->firstTracked); t; t = t->next) ++n;
+    return n;
+}
+#endif
 
 }  // extern "C"

@@ -42,6 +42,11 @@ constexpr KXREnumItem kGxtFormats[] = {
     {5, "GXT_A8"},     {6, "GXT_A8L8"},      {7, "GXT_L16"},       {8, "GXT_R16F"},        {9, "GXT_R16G16F"},
     {10, "GXT_R32F"},  {11, "GXT_PVRT2BPP"}, {12, "GXT_PVRT4BPP"}, {13, "GXT_PVRTII2BPP"}, {14, "GXT_PVRTII4BPP"}};
 constexpr KXREnumItem kDdsLayout[] = {{0, "DDS"}};
+constexpr KXREnumItem kPvrLayout[] = {{0, "PVR"}};
+// The OpenGL formats of the earlier build: no ETC yet.
+constexpr KXREnumItem kGles11Formats[] = {{0, "OGL_RGBA4444"}, {1, "OGL_RGBA5551"}, {2, "OGL_RGB565"},
+                                          {3, "OGL_RGB888"},   {4, "OGL_RGBA8888"}, {8, "OGL_PVRTC2"},
+                                          {9, "OGL_PVRTC4"}};
 
 // Every texture type starts with these, in this file order.
 #define COMMON_TEX_FIELDS                                                                                            \
@@ -85,6 +90,18 @@ const KXRField kQlFields[] = {COMMON_TEX_FIELDS,
                               ENUM(VQMode, kVqModes)};
 const KXRField kVitaFields[] = {COMMON_TEX_FIELDS, ENUM(textureType, kGxtLayouts), ENUM(pixelFormat, kGxtFormats),
                                 INT(maxMipLevel)};
+// Only the front end build lists this type; its fields keep their own order.
+const KXRField kGles11Fields[] = {ENUM(textureType, kPvrLayout),
+                                  ENUM(pixelFormat, kGles11Formats),
+                                  SW(overWrite),
+                                  SW(mipmapOn),
+                                  INT(maxMipLevel),
+                                  SW(dither),
+                                  SW(alphaDither),
+                                  SW(autoGlobalIndex),
+                                  INT(globalIndex),
+                                  SW(autoMipmap),
+                                  SW(lockOn)};
 
 #define PALETTE_FIELDS(formats) \
     { INT(paletteBank), SW(autoPaletteBank), SW(usePaletteFlag), ENUM(pixelFormat, formats) }
@@ -119,6 +136,7 @@ void DdsDefaults(void* r) { Common(r)->pixelFormat = 1; }    // A8R8G8B8
 void Ps3Defaults(void* r) { Common(r); }                     // pixelFormat 0 has no name there
 void QlDefaults(void* r) { Common(r)->VQMode = 3; }          // VQ4
 void VitaDefaults(void* r) { Common(r)->pixelFormat = 14; }  // GXT_PVRTII4BPP
+void Gles11Defaults(void* r) { Common(r)->pixelFormat = 4; } // OGL_RGBA8888
 
 void PaletteDefaults(void* r) {
     auto* o = static_cast<R*>(r);
@@ -161,6 +179,8 @@ KXRChunkType TextureType(Kind kind) {
             return Make("QLTexConvertOptions", kQlFields, &QlDefaults);
         case Kind::PSVita:
             return Make("PSVitaTexConvertOptions", kVitaFields, &VitaDefaults);
+        case Kind::GLES11:
+            return Make("GLES11TexConvertOptions", kGles11Fields, &Gles11Defaults);
     }
     return {};
 }

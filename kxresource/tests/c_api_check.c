@@ -59,6 +59,8 @@ int main(void) {
     kxrFreeKxrOptions(&back);
     kxrFreeKxrOptions(&list);
 
+    CHECK(kxrGetLibConvertOptionsType("PSPConvertOptions")->recordSize == KXR_LIB_CONVERT_RECORD_SIZE);
+
     /* A job's own pool made the default, then released as a whole. */
     kxrPoolInit(&job);
     kxrPoolSetDefault(&job);

@@ -754,6 +754,12 @@ int TTGetOutputAlphaKind(int mode);
 int TTConvertTexture(TTConvertSettings* settings);
 /* The DDS writer (category 0xA000). */
 int TTWriteDdsTexture(uint32_t category);
+/* Direct-colour writers: Quorlane 0x0100/0x0900/0x0B00/0x0E00, PS2 0x6000,
+ * Xbox 0x7000/0x7200 and DXT 0x7300-0x7B00, PSP 0x8000. */
+int TTWritePvrDirect(uint32_t category);
+int TTWritePs2Direct(uint32_t category);
+int TTWriteXboxTexture(uint32_t category);
+int TTWritePspDirect(uint32_t category);
 
 /* Automatic palettes: up to 256 colours of the input into one bank. */
 int  TTSetInputFormat(PVR_Input* input, int bits, int width, int height);
@@ -802,8 +808,7 @@ int TTUnswizzleXvrLevel(uint8_t* destination, const uint8_t* source, int width, 
 int TTLoadContainerTexels(PVR_Input* input, int fileKind, const char* path);
 int TTLoadPaletteFileTexels(PVR_Input* input, const char* path);
 /* The texel chunk of a whole container image into `input` (levels, indices
- * with the embedded palette for BIND types, or 32-bit texels); GameCube
- * containers answer 2000. */
+ * with the embedded palette for BIND types, or 32-bit texels). */
 int TTDecodeContainerImage(PVR_Input* input, uint32_t* type, int* width, int* height, int32_t* globalIndex,
                            const uint8_t* image, int32_t size);
 /* Decoders of one texel chunk's data (after type, width and height). */
@@ -817,6 +822,53 @@ int TTDecodeUvrTexels(PVR_Input* input, const uint8_t* payload, int32_t length, 
                       uint32_t type);
 /* Frees the levels and palette banks a decoder made; the record stays. */
 void TTFreeDecodedInput(PVR_Input* input);
+/* GameCube "GVRT" data (fields already in machine order); BIND palettes become
+ * a bank of little-endian words in pixel format 3, 4 or 5. */
+int TTDecodeGvrTexels(PVR_Input* input, const uint8_t* payload, int32_t length, int width, int height,
+                      uint32_t type);
+/* Row code of the GameCube property table; unlisted codes map to themselves. */
+uint32_t TTGcTypeRow(uint32_t type);
+
+/* ---- containers and palette files as 32-bit texels ------------------------ */
+
+/* Entries of a bank in the container family of fileKind (8 GameCube, 22 PSP,
+ * else Quorlane/PS2) as 32-bit texels. */
+int TTExpandBankEntries(uint8_t* colours /* count x 4 */, const void* entries, int count, int format, int fileKind);
+/* Bank `index` (bank 0 when index is not below the bank count) of a palette
+ * file image as 32-bit texels: 0, 2007 without a palette chunk, 1003 for a
+ * chunk that cannot hold its entries. record->entries stays null. */
+int TTReadPaletteBank(TTPalette* record, uint8_t* colours /* 256 x 4 */, int* bankId, int* count, const void* data,
+                      int32_t size, int index);
+/* Every level of a container image as 32-bit texels; indices are replaced by
+ * the embedded palette or by the palette file beside `path`. 2007 when that
+ * file does not exist. `type` gets the type code (GameCube rows adjusted). */
+int TTContainerArgbLevels(PVR_Input* out, uint32_t* type, const uint8_t* image, int32_t size, const char* path);
+/* One TTMalloc block (free with TTFree) holding all levels, smallest first and
+ * the largest last; base points at the largest. The result is the largest
+ * level's texel offset. A missing container or palette file clears every
+ * output and gives 0; other failures clear them and give a result code. */
+int TTLoadContainerArgb(int* width, int* height, uint8_t** texels, uint32_t* type, const char* path, uint8_t** base,
+                        int* levels);
+/* The same for level 0 alone (result 0). */
+int TTLoadContainerArgbDirect(int* width, int* height, uint8_t** texels, uint32_t* type, const char* path,
+                              uint8_t** base, int* levels);
+
+typedef struct TTContainerInfo {
+    int32_t  globalIndex;   /* -1 without an index chunk */
+    int32_t  dataOffset;    /* bytes from the image start to the texel data */
+    int32_t  width;
+    int32_t  height;
+    uint32_t type;
+    int32_t  paletteCount;  /* from the palette data, when given */
+    int32_t  paletteBankId;
+    uint8_t  palette[256 * 4];
+} TTContainerInfo;
+
+/* Header of a palettized or VQ container held in memory: 0, 2000 for other
+ * types or the PS2 size error, 999 when the memory stream cannot be opened,
+ * 2005 without a texel chunk; palette data, when given, is read first. */
+int TTGetContainerInfoFromMemory(TTContainerInfo* info, const void* data, int32_t size, const void* paletteData,
+                                 int32_t paletteSize, int paletteIndex);
 
 /* ---- console memory layouts ---------------------------------------------- */
 

@@ -141,6 +141,8 @@ int TTRunConversion(const char* name, const PVR_Input* input, TTImageInfo* info)
     std::memcpy(s->inputPath, name, n);
     s->inputPath[n] = '\0';
     result = TTConvertTexture(s);
+    // The adopted copy ends with the conversion, also when it stopped early.
+    PVR_FreeInput(TTGetWorkingInput());
     if (info) *info = s->info;
     return result;
 }

@@ -414,7 +414,7 @@ int TTSetInputFromMemory(const char* name, const PVR_Input* input) {
             c = b;
             c.entries = nullptr;
             uint16_t n = static_cast<uint16_t>(b.entryCount);
-            int32_t bytes = gc ? (b.pixelFormat == 6 ? 4 : 2) * n : TTPaletteDataSize(b.pixelFormat, n);
+            int32_t bytes = gc ? TTGcPaletteDataSize(b.pixelFormat, n) : TTPaletteDataSize(b.pixelFormat, n);
             if (b.entries && bytes > 0) {
                 c.entries = TTMalloc(bytes);
                 if (!c.entries) return fail("Error : Can't malloc input texture buffer.\n");

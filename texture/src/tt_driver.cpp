@@ -51,9 +51,22 @@ const char* Banner(int mode) {
 }
 
 int Writer(int mode) {
-    if (mode == 68) return TTWriteDdsTexture(0xA000);
+    switch (mode) {
+        case 68: return TTWriteDdsTexture(0xA000);
+        case -1: case 1: return TTWritePvrDirect(0x0100);
+        case 2: return TTWritePvrDirect(0x0900);
+        case 3: return TTWritePvrDirect(0x0B00);
+        case 11: return TTWritePvrDirect(0x0E00);
+        case 14: return TTWritePs2Direct(0x6000);
+        case 28: return TTWriteXboxTexture(0x7000);
+        case 29: return TTWriteXboxTexture(0x7200);
+        case 30: case 31: case 32: case 33: case 34:
+            return TTWriteXboxTexture(0x7300 + 0x200 * static_cast<uint32_t>(mode - 30));
+        case 36: return TTWritePspDirect(0x8000);
+        default: break;
+    }
     if (mode == 4 || mode == 5 || Banner(mode)) {
-        // The console writers come with their encoders.
+        // VQ, the palettized writers and the GameCube come with their encoders.
         TTError("Error : texture mode %d is not supported yet\n", mode);
         PVR_FreeInput(TTGetWorkingInput());
         return TT_ERR_UNSUPPORTED;
@@ -142,11 +155,6 @@ int TTConvertTexture(TTConvertSettings* settings) {
             W->globalIndex = 0;
         }
     }
-    if (I->fileKind == 10 || I->fileKind == 11 || I->fileKind == 12 || I->fileKind == 23) {
-        TTError("Error : palette file sources are not supported yet\n");
-        return TT_ERR_UNSUPPORTED;
-    }
-
     if (W->textureMode == 35) {
         bool dxt1 = TTIsContainerKind(I->fileKind) && I->alphaKind != 3;
         W->textureMode = dxt1 ? 30 : 34;

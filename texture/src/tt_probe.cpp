@@ -310,6 +310,9 @@ int TTGetPaletteFileInfo(const char* path, TTImageInfo* info, const char* search
         at += 8 + static_cast<size_t>(length);
     }
     if (!found) return 0;
+    // A palette is shown as a 16 x 16 image of its entries.
+    info->width = info->height = 16;
+    TTSuggestMode(TTGetWorkingSettings()->target, info);
     PVR_Input decoded{};
     if (TTLoadPaletteFileTexels(&decoded, where.c_str()) == TT_OK) info->alphaKind = QuietAlpha(decoded);
     PVR_FreeInput(&decoded);

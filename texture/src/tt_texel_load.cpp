@@ -89,6 +89,8 @@ int LoadByKind(PVR_Input* input, int kind, const char* path) {
             return TTLoadTexelsOfKind(input, kind, path);
         case 5: case 7: case 8: case 9: case 22:
             return TTLoadContainerTexels(input, kind, path);
+        case 10: case 11: case 12: case 23:
+            return TTLoadPaletteFileTexels(input, path);
         default:
             TTError("Error : You must set filename suffix\n");
             return TT_ERR_UNSUPPORTED;

@@ -230,6 +230,8 @@ TEST(TtContainerDecode, PalettizedContainersTakeTheirPalette) {
                           : TTWritePvrFile(path.c_str(), 3, 0, type, k.w, k.h, size, data, 0),
                       1);
             auto palettePath = base + (k.console == kPvr ? ".pvp" : k.console == kPs2 ? ".svp" : ".uvp");
+            // Palette files keep a 256-entry PS2 CLUT in GS order, as the writer stores it.
+            if (k.console == kPs2 && count == 256) TTSwizzlePs2Clut(format, packed.data(), 256);
             int32_t chunkSize = 0;
             uint8_t* chunk = psp ? TTBuildUvplChunk(&chunkSize, format, 0, 0, count, packed.data())
                                  : TTBuildPvplChunk(&chunkSize, format, 0, 0, count, packed.data());
@@ -269,7 +271,7 @@ TEST(TtContainerDecode, BadContainersAreRefused) {
         {"length past the end", chunk("PVRT", 1000, whole), 2009},
         {"payload shorter than the level", chunk("PVRT", 8 + 64, std::vector<uint8_t>(whole.begin(), whole.begin() + 72)), 2009},
         {"header cut", chunk("PVRT", 4, {1, 1, 0, 0}), 2009},
-        {"GameCube", chunk("GVRT", 8, {0, 0, 0, 4, 0, 8, 0, 8}), 2000},
+        {"GameCube level cut", chunk("GVRT", 8, {0, 0, 0, 4, 0, 8, 0, 8}), 2009},
         {"no texture chunk", chunk("GBIX", 8, {1, 0, 0, 0, 0, 0, 0, 0}), 2005},
         {"PSP BIND8 without its palette", chunk("UVRT", 8 + 100, [] {
              std::vector<uint8_t> p = {0x00, 0x8A, 0, 0, 16, 0, 16, 0};

@@ -116,6 +116,17 @@ TEST_F(TtConvert, UncompressedWithoutMipsAndWithoutIndex) {
     // Global index -1: data only.
     ASSERT_EQ(TTConvertByCode(nullptr, out.c_str(), nullptr, &image.input, 0, -1, 0, DdsCode(1, 0)), 0);
     EXPECT_EQ(tttest::ReadFile(out).size(), 64u * 32 * 4);
+
+    // Text output too: the same header and data as C-source bytes.
+    ASSERT_EQ(TTConvertByCode(nullptr, out.c_str(), nullptr, &image.input, 0, 7, 0, DdsCode(1, 0) | 1u << 11), 0);
+    auto text = tttest::ReadFile(dir / "a.xtr");
+    std::string source(text.begin(), text.end());
+    EXPECT_NE(source.find("0x44,0x44,0x53,0x20"), std::string::npos) << source.substr(0, 400);
+    EXPECT_TRUE(std::filesystem::exists(out));
+
+    // An output path longer than the path buffers is refused, not cut.
+    std::string longPath = (dir / std::string(300, 'n')).string() + ".dds";
+    EXPECT_EQ(TTConvertByCode(nullptr, longPath.c_str(), nullptr, &image.input, 0, 0, 0, DdsCode(1, 0)), 1005);
 }
 
 TEST_F(TtConvert, LevelSkipAndListEntry) {

@@ -145,3 +145,54 @@ TEST_F(TtDriver, XboxDxtContainerTakesTheModeOfItsCategory) {
 }
 
 }  // namespace
+
+namespace {
+
+uint32_t Gradient(int x, int y) { return 0xFF000000u | static_cast<uint32_t>(x * 8) << 16 | (y * 8) << 8 | (x + y) * 4; }
+
+TEST(TtDirectWriters, ContainersReadBackNearTheSource) {
+    tttest::Captured captured;
+    auto dir = tttest::ScratchDir("tt_direct");
+    std::vector<uint32_t> texels(32 * 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) texels[y * 32 + x] = Gradient(x, y);
+    PVR_Input input{};
+    input.texelType = 1, input.bits = 32, input.MipmapCnt = 1;
+    input.levels[0] = {32, 32, reinterpret_cast<uint8_t*>(texels.data())};
+    struct Case {
+        const char* file;
+        int kind, index, fileKind, tolerance;
+    } cases[] = {
+        {"q.pvr", 1, 2, 5, 8},     // Quorlane twiddled RGB565
+        {"p.svr", 16, 7, 7, 8},    // PS2 GS RGBA5551
+        {"x.xvr", 49, 38, 9, 0},   // Xbox swizzled ARGB8888
+        {"l.xvr", 50, 38, 9, 0},   // Xbox linear ARGB8888 (16-bit linear needs 64 wide)
+        {"d.xvr", 51, 37, 9, 24},  // Xbox DXT1
+        {"u.uvr", 39, 50, 22, 0},  // PSP GE RGBA8888
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.file);
+        TTResetConvertSettings();
+        auto path = (dir / k.file).string();
+        TTConvertCode code = static_cast<uint32_t>(k.kind) << 25 | static_cast<uint32_t>(k.index) << 19;
+        TTImageInfo info{};
+        ASSERT_EQ(TTConvertByCode(&info, path.c_str(), nullptr, &input, 0, 4, 0, code), 0) << captured.All();
+        EXPECT_EQ(info.mipmapped, k.kind == 50 ? 0 : 1);
+        PVR_Input back{};
+        ASSERT_EQ(TTLoadContainerTexels(&back, k.fileKind, path.c_str()), 0);
+        ASSERT_EQ(back.levels[0].width, 32);
+        int worst = 0;
+        for (int i = 0; i < 32 * 32; ++i)
+            for (int c = 0; c < 4; ++c)
+                worst = std::max(worst, std::abs(back.levels[0].texels[i * 4 + c] - static_cast<int>(texels[i] >> (8 * c) & 255)));
+        EXPECT_LE(worst, k.tolerance);
+        PVR_FreeInput(&back);
+        TTImageInfo probe{};
+        ASSERT_EQ(TTGetImageInfo(path.c_str(), &probe, ""), 0);
+        EXPECT_EQ(probe.globalIndex, 4);
+        EXPECT_EQ(probe.fileKind, k.fileKind);
+    }
+    TTResetConvertSettings();
+}
+
+}  // namespace

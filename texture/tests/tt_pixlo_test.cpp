@@ -9,7 +9,7 @@
 #include <vector>
 
 // The options files beside the images are option resources; the test writes them.
-#include "../../kxresource/include/kxr.h"
+#include "kxr.h"
 #include "../../kxresource/include/kxr_records.h"
 #include "pixlo.h"
 #include "support/tt_fixture.h"

@@ -175,6 +175,19 @@ const char* FileTypeName(int32_t type);
 std::string LogFilePath();
 std::string ExportFileListPath();
 
+// ---- conversion timer ------------------------------------------------------
+
+// Processor-clock readings in milliseconds. A null timer means a built-in one.
+struct ConvertTimer {
+  long start;
+  long last;
+};
+void TimerStart(ConvertTimer* timer);
+// Seconds since the last reading; the reading moves on. Nothing without `seconds`.
+void TimerGetLap(ConvertTimer* timer, double* seconds);
+// Seconds since the start; the last reading moves on too.
+void TimerGetElapsed(ConvertTimer* timer, double* seconds);
+
 // ---- batch -------------------------------------------------------------------
 
 // Runs the program: "StandAlone <source> [switches]" converts once and

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "frontend/zqkg.h"
+#include "support/fe_support.h"
+
+namespace {
+
+using fetest::ReadText;
+using fetest::TempDir;
+
+class Messages : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fetest::UseProgramIn(dir_);
+    zqkg::InitTargetOptionLists();
+    zqkg::LoadOptionResource((dir_ / "none.kxr").c_str());
+    options_ = zqkg::GetCurrentOptions();
+    ASSERT_NE(options_, nullptr);
+    std::strcpy(options_->outputDirName, (dir_ / "out").c_str());
+    zqkg::SetSourcePath("/scenes/robot.zqa");
+    zqkg::SetConvertingRow(zqkg::kNoTarget);
+  }
+  void TearDown() override {
+    zqkg::FreeTargetOptionLists();
+    zqkg::SetProgramPath("");
+  }
+  TempDir dir_;
+  KXRConvertOptions* options_ = nullptr;
+};
+
+TEST_F(Messages, LogLinesGoToTheEntrysFolderOnlyWhenAsked) {
+  zqkg::ConverterErrorCallback(202, "cannot open x\n");
+  zqkg::ConverterWarningCallback("odd value");
+  zqkg::SceneErrorCallback(5, int32_t(ZQM_NODE), 3, 0x800001u);  // item type probes are expected
+  zqkg::SceneErrorCallback(13, int32_t(ZQM_NODE), 0, ZQM_FRAMERATE);
+  zqkg::SceneErrorCallback(3, int32_t(ZQM_NODE), 2, ZQM_FRAMERATE);
+  zqkg::WriteLogText("plain line\n");
+  std::string log = ReadText(dir_ / "out/robot.log");
+  EXPECT_EQ(log,
+            "Error! open file : cannot open x\n\n"
+            "Warning! : odd value\n"
+            "ZQR Error, Code : ZQR_ERR_HANDLE_NULL, HandleID " +
+                std::string(zqGetMemberName(ZQM_NODE)) + ", Num 2, id ZQM_FRAMERATE\n"
+                "plain line\n");
+
+  options_->outputLogFile = 0;
+  zqkg::ConverterErrorCallback(9999, "lost");
+  EXPECT_EQ(ReadText(dir_ / "out/robot.log"), log);
+
+  // With a target converting, the folder takes its OutputAddPath.
+  options_->outputLogFile = 1;
+  zqkg::SetConvertingRow(4);
+  zqkg::WriteLogText("psp\n");
+  EXPECT_EQ(ReadText(dir_ / "out/PSP/robot.log"), "psp\n");
+  zqkg::SetConvertingRow(zqkg::kNoTarget);
+}
+
+TEST_F(Messages, ExportFileListLines) {
+  options_->outputExportFileList = 1;
+  zqkg::CreateDirectoryPath(dir_ / "out");
+  zqkg::EmptyExportFileList();
+  KXCOutputFileInfo info{};
+  std::strcpy(info.path, "/data/out/robot_body.zko");
+  info.fileType = 0;
+  info.dataKind = 0x1 | 0x2;
+  zqkg::OutputFileCallback(&info);
+  std::strcpy(info.path, "plain.txt");
+  info.fileType = 7;
+  info.dataKind = 0x40000;  // no named bit
+  zqkg::OutputFileCallback(&info);
+  std::strcpy(info.path, "tex.dds");
+  info.fileType = 2;
+  info.dataKind = 0x80000000u | 0x20000;
+  zqkg::OutputFileCallback(&info);
+  EXPECT_EQ(ReadText(dir_ / "out/robot.lst"),
+            "robot_body.zko\t\t/* DataType : Object, Texture File List @Binary */\n"
+            "plain.txt\t\t/* DataType :  @UnKnown */\n"
+            "tex.dds\t\t/* DataType : Mesh Object, Texture File @Debug */\n");
+  zqkg::EmptyExportFileList();
+  EXPECT_EQ(ReadText(dir_ / "out/robot.lst"), "");
+
+  options_->outputExportFileList = 0;
+  zqkg::OutputFileCallback(&info);
+  EXPECT_EQ(ReadText(dir_ / "out/robot.lst"), "");
+}
+
+TEST(MessageNames, ErrorKinds) {
+  const struct {
+    int code;
+    const char* name;
+  } kinds[] = {{0, ""},         {100, "ZQR data"}, {101, "name conflict"}, {201, "malloc"},
+               {202, "open file"}, {300, "option"}, {9999, "fatal"},      {900, "other"}};
+  for (const auto& k : kinds) EXPECT_STREQ(zqkg::ConverterErrorKindName(k.code), k.name) << k.code;
+  EXPECT_STREQ(zqkg::SceneErrorName(19), "ZQR_ERR_BUFFER_NULL");
+  EXPECT_STREQ(zqkg::SceneErrorName(0x1000000), "ZQR_ERR_NODATA");
+  EXPECT_STREQ(zqkg::SceneErrorName(13), "");
+  EXPECT_STREQ(zqkg::SceneErrorName(20), "");
+}
+
+}  // namespace
