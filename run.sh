@@ -28,7 +28,8 @@ fi
 out="$root/out"
 mkdir -p "$out"
 status=0
-"$program" StandAlone "$root/samples/sample.zqa" -xe -dd "$out" -r "$out/sample.kxr" || status=$?
+# The sample's option resource turns node motion output on, so the animation comes along.
+"$program" StandAlone "$root/samples/sample.zqa" -xe -dd "$out" -rp "$root/samples/sample.kxr" || status=$?
 echo
 echo "Converted samples/sample.zqa for DirectX Generation 2.0 (exit status $status)."
 echo "Files in $out:"
