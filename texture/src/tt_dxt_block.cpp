@@ -1,5 +1,6 @@
 // S3TC block encoder: colour endpoints and indices by an exhaustive cluster
 // search, alpha endpoints by an iterated ramp fit, and the block byte layout.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -342,82 +343,183 @@ struct ScaledValues {
     }
 } gScaled;
 
-Quantized TTDxtQuantizeEndpoints(const ColorWork& cw, const double E[2][3], int P) {
+// The two candidate 8-bit values of each endpoint and channel, and which of
+// them lies nearer the unrounded endpoint.
+struct Rounding {
+    int lohi[3][2][2];  // channel, endpoint, lo/hi
+    bool operator==(const Rounding& o) const { return std::memcmp(lohi, o.lohi, sizeof lohi) == 0; }
+};
+
+// The two candidate values of one endpoint, per channel.
+struct EndpointRounding {
+    int lohi[3][2];
+};
+
+EndpointRounding RoundEndpoint(const ColorWork& cw, const double* E) {
+    EndpointRounding r{};
+    for (int ch = 0; ch < 3; ++ch) {
+        int bits = kBits[ch], d = 1 << (8 - bits);
+        double v = cw.w[ch] != 0 ? E[ch] / cw.w[ch] * 255.0 : 0.0;
+        double fl = std::floor(v);
+        int f = fl < 0 ? 0 : fl >= 256 ? 256 - d : static_cast<int>(fl);
+        int lo = f & ~(d - 1);
+        if (lo + (lo >> bits) > v && lo - d >= 0) lo -= d;
+        int hi = lo + d < 256 ? lo + d : lo;
+        r.lohi[ch][0] = lo + (lo >> bits);
+        r.lohi[ch][1] = hi + (hi >> bits);
+    }
+    return r;
+}
+
+Rounding Combine(const EndpointRounding& e0, const EndpointRounding& e1) {
+    Rounding r{};
+    for (int ch = 0; ch < 3; ++ch) {
+        r.lohi[ch][0][0] = e0.lohi[ch][0], r.lohi[ch][0][1] = e0.lohi[ch][1];
+        r.lohi[ch][1][0] = e1.lohi[ch][0], r.lohi[ch][1][1] = e1.lohi[ch][1];
+    }
+    return r;
+}
+
+// Per channel and 8-bit value, every colour's error W_u (p_u - v w / 255)^2,
+// worked out once per fit: the candidates' palettes share most values.
+struct ValueErrors {
+    uint32_t fit = 0;
+    uint32_t stamp[3][256] = {};
+    double error[3][256][16];
+    void NextFit() {
+        if (++fit == 0) {
+            std::memset(stamp, 0, sizeof stamp);
+            fit = 1;
+        }
+    }
+    const double* For(const ColorWork& cw, const double* scaled, int ch, int value) {
+        double* e = error[ch][value];
+        if (stamp[ch][value] != fit) {
+            stamp[ch][value] = fit;
+            for (int u = 0; u < cw.m; ++u) {
+                double diff = cw.p[u][ch] - scaled[value];
+                e[u] = cw.W[u] * diff * diff;
+            }
+        }
+        return e;
+    }
+} gValueErrors;
+
+// Rounds one candidate pair of endpoints. A candidate that provably cannot
+// come strictly below `limit` is given up early with an infinite error.
+Quantized TTDxtQuantizeEndpoints(const ColorWork& cw, const Rounding& rounding, int P, double limit) {
     double table[3][4][16][4];  // channel, pair, colour, palette entry
     int pairValue[3][4][2];
-    int nearest[3] = {};  // the pair nearest the unrounded endpoints, per channel
     // Per channel and pair, the error of each colour's best entry in that
     // channel alone: their sum bounds a combination's error from below.
     double channelFloor[3][4];
     double wsum = cw.w[0] * cw.w[0] + cw.w[1] * cw.w[1] + cw.w[2] * cw.w[2];
     for (int ch = 0; ch < 3; ++ch) {
         const double* scaled = gScaled.For(cw.w, ch);
-        int bits = kBits[ch], d = 1 << (8 - bits);
-        int lohi[2][2];
-        for (int e = 0; e < 2; ++e) {
-            double v = cw.w[ch] != 0 ? E[e][ch] / cw.w[ch] * 255.0 : 0.0;
-            double fl = std::floor(v);
-            int f = fl < 0 ? 0 : fl >= 256 ? 256 - d : static_cast<int>(fl);
-            int lo = f & ~(d - 1);
-            if (lo + (lo >> bits) > v && lo - d >= 0) lo -= d;
-            int hi = lo + d < 256 ? lo + d : lo;
-            lohi[e][0] = lo + (lo >> bits);
-            lohi[e][1] = hi + (hi >> bits);
-            nearest[ch] |= (std::fabs(lohi[e][1] - v) < std::fabs(lohi[e][0] - v) ? 1 : 0) << (1 - e);
-        }
+        const int(*lohi)[2] = rounding.lohi[ch];
         for (int pr = 0; pr < 4; ++pr) {
             int e0 = lohi[0][pr >> 1], e1 = lohi[1][pr & 1];
             pairValue[ch][pr][0] = e0, pairValue[ch][pr][1] = e1;
             int pal[4] = {e0, e1, P == 4 ? (2 * e0 + e1 + 1) / 3 : (e0 + e1) / 2, (e0 + 2 * e1 + 1) / 3};
+            const double* col[4];
+            for (int k = 0; k < P; ++k) col[k] = gValueErrors.For(cw, scaled, ch, pal[k]);
             double floor = 0;
             for (int u = 0; u < cw.m; ++u) {
-                double low = 0;
-                for (int k = 0; k < P; ++k) {
-                    double diff = cw.p[u][ch] - scaled[pal[k]];
-                    table[ch][pr][u][k] = cw.W[u] * diff * diff;
-                    if (k == 0 || table[ch][pr][u][k] < low) low = table[ch][pr][u][k];
+                double low = col[0][u];
+                table[ch][pr][u][0] = low;
+                for (int k = 1; k < P; ++k) {
+                    table[ch][pr][u][k] = col[k][u];
+                    if (col[k][u] < low) low = col[k][u];
                 }
                 floor += low;
             }
             channelFloor[ch][pr] = floor;
         }
     }
-    // Red and green errors added once for the 16 pairs of pairs; blue is added
-    // per combination in the same order as a three-term sum would.
-    double rg[16][16][4];
-    for (int g = 0; g < 4; ++g)
-        for (int r = 0; r < 4; ++r)
-            for (int u = 0; u < cw.m; ++u)
-                for (int e = 0; e < P; ++e) rg[g * 4 + r][u][e] = table[0][r][u][e] + table[1][g][u][e];
-    // The combination of the nearest roundings is scored first: its error
-    // bounds the others, most of which then stop after a colour or two. The
-    // winner is the same as in a plain scan: the lowest k of the lowest error.
+    // No combination can beat the floors' sum; the margin covers the
+    // rounding of the sums against the error recomputed below.
+    double lowest = 0;
+    for (int ch = 0; ch < 3; ++ch)
+        lowest += std::min(std::min(channelFloor[ch][0], channelFloor[ch][1]),
+                           std::min(channelFloor[ch][2], channelFloor[ch][3]));
+    if (lowest * (1.0 - 1e-9) >= limit) {
+        Quantized none{};
+        none.error = HUGE_VAL;
+        return none;
+    }
+    // The combination with the lowest floor is scored first: its error bounds
+    // the others, most of which then stop at their floor or after a colour or
+    // two. The winner is the same as in a plain scan: the lowest k of the
+    // lowest error. Bounds are taken a little low so rounding in their own
+    // sums cannot skip a combination that could still win.
     double best = 32 * wsum;
     int bestK = 0;
-    bool found = false;
+    bool found = false, cutByLimit = false;
+    double rgFloor[16];
+    for (int k = 0; k < 16; ++k) rgFloor[k] = channelFloor[0][k % 4] + channelFloor[1][k / 4];
+    double rgLow[16];
+    for (double& v : rgLow) v = -1;
     auto score = [&](int k) {
-        // The bound is taken a little low so rounding in its own sum cannot
-        // skip a combination that could still win.
-        double bound = channelFloor[0][k % 4] + channelFloor[1][(k / 4) % 4] + channelFloor[2][k / 16];
-        if (bound * (1.0 - 1e-9) > best) return;
-        const double(*first)[4] = rg[k % 16];
+        double bound = (rgFloor[k % 16] + channelFloor[2][k / 16]) * (1.0 - 1e-9);
+        if (bound > best) return;
+        if (bound >= limit) {
+            cutByLimit = true;
+            return;
+        }
+        // Red plus green, then blue: the order a three-term sum takes.
+        const double(*red)[4] = table[0][k % 4];
+        const double(*green)[4] = table[1][(k / 4) % 4];
         const double(*blue)[4] = table[2][k / 16];
+        // Red and green alone, with their best common entries, give a
+        // tighter floor shared by the four blue pairs.
+        if (rgLow[k % 16] < 0) {
+            double sum = 0;
+            for (int u = 0; u < cw.m; ++u) {
+                double low = red[u][0] + green[u][0];
+                for (int e = 1; e < P; ++e) low = std::min(low, red[u][e] + green[u][e]);
+                sum += low;
+            }
+            rgLow[k % 16] = sum;
+        }
+        bound = (rgLow[k % 16] + channelFloor[2][k / 16]) * (1.0 - 1e-9);
+        if (bound > best) return;
+        if (bound >= limit) {
+            cutByLimit = true;
+            return;
+        }
         double error = 0;
         for (int u = 0; u < cw.m; ++u) {
             if (error > best || (error == best && (!found || k > bestK))) return;
-            double low = first[u][0] + blue[u][0];
+            if (error * (1.0 - 1e-9) >= limit) {
+                cutByLimit = true;
+                return;
+            }
+            double low = red[u][0] + green[u][0] + blue[u][0];
             for (int e = 1; e < P; ++e) {
-                double v = first[u][e] + blue[u][e];
+                double v = red[u][e] + green[u][e] + blue[u][e];
                 if (v < low) low = v;
             }
             error += low;
         }
         if (error < best || (found && error == best && k < bestK)) best = error, bestK = k, found = true;
     };
-    int start = nearest[0] + 4 * nearest[1] + 16 * nearest[2];
+    int start = 0;
+    for (int ch = 0, scale = 1; ch < 3; ++ch, scale *= 4) {
+        int low = 0;
+        for (int pr = 1; pr < 4; ++pr)
+            if (channelFloor[ch][pr] < channelFloor[ch][low]) low = pr;
+        start += low * scale;
+    }
     score(start);
     for (int k = 0; k < 64; ++k)
         if (k != start) score(k);
+    // Combinations cut at the limit score at least a hair above it; unless
+    // the best one found is below them, the candidate cannot win.
+    if (!found || (cutByLimit && best * (1.0 - 1e-10) > limit)) {
+        Quantized none{};
+        none.error = HUGE_VAL;
+        return none;
+    }
     Quantized q{};
     int pr[3] = {bestK % 4, (bestK / 4) % 4, bestK / 16};
     int pal[3][4];
@@ -452,7 +554,37 @@ void TTDxtChooseEndpoints(const ColorWork& cw, const double E[2][3], int span, i
                           TTDxtColorBlock* b) {
     bool fourOnly = fourColorOnly && L == 4;
     int firstP = span == 4 || fourOnly ? 4 : 3;
-    Quantized best = TTDxtQuantizeEndpoints(cw, E, firstP);
+    Rounding tried[11];
+    int triedP[11], triedCount = 0;
+    // Candidates that round to the same values as an earlier one score the
+    // same and so can never be strictly lower: they are skipped.
+    auto fresh = [&](const Rounding& r, int P) {
+        for (int t = 0; t < triedCount; ++t)
+            if (triedP[t] == P && tried[t] == r) return false;
+        tried[triedCount] = r, triedP[triedCount++] = P;
+        return true;
+    };
+    // The table's rows share their endpoint combinations, so each is rounded
+    // once (a coefficient of 1 or 0 reproduces E0 or E1 exactly).
+    struct Rounded {
+        double a, b;
+        EndpointRounding r;
+    } rounded[8];
+    int roundedCount = 0;
+    auto round = [&](double a, double b) -> const EndpointRounding& {
+        for (int t = 0; t < roundedCount; ++t)
+            if (rounded[t].a == a && rounded[t].b == b) return rounded[t].r;
+        double C[3];
+        for (int ch = 0; ch < 3; ++ch) C[ch] = a * E[0][ch] + b * E[1][ch];
+        rounded[roundedCount] = {a, b, RoundEndpoint(cw, C)};
+        return rounded[roundedCount++].r;
+    };
+    rounded[0] = {1, 0, RoundEndpoint(cw, E[0])};
+    rounded[1] = {0, 1, RoundEndpoint(cw, E[1])};
+    roundedCount = 2;
+    Rounding first = Combine(rounded[0].r, rounded[1].r);
+    fresh(first, firstP);
+    Quantized best = TTDxtQuantizeEndpoints(cw, first, firstP, HUGE_VAL);
     int bestP = firstP;
     struct Row {
         int span, P;
@@ -467,12 +599,9 @@ void TTDxtChooseEndpoints(const ColorWork& cw, const double E[2][3], int span, i
         if (row.span != span) continue;
         if (row.P == 3 && fourOnly) continue;
         if (row.P == 4 && L != 4) continue;
-        double C[2][3];
-        for (int ch = 0; ch < 3; ++ch) {
-            C[0][ch] = row.a0 * E[0][ch] + row.b0 * E[1][ch];
-            C[1][ch] = row.a1 * E[0][ch] + row.b1 * E[1][ch];
-        }
-        Quantized q = TTDxtQuantizeEndpoints(cw, C, row.P);
+        Rounding r = Combine(round(row.a0, row.b0), round(row.a1, row.b1));
+        if (!fresh(r, row.P)) continue;
+        Quantized q = TTDxtQuantizeEndpoints(cw, r, row.P, best.error);
         if (q.error < best.error) best = q, bestP = row.P;
     }
     b->modeOut = bestP;
@@ -527,14 +656,86 @@ int SearchPass(const ColorWork& cw, Ring& ring, int counter, bool farthestFirst,
 
 ColorWork gWork;
 
+// Fit results of recent blocks. Smooth images repeat blocks (a vertical
+// gradient along every row, a horizontal one down every column), and a fit
+// depends on nothing but its inputs, so a repeated block takes the stored
+// result. The key holds every input byte the fit reads.
+template <typename Key, typename Result, int Slots>
+struct FitMemo {
+    struct Entry {
+        bool used = false;
+        Key key;
+        Result result;
+    };
+    Entry entries[Slots];
+
+    static uint64_t Hash(const Key& key) {
+        uint64_t words[sizeof(Key) / 8];
+        static_assert(sizeof(Key) % 8 == 0);
+        std::memcpy(words, &key, sizeof words);
+        // Four independent lanes keep the multiplies from queueing.
+        uint64_t lane[4] = {1, 2, 3, 4};
+        for (size_t i = 0; i < sizeof words / 8; ++i) lane[i % 4] = (lane[i % 4] ^ words[i]) * 0xFF51AFD7ED558CCDull;
+        uint64_t h = lane[0] ^ (lane[1] >> 17) ^ (lane[2] << 13) ^ (lane[3] >> 31);
+        return h ^ (h >> 29);
+    }
+    // The slot for the key, and whether it already holds its result.
+    Entry& Find(const Key& key, bool& hit) {
+        Entry& e = entries[Hash(key) % Slots];
+        hit = e.used && std::memcmp(&e.key, &key, sizeof key) == 0;
+        return e;
+    }
+};
+
+struct ColorKey {
+    int32_t count, modeIn, fourColorOnly, pad;
+    double weights[3];
+    double points[16][3];  // unused points 0
+};
+struct ColorResult {
+    int modeOut;
+    int endpoints[6];
+    int indices[16];
+};
+FitMemo<ColorKey, ColorResult, 1024> gColorMemo;
+
+void FitColorBlock(TTDxtColorBlock* b, int fourColorOnly);
+
 }  // namespace
 
 extern "C" {
 
 void TTDxtFitColorBlock(TTDxtColorBlock* b, int fourColorOnly) {
     if (!b || b->count <= 0) return;
+    int n = b->count > 16 ? 16 : b->count;
+    ColorKey key{};
+    key.count = b->count, key.modeIn = b->modeIn, key.fourColorOnly = fourColorOnly;
+    std::memcpy(key.weights, b->weights, sizeof key.weights);
+    std::memcpy(key.points, b->points, sizeof key.points[0] * n);
+    bool hit;
+    auto& slot = gColorMemo.Find(key, hit);
+    if (hit) {
+        b->modeOut = slot.result.modeOut;
+        std::memcpy(b->endpoints, slot.result.endpoints, sizeof b->endpoints);
+        std::memcpy(b->indices, slot.result.indices, sizeof b->indices[0] * n);
+        return;
+    }
+    FitColorBlock(b, fourColorOnly);
+    slot.used = true;
+    slot.key = key;
+    slot.result.modeOut = b->modeOut;
+    std::memcpy(slot.result.endpoints, b->endpoints, sizeof b->endpoints);
+    std::memcpy(slot.result.indices, b->indices, sizeof b->indices[0] * n);
+}
+
+}  // extern "C"
+
+namespace {
+
+void FitColorBlock(TTDxtColorBlock* b, int fourColorOnly) {
     ColorWork& cw = gWork;
     cw = ColorWork{};
+    gValueErrors.NextFit();
     int n = cw.n = b->count > 16 ? 16 : b->count;
     int L = b->modeIn == 3 ? 3 : 4;
     double wp[16][3];
@@ -613,7 +814,7 @@ void TTDxtFitColorBlock(TTDxtColorBlock* b, int fourColorOnly) {
     TTDxtChooseEndpoints(cw, E, chosen.span, L, fourColorOnly, b);
 }
 
-}  // extern "C"
+}  // namespace
 
 // ---- alpha -----------------------------------------------------------------
 
@@ -714,12 +915,47 @@ Ramp TTDxtFitAlphaRamp(const float* values, int n, int P) {
     return r;
 }
 
+struct AlphaKey {
+    int32_t count, pad;
+    float values[16];  // unused values 0
+};
+struct AlphaResult {
+    int modeOut, alpha0, alpha1;
+    int indices[16];
+};
+FitMemo<AlphaKey, AlphaResult, 1024> gAlphaMemo;
+
+void FitAlphaBlock(TTDxtAlphaBlock* b);
+
 }  // namespace
 
 extern "C" {
 
 void TTDxtFitAlphaBlock(TTDxtAlphaBlock* b) {
     if (!b || b->count <= 0) return;
+    int n = b->count > 16 ? 16 : b->count;
+    AlphaKey key{};
+    key.count = b->count;
+    std::memcpy(key.values, b->values, sizeof key.values[0] * n);
+    bool hit;
+    auto& slot = gAlphaMemo.Find(key, hit);
+    if (hit) {
+        b->modeOut = slot.result.modeOut, b->alpha0 = slot.result.alpha0, b->alpha1 = slot.result.alpha1;
+        std::memcpy(b->indices, slot.result.indices, sizeof b->indices[0] * n);
+        return;
+    }
+    FitAlphaBlock(b);
+    slot.used = true;
+    slot.key = key;
+    slot.result.modeOut = b->modeOut, slot.result.alpha0 = b->alpha0, slot.result.alpha1 = b->alpha1;
+    std::memcpy(slot.result.indices, b->indices, sizeof b->indices[0] * n);
+}
+
+}  // extern "C"
+
+namespace {
+
+void FitAlphaBlock(TTDxtAlphaBlock* b) {
     int n = b->count > 16 ? 16 : b->count;
     float lists[4][16];
     int sizes[4] = {};
@@ -755,6 +991,10 @@ void TTDxtFitAlphaBlock(TTDxtAlphaBlock* b) {
         else b->indices[i] = best.index[next++];
     }
 }
+
+}  // namespace
+
+extern "C" {
 
 void TTDxtWriteColorBlock(uint8_t* out, TTDxtColorBlock* b) {
     int n = b->count < 0 ? 0 : b->count > 16 ? 16 : b->count;

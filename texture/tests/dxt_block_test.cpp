@@ -191,3 +191,75 @@ TEST(DxtBlock, AlphaRoundTripBeatsAPlainRamp) {
     }
     EXPECT_LT(total, refTotal);
 }
+
+// Repeated blocks reuse earlier fits: a block that differs from the one
+// before it in any single input must still get its own result.
+TEST(DxtBlock, RepeatedBlocksKeepTheirOwnFit) {
+    TTDxtColorBlock base{};
+    base.count = 16;
+    base.modeIn = 4;
+    base.weights[0] = 0.3086, base.weights[1] = 0.6094, base.weights[2] = 0.0820;
+    for (int i = 0; i < 16; ++i) {
+        base.points[i][0] = (i % 4) / 3.0;
+        base.points[i][1] = (i / 4) / 6.0;
+        base.points[i][2] = 0.25;
+        base.pixelMap[i] = i;
+    }
+    // The last point black: a stored copy that ignored the count would look
+    // the same with it or without it.
+    base.points[15][0] = base.points[15][1] = base.points[15][2] = 0.0;
+    // Each case changes the second block (and its fourColorOnly flag) from the first.
+    struct Case {
+        const char* what;
+        bool twoColours;
+        void (*change)(TTDxtColorBlock&, int&);
+    } cases[] = {
+        {"last point", false, [](TTDxtColorBlock& b, int&) { b.points[15][1] = 1.0; }},
+        {"count", false, [](TTDxtColorBlock& b, int&) { b.count = 15; }},
+        {"weight", false, [](TTDxtColorBlock& b, int&) { b.weights[1] = 0.0; }},
+        {"modeIn", false, [](TTDxtColorBlock& b, int&) { b.modeIn = 3; }},
+        {"fourColorOnly", true, [](TTDxtColorBlock&, int& four) { four = 0; }},
+    };
+    // Results compared over the 15 points every case has, so that a shorter
+    // block handed a longer one's result cannot differ by length alone.
+    auto fit = [](TTDxtColorBlock b, int four) {
+        TTDxtFitColorBlock(&b, four);
+        std::vector<int> r{b.modeOut};
+        r.insert(r.end(), b.endpoints, b.endpoints + 6);
+        r.insert(r.end(), b.indices, b.indices + 15);
+        return r;
+    };
+    for (const Case& c : cases) {
+        TTDxtColorBlock x = base;
+        if (c.twoColours)
+            for (int i = 0; i < 16; ++i) x.points[i][0] = i % 2, x.points[i][1] = x.points[i][2] = 0;
+        TTDxtColorBlock y = x;
+        int fourX = 1, fourY = 1;
+        c.change(y, fourY);
+        auto rx = fit(x, fourX), ry = fit(y, fourY);
+        EXPECT_NE(rx, ry) << c.what << ": fixture must give different fits";
+        EXPECT_EQ(fit(x, fourX), rx) << c.what;
+        EXPECT_EQ(fit(y, fourY), ry) << c.what;
+    }
+
+    // Alpha: a changed value or a shorter list after the same leading values.
+    TTDxtAlphaBlock a{};
+    a.count = 16;
+    for (int i = 0; i < 16; ++i) a.values[i] = i < 15 ? 0.05f * static_cast<float>(i + 1) : 0.0f;
+    TTDxtAlphaBlock changed = a, shorter = a;
+    changed.values[15] = 1.0f;
+    shorter.count = 15;
+    auto fitAlpha = [](TTDxtAlphaBlock b) {
+        TTDxtFitAlphaBlock(&b);
+        std::vector<int> r{b.modeOut, b.alpha0, b.alpha1};
+        r.insert(r.end(), b.indices, b.indices + 15);
+        return r;
+    };
+    auto ra = fitAlpha(a);
+    for (const TTDxtAlphaBlock& y : {changed, shorter}) {
+        auto ry = fitAlpha(y);
+        EXPECT_NE(ry, ra);
+        EXPECT_EQ(fitAlpha(a), ra);
+        EXPECT_EQ(fitAlpha(y), ry);
+    }
+}

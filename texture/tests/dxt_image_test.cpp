@@ -12,6 +12,53 @@ uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8);
 
 int Channel(uint32_t argb, int shift) { return static_cast<int>((argb >> shift) & 255); }
 
+// 64x64 0xAARRGGBB: smooth gradients (left), a vertical gradient that
+// repeats along rows (top right), few-level noise with cut-outs (bottom right).
+std::vector<uint32_t> SmoothFixture() {
+    std::vector<uint32_t> px(64 * 64);
+    uint32_t seed = 7;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u, seed >> 8; };
+    for (uint32_t y = 0; y < 64; ++y)
+        for (uint32_t x = 0; x < 64; ++x) {
+            uint32_t r, g, b, a;
+            if (x < 32) {
+                r = x * 255 / 63, g = y * 255 / 63, b = (x + y) * 255 / 126, a = 255 - x * 4;
+            } else if (y < 32) {
+                r = 40 + y * 3, g = 200 - y * 5, b = 90 + y, a = 128 + y * 3;
+            } else {
+                r = next() % 4 * 85, g = next() % 3 * 127, b = 60, a = next() % 5 == 0 ? 0 : 255;
+            }
+            px[y * 64 + x] = a << 24 | r << 16 | g << 8 | b;
+        }
+    return px;
+}
+
+uint64_t Fnv(const std::vector<uint8_t>& bytes) {
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (uint8_t v : bytes) h = (h ^ v) * 0x100000001b3ull;
+    return h;
+}
+
+// DXT1, DXT3 and DXT5 through the rectangle entry, then DXT1 through the surface entry.
+std::vector<uint64_t> EncodeFixture(const std::vector<uint32_t>& px) {
+    std::vector<uint64_t> hashes;
+    for (uint32_t format : {12u, 14u, 15u}) {
+        std::vector<uint8_t> out(format == 12 ? 2048 : 4096);
+        EXPECT_EQ(TTDxtEncodeRect(out.data(), format, 0, 64, 64, px.data(), 18, 0, 0.0f, 0), 0);
+        hashes.push_back(Fnv(out));
+    }
+    TTSetDxtColorWeights(0.3086f, 0.6094f, 0.0820f);  // the settings other tests may have changed
+    TTSetDxtAlphaRef(0);
+    TTDxtSurface src{}, info{};
+    src.width = 64, src.height = 64, src.pitch = 256, src.pixels = const_cast<uint32_t*>(px.data());
+    src.flags = 1, src.bitsPerPixel = 32;
+    src.redMask = 0xFF0000, src.greenMask = 0xFF00, src.blueMask = 0xFF, src.alphaMask = 0xFF000000u;
+    std::vector<uint8_t> out(2048);
+    TTDxtEncode(&src, &info, out.data(), 2);
+    hashes.push_back(Fnv(out));
+    return hashes;
+}
+
 }  // namespace
 
 TEST(DxtImage, SizesAndRefusals) {
@@ -208,4 +255,15 @@ TEST(DxtImage, RoundTripStaysWithinTheFormatsError) {
             EXPECT_LE(total, reference(px) * 1.0001 + 1e-9) << "trial " << trial;
         }
     }
+}
+
+// The encoder's shortcuts (skipped rounding candidates, reused fits of
+// repeated blocks) must not change a byte: these are the bytes of the full
+// search, whatever order the blocks come in.
+TEST(DxtImage, SmoothImagesEncodeToKnownBytes) {
+    const std::vector<uint64_t> expected = {0xc86da4275c915689ull, 0xb60ba961f2cf0f2full, 0x0489c637b493691full,
+                                            0x5639d0f3314bc795ull};
+    auto px = SmoothFixture();
+    EXPECT_EQ(EncodeFixture(px), expected);
+    EXPECT_EQ(EncodeFixture(px), expected);  // every block now seen before
 }

@@ -52,10 +52,12 @@ protected:
 
 TEST_F(TtDriver, FileSourcesAreNumberedAndWritten) {
     for (const char* name : {"a.tga", "b.tga", "c.tga"}) WriteTga(dir / name, 16, 16, Opaque);
-    int index = 0;
+    // The numbering lives for the process: earlier tests may have used the first numbers.
+    int first = -1, index = -1;
     for (const char* name : {"a.tga", "b.tga", "c.tga"}) {
         TTConvertSettings* s = Dds(dir / name, 2);
         ASSERT_EQ(TTConvertTexture(s), 0) << captured.All();
+        if (first < 0) first = index = s->info.globalIndex;
         EXPECT_EQ(s->info.globalIndex, index++) << name;
         EXPECT_EQ(s->info.textureMode, 68);
         EXPECT_EQ(s->info.sourceFlag, 0);
@@ -64,7 +66,9 @@ TEST_F(TtDriver, FileSourcesAreNumberedAndWritten) {
     ASSERT_EQ(file.size(), 128u + 4 * (256 + 64 + 16 + 4 + 1));
     EXPECT_EQ(U32(&file[128]), Opaque(0, 0));
     EXPECT_NE(captured.All().find("[INPUT] "), std::string::npos);
-    EXPECT_NE(captured.All().find("[GLOBAL INDEX 0x2]"), std::string::npos);
+    char last[40];
+    std::snprintf(last, sizeof last, "[GLOBAL INDEX 0x%x]", first + 2);
+    EXPECT_NE(captured.All().find(last), std::string::npos);
 }
 
 TEST_F(TtDriver, RefusalsBeforeAnyWriter) {
