@@ -1,7 +1,8 @@
 // Model conversion of generated models: the whole per-object driver
 // (object preparation and model conversion) on a random mesh with half of its
 // corners duplicated, a plane at constant x and a skinned character, each at
-// three sizes so the growth shows; then the merge step alone.
+// three sizes so the growth shows; then the merge step alone, also on corners
+// that share one position and differ only in a morph target.
 //
 // Each conversion runs in a child process of its own, so the peak resident
 // size (getrusage ru_maxrss) is that conversion's alone.
@@ -38,6 +39,7 @@ namespace {
 
 struct Model {
     std::vector<float> positions;  // xyz per vertex
+    std::vector<float> morph;      // a morph target's positions, parallel; may be empty
     int32_t count = 0;
 };
 
@@ -76,15 +78,28 @@ Model PlaneAtConstantX(int32_t side) {
     return m;
 }
 
+// Corners that all sit at one position and differ only in where one morph
+// target moves them: the base array alone cannot tell them apart.
+Model SharedPositionMorphOffsets(int32_t corners) {
+    Model m;
+    m.count = corners;
+    m.positions.assign(size_t(corners) * 3, 1.0f);
+    m.morph.resize(size_t(corners) * 3);
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> offset(-1.0f, 1.0f);
+    for (float& v : m.morph) v = 1.0f + offset(rng);
+    return m;
+}
+
 void Merge(benchmark::State& state, const Model& source) {
     std::vector<int32_t> map(size_t(source.count));
     int32_t unique = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        std::vector<float> positions = source.positions;
-        float* arrays[1] = {positions.data()};
+        std::vector<float> positions = source.positions, morph = source.morph;
+        float* arrays[2] = {positions.data(), morph.data()};
         state.ResumeTiming();
-        unique = zqcMergeVertexArrays(3, 1, arrays, source.count, map.data(), 0.001f);
+        unique = zqcMergeVertexArrays(3, morph.empty() ? 1 : 2, arrays, source.count, map.data(), 0.001f);
         benchmark::DoNotOptimize(unique);
     }
     state.counters["vertices"] = double(source.count);
@@ -95,6 +110,9 @@ void Merge(benchmark::State& state, const Model& source) {
 
 void BM_MergeHalfDuplicates(benchmark::State& state) { Merge(state, HalfDuplicates(int32_t(state.range(0)))); }
 void BM_MergePlaneAtConstantX(benchmark::State& state) { Merge(state, PlaneAtConstantX(int32_t(state.range(0)))); }
+void BM_MergeSharedPositionMorphOffsets(benchmark::State& state) {
+    Merge(state, SharedPositionMorphOffsets(int32_t(state.range(0))));
+}
 
 // Vertex list unification of many small meshsets: a few formats, and
 // skinned ones whose palettes (2 to 4 of 64 nodes) fill lists up to the
@@ -389,6 +407,12 @@ BENCHMARK(BM_MergeHalfDuplicates)
 BENCHMARK(BM_MergePlaneAtConstantX)
     ->RangeMultiplier(2)
     ->Range(64, 512)
+    ->Complexity(benchmark::oNLogN)
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_MergeSharedPositionMorphOffsets)
+    ->RangeMultiplier(4)
+    ->Range(1 << 14, 1 << 18)
     ->Complexity(benchmark::oNLogN)
     ->Unit(benchmark::kMillisecond);
 

@@ -5,9 +5,13 @@
 // A sweep along the first axis alone goes quadratic when many elements share
 // that coordinate (a flat plane facing X), so the candidates come from a grid
 // of cells instead: a match lies within epsilon on every component, so it
-// sits in a neighbouring cell.
+// sits in a neighbouring cell. That holds in every parallel array, so the
+// grid may be laid over whichever array spreads the elements best; corners
+// that share a position and differ only in a morph target would otherwise
+// pile into one cell.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <numeric>
@@ -55,6 +59,40 @@ bool AllFinite(const float* e, int32_t width) {
     for (int32_t k = 0; k < width; ++k)
         if (!std::isfinite(e[k])) return false;
     return true;
+}
+
+uint64_t CellKey(const float* e, int32_t dims, float epsilon) {
+    uint64_t h = 0;
+    for (int32_t k = 0; k < dims; ++k) h = MixCell(h, CellOf(e[k], epsilon).index);
+    return h;
+}
+
+// The array whose cells hold the fewest pairs of a sample, which is what a
+// chain walk pays for; the base array wins ties.
+int32_t GridArray(int32_t width, int32_t dims, int32_t arrayCount, const float* const* arrays, int32_t count,
+                  float epsilon) {
+    if (arrayCount < 2) return 0;
+    constexpr int32_t sampleSize = 4096;
+    const int32_t step = std::max<int32_t>(1, count / sampleSize);
+    std::vector<uint64_t> keys;
+    keys.reserve(size_t(count / step) + 1);
+    int32_t best = 0;
+    uint64_t bestPairs = UINT64_MAX;
+    for (int32_t a = 0; a < arrayCount; ++a) {
+        keys.clear();
+        for (int32_t i = 0; i < count; i += step) {
+            const float* e = arrays[a] + size_t(i) * width;
+            if (AllFinite(e, width)) keys.push_back(CellKey(e, dims, epsilon));
+        }
+        std::sort(keys.begin(), keys.end());
+        uint64_t pairs = 0;
+        for (size_t i = 0, run = 0; i < keys.size(); ++i) {
+            run = (i > 0 && keys[i] == keys[i - 1]) ? run + 1 : 1;
+            pairs += run;  // adds up to run * (run + 1) / 2 per cell
+        }
+        if (pairs < bestPairs) best = a, bestPairs = pairs;
+    }
+    return best;
 }
 
 // Single precision throughout, as the epsilons are given for floats.
@@ -115,16 +153,23 @@ int32_t zqcMergeVertexArrays(int32_t width, int32_t arrayCount, float* const* ar
 
         const int32_t dims = std::min<int32_t>(width, 3);
         const float epsilonSquared = epsilon * epsilon;
-        CellTable heads(count);
+        // The sweep stops at once when epsilon is not positive: nothing merges,
+        // even where a negative epsilon squares to something positive.
+        const bool merging = epsilon > 0.0f;
+        const float* grid = arrays[merging ? GridArray(width, dims, arrayCount, arrays, count, epsilon) : 0];
+        CellTable heads(merging ? count : 0);
         std::vector<int32_t> chain;   // per unique: the previous unique of the same hash
         std::vector<int32_t> source;  // per unique: its element
         chain.reserve(static_cast<size_t>(count));
         source.reserve(static_cast<size_t>(count));
 
         for (int32_t j : order) {
-            const float* e = base + size_t(j) * width;
+            const float* e = grid + size_t(j) * width;
             int32_t found = -1;
-            const bool finite = AllFinite(e, width);
+            // An element with a value that is not finite matches nothing.
+            bool finite = merging;
+            for (int32_t a = 0; a < arrayCount && finite; ++a)
+                finite = AllFinite(arrays[a] + size_t(j) * width, width);
             Cell cell[3] = {};
             if (finite) {
                 int32_t offsets = 1;
@@ -164,11 +209,7 @@ int32_t zqcMergeVertexArrays(int32_t width, int32_t arrayCount, float* const* ar
             map[j] = u;
             source.push_back(j);
             chain.push_back(-1);
-            if (finite) {
-                uint64_t h = 0;
-                for (int32_t k = 0; k < dims; ++k) h = MixCell(h, cell[k].index);
-                chain[u] = heads.Exchange(h, u);
-            }
+            if (finite) chain[u] = heads.Exchange(CellKey(e, dims, epsilon), u);
         }
 
         const auto unique = static_cast<int32_t>(source.size());

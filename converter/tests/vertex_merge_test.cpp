@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -8,24 +10,27 @@
 
 namespace {
 
-// The plain sweep along the first axis that the grid search must agree with.
-int32_t SweepMerge(int32_t width, std::vector<std::vector<float>> arrays, int32_t count, std::vector<int32_t>* map,
+// The plain sweep along the first axis that the grid search must agree with;
+// `arrays` comes back compacted as the merge leaves it.
+int32_t SweepMerge(int32_t width, std::vector<std::vector<float>>* arrays, int32_t count, std::vector<int32_t>* map,
                    float e) {
+    const std::vector<std::vector<float>> in = *arrays;
+    const auto at = [&](size_t a, int32_t i, int32_t k) { return in[a][size_t(i * width + k)]; };
     std::vector<int32_t> order(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i) order[size_t(i)] = i;
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int32_t a, int32_t b) { return arrays[0][size_t(a * width)] < arrays[0][size_t(b * width)]; });
+    std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) { return at(0, a, 0) < at(0, b, 0); });
     std::vector<int32_t> source;
     map->assign(size_t(count), -1);
     for (int32_t j : order) {
         int32_t found = -1;
         for (int32_t u = static_cast<int32_t>(source.size()) - 1; u >= 0; --u) {
-            if (arrays[0][size_t(j * width)] - arrays[0][size_t(source[size_t(u)] * width)] >= e) break;
+            const int32_t c = source[size_t(u)];
+            if (at(0, j, 0) - at(0, c, 0) >= e) break;
             bool match = true;
-            for (const auto& a : arrays) {
+            for (size_t a = 0; a < in.size(); ++a) {
                 float s = 0;
                 for (int32_t k = 0; k < width; ++k) {
-                    const float d = a[size_t(j * width + k)] - a[size_t(source[size_t(u)] * width + k)];
+                    const float d = at(a, j, k) - at(a, c, k);
                     s += d * d;
                 }
                 match = match && s < e * e;
@@ -41,6 +46,9 @@ int32_t SweepMerge(int32_t width, std::vector<std::vector<float>> arrays, int32_
         }
         (*map)[size_t(j)] = found;
     }
+    for (size_t a = 0; a < in.size(); ++a)
+        for (size_t u = 0; u < source.size(); ++u)
+            for (int32_t k = 0; k < width; ++k) (*arrays)[a][u * size_t(width) + size_t(k)] = at(a, source[u], k);
     return static_cast<int32_t>(source.size());
 }
 
@@ -77,31 +85,100 @@ TEST(VertexMerge, ParallelArraysMustMatchToo) {
     EXPECT_EQ(arrays[1][size_t(map[0]) * 3], 0.0f);
 }
 
-TEST(VertexMerge, GridAgreesWithTheSweep) {
-    // Clusters around a lattice with jitter on both sides of epsilon, chains
-    // of near points, a plane at constant x and 2- and 4-wide elements.
-    std::mt19937 random(7);
+// Arrays for the grid-against-sweep comparison: base first, then morph
+// targets of the same kind.
+enum class Layout {
+    Clusters,       // lattice with jitter on both sides of epsilon
+    PlaneFacingX,   // one first component for all
+    CloseChains,    // runs of values closer than epsilon
+    SharedBase,     // one base value; the morph targets tell the elements apart
+    HalfShared,     // half of them share a base value, half are spread
+    FirstTargetIdle,  // shared base, first target equal to it, the second moves
+    NotFinite,      // shared base, targets sprinkled with NaN and infinity
+};
+
+std::vector<std::vector<float>> MakeArrays(Layout layout, int32_t width, int32_t arrayCount, int32_t count,
+                                           std::mt19937* random) {
     std::uniform_real_distribution<float> jitter(-0.0015f, 0.0015f);
     std::uniform_int_distribution<int> lattice(0, 6);
-    for (int32_t width : {2, 3, 4}) {
-        for (int layout = 0; layout < 3; ++layout) {
-            const int32_t count = 3000;
-            std::vector<std::vector<float>> arrays(2, std::vector<float>(size_t(count * width)));
-            for (int32_t i = 0; i < count; ++i)
-                for (int32_t k = 0; k < width; ++k) {
-                    float v = float(lattice(random)) * 0.002f + jitter(random);
-                    if (layout == 1 && k == 0) v = 0.5f;                    // flat plane facing X
-                    if (layout == 2) v = float(i % 50) * 0.0007f;            // chains closer than epsilon
-                    arrays[0][size_t(i * width + k)] = v;
-                    arrays[1][size_t(i * width + k)] = (i % 5 == 0) ? 1.0f : 0.0f;
-                }
-            auto copy = arrays;
-            std::vector<int32_t> expected, got;
-            const int32_t want = SweepMerge(width, arrays, count, &expected, 0.001f);
-            EXPECT_EQ(GridMerge(width, &copy, count, &got, 0.001f), want) << width << " " << layout;
-            EXPECT_EQ(got, expected) << width << " " << layout;
+    // Offsets on a lattice as well, so that some elements merge and others
+    // only just miss.
+    auto near = [&] { return float(lattice(*random)) * 0.002f + jitter(*random); };
+    std::vector<std::vector<float>> arrays(size_t(arrayCount), std::vector<float>(size_t(count * width)));
+    for (int32_t i = 0; i < count; ++i)
+        for (int32_t k = 0; k < width; ++k) {
+            const size_t at = size_t(i * width + k);
+            const bool shared = layout == Layout::SharedBase || layout == Layout::FirstTargetIdle ||
+                                layout == Layout::NotFinite || (layout == Layout::HalfShared && i % 2 == 0);
+            float base = near();
+            if (layout == Layout::PlaneFacingX && k == 0) base = 0.5f;
+            if (layout == Layout::CloseChains) base = float(i % 50) * 0.0007f;
+            if (shared) base = 0.25f;
+            arrays[0][at] = base;
+            for (int32_t a = 1; a < arrayCount; ++a) {
+                float v = shared ? base + near() : (i % 5 == 0 ? 1.0f : 0.0f);
+                // Later targets follow the first, some of them with jitter,
+                // so that the elements still merge now and then.
+                if (shared && a > 1) v = arrays[1][at] + (i % 3 == 0 ? jitter(*random) : 0.0f);
+                if (layout == Layout::FirstTargetIdle && a == 1) v = base;
+                if (layout == Layout::NotFinite && i % 7 == 3)
+                    v = i % 2 ? std::numeric_limits<float>::quiet_NaN() : std::numeric_limits<float>::infinity();
+                arrays[size_t(a)][at] = v;
+            }
         }
-    }
+    return arrays;
+}
+
+TEST(VertexMerge, GridAgreesWithTheSweep) {
+    const struct Case {
+        Layout layout;
+        int32_t arrayCount;
+    } cases[] = {
+        {Layout::Clusters, 1},   {Layout::Clusters, 2},   {Layout::PlaneFacingX, 2},
+        {Layout::CloseChains, 2}, {Layout::SharedBase, 2}, {Layout::SharedBase, 4},
+        {Layout::HalfShared, 2}, {Layout::FirstTargetIdle, 3}, {Layout::NotFinite, 2},
+    };
+    std::mt19937 random(7);
+    const int32_t count = 3000;
+    for (const Case& c : cases)
+        for (int32_t width : {2, 3, 4})
+            for (float e : {0.001f, 0.0f, -0.001f}) {
+                if (e <= 0.0f && c.layout != Layout::Clusters) continue;
+                const auto arrays = MakeArrays(c.layout, width, c.arrayCount, count, &random);
+                auto expectedArrays = arrays, gotArrays = arrays;
+                std::vector<int32_t> expected, got;
+                const int32_t want = SweepMerge(width, &expectedArrays, count, &expected, e);
+                const int32_t unique = GridMerge(width, &gotArrays, count, &got, e);
+                const auto label = ::testing::Message() << "layout " << int(c.layout) << " arrays " << c.arrayCount
+                                                        << " width " << width << " epsilon " << e;
+                ASSERT_EQ(unique, want) << label;
+                if (e > 0.0f) {
+                    EXPECT_LT(unique, count) << label;  // the data has something to merge
+                }
+                EXPECT_EQ(got, expected) << label;
+                for (size_t a = 0; a < arrays.size(); ++a)
+                    EXPECT_TRUE(std::equal(gotArrays[a].begin(), gotArrays[a].begin() + unique * width,
+                                           expectedArrays[a].begin(),
+                                           [](float x, float y) { return x == y || (x != x && y != y); }))
+                        << label << " array " << a;
+            }
+}
+
+// Corners at one position that differ only in a morph target must not be
+// compared pair by pair: a quadratic search takes minutes here, the grid well
+// under a second.
+TEST(VertexMerge, SharedPositionWithMorphOffsetsStaysFast) {
+    const int32_t count = 200000;
+    std::vector<std::vector<float>> arrays(2, std::vector<float>(size_t(count) * 3, 1.0f));
+    std::mt19937 random(3);
+    std::uniform_real_distribution<float> offset(0.0f, 2.0f);
+    for (float& v : arrays[1]) v = offset(random);
+    std::vector<int32_t> map;
+    const auto start = std::chrono::steady_clock::now();
+    const int32_t unique = GridMerge(3, &arrays, count, &map, 0.001f);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GT(unique, count * 99 / 100);
+    EXPECT_LT(seconds, 20.0);
 }
 
 class VertexOptimize : public ConverterTest {
