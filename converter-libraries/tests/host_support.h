@@ -9,6 +9,7 @@
 
 #include "ZqrToKx.h"
 #include "platform/module.h"
+#include "support/read_scene_builder.h"
 
 namespace hosttest {
 
@@ -31,8 +32,8 @@ private:
     kxplat::Module module_;
 };
 
-ZQR_HANDLE Make(int32_t itemType, int32_t count = 1);
-int32_t IdOf(ZQR_HANDLE* list, int32_t index = 0);
+using readtest::IdOf;
+using readtest::Make;
 
 struct Scene {
     ZQR_HANDLE scene, object, root, materials;
@@ -40,9 +41,8 @@ struct Scene {
 // One object "tri" with one triangle under its root node; a material "mat",
 // textured with "wood.tga" when `textured`.
 Scene TriangleScene(bool textured);
-// The textured scene "demo" of the converter's end-to-end records test: a
-// textured cube on a node tree, a skinned strip with a swinging bone, a
-// camera "cam" and a light "lamp", all in object "cube".
+// The demo scene of the converter's end-to-end records test, its tip node
+// named "tip".
 ZQR_HANDLE FixtureScene();
 // Adds custom shaders (effect file, technique) and gives material 0 the
 // shader `materialShader` (-1: none).

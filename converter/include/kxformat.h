@@ -17,8 +17,6 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#ifndef KXFORMAT_BASIC_TYPES
-#define KXFORMAT_BASIC_TYPES
 typedef uint8_t Uint8;
 typedef int8_t Sint8;
 typedef uint16_t Uint16;
@@ -26,20 +24,13 @@ typedef int16_t Sint16;
 typedef uint32_t Uint32;
 typedef int32_t Sint32;
 typedef float Float32;
-#endif
 
-#ifndef KXFORMAT_NIL_INDICES
-#define KXFORMAT_NIL_INDICES
 #define KXD_NODEIDX_NIL (-1)
 #define KXD_MTXIDX_NIL (-1)
-#endif
 
-#ifndef KXFORMAT_VECTOR_TYPES
-#define KXFORMAT_VECTOR_TYPES
 typedef struct { Float32 x, y, z; } KXS_VECTOR;
 typedef struct { Float32 r, g, b, a; } KXS_RGBA;
 typedef struct { Float32 u, v; } KXS_TEXCOORD;
-#endif
 
 /* Degrees (as C source shows angles) to runtime angle units, rounded half
  * away from zero; the 16-bit form keeps the low 16 bits. */
@@ -481,191 +472,87 @@ typedef struct KXS_MOTION {
 #define SMOT_KEYLIST(p) p
 
 /* Keys: the frame, the value, then the tangent handles of Bezier and SI
- * spline keys. _A16 keys have 16-bit frames and 16-bit angles. */
-typedef struct KXS_MOTION_KEY_TRANSLATION_X { Float32 frame; Float32 value; } KXS_MOTION_KEY_TRANSLATION_X;
-typedef struct KXS_MOTION_KEY_TRANSLATION_X_BEZIER { Float32 frame; Float32 value; Float32 in[2]; Float32 out[2]; } KXS_MOTION_KEY_TRANSLATION_X_BEZIER;
-typedef struct KXS_MOTION_KEY_TRANSLATION_X_SI_SPLINE { Float32 frame; Float32 value; Float32 in; Float32 out; } KXS_MOTION_KEY_TRANSLATION_X_SI_SPLINE;
-typedef struct KXS_MOTION_KEY_TRANSLATION_Y { Float32 frame; Float32 value; } KXS_MOTION_KEY_TRANSLATION_Y;
-typedef struct KXS_MOTION_KEY_TRANSLATION_Y_BEZIER { Float32 frame; Float32 value; Float32 in[2]; Float32 out[2]; } KXS_MOTION_KEY_TRANSLATION_Y_BEZIER;
-typedef struct KXS_MOTION_KEY_TRANSLATION_Y_SI_SPLINE { Float32 frame; Float32 value; Float32 in; Float32 out; } KXS_MOTION_KEY_TRANSLATION_Y_SI_SPLINE;
-typedef struct KXS_MOTION_KEY_TRANSLATION_Z { Float32 frame; Float32 value; } KXS_MOTION_KEY_TRANSLATION_Z;
-typedef struct KXS_MOTION_KEY_TRANSLATION_Z_BEZIER { Float32 frame; Float32 value; Float32 in[2]; Float32 out[2]; } KXS_MOTION_KEY_TRANSLATION_Z_BEZIER;
-typedef struct KXS_MOTION_KEY_TRANSLATION_Z_SI_SPLINE { Float32 frame; Float32 value; Float32 in; Float32 out; } KXS_MOTION_KEY_TRANSLATION_Z_SI_SPLINE;
+ * spline keys. _A16 keys have 16-bit frames and 16-bit angles. A float
+ * channel has three key records, an angle channel five. */
+#define KXF_KEY(name, body) typedef struct KXS_MOTION_KEY_##name { body } KXS_MOTION_KEY_##name;
+#define KXF_KEYS_FLOAT(n) \
+    KXF_KEY(n, Float32 frame; Float32 value;) \
+    KXF_KEY(n##_BEZIER, Float32 frame; Float32 value; Float32 in[2]; Float32 out[2];) \
+    KXF_KEY(n##_SI_SPLINE, Float32 frame; Float32 value; Float32 in; Float32 out;)
+#define KXF_KEYS_ANGLE(n) \
+    KXF_KEY(n, Float32 frame; Sint32 value;) \
+    KXF_KEY(n##_A16, Sint16 frame; Sint16 value;) \
+    KXF_KEY(n##_BEZIER, Float32 frame; Sint32 value; Float32 in[2]; Float32 out[2];) \
+    KXF_KEY(n##_SI_SPLINE, Float32 frame; Sint32 value; Float32 in; Float32 out;) \
+    KXF_KEY(n##_A16_SI_SPLINE, Sint16 frame; Sint16 value; Float32 in; Float32 out;)
+KXF_KEYS_FLOAT(TRANSLATION_X)
+KXF_KEYS_FLOAT(TRANSLATION_Y)
+KXF_KEYS_FLOAT(TRANSLATION_Z)
 typedef struct KXS_MOTION_KEY_TRANSLATION_XYZ { Float32 frame; Float32 value[3]; } KXS_MOTION_KEY_TRANSLATION_XYZ;
 typedef struct KXS_MOTION_KEY_QUATERNION { Float32 frame; Float32 value[4]; } KXS_MOTION_KEY_QUATERNION;
-typedef struct KXS_MOTION_KEY_SCALING_X { Float32 frame; Float32 value; } KXS_MOTION_KEY_SCALING_X;
-typedef struct KXS_MOTION_KEY_SCALING_X_BEZIER { Float32 frame; Float32 value; Float32 in[2]; Float32 out[2]; } KXS_MOTION_KEY_SCALING_X_BEZIER;
-typedef struct KXS_MOTION_KEY_SCALING_X_SI_SPLINE { Float32 frame; Float32 value; Float32 in; Float32 out; } KXS_MOTION_KEY_SCALING_X_SI_SPLINE;
-typedef struct KXS_MOTION_KEY_SCALING_Y { Float32 frame; Float32 value; } KXS_MOTION_KEY_SCALING_Y;
-typedef struct KXS_MOTION_KEY_SCALING_Y_BEZIER { Float32 frame; Float32 value; Float32 in[2]; Float32 out[2]; } KXS_MOTION_KEY_SCALING_Y_BEZIER;
-typedef struct KXS_MOTION_KEY_SCALING_Y_SI_SPLINE { Float32 frame; Float32 value; Float32 in; Float32 out; } KXS_MOTION_KEY_SCALING_Y_SI_SPLINE;
-typedef struct KXS_MOTION_KEY_SCALING_Z { Float32 frame; Float32 value; } KXS_MOTION_KEY_SCALING_Z;
-typedef struct KXS_MOTION_KEY_SCALING_Z_BEZIER { Float32 frame; Float32 value; Float32 in[2]; Float32 out[2]; } KXS_MOTION_KEY_SCALING_Z_BEZIER;
-typedef struct KXS_MOTION_KEY_SCALING_Z_SI_SPLINE { Float32 frame; Float32 value; Float32 in; Float32 out; } KXS_MOTION_KEY_SCALING_Z_SI_SPLINE;
+KXF_KEYS_FLOAT(SCALING_X)
+KXF_KEYS_FLOAT(SCALING_Y)
+KXF_KEYS_FLOAT(SCALING_Z)
 typedef struct KXS_MOTION_KEY_SCALING_XYZ { Float32 frame; Float32 value[3]; } KXS_MOTION_KEY_SCALING_XYZ;
-typedef struct KXS_MOTION_KEY_USER_FLOAT { Float32 frame; Float32 value; } KXS_MOTION_KEY_USER_FLOAT;
-typedef struct KXS_MOTION_KEY_USER_FLOAT_BEZIER { Float32 frame; Float32 value; Float32 in[2]; Float32 out[2]; } KXS_MOTION_KEY_USER_FLOAT_BEZIER;
-typedef struct KXS_MOTION_KEY_USER_FLOAT_SI_SPLINE { Float32 frame; Float32 value; Float32 in; Float32 out; } KXS_MOTION_KEY_USER_FLOAT_SI_SPLINE;
+KXF_KEYS_FLOAT(USER_FLOAT)
 typedef struct KXS_MOTION_KEY_USER_UINT32 { Float32 frame; Uint32 value; } KXS_MOTION_KEY_USER_UINT32;
 typedef struct KXS_MOTION_KEY_NODEHIDE { Float32 frame; Uint32 value; } KXS_MOTION_KEY_NODEHIDE;
-typedef struct KXS_MOTION_KEY_TARGET_X { Float32 frame; Float32 value; } KXS_MOTION_KEY_TARGET_X;
-typedef struct KXS_MOTION_KEY_TARGET_X_BEZIER { Float32 frame; Float32 value; Float32 in[2]; Float32 out[2]; } KXS_MOTION_KEY_TARGET_X_BEZIER;
-typedef struct KXS_MOTION_KEY_TARGET_X_SI_SPLINE { Float32 frame; Float32 value; Float32 in; Float32 out; } KXS_MOTION_KEY_TARGET_X_SI_SPLINE;
-typedef struct KXS_MOTION_KEY_TARGET_Y { Float32 frame; Float32 value; } KXS_MOTION_KEY_TARGET_Y;
-typedef struct KXS_MOTION_KEY_TARGET_Y_BEZIER { Float32 frame; Float32 value; Float32 in[2]; Float32 out[2]; } KXS_MOTION_KEY_TARGET_Y_BEZIER;
-typedef struct KXS_MOTION_KEY_TARGET_Y_SI_SPLINE { Float32 frame; Float32 value; Float32 in; Float32 out; } KXS_MOTION_KEY_TARGET_Y_SI_SPLINE;
-typedef struct KXS_MOTION_KEY_TARGET_Z { Float32 frame; Float32 value; } KXS_MOTION_KEY_TARGET_Z;
-typedef struct KXS_MOTION_KEY_TARGET_Z_BEZIER { Float32 frame; Float32 value; Float32 in[2]; Float32 out[2]; } KXS_MOTION_KEY_TARGET_Z_BEZIER;
-typedef struct KXS_MOTION_KEY_TARGET_Z_SI_SPLINE { Float32 frame; Float32 value; Float32 in; Float32 out; } KXS_MOTION_KEY_TARGET_Z_SI_SPLINE;
+KXF_KEYS_FLOAT(TARGET_X)
+KXF_KEYS_FLOAT(TARGET_Y)
+KXF_KEYS_FLOAT(TARGET_Z)
 typedef struct KXS_MOTION_KEY_TARGET_XYZ { Float32 frame; Float32 value[3]; } KXS_MOTION_KEY_TARGET_XYZ;
-typedef struct KXS_MOTION_KEY_UPTARGET_X { Float32 frame; Float32 value; } KXS_MOTION_KEY_UPTARGET_X;
-typedef struct KXS_MOTION_KEY_UPTARGET_X_BEZIER { Float32 frame; Float32 value; Float32 in[2]; Float32 out[2]; } KXS_MOTION_KEY_UPTARGET_X_BEZIER;
-typedef struct KXS_MOTION_KEY_UPTARGET_X_SI_SPLINE { Float32 frame; Float32 value; Float32 in; Float32 out; } KXS_MOTION_KEY_UPTARGET_X_SI_SPLINE;
-typedef struct KXS_MOTION_KEY_UPTARGET_Y { Float32 frame; Float32 value; } KXS_MOTION_KEY_UPTARGET_Y;
-typedef struct KXS_MOTION_KEY_UPTARGET_Y_BEZIER { Float32 frame; Float32 value; Float32 in[2]; Float32 out[2]; } KXS_MOTION_KEY_UPTARGET_Y_BEZIER;
-typedef struct KXS_MOTION_KEY_UPTARGET_Y_SI_SPLINE { Float32 frame; Float32 value; Float32 in; Float32 out; } KXS_MOTION_KEY_UPTARGET_Y_SI_SPLINE;
-typedef struct KXS_MOTION_KEY_UPTARGET_Z { Float32 frame; Float32 value; } KXS_MOTION_KEY_UPTARGET_Z;
-typedef struct KXS_MOTION_KEY_UPTARGET_Z_BEZIER { Float32 frame; Float32 value; Float32 in[2]; Float32 out[2]; } KXS_MOTION_KEY_UPTARGET_Z_BEZIER;
-typedef struct KXS_MOTION_KEY_UPTARGET_Z_SI_SPLINE { Float32 frame; Float32 value; Float32 in; Float32 out; } KXS_MOTION_KEY_UPTARGET_Z_SI_SPLINE;
+KXF_KEYS_FLOAT(UPTARGET_X)
+KXF_KEYS_FLOAT(UPTARGET_Y)
+KXF_KEYS_FLOAT(UPTARGET_Z)
 typedef struct KXS_MOTION_KEY_UPTARGET_XYZ { Float32 frame; Float32 value[3]; } KXS_MOTION_KEY_UPTARGET_XYZ;
-typedef struct KXS_MOTION_KEY_UPVECTOR_X { Float32 frame; Float32 value; } KXS_MOTION_KEY_UPVECTOR_X;
-typedef struct KXS_MOTION_KEY_UPVECTOR_X_BEZIER { Float32 frame; Float32 value; Float32 in[2]; Float32 out[2]; } KXS_MOTION_KEY_UPVECTOR_X_BEZIER;
-typedef struct KXS_MOTION_KEY_UPVECTOR_X_SI_SPLINE { Float32 frame; Float32 value; Float32 in; Float32 out; } KXS_MOTION_KEY_UPVECTOR_X_SI_SPLINE;
-typedef struct KXS_MOTION_KEY_UPVECTOR_Y { Float32 frame; Float32 value; } KXS_MOTION_KEY_UPVECTOR_Y;
-typedef struct KXS_MOTION_KEY_UPVECTOR_Y_BEZIER { Float32 frame; Float32 value; Float32 in[2]; Float32 out[2]; } KXS_MOTION_KEY_UPVECTOR_Y_BEZIER;
-typedef struct KXS_MOTION_KEY_UPVECTOR_Y_SI_SPLINE { Float32 frame; Float32 value; Float32 in; Float32 out; } KXS_MOTION_KEY_UPVECTOR_Y_SI_SPLINE;
-typedef struct KXS_MOTION_KEY_UPVECTOR_Z { Float32 frame; Float32 value; } KXS_MOTION_KEY_UPVECTOR_Z;
-typedef struct KXS_MOTION_KEY_UPVECTOR_Z_BEZIER { Float32 frame; Float32 value; Float32 in[2]; Float32 out[2]; } KXS_MOTION_KEY_UPVECTOR_Z_BEZIER;
-typedef struct KXS_MOTION_KEY_UPVECTOR_Z_SI_SPLINE { Float32 frame; Float32 value; Float32 in; Float32 out; } KXS_MOTION_KEY_UPVECTOR_Z_SI_SPLINE;
+KXF_KEYS_FLOAT(UPVECTOR_X)
+KXF_KEYS_FLOAT(UPVECTOR_Y)
+KXF_KEYS_FLOAT(UPVECTOR_Z)
 typedef struct KXS_MOTION_KEY_UPVECTOR_XYZ { Float32 frame; Float32 value[3]; } KXS_MOTION_KEY_UPVECTOR_XYZ;
-typedef struct KXS_MOTION_KEY_ZNEAR { Float32 frame; Float32 value; } KXS_MOTION_KEY_ZNEAR;
-typedef struct KXS_MOTION_KEY_ZNEAR_BEZIER { Float32 frame; Float32 value; Float32 in[2]; Float32 out[2]; } KXS_MOTION_KEY_ZNEAR_BEZIER;
-typedef struct KXS_MOTION_KEY_ZNEAR_SI_SPLINE { Float32 frame; Float32 value; Float32 in; Float32 out; } KXS_MOTION_KEY_ZNEAR_SI_SPLINE;
-typedef struct KXS_MOTION_KEY_ZFAR { Float32 frame; Float32 value; } KXS_MOTION_KEY_ZFAR;
-typedef struct KXS_MOTION_KEY_ZFAR_BEZIER { Float32 frame; Float32 value; Float32 in[2]; Float32 out[2]; } KXS_MOTION_KEY_ZFAR_BEZIER;
-typedef struct KXS_MOTION_KEY_ZFAR_SI_SPLINE { Float32 frame; Float32 value; Float32 in; Float32 out; } KXS_MOTION_KEY_ZFAR_SI_SPLINE;
-typedef struct KXS_MOTION_KEY_ASPECT { Float32 frame; Float32 value; } KXS_MOTION_KEY_ASPECT;
-typedef struct KXS_MOTION_KEY_ASPECT_BEZIER { Float32 frame; Float32 value; Float32 in[2]; Float32 out[2]; } KXS_MOTION_KEY_ASPECT_BEZIER;
-typedef struct KXS_MOTION_KEY_ASPECT_SI_SPLINE { Float32 frame; Float32 value; Float32 in; Float32 out; } KXS_MOTION_KEY_ASPECT_SI_SPLINE;
-typedef struct KXS_MOTION_KEY_MORPH_WEIGHT { Float32 frame; Float32 value; } KXS_MOTION_KEY_MORPH_WEIGHT;
-typedef struct KXS_MOTION_KEY_MORPH_WEIGHT_BEZIER { Float32 frame; Float32 value; Float32 in[2]; Float32 out[2]; } KXS_MOTION_KEY_MORPH_WEIGHT_BEZIER;
-typedef struct KXS_MOTION_KEY_MORPH_WEIGHT_SI_SPLINE { Float32 frame; Float32 value; Float32 in; Float32 out; } KXS_MOTION_KEY_MORPH_WEIGHT_SI_SPLINE;
+KXF_KEYS_FLOAT(ZNEAR)
+KXF_KEYS_FLOAT(ZFAR)
+KXF_KEYS_FLOAT(ASPECT)
+KXF_KEYS_FLOAT(MORPH_WEIGHT)
 typedef struct KXS_MOTION_KEY_HIDE { Float32 frame; Uint32 value; } KXS_MOTION_KEY_HIDE;
-typedef struct KXS_MOTION_KEY_DIFFUSE_R { Float32 frame; Float32 value; } KXS_MOTION_KEY_DIFFUSE_R;
-typedef struct KXS_MOTION_KEY_DIFFUSE_R_BEZIER { Float32 frame; Float32 value; Float32 in[2]; Float32 out[2]; } KXS_MOTION_KEY_DIFFUSE_R_BEZIER;
-typedef struct KXS_MOTION_KEY_DIFFUSE_R_SI_SPLINE { Float32 frame; Float32 value; Float32 in; Float32 out; } KXS_MOTION_KEY_DIFFUSE_R_SI_SPLINE;
-typedef struct KXS_MOTION_KEY_DIFFUSE_G { Float32 frame; Float32 value; } KXS_MOTION_KEY_DIFFUSE_G;
-typedef struct KXS_MOTION_KEY_DIFFUSE_G_BEZIER { Float32 frame; Float32 value; Float32 in[2]; Float32 out[2]; } KXS_MOTION_KEY_DIFFUSE_G_BEZIER;
-typedef struct KXS_MOTION_KEY_DIFFUSE_G_SI_SPLINE { Float32 frame; Float32 value; Float32 in; Float32 out; } KXS_MOTION_KEY_DIFFUSE_G_SI_SPLINE;
-typedef struct KXS_MOTION_KEY_DIFFUSE_B { Float32 frame; Float32 value; } KXS_MOTION_KEY_DIFFUSE_B;
-typedef struct KXS_MOTION_KEY_DIFFUSE_B_BEZIER { Float32 frame; Float32 value; Float32 in[2]; Float32 out[2]; } KXS_MOTION_KEY_DIFFUSE_B_BEZIER;
-typedef struct KXS_MOTION_KEY_DIFFUSE_B_SI_SPLINE { Float32 frame; Float32 value; Float32 in; Float32 out; } KXS_MOTION_KEY_DIFFUSE_B_SI_SPLINE;
+KXF_KEYS_FLOAT(DIFFUSE_R)
+KXF_KEYS_FLOAT(DIFFUSE_G)
+KXF_KEYS_FLOAT(DIFFUSE_B)
 typedef struct KXS_MOTION_KEY_DIFFUSE_RGB { Float32 frame; Float32 value[3]; } KXS_MOTION_KEY_DIFFUSE_RGB;
-typedef struct KXS_MOTION_KEY_ALPHA { Float32 frame; Float32 value; } KXS_MOTION_KEY_ALPHA;
-typedef struct KXS_MOTION_KEY_ALPHA_BEZIER { Float32 frame; Float32 value; Float32 in[2]; Float32 out[2]; } KXS_MOTION_KEY_ALPHA_BEZIER;
-typedef struct KXS_MOTION_KEY_ALPHA_SI_SPLINE { Float32 frame; Float32 value; Float32 in; Float32 out; } KXS_MOTION_KEY_ALPHA_SI_SPLINE;
-typedef struct KXS_MOTION_KEY_SPECULAR_R { Float32 frame; Float32 value; } KXS_MOTION_KEY_SPECULAR_R;
-typedef struct KXS_MOTION_KEY_SPECULAR_R_BEZIER { Float32 frame; Float32 value; Float32 in[2]; Float32 out[2]; } KXS_MOTION_KEY_SPECULAR_R_BEZIER;
-typedef struct KXS_MOTION_KEY_SPECULAR_R_SI_SPLINE { Float32 frame; Float32 value; Float32 in; Float32 out; } KXS_MOTION_KEY_SPECULAR_R_SI_SPLINE;
-typedef struct KXS_MOTION_KEY_SPECULAR_G { Float32 frame; Float32 value; } KXS_MOTION_KEY_SPECULAR_G;
-typedef struct KXS_MOTION_KEY_SPECULAR_G_BEZIER { Float32 frame; Float32 value; Float32 in[2]; Float32 out[2]; } KXS_MOTION_KEY_SPECULAR_G_BEZIER;
-typedef struct KXS_MOTION_KEY_SPECULAR_G_SI_SPLINE { Float32 frame; Float32 value; Float32 in; Float32 out; } KXS_MOTION_KEY_SPECULAR_G_SI_SPLINE;
-typedef struct KXS_MOTION_KEY_SPECULAR_B { Float32 frame; Float32 value; } KXS_MOTION_KEY_SPECULAR_B;
-typedef struct KXS_MOTION_KEY_SPECULAR_B_BEZIER { Float32 frame; Float32 value; Float32 in[2]; Float32 out[2]; } KXS_MOTION_KEY_SPECULAR_B_BEZIER;
-typedef struct KXS_MOTION_KEY_SPECULAR_B_SI_SPLINE { Float32 frame; Float32 value; Float32 in; Float32 out; } KXS_MOTION_KEY_SPECULAR_B_SI_SPLINE;
+KXF_KEYS_FLOAT(ALPHA)
+KXF_KEYS_FLOAT(SPECULAR_R)
+KXF_KEYS_FLOAT(SPECULAR_G)
+KXF_KEYS_FLOAT(SPECULAR_B)
 typedef struct KXS_MOTION_KEY_SPECULAR_RGB { Float32 frame; Float32 value[3]; } KXS_MOTION_KEY_SPECULAR_RGB;
-typedef struct KXS_MOTION_KEY_SPECULAR_LEVEL { Float32 frame; Float32 value; } KXS_MOTION_KEY_SPECULAR_LEVEL;
-typedef struct KXS_MOTION_KEY_SPECULAR_LEVEL_BEZIER { Float32 frame; Float32 value; Float32 in[2]; Float32 out[2]; } KXS_MOTION_KEY_SPECULAR_LEVEL_BEZIER;
-typedef struct KXS_MOTION_KEY_SPECULAR_LEVEL_SI_SPLINE { Float32 frame; Float32 value; Float32 in; Float32 out; } KXS_MOTION_KEY_SPECULAR_LEVEL_SI_SPLINE;
-typedef struct KXS_MOTION_KEY_SPECULAR_GLOSS { Float32 frame; Float32 value; } KXS_MOTION_KEY_SPECULAR_GLOSS;
-typedef struct KXS_MOTION_KEY_SPECULAR_GLOSS_BEZIER { Float32 frame; Float32 value; Float32 in[2]; Float32 out[2]; } KXS_MOTION_KEY_SPECULAR_GLOSS_BEZIER;
-typedef struct KXS_MOTION_KEY_SPECULAR_GLOSS_SI_SPLINE { Float32 frame; Float32 value; Float32 in; Float32 out; } KXS_MOTION_KEY_SPECULAR_GLOSS_SI_SPLINE;
-typedef struct KXS_MOTION_KEY_AMBIENT_R { Float32 frame; Float32 value; } KXS_MOTION_KEY_AMBIENT_R;
-typedef struct KXS_MOTION_KEY_AMBIENT_R_BEZIER { Float32 frame; Float32 value; Float32 in[2]; Float32 out[2]; } KXS_MOTION_KEY_AMBIENT_R_BEZIER;
-typedef struct KXS_MOTION_KEY_AMBIENT_R_SI_SPLINE { Float32 frame; Float32 value; Float32 in; Float32 out; } KXS_MOTION_KEY_AMBIENT_R_SI_SPLINE;
-typedef struct KXS_MOTION_KEY_AMBIENT_G { Float32 frame; Float32 value; } KXS_MOTION_KEY_AMBIENT_G;
-typedef struct KXS_MOTION_KEY_AMBIENT_G_BEZIER { Float32 frame; Float32 value; Float32 in[2]; Float32 out[2]; } KXS_MOTION_KEY_AMBIENT_G_BEZIER;
-typedef struct KXS_MOTION_KEY_AMBIENT_G_SI_SPLINE { Float32 frame; Float32 value; Float32 in; Float32 out; } KXS_MOTION_KEY_AMBIENT_G_SI_SPLINE;
-typedef struct KXS_MOTION_KEY_AMBIENT_B { Float32 frame; Float32 value; } KXS_MOTION_KEY_AMBIENT_B;
-typedef struct KXS_MOTION_KEY_AMBIENT_B_BEZIER { Float32 frame; Float32 value; Float32 in[2]; Float32 out[2]; } KXS_MOTION_KEY_AMBIENT_B_BEZIER;
-typedef struct KXS_MOTION_KEY_AMBIENT_B_SI_SPLINE { Float32 frame; Float32 value; Float32 in; Float32 out; } KXS_MOTION_KEY_AMBIENT_B_SI_SPLINE;
+KXF_KEYS_FLOAT(SPECULAR_LEVEL)
+KXF_KEYS_FLOAT(SPECULAR_GLOSS)
+KXF_KEYS_FLOAT(AMBIENT_R)
+KXF_KEYS_FLOAT(AMBIENT_G)
+KXF_KEYS_FLOAT(AMBIENT_B)
 typedef struct KXS_MOTION_KEY_AMBIENT_RGB { Float32 frame; Float32 value[3]; } KXS_MOTION_KEY_AMBIENT_RGB;
 typedef struct KXS_MOTION_KEY_TEXTURE_INDEX { Float32 frame; Uint32 value; } KXS_MOTION_KEY_TEXTURE_INDEX;
-typedef struct KXS_MOTION_KEY_TEXTURE_BLEND { Float32 frame; Float32 value; } KXS_MOTION_KEY_TEXTURE_BLEND;
-typedef struct KXS_MOTION_KEY_TEXTURE_BLEND_BEZIER { Float32 frame; Float32 value; Float32 in[2]; Float32 out[2]; } KXS_MOTION_KEY_TEXTURE_BLEND_BEZIER;
-typedef struct KXS_MOTION_KEY_TEXTURE_BLEND_SI_SPLINE { Float32 frame; Float32 value; Float32 in; Float32 out; } KXS_MOTION_KEY_TEXTURE_BLEND_SI_SPLINE;
-typedef struct KXS_MOTION_KEY_OFFSET_U { Float32 frame; Float32 value; } KXS_MOTION_KEY_OFFSET_U;
-typedef struct KXS_MOTION_KEY_OFFSET_U_BEZIER { Float32 frame; Float32 value; Float32 in[2]; Float32 out[2]; } KXS_MOTION_KEY_OFFSET_U_BEZIER;
-typedef struct KXS_MOTION_KEY_OFFSET_U_SI_SPLINE { Float32 frame; Float32 value; Float32 in; Float32 out; } KXS_MOTION_KEY_OFFSET_U_SI_SPLINE;
-typedef struct KXS_MOTION_KEY_OFFSET_V { Float32 frame; Float32 value; } KXS_MOTION_KEY_OFFSET_V;
-typedef struct KXS_MOTION_KEY_OFFSET_V_BEZIER { Float32 frame; Float32 value; Float32 in[2]; Float32 out[2]; } KXS_MOTION_KEY_OFFSET_V_BEZIER;
-typedef struct KXS_MOTION_KEY_OFFSET_V_SI_SPLINE { Float32 frame; Float32 value; Float32 in; Float32 out; } KXS_MOTION_KEY_OFFSET_V_SI_SPLINE;
+KXF_KEYS_FLOAT(TEXTURE_BLEND)
+KXF_KEYS_FLOAT(OFFSET_U)
+KXF_KEYS_FLOAT(OFFSET_V)
 typedef struct KXS_MOTION_KEY_OFFSET_UV { Float32 frame; Float32 value[2]; } KXS_MOTION_KEY_OFFSET_UV;
-typedef struct KXS_MOTION_KEY_LIGHT_COLOR_R { Float32 frame; Float32 value; } KXS_MOTION_KEY_LIGHT_COLOR_R;
-typedef struct KXS_MOTION_KEY_LIGHT_COLOR_R_BEZIER { Float32 frame; Float32 value; Float32 in[2]; Float32 out[2]; } KXS_MOTION_KEY_LIGHT_COLOR_R_BEZIER;
-typedef struct KXS_MOTION_KEY_LIGHT_COLOR_R_SI_SPLINE { Float32 frame; Float32 value; Float32 in; Float32 out; } KXS_MOTION_KEY_LIGHT_COLOR_R_SI_SPLINE;
-typedef struct KXS_MOTION_KEY_LIGHT_COLOR_G { Float32 frame; Float32 value; } KXS_MOTION_KEY_LIGHT_COLOR_G;
-typedef struct KXS_MOTION_KEY_LIGHT_COLOR_G_BEZIER { Float32 frame; Float32 value; Float32 in[2]; Float32 out[2]; } KXS_MOTION_KEY_LIGHT_COLOR_G_BEZIER;
-typedef struct KXS_MOTION_KEY_LIGHT_COLOR_G_SI_SPLINE { Float32 frame; Float32 value; Float32 in; Float32 out; } KXS_MOTION_KEY_LIGHT_COLOR_G_SI_SPLINE;
-typedef struct KXS_MOTION_KEY_LIGHT_COLOR_B { Float32 frame; Float32 value; } KXS_MOTION_KEY_LIGHT_COLOR_B;
-typedef struct KXS_MOTION_KEY_LIGHT_COLOR_B_BEZIER { Float32 frame; Float32 value; Float32 in[2]; Float32 out[2]; } KXS_MOTION_KEY_LIGHT_COLOR_B_BEZIER;
-typedef struct KXS_MOTION_KEY_LIGHT_COLOR_B_SI_SPLINE { Float32 frame; Float32 value; Float32 in; Float32 out; } KXS_MOTION_KEY_LIGHT_COLOR_B_SI_SPLINE;
+KXF_KEYS_FLOAT(LIGHT_COLOR_R)
+KXF_KEYS_FLOAT(LIGHT_COLOR_G)
+KXF_KEYS_FLOAT(LIGHT_COLOR_B)
 typedef struct KXS_MOTION_KEY_LIGHT_COLOR_RGB { Float32 frame; Float32 value[3]; } KXS_MOTION_KEY_LIGHT_COLOR_RGB;
-typedef struct KXS_MOTION_KEY_FLOAT { Float32 frame; Float32 value; } KXS_MOTION_KEY_FLOAT;
-typedef struct KXS_MOTION_KEY_FLOAT_BEZIER { Float32 frame; Float32 value; Float32 in[2]; Float32 out[2]; } KXS_MOTION_KEY_FLOAT_BEZIER;
-typedef struct KXS_MOTION_KEY_FLOAT_SI_SPLINE { Float32 frame; Float32 value; Float32 in; Float32 out; } KXS_MOTION_KEY_FLOAT_SI_SPLINE;
-typedef struct KXS_MOTION_KEY_LIGHT_INTENSITY { Float32 frame; Float32 value; } KXS_MOTION_KEY_LIGHT_INTENSITY;
-typedef struct KXS_MOTION_KEY_LIGHT_INTENSITY_BEZIER { Float32 frame; Float32 value; Float32 in[2]; Float32 out[2]; } KXS_MOTION_KEY_LIGHT_INTENSITY_BEZIER;
-typedef struct KXS_MOTION_KEY_LIGHT_INTENSITY_SI_SPLINE { Float32 frame; Float32 value; Float32 in; Float32 out; } KXS_MOTION_KEY_LIGHT_INTENSITY_SI_SPLINE;
-typedef struct KXS_MOTION_KEY_FALLOFF_START { Float32 frame; Float32 value; } KXS_MOTION_KEY_FALLOFF_START;
-typedef struct KXS_MOTION_KEY_FALLOFF_START_BEZIER { Float32 frame; Float32 value; Float32 in[2]; Float32 out[2]; } KXS_MOTION_KEY_FALLOFF_START_BEZIER;
-typedef struct KXS_MOTION_KEY_FALLOFF_START_SI_SPLINE { Float32 frame; Float32 value; Float32 in; Float32 out; } KXS_MOTION_KEY_FALLOFF_START_SI_SPLINE;
-typedef struct KXS_MOTION_KEY_FALLOFF_END { Float32 frame; Float32 value; } KXS_MOTION_KEY_FALLOFF_END;
-typedef struct KXS_MOTION_KEY_FALLOFF_END_BEZIER { Float32 frame; Float32 value; Float32 in[2]; Float32 out[2]; } KXS_MOTION_KEY_FALLOFF_END_BEZIER;
-typedef struct KXS_MOTION_KEY_FALLOFF_END_SI_SPLINE { Float32 frame; Float32 value; Float32 in; Float32 out; } KXS_MOTION_KEY_FALLOFF_END_SI_SPLINE;
-typedef struct KXS_MOTION_KEY_INNER_RANGE { Float32 frame; Float32 value; } KXS_MOTION_KEY_INNER_RANGE;
-typedef struct KXS_MOTION_KEY_INNER_RANGE_BEZIER { Float32 frame; Float32 value; Float32 in[2]; Float32 out[2]; } KXS_MOTION_KEY_INNER_RANGE_BEZIER;
-typedef struct KXS_MOTION_KEY_INNER_RANGE_SI_SPLINE { Float32 frame; Float32 value; Float32 in; Float32 out; } KXS_MOTION_KEY_INNER_RANGE_SI_SPLINE;
-typedef struct KXS_MOTION_KEY_OUTER_RANGE { Float32 frame; Float32 value; } KXS_MOTION_KEY_OUTER_RANGE;
-typedef struct KXS_MOTION_KEY_OUTER_RANGE_BEZIER { Float32 frame; Float32 value; Float32 in[2]; Float32 out[2]; } KXS_MOTION_KEY_OUTER_RANGE_BEZIER;
-typedef struct KXS_MOTION_KEY_OUTER_RANGE_SI_SPLINE { Float32 frame; Float32 value; Float32 in; Float32 out; } KXS_MOTION_KEY_OUTER_RANGE_SI_SPLINE;
-typedef struct KXS_MOTION_KEY_ROTATION_X { Float32 frame; Sint32 value; } KXS_MOTION_KEY_ROTATION_X;
-typedef struct KXS_MOTION_KEY_ROTATION_X_A16 { Sint16 frame; Sint16 value; } KXS_MOTION_KEY_ROTATION_X_A16;
-typedef struct KXS_MOTION_KEY_ROTATION_X_BEZIER { Float32 frame; Sint32 value; Float32 in[2]; Float32 out[2]; } KXS_MOTION_KEY_ROTATION_X_BEZIER;
-typedef struct KXS_MOTION_KEY_ROTATION_X_SI_SPLINE { Float32 frame; Sint32 value; Float32 in; Float32 out; } KXS_MOTION_KEY_ROTATION_X_SI_SPLINE;
-typedef struct KXS_MOTION_KEY_ROTATION_X_A16_SI_SPLINE { Sint16 frame; Sint16 value; Float32 in; Float32 out; } KXS_MOTION_KEY_ROTATION_X_A16_SI_SPLINE;
-typedef struct KXS_MOTION_KEY_ROTATION_Y { Float32 frame; Sint32 value; } KXS_MOTION_KEY_ROTATION_Y;
-typedef struct KXS_MOTION_KEY_ROTATION_Y_A16 { Sint16 frame; Sint16 value; } KXS_MOTION_KEY_ROTATION_Y_A16;
-typedef struct KXS_MOTION_KEY_ROTATION_Y_BEZIER { Float32 frame; Sint32 value; Float32 in[2]; Float32 out[2]; } KXS_MOTION_KEY_ROTATION_Y_BEZIER;
-typedef struct KXS_MOTION_KEY_ROTATION_Y_SI_SPLINE { Float32 frame; Sint32 value; Float32 in; Float32 out; } KXS_MOTION_KEY_ROTATION_Y_SI_SPLINE;
-typedef struct KXS_MOTION_KEY_ROTATION_Y_A16_SI_SPLINE { Sint16 frame; Sint16 value; Float32 in; Float32 out; } KXS_MOTION_KEY_ROTATION_Y_A16_SI_SPLINE;
-typedef struct KXS_MOTION_KEY_ROTATION_Z { Float32 frame; Sint32 value; } KXS_MOTION_KEY_ROTATION_Z;
-typedef struct KXS_MOTION_KEY_ROTATION_Z_A16 { Sint16 frame; Sint16 value; } KXS_MOTION_KEY_ROTATION_Z_A16;
-typedef struct KXS_MOTION_KEY_ROTATION_Z_BEZIER { Float32 frame; Sint32 value; Float32 in[2]; Float32 out[2]; } KXS_MOTION_KEY_ROTATION_Z_BEZIER;
-typedef struct KXS_MOTION_KEY_ROTATION_Z_SI_SPLINE { Float32 frame; Sint32 value; Float32 in; Float32 out; } KXS_MOTION_KEY_ROTATION_Z_SI_SPLINE;
-typedef struct KXS_MOTION_KEY_ROTATION_Z_A16_SI_SPLINE { Sint16 frame; Sint16 value; Float32 in; Float32 out; } KXS_MOTION_KEY_ROTATION_Z_A16_SI_SPLINE;
+KXF_KEYS_FLOAT(FLOAT)
+KXF_KEYS_FLOAT(LIGHT_INTENSITY)
+KXF_KEYS_FLOAT(FALLOFF_START)
+KXF_KEYS_FLOAT(FALLOFF_END)
+KXF_KEYS_FLOAT(INNER_RANGE)
+KXF_KEYS_FLOAT(OUTER_RANGE)
+KXF_KEYS_ANGLE(ROTATION_X)
+KXF_KEYS_ANGLE(ROTATION_Y)
+KXF_KEYS_ANGLE(ROTATION_Z)
 typedef struct KXS_MOTION_KEY_ROTATION_XYZ { Float32 frame; Sint32 value[3]; } KXS_MOTION_KEY_ROTATION_XYZ;
 typedef struct KXS_MOTION_KEY_ROTATION_XYZ_A16 { Sint16 frame; Sint16 value[3]; } KXS_MOTION_KEY_ROTATION_XYZ_A16;
-typedef struct KXS_MOTION_KEY_ROLL { Float32 frame; Sint32 value; } KXS_MOTION_KEY_ROLL;
-typedef struct KXS_MOTION_KEY_ROLL_A16 { Sint16 frame; Sint16 value; } KXS_MOTION_KEY_ROLL_A16;
-typedef struct KXS_MOTION_KEY_ROLL_BEZIER { Float32 frame; Sint32 value; Float32 in[2]; Float32 out[2]; } KXS_MOTION_KEY_ROLL_BEZIER;
-typedef struct KXS_MOTION_KEY_ROLL_SI_SPLINE { Float32 frame; Sint32 value; Float32 in; Float32 out; } KXS_MOTION_KEY_ROLL_SI_SPLINE;
-typedef struct KXS_MOTION_KEY_ROLL_A16_SI_SPLINE { Sint16 frame; Sint16 value; Float32 in; Float32 out; } KXS_MOTION_KEY_ROLL_A16_SI_SPLINE;
-typedef struct KXS_MOTION_KEY_FOVY { Float32 frame; Sint32 value; } KXS_MOTION_KEY_FOVY;
-typedef struct KXS_MOTION_KEY_FOVY_A16 { Sint16 frame; Sint16 value; } KXS_MOTION_KEY_FOVY_A16;
-typedef struct KXS_MOTION_KEY_FOVY_BEZIER { Float32 frame; Sint32 value; Float32 in[2]; Float32 out[2]; } KXS_MOTION_KEY_FOVY_BEZIER;
-typedef struct KXS_MOTION_KEY_FOVY_SI_SPLINE { Float32 frame; Sint32 value; Float32 in; Float32 out; } KXS_MOTION_KEY_FOVY_SI_SPLINE;
-typedef struct KXS_MOTION_KEY_FOVY_A16_SI_SPLINE { Sint16 frame; Sint16 value; Float32 in; Float32 out; } KXS_MOTION_KEY_FOVY_A16_SI_SPLINE;
-typedef struct KXS_MOTION_KEY_INNER_ANGLE { Float32 frame; Sint32 value; } KXS_MOTION_KEY_INNER_ANGLE;
-typedef struct KXS_MOTION_KEY_INNER_ANGLE_A16 { Sint16 frame; Sint16 value; } KXS_MOTION_KEY_INNER_ANGLE_A16;
-typedef struct KXS_MOTION_KEY_INNER_ANGLE_BEZIER { Float32 frame; Sint32 value; Float32 in[2]; Float32 out[2]; } KXS_MOTION_KEY_INNER_ANGLE_BEZIER;
-typedef struct KXS_MOTION_KEY_INNER_ANGLE_SI_SPLINE { Float32 frame; Sint32 value; Float32 in; Float32 out; } KXS_MOTION_KEY_INNER_ANGLE_SI_SPLINE;
-typedef struct KXS_MOTION_KEY_INNER_ANGLE_A16_SI_SPLINE { Sint16 frame; Sint16 value; Float32 in; Float32 out; } KXS_MOTION_KEY_INNER_ANGLE_A16_SI_SPLINE;
-typedef struct KXS_MOTION_KEY_OUTER_ANGLE { Float32 frame; Sint32 value; } KXS_MOTION_KEY_OUTER_ANGLE;
-typedef struct KXS_MOTION_KEY_OUTER_ANGLE_A16 { Sint16 frame; Sint16 value; } KXS_MOTION_KEY_OUTER_ANGLE_A16;
-typedef struct KXS_MOTION_KEY_OUTER_ANGLE_BEZIER { Float32 frame; Sint32 value; Float32 in[2]; Float32 out[2]; } KXS_MOTION_KEY_OUTER_ANGLE_BEZIER;
-typedef struct KXS_MOTION_KEY_OUTER_ANGLE_SI_SPLINE { Float32 frame; Sint32 value; Float32 in; Float32 out; } KXS_MOTION_KEY_OUTER_ANGLE_SI_SPLINE;
-typedef struct KXS_MOTION_KEY_OUTER_ANGLE_A16_SI_SPLINE { Sint16 frame; Sint16 value; Float32 in; Float32 out; } KXS_MOTION_KEY_OUTER_ANGLE_A16_SI_SPLINE;
+KXF_KEYS_ANGLE(ROLL)
+KXF_KEYS_ANGLE(FOVY)
+KXF_KEYS_ANGLE(INNER_ANGLE)
+KXF_KEYS_ANGLE(OUTER_ANGLE)
 
 #define MOTKEY(...) { __VA_ARGS__ }
 #define MOTKEY_BZR(...) { __VA_ARGS__ }

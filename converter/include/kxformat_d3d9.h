@@ -13,34 +13,9 @@
 #ifndef KXFORMAT_D3D9_H
 #define KXFORMAT_D3D9_H
 
-#include <stddef.h>
-#include <stdint.h>
-
 #include "kxformat.h"
 
-#ifndef KXFORMAT_BASIC_TYPES
-#define KXFORMAT_BASIC_TYPES
-typedef uint8_t Uint8;
-typedef int8_t Sint8;
-typedef uint16_t Uint16;
-typedef int16_t Sint16;
-typedef uint32_t Uint32;
-typedef int32_t Sint32;
-typedef float Float32;
-#endif
-
-#ifndef KXFORMAT_NIL_INDICES
-#define KXFORMAT_NIL_INDICES
-#define KXD_NODEIDX_NIL (-1)
-#define KXD_MTXIDX_NIL (-1)
-#endif
-
-#ifndef KXFORMAT_VECTOR_TYPES
-#define KXFORMAT_VECTOR_TYPES
-typedef struct { Float32 x, y, z; } KXS_VECTOR;
-typedef struct { Float32 r, g, b, a; } KXS_RGBA;
-typedef struct { Float32 u, v; } KXS_TEXCOORD;
-#endif
+/* The basic types, nil indices and vectors come from kxformat.h. */
 
 /* ---- vertex list pointers ----------------------------------------------- */
 

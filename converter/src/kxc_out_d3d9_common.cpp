@@ -287,14 +287,18 @@ void kxcOutputCommonVtxDesc(KXWriter* chain, const KXC_OBJECT* object) {
     for (const KXC_MESH* l = object->meshes.head; l; l = l->next) OutputListCommon(chain, l, o);
     const std::string objectName = kxcCIdent(object->name);
     kxcOutputArrayHead(chain, "KXS_VTXLISTPTR", "kxvtxlistptrlist_", objectName);
-    for (const KXC_MESH* l = object->meshes.head; l; l = l->next) {
-        const std::string name = kxcCIdent(l->name);
-        kxwPrintText(chain, "\t%s(\n", {"VTXLISTPTR"});
-        kxwPrint(chain, "!g!gi", "\t\t%s( %s ),\n", {"VTXLISTTYPE", "KXD_VTXTYPE_COMMON_VTXDESC", 0x10000});
-        kxwPrint(chain, "!gP2", "\t\t%s( %s%s )\n", {"VTXLIST", "kxvertexdesc_", name});
-        kxwPrintText(chain, "\t),\n");
-    }
+    for (const KXC_MESH* l = object->meshes.head; l; l = l->next)
+        kxcOutputTypedPointerRow(chain, "VTXLISTPTR", "VTXLISTTYPE", "KXD_VTXTYPE_COMMON_VTXDESC", 0x10000, "VTXLIST",
+                                 "kxvertexdesc_", kxcCIdent(l->name));
     kxcOutputArrayEnd(chain);
+}
+
+void kxcOutputTypedPointerRow(KXWriter* chain, const char* row, const char* typeField, const char* typeName,
+                              int32_t typeValue, const char* listField, const char* prefix, const std::string& name) {
+    kxwPrintText(chain, "\t%s(\n", {row});
+    kxwPrint(chain, "!g!gi", "\t\t%s( %s ),\n", {typeField, typeName, typeValue});
+    kxwPrint(chain, "!gP2", "\t\t%s( %s%s )\n", {listField, prefix, name});
+    kxwPrintText(chain, "\t),\n");
 }
 
 void kxcOutputMorphTargetVertexListsCommon(KXWriter* chain, const KXC_OBJECT* object) {

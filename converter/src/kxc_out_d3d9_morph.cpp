@@ -170,14 +170,7 @@ void OutputMorphVertexDesc(KXWriter* chain, const KXC_MESH* l, const MorphMember
     if (m.Any() && l->polygonVertices.count > 0)
         kxwPrint(chain, "!gP3", "\t\t%s( %s%s%s ),\n", {"VTX_LISTPTR", "kxvertex_morph_dx_", list, morph});
     else kxwPrint(chain, "!gP0", "\t\t%s( NULL ),\n", {"VTX_LISTPTR"});
-    kxwPrint(chain, "!gi", "\t\t%s( %d ),\n", {"VTX_BLEND_NUM", 0});
-    kxwPrint(chain, "!gP0", "\t\t%s( NULL ),\n", {"VTX_MTX_PTR"});
-    kxwPrint(chain, "!gi", "\t\t%s( %d ),\n", {"VTX_HDR_COMMON", 0});
-    kxwPrint(chain, "!gi", "\t\t%s( %d ),\n", {"VTX_HDR_DATA", 0});
-    kxwPrint(chain, "!gi", "\t\t%s( %d )\n", {"VTX_HDR_LOCK", 0});
-    kxwPrintBinary(chain, "ii", {0, 0});
-    kxwPrintText(chain, "\t),\n");
-    kxcOutputArrayEnd(chain);
+    kxcOutputVertexDescEnd(chain, 0, std::string());
 }
 
 }  // namespace

@@ -278,12 +278,9 @@ void kxcOutputStripListsDX(KXWriter* chain, const KXC_OBJECT* object) {
 
     const std::string objectName = kxcCIdent(object->name);
     kxcOutputArrayHead(chain, "KXS_PRIMLISTPTR", "kxprimlistptrlist_", objectName);
-    for (const std::string& name : names) {
-        kxwPrintText(chain, "\t%s(\n", {"PRIMLISTPTR"});
-        kxwPrint(chain, "!g!gi", "\t\t%s( %s ),\n", {"PRIM_TYPE", "KXD_PRIMTYPE_DX_STRIPLIST", 1});
-        kxwPrint(chain, "!gP2", "\t\t%s( %s%s )\n", {"PRIM_LIST", "kxprimitivestriplist_", name});
-        kxwPrintText(chain, "\t),\n");
-    }
+    for (const std::string& name : names)
+        kxcOutputTypedPointerRow(chain, "PRIMLISTPTR", "PRIM_TYPE", "KXD_PRIMTYPE_DX_STRIPLIST", 1, "PRIM_LIST",
+                                 "kxprimitivestriplist_", name);
     kxcOutputArrayEnd(chain);
 }
 

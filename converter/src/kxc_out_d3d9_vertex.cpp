@@ -318,8 +318,14 @@ void kxcOutputVtxDescDX(KXWriter* chain, const KXC_OBJECT*, const KXC_MESH* l) {
     if (l->polygonVertices.count > 0) kxwPrint(chain, "!gP2", "\t\t%s( %s%s ),\n", {"VTX_LISTPTR", "kxvertex_", name});
     else kxwPrint(chain, "!gP0", "\t\t%s( NULL ),\n", {"VTX_LISTPTR"});
     const bool weights = HasWeights(l);
-    kxwPrint(chain, "!gi", "\t\t%s( %d ),\n", {"VTX_BLEND_NUM", weights ? l->nodeTable.count : 0});
-    if (weights && l->nodeTable.count > 0) kxwPrint(chain, "!gP2", "\t\t%s( %s%s ),\n", {"VTX_MTX_PTR", "kxbonematrixlist_", name});
+    kxcOutputVertexDescEnd(chain, weights ? l->nodeTable.count : 0,
+                           weights && l->nodeTable.count > 0 ? name : std::string());
+}
+
+void kxcOutputVertexDescEnd(KXWriter* chain, int32_t blendCount, const std::string& matrixList) {
+    kxwPrint(chain, "!gi", "\t\t%s( %d ),\n", {"VTX_BLEND_NUM", blendCount});
+    if (!matrixList.empty())
+        kxwPrint(chain, "!gP2", "\t\t%s( %s%s ),\n", {"VTX_MTX_PTR", "kxbonematrixlist_", matrixList});
     else kxwPrint(chain, "!gP0", "\t\t%s( NULL ),\n", {"VTX_MTX_PTR"});
     kxwPrint(chain, "!gi", "\t\t%s( %d ),\n", {"VTX_HDR_COMMON", 0});
     kxwPrint(chain, "!gi", "\t\t%s( %d ),\n", {"VTX_HDR_DATA", 0});
@@ -410,13 +416,9 @@ void kxcOutputVertexListsDX(KXWriter* chain, const KXC_OBJECT* object, int phase
         }
         const std::string objectName = kxcCIdent(object->name);
         kxcOutputArrayHead(chain, "KXS_VTXLISTPTR", "kxvtxlistptrlist_", objectName);
-        for (const KXC_MESH* l = first; l; l = l->next) {
-            const std::string name = kxcCIdent(l->name);
-            kxwPrintText(chain, "\t%s(\n", {"VTXLISTPTR"});
-            kxwPrint(chain, "!g!gi", "\t\t%s( %s ),\n", {"VTX_TYPE", "KXD_VTXTYPE_DX_VERTEXDESC", 1});
-            kxwPrint(chain, "!gP2", "\t\t%s( %s%s )\n", {"VTX_LIST", "kxvertexdesc_", name});
-            kxwPrintText(chain, "\t),\n");
-        }
+        for (const KXC_MESH* l = first; l; l = l->next)
+            kxcOutputTypedPointerRow(chain, "VTXLISTPTR", "VTX_TYPE", "KXD_VTXTYPE_DX_VERTEXDESC", 1, "VTX_LIST",
+                                     "kxvertexdesc_", kxcCIdent(l->name));
         kxcOutputArrayEnd(chain);
     } else if (phase == 2) {
         for (const KXC_MESH* l = first; l; l = l->next) kxcOutputVertexArrayDX(chain, object, l);

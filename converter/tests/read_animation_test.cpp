@@ -14,15 +14,6 @@ using namespace readtest;
 
 namespace {
 
-ZQR_HANDLE FloatKeys(std::vector<std::pair<float, float>> keys) {
-    ZQR_HANDLE list = Make(ZQM_FLOATKEY, static_cast<int32_t>(keys.size()));
-    for (size_t i = 0; i < keys.size(); ++i) {
-        zqSetValueFloat(&list, static_cast<int32_t>(i), ZQM_FRAME, keys[i].first);
-        zqSetValueFloat(&list, static_cast<int32_t>(i), ZQM_KEY, keys[i].second);
-    }
-    return list;
-}
-
 ZQR_HANDLE Constant(float value) { return FloatKeys({{0, value}}); }
 
 struct Channel {

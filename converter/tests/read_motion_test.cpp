@@ -14,15 +14,6 @@ using namespace readtest;
 
 namespace {
 
-ZQR_HANDLE FloatKeys(std::vector<std::pair<float, float>> keys, int32_t type = ZQM_FLOATKEY) {
-    ZQR_HANDLE list = Make(type, static_cast<int32_t>(keys.size()));
-    for (size_t i = 0; i < keys.size(); ++i) {
-        zqSetValueFloat(&list, static_cast<int32_t>(i), ZQM_FRAME, keys[i].first);
-        zqSetValueFloat(&list, static_cast<int32_t>(i), ZQM_KEY, keys[i].second);
-    }
-    return list;
-}
-
 std::vector<float> Floats(const KXC_MOTION* m) {
     std::vector<float> out(zqcKeySize(m->keyType) / 4 * static_cast<size_t>(m->keyCount));
     std::memcpy(out.data(), m->keys, out.size() * 4);

@@ -51,6 +51,28 @@ TEST(OptionBuild, ExportedInitFunctionsGiveTheRowDefaults) {
   }
 }
 
+// An entry copied from another target takes the fields of the target's part
+// and keeps every other one: PSP's part has no strip sort order, Xbox's has.
+TEST(OptionBuild, CopiedEntryTakesOnlyTheFieldsOfTheTargetPart) {
+  enum { kPS2 = 0, kXbox = 2, kPSP = 4 };
+  const struct {
+    int row;
+    int32_t sort;
+  } cases[] = {{kPSP, 1}, {kXbox, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(zqkg::GetTargetChunkType(c.row)->name);
+    KXRConvertOptions o;
+    zqkg::GetTargetChunkType(kPS2)->setDefaults(&o);
+    ASSERT_EQ(o.stripSortType, 1);  // UP
+    o.globalScale = 2.5f;
+    zqkg::SetTargetDefaults(c.row, &o);
+    EXPECT_EQ(o.stripSortType, c.sort);
+    EXPECT_EQ(o.stripMaxCount, -1);
+    EXPECT_EQ(o.stripNumCost, 8);
+    EXPECT_EQ(o.globalScale, 2.5f);
+  }
+}
+
 class OptionFiles : public ::testing::Test {
  protected:
   void SetUp() override { zqkg::InitTargetOptionLists(); }

@@ -171,6 +171,9 @@ void kxrSetDefaultMQ12ConvertOptions(KXRConvertOptions* options);
 void kxrSetDefaultDirectXG20ConvertOptions(KXRConvertOptions* options); /* also Xbox 360 */
 void kxrSetDefaultPS3ConvertOptions(KXRConvertOptions* options);
 void kxrSetDefaultPSVitaConvertOptions(KXRConvertOptions* options);
+/* Front end build only: the named target's own part alone, over a record
+ * that keeps its other values (an entry copied from another target). */
+void kxrSetTargetPartConvertOptions(KXRConvertOptions* options, const char* typeName);
 
 /* The conversion types of the earlier build of this library (0.87.0x) that
  * the converter libraries and the front end link: the same names, our field

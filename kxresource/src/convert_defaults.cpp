@@ -2,6 +2,7 @@
 // each target's overrides.
 #include <cstring>
 
+#include "exporter_defaults.h"
 #include "fields.h"
 #include "kxr.h"
 
@@ -162,22 +163,7 @@ void CommonConvertDefaults(KXRConvertOptions* o) {
     o->lightMotOuterRangeEpsilon = 1.00000f;
     o->morphVtxPosFormat = 1;
     o->morphVtxNrmFormat = 3;
-    o->mayaUseTangentSpace = 1;
-    o->maxChVColor = 1;
-    o->maxChVAlpha = 1;
-    o->maxChVIllumination = 1;
-    o->maxChUV = 1;
-    o->maxRotateType = 3;    // ALLXZY
-    o->maxUVFreezeType = 3;  // KXUV
-    o->useKXInheritMode = 1;
-    o->userIDMotionKeyType = 1;  // KEY
-    o->maxUseKXInheritMode = 1;
-    o->maxMapChVcolor = -100;
-    o->maxMapChVAlpha = -100;
-    o->maxMapChVSpecular = -100;
-    o->maxMapChUV = -100;
-    o->vertexEpsilon = 0.0100000f;
-    o->xsiOutputHideObject = 1;
+    kxr::SetExporterSideDefaults(o);
     o->xsiUseTangentSpace = 1;
     o->xsiResetActor = 1;
     o->objectNameType = 0;

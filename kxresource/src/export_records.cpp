@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "chunk_types.h"
+#include "exporter_defaults.h"
 #include "fields.h"
 #include "value_tables.h"
 
@@ -203,22 +204,7 @@ void SetDefaults(void* record) {
     o->textureAnimationKeyMargin = -1;
     o->outputTextureAnimation = 0x4000007Fu;  // UOFFSET|VOFFSET|PIC|BLEND|UREPEAT|VREPEAT|USCALE|OUTPUT
     o->customAttrMotKeyType = 2;              // TKEY
-    o->mayaUseTangentSpace = 1;
-    o->maxChVColor = 1;
-    o->maxChVAlpha = 1;
-    o->maxChVIllumination = 1;
-    o->maxChUV = 1;
-    o->maxRotateType = 3;    // ALLXZY
-    o->maxUVFreezeType = 3;  // KXUV
-    o->useKXInheritMode = 1;
-    o->userIDMotionKeyType = 1;  // KEY
-    o->maxUseKXInheritMode = 1;
-    o->maxMapChVcolor = -100;
-    o->maxMapChVAlpha = -100;
-    o->maxMapChVSpecular = -100;
-    o->maxMapChUV = -100;
-    o->vertexEpsilon = 0.0100000f;
-    o->xsiOutputHideObject = 1;
+    SetExporterSideDefaults(o);
     o->xsiShapeVtxPosEpsilon = 0.0100000f;
     o->xsiShapeVtxNorEpsilon = 0.0100000f;
     o->xsiKXTextureMappingMode = 1;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "chunk_types.h"
+#include "exporter_defaults.h"
 #include "fields.h"
 #include "kxr.h"
 #include "lib_convert_defaults.h"
@@ -152,22 +153,7 @@ void SceneDefaults(void* record) {
     o->morphWtMotionKeyMargin = -1;
     o->materialAnimationKeyMargin = -1;
     o->textureAnimationKeyMargin = -1;
-    o->mayaUseTangentSpace = 1;
-    o->maxChVColor = 1;
-    o->maxChVAlpha = 1;
-    o->maxChVIllumination = 1;
-    o->maxChUV = 1;
-    o->maxRotateType = 3;    // ALLXZY
-    o->maxUVFreezeType = 3;  // KXUV
-    o->useKXInheritMode = 1;
-    o->userIDMotionKeyType = 1;  // KEY
-    o->maxUseKXInheritMode = 1;
-    o->maxMapChVcolor = -100;
-    o->maxMapChVAlpha = -100;
-    o->maxMapChVSpecular = -100;
-    o->maxMapChUV = -100;
-    o->vertexEpsilon = 0.01f;
-    o->xsiOutputHideObject = 1;
+    SetExporterSideDefaults(o);
     o->xsiShapeVtxPosEpsilon = 0.01f;
     o->xsiShapeVtxNorEpsilon = 0.01f;
     o->xsiKXTextureMappingMode = 1;
@@ -323,5 +309,9 @@ KXR_DEFAULTS(kxrSetDefaultMQ12ConvertOptions, "MQ12ConvertOptions")
 KXR_DEFAULTS(kxrSetDefaultDirectXG20ConvertOptions, "DirectXG20ConvertOptions")
 KXR_DEFAULTS(kxrSetDefaultPS3ConvertOptions, "PS3ConvertOptions")
 #undef KXR_DEFAULTS
+
+void kxrSetTargetPartConvertOptions(KXRConvertOptions* o, const char* typeName) {
+    if (o && typeName) kxr::Apply(kxr::lib::TargetDefaults(typeName), reinterpret_cast<unsigned char*>(o));
+}
 
 }  // extern "C"

@@ -44,3 +44,7 @@ struct TTBytes {
 // Writes the parts as one file that replaces `path` only when complete.
 // TT_OK, TT_ERR_OPEN, TT_ERR_WRITE or TT_ERR_NO_NAME.
 int ttWriteWholeFile(const char* path, const TTBytes* parts, int count);
+
+// Fills the mip chain of a writer down to level `smallest`: the usual
+// filter, or with `repeat` the wrapping filter over the levels still missing.
+int ttBuildMipChain(PVR_Input* input, int smallest, bool repeat);

@@ -148,3 +148,14 @@ int TTHalveLevelWrapped(const TTTexelLevel* source, TTTexelLevel* destination) {
 }
 
 }  // extern "C"
+
+int ttBuildMipChain(PVR_Input* input, int smallest, bool repeat) {
+    if (!repeat) return PVR_SetMipmaps(input);
+    for (int i = 1; i <= smallest && i < TT_MAX_LEVELS; ++i) {
+        if (input->levels[i].texels) continue;
+        if (int r = TTHalveLevelWrapped(&input->levels[i - 1], &input->levels[i])) return r;
+    }
+    input->MipmapCnt = smallest + 1 < TT_MAX_LEVELS ? smallest + 1 : TT_MAX_LEVELS;
+    return TT_OK;
+}
+

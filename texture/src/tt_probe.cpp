@@ -100,6 +100,21 @@ int DdsSize(FILE* f, int32_t* w, int32_t* h, int32_t* b) {
     return TT_OK;
 }
 
+// The first chunk `want` takes, walking up to the end of the bytes; a length
+// past what remains ends the walk.
+template <class Want>
+const uint8_t* FindChunk(const std::vector<uint8_t>& bytes, Want want) {
+    size_t at = 0;
+    while (at + 8 <= bytes.size()) {
+        const uint8_t* chunk = &bytes[at];
+        uint32_t length = ttGet32(chunk + 4);
+        if (length > bytes.size() - at - 8) break;
+        if (want(chunk, length)) return chunk;
+        at += 8 + static_cast<size_t>(length);
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 extern "C" {
@@ -230,44 +245,37 @@ int TTGetContainerInfo(const char* path, TTImageInfo* info, const char* searchFo
     std::string where;
     std::vector<uint8_t> bytes = ReadSource(path, info, searchFolder, &where);
     if (bytes.empty()) return 0;
-    size_t at = 0;
-    bool texture = false;
-    while (at + 8 <= bytes.size()) {
-        const uint8_t* chunk = &bytes[at];
-        uint32_t length = ttGet32(chunk + 4);
-        if (length > bytes.size() - at - 8) break;
-        const uint8_t* payload = chunk + 8;
-        if ((!std::memcmp(chunk, "GBIX", 4) || !std::memcmp(chunk, "GCIX", 4)) && length >= 8) {
-            bool big = chunk[1] == 'C';
-            info->globalIndex = static_cast<int32_t>(Get32(payload, big));
-            info->paletteBank = static_cast<int32_t>(Get32(payload + 4, big));
-        } else if ((!std::memcmp(chunk, "PVRT", 4) || !std::memcmp(chunk, "UVRT", 4) || !std::memcmp(chunk, "GVRT", 4)) &&
-                   length >= 8) {
-            bool gc = chunk[0] == 'G';
-            uint32_t type = Get32(payload, gc);
-            info->typeCode = static_cast<int32_t>(type & 0xFFFF);
-            info->width = Get16(payload + 4, gc), info->height = Get16(payload + 6, gc);
-            info->pixelFormat = static_cast<int32_t>(type & 0xFF);
-            info->bitsPerTexel = TTGetTypeBpp(type);
-            // Every console, Xbox DXT types included, takes the mode of its category.
-            if (gc)
-                TTGcCategoryToMode(type, &info->textureMode, &info->mipmapped), info->fileKind = 8;
-            else if (chunk[0] == 'U' || TTIsUvrType(type))
-                TTCategoryToMode(type, &info->textureMode, &info->mipmapped), info->fileKind = 22;
-            else if (TTIsSvrType(type))
-                TTCategoryToMode(type, &info->textureMode, &info->mipmapped), info->fileKind = 7;
-            else if (TTIsXvrType(type))
-                TTCategoryToMode(type, &info->textureMode, &info->mipmapped), info->fileKind = 9;
-            else if (TTIsPvrType(type))
-                TTCategoryToMode(type, &info->textureMode, &info->mipmapped), info->fileKind = 5;
-            else
-                TTWarning("Warning : Not support now %x\n", type);
-            texture = true;
-            break;
+    const uint8_t* chunk = FindChunk(bytes, [info](const uint8_t* c, uint32_t length) {
+        if (length < 8) return false;
+        if (!std::memcmp(c, "GBIX", 4) || !std::memcmp(c, "GCIX", 4)) {
+            bool big = c[1] == 'C';
+            info->globalIndex = static_cast<int32_t>(Get32(c + 8, big));
+            info->paletteBank = static_cast<int32_t>(Get32(c + 12, big));
+            return false;
         }
-        at += 8 + static_cast<size_t>(length);
-    }
-    if (!texture) return 0;
+        return !std::memcmp(c, "PVRT", 4) || !std::memcmp(c, "UVRT", 4) || !std::memcmp(c, "GVRT", 4);
+    });
+    if (!chunk) return 0;
+    const uint8_t* payload = chunk + 8;
+    bool gc = chunk[0] == 'G';
+    uint32_t type = Get32(payload, gc);
+    info->typeCode = static_cast<int32_t>(type & 0xFFFF);
+    info->width = Get16(payload + 4, gc), info->height = Get16(payload + 6, gc);
+    info->pixelFormat = static_cast<int32_t>(type & 0xFF);
+    info->bitsPerTexel = TTGetTypeBpp(type);
+    // Every console, Xbox DXT types included, takes the mode of its category.
+    if (gc)
+        TTGcCategoryToMode(type, &info->textureMode, &info->mipmapped), info->fileKind = 8;
+    else if (chunk[0] == 'U' || TTIsUvrType(type))
+        TTCategoryToMode(type, &info->textureMode, &info->mipmapped), info->fileKind = 22;
+    else if (TTIsSvrType(type))
+        TTCategoryToMode(type, &info->textureMode, &info->mipmapped), info->fileKind = 7;
+    else if (TTIsXvrType(type))
+        TTCategoryToMode(type, &info->textureMode, &info->mipmapped), info->fileKind = 9;
+    else if (TTIsPvrType(type))
+        TTCategoryToMode(type, &info->textureMode, &info->mipmapped), info->fileKind = 5;
+    else
+        TTWarning("Warning : Not support now %x\n", type);
     PVR_Input decoded{};
     int kind = info->fileKind ? info->fileKind : TTGetFileKind(path);
     int result = TTLoadContainerTexels(&decoded, kind, where.c_str());
@@ -288,28 +296,18 @@ int TTGetPaletteFileInfo(const char* path, TTImageInfo* info, const char* search
     std::string where;
     std::vector<uint8_t> bytes = ReadSource(path, info, searchFolder, &where);
     if (bytes.empty()) return 0;
-    size_t at = 0;
-    bool found = false;
-    while (at + 8 <= bytes.size()) {
-        const uint8_t* chunk = &bytes[at];
-        uint32_t length = ttGet32(chunk + 4);
-        if (length > bytes.size() - at - 8) break;
-        if (length >= 8 && (!std::memcmp(chunk, "PVPL", 4) || !std::memcmp(chunk, "GVPL", 4) ||
-                            !std::memcmp(chunk, "UVPL", 4))) {
-            bool big = chunk[0] == 'G';
-            const uint8_t* payload = chunk + 8;
-            int format = Get16(payload, big) & 0xFF;
-            info->pixelFormat = format;
-            info->paletteBank = Get16(payload + 2, big);
-            info->paletteEntries = Get16(payload + 6, big);
-            info->bitsPerTexel = info->paletteEntries == 16 ? 4 : 8;
-            info->fileKind = chunk[0] == 'G' ? 12 : chunk[0] == 'U' ? 23 : (format == 8 || format == 9) ? 11 : 10;
-            found = true;
-            break;
-        }
-        at += 8 + static_cast<size_t>(length);
-    }
-    if (!found) return 0;
+    const uint8_t* chunk = FindChunk(bytes, [](const uint8_t* c, uint32_t length) {
+        return length >= 8 && (!std::memcmp(c, "PVPL", 4) || !std::memcmp(c, "GVPL", 4) || !std::memcmp(c, "UVPL", 4));
+    });
+    if (!chunk) return 0;
+    bool big = chunk[0] == 'G';
+    const uint8_t* payload = chunk + 8;
+    int format = Get16(payload, big) & 0xFF;
+    info->pixelFormat = format;
+    info->paletteBank = Get16(payload + 2, big);
+    info->paletteEntries = Get16(payload + 6, big);
+    info->bitsPerTexel = info->paletteEntries == 16 ? 4 : 8;
+    info->fileKind = chunk[0] == 'G' ? 12 : chunk[0] == 'U' ? 23 : (format == 8 || format == 9) ? 11 : 10;
     // A palette is shown as a 16 x 16 image of its entries.
     info->width = info->height = 16;
     TTSuggestMode(TTGetWorkingSettings()->target, info);

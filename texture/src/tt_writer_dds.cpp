@@ -18,16 +18,6 @@ int DdsBits(int format) {
     }
 }
 
-int BuildChain(PVR_Input* input, int smallest, bool repeat) {
-    if (!repeat) return PVR_SetMipmaps(input);
-    for (int i = 1; i <= smallest && i < TT_MAX_LEVELS; ++i) {
-        if (input->levels[i].texels) continue;
-        if (int r = TTHalveLevelWrapped(&input->levels[i - 1], &input->levels[i])) return r;
-    }
-    input->MipmapCnt = smallest + 1 < TT_MAX_LEVELS ? smallest + 1 : TT_MAX_LEVELS;
-    return TT_OK;
-}
-
 }  // namespace
 
 extern "C" {
@@ -55,7 +45,7 @@ int TTWriteDdsTexture(uint32_t category) {
     bool repeat = W->writerSwitch2 != 0;
     bool lacks = input->MipmapCnt <= smallest || !input->levels[smallest].texels;
     if (W->mipmap && lacks) {
-        if (int r = BuildChain(input, smallest, repeat)) return done(r);
+        if (int r = ttBuildMipChain(input, smallest, repeat)) return done(r);
     }
     int skip = W->baseLevel;
     if (skip > 0) {
@@ -66,7 +56,7 @@ int TTWriteDdsTexture(uint32_t category) {
         if (!W->mipmap) {
             for (int i = 1; i < TT_MAX_LEVELS; ++i) TTFree(input->levels[i].texels), input->levels[i] = {};
             input->MipmapCnt = 1;
-            if (int r = BuildChain(input, smallest, repeat)) return done(r);
+            if (int r = ttBuildMipChain(input, smallest, repeat)) return done(r);
         }
     }
     if (W->dither)

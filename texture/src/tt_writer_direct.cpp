@@ -39,16 +39,6 @@ int Bits(Console c, uint32_t category, int format) {
     return 16;
 }
 
-int BuildChain(PVR_Input* input, int smallest, bool repeat) {
-    if (!repeat) return PVR_SetMipmaps(input);
-    for (int i = 1; i <= smallest && i < TT_MAX_LEVELS; ++i) {
-        if (input->levels[i].texels) continue;
-        if (int r = TTHalveLevelWrapped(&input->levels[i - 1], &input->levels[i])) return r;
-    }
-    input->MipmapCnt = smallest + 1 < TT_MAX_LEVELS ? smallest + 1 : TT_MAX_LEVELS;
-    return TT_OK;
-}
-
 int Write(Console console, uint32_t category) {
     PVR_Input* input = TTGetWorkingInput();
     TTConvertSettings* W = TTGetWorkingSettings();
@@ -86,7 +76,7 @@ int Write(Console console, uint32_t category) {
     bool repeat = W->writerSwitch2 != 0;
     bool lacks = input->MipmapCnt <= smallest || !input->levels[smallest].texels;
     if (W->mipmap && lacks)
-        if (int r = BuildChain(input, smallest, repeat)) return done(r);
+        if (int r = ttBuildMipChain(input, smallest, repeat)) return done(r);
     int skip = W->baseLevel;
     if (skip > 0) {
         int required = console == Console::Pvr || console == Console::Xbox ? 3 : 0;
@@ -95,7 +85,7 @@ int Write(Console console, uint32_t category) {
             return done(TT_ERR_UNSUPPORTED);
         }
         if (!W->mipmap && lacks)
-            if (int r = BuildChain(input, smallest, repeat)) return done(r);
+            if (int r = ttBuildMipChain(input, smallest, repeat)) return done(r);
     }
     if (W->dither)
         for (int i = 0; i < input->MipmapCnt && i < TT_MAX_LEVELS; ++i)

@@ -1,8 +1,10 @@
 // Builds small scenes through the scene library's C interface for the
-// reader tests.
+// reader tests, the end-to-end tests and the converter library tests.
 #pragma once
 
+#include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "zqr.h"
@@ -20,5 +22,15 @@ struct SceneParts {
 SceneParts MakeScene(const char* objectName, const char* rootName);
 // Names of the root's children in sibling order.
 std::vector<std::string> ChildNames(ZQR_HANDLE* root);
+// Keys (frame, value) of a float key type.
+ZQR_HANDLE FloatKeys(const std::vector<std::pair<float, float>>& keys, int32_t type = ZQM_FLOATKEY);
+// Polygons over `vertices` (indices per polygon), one normal per polygon
+// (cycling through `normals`), UVs per corner, all in one material cluster.
+ZQR_HANDLE Model(ZQR_HANDLE* vertices, const std::vector<std::vector<int32_t>>& polygons,
+                 const std::vector<std::array<float, 3>>& normals, int32_t clusterId);
+// The scene "demo" (frames 0 to 10), object "cube": a cube textured with
+// "wood.tga" on node "body", a skinned strip on "skin" weighted to "bone"
+// (which swings) and its child `tipName`, a camera "cam" and a light "lamp".
+SceneParts DemoScene(const char* tipName);
 
 }  // namespace readtest
