@@ -1,19 +1,35 @@
-// Fuzz entry for the container chunk readers: the bytes are searched as a
-// memory stream for the index, texture and palette chunks, and a texture
-// chunk that is found is decoded as far as its payload reaches; then the
-// whole image goes through the console texel decoders.
+// Fuzz entry for the container and palette readers. The first byte picks the
+// entry point (byte % 5):
+//   0  chunk readers on a memory stream, then the whole-image decoder
+//   1  palette bank reader; next byte is the bank index (signed)
+//   2  in-memory header reader; signed palette index, 16-bit little-endian
+//      palette length, then palette bytes and container bytes
+//   3  container as 32-bit texels through registered memory files; a flags
+//      byte (bit 0 level 0 only, the rest picks the palette suffix), then the
+//      same split as 2
+//   4  source probing and loading of a registered file; next byte picks the
+//      suffix
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "ttlib.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size > (1u << 20)) return 0;
-    std::vector<uint8_t> bytes(data, data + size);
-    TTPushReportMode(0);
+namespace {
+
+// Touch every byte so a short block shows up under the sanitizer.
+void Touch(const uint8_t* p, int64_t n) {
+    uint8_t sum = 0;
+    for (int64_t i = 0; i < n; ++i) sum ^= p[i];
+    volatile uint8_t sink = sum;
+    (void)sink;
+}
+
+void ChunkReaders(std::vector<uint8_t>& bytes) {
     TTMemFile* m = TTMemOpen(bytes.data(), static_cast<int32_t>(bytes.size()));
-    if (m == TT_MEM_INVALID) return 0;
+    if (m == TT_MEM_INVALID) return;
     int kind = 0;
     TTIndexHeader index{};
     TTReadGlobalIndex(&index, m, &kind, 0, 0);
@@ -43,6 +59,105 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (TTDecodeContainerImage(&input, nullptr, nullptr, nullptr, nullptr, bytes.data(),
                                static_cast<int32_t>(bytes.size())) == 0)
         TTFreeDecodedInput(&input);
-    TTPushReportMode(1);
+}
+
+void PaletteBank(const uint8_t* data, size_t size) {
+    if (size < 1) return;
+    std::vector<uint8_t> bytes(data + 1, data + size);
+    TTPalette record{};
+    uint8_t colours[256 * 4];
+    int bankId = 0, count = 0;
+    if (TTReadPaletteBank(&record, colours, &bankId, &count, bytes.data(), static_cast<int32_t>(bytes.size()),
+                          static_cast<int8_t>(data[0])) == 0) {
+        if (count < 0 || count > 256 || record.entries) __builtin_trap();
+        Touch(colours, static_cast<int64_t>(count) * 4);
+    }
+}
+
+// Palette part and container part of modes 2 and 3.
+struct Split {
+    std::vector<uint8_t> palette, container;
+};
+
+Split SplitInput(const uint8_t* data, size_t size) {
+    size_t cut = std::min<size_t>(static_cast<size_t>(data[0]) | static_cast<size_t>(data[1]) << 8, size - 2);
+    return {std::vector<uint8_t>(data + 2, data + 2 + cut), std::vector<uint8_t>(data + 2 + cut, data + size)};
+}
+
+void InfoFromMemory(const uint8_t* data, size_t size) {
+    if (size < 3) return;
+    Split parts = SplitInput(data + 1, size - 1);
+    const int32_t n = static_cast<int32_t>(parts.container.size());
+    TTContainerInfo info{};
+    int r = TTGetContainerInfoFromMemory(&info, parts.container.data(), n,
+                                         parts.palette.empty() ? nullptr : parts.palette.data(),
+                                         static_cast<int32_t>(parts.palette.size()), static_cast<int8_t>(data[0]));
+    if (r == 0 && (info.dataOffset < 0 || info.dataOffset > n || info.paletteCount < 0 || info.paletteCount > 256))
+        __builtin_trap();
+}
+
+void ContainerArgb(const uint8_t* data, size_t size) {
+    if (size < 3) return;
+    static const char* const kPalettes[] = {"fuzz.pvp", "fuzz.svp", "fuzz.gvp", "fuzz.xvp", "fuzz.uvp"};
+    const char* palette = kPalettes[(data[0] >> 1) % 5];
+    const bool firstOnly = data[0] & 1;
+    Split parts = SplitInput(data + 1, size - 1);
+    const char* name = "fuzz.ctr";
+    bool haveContainer = TTRegisterMemoryFile(name, parts.container.data(), static_cast<int32_t>(parts.container.size()));
+    bool havePalette = TTRegisterMemoryFile(palette, parts.palette.data(), static_cast<int32_t>(parts.palette.size()));
+    if (haveContainer) {
+        int width = 0, height = 0, levels = 0;
+        uint8_t *texels = nullptr, *base = nullptr;
+        uint32_t type = 0;
+        int r = firstOnly ? TTLoadContainerArgbDirect(&width, &height, &texels, &type, name, &base, &levels)
+                          : TTLoadContainerArgb(&width, &height, &texels, &type, name, &base, &levels);
+        if (texels) {
+            if (r < 0 || base != texels + static_cast<int64_t>(r) * 4) __builtin_trap();
+            Touch(texels, (static_cast<int64_t>(r) + static_cast<int64_t>(width) * height) * 4);
+            TTFree(texels);
+        }
+    }
+    if (havePalette) TTUnregisterMemoryFile(palette);
+    if (haveContainer) TTUnregisterMemoryFile(name);
+}
+
+void Probe(const uint8_t* data, size_t size) {
+    if (size < 2) return;
+    static const char* const kNames[] = {"fuzz.pvr", "fuzz.svr", "fuzz.gvr", "fuzz.xvr", "fuzz.uvr", "fuzz.pvp",
+                                         "fuzz.svp", "fuzz.gvp", "fuzz.uvp", "fuzz.bmp", "fuzz.tga", "fuzz.pic",
+                                         "fuzz.pix", "fuzz.iff", "fuzz.rla", "fuzz.tm2", "fuzz.dds", "fuzz.gif",
+                                         "fuzz.png", "fuzz.jpg", "fuzz"};
+    const char* name = kNames[data[0] % (sizeof kNames / sizeof kNames[0])];
+    std::vector<uint8_t> bytes(data + 1, data + size);
+    if (!TTRegisterMemoryFile(name, bytes.data(), static_cast<int32_t>(bytes.size()))) return;
+    // Probes the file, then loads it as 32-bit texels.
+    PVR_Input* input = nullptr;
+    if (TTLoadInput(&input, name) == 0) {
+        for (int i = 0; i < input->MipmapCnt && i < TT_MAX_LEVELS; ++i) {
+            const TTTexelLevel& level = input->levels[i];
+            if (level.texels) Touch(level.texels, static_cast<int64_t>(level.width) * level.height * 4);
+        }
+        TTDeleteInput(&input);
+    }
+    TTUnregisterMemoryFile(name);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 1 || size > (1u << 20)) return 0;
+    TTPushReportMode(0);
+    switch (data[0] % 5) {
+        case 0: {
+            std::vector<uint8_t> bytes(data + 1, data + size);
+            ChunkReaders(bytes);
+            break;
+        }
+        case 1: PaletteBank(data + 1, size - 1); break;
+        case 2: InfoFromMemory(data + 1, size - 1); break;
+        case 3: ContainerArgb(data + 1, size - 1); break;
+        default: Probe(data + 1, size - 1); break;
+    }
+    TTPopReportMode();
     return 0;
 }

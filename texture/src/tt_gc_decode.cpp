@@ -203,7 +203,8 @@ int TTDecodeGvrTexels(PVR_Input* input, const uint8_t* payload, int32_t length, 
                     v = x & 1 ? src[p] & 15 : src[p] >> 4;
                     if (palette) {
                         uint8_t& out = level[k / 2];
-                        out = static_cast<uint8_t>(x & 1 ? (out & 0xF0) | v : (out & 0x0F) | v << 4);
+                        // Packed by texel number: one-wide levels have x even throughout.
+                        out = static_cast<uint8_t>(k & 1 ? (out & 0xF0) | v : (out & 0x0F) | v << 4);
                         continue;
                     }
                 } else if (bits == 8) {

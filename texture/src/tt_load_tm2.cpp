@@ -72,7 +72,9 @@ int TTLoadTm2Texels(PVR_Input* input, const char* path) {
     // The record holds at most its array of levels.
     const int levels = p.mipmaps < 1 ? 1 : p.mipmaps > TT_MAX_LEVELS ? TT_MAX_LEVELS : p.mipmaps;
     int32_t offsets[TT_MAX_LEVELS + 1] = {};
-    for (int i = 0; i < levels; ++i) offsets[i + 1] = offsets[i] + LevelBytes(p.width >> i, p.height >> i, bits);
+    // Only sides that passed the checks keep the sum within 32 bits.
+    for (int i = 0; rc == TT_OK && i < levels; ++i)
+        offsets[i + 1] = offsets[i] + LevelBytes(p.width >> i, p.height >> i, bits);
     uint8_t* data = nullptr;
     uint8_t clut[256 * 4] = {};  // blue, green, red, alpha; unused entries stay zero
     if (rc == TT_OK) {

@@ -210,6 +210,8 @@ int TTGetTgaInfo(const char* p, TTImageInfo* i, const char* f) {
     return r;
 }
 
+}  // extern "C"
+
 namespace {
 
 uint32_t Get32(const uint8_t* p, bool big) { return big ? ttSwap32(ttGet32(p)) : ttGet32(p); }
@@ -236,6 +238,8 @@ int QuietAlpha(const PVR_Input& input) {
 }
 
 }  // namespace
+
+extern "C" {
 
 // Chunks are walked up to the file size; every length is checked against
 // what remains. The alpha kind comes from the decoded texels.

@@ -58,8 +58,14 @@ int Rect(uint8_t* destination, const uint8_t* source, int width, int height, int
     if (!PowerOfTwo(width) || !PowerOfTwo(height)) return TT_ERR_LAST;
     int side = width < height ? width : height;
     int count = (width > height ? width : height) / side;
+    if (side == 1 && bits == 4) {
+        // Single-texel squares are half a byte: both orders run texel by
+        // texel, only the nibble order within a byte differs.
+        for (uint32_t k = 0; k < static_cast<uint32_t>(count); ++k)
+            PutNibble(destination, k, twiddle, GetNibble(source, k, !twiddle));
+        return TT_OK;
+    }
     size_t squareBytes = static_cast<size_t>(side) * side * bits / 8;
-    if (squareBytes == 0) squareBytes = 1;
     if (width <= height) {
         for (int k = 0; k < count; ++k) {
             int r = Square(destination + k * squareBytes, source + k * squareBytes, side, bits, twiddle);

@@ -241,6 +241,14 @@ TEST_F(TtContainerArgb, GameCubeTilesAndBindPalettes) {
              d[32 + 3 * 4] = 0x30;  // row 3, texel 0: index 3
              return d;
          }(), 0, 3, 0xFF00FF00u, 0xFF000000u},
+        // One texel wide: the second row's index must not land on the first texel.
+        {"BIND4 RGB565 1x2", 0x1808, 1, 2, [] {
+             Bytes d;
+             for (uint32_t i = 0; i < 16; ++i) Be16(d, i == 3 ? 0x07E0 : 0);
+             d.resize(64, 0);
+             d[32 + 4] = 0x30;  // row 1: index 3
+             return d;
+         }(), 0, 1, 0xFF00FF00u, 0xFF000000u},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

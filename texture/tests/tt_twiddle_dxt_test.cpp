@@ -24,7 +24,7 @@ TEST(TtTwiddle, SmallSquares) {
 TEST(TtTwiddle, RoundTripsAndWideLevels) {
     struct Case {
         int w, h, bits;
-    } cases[] = {{8, 8, 8}, {8, 8, 4}, {16, 16, 16}, {16, 8, 8}, {8, 32, 16}, {32, 8, 4}};
+    } cases[] = {{8, 8, 8}, {8, 8, 4}, {16, 16, 16}, {16, 8, 8}, {8, 32, 16}, {32, 8, 4}, {1, 16, 4}, {16, 1, 4}};
     for (const auto& k : cases) {
         size_t bytes = static_cast<size_t>(k.w) * k.h * k.bits / 8;
         std::vector<uint8_t> linear(bytes), twiddled(bytes), back(bytes);
