@@ -687,6 +687,14 @@ int zqcPrepareLight(KXC_LIGHT* light, const KXRConvertOptions*) {
 int zqcMakeValidName(KXC_TEXT* name) {
     for (size_t i = 0; i < name->length; ++i) {
         const unsigned char c = static_cast<unsigned char>(name->text[i]);
+        // Scene names are Shift_JIS: the second byte of a two-byte character
+        // may look like an ASCII letter and must go with its lead byte.
+        const bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+        if (lead && i + 1 < name->length) {
+            name->text[i] = '_';
+            name->text[++i] = '_';
+            continue;
+        }
         const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
         if (!letter) name->text[i] = '_';
     }

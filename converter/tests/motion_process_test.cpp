@@ -276,11 +276,24 @@ TEST_F(MotionProcess, NodeNamesConflictAfterValidation) {
 }
 
 TEST_F(MotionProcess, ValidNamesKeepOnlyLettersAndDigits) {
-    KXC_TEXT t{};
-    zqcSetText(&t, "a-b.c\x82\xa0/9");
-    zqcMakeValidName(&t);
-    EXPECT_STREQ(t.c_str(), "a_b_c___9");
-    zqcFreeText(&t);
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"a-b.c\x82\xa0/9", "a_b_c___9"},
+        // Two-byte characters whose second byte is an ASCII letter or digit.
+        {"x\x83\x41y", "x__y"},
+        {"\x88\x9f" "\x83\x4e" "1", "____1"},
+        // Half-width katakana is one byte; a lead byte at the end stands alone.
+        {"\xb1" "b\x82", "_b_"},
+    };
+    for (const auto& c : cases) {
+        KXC_TEXT t{};
+        zqcSetText(&t, c.in);
+        zqcMakeValidName(&t);
+        EXPECT_STREQ(t.c_str(), c.out) << c.in;
+        zqcFreeText(&t);
+    }
 }
 
 TEST_F(MotionProcess, GlobalScaleReachesKeysAndTangentValues) {
