@@ -82,29 +82,42 @@ void kxcOutputEffectList(KXWriter* chain, const KXC_OBJECT* object, const KXEffe
         kxwPrintText(chain, "};\n\n");
     }
 
-    kxwPrint(chain, "!gT2", "%s %s%s[] =\n", {"Sint16", "kxtechniqueidx_", name});
-    kxwPrintText(chain, "{\n");
-    kxwPrintText(chain, "%s", {"\t"});
-    int32_t written = 0;
-    for (const KXC_SUBOBJECT* s = object->subObjects.head; s; s = s->next) {
-        for (const KXC_TRIGROUP* g = s->groups.head; g; g = g->next) {
-            kxwPrint(chain, "s", "% 6d,", {TechniqueOf(object, g->materialIndex)});
-            if (++written % 16 == 0) kxwPrintText(chain, "\n%s", {"\t"});
+    // An empty array is no valid C initialiser: without groups the pointer is NULL.
+    const int32_t written = kxcTechniqueIndexCount(object);
+    if (written > 0) {
+        kxwPrint(chain, "!gT2", "%s %s%s[] =\n", {"Sint16", "kxtechniqueidx_", name});
+        kxwPrintText(chain, "{\n");
+        kxwPrintText(chain, "%s", {"\t"});
+        int32_t n = 0;
+        for (const KXC_SUBOBJECT* s = object->subObjects.head; s; s = s->next) {
+            for (const KXC_TRIGROUP* g = s->groups.head; g; g = g->next) {
+                kxwPrint(chain, "s", "% 6d,", {TechniqueOf(object, g->materialIndex)});
+                if (++n % 16 == 0) kxwPrintText(chain, "\n%s", {"\t"});
+            }
         }
+        kxwPrintText(chain, "\n");
+        kxwPrintText(chain, "};\n\n");
     }
-    kxwPrintText(chain, "\n");
-    kxwPrintText(chain, "};\n\n");
 
     kxwPrint(chain, "S!gT2", "%s %s%s[] =\n", {"KXS_EFFECTLIST", "kxeffectlist_", name});
     kxwPrintText(chain, "{\n");
     kxwPrintText(chain, "%s%s(\n", {"\t", "EFFLIST"});
     kxwPrint(chain, "!g!gi", "%s%s( %u ),\n", {"\t\t", "EFFLIST_TYPE", 0u});
     kxwPrint(chain, "!g!gi", "%s%s( %d ),\n", {"\t\t", "EFFLIST_N_EFFFILE", list.fileCount});
-    kxwPrint(chain, "!g!gP2", "%s%s( %s%s ),\n", {"\t\t", "EFFLIST_EFFFILELIST", "kxeffectfile_", name});
+    if (list.fileCount > 0)
+        kxwPrint(chain, "!g!gP2", "%s%s( %s%s ),\n", {"\t\t", "EFFLIST_EFFFILELIST", "kxeffectfile_", name});
+    else
+        kxwPrint(chain, "!g!gP0", "%s%s( NULL ),\n", {"\t\t", "EFFLIST_EFFFILELIST"});
     kxwPrint(chain, "!g!gi", "%s%s( %d ),\n", {"\t\t", "EFFLIST_N_TECHNAME", list.shaderCount});
-    kxwPrint(chain, "!g!gP2", "%s%s( %s%s ),\n", {"\t\t", "EFFLIST_TECHNAMELIST", "kxtechniquename_", name});
+    if (list.shaderCount > 0)
+        kxwPrint(chain, "!g!gP2", "%s%s( %s%s ),\n", {"\t\t", "EFFLIST_TECHNAMELIST", "kxtechniquename_", name});
+    else
+        kxwPrint(chain, "!g!gP0", "%s%s( NULL ),\n", {"\t\t", "EFFLIST_TECHNAMELIST"});
     kxwPrint(chain, "!g!gi", "%s%s( %d ),\n", {"\t\t", "EFFLIST_N_TECHIDX", written});
-    kxwPrint(chain, "!g!gP2", "%s%s( %s%s )\n", {"\t\t", "EFFLIST_TECHIDXLIST", "kxtechniqueidx_", name});
+    if (written > 0)
+        kxwPrint(chain, "!g!gP2", "%s%s( %s%s )\n", {"\t\t", "EFFLIST_TECHIDXLIST", "kxtechniqueidx_", name});
+    else
+        kxwPrint(chain, "!g!gP0", "%s%s( NULL )\n", {"\t\t", "EFFLIST_TECHIDXLIST"});
     kxwPrintText(chain, "%s),\n", {"\t"});
     kxwPrintText(chain, "};\n\n");
 

@@ -139,3 +139,21 @@ TEST(EffectListSource, SeparateFileCompilesWhateverTheHeaderSays) {
     const std::string compiled = outtest::CompileC(source, "box_zte");
     if (compiled != "skip") { EXPECT_EQ(compiled, "") << source; }
 }
+
+TEST(EffectListSource, ObjectWithoutMeshsetsPointsAtNoIndices) {
+    EffectObject e;
+    e.object.subObjects = {};
+    outtest::Capture out;
+    out.Run([&](KXWriter* chain) { kxcOutputEffectList(chain, &e.object, {'Z', false}); });
+    EXPECT_EQ(out.file.Unresolved(), 0);
+    const outtest::Chunk* chunk = out.file.Find("KZEF");
+    ASSERT_NE(chunk, nullptr);
+    const uint32_t main = uint32_t(chunk->mainOffset);
+    EXPECT_EQ(out.file.I32(main + 20), 0);
+    EXPECT_EQ(out.file.I32(main + 24), 0) << "no index list, no pointer";
+    const std::string checks =
+        "    const KXS_EFFECTLIST *l = &kxeffectlist_box[0];\n"
+        "    if (l->n_techidx != 0 || l->techidxlist != NULL || l->n_techname != 2) return 1;\n";
+    const std::string result = CompileAndRun(out.source, checks);
+    if (result != "skip") { EXPECT_EQ(result, "") << out.source; }
+}
