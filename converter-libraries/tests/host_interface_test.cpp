@@ -103,8 +103,10 @@ TEST(ConverterLibrary, EveryLibraryExportsTheInterfaceAndItsTexts) {
         EXPECT_STREQ(list[4], "Pixlo Ver 0.66.33 Build:Apr 16 2009 21:09:13");
         EXPECT_TRUE(StartsWith(list[5], std::string("Zqr to KXC for ") + row.targetText + " Version 1.32.00 Build: "))
             << list[5];
-        for (int i : {2, 5}) EXPECT_TRUE(Stamped(list[i])) << list[i];
+        EXPECT_TRUE(StartsWith(list[6], "KXResource Version 0.87.01 Build: ")) << list[6];
+        for (int i : {2, 5, 6}) EXPECT_TRUE(Stamped(list[i])) << list[i];
         EXPECT_STREQ(list[6], lib.Get<const char* (*)()>("kxrGetVersion")());
+        EXPECT_EQ(lib.Get<int32_t (*)()>("kxrGetVersionNo")(), 8701);
         EXPECT_EQ(lib.Get<ZqrToKxGetVersionListFunc>("ZqrToKxGetVersionList")(nullptr), list);
 
         const KXRChunkType* type = lib.Get<dllGetConvertOptionsFunc>("dllGetConvertOptions")();

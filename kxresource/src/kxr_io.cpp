@@ -13,7 +13,11 @@
 namespace kxr {
 namespace {
 
-#ifdef KXR_FRONTEND_BUILD
+#if defined(KXR_LIBRARY_BUILD)
+// The converter libraries carry the front end's code under their own version.
+constexpr char kVersionText[] = "0.87.01";
+constexpr int32_t kVersionNo = 8701;
+#elif defined(KXR_FRONTEND_BUILD)
 // The front end links the earlier build of this library.
 constexpr char kVersionText[] = "0.87.00";
 constexpr int32_t kVersionNo = 8700;
