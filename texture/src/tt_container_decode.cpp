@@ -36,27 +36,6 @@ void Store(uint8_t* out, uint8_t a, uint8_t r, uint8_t g, uint8_t b) {
     out[0] = b, out[1] = g, out[2] = r, out[3] = a;
 }
 
-// The embedded palette of BIND types becomes the input's only bank.
-int AddBank(PVR_Input* input, const uint8_t* data, int bytes, int entries, int format) {
-    auto* list = static_cast<TTPaletteBankList*>(TTMalloc(sizeof(TTPaletteBankList)));
-    auto* bank = static_cast<TTPalette*>(TTMalloc(sizeof(TTPalette)));
-    auto* copy = static_cast<uint8_t*>(TTMalloc(bytes));
-    if (!list || !bank || !copy) {
-        TTFree(list);
-        TTFree(bank);
-        TTFree(copy);
-        return TT_ERR_MEMORY;
-    }
-    memcpy(copy, data, static_cast<size_t>(bytes));
-    *bank = TTPalette{};
-    bank->pixelFormat = format;
-    bank->entryCount = entries;
-    bank->entries = copy;
-    list->count = 1;
-    list->banks = bank;
-    input->paletteBanks = list;
-    return TT_OK;
-}
 
 // Quorlane offsets of mipmapped square levels: one pad texel, then smaller levels first.
 const int32_t kPvrMipTexels[12] = {2, 1, 2, 6, 22, 86, 342, 1366, 5462, 21846, 87382, 349526};
@@ -184,6 +163,28 @@ int DecodeVq(PVR_Input* input, const uint8_t* payload, int32_t length, int width
 
 }  // namespace
 
+// The embedded palette of BIND types becomes the input's only bank.
+int ttAddOnlyBank(PVR_Input* input, const uint8_t* data, int bytes, int entries, int format) {
+    auto* list = static_cast<TTPaletteBankList*>(TTMalloc(sizeof(TTPaletteBankList)));
+    auto* bank = static_cast<TTPalette*>(TTMalloc(sizeof(TTPalette)));
+    auto* copy = static_cast<uint8_t*>(TTMalloc(bytes));
+    if (!list || !bank || !copy) {
+        TTFree(list);
+        TTFree(bank);
+        TTFree(copy);
+        return TT_ERR_MEMORY;
+    }
+    memcpy(copy, data, static_cast<size_t>(bytes));
+    *bank = TTPalette{};
+    bank->pixelFormat = format;
+    bank->entryCount = entries;
+    bank->entries = copy;
+    list->count = 1;
+    list->banks = bank;
+    input->paletteBanks = list;
+    return TT_OK;
+}
+
 extern "C" {
 
 void TTFreeDecodedInput(PVR_Input* input) {
@@ -258,7 +259,7 @@ int TTDecodeSvrTexels(PVR_Input* input, const uint8_t* payload, int32_t length, 
     if (paletteBytes) {
         int entries = paletteBytes == 32 || paletteBytes == 64 ? 16 : 256;
         int entryFormat = paletteBytes / entries == 2 ? 8 : 9;
-        int r = AddBank(input, payload, paletteBytes, entries, entryFormat);
+        int r = ttAddOnlyBank(input, payload, paletteBytes, entries, entryFormat);
         if (r) return DecodeError(input, r);
         if (entries == 256) TTSwizzlePs2Clut(entryFormat, input->paletteBanks->banks[0].entries, entries);
     }
@@ -387,7 +388,7 @@ int TTDecodeUvrTexels(PVR_Input* input, const uint8_t* payload, int32_t length, 
     input->bits = bits;
     if (paletteBytes) {
         int entries = paletteBytes == 32 || paletteBytes == 64 ? 16 : 256;
-        int r = AddBank(input, payload, paletteBytes, entries, paletteBytes / entries == 4 ? 3 : format);
+        int r = ttAddOnlyBank(input, payload, paletteBytes, entries, paletteBytes / entries == 4 ? 3 : format);
         if (r) return DecodeError(input, r);
     }
     int further = 0;

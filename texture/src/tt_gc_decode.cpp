@@ -3,6 +3,7 @@
 // turned into a bank. Every read is checked against the payload.
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tt_internal.h"
@@ -109,24 +110,11 @@ int DecodeCmpr(uint8_t* level, const uint8_t* data, int64_t room, int w, int h) 
     return TT_OK;
 }
 
+// GameCube palettes are big-endian 16-bit entries; the bank keeps them little-endian.
 int AddBindBank(PVR_Input* input, const uint8_t* data, int entries, int format) {
-    auto* list = static_cast<TTPaletteBankList*>(TTMalloc(sizeof(TTPaletteBankList)));
-    auto* bank = static_cast<TTPalette*>(TTMalloc(sizeof(TTPalette)));
-    auto* copy = static_cast<uint8_t*>(TTMalloc(entries * 2));
-    if (!list || !bank || !copy) {
-        TTFree(list);
-        TTFree(bank);
-        TTFree(copy);
-        return TT_ERR_MEMORY;
-    }
-    for (int i = 0; i < entries; ++i) copy[2 * i] = data[2 * i + 1], copy[2 * i + 1] = data[2 * i];
-    *bank = TTPalette{};
-    bank->pixelFormat = format;
-    bank->entryCount = entries;
-    bank->entries = copy;
-    list->count = 1;
-    list->banks = bank;
-    input->paletteBanks = list;
+    if (int r = ttAddOnlyBank(input, data, entries * 2, entries, format)) return r;
+    auto* copy = static_cast<uint8_t*>(input->paletteBanks->banks[0].entries);
+    for (int i = 0; i < entries; ++i) std::swap(copy[2 * i], copy[2 * i + 1]);
     return TT_OK;
 }
 

@@ -48,3 +48,5 @@ int ttWriteWholeFile(const char* path, const TTBytes* parts, int count);
 // Fills the mip chain of a writer down to level `smallest`: the usual
 // filter, or with `repeat` the wrapping filter over the levels still missing.
 int ttBuildMipChain(PVR_Input* input, int smallest, bool repeat);
+// Makes a copy of `bytes` palette bytes the input's only bank; 0 or TT_ERR_MEMORY.
+int ttAddOnlyBank(PVR_Input* input, const uint8_t* data, int bytes, int entries, int format);
