@@ -31,9 +31,9 @@
 #include "kxc_records.h"
 #include "kxr.h"
 #include "zqc.h"
-#include "zqc_model.h"
-#include "zqc_stages.h"
-#include "zqc_unify.h"
+#include "model/zqc_model.h"
+#include "driver/zqc_stages.h"
+#include "model/zqc_unify.h"
 
 namespace {
 

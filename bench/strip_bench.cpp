@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "kxc_records.h"
-#include "zqc_strip.h"
+#include "strips/zqc_strip.h"
 
 namespace {
 

@@ -2,10 +2,6 @@
 #include "zqrtokx_target.h"
 
 const ZqrToKxTarget& zqrtokxTarget() {
-    static const ZqrToKxTarget target{
-        "ZqrToKxQV", "Torveline", 'Q', 0, false, &kxrGetTorvelinConvertOptionsType, "KXPCViewerQV",
-        "board vertex arrays, primitive index arrays and meshset lists, morph target arrays and materials",
-        &zqrtokxRunMissingBackEnd,
-    };
+    static const ZqrToKxTarget target{ZQC_TARGET_BOARD, &kxrGetTorvelinConvertOptionsType, "KXPCViewerQV", &zqrtokxRunCommonSteps};
     return target;
 }

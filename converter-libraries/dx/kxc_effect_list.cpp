@@ -7,10 +7,10 @@
 #include <memory>
 #include <vector>
 
-#include "kxc_out_common.h"
+#include "records/kxc_out_common.h"
 #include "kxwriter.h"
 #include "platform/path.h"
-#include "zqc_internal.h"
+#include "driver/zqc_internal.h"
 
 namespace {
 

@@ -2,10 +2,6 @@
 #include "zqrtokx_target.h"
 
 const ZqrToKxTarget& zqrtokxTarget() {
-    static const ZqrToKxTarget target{
-        "ZqrToKxDXG20", "DirectX Generation2.0", 'Z', 0, false, &kxrGetDirectXG20ConvertOptionsType, "KXPCViewerDXG20",
-        "nothing",
-        &zqrtokxRunCommonSteps,
-    };
+    static const ZqrToKxTarget target{ZQC_TARGET_DXG20, &kxrGetDirectXG20ConvertOptionsType, "KXPCViewerDXG20", &zqrtokxRunCommonSteps};
     return target;
 }

@@ -2,10 +2,6 @@
 #include "zqrtokx_target.h"
 
 const ZqrToKxTarget& zqrtokxTarget() {
-    static const ZqrToKxTarget target{
-        "ZqrToKxPS3", "PLAYSTATION3", 'C', 0, true, &kxrGetPS3ConvertOptionsType, "KXPCViewerPS3",
-        "PlayStation 3 vertex lists, primitive index arrays and meshset lists, morph target arrays and materials",
-        &zqrtokxRunMissingBackEnd,
-    };
+    static const ZqrToKxTarget target{ZQC_TARGET_PS3, &kxrGetPS3ConvertOptionsType, "KXPCViewerPS3", &zqrtokxRunCommonSteps};
     return target;
 }

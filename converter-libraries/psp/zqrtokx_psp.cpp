@@ -2,10 +2,6 @@
 #include "zqrtokx_target.h"
 
 const ZqrToKxTarget& zqrtokxTarget() {
-    static const ZqrToKxTarget target{
-        "ZqrToKxPSP", "PSP", 'U', 0, false, &kxrGetPSPConvertOptionsType, "KXPCViewerPSP",
-        "PSP vertex buffers and descriptors, primitive lists, node-ex records, command-list materials and morph members",
-        &zqrtokxRunMissingBackEnd,
-    };
+    static const ZqrToKxTarget target{ZQC_TARGET_PSP, &kxrGetPSPConvertOptionsType, "KXPCViewerPSP", &zqrtokxRunCommonSteps};
     return target;
 }

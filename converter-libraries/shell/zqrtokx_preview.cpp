@@ -81,6 +81,7 @@ ZQRTOKX_EXPORT int ZqrToKxPreview(ZQR_HANDLE*, void** viewerModule, int*, int*, 
     KXRConvertOptions options;
     zqrtokxTakeConvertOptions(zqrtokxTarget().optionType(), callerType, callerRecord, &options);
     zqSysInitSystem();
+    zqcSelectTarget(zqrtokxTarget().target);
     if (viewerModule) *viewerModule = nullptr;
     if (!g_viewer.IsLoaded() && !LoadViewer(&g_viewer)) return ZQRTOKX_PREVIEW_FAILED;
     if (!g_viewer.Symbol("ViewerMain")) {
@@ -88,7 +89,7 @@ ZQRTOKX_EXPORT int ZqrToKxPreview(ZQR_HANDLE*, void** viewerModule, int*, int*, 
         return ZQRTOKX_PREVIEW_FAILED;
     }
     kxcError(ZQRTOKX_PREVIEW_FAILED, "%s: the target preview is not available in this build.",
-             zqrtokxTarget().libraryName);
+             zqrtokxRow().libraryName);
     g_viewer.Unload();
     return ZQRTOKX_PREVIEW_FAILED;
 }

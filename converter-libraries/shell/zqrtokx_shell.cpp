@@ -1,12 +1,12 @@
 // The exported interface shared by every converter library: option transfer,
 // the conversion run, phase counting and the version texts. The library's
-// own target data comes from zqrtokxTarget().
+// own target data comes from zqrtokxTarget() and its converter row.
 #include <cstring>
 #include <string>
 
 #include "ZqrToKx.h"
-#include "kx_typed_struct_tvo.h"
-#include "zqc_internal.h"
+#include "motion/kx_typed_struct_tvo.h"
+#include "driver/zqc_internal.h"
 #include "zqrtokx_options.h"
 #include "zqrtokx_target.h"
 
@@ -38,14 +38,12 @@ void CountStep(int phaseIndex, int step, int maximum) {
 void ResetCount() { g_total = 4; }
 
 std::string Banner(const char* head, const char* tail) {
-    return std::string(head) + zqrtokxTarget().targetText + tail + kBuild;
+    return std::string(head) + zqrtokxRow().targetText + tail + kBuild;
 }
 
 }  // namespace
 
-char zqrtokxLetter(const ZqrToKxTarget& target, const KXRConvertOptions* options) {
-    return options && options->reverseEndian && target.reverseLetter ? target.reverseLetter : target.letter;
-}
+const ZQCTarget& zqrtokxRow() { return *zqcTargetRow(zqrtokxTarget().target); }
 
 ZQRTOKX_EXPORT int ZqrToKxOutput(ZQR_HANDLE* scene, const KXRChunkType* callerType, const void* callerRecord) {
     KXRConvertOptions options;
@@ -53,6 +51,7 @@ ZQRTOKX_EXPORT int ZqrToKxOutput(ZQR_HANDLE* scene, const KXRChunkType* callerTy
     // stops the run (a global scale of 0).
     zqrtokxTakeConvertOptions(zqrtokxTarget().optionType(), callerType, callerRecord, &options);
     zqSysInitSystem();
+    zqcSelectTarget(zqrtokxTarget().target);
     ZQR_HANDLE handle{};
     if (scene) handle = *scene;
     const int code = zqcRun(handle, &options, RunSteps);
@@ -108,12 +107,4 @@ ZQRTOKX_EXPORT const char** ZqrToKxGetVersionList(int* count) {
 
 ZQRTOKX_EXPORT const KXRChunkType* dllGetConvertOptions(void) {
     return zqrtokxOwnOptionType(zqrtokxTarget().optionType());
-}
-
-int zqrtokxRunMissingBackEnd(ZQCContext*, const KXRConvertOptions*) {
-    const ZqrToKxTarget& t = zqrtokxTarget();
-    zqcCallPhase(KXC_PHASE_CONVERT);
-    kxcError(KXC_ERR_FLAG_MAPPING, "%s: the %s back-end is not available in this build (%s); nothing was converted.",
-             t.libraryName, t.targetText, t.missing);
-    return KXC_ERR_FLAG_MAPPING;
 }

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "kxc_effect_list.h"
-#include "zqc_internal.h"
+#include "driver/zqc_internal.h"
 #include "zqrtokx_target.h"
 
 namespace {
@@ -13,8 +13,9 @@ bool TakesEffectList(const KXC_OBJECT& object) {
 
 int OutputEffectLists(const KXC_SCENE* scene, const KXRConvertOptions* o) {
     if (!o->outputEffectListFile) return 0;
-    const ZqrToKxTarget& t = zqrtokxTarget();
-    const KXEffectListTarget target{zqrtokxLetter(t, o), t.bigEndian};
+    const ZQCTarget& t = zqrtokxRow();
+    // The effect lists keep the row's byte order whatever reverseEndian says.
+    const KXEffectListTarget target{zqcTargetLetter(o), t.bigEndian};
     const std::string header = zqcOutputHeaderText(scene);
     for (int32_t i = 0; i < scene->objects.count; ++i) {
         if (!TakesEffectList(scene->objects[i])) continue;
@@ -27,7 +28,7 @@ int OutputEffectLists(const KXC_SCENE* scene, const KXRConvertOptions* o) {
 int RefuseEffectListInObjectFile(const KXRConvertOptions* o) {
     if (!o->outputEffectListFile || o->separateEffectListFile) return 0;
     kxcError(KXC_ERR_OPTION, "%s: effect lists inside the object file are not available in this build; "
-             "turn on separateEffectListFile.", zqrtokxTarget().libraryName);
+             "turn on separateEffectListFile.", zqrtokxRow().libraryName);
     return KXC_ERR_OPTION;
 }
 
@@ -63,7 +64,7 @@ int zqrtokxRunEffectListSteps(ZQCContext* context, const KXRConvertOptions* o) {
         code = OutputEffectLists(context->scene, o);
     }
     if (code == 0 && AnyRecordBesidesEffectLists(o)) {
-        const ZqrToKxTarget& t = zqrtokxTarget();
+        const ZQCTarget& t = zqrtokxRow();
         kxcError(KXC_ERR_FLAG_MAPPING, "%s: %s are not available in this build; only the effect lists were written.",
                  t.libraryName, t.missing);
         code = KXC_ERR_FLAG_MAPPING;

@@ -12,7 +12,7 @@
 
 #include <unistd.h>
 
-#include "../../converter/tests/out_chunk_reader.h"
+#include "../../converter/tests/records/out_chunk_reader.h"
 #include "kxc_effect_list.h"
 #include "kxwriter.h"
 

@@ -2,9 +2,7 @@
 #include "zqrtokx_target.h"
 
 const ZqrToKxTarget& zqrtokxTarget() {
-    static const ZqrToKxTarget target{
-        "ZqrToKxTest", "Test", 'Z', 0, false, &kxrGetDirectXG20ConvertOptionsType, "KXPCViewerTest", "nothing",
-        &zqrtokxRunCommonSteps,
-    };
+    static const ZqrToKxTarget target{ZQC_TARGET_DXG20, &kxrGetDirectXG20ConvertOptionsType, "KXPCViewerTest",
+                                      &zqrtokxRunCommonSteps};
     return target;
 }

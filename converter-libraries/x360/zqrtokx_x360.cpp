@@ -2,10 +2,6 @@
 #include "zqrtokx_target.h"
 
 const ZqrToKxTarget& zqrtokxTarget() {
-    static const ZqrToKxTarget target{
-        "ZqrToKxX360", "Xbox360", 'E', 0, true, &kxrGetXbox360ConvertOptionsType, "KXPCViewerXbox360",
-        "the Xbox 360 object, texture, motion, camera and light records (common DirectX records with platform letter E, big-endian)",
-        &zqrtokxRunEffectListSteps,
-    };
+    static const ZqrToKxTarget target{ZQC_TARGET_X360, &kxrGetXbox360ConvertOptionsType, "KXPCViewerXbox360", &zqrtokxRunEffectListSteps};
     return target;
 }

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "kx_typed_struct.h"
-#include "kx_typed_struct_tvo.h"
+#include "motion/kx_typed_struct.h"
+#include "motion/kx_typed_struct_tvo.h"
 
 namespace {
 

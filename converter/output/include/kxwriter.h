@@ -188,6 +188,10 @@ KXWriter* kxwCreateHandle(KXWStream* stream, uint32_t mode, uint32_t infoChunkId
 // Appends a writer at the tail; null on failure, the chain unchanged.
 KXWriter* kxwAddHandle(KXWriter* chain, KXWStream* stream, uint32_t mode, uint32_t infoChunkId,
                        std::string_view fileName);
+// Pads the data and relocation chunks of the chain's newest writer to
+// `bytes` (16 unless set). -1 for a null chain or a size that is not a power
+// of two of at least 4.
+int kxwSetChunkAlign(KXWriter* chain, uint32_t bytes);
 // Opens a chunk on every binary and dump writer; text writers ignore it.
 int kxwBeginChunk(KXWriter* chain, uint32_t chunkId, int sizeByteOrder, uint32_t chunkVersion);
 // Resolves strings and labels, pads and writes the open chunk.
@@ -213,16 +217,22 @@ int kxwPrintText(KXWriter* chain, const char* textFormat, KXWArgs args = {});
 // ---------------------------------------------------------------------------
 // Chunk ids, extensions and output file names
 
-// Data chunk id of one data kind bit; 0 for any other value.
+// Chunk id "K" + platform letter + the kind's two letters for one data kind
+// bit; 0 for any other value. The letter is taken in upper case.
+uint32_t kxwDataChunkId(char platformLetter, uint32_t dataKindBit);
+// The information chunk id "K" + platform letter + "IF".
+uint32_t kxwInfoChunkId(char platformLetter);
+// Data chunk id of the DirectX Generation 2.0 letter Z.
 uint32_t kxcGetChunkId(uint32_t dataKindBit);
-// Three-letter extension for data kind bits and writer kind; "" when the
-// kind has none.
-std::string zqcGetOutputFileExtension(uint32_t dataKind, int writerKind);
+// Three-letter extension for data kind bits and writer kind: the platform
+// letter in lower case, 'k' binary or 't' text, the kind's letter; "" when
+// the kind has none.
+std::string zqcGetOutputFileExtension(uint32_t dataKind, int writerKind, char platformLetter = 'z');
 // outputDir + "/" (when it does not end with a separator) + base + "." +
 // extension. The dump gets ".dump" after that so it never meets the C
 // source file. "" when the data kind has no extension.
 std::string zqcMakeOutputFileName(std::string_view outputDir, std::string_view baseName,
-                                  uint32_t dataKind, int writerKind);
+                                  uint32_t dataKind, int writerKind, char platformLetter = 'z');
 
 // ---------------------------------------------------------------------------
 // Motion key structures

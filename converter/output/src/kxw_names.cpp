@@ -1,3 +1,5 @@
+// Chunk ids, file extensions and output file names of the runtime data kinds.
+#include <cctype>
 #include <string>
 
 #include "kxwriter.h"
@@ -27,37 +29,46 @@ char KindLetter(uint32_t kind) {
 
 }  // namespace
 
-uint32_t kxcGetChunkId(uint32_t dataKindBit) {
-  switch (dataKindBit) {
-    case 0x1: return kxwChunkId("KZOB");
-    case 0x2: return kxwChunkId("KZTL");
-    case 0x4: return kxwChunkId("KZMT");
-    case 0x8: return kxwChunkId("KZMO");
-    case 0x10: return kxwChunkId("KZMM");
-    case 0x20: return kxwChunkId("KZMA");
-    case 0x40: return kxwChunkId("KZCA");
-    case 0x80: return kxwChunkId("KZMC");
-    case 0x100: return kxwChunkId("KZLI");
-    case 0x200: return kxwChunkId("KZML");
-    case 0x400: return kxwChunkId("KZNN");
-    case 0x800: return kxwChunkId("KZMN");
-    case 0x1000: return kxwChunkId("KZTN");
-    case 0x2000: return kxwChunkId("KZEF");
-    case 0x10000: return kxwChunkId("KZNT");
-    case 0x20000: return kxwChunkId("KZME");
-    default: return 0;
-  }
+namespace {
+
+struct ChunkKindRow {
+  uint32_t kind;
+  char first, second;
+};
+
+constexpr ChunkKindRow kChunkKinds[] = {
+    {0x1, 'O', 'B'},    {0x2, 'T', 'L'},   {0x4, 'M', 'T'},    {0x8, 'M', 'O'},   {0x10, 'M', 'M'},   {0x20, 'M', 'A'},
+    {0x40, 'C', 'A'},   {0x80, 'M', 'C'},  {0x100, 'L', 'I'},  {0x200, 'M', 'L'}, {0x400, 'N', 'N'},  {0x800, 'M', 'N'},
+    {0x1000, 'T', 'N'}, {0x2000, 'E', 'F'}, {0x10000, 'N', 'T'}, {0x20000, 'M', 'E'},
+};
+
+uint32_t ChunkId(char platformLetter, char first, char second) {
+  const auto letter = static_cast<uint8_t>(std::toupper(static_cast<unsigned char>(platformLetter)));
+  return uint32_t{'K'} << 24 | uint32_t{letter} << 16 | uint32_t(uint8_t(first)) << 8 | uint8_t(second);
 }
 
-std::string zqcGetOutputFileExtension(uint32_t dataKind, int writerKind) {
+}  // namespace
+
+uint32_t kxwDataChunkId(char platformLetter, uint32_t dataKindBit) {
+  for (const ChunkKindRow& row : kChunkKinds)
+    if (row.kind == dataKindBit) return ChunkId(platformLetter, row.first, row.second);
+  return 0;
+}
+
+uint32_t kxwInfoChunkId(char platformLetter) { return ChunkId(platformLetter, 'I', 'F'); }
+
+uint32_t kxcGetChunkId(uint32_t dataKindBit) { return kxwDataChunkId('Z', dataKindBit); }
+
+std::string zqcGetOutputFileExtension(uint32_t dataKind, int writerKind, char platformLetter) {
   char letter = KindLetter(dataKind);
   if (!letter) return "";
-  return std::string{'z', writerKind == KXW_KIND_BINARY ? 'k' : 't', letter};
+  const auto platform = static_cast<char>(std::tolower(static_cast<unsigned char>(platformLetter)));
+  return std::string{platform, writerKind == KXW_KIND_BINARY ? 'k' : 't', letter};
 }
 
 std::string zqcMakeOutputFileName(std::string_view outputDir, std::string_view baseName, uint32_t dataKind,
-                                  int writerKind) {
-  std::string ext = zqcGetOutputFileExtension(dataKind, writerKind);
+                                  int writerKind, char platformLetter) {
+  std::string ext = zqcGetOutputFileExtension(dataKind, writerKind, platformLetter);
   if (ext.empty()) return "";
   std::string path(outputDir);
   if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';

@@ -15,7 +15,7 @@ namespace {
 
 constexpr uint32_t kInfoChunkSize = 32;
 constexpr uint32_t kChunkHeadSize = 16;
-constexpr uint32_t kChunkAlign = 16;
+constexpr uint32_t kDefaultChunkAlign = 16;
 constexpr size_t kDataPageSize = 1024;
 constexpr size_t kRelocPageSize = 256;
 
@@ -43,6 +43,8 @@ struct KXWriter {
   uint32_t relocCount = 0;
   uint32_t dataSize = 0;
   uint32_t relocSize = 0;
+  // Data and relocation chunks are padded to this many bytes.
+  uint32_t chunkAlign = kDefaultChunkAlign;
 
   // The open chunk; `data` is null while none is open.
   uint32_t chunkId = 0;
@@ -187,8 +189,8 @@ void KXWriter::EndChunk() {
 
   size_t length = data->Length();
   uint64_t end = static_cast<uint64_t>(dataBase) + dataSize + length;
-  if (end % kChunkAlign) {
-    size_t pad = kChunkAlign - end % kChunkAlign;
+  if (end % chunkAlign) {
+    size_t pad = chunkAlign - end % chunkAlign;
     if (data->Append(nullptr, pad, 0) >= 0) length += pad;
   }
 
@@ -219,7 +221,7 @@ void KXWriter::Close() {
 
   size_t listLength = relocs->Length();
   uint64_t end = static_cast<uint64_t>(dataBase) + dataSize + listLength;
-  if (end % kChunkAlign) relocs->Append(nullptr, kChunkAlign - end % kChunkAlign, 0);
+  if (end % chunkAlign) relocs->Append(nullptr, chunkAlign - end % chunkAlign, 0);
   listLength = relocs->Length();
   relocSize += static_cast<uint32_t>(listLength) + kChunkHeadSize;
   bool be = IsBigEndian();
@@ -602,6 +604,15 @@ KXWriter* kxwAddHandle(KXWriter* chain, KXWStream* stream, uint32_t mode, uint32
   while (tail->next) tail = tail->next.get();
   tail->next.reset(w);
   return chain;
+}
+
+int kxwSetChunkAlign(KXWriter* chain, uint32_t bytes) {
+  // Powers of two from 4 up keep every record's own 4-byte alignment.
+  if (!chain || bytes < 4 || (bytes & (bytes - 1)) != 0) return -1;
+  KXWriter* tail = chain;
+  while (tail->next) tail = tail->next.get();
+  tail->chunkAlign = bytes;
+  return 0;
 }
 
 int kxwBeginChunk(KXWriter* chain, uint32_t chunkId, int sizeByteOrder, uint32_t chunkVersion) {

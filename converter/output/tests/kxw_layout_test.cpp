@@ -203,6 +203,39 @@ TEST(KxwChain, EmptyChunkIsSixteenBytesWithoutMainRecord) {
   EXPECT_EQ(f.dataSize, 16u);
 }
 
+TEST(KxwChain, ChunkAlignmentPadsDataAndRelocationChunksOfTheNewestWriter) {
+  // 20 bytes of data end at file offset 68: padded to the next multiple of the alignment.
+  struct Case {
+    uint32_t align;
+    uint32_t dataLength;
+  };
+  for (Case c : {Case{0, 32}, Case{16, 32}, Case{32, 48}, Case{64, 80}}) {
+    SCOPED_TRACE(c.align);
+    KXWMemoryStream text, out;
+    KXWriter* chain = kxwCreateHandle(&text, KXW_MODE_TEXT, KXW_CHUNKID_KZIF, "c.ztc");
+    ASSERT_EQ(kxwAddHandle(chain, &out, KXW_MODE_BINARY, KXW_CHUNKID_KZIF, "c.zkc"), chain);
+    if (c.align) {
+      EXPECT_EQ(kxwSetChunkAlign(chain, c.align), 0);
+    }
+    kxwBeginChunk(chain, kxcGetChunkId(0x40), KXW_SIZE_LITTLE_ENDIAN, 0);
+    kxwPrintBinary(chain, "T1iiiiP1", {"x", 1, 2, 3, 4, "x"});
+    kxwEndChunk(chain);
+    kxwDeleteHandle(chain);
+    kxwtest::RuntimeFile f = ReadRuntimeFile(out.Bytes());
+    ASSERT_EQ(f.chunks.size(), 1u);
+    EXPECT_EQ(f.chunks[0].data.size(), c.dataLength);
+    const uint32_t align = c.align ? c.align : 16;
+    EXPECT_EQ((f.kof0Offset + f.kof0Size) % align, 0u) << "the relocation list is padded alike";
+    ASSERT_EQ(f.relocations.size(), 1u);
+  }
+  // Sizes that would break the 4-byte alignment of the records are refused.
+  KXWMemoryStream out;
+  KXWriter* chain = kxwCreateHandle(&out, KXW_MODE_BINARY, KXW_CHUNKID_KZIF, "c.zkc");
+  for (uint32_t bad : {0u, 2u, 3u, 24u, 33u}) EXPECT_EQ(kxwSetChunkAlign(chain, bad), -1) << bad;
+  EXPECT_EQ(kxwSetChunkAlign(nullptr, 32), -1);
+  kxwDeleteHandle(chain);
+}
+
 TEST(KxwChain, FileNameChunkLengthFollowsNameLength) {
   struct Case {
     size_t nameLength;

@@ -25,6 +25,23 @@ TEST(KxwNames, ChunkIdPerDataKindBit) {
   for (uint32_t other : {0u, 0x3u, 0x4000u, 0x80000000u}) EXPECT_EQ(kxcGetChunkId(other), 0u) << other;
 }
 
+TEST(KxwNames, PlatformLetterNamesChunksAndExtensions) {
+  auto text = [](uint32_t id) {
+    return std::string{static_cast<char>(id >> 24), static_cast<char>(id >> 16), static_cast<char>(id >> 8),
+                       static_cast<char>(id)};
+  };
+  EXPECT_EQ(text(kxwDataChunkId('G', 0x1)), "KGOB");
+  EXPECT_EQ(text(kxwDataChunkId('g', 0x10000)), "KGNT") << "either case";
+  EXPECT_EQ(text(kxwDataChunkId('Y', 0x2000)), "KYEF");
+  EXPECT_EQ(kxwDataChunkId('X', 0x4000), 0u);
+  EXPECT_EQ(text(kxwInfoChunkId('E')), "KEIF");
+  EXPECT_EQ(kxwInfoChunkId('Z'), KXW_CHUNKID_KZIF);
+  for (uint32_t kind : {0x1u, 0x8u, 0x2000u, 0x20000u}) EXPECT_EQ(kxcGetChunkId(kind), kxwDataChunkId('Z', kind));
+  EXPECT_EQ(zqcGetOutputFileExtension(0x3, KXW_KIND_BINARY, 'X'), "xko");
+  EXPECT_EQ(zqcGetOutputFileExtension(0x40, KXW_KIND_TEXT, 'u'), "utc");
+  EXPECT_EQ(zqcMakeOutputFileName("out", "cube", 0x8, KXW_KIND_DUMP, 'G'), "out/cube.gtm.dump");
+}
+
 TEST(KxwNames, ExtensionPerDataKind) {
   struct Case {
     uint32_t kind;

@@ -7,7 +7,8 @@
 #include <sstream>
 
 #include "kxr.h"
-#include "zqc_internal.h"
+#include "driver/zqc_internal.h"
+#include "driver/zqc_target.h"
 
 namespace {
 
@@ -54,6 +55,8 @@ void ConverterTest::SetUp() {
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
 
+    // The converter's own target unless a test chooses another row.
+    zqcSelectTarget(ZQC_TARGET_DXG20);
     kxrSetDefaultDirectXG20ConvertOptions(&options_);
     std::snprintf(options_.outputDirName, sizeof options_.outputDirName, "%s", dir_.c_str());
 }
@@ -69,6 +72,7 @@ void ConverterTest::TearDown() {
     zqcDiscardPendingLog();
     zqSysExitSystem();
     zqSysSetAngleUnit(-1);
+    zqcSelectTargetRow(nullptr);
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
 }

@@ -1,0 +1,92 @@
+// The target table: one row per converter target. The core writes the records
+// every target shares and reaches a target's own records, hooks and file
+// conventions only through the row in force, so a new back-end is a folder
+// under converter/targets/ and its row in targets/target_table.cpp.
+#pragma once
+
+#include <cstdint>
+
+#include "kxc_records.h"
+#include "kxr_records.h"
+
+struct KXWriter;
+
+enum ZQCTargetId : int32_t {
+    ZQC_TARGET_PSP,
+    ZQC_TARGET_PS2,
+    ZQC_TARGET_GC,
+    ZQC_TARGET_XBOX,
+    ZQC_TARGET_BOARD,
+    ZQC_TARGET_X360,
+    ZQC_TARGET_PS3,
+    ZQC_TARGET_DXG20,
+    ZQC_TARGET_COUNT
+};
+
+// One step of the object chunk or the morph target chunk.
+using ZQCObjectStep = void (*)(KXWriter* chain, const KXC_OBJECT* object);
+
+// What a target back-end adds to the core. A null writer step writes nothing
+// in its place; a null hook has nothing to do.
+struct ZQCBackEnd {
+    // Object chunk steps, in chunk order. The vertex and primitive steps run
+    // with the platform vertex format only: with the common format the core
+    // writes the common vertex and strip lists in their place.
+    ZQCObjectStep vertexHead;      // before the node list
+    ZQCObjectStep materials;       // after the node list, either vertex format
+    ZQCObjectStep vertexLists;     // after the materials
+    ZQCObjectStep primitiveLists;  // after the vertex lists
+    // After the primitive lists, either vertex format; skipped when the
+    // target's own node records take the subobjects' place.
+    ZQCObjectStep subObjectLists;
+    ZQCObjectStep vertexData;      // after the object record
+    // The target's morph target vertex records (platform vertex format).
+    ZQCObjectStep morphTargetVertices;
+
+    // Conversion hooks, 0 or a message code: after the core's preparation of
+    // every object, and after the core's preparation of an object's materials.
+    int (*prepareObject)(KXC_OBJECT* object, const KXRConvertOptions* options);
+    int (*mapMaterials)(KXC_OBJECT* object, const KXRConvertOptions* options);
+
+    // The light chunk; null: the common light record.
+    int (*outputLight)(KXWriter* chain, KXC_LIGHT* light);
+
+    // Textures: the texture library's target code for converted pictures and
+    // the extension of the files it writes.
+    int32_t textureTarget;
+    const char* textureExtension;
+};
+
+struct ZQCTarget {
+    ZQCTargetId id;
+    const char* libraryName;  // "ZqrToKxPSP"
+    const char* targetText;   // in banners and messages: "PSP", "DirectX Generation2.0" ...
+    char letter;              // platform letter of chunk ids and file extensions
+    char reverseLetter;       // with the option reverseEndian; 0 when it changes nothing
+    bool bigEndian;           // byte order of the binary and dump files
+    uint32_t chunkAlign;      // chunk padding in bytes; 0 keeps the writer's 16
+    // What a conversion of this build cannot write, for the message that says so.
+    const char* missing;
+    // Null until the target's back-end is built.
+    const ZQCBackEnd* backEnd;
+};
+
+// Every row, indexed by ZQCTargetId.
+const ZQCTarget* zqcTargetTable();
+const ZQCTarget* zqcTargetRow(ZQCTargetId id);
+
+// Chooses the row later conversions use (DirectX Generation 2.0 until one is
+// chosen). A row given directly must outlive its use; null restores the default.
+void zqcSelectTarget(ZQCTargetId id);
+void zqcSelectTargetRow(const ZQCTarget* row);
+const ZQCTarget* zqcCurrentTarget();
+
+// The platform letter and byte order in force for these options.
+char zqcTargetLetter(const KXRConvertOptions* options);
+bool zqcTargetBigEndian(const KXRConvertOptions* options);
+// Data chunk id of one data kind under the options of the running output.
+uint32_t zqcTargetChunkId(uint32_t dataKindBit);
+
+// 0 when the row in force has its back-end; otherwise reports 9999 naming
+// the missing back-end and returns it.
+int zqcCheckTargetBackEnd();

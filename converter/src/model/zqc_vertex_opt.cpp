@@ -1,0 +1,477 @@
+// Merging of equal vertex attributes and equal vertices.
+//
+// Elements are visited in ascending order of their first component; each one
+// joins the latest earlier unique element it matches in every parallel array.
+// A sweep along the first axis alone goes quadratic when many elements share
+// that coordinate (a flat plane facing X), so the candidates come from a grid
+// of cells instead: a match lies within epsilon on every component, so it
+// sits in a neighbouring cell. That holds in every parallel array, so the
+// grid may be laid over whichever array spreads the elements best; corners
+// that share a position and differ only in a morph target would otherwise
+// pile into one cell.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <new>
+#include <numeric>
+#include <unordered_map>
+#include <vector>
+
+#include "zqc.h"
+#include "model/zqc_model.h"
+
+namespace {
+
+// Sort key of the first component; NaN goes last so the order stays strict.
+bool FirstComponentLess(float a, float b) {
+    if (std::isnan(a)) return false;
+    if (std::isnan(b)) return true;
+    return a < b;
+}
+
+// Cells are two epsilons wide, so everything within epsilon of a value lies
+// in its own cell or in the neighbour on the nearer side; values close to the
+// middle look both ways to stay clear of rounding.
+struct Cell {
+    int64_t index;
+    int32_t first, last;  // neighbour offsets to visit
+};
+
+Cell CellOf(float value, float epsilon) {
+    const double scaled = static_cast<double>(value) / (2.0 * static_cast<double>(epsilon));
+    constexpr double limit = 4.0e15;
+    if (!(std::fabs(scaled) < limit)) return {scaled < 0 ? -int64_t(limit) : int64_t(limit), -1, 1};
+    const double index = std::floor(scaled);
+    const double fraction = scaled - index;
+    Cell c{static_cast<int64_t>(index), -1, 1};
+    if (fraction < 0.499) c.last = 0;
+    else if (fraction > 0.501) c.first = 0;
+    return c;
+}
+
+uint64_t MixCell(uint64_t h, int64_t cell) {
+    h ^= static_cast<uint64_t>(cell) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    return h * 0xff51afd7ed558ccdull;
+}
+
+bool AllFinite(const float* e, int32_t width) {
+    for (int32_t k = 0; k < width; ++k)
+        if (!std::isfinite(e[k])) return false;
+    return true;
+}
+
+uint64_t CellKey(const float* e, int32_t dims, float epsilon) {
+    uint64_t h = 0;
+    for (int32_t k = 0; k < dims; ++k) h = MixCell(h, CellOf(e[k], epsilon).index);
+    return h;
+}
+
+// The array whose cells hold the fewest pairs of a sample, which is what a
+// chain walk pays for; the base array wins ties.
+int32_t GridArray(int32_t width, int32_t dims, int32_t arrayCount, const float* const* arrays, int32_t count,
+                  float epsilon) {
+    if (arrayCount < 2) return 0;
+    constexpr int32_t sampleSize = 4096;
+    const int32_t step = std::max<int32_t>(1, count / sampleSize);
+    std::vector<uint64_t> keys;
+    keys.reserve(size_t(count / step) + 1);
+    int32_t best = 0;
+    uint64_t bestPairs = UINT64_MAX;
+    for (int32_t a = 0; a < arrayCount; ++a) {
+        keys.clear();
+        for (int32_t i = 0; i < count; i += step) {
+            const float* e = arrays[a] + size_t(i) * width;
+            if (AllFinite(e, width)) keys.push_back(CellKey(e, dims, epsilon));
+        }
+        std::sort(keys.begin(), keys.end());
+        uint64_t pairs = 0;
+        for (size_t i = 0, run = 0; i < keys.size(); ++i) {
+            run = (i > 0 && keys[i] == keys[i - 1]) ? run + 1 : 1;
+            pairs += run;  // adds up to run * (run + 1) / 2 per cell
+        }
+        if (pairs < bestPairs) best = a, bestPairs = pairs;
+    }
+    return best;
+}
+
+// Single precision throughout, as the epsilons are given for floats.
+bool WithinEpsilon(const float* a, const float* b, int32_t width, float epsilonSquared) {
+    float sum = 0.0f;
+    for (int32_t k = 0; k < width; ++k) {
+        const float d = a[k] - b[k];
+        sum += d * d;
+    }
+    return sum < epsilonSquared;
+}
+
+// Cell hash -> latest unique element in it; open addressing, never shrinks.
+class CellTable {
+public:
+    explicit CellTable(int32_t expected) {
+        size_t size = 16;
+        while (size < static_cast<size_t>(expected) * 2) size *= 2;
+        keys_.assign(size, 0);
+        heads_.assign(size, -1);
+        mask_ = size - 1;
+    }
+    int32_t* Find(uint64_t key) {
+        for (size_t at = Slot(key);; at = (at + 1) & mask_) {
+            if (heads_[at] < 0) return nullptr;
+            if (keys_[at] == key) return &heads_[at];
+        }
+    }
+    // The head of `key`'s chain, -1 when new; the slot then holds `value`.
+    int32_t Exchange(uint64_t key, int32_t value) {
+        size_t at = Slot(key);
+        while (heads_[at] >= 0 && keys_[at] != key) at = (at + 1) & mask_;
+        const int32_t old = heads_[at];
+        keys_[at] = key;
+        heads_[at] = value;
+        return old;
+    }
+
+private:
+    size_t Slot(uint64_t key) const { return static_cast<size_t>(key ^ (key >> 29)) & mask_; }
+    std::vector<uint64_t> keys_;
+    std::vector<int32_t> heads_;
+    size_t mask_;
+};
+
+}  // namespace
+
+int32_t zqcMergeVertexArrays(int32_t width, int32_t arrayCount, float* const* arrays, int32_t count,
+                             int32_t* map, float epsilon) {
+    if (count <= 0) return 0;
+    try {
+        const float* base = arrays[0];
+        std::vector<int32_t> order(static_cast<size_t>(count));
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
+            return FirstComponentLess(base[size_t(a) * width], base[size_t(b) * width]);
+        });
+
+        const int32_t dims = std::min<int32_t>(width, 3);
+        const float epsilonSquared = epsilon * epsilon;
+        // The sweep stops at once when epsilon is not positive: nothing merges,
+        // even where a negative epsilon squares to something positive.
+        const bool merging = epsilon > 0.0f;
+        const float* grid = arrays[merging ? GridArray(width, dims, arrayCount, arrays, count, epsilon) : 0];
+        CellTable heads(merging ? count : 0);
+        std::vector<int32_t> chain;   // per unique: the previous unique of the same hash
+        std::vector<int32_t> source;  // per unique: its element
+        chain.reserve(static_cast<size_t>(count));
+        source.reserve(static_cast<size_t>(count));
+
+        for (int32_t j : order) {
+            const float* e = grid + size_t(j) * width;
+            int32_t found = -1;
+            // An element with a value that is not finite matches nothing.
+            bool finite = merging;
+            for (int32_t a = 0; a < arrayCount && finite; ++a)
+                finite = AllFinite(arrays[a] + size_t(j) * width, width);
+            Cell cell[3] = {};
+            if (finite) {
+                int32_t offsets = 1;
+                for (int32_t k = 0; k < dims; ++k) {
+                    cell[k] = CellOf(e[k], epsilon);
+                    offsets *= cell[k].last - cell[k].first + 1;
+                }
+                for (int32_t o = 0; o < offsets; ++o) {
+                    uint64_t h = 0;
+                    int32_t rest = o;
+                    for (int32_t k = 0; k < dims; ++k) {
+                        const int32_t span = cell[k].last - cell[k].first + 1;
+                        h = MixCell(h, cell[k].index + cell[k].first + rest % span);
+                        rest /= span;
+                    }
+                    const int32_t* head = heads.Find(h);
+                    if (!head) continue;
+                    // Chains run from the latest unique down, so the first match
+                    // in a chain is that chain's best.
+                    for (int32_t u = *head; u > found; u = chain[u]) {
+                        bool match = true;
+                        for (int32_t a = 0; a < arrayCount && match; ++a)
+                            match = WithinEpsilon(arrays[a] + size_t(j) * width,
+                                                  arrays[a] + size_t(source[u]) * width, width, epsilonSquared);
+                        if (match) {
+                            found = u;
+                            break;
+                        }
+                    }
+                }
+            }
+            if (found >= 0) {
+                map[j] = found;
+                continue;
+            }
+            const auto u = static_cast<int32_t>(source.size());
+            map[j] = u;
+            source.push_back(j);
+            chain.push_back(-1);
+            if (finite) chain[u] = heads.Exchange(CellKey(e, dims, epsilon), u);
+        }
+
+        const auto unique = static_cast<int32_t>(source.size());
+        std::vector<float> packed(size_t(unique) * width);
+        for (int32_t a = 0; a < arrayCount; ++a) {
+            for (int32_t u = 0; u < unique; ++u)
+                std::memcpy(&packed[size_t(u) * width], arrays[a] + size_t(source[u]) * width, sizeof(float) * width);
+            std::memcpy(arrays[a], packed.data(), sizeof(float) * packed.size());
+        }
+        return unique;
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
+}
+
+namespace {
+
+// One attribute kind: its base array, the matching morph target arrays and
+// the vertex field(s) that index it.
+template <class T>
+int MergeKind(KXC_MESH* mesh, KXC_ARRAY<T> KXC_MESH::*baseMember, KXC_ARRAY<T> KXC_MORPHTARGET::*morphMember,
+              uint32_t flag, float epsilon, int32_t KXC_POLYVERTEX::*field) {
+    constexpr int32_t width = static_cast<int32_t>(sizeof(T) / sizeof(float));
+    KXC_ARRAY<T>& base = mesh->*baseMember;
+    KXC_ARRAY<KXC_POLYVERTEX>& vertices = mesh->polygonVertices;
+    const bool uvs = field == nullptr;
+    if (base.count <= 0 || !base.items) {
+        for (int32_t i = 0; i < vertices.count; ++i) {
+            if (uvs) std::fill(std::begin(vertices[i].uv), std::end(vertices[i].uv), 0);
+            else vertices[i].*field = 0;
+        }
+        return 0;
+    }
+    std::vector<float*> arrays{reinterpret_cast<float*>(base.items)};
+    std::vector<KXC_ARRAY<T>*> parallel;
+    for (int32_t t = 0; t < mesh->morphTargets.count; ++t) {
+        KXC_MORPHTARGET& target = mesh->morphTargets[t];
+        if (!(target.presence & flag)) continue;
+        KXC_ARRAY<T>& a = target.*morphMember;
+        // A target that does not run parallel to its base cannot be carried
+        // through the merge; leave the kind as it is rather than scramble it.
+        if (a.count != base.count || !a.items) return 0;
+        arrays.push_back(reinterpret_cast<float*>(a.items));
+        parallel.push_back(&a);
+    }
+    std::vector<int32_t> map(static_cast<size_t>(base.count));
+    const int32_t unique = zqcMergeVertexArrays(width, static_cast<int32_t>(arrays.size()), arrays.data(), base.count,
+                                                map.data(), epsilon);
+    if (unique < 0) return 201;
+    auto remap = [&](int32_t& index) {
+        if (index >= 0 && index < base.count) index = map[size_t(index)];
+    };
+    for (int32_t i = 0; i < vertices.count; ++i) {
+        KXC_POLYVERTEX& v = vertices[i];
+        if (uvs) {
+            const int32_t n = std::clamp(v.uvCount, 0, 4);
+            for (int32_t k = 0; k < n; ++k) remap(v.uv[k]);
+        } else {
+            remap(v.*field);
+        }
+    }
+    base.count = unique;
+    for (KXC_ARRAY<T>* a : parallel) a->count = unique;
+    return 0;
+}
+
+struct WeightRun {
+    int32_t vertex, start, count;
+};
+
+}  // namespace
+
+int zqcMergeWeightSets(KXC_MESH* mesh, float epsilon) {
+    try {
+        KXC_ARRAY<KXC_POLYVERTEX>& vertices = mesh->polygonVertices;
+        const KXC_ARRAY<KXC_WEIGHT>& weights = mesh->weights;
+        std::vector<WeightRun> runs;
+        runs.reserve(static_cast<size_t>(std::max(vertices.count, 0)));
+        for (int32_t i = 0; i < vertices.count; ++i) {
+            const KXC_POLYVERTEX& v = vertices[i];
+            int32_t start = v.weightStart, n = v.weightCount;
+            // Runs that leave the weight array are read only as far as it goes.
+            if (start < 0 || start > weights.count) start = 0, n = 0;
+            n = std::clamp(n, 0, weights.count - start);
+            runs.push_back({i, start, n});
+        }
+        const KXC_WEIGHT* w = weights.items;
+        std::stable_sort(runs.begin(), runs.end(), [w](const WeightRun& a, const WeightRun& b) {
+            const int32_t n = std::min(a.count, b.count);
+            for (int32_t k = 0; k < n; ++k)
+                if (w[a.start + k].node != w[b.start + k].node) return w[a.start + k].node < w[b.start + k].node;
+            if (a.count != b.count) return a.count < b.count;
+            for (int32_t k = 0; k < n; ++k)
+                if (w[a.start + k].weight != w[b.start + k].weight) return w[a.start + k].weight < w[b.start + k].weight;
+            return false;
+        });
+        const float epsilonSquared = epsilon * epsilon;
+        auto same = [&](const WeightRun& a, const WeightRun& b) {
+            if (a.count != b.count) return false;
+            for (int32_t k = 0; k < a.count; ++k) {
+                if (w[a.start + k].node != w[b.start + k].node) return false;
+                const float d = w[a.start + k].weight - w[b.start + k].weight;
+                if (!(d * d < epsilonSquared)) return false;
+            }
+            return true;
+        };
+        std::vector<KXC_WEIGHT> merged;
+        merged.reserve(static_cast<size_t>(std::max(weights.count, 0)));
+        std::vector<int32_t> firstOf(runs.size());
+        for (size_t r = 0; r < runs.size(); ++r) {
+            if (r > 0 && same(runs[r], runs[r - 1])) {
+                firstOf[r] = firstOf[r - 1];
+                continue;
+            }
+            firstOf[r] = static_cast<int32_t>(merged.size());
+            merged.insert(merged.end(), w + runs[r].start, w + runs[r].start + runs[r].count);
+        }
+        for (size_t r = 0; r < runs.size(); ++r) {
+            vertices[runs[r].vertex].weightStart = firstOf[r];
+            vertices[runs[r].vertex].weightCount = runs[r].count;
+        }
+        std::copy(merged.begin(), merged.end(), mesh->weights.items);
+        mesh->weights.count = static_cast<int32_t>(merged.size());
+        return 0;
+    } catch (const std::bad_alloc&) {
+        kxcError(201, "Memory allocation error");
+        return 201;
+    }
+}
+
+namespace {
+
+// The words a vertex is ordered and compared by. The weight count goes in
+// beside the first weight: an empty run and the run after it share a start.
+void VertexKey(const KXC_POLYVERTEX& v, int32_t key[13]) {
+    const int32_t uvCount = std::clamp(v.uvCount, 0, 4);
+    key[0] = v.weightStart;
+    key[1] = v.weightCount;
+    key[2] = v.position;
+    key[3] = v.normal;
+    key[4] = v.tangent;
+    key[5] = v.binormal;
+    key[6] = v.diffuse;
+    key[7] = v.specular;
+    key[8] = v.uvCount;
+    for (int32_t k = 0; k < 4; ++k) key[9 + k] = k < uvCount ? v.uv[k] : 0;
+}
+
+}  // namespace
+
+int zqcOptimizeVertexList(KXC_MESH* mesh, int32_t* vertexMap, const KXRConvertOptions* options) {
+    const bool keepIndices = options->vertexFormat == ZQC_VERTEX_FORMAT_COMMON && options->commonKeepVertexIndex;
+    auto fail = [] {
+        kxcError(201, "Memory allocation error");
+        return 201;
+    };
+    const float positionEpsilon = options->vtxPosEpsilon * options->globalScale;
+    if (!keepIndices && positionEpsilon > 0.0f)
+        if (MergeKind(mesh, &KXC_MESH::positions, &KXC_MORPHTARGET::positions, 0x1, positionEpsilon,
+                      &KXC_POLYVERTEX::position))
+            return fail();
+    if (options->vtxNrmEpsilon > 0.0f) {
+        const float e = options->vtxNrmEpsilon;
+        if (MergeKind(mesh, &KXC_MESH::normals, &KXC_MORPHTARGET::normals, 0x2, e, &KXC_POLYVERTEX::normal) ||
+            MergeKind(mesh, &KXC_MESH::tangents, &KXC_MORPHTARGET::tangents, 0x4, e, &KXC_POLYVERTEX::tangent) ||
+            MergeKind(mesh, &KXC_MESH::binormals, &KXC_MORPHTARGET::binormals, 0x8, e, &KXC_POLYVERTEX::binormal))
+            return fail();
+    }
+    if (options->vtxColEpsilon > 0.0f) {
+        const float e = options->vtxColEpsilon;
+        if (MergeKind(mesh, &KXC_MESH::diffuse, &KXC_MORPHTARGET::diffuse, 0x10, e, &KXC_POLYVERTEX::diffuse) ||
+            MergeKind(mesh, &KXC_MESH::specular, &KXC_MORPHTARGET::specular, 0x20, e, &KXC_POLYVERTEX::specular))
+            return fail();
+    }
+    if (options->vtxUvEpsilon > 0.0f && mesh->uvs.count > 0)
+        if (MergeKind(mesh, &KXC_MESH::uvs, &KXC_MORPHTARGET::uvs, 0x40, options->vtxUvEpsilon, nullptr))
+            return fail();
+    if (!keepIndices && options->vtxWtEpsilon > 0.0f) {
+        if (mesh->weights.count <= 0) {
+            for (int32_t i = 0; i < mesh->polygonVertices.count; ++i)
+                mesh->polygonVertices[i].weightCount = mesh->polygonVertices[i].weightStart = 0;
+        } else if (int r = zqcMergeWeightSets(mesh, options->vtxWtEpsilon)) {
+            return r;
+        }
+    }
+
+    KXC_ARRAY<KXC_POLYVERTEX>& vertices = mesh->polygonVertices;
+    if (vertices.count <= 0) return 0;
+    try {
+        const auto n = static_cast<size_t>(vertices.count);
+        std::vector<int32_t> keys(n * 13);
+        for (size_t i = 0; i < n; ++i) VertexKey(vertices[int32_t(i)], &keys[i * 13]);
+        std::vector<int32_t> order(n);
+        std::iota(order.begin(), order.end(), 0);
+        auto keyOf = [&](int32_t i) { return &keys[size_t(i) * 13]; };
+        std::sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
+            return std::lexicographical_compare(keyOf(a), keyOf(a) + 13, keyOf(b), keyOf(b) + 13);
+        });
+        std::vector<KXC_POLYVERTEX> kept;
+        kept.reserve(n);
+        for (size_t s = 0; s < n; ++s) {
+            const int32_t i = order[s];
+            if (s == 0 || !std::equal(keyOf(i), keyOf(i) + 13, keyOf(order[s - 1])))
+                kept.push_back(vertices[i]);
+            vertexMap[i] = static_cast<int32_t>(kept.size()) - 1;
+        }
+        std::copy(kept.begin(), kept.end(), vertices.items);
+        vertices.count = static_cast<int32_t>(kept.size());
+        return 0;
+    } catch (const std::bad_alloc&) {
+        return fail();
+    }
+}
+
+namespace {
+
+void RemapTriangles(KXC_ARRAY<KXC_TRIANGLE>* triangles, const int32_t* map, int32_t oldCount) {
+    for (int32_t t = 0; t < triangles->count; ++t) {
+        int32_t* words = zqcTriangleData(&(*triangles)[t]);
+        for (int32_t k = 0; k < 3; ++k)
+            if (words[k] >= 0 && words[k] < oldCount) words[k] = map[words[k]];
+    }
+}
+
+}  // namespace
+
+int zqcOptimizeMeshModels(KXC_OBJECT* object, const KXRConvertOptions* options) {
+    try {
+        std::vector<int32_t> map;
+        for (int32_t m = 0; m < object->meshModels.count; ++m) {
+            KXC_MESHMODEL& model = object->meshModels[m];
+            const int32_t oldCount = model.mesh.polygonVertices.count;
+            map.assign(static_cast<size_t>(std::max(oldCount, 0)), 0);
+            if (int r = zqcOptimizeVertexList(&model.mesh, map.data(), options)) return r;
+            RemapTriangles(&model.triangles, map.data(), oldCount);
+        }
+        return 0;
+    } catch (const std::bad_alloc&) {
+        kxcError(201, "Memory allocation error");
+        return 201;
+    }
+}
+
+int zqcOptimizeMeshsets(KXC_OBJECT* object, const KXRConvertOptions* options) {
+    try {
+        // Maps are kept per meshset so the groups are walked once, not once
+        // per meshset.
+        std::unordered_map<const KXC_MESH*, std::pair<int32_t, std::vector<int32_t>>> maps;
+        for (KXC_MESH* mesh = object->meshes.head; mesh; mesh = mesh->next) {
+            auto& [oldCount, map] = maps[mesh];
+            oldCount = mesh->polygonVertices.count;
+            map.assign(static_cast<size_t>(std::max(oldCount, 0)), 0);
+            if (int r = zqcOptimizeVertexList(mesh, map.data(), options)) return r;
+        }
+        for (KXC_SUBOBJECT* s = object->subObjects.head; s; s = s->next)
+            for (KXC_TRIGROUP* g = s->groups.head; g; g = g->next) {
+                auto it = maps.find(g->meshset);
+                if (it != maps.end()) RemapTriangles(&g->triangles, it->second.second.data(), it->second.first);
+            }
+        return 0;
+    } catch (const std::bad_alloc&) {
+        kxcError(201, "Memory allocation error [Optimize Vertex List]");
+        return 201;
+    }
+}

@@ -1,0 +1,398 @@
+// Polygon models of an object's nodes: positions with envelope weights,
+// normals, tangents, colours, corners and UVs; then model instances.
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "driver/zqc_internal.h"
+#include "read/zqc_read_state.h"
+
+namespace {
+
+constexpr int kMaxUvSets = 4;
+
+int32_t ListCount(ZQR_HANDLE* list) { return zqIsValidHandle(list) ? zqGetHandleDataCount(list) : 0; }
+
+template <class T>
+bool Append(KXC_ARRAY<T>* array, const T& value) {
+    T* slot = zqcGrowArray(array);
+    if (!slot) return false;
+    *slot = value;
+    return true;
+}
+
+int32_t FindOrAppendColour(KXC_ARRAY<KXC_COLOR>* colours, const KXC_COLOR& c) {
+    for (int32_t i = 0; i < colours->count; ++i) {
+        const KXC_COLOR& e = (*colours)[i];
+        if (e.r == c.r && e.g == c.g && e.b == c.b && e.a == c.a) return i;
+    }
+    return Append(colours, c) ? colours->count - 1 : 0;
+}
+
+// Index in the list of the element with this scene id, or -1.
+int32_t IndexOf(ZQR_HANDLE* list, int32_t id) {
+    int32_t index = -1;
+    if (zqIsValidHandle(list)) zqGetIndexByID(list, id, &index);
+    return index;
+}
+
+struct ModelReader {
+    ZQR_HANDLE model;
+    KXC_MESHMODEL* out;
+    KXC_OBJECT* object;
+    const KXRConvertOptions* options;
+    std::string nodeName;
+    int32_t modelId = 0;
+    std::vector<int32_t> weightStart, weightCount;
+    std::vector<ZQCReadState::UvSource> uvSources;
+
+    // 0 when a list could not be read.
+    int ReadPositions(ZQR_HANDLE* vertices) {
+        KXC_MESH& mesh = out->mesh;
+        const char* n = nodeName.c_str();
+        int32_t count = ListCount(vertices);
+        weightStart.assign(static_cast<size_t>(count), 0);
+        weightCount.assign(static_cast<size_t>(count), 0);
+        for (int32_t i = 0; i < count; ++i) {
+            KXC_FLOAT3 p{};
+            zqcGetFloat3(vertices, i, ZQM_POSITION, &p, "get vertex position");
+            if (!Append(&mesh.positions, p)) return 0;
+            ZQR_HANDLE weights{};
+            if (zqGetHandle(vertices, i, ZQM_WEIGHT, &weights) != ZQR_SUCCESS || !zqIsValidHandle(&weights)) continue;
+            int32_t nWeights = ListCount(&weights);
+            if (nWeights <= 0) continue;
+            weightStart[static_cast<size_t>(i)] = mesh.weights.count;
+            float sum = 0;
+            for (int32_t w = 0; w < nWeights; ++w) {
+                int32_t nodeId = -1;
+                float value = 0;
+                zqcGetInt(&weights, w, ZQM_NODE, &nodeId, zqcFormat("get weight data. model id = %d", modelId));
+                zqcGetFloat(&weights, w, ZQM_WEIGHT, &value, zqcFormat("get weight data. model id = %d", modelId));
+                int32_t node = zqcGetNodeIndexById(nodeId);
+                if (node < 0) {
+                    // Binding to some other node would move the vertex silently.
+                    kxcError(KXC_ERR_SCENE_DATA, "unknown weight node id %d. object name : %s, node name : %s", nodeId,
+                             object->name.c_str(), n);
+                    continue;
+                }
+                sum += value;
+                if (!Append(&mesh.weights, KXC_WEIGHT{node, value})) return 0;
+            }
+            float rest = 1.0f - sum;
+            if (rest > 0.001f) {
+                kxcWarning("Bad weight data. node name %s, VtxIdx %d, total %1.2f", n, i, static_cast<double>(sum));
+                if (!Append(&mesh.weights, KXC_WEIGHT{out->nodeIndex, rest})) return 0;
+                if (rest == 1.0f) kxcWarning("bad vertex weight data. node name >> %s", n);
+            }
+            weightCount[static_cast<size_t>(i)] = mesh.weights.count - weightStart[static_cast<size_t>(i)];
+        }
+        zqcReportPendingSceneError("get vertex position");
+        return 1;
+    }
+
+    template <class T>
+    int ReadValues(ZQR_HANDLE* list, KXC_ARRAY<T>* into) {
+        for (int32_t i = 0, count = ListCount(list); i < count; ++i) {
+            float f[4] = {0, 0, 0, 1};
+            if constexpr (sizeof(T) == 12)
+                zqGetValueFloatX3(list, i, ZQM_VALUE, &f[0], &f[1], &f[2]);
+            else
+                zqGetValueFloatX4(list, i, ZQM_VALUE, &f[0], &f[1], &f[2], &f[3]);
+            T value;
+            std::memcpy(&value, f, sizeof value);
+            if (!Append(into, value)) return 0;
+        }
+        return 1;
+    }
+
+    int Read() {
+        KXC_MESH& mesh = out->mesh;
+        zqcInitMesh(&mesh);
+        const char* n = nodeName.c_str();
+        zqcGetInt(&model, 0, ZQM_ID, &modelId, "get model id");
+        ZQR_HANDLE polygons{}, vertices{}, normals{}, diffuse{}, specular{}, uvs{}, tangents{}, polyNormals{};
+        if (!zqcGetLink(&model, 0, ZQM_POLYGON, &polygons,
+                        zqcFormat("get model polygon. model id %d name : %s", modelId, n)) ||
+            !zqcGetLink(&model, 0, ZQM_VERTEX, &vertices,
+                        zqcFormat("get model vertex. model id %d name : %s", modelId, n)) ||
+            !zqcGetLink(&model, 0, ZQM_NORMAL, &normals,
+                        zqcFormat("get vertex normal data. node name %s, model id = %d", n, modelId)) ||
+            !zqcGetLink(&model, 0, ZQM_DIFFUSE, &diffuse,
+                        zqcFormat("get vertex color data. node name %s, model id = %d", n, modelId)) ||
+            !zqcGetLink(&model, 0, ZQM_SPECULAR, &specular,
+                        zqcFormat("get vertex specular data. node name %s, model id = %d", n, modelId)) ||
+            !zqcGetLink(&model, 0, ZQM_UV, &uvs,
+                        zqcFormat("get model uv data. node name %s, model id = %d", n, modelId)) ||
+            !zqcGetLink(&model, 0, ZQM_TANGENTSPACE, &tangents,
+                        zqcFormat("get tangent space data. node name %s, model id = %d", n, modelId)) ||
+            !zqcGetLink(&model, 0, ZQM_POLYNORMAL, &polyNormals, zqcFormat("get polygon normal. model id %d", modelId)))
+            return 0;
+        if (!ReadPositions(&vertices) || !ReadValues(&normals, &mesh.normals)) return 0;
+        bool withTangents = options->useSceneTangentSpace && ListCount(&tangents) > 0;
+        if (withTangents) {
+            for (int32_t i = 0, count = ListCount(&tangents); i < count; ++i) {
+                KXC_FLOAT3 t{}, b{};
+                zqcGetFloat3(&tangents, i, ZQM_TANGENT, &t,
+                             zqcFormat("get tangent vector data. node name %s, model id = %d", n, modelId));
+                zqcGetFloat3(&tangents, i, ZQM_BINORMAL, &b,
+                             zqcFormat("get binormal vector data. node name %s, model id = %d", n, modelId));
+                if (!Append(&mesh.tangents, t) || !Append(&mesh.binormals, b)) return 0;
+            }
+        }
+        bool withDiffuse = ListCount(&diffuse) > 0, withSpecular = ListCount(&specular) > 0;
+        if (withDiffuse ? !ReadValues(&diffuse, &mesh.diffuse)
+                        : !Append(&mesh.diffuse, KXC_COLOR{0.7f, 0.7f, 0.7f, 1.0f}))
+            return 0;
+        if (withSpecular ? !ReadValues(&specular, &mesh.specular)
+                         : !Append(&mesh.specular, KXC_COLOR{1.0f, 1.0f, 1.0f, 1.0f}))
+            return 0;
+
+        bool uvWarned = false;
+        ZQCReadState& state = zqcReadState();
+        for (int32_t p = 0, polygonCount = ListCount(&polygons); p < polygonCount; ++p) {
+            int32_t clusterId = -1, normalId = -1;
+            zqcGetInt(&polygons, p, ZQM_MATERIALCLUSTER, &clusterId,
+                      zqcFormat("get material cluster id. model id %d", modelId));
+            int32_t materialIndex = zqcGetMaterialIndexByCluster(clusterId);
+            KXC_MATERIAL* material = zqcGetMaterial(materialIndex);
+            ZQR_HANDLE corners{};
+            if (!zqcGetLink(&polygons, p, ZQM_POLYVTX, &corners,
+                            zqcFormat("get polygon vertex count. model id %d", modelId)))
+                continue;
+            int32_t cornerCount = ListCount(&corners);
+            KXC_POLYGON polygon{};
+            polygon.primitiveType = 0;
+            polygon.materialIndex = materialIndex;
+            if (zqGetValueSint32(&polygons, p, ZQM_POLYNORMAL, &normalId) == ZQR_SUCCESS) {
+                int32_t at = IndexOf(&polyNormals, normalId);
+                if (at >= 0) {
+                    float x = 0, y = 0, z = 0;
+                    zqGetValueFloatX3(&polyNormals, at, ZQM_VALUE, &x, &y, &z);
+                    polygon.normal = {x, y, z};
+                }
+            }
+            zqSysClearError();
+            std::vector<int32_t> kept;
+            for (int32_t k = 0; k < cornerCount; ++k) {
+                int32_t c = state.xsiTool && cornerCount == 4 ? (k + 3) % 4 : k;
+                KXC_POLYVERTEX v{};
+                int32_t id = -1;
+                zqGetValueSint32(&corners, c, ZQM_VERTEX, &id);
+                v.position = IndexOf(&vertices, id);
+                if (v.position < 0) {
+                    kxcError(KXC_ERR_SCENE_DATA, "no vertex id %d, node name %s, model id %d", id, n, modelId);
+                    continue;
+                }
+                zqGetValueSint32(&corners, c, ZQM_NORMAL, &id);
+                v.normal = IndexOf(&normals, id);
+                if (v.normal < 0) {
+                    kxcError(KXC_ERR_SCENE_DATA, "no vertex normal id %d, node name %s, model id %d", id, n, modelId);
+                    continue;
+                }
+                if (withTangents) {
+                    ZQR_HANDLE layer{};
+                    if (zqGetHandle(&corners, c, ZQM_TANGENTSPACELAYER, &layer) == ZQR_SUCCESS &&
+                        ListCount(&layer) > 0 && zqGetValueSint32(&layer, 0, ZQM_TANGENTSPACE, &id) == ZQR_SUCCESS &&
+                        id != -1) {
+                        v.tangent = v.binormal = IndexOf(&tangents, id);
+                        if (v.tangent < 0) {
+                            kxcError(KXC_ERR_SCENE_DATA, "no vertex tangent id %d, node name %s, model id %d", id, n,
+                                     modelId);
+                            v.tangent = v.binormal = 0;
+                        }
+                    }
+                }
+                if (withSpecular && zqGetValueSint32(&corners, c, ZQM_SPECULAR, &id) == ZQR_SUCCESS) {
+                    v.specular = IndexOf(&specular, id);
+                    if (v.specular < 0) {
+                        kxcError(KXC_ERR_SCENE_DATA, "no vertex specular id %d, node name %s, model id %d", id, n,
+                                 modelId);
+                        v.specular = 0;
+                    }
+                }
+                if (withDiffuse && zqGetValueSint32(&corners, c, ZQM_DIFFUSE, &id) == ZQR_SUCCESS) {
+                    v.diffuse = IndexOf(&diffuse, id);
+                    if (v.diffuse < 0) {
+                        kxcError(KXC_ERR_SCENE_DATA, "no vertex diffuse id %d, node name %s, model id %d", id, n,
+                                 modelId);
+                        v.diffuse = 0;
+                    }
+                }
+                zqSysClearError();
+                if (material && !(material->flags & 0x10) && options->assignVtxColor == 1) {
+                    v.diffuse = FindOrAppendColour(&mesh.diffuse, material->diffuse);
+                    v.specular = FindOrAppendColour(&mesh.specular, material->specular);
+                    material = zqcGetMaterial(materialIndex);
+                }
+                if (material && material->textures.count > 0 && !ReadCornerUvs(&corners, c, &uvs, materialIndex, &v) &&
+                    !uvWarned) {
+                    uvWarned = true;
+                    if (material->name.empty())
+                        kxcWarning("over UV count. UV limit count : %d.", kMaxUvSets);
+                    else
+                        kxcWarning("over UV count. UV limit count : %d.  node name %s, material name : %s", kMaxUvSets,
+                                   n, material->name.c_str());
+                }
+                v.weightCount = weightCount[static_cast<size_t>(v.position)];
+                v.weightStart = weightStart[static_cast<size_t>(v.position)];
+                if (!Append(&mesh.polygonVertices, v)) return 0;
+                kept.push_back(mesh.polygonVertices.count - 1);
+            }
+            polygon.vertexCount = static_cast<int32_t>(kept.size());
+            if (!kept.empty()) {
+                polygon.vertices = static_cast<int32_t*>(ZQC_MALLOC(sizeof(int32_t) * kept.size()));
+                if (!polygon.vertices) return 0;
+                std::memcpy(polygon.vertices, kept.data(), sizeof(int32_t) * kept.size());
+            }
+            if (!Append(&out->polygons, polygon)) return 0;
+        }
+        zqcReportPendingSceneError(zqcFormat("get model vertex. node name %s, model id = %d", n, modelId));
+        return 1;
+    }
+
+    // 0 when the corner needed more UV sets than it has room for.
+    int ReadCornerUvs(ZQR_HANDLE* corners, int32_t c, ZQR_HANDLE* uvList, int32_t materialIndex, KXC_POLYVERTEX* v) {
+        ZQCReadState& state = zqcReadState();
+        if (materialIndex < 0 || static_cast<size_t>(materialIndex) >= state.textureUvs.size()) return 1;
+        const std::vector<ZQCReadState::TextureUv>& settings = state.textureUvs[static_cast<size_t>(materialIndex)];
+        ZQR_HANDLE layers{};
+        if (zqGetHandle(corners, c, ZQM_UVLAYER, &layers) != ZQR_SUCCESS) {
+            zqSysClearError();
+            return 1;
+        }
+        int result = 1;
+        for (size_t k = 0; k < settings.size(); ++k) {
+            KXC_MATERIAL* material = zqcGetMaterial(materialIndex);
+            KXC_TEXTURE& texture = material->textures[static_cast<int32_t>(k)];
+            const ZQCReadState::TextureUv& t = settings[k];
+            if (t.sharedWith >= 0) {
+                texture.uvSetId = material->textures[t.sharedWith].uvSetId;
+                continue;
+            }
+            int32_t id = -1;
+            if (t.layer < 0 || t.layer >= ListCount(&layers) ||
+                zqGetValueSint32(&layers, t.layer, ZQM_UV, &id) != ZQR_SUCCESS)
+                continue;
+            int32_t at = IndexOf(uvList, id);
+            if (at < 0) continue;
+            float u = 0, w = 0;
+            zqGetValueFloatX2(uvList, at, ZQM_VALUE, &u, &w);
+            zqcApplyUvTransform(t, &u, &w, options);
+            if (v->uvCount >= kMaxUvSets) {
+                result = 0;
+                continue;
+            }
+            if (!Append(&out->mesh.uvs, KXC_FLOAT2{u, w})) return 1;
+            uvSources.push_back({materialIndex, static_cast<int32_t>(k), id});
+            texture.uvSetId = v->uvCount;
+            v->uv[v->uvCount++] = out->mesh.uvs.count - 1;
+        }
+        zqSysClearError();
+        return result;
+    }
+};
+
+struct ModelWalker {
+    ZQR_HANDLE object;
+    KXC_OBJECT* out;
+    const KXRConvertOptions* options;
+    int32_t index = 0;
+
+    int Walk(ZQR_HANDLE root) {
+        int result = 1;
+        int walked = zqcWalkNodes(root, [&](ZQR_HANDLE* node, int32_t nodeIndex) {
+            index = nodeIndex;
+            int32_t id = 0;
+            zqcGetInt(node, 0, ZQM_ID, &id, "get node id");
+            KXC_TEXT name;
+            zqcClearText(&name);
+            zqcReadNodeName(node, index, &name);
+            std::string nodeName = name.c_str();
+            zqcFreeText(&name);
+            ZQR_HANDLE item{};
+            int32_t type = 0;
+            if (zqcGetNodeItem(node, &item, &type,
+                               zqcFormat("get node item. node id = %d name : %s", id, nodeName.c_str())) &&
+                type == ZQM_MODEL && !ReadModel(&item, nodeName))
+                result = 0;
+            return 1;
+        });
+        return walked && result;
+    }
+
+    int ReadModel(ZQR_HANDLE* model, const std::string& nodeName) {
+        KXC_MESHMODEL* record = zqcGrowArray(&out->meshModels);
+        if (!record) return 0;
+        zqcInitMeshModel(record);
+        record->nodeIndex = index;
+        int32_t id = 0;
+        zqGetValueSint32(model, 0, ZQM_ID, &id);
+        ModelReader reader{*model, record, out, options, nodeName, 0, {}, {}, {}};
+        int read = reader.Read();
+        record = &out->meshModels[out->meshModels.count - 1];
+        if (read && record->polygons.count > 0 && record->mesh.polygonVertices.count > 0) {
+            zqcReadState().modelIds.push_back(id);
+            zqcReadState().modelUvSources.push_back(std::move(reader.uvSources));
+            return 1;
+        }
+        for (int32_t i = 0; i < record->polygons.count; ++i) zqcFree(record->polygons[i].vertices);
+        zqcFreeArray(&record->polygons);
+        zqcFreeMeshData(&record->mesh);
+        --out->meshModels.count;
+        return 0;
+    }
+};
+
+}  // namespace
+
+int zqcReadMeshModels(ZQR_HANDLE*, ZQR_HANDLE* object, ZQR_HANDLE* root, KXC_OBJECT* out,
+                      const KXRConvertOptions* options) {
+    zqcClearArray(&out->meshModels);
+    zqcReadState().modelIds.clear();
+    zqcReadState().modelUvSources.clear();
+    if (!options->outputObject && !options->optimizeTerminalNode) return 1;
+    ModelWalker walker{*object, out, options};
+    int result = walker.Walk(*root);
+    zqSysClearError();
+    return result;
+}
+
+int32_t zqcGetModelIndexById(int32_t id) {
+    const std::vector<int32_t>& ids = zqcReadState().modelIds;
+    for (size_t i = 0; i < ids.size(); ++i)
+        if (ids[i] == id) return static_cast<int32_t>(i);
+    return 0;
+}
+
+int32_t zqcFindModelIndex(int32_t id) {
+    const std::vector<int32_t>& ids = zqcReadState().modelIds;
+    for (size_t i = 0; i < ids.size(); ++i)
+        if (ids[i] == id) return static_cast<int32_t>(i);
+    return -1;
+}
+
+int zqcResolveInstances(KXC_OBJECT* object) {
+    zqcClearArray(&object->instances);
+    const std::vector<ZQCReadState::Instance>& instances = zqcReadState().instances;
+    for (const ZQCReadState::Instance& instance : instances) {
+        int32_t source = -1;
+        for (int32_t i = 0; i < object->nodes.count && source < 0; ++i) {
+            std::string name = object->nodes[i].name.c_str();
+            zqcCutNodeTag(&name);
+            if (name == instance.source) source = i;
+        }
+        if (source < 0) {
+            kxcWarning("no search instance src model name. node name : %s", object->nodes[instance.node].name.c_str());
+            continue;
+        }
+        KXC_INDEXPAIR* pair = zqcGrowArray(&object->instances);
+        if (!pair) return 0;
+        *pair = {instance.node, source};
+        bool hasModel = false;
+        for (int32_t m = 0; m < object->meshModels.count; ++m) hasModel |= object->meshModels[m].nodeIndex == source;
+        if (!hasModel && zqcAddFreezeTag(&object->nodes[source].name) != 0) return 0;
+    }
+    return 1;
+}

@@ -1,0 +1,181 @@
+// Common strip lists (vertexFormat COMMON): per meshset the strip length and
+// index arrays over separate attribute indices, its primitive record, then
+// the primitive list pointer array.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "kxwriter.h"
+#include "records/kxc_out_common.h"
+#include "records/kxc_out_geometry.h"
+
+std::vector<const KXC_TRIGROUP*> kxcMeshsetsInOrder(const KXC_OBJECT* object) {
+    std::vector<const KXC_TRIGROUP*> out;
+    for (const KXC_SUBOBJECT* s = object->subObjects.head; s; s = s->next)
+        for (const KXC_TRIGROUP* g = s->groups.head; g; g = g->next) out.push_back(g);
+    return out;
+}
+
+// A strip without its index list counts as empty rather than being read.
+int32_t kxcStripLength(const KXC_STRIP& s) { return s.indices ? std::max(s.vertexCount, 0) : 0; }
+
+int32_t kxcFirstStripType(const KXC_TRIGROUP* g) { return g->strips.count > 0 ? g->strips.items[0].primitiveType : 0; }
+
+namespace {
+
+enum SlotKind { kSlotPos, kSlotNrm, kSlotCol, kSlotUv0, kSlotUv1 };
+
+struct IndexSlot {
+    SlotKind kind;
+    bool own;
+};
+
+std::vector<IndexSlot> IndexSlots(const KXC_OBJECT* object, const KXC_TRIGROUP* g, const KXRConvertOptions* o) {
+    const KXC_MESH* list = g->meshset;
+    const uint32_t attr = list ? list->attributeFlags : 0;
+    const uint32_t needs = g->materialIndex >= 0 && g->materialIndex < object->materials.count
+                               ? object->materials.items[g->materialIndex].vertexNeeds
+                               : 0;
+    std::vector<IndexSlot> slots{{kSlotPos, true}};
+    if (!o->commonVtxUnitePosNrmIdx && (attr & 0x1)) slots.push_back({kSlotNrm, (needs & 0x1) != 0});
+    if (attr & 0x8) slots.push_back({kSlotCol, (needs & 0x8) != 0});
+    const bool hasUv = list && list->uvs.count > 0;
+    if (hasUv) slots.push_back({kSlotUv0, g->uvSetCount >= 1});
+    if (hasUv && list->uvSetCount >= 2 && slots.size() < 4) slots.push_back({kSlotUv1, g->uvSetCount >= 2});
+    return slots;
+}
+
+int32_t SlotIndex(const KXC_POLYVERTEX& v, SlotKind kind) {
+    switch (kind) {
+        case kSlotPos: return v.position;
+        case kSlotNrm: return v.normal;
+        case kSlotCol: return v.diffuse;
+        case kSlotUv0: return v.uv[0];
+        case kSlotUv1: return v.uv[1];
+    }
+    return 0;
+}
+
+void PrintSlotComment(KXWriter* chain, const KXC_MESH* list, const KXC_POLYVERTEX& v, SlotKind kind) {
+    switch (kind) {
+        case kSlotPos: {
+            const KXC_FLOAT3 p = kxcArrayAt(list->positions, v.position);
+            kxwPrintText(chain, "POS(% #.6fF, % #.6fF, % #.6fF) ", {p.x, p.y, p.z});
+            break;
+        }
+        case kSlotNrm: {
+            const KXC_FLOAT3 n = kxcArrayAt(list->normals, v.normal);
+            kxwPrintText(chain, "NRM(% #.6fF, % #.6fF, % #.6fF) ", {n.x, n.y, n.z});
+            break;
+        }
+        case kSlotCol: {
+            const KXC_COLOR c = kxcArrayAt(list->diffuse, v.diffuse);
+            kxwPrintText(chain, "COL(% #.6fF, % #.6fF, % #.6fF, % #.6fF) ", {c.r, c.g, c.b, c.a});
+            break;
+        }
+        case kSlotUv0:
+        case kSlotUv1: {
+            const KXC_FLOAT2 t = kxcArrayAt(list->uvs, SlotIndex(v, kind));
+            kxwPrintText(chain, kind == kSlotUv0 ? "UV0(% #.6fF, % #.6fF) " : "UV1(% #.6fF, % #.6fF) ", {t.u, t.v});
+            break;
+        }
+    }
+}
+
+void OutputCommonStrip(KXWriter* chain, const KXC_OBJECT* object, const KXC_TRIGROUP* g, const std::string& name,
+                       const KXRConvertOptions* o) {
+    const KXC_MESH* list = g->meshset;
+    const std::vector<IndexSlot> slots = IndexSlots(object, g, o);
+    int32_t sets = 0;
+    uint32_t idxType = 1;
+    for (size_t j = 0; j < slots.size(); ++j) {
+        if (!slots[j].own) continue;
+        ++sets;
+        if (j > 0) idxType |= 1u << j;
+    }
+
+    if (g->strips.count > 0) {
+        kxcOutputArrayHead(chain, "Uint16", "kxlength_", name);
+        kxwPrintText(chain, "\t");
+        for (int32_t i = 0; i < g->strips.count; ++i) kxwPrint(chain, "s", "%u, ", {kxcStripLength(g->strips.items[i])});
+        kxwPrintText(chain, "\n");
+        kxcOutputArrayEnd(chain);
+
+        kxcOutputArrayHead(chain, "Uint16", "kxstrip_", name);
+        for (int32_t i = 0; i < g->strips.count; ++i) {
+            const KXC_STRIP& s = g->strips.items[i];
+            kxwPrintText(chain, "\t");
+            for (int32_t k = 0; k < kxcStripLength(s); ++k) {
+                const KXC_POLYVERTEX v = list ? kxcArrayAt(list->polygonVertices, s.indices[k]) : KXC_POLYVERTEX{};
+                for (const IndexSlot& slot : slots)
+                    if (slot.own) kxwPrint(chain, "s", " %u,", {SlotIndex(v, slot.kind)});
+                kxwPrintText(chain, " ");
+                if (o->debugComment && list) {
+                    kxwPrintText(chain, "/* ");
+                    for (const IndexSlot& slot : slots)
+                        if (slot.own) PrintSlotComment(chain, list, v, slot.kind);
+                    kxwPrintText(chain, "*/\n%s", {"\t"});
+                }
+            }
+            kxwPrintText(chain, "\n");
+        }
+        kxcOutputArrayEnd(chain);
+    }
+
+    const bool left = kxcFirstStripType(g) == 2;
+    kxcOutputArrayHead(chain,
+                       left ? "KXS_PRIMLIST_COMMON_TRIANGLE_STRIP_L" : "KXS_PRIMLIST_COMMON_TRIANGLE_STRIP_R",
+                       "kxprim_", name);
+    kxwPrintText(chain, "\t%s(\n", {left ? "CMN_PRIM_STRIP_L" : "CMN_PRIM_STRIP_R"});
+    kxwPrintBinary(chain, "i", {idxType});
+    if (sets <= 1) {
+        kxwPrintText(chain, "%s%s(", {"\t\t", "CMN_PRIM_IDXTYPE"});
+        kxwPrintText(chain, " %s ", {"KXD_PRIMINDEXTYPE_LIST0"});
+        kxwPrintText(chain, "),\n");
+    } else {
+        kxwPrintText(chain, "%s%s(\n", {"\t\t", "CMN_PRIM_IDXTYPE"});
+        kxwPrintText(chain, "%s%s", {"\t\t\t", "KXD_PRIMINDEXTYPE_LIST0"});
+        for (size_t j = 1; j < slots.size(); ++j) {
+            if (!slots[j].own) continue;
+            kxwPrintText(chain, " |\n");
+            kxwPrintText(chain, "%s%s%d", {"\t\t\t", "KXD_PRIMINDEXTYPE_LIST", static_cast<int32_t>(j)});
+        }
+        kxwPrintText(chain, "\n%s),\n", {"\t\t"});
+    }
+    kxwPrint(chain, "!gi", "\t\t%s( %d ),\n", {"CMN_PRIM_NIDXSET", sets});
+    kxwPrint(chain, "!gi", "\t\t%s( %d ),\n", {"CMN_PRIM_NSTRIP", g->strips.count});
+    if (g->strips.count > 0) {
+        kxwPrint(chain, "!gP2", "\t\t%s( %s%s ),\n", {"CMN_PRIM_LENPTR", "kxlength_", name});
+        kxwPrint(chain, "!gP2", "\t\t%s( %s%s )\n", {"CMN_PRIM_PTR", "kxstrip_", name});
+    } else {
+        kxwPrint(chain, "!gP0", "\t\t%s( NULL ),\n", {"CMN_PRIM_LENPTR"});
+        kxwPrint(chain, "!gP0", "\t\t%s( NULL )\n", {"CMN_PRIM_PTR"});
+    }
+    kxwPrintText(chain, "\t),\n");
+    kxcOutputArrayEnd(chain);
+}
+
+}  // namespace
+
+void kxcOutputCommonStripList(KXWriter* chain, const KXC_OBJECT* object) {
+    const KXRConvertOptions* o = kxcRecordOptions();
+    const std::vector<const KXC_TRIGROUP*> meshsets = kxcMeshsetsInOrder(object);
+    if (meshsets.empty()) return;
+    std::vector<std::string> names;
+    for (const KXC_TRIGROUP* g : meshsets) {
+        names.push_back(kxcCIdent(g->name));
+        OutputCommonStrip(chain, object, g, names.back(), o);
+    }
+    const std::string objectName = kxcCIdent(object->name);
+    kxcOutputArrayHead(chain, "KXS_PRIMLISTPTR", "kxprimlistptrlist_", objectName);
+    for (size_t i = 0; i < meshsets.size(); ++i) {
+        const bool left = kxcFirstStripType(meshsets[i]) == 2;
+        kxwPrintText(chain, "\t%s(\n", {"PRIMLISTPTR"});
+        kxwPrint(chain, "!g!gi", "\t\t%s( %s ),\n",
+                 {"PRIMTYPE", left ? "KXD_PRIMTYPE_COMMON_TRIANGLE_STRIP_L" : "KXD_PRIMTYPE_COMMON_TRIANGLE_STRIP_R",
+                  left ? 0x20000 : 0x10000});
+        kxwPrint(chain, "!gP2", "\t\t%s( %s%s )\n", {"PRIMLIST", "kxprim_", names[i]});
+        kxwPrintText(chain, "\t),\n");
+    }
+    kxcOutputArrayEnd(chain);
+}

@@ -1,0 +1,45 @@
+// Geometry records of the object and morph target chunks that every target
+// shares: the common vertex and strip lists (vertexFormat COMMON), meshsets
+// and subobjects, the morph target pointer arrays, and the pieces the
+// targets' own geometry writers build on.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "kxc_records.h"
+
+struct KXWriter;
+
+// Per vertex list its member arrays and descriptor, then the pointer array.
+void kxcOutputCommonVtxDesc(KXWriter* chain, const KXC_OBJECT* object);
+// Common strip lists: per meshset its index arrays and primitive record,
+// then the primitive list pointer array.
+void kxcOutputCommonStripList(KXWriter* chain, const KXC_OBJECT* object);
+// Per subobject its meshset array and texture number list, then the subobject array.
+void kxcOutputSubObjectList(KXWriter* chain, const KXC_OBJECT* object);
+// The common form of the morph target vertex records.
+void kxcOutputMorphTargetVertexListsCommon(KXWriter* chain, const KXC_OBJECT* object);
+
+// One "kxmorphtgtptr_" array per morph target of the object, in index order:
+// per vertex list its record's descriptor, or the null type and NULL.
+void kxcOutputMorphTargetPointers(KXWriter* chain, const KXC_OBJECT* object, bool direct3d);
+
+// One row of a pointer list: `row`( `typeField`( `typeName` ),
+// `listField`( `prefix` + `name` ) ); the binary holds `typeValue` and the pointer.
+void kxcOutputTypedPointerRow(KXWriter* chain, const char* row, const char* typeField, const char* typeName,
+                              int32_t typeValue, const char* listField, const char* prefix, const std::string& name);
+
+// Meshsets in meshset order: subobjects in list order, their groups in order.
+std::vector<const KXC_TRIGROUP*> kxcMeshsetsInOrder(const KXC_OBJECT* object);
+// Indices of a strip; one without its index list counts as empty.
+int32_t kxcStripLength(const KXC_STRIP& strip);
+// Primitive type of a meshset's first strip, 0 without strips.
+int32_t kxcFirstStripType(const KXC_TRIGROUP* group);
+
+// Element of an attribute array, or a zero value for an index outside it.
+template <class T>
+T kxcArrayAt(const KXC_ARRAY<T>& a, int32_t i) {
+    return i >= 0 && i < a.count ? a.items[i] : T{};
+}

@@ -1,0 +1,215 @@
+// Strip options, the choice of builder, the strip order and the statistics.
+#include "strips/zqc_strip.h"
+
+#include <algorithm>
+#include <climits>
+#include <new>
+
+#include "platform/nvtristrip.h"
+
+namespace {
+
+constexpr int kMemoryError = 201;
+constexpr int kOptionError = 300;
+
+template <class F>
+void forEachGroup(KXC_OBJECT* object, F f) {
+    for (KXC_SUBOBJECT* s = object->subObjects.head; s; s = s->next)
+        for (KXC_TRIGROUP* g = s->groups.head; g; g = g->next) f(g);
+}
+
+int32_t groupMaterial(KXC_TRIGROUP* g) { return g->triangles.count ? g->triangles[0].materialIndex : 0; }
+
+// The group's triangles, three indices each, turned the way the strips must keep.
+std::vector<int32_t> groupTriangles(KXC_TRIGROUP* g, int spin) {
+    std::vector<int32_t> out;
+    out.reserve(static_cast<size_t>(g->triangles.count) * 3);
+    for (int32_t i = 0; i < g->triangles.count; ++i) {
+        const int32_t* v = zqcTriangleData(&g->triangles[i]);
+        if (spin == 2) out.insert(out.end(), {v[0], v[1], v[2]});
+        else out.insert(out.end(), {v[0], v[2], v[1]});
+    }
+    return out;
+}
+
+// Replaces the group's strips; false when memory runs out (the group then has none).
+bool storeStrips(KXC_TRIGROUP* g, const ZqcStripList& strips, int32_t type) {
+    zqcFreeStripList(&g->strips);
+    if (strips.empty()) return true;
+    auto* array = static_cast<KXC_STRIP*>(ZQC_MALLOC(sizeof(KXC_STRIP) * strips.size()));
+    if (!array) return false;
+    g->strips.items = array;
+    g->strips.capacity = static_cast<int32_t>(strips.size());
+    const int32_t material = groupMaterial(g);
+    for (const auto& strip : strips) {
+        auto* indices = static_cast<int32_t*>(ZQC_MALLOC(sizeof(int32_t) * strip.size()));
+        if (!indices) {
+            zqcFreeStripList(&g->strips);
+            return false;
+        }
+        std::copy(strip.begin(), strip.end(), indices);
+        g->strips[g->strips.count++] = {type, material, static_cast<int32_t>(strip.size()), indices};
+    }
+    return true;
+}
+
+const char* nodeName(KXC_OBJECT* object, KXC_TRIGROUP* g) {
+    if (g->nodeIndex < 0 || g->nodeIndex >= object->nodes.count) return "";
+    return object->nodes[g->nodeIndex].name.c_str();
+}
+
+}  // namespace
+
+int zqcBuildPatternStrips(KXC_OBJECT* object, int spin, const KXRConvertOptions* options) {
+    const ZqcPatternSettings settings{options->stripSearchMode, options->stripNumCost, options->stripVertexNumCost};
+    const int32_t type = spin == 2 ? ZQC_PRIM_STRIP_L : ZQC_PRIM_STRIP_R;
+    for (KXC_SUBOBJECT* s = object->subObjects.head; s; s = s->next)
+        for (KXC_TRIGROUP* g = s->groups.head; g; g = g->next) {
+            bool stored = false;
+            try {
+                const ZqcStripList strips =
+                    zqcPatternStripGroup(groupTriangles(g, spin), g->stripMaxCount, settings, nodeName(object, g));
+                stored = storeStrips(g, strips, type);
+            } catch (const std::bad_alloc&) {
+            }
+            if (!stored) {
+                kxcError(kMemoryError, "Memory allocation error.");
+                return kMemoryError;
+            }
+        }
+    return 0;
+}
+
+int zqcBuildNvStrips(KXC_OBJECT* object, int spin, const KXRConvertOptions* options) {
+    if (options->nvEnableRestart) EnableRestart(static_cast<unsigned int>(options->nvRestartIndex));
+    else DisableRestart();
+    SetCacheSize(static_cast<unsigned int>(options->nvVertexCacheSize));
+    SetStitchStrips(options->nvStitchStrips != 0);
+    SetMinStripSize(static_cast<unsigned int>(options->nvMinStripSize));
+    SetListsOnly(options->nvListsOnly != 0);
+
+    const int32_t stripType = spin == 2 ? ZQC_PRIM_STRIP_L : ZQC_PRIM_STRIP_R;
+    for (KXC_SUBOBJECT* s = object->subObjects.head; s; s = s->next)
+        for (KXC_TRIGROUP* g = s->groups.head; g; g = g->next) {
+            bool stored = false;
+            try {
+                const std::vector<int32_t> tris = groupTriangles(g, spin);
+                const std::vector<unsigned short> input(tris.begin(), tris.end());
+                PrimitiveGroup* groups = nullptr;
+                unsigned short count = 0;
+                if (GenerateStrips(input.data(), static_cast<unsigned int>(input.size()), &groups, &count, false)) {
+                    ZqcStripList lists(count);
+                    std::vector<int32_t> types(count);
+                    for (unsigned short i = 0; i < count; ++i) {
+                        lists[i].assign(groups[i].indices, groups[i].indices + groups[i].numIndices);
+                        types[i] = groups[i].type == PT_LIST    ? ZQC_PRIM_LIST
+                                   : groups[i].type == PT_STRIP ? stripType
+                                                                : ZQC_PRIM_FAN;
+                    }
+                    ReleasePrimitiveGroups(groups, count);
+                    stored = storeStrips(g, lists, stripType);
+                    for (int32_t i = 0; stored && i < g->strips.count; ++i) g->strips[i].primitiveType = types[i];
+                }
+            } catch (const std::bad_alloc&) {
+            }
+            if (!stored) {
+                kxcError(kMemoryError, "Memory allocation error.");
+                return kMemoryError;
+            }
+        }
+    return 0;
+}
+
+int zqcCompareStripUp(const KXC_STRIP* a, const KXC_STRIP* b) {
+    return a->vertexCount < b->vertexCount ? -1 : a->vertexCount > b->vertexCount ? 1 : 0;
+}
+
+int zqcCompareStripDown(const KXC_STRIP* a, const KXC_STRIP* b) { return zqcCompareStripUp(b, a); }
+
+void zqcSortStrips(KXC_OBJECT* object, int (*compare)(const KXC_STRIP*, const KXC_STRIP*)) {
+    forEachGroup(object, [compare](KXC_TRIGROUP* g) {
+        std::sort(g->strips.items, g->strips.items + g->strips.count,
+                  [compare](const KXC_STRIP& a, const KXC_STRIP& b) { return compare(&a, &b) < 0; });
+    });
+}
+
+void zqcFreeTriGroupTriangles(KXC_OBJECT* object) {
+    forEachGroup(object, [](KXC_TRIGROUP* g) { zqcFreeTriangleList(&g->triangles); });
+}
+
+void zqcPrintStripStatistics(KXC_OBJECT* object) {
+    int64_t strips = 0, vertices = 0, triangles = 0, degenerate = 0, longest = 0;
+    forEachGroup(object, [&](KXC_TRIGROUP* g) {
+        for (int32_t i = 0; i < g->strips.count; ++i) {
+            const KXC_STRIP& s = g->strips[i];
+            ++strips;
+            vertices += s.vertexCount;
+            triangles += s.vertexCount - 2;
+            longest = std::max<int64_t>(longest, s.vertexCount);
+            for (int32_t k = 0; k + 2 < s.vertexCount; ++k) {
+                const int32_t a = s.indices[k], b = s.indices[k + 1], c = s.indices[k + 2];
+                degenerate += a == b || b == c || a == c;
+            }
+        }
+    });
+    if (strips == 0) return;
+    kxcPrintLog("Number of strips               : %d\n", static_cast<int>(strips));
+    kxcPrintLog("Number of strip vertices       : %d\n", static_cast<int>(vertices));
+    kxcPrintLog("Number of triangles            : %d\n", static_cast<int>(triangles));
+    kxcPrintLog("Number of degenerate triangles : %d\n", static_cast<int>(degenerate));
+    kxcPrintLog("Length of the longest strip    : %d\n", static_cast<int>(longest));
+    kxcPrintLog("Average length of strips       : %.2f\n", static_cast<double>(vertices) / static_cast<double>(strips));
+}
+
+int zqcBuildStrips(KXC_OBJECT* object, const KXRConvertOptions* options) {
+    if (!object->subObjects.head) return 0;
+
+    int spin = 0;
+    if (options->vertexFormat == 1) {
+        if (options->commonPrimitiveType == 0) spin = 1;
+        else if (options->commonPrimitiveType == 1) spin = 2;
+        else {
+            kxcError(kOptionError, "Option error.[Primitive Type]");
+            return kOptionError;
+        }
+    } else {
+        if (options->stripSpinType < 0 || options->stripSpinType > 2) {
+            kxcError(kOptionError, "Option error.[Strip Sort Type]");
+            return kOptionError;
+        }
+        spin = options->stripSpinType;
+    }
+
+    const int32_t maxCount = options->stripMaxCount == -1 ? INT32_MAX : options->stripMaxCount;
+    forEachGroup(object, [maxCount](KXC_TRIGROUP* g) { g->stripMaxCount = maxCount; });
+
+    int code = 0;
+    if (options->useNvTriStirp) {
+        code = zqcBuildNvStrips(object, spin, options);
+    } else if (options->newStrip) {
+        code = zqcBuildPatternStrips(object, spin, options);
+    } else {
+        if (options->stripPriority < 0 || options->stripPriority > 5) {
+            kxcError(kOptionError, "Option error.[Strip Priority Type]");
+            return kOptionError;
+        }
+        if (options->stripSearchLevel < 0 || options->stripSearchLevel > 3) {
+            kxcError(kOptionError, "Option error.[Strip Search Level]");
+            return kOptionError;
+        }
+        code = zqcSearchStrips(object, spin, options->stripPriority, options->stripSearchLevel);
+        if (code == 0) code = zqcConnectStrips(object, options);
+    }
+    if (code) return code;
+
+    zqcFreeTriGroupTriangles(object);
+
+    switch (options->stripSortType) {
+    case 0: break;
+    case 1: zqcSortStrips(object, zqcCompareStripUp); break;
+    case 2: zqcSortStrips(object, zqcCompareStripDown); break;
+    default: kxcError(kOptionError, "Option error.[Strip Sort Type]"); return kOptionError;
+    }
+    zqcPrintStripStatistics(object);
+    return 0;
+}

@@ -1,0 +1,418 @@
+// The pattern strip builder: greedy strips from the triangles with the
+// fewest free neighbours, with a small rule set (the pattern) deciding where
+// a strip turns through a repeated vertex, scored by strip and vertex costs.
+#include <algorithm>
+#include <climits>
+#include <new>
+
+#include "strips/zqc_strip.h"
+#include "strips/zqc_strip_connect.h"
+
+namespace {
+
+constexpr int32_t kPerfect = INT32_MAX;
+constexpr int kMaxPiecesQuiet = 100;
+
+const uint8_t kStandardPatterns[] = {0, 1, 2, 3, 17, 19, 23, 33, 34, 35, 39, 113, 114, 115, 119};
+
+// Neighbour across edge k (the edge opposite corner k) and that edge's index in the neighbour.
+struct Adjacency {
+    std::vector<int32_t> nb, nbEdge;
+};
+
+Adjacency buildAdjacency(const std::vector<int32_t>& tris) {
+    const int32_t count = static_cast<int32_t>(tris.size() / 3);
+    struct Entry {
+        int32_t lo, hi, tri, edge, dir;
+    };
+    // Entries by smaller index (a counting sort keeps triangle order), then
+    // by larger index within each run, stably: the runs are short.
+    int32_t top = 0;
+    for (int32_t v : tris) top = std::max(top, v + 1);
+    std::vector<int32_t> start(static_cast<size_t>(top) + 1, 0);
+    for (int32_t t = 0; t < count; ++t)
+        for (int32_t k = 0; k < 3; ++k) {
+            const int32_t a = tris[3 * t + (k + 1) % 3], b = tris[3 * t + (k + 2) % 3];
+            if (std::min(a, b) >= 0) ++start[static_cast<size_t>(std::min(a, b)) + 1];
+        }
+    for (int32_t v = 0; v < top; ++v) start[v + 1] += start[v];
+    std::vector<Entry> entries(static_cast<size_t>(start[top]));
+    std::vector<int32_t> fill(start.begin(), start.end() - 1);
+    for (int32_t t = 0; t < count; ++t)
+        for (int32_t k = 0; k < 3; ++k) {
+            const int32_t a = tris[3 * t + (k + 1) % 3], b = tris[3 * t + (k + 2) % 3];
+            if (std::min(a, b) < 0) continue;  // no neighbour across an edge with no vertex
+            const int32_t lo = std::min(a, b), hi = std::max(a, b);
+            entries[static_cast<size_t>(fill[lo]++)] = {lo, hi, t, k, a < b ? 0 : 1};
+        }
+    for (int32_t v = 0; v < top; ++v) {
+        Entry* first = entries.data() + start[v];
+        Entry* last = entries.data() + start[v + 1];
+        for (Entry* e = first + 1; e < last; ++e)
+            for (Entry* f = e; f > first && f->hi < (f - 1)->hi; --f) std::swap(*f, *(f - 1));
+    }
+    Adjacency adj{std::vector<int32_t>(tris.size(), -1), std::vector<int32_t>(tris.size(), -1)};
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const Entry& e = entries[i];
+        if (adj.nb[3 * e.tri + e.edge] >= 0) continue;
+        for (size_t j = i + 1; j < entries.size() && entries[j].lo == e.lo && entries[j].hi == e.hi; ++j) {
+            const Entry& f = entries[j];
+            if (f.dir == e.dir || adj.nb[3 * f.tri + f.edge] >= 0) continue;
+            adj.nb[3 * e.tri + e.edge] = f.tri;
+            adj.nbEdge[3 * e.tri + e.edge] = f.edge;
+            adj.nb[3 * f.tri + f.edge] = e.tri;
+            adj.nbEdge[3 * f.tri + f.edge] = e.edge;
+            break;
+        }
+    }
+    return adj;
+}
+
+// Triangles of one free-neighbour count, walked in triangle order.
+class TriangleSet {
+public:
+    void reset(int32_t count) {
+        bits_.assign(static_cast<size_t>(count + 63) / 64 + 1, 0);
+        low_ = bits_.size() - 1;
+        size_ = 0;
+    }
+    void insert(int32_t t) {
+        bits_[static_cast<size_t>(t) >> 6] |= uint64_t{1} << (t & 63);
+        low_ = std::min(low_, static_cast<size_t>(t) >> 6);
+        ++size_;
+    }
+    void erase(int32_t t) {
+        bits_[static_cast<size_t>(t) >> 6] &= ~(uint64_t{1} << (t & 63));
+        --size_;
+    }
+    bool empty() const { return size_ == 0; }
+    int32_t first() {
+        while (low_ + 1 < bits_.size() && bits_[low_] == 0) ++low_;
+        return next(static_cast<int32_t>(low_ * 64) - 1);
+    }
+    // The first member after `t`, or -1.
+    int32_t next(int32_t t) const {
+        size_t w = static_cast<size_t>(t + 1) >> 6;
+        if (w + 1 >= bits_.size()) return -1;
+        uint64_t word = bits_[w] & (~uint64_t{0} << ((t + 1) & 63));
+        while (word == 0) {
+            if (++w + 1 >= bits_.size()) return -1;
+            word = bits_[w];
+        }
+        return static_cast<int32_t>(w * 64) + __builtin_ctzll(word);
+    }
+
+private:
+    std::vector<uint64_t> bits_;  // one spare word at the end
+    size_t low_ = 0;              // no member below this word
+    int32_t size_ = 0;
+};
+
+class PieceStripper {
+public:
+    PieceStripper(const std::vector<int32_t>& tris, Adjacency adj, int32_t limit, int32_t searchMode)
+        : tris_(tris), adj_(std::move(adj)), count_(static_cast<int32_t>(tris.size() / 3)), limit_(limit),
+          quick_(searchMode == 0), state_(static_cast<size_t>(count_)), free_(static_cast<size_t>(count_)) {}
+
+    ZqcStripList run(uint8_t pattern) {
+        pattern_ = pattern;
+        std::fill(state_.begin(), state_.end(), 0);
+        for (auto& b : buckets_) b.reset(count_);
+        for (int32_t t = 0; t < count_; ++t) {
+            free_[t] = 0;
+            for (int k = 0; k < 3; ++k) free_[t] += isFree(adj_.nb[3 * t + k]);
+            buckets_[free_[t]].insert(t);
+        }
+        freeCount_ = count_;
+        ZqcStripList strips;
+        std::vector<int32_t> strip;
+        while (next(&strip)) strips.push_back(strip);
+        return strips;
+    }
+
+private:
+    bool isFree(int32_t t) const { return t >= 0 && state_[t] == 0; }
+    int32_t neighbour(int32_t t, int32_t k) const { return adj_.nb[3 * t + k]; }
+    int freeNeighbours(int32_t t) const {
+        return isFree(neighbour(t, 0)) + isFree(neighbour(t, 1)) + isFree(neighbour(t, 2));
+    }
+
+    bool swapHere(int32_t g, int32_t e, int32_t parity) const {
+        if ((pattern_ & 0xF) == 0) return false;
+        const int32_t eb = (e + parity + 1) % 3, ec = (e - parity + 5) % 3;
+        const int32_t b = neighbour(g, eb), c = neighbour(g, ec);
+        if (!isFree(b)) return false;
+        if (!isFree(c)) return (pattern_ & 0x1) != 0;
+        if ((pattern_ & 0xE) == 0) return false;
+        const int nbB = freeNeighbours(b), nbC = freeNeighbours(c);
+        if (nbB < nbC) return (pattern_ & 0x2) != 0;
+        if (nbB > nbC || (pattern_ & 0xC) == 0) return false;
+        // One step further: after a swap the parity stays, so the walk leaves B
+        // flipped; without one it leaves C with the parity restored.
+        const int32_t b2 = neighbour(b, (1 - parity + adj_.nbEdge[3 * g + eb] + 1) % 3);
+        const int32_t c2 = neighbour(c, (parity + adj_.nbEdge[3 * g + ec] + 1) % 3);
+        if (!isFree(b2)) return false;
+        if (!isFree(c2)) return (pattern_ & 0x4) != 0;
+        return freeNeighbours(b2) < freeNeighbours(c2) && (pattern_ & 0x8) != 0;
+    }
+
+    // Scores the walk from `t` across edge `k`, listing it when `list` is
+    // given (the tries only need the score); the triangles it takes are left
+    // tentatively used.
+    int32_t walk(int32_t t, int32_t k, int32_t variant, std::vector<int32_t>* list) {
+        const int32_t* c = &tris_[3 * static_cast<size_t>(t)];
+        int32_t swaps = 0, length = 0;
+        auto put = [&](int32_t v) {
+            if (list) list->push_back(v);
+            ++length;
+        };
+        if (list) list->clear();
+        if (variant == 0) {
+            put(c[k]), put(c[(k + 1) % 3]), put(c[(k + 2) % 3]);
+        } else {
+            put(c[k]), put(c[k]), put(c[(k + 2) % 3]), put(c[(k + 1) % 3]);
+            swaps = 1;
+        }
+        state_[t] = 2;
+        touched_.push_back(t);
+        int32_t parity = variant, cur = t, crossed = k;
+        while (length < limit_) {
+            const int32_t g = neighbour(cur, crossed);
+            if (!isFree(g)) break;
+            const int32_t e = adj_.nbEdge[3 * cur + crossed];
+            state_[g] = 2;
+            touched_.push_back(g);
+            if (swapHere(g, e, parity) && length < limit_ - 1) {
+                put(list ? (*list)[list->size() - 2] : 0);
+                ++swaps;
+            } else {
+                parity ^= 1;
+            }
+            put(tris_[3 * static_cast<size_t>(g) + e]);
+            cur = g;
+            crossed = (parity + e + 1) % 3;
+        }
+        if (variant == 1 && length % 2 == 0) {
+            if (list) {
+                std::reverse(list->begin() + 1, list->end());
+                list->erase(list->begin());
+            }
+            --length;
+            --swaps;
+        }
+        if (swaps == 0 && length == freeCount_ + 2) return kPerfect;
+        return length - swaps * ((pattern_ >> 4) + 1);
+    }
+
+    void untouch() {
+        for (int32_t t : touched_) state_[t] = 0;
+        touched_.clear();
+    }
+
+    void markUsed() {
+        for (int32_t t : touched_) {
+            state_[t] = 1;
+            buckets_[free_[t]].erase(t);
+        }
+        freeCount_ -= static_cast<int32_t>(touched_.size());
+        for (int32_t t : touched_)
+            for (int k = 0; k < 3; ++k) {
+                const int32_t u = neighbour(t, k);
+                if (!isFree(u)) continue;
+                buckets_[free_[u]].erase(u);
+                buckets_[--free_[u]].insert(u);
+            }
+        touched_.clear();
+    }
+
+    bool next(std::vector<int32_t>* strip) {
+        if (!buckets_[0].empty()) {
+            const int32_t t = buckets_[0].first();
+            strip->assign(&tris_[3 * static_cast<size_t>(t)], &tris_[3 * static_cast<size_t>(t)] + 3);
+            touched_.push_back(t);
+            markUsed();
+            return true;
+        }
+        int m = 1;
+        while (m <= 3 && buckets_[m].empty()) ++m;
+        if (m > 3) return false;
+
+        int32_t bestScore = INT32_MIN, bestT = -1, bestK = 0, bestVariant = 0;
+        bool done = false;
+        for (int32_t t = buckets_[m].first(); t >= 0; t = buckets_[m].next(t)) {
+            for (int32_t k = 0; k < 3 && !done; ++k) {
+                if (!isFree(neighbour(t, k))) {
+                    if (bestScore < 3) {
+                        bestScore = 3;
+                        bestT = t, bestK = k, bestVariant = 0;
+                    }
+                    continue;
+                }
+                for (int32_t v = 0; v < 2 && !done; ++v) {
+                    const int32_t score = walk(t, k, v, nullptr);
+                    untouch();
+                    if (score > bestScore) {
+                        bestScore = score;
+                        bestT = t, bestK = k, bestVariant = v;
+                    }
+                    done = score == kPerfect;
+                }
+            }
+            if (done || quick_) break;
+        }
+        walk(bestT, bestK, bestVariant, strip);
+        markUsed();
+        return true;
+    }
+
+    const std::vector<int32_t>& tris_;
+    Adjacency adj_;
+    int32_t count_, limit_;
+    bool quick_;
+    uint8_t pattern_ = 0;
+    std::vector<uint8_t> state_;
+    std::vector<int> free_;
+    TriangleSet buckets_[4];
+    int32_t freeCount_ = 0;
+    std::vector<int32_t> touched_;
+};
+
+int64_t setCost(const ZqcStripList& strips, const ZqcPatternSettings& s) {
+    int64_t vertices = 0;
+    for (const auto& strip : strips) vertices += static_cast<int64_t>(strip.size());
+    return int64_t{s.vertexNumCost} * vertices + int64_t{s.stripNumCost} * static_cast<int64_t>(strips.size());
+}
+
+ZqcStripList stripPiece(const std::vector<int32_t>& triangles, Adjacency adj, int32_t maxCount,
+                        const ZqcPatternSettings& settings) {
+    const int32_t count = static_cast<int32_t>(triangles.size() / 3);
+    const int32_t limit = static_cast<int32_t>(std::min<int64_t>(maxCount, int64_t{4} * count));
+    PieceStripper stripper(triangles, std::move(adj), limit, settings.searchMode);
+
+    std::vector<uint8_t> patterns;
+    if (settings.searchMode == 1) patterns.assign(std::begin(kStandardPatterns), std::end(kStandardPatterns));
+    else if (settings.searchMode == 2)
+        for (int p = 0; p < 256; ++p) patterns.push_back(static_cast<uint8_t>(p));
+    else patterns.push_back(0);
+
+    ZqcStripList best;
+    int64_t bestCost = 0;
+    bool have = false;
+    for (uint8_t pattern : patterns) {
+        ZqcStripList strips = stripper.run(pattern);
+        zqcConnectPatternStrips(&strips, maxCount, settings.vertexNumCost, settings.stripNumCost);
+        const int64_t cost = setCost(strips, settings);
+        if (have && cost >= bestCost) continue;
+        best = std::move(strips);
+        bestCost = cost;
+        have = true;
+        if (best.size() == 1 && static_cast<int32_t>(best[0].size()) == count + 2) break;
+    }
+    return best;
+}
+
+}  // namespace
+
+ZqcStripList zqcPatternStripPiece(const std::vector<int32_t>& triangles, int32_t maxCount,
+                                  const ZqcPatternSettings& settings) {
+    return stripPiece(triangles, buildAdjacency(triangles), maxCount, settings);
+}
+
+ZqcStripList zqcPatternStripGroup(const std::vector<int32_t>& triangles, int32_t maxCount,
+                                  const ZqcPatternSettings& settings, const char* nodeName) {
+    const int32_t count = static_cast<int32_t>(triangles.size() / 3);
+    Adjacency adj = buildAdjacency(triangles);
+    std::vector<int32_t> piece(static_cast<size_t>(count), 0);
+    int32_t pieces = 0;
+    std::vector<int32_t> queue;
+    for (int32_t t = 0; t < count; ++t) {
+        if (piece[t]) continue;
+        piece[t] = ++pieces;
+        queue.assign(1, t);
+        for (size_t q = 0; q < queue.size(); ++q)
+            for (int k = 0; k < 3; ++k) {
+                const int32_t u = adj.nb[3 * queue[q] + k];
+                if (u >= 0 && !piece[u]) {
+                    piece[u] = pieces;
+                    queue.push_back(u);
+                }
+            }
+    }
+    if (pieces > kMaxPiecesQuiet)
+        kxcWarning("Bad strips in Node \"%s\". The meshset of %d triangles is divided into %d pieces.", nodeName,
+                   count, pieces);
+    if (pieces <= 1) return stripPiece(triangles, std::move(adj), maxCount, settings);
+
+    // Links never leave a piece, so each piece's adjacency is the group's,
+    // renumbered.
+    std::vector<int32_t> local(static_cast<size_t>(count)), sizes(static_cast<size_t>(pieces), 0);
+    for (int32_t t = 0; t < count; ++t) local[t] = sizes[static_cast<size_t>(piece[t] - 1)]++;
+    std::vector<std::vector<int32_t>> pieceTriangles(static_cast<size_t>(pieces));
+    std::vector<Adjacency> pieceAdj(static_cast<size_t>(pieces));
+    for (int32_t t = 0; t < count; ++t) {
+        const size_t p = static_cast<size_t>(piece[t] - 1);
+        auto& list = pieceTriangles[p];
+        list.insert(list.end(), &triangles[3 * static_cast<size_t>(t)], &triangles[3 * static_cast<size_t>(t)] + 3);
+        for (int k = 0; k < 3; ++k) {
+            const int32_t u = adj.nb[3 * static_cast<size_t>(t) + k];
+            pieceAdj[p].nb.push_back(u >= 0 ? local[u] : -1);
+            pieceAdj[p].nbEdge.push_back(adj.nbEdge[3 * static_cast<size_t>(t) + k]);
+        }
+    }
+    ZqcStripList strips;
+    for (size_t p = 0; p < pieceTriangles.size(); ++p) {
+        ZqcStripList part = stripPiece(pieceTriangles[p], std::move(pieceAdj[p]), maxCount, settings);
+        for (auto& s : part) strips.push_back(std::move(s));
+    }
+    zqcConnectPatternStrips(&strips, maxCount, settings.vertexNumCost, settings.stripNumCost);
+    return strips;
+}
+
+void zqcConnectPatternStrips(ZqcStripList* strips, int32_t maxCount, int32_t vertexNumCost, int32_t stripNumCost) {
+    struct Rule {
+        ZqcStripList& list;
+        int64_t maxCount, threshold;
+        int32_t size(int32_t s) const { return static_cast<int32_t>(list[static_cast<size_t>(s)].size()); }
+        const int32_t* data(int32_t s) const { return list[static_cast<size_t>(s)].data(); }
+        int32_t type(int32_t) const { return 0; }
+        // A join that adds more than the threshold is never made, so the
+        // join need not look past it.
+        int32_t limit(int64_t n, int64_t m) const {
+            const int64_t plain = n + m - 2;
+            return static_cast<int32_t>(std::min(maxCount, std::max(plain, plain + 2 + threshold)));
+        }
+        bool exact(int32_t k, int32_t j, zqc_connect::Rank* r) const {
+            const int64_t n = size(k), m = size(j);
+            if (n + m - 2 > maxCount) return false;
+            bool repeat = false;
+            const int32_t count = zqcJoinPatternCount(static_cast<int32_t>(m), data(j), static_cast<int32_t>(n),
+                                                      data(k), limit(n, m), &repeat);
+            if (count == 0) return false;
+            *r = {count - n - m, repeat};
+            return true;
+        }
+        bool apart(int32_t change, int32_t, bool repeat, zqc_connect::Rank* r, int64_t* most) const {
+            *r = {change, repeat};
+            *most = std::min(maxCount + 2, maxCount - change);
+            return change <= std::max<int64_t>(threshold, -2);
+        }
+        bool usesRepeat() const { return true; }
+        bool stop(const zqc_connect::Rank& best) const { return best.key > threshold; }
+        bool join(int32_t k, int32_t j) {
+            auto& later = list[static_cast<size_t>(j)];
+            zqcJoinPatternStripsInto(&list[static_cast<size_t>(k)], static_cast<int32_t>(later.size()), later.data(),
+                                     limit(size(k), static_cast<int64_t>(later.size())));
+            std::vector<int32_t>().swap(later);
+            return true;
+        }
+    };
+    ZqcStripList& list = *strips;
+    if (list.size() < 2) return;
+    Rule rule{list, maxCount, vertexNumCost > 0 ? stripNumCost / vertexNumCost : 2147483646};
+    zqc_connect::Connector<Rule> connector(rule, static_cast<int32_t>(list.size()));
+    connector.run();
+    ZqcStripList kept;
+    for (size_t s = 0; s < list.size(); ++s)
+        if (connector.live(static_cast<int32_t>(s))) kept.push_back(std::move(list[s]));
+    list = std::move(kept);
+}

@@ -1,0 +1,81 @@
+// The Direct3D 9 records of the object and morph target chunks: vertex
+// lists, strip lists, materials and morph target vertices.
+//
+// Every writer emits through one writer chain (binary, C source and dump at
+// once) and reads the options of the running output (kxcRecordOptions). The
+// target table's rows of the Direct3D family hand them to the core, which
+// calls them in chunk order.
+#pragma once
+
+#include <cstdint>
+
+#include "kxc_records.h"
+#include "kxr_records.h"
+
+struct KXWriter;
+
+// ---- Direct3D 9 vertex lists ------------------------------------------------
+
+// One row of the vertex type table. The names read "(null)" when the member
+// word has no row.
+struct KXCVtxTypeDX {
+    uint32_t format;
+    const char* constantName;  // KXD_VTXTYPE_XB_<code>
+    const char* structName;    // KXS_VTXTYPE_XB_<code>
+};
+
+// Member word of a vertex list, including the descriptor-only bits.
+uint32_t kxcGetVtxFormatFlagsDX(const KXC_MESH* list, const KXRConvertOptions* options);
+// Bytes per vertex.
+int32_t kxcGetVtxStrideDX(const KXC_MESH* list, const KXRConvertOptions* options);
+// Flexible vertex format code.
+uint32_t kxcGetVtxFvfDX(const KXC_MESH* list, const KXRConvertOptions* options);
+KXCVtxTypeDX kxcFindVtxTypeDX(const KXC_MESH* list, const KXRConvertOptions* options);
+// Table lookup by exact member word (descriptor-only bits removed first).
+KXCVtxTypeDX kxcFindVtxTypeByFormatDX(uint32_t format);
+// The number of rows of the vertex type table.
+int32_t kxcVtxTypeCountDX();
+// 16-bit half float from the bits of a 32-bit float, round half to even.
+uint16_t kxcFloatToHalf(uint32_t floatBits);
+// Normal, tangent or binormal packed in one word (10 bits per component).
+uint32_t kxcPackNormalDX(float x, float y, float z);
+// Three blend weights packed in one word (10 bits per weight).
+uint32_t kxcPackWeightsDX(float w0, float w1, float w2);
+
+// Phase 0: the 16-byte vertex head (binary only); phase 1: bone matrix lists,
+// descriptors and the vertex list pointer array; phase 2: the vertex arrays.
+void kxcOutputVertexListsDX(KXWriter* chain, const KXC_OBJECT* object, int phase);
+void kxcOutputVtxDescDX(KXWriter* chain, const KXC_OBJECT* object, const KXC_MESH* list);
+void kxcOutputVertexArrayDX(KXWriter* chain, const KXC_OBJECT* object, const KXC_MESH* list);
+void kxcOutputBoneMatrixList(KXWriter* chain, const KXC_OBJECT* object, const KXC_MESH* list);
+
+// ---- primitive lists ------------------------------------------------------------
+
+// Direct3D 9 strip lists: length and index arrays, strip list records, then
+// the primitive list pointer array.
+void kxcOutputStripListsDX(KXWriter* chain, const KXC_OBJECT* object);
+
+// ---- Direct3D 9 materials ---------------------------------------------------------
+
+// Every material record of the object, then the material pointer list.
+void kxcOutputMaterials(KXWriter* chain, const KXC_OBJECT* object);
+void kxcOutputMaterialColor(KXWriter* chain, const KXC_MATERIAL* material);
+// 0 when equal.
+int kxcCompareMaterialColor(const KXC_MATERIAL* a, const KXC_MATERIAL* b);
+void kxcOutputMaterialLogic(KXWriter* chain, const KXC_MATERIAL* material);
+// 0 when equal.
+int kxcCompareMaterialLogic(const KXC_MATERIAL* a, const KXC_MATERIAL* b);
+// Filter mode and level-of-detail records and the texture map descriptor
+// array; returns the or of the slots' texture type bits.
+uint32_t kxcOutputMaterialTexMaps(KXWriter* chain, const KXC_MATERIAL* material);
+// Converter codes to Direct3D 9 values (0 for codes without one).
+int32_t kxcMapWrapMode(int32_t code);
+int32_t kxcMapTexFilter(int32_t code);
+int32_t kxcMapMipFilter(int32_t code);
+int32_t kxcMapBlendFactor(int32_t code);
+int32_t kxcMapBlendOp(int32_t code);
+int32_t kxcMapCompareFunc(int32_t code);
+
+// ---- morph target vertex records -------------------------------------------------------
+
+void kxcOutputMorphTargetVertexListsDX(KXWriter* chain, const KXC_OBJECT* object);

@@ -1,0 +1,37 @@
+// The target table. A back-end fills its row's last field; the rest is what
+// every converter library of the target states about its files.
+#include "driver/zqc_target.h"
+
+const ZQCBackEnd* zqcDxg20BackEnd();
+
+const ZQCTarget* zqcTargetTable() {
+    static const ZQCTarget rows[ZQC_TARGET_COUNT] = {
+        {ZQC_TARGET_PSP, "ZqrToKxPSP", "PSP", 'U', 0, false, 0,
+         "PSP vertex buffers and descriptors, primitive lists, node-ex records, command-list materials and morph "
+         "members",
+         nullptr},
+        {ZQC_TARGET_PS2, "ZqrToKxPS2", "PlayStation2", 'S', 0, false, 0,
+         "PlayStation 2 vertex lists and packets, object chunk, QM and QMPLUS materials, morph target data and "
+         "specular lights",
+         nullptr},
+        {ZQC_TARGET_GC, "ZqrToKxGC", "GAMECUBE", 'G', 0, true, 0,
+         "GameCube vertex arrays and descriptors, display lists, morph target data, materials, object record and "
+         "specular lights",
+         nullptr},
+        {ZQC_TARGET_XBOX, "ZqrToKxXB", "DirectX Generation1.1", 'X', 'Y', false, 0,
+         "the Xbox records (vertex formats, vertex arrays and descriptors, materials, textures, platform letter X or "
+         "Y)",
+         nullptr},
+        {ZQC_TARGET_BOARD, "ZqrToKxQV", "Torveline", 'Q', 0, false, 0,
+         "board vertex arrays, primitive index arrays and meshset lists, morph target arrays and materials", nullptr},
+        {ZQC_TARGET_X360, "ZqrToKxX360", "Xbox360", 'E', 0, true, 0,
+         "the Xbox 360 object, texture, motion, camera and light records (common DirectX records with platform "
+         "letter E, big-endian)",
+         nullptr},
+        {ZQC_TARGET_PS3, "ZqrToKxPS3", "PLAYSTATION3", 'C', 0, true, 0,
+         "PlayStation 3 vertex lists, primitive index arrays and meshset lists, morph target arrays and materials",
+         nullptr},
+        {ZQC_TARGET_DXG20, "ZqrToKxDXG20", "DirectX Generation2.0", 'Z', 0, false, 0, "nothing", zqcDxg20BackEnd()},
+    };
+    return rows;
+}

@@ -1,0 +1,198 @@
+#include <png.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/zqc_test_support.h"
+#include "driver/zqc_internal.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+
+// Pixels as R, G, B, A bytes, rows top first.
+struct Picture {
+    int w, h;
+    Bytes rgba;
+};
+
+Picture Make(int w, int h, bool alpha, int seed) {
+    Picture p{w, h, Bytes(static_cast<size_t>(w) * h * 4)};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* q = &p.rgba[(static_cast<size_t>(y) * w + x) * 4];
+            q[0] = static_cast<uint8_t>(x * 8 + seed), q[1] = static_cast<uint8_t>(y * 8), q[2] = static_cast<uint8_t>(seed * 3);
+            q[3] = alpha ? static_cast<uint8_t>((x + y) * 4) : 255;
+        }
+    return p;
+}
+
+void WriteBytes(const fs::path& path, const Bytes& bytes) {
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+void Put(Bytes& b, uint32_t v, int n) {
+    for (int i = 0; i < n; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+void WritePng(const fs::path& path, const Picture& p) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, f);
+    png_set_IHDR(png, info, p.w, p.h, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < p.h; ++y) png_write_row(png, const_cast<uint8_t*>(&p.rgba[static_cast<size_t>(y) * p.w * 4]));
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(f);
+}
+
+// Uncompressed 32-bit, top-left origin.
+void WriteTga(const fs::path& path, const Picture& p) {
+    Bytes b = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    Put(b, p.w, 2), Put(b, p.h, 2);
+    b.push_back(32), b.push_back(0x28);
+    for (size_t i = 0; i < p.rgba.size(); i += 4) b.insert(b.end(), {p.rgba[i + 2], p.rgba[i + 1], p.rgba[i], p.rgba[i + 3]});
+    WriteBytes(path, b);
+}
+
+// 24-bit, rows bottom first.
+void WriteBmp(const fs::path& path, const Picture& p) {
+    int row = (p.w * 3 + 3) & ~3;
+    Bytes b = {'B', 'M'};
+    Put(b, 54 + row * p.h, 4), Put(b, 0, 4), Put(b, 54, 4);
+    Put(b, 40, 4), Put(b, p.w, 4), Put(b, p.h, 4), Put(b, 1, 2), Put(b, 24, 2);
+    Put(b, 0, 4), Put(b, row * p.h, 4), Put(b, 2835, 4), Put(b, 2835, 4), Put(b, 0, 4), Put(b, 0, 4);
+    for (int y = p.h - 1; y >= 0; --y) {
+        for (int x = 0; x < p.w; ++x) {
+            const uint8_t* q = &p.rgba[(static_cast<size_t>(y) * p.w + x) * 4];
+            b.insert(b.end(), {q[2], q[1], q[0]});
+        }
+        b.resize(b.size() + (row - p.w * 3), 0);
+    }
+    WriteBytes(path, b);
+}
+
+bool HaveImageMagick() { return std::system("convert -version 2>/dev/null | grep -q 'Version: ImageMagick'") == 0; }
+
+// Level 0 of a .dds as R, G, B, A bytes, read by ImageMagick.
+Bytes ReadBack(const fs::path& dds, const fs::path& scratch) {
+    std::string command = "convert '" + dds.string() + "[0]' -depth 8 'rgba:" + scratch.string() + "' 2>/dev/null";
+    if (std::system(command.c_str()) != 0) return {};
+    std::ifstream in(scratch, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+class TexturePhase : public ConverterTest {
+protected:
+    void SetUp() override {
+        ConverterTest::SetUp();
+        src_ = dir_.parent_path() / (dir_.filename().string() + "_src");
+        fs::remove_all(src_);
+        fs::create_directories(src_);
+        options_.outputObject = 1;
+        options_.outputTexture = 1;
+    }
+    void TearDown() override {
+        fs::remove_all(src_);
+        ConverterTest::TearDown();
+    }
+    KXC_PICTURE* Add(KXC_OBJECT* object, const fs::path& file) {
+        KXC_PICTURE* p = zqcGrowArray(&object->pictures);
+        zqcInitPicture(p);
+        zqcSetText(&p->fileName, file.c_str());
+        p->number = object->pictures.count - 1;
+        return p;
+    }
+    std::vector<std::string> Reported() const {
+        std::vector<std::string> names;
+        for (const auto& f : Rec().outputFiles)
+            if (f.dataKind == 0x80000000u) names.push_back(fs::path(f.path).filename().string());
+        return names;
+    }
+
+    RecordScene records_;
+    fs::path src_;
+};
+
+TEST_F(TexturePhase, ThreeSourcesBecomeDdsFilesWithTheDirectXDefaults) {
+    const Picture png = Make(32, 32, true, 1), tga = Make(16, 16, false, 2), bmp = Make(64, 32, false, 3);
+    WritePng(src_ / "leaf.png", png);
+    WriteTga(src_ / "Bark.TGA", tga);
+    WriteBmp(src_ / "rock.bmp", bmp);
+    KXC_OBJECT* tree = records_.AddObject("tree");
+    Add(tree, src_ / "leaf.png");
+    Add(tree, src_ / "Bark.TGA");
+    Add(tree, src_ / "rock.bmp");
+    ASSERT_EQ(zqcConvertTextures(records_.get(), &options_), 0) << LogText();
+
+    EXPECT_EQ(OutputFiles(), (std::vector<std::string>{"Bark.dds", "leaf.dds", "rock.dds"}));
+    EXPECT_EQ(Reported(), (std::vector<std::string>{"leaf.dds", "Bark.dds", "rock.dds"}));
+    EXPECT_STREQ(tree->pictures[0].convertedFileName.c_str(), "leaf.dds");
+    EXPECT_STREQ(tree->pictures[1].convertedFileName.c_str(), "Bark.dds");
+    EXPECT_STREQ(tree->pictures[2].convertedFileName.c_str(), "rock.dds");
+    for (const char* name : {"leaf.dds", "Bark.dds", "rock.dds"})
+        EXPECT_NE(LogText().find(std::string("[OUTPUT] ") + (dir_ / name).string()), std::string::npos) << name;
+    EXPECT_TRUE(Rec().warnings.empty()) << Rec().warnings.front();
+
+    // A8R8G8B8 with mip levels: ImageMagick reads level 0 back unchanged.
+    const std::string header = Read("leaf.dds").substr(0, 32);
+    EXPECT_EQ(header.substr(0, 4), "DDS ");
+    EXPECT_EQ(static_cast<uint8_t>(header[28]), 6u);  // 32x32: 6 levels
+    if (!HaveImageMagick()) GTEST_SKIP() << "ImageMagick not installed";
+    const std::pair<const char*, const Picture*> files[] = {{"leaf.dds", &png}, {"Bark.dds", &tga}, {"rock.dds", &bmp}};
+    for (const auto& [name, picture] : files) EXPECT_EQ(ReadBack(dir_ / name, src_ / "back.rgba"), picture->rgba) << name;
+}
+
+TEST_F(TexturePhase, SameNameInTwoFoldersGetsTwoFiles) {
+    fs::create_directories(src_ / "a");
+    fs::create_directories(src_ / "b");
+    const Picture first = Make(8, 8, false, 10), second = Make(8, 8, false, 20);
+    WriteTga(src_ / "a" / "wood.tga", first);
+    WriteTga(src_ / "b" / "wood.tga", second);
+    KXC_OBJECT* box = records_.AddObject("box");
+    Add(box, src_ / "a" / "wood.tga");
+    Add(box, src_ / "b" / "wood.tga");
+    Add(box, src_ / "a" / "wood.tga");  // the same file again shares its name
+    ASSERT_EQ(zqcConvertTextures(records_.get(), &options_), 0);
+    EXPECT_STREQ(box->pictures[0].convertedFileName.c_str(), "wood.dds");
+    EXPECT_STREQ(box->pictures[1].convertedFileName.c_str(), "wood_2.dds");
+    EXPECT_STREQ(box->pictures[2].convertedFileName.c_str(), "wood.dds");
+    EXPECT_EQ(OutputFiles(), (std::vector<std::string>{"wood.dds", "wood_2.dds"}));
+    ASSERT_EQ(Rec().warnings.size(), 1u);
+    EXPECT_NE(Rec().warnings[0].find("written as \"wood_2.dds\""), std::string::npos) << Rec().warnings[0];
+    // Each file holds its own source: the first texel's red differs.
+    EXPECT_EQ(static_cast<uint8_t>(Read("wood.dds")[128 + 2]), 10);
+    EXPECT_EQ(static_cast<uint8_t>(Read("wood_2.dds")[128 + 2]), 20);
+
+    // A later run starts with no names taken.
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    RecordScene again;
+    KXC_OBJECT* other = again.AddObject("box");
+    Add(other, src_ / "b" / "wood.tga");
+    ASSERT_EQ(zqcConvertTextures(again.get(), &options_), 0);
+    EXPECT_STREQ(other->pictures[0].convertedFileName.c_str(), "wood.dds");
+}
+
+TEST_F(TexturePhase, MissingSourceIsReportedNotWritten) {
+    KXC_OBJECT* box = records_.AddObject("box");
+    Add(box, src_ / "gone.png");
+    ASSERT_EQ(zqcConvertTextures(records_.get(), &options_), 0);
+    EXPECT_TRUE(OutputFiles().empty());
+    EXPECT_TRUE(Reported().empty());
+    bool named = false;
+    for (const std::string& w : Rec().warnings)
+        named |= w.find("[Error : Convert gone.png]") == 0 && w.find((src_ / "gone.png").string()) != std::string::npos &&
+                 w.find("1002") != std::string::npos;
+    EXPECT_TRUE(named) << ::testing::PrintToString(Rec().warnings);
+    EXPECT_TRUE(Rec().errors.empty());
+}
+
+}  // namespace
