@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tt_load_api.h"
+#include "load/tt_load_api.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1 || size > (1u << 20)) return 0;

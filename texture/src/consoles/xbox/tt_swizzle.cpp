@@ -1,0 +1,129 @@
+// Xbox swizzled texel order: bit-interleaved offsets whose interleaving
+// adapts to rectangles, and the per-level wrappers the assembler calls.
+#include <cstring>
+
+#include "core/tt_internal.h"
+#include "ttlib.h"
+
+namespace {
+
+bool PowerOfTwo(int v) { return v > 0 && (v & (v - 1)) == 0; }
+
+// The walk below steps each coordinate with a masked increment, so a texel's
+// offset is never computed from scratch.
+template <bool kSwizzle>
+void Walk(const uint8_t* source, uint8_t* destination, uint32_t width, uint32_t height, uint32_t pitch,
+          uint32_t bytes) {
+    if (width <= 2 || height <= 1) {
+        // The swizzled order equals the linear order here.
+        for (uint32_t y = 0; y < height; ++y) {
+            if (kSwizzle)
+                memcpy(destination + static_cast<size_t>(y) * width * bytes, source + static_cast<size_t>(y) * pitch,
+                       static_cast<size_t>(width) * bytes);
+            else
+                memcpy(destination + static_cast<size_t>(y) * pitch, source + static_cast<size_t>(y) * width * bytes,
+                       static_cast<size_t>(width) * bytes);
+        }
+        return;
+    }
+    uint32_t mu = 0, mv = 0, mw = 0;
+    TTSwizzleMasks(width, height, 1, &mu, &mv, &mw);
+    uint32_t v = 0;
+    for (uint32_t y = 0; y < height; ++y) {
+        uint32_t u = 0;
+        for (uint32_t x = 0; x < width; ++x) {
+            size_t swizzled = static_cast<size_t>(u | v) * bytes;
+            size_t linear = static_cast<size_t>(y) * pitch + static_cast<size_t>(x) * bytes;
+            if (kSwizzle)
+                memcpy(destination + swizzled, source + linear, bytes);
+            else
+                memcpy(destination + linear, source + swizzled, bytes);
+            u = (u - mu) & mu;
+        }
+        v = (v - mv) & mv;
+    }
+}
+
+int BytesPerTexel(int bits) {
+    switch (bits) {
+        case 4: case 8: return 1;
+        case 16: return 2;
+        case 32: return 4;
+        default: return 0;
+    }
+}
+
+int Level(uint8_t* destination, const uint8_t* source, int width, int height, int bits, bool swizzle) {
+    int bytes = BytesPerTexel(bits);
+    // The masks address a power-of-two span only; another side would write past the level.
+    if (!bytes || !PowerOfTwo(width) || !PowerOfTwo(height)) return TT_ERR_LAST;
+    int64_t scratch = static_cast<int64_t>(width) * height * bytes;
+    int64_t levelBytes = static_cast<int64_t>(width) * height * bits / 8;
+    if (levelBytes < 1) levelBytes = 1;
+    if (scratch > 0x7FFFFFFF) return TT_ERR_LAST;
+    // 4-bit levels are walked as one byte per texel; only their own bytes are copied in and out.
+    auto* in = static_cast<uint8_t*>(TTMalloc(static_cast<int32_t>(scratch)));
+    auto* out = static_cast<uint8_t*>(TTMalloc(static_cast<int32_t>(scratch)));
+    if (!in || !out) {
+        TTFree(in);
+        TTFree(out);
+        return TT_ERR_MEMORY;
+    }
+    memcpy(in, source, static_cast<size_t>(levelBytes));
+    if (swizzle)
+        TTSwizzleRect(in, 0, out, static_cast<uint32_t>(width), static_cast<uint32_t>(height),
+                      static_cast<uint32_t>(bytes));
+    else
+        TTUnswizzleRect(in, static_cast<uint32_t>(width), static_cast<uint32_t>(height), out, 0,
+                        static_cast<uint32_t>(bytes));
+    memcpy(destination, out, static_cast<size_t>(levelBytes));
+    TTFree(in);
+    TTFree(out);
+    return TT_OK;
+}
+
+}  // namespace
+
+extern "C" {
+
+void TTSwizzleMasks(uint32_t width, uint32_t height, uint32_t depth, uint32_t* mu, uint32_t* mv, uint32_t* mw) {
+    uint32_t u = 0, v = 0, w = 0, bit = 1;
+    for (uint64_t level = 1; bit; level <<= 1) {
+        bool given = false;
+        if (level < width) u |= bit, bit <<= 1, given = true;
+        if (bit && level < height) v |= bit, bit <<= 1, given = true;
+        if (bit && level < depth) w |= bit, bit <<= 1, given = true;
+        if (!given) break;
+    }
+    if (mu) *mu = u;
+    if (mv) *mv = v;
+    if (mw) *mw = w;
+}
+
+void TTSwizzleRect(const void* source, uint32_t pitch, void* destination, uint32_t width, uint32_t height,
+                   uint32_t bytesPerTexel) {
+    if (!source || !destination || !bytesPerTexel) return;
+    if (!pitch) pitch = width * bytesPerTexel;
+    Walk<true>(static_cast<const uint8_t*>(source), static_cast<uint8_t*>(destination), width, height, pitch,
+               bytesPerTexel);
+}
+
+void TTUnswizzleRect(const void* source, uint32_t width, uint32_t height, void* destination, uint32_t pitch,
+                     uint32_t bytesPerTexel) {
+    if (!source || !destination || !bytesPerTexel) return;
+    if (!pitch) pitch = width * bytesPerTexel;
+    Walk<false>(static_cast<const uint8_t*>(source), static_cast<uint8_t*>(destination), width, height, pitch,
+                bytesPerTexel);
+}
+
+int TTSwizzleXvrLevel(uint8_t* destination, const uint8_t* source, int width, int height, int bits) {
+    if (!destination || !source) return TT_ERR_NULL;
+    return Level(destination, source, width, height, bits, true);
+}
+
+int TTUnswizzleXvrLevel(uint8_t* destination, const uint8_t* source, int width, int height, int bits) {
+    if (!destination || !source) return TT_ERR_NULL;
+    return Level(destination, source, width, height, bits, false);
+}
+
+}  // extern "C"

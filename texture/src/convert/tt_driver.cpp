@@ -1,0 +1,291 @@
+// The texture conversion driver: one source into one texture of a target,
+// as a settings record asks. It identifies the source, applies the size,
+// mipmap and VQ rules, names the output and calls the writer of the mode.
+#include <cstring>
+#include <string>
+
+#include "core/tt_internal.h"
+#include "ttlib.h"
+
+namespace {
+
+bool gFirstCall = true;
+int32_t gIndexBase = 0, gIndexCounter = 0;
+
+bool In(int v, int lo, int hi) { return v >= lo && v <= hi; }
+
+int Mapped(int result) { return result == TT_ERR_LAST ? TTErrorCode(TTGetLastError()) : result; }
+
+void CopyField(char* field, size_t capacity, const std::string& text) {
+    size_t n = text.size() < capacity ? text.size() : capacity - 1;
+    std::memcpy(field, text.data(), n);
+    field[n] = '\0';
+}
+
+const char* Banner(int mode) {
+    switch (mode) {
+        case -1: case 1: return "[Twiddled]";
+        case 2: return "[Rectangle]";
+        case 3: return "[Stride]";
+        case 6: case 7: case 20: return "[Palettized][Twiddled]";
+        case 11: return "[DorebBMP]";
+        case 14: return "[GS Format]";
+        case 15: case 16: case -5: case -4: case -2: return "[GS Format][CLUT]";
+        case 17: case 18: case -7: case -6: case -3: return "[GS Format][BIND]";
+        case 21: return "[GC Format]";
+        case 22: case 23: case -8: return "[GC Format][CLUT]";
+        case 26: case 27: case -9: return "[GC Format][BIND]";
+        case 28: return "[Swizzled]";
+        case 29: return "[Linear]";
+        case 30: return "[DXT1]";
+        case 31: return "[DXT2]";
+        case 32: return "[DXT3]";
+        case 33: return "[DXT4]";
+        case 34: return "[DXT5]";
+        case 36: return "[GE Format]";
+        case 38: case 39: case -13: case -12: case -10: return "[PSP Format][CLUT]";
+        case 40: case 41: case -15: case -14: case -11: return "[PSP Format][BIND]";
+        case 68: return "[DDS]";
+        default: return nullptr;
+    }
+}
+
+int Writer(int mode) {
+    switch (mode) {
+        case 68: return TTWriteDdsTexture(0xA000);
+        case -1: case 1: return TTWritePvrDirect(0x0100);
+        case 2: return TTWritePvrDirect(0x0900);
+        case 3: return TTWritePvrDirect(0x0B00);
+        case 11: return TTWritePvrDirect(0x0E00);
+        case 14: return TTWritePs2Direct(0x6000);
+        case 28: return TTWriteXboxTexture(0x7000);
+        case 29: return TTWriteXboxTexture(0x7200);
+        case 30: case 31: case 32: case 33: case 34:
+            return TTWriteXboxTexture(0x7300 + 0x200 * static_cast<uint32_t>(mode - 30));
+        case 36: return TTWritePspDirect(0x8000);
+        default: break;
+    }
+    if (mode == 4 || mode == 5 || Banner(mode)) {
+        // VQ, the palettized writers and the GameCube come with their encoders.
+        TTError("Error : texture mode %d is not supported yet\n", mode);
+        PVR_FreeInput(TTGetWorkingInput());
+        return TT_ERR_UNSUPPORTED;
+    }
+    TTError("invalid texture mode = %d\n", mode);
+    return TTErrorCode(TTGetLastError());
+}
+
+}  // namespace
+
+extern "C" {
+
+int TTIsContainerKind(int kind) { return kind == 5 || kind == 7 || kind == 8 || kind == 9 || kind == 22; }
+int TTIsPvrMode(int m) { return In(m, 1, 7) || In(m, 9, 12) || m == -1; }
+int TTIsPs2Mode(int m) { return In(m, 14, 18) || In(m, -7, -2); }
+int TTIsGcMode(int m) { return In(m, 21, 27) || In(m, -9, -8); }
+int TTIsXboxMode(int m) { return In(m, 28, 35); }
+int TTIsPspMode(int m) { return m == 36 || In(m, 38, 41) || In(m, -15, -10); }
+int TTIsDdsMode(int m) { return m == 68; }
+int TTModeHasMipmaps(int m) {
+    return m == 1 || In(m, 4, 7) || In(m, 14, 18) || In(m, 21, 23) || In(m, 26, 28) || In(m, 30, 34) || m == 36 ||
+           In(m, 38, 41) || m == 68 || In(m, -15, -1);
+}
+int TTModeAllowsRectMipmaps(int m) {
+    return In(m, 14, 18) || In(m, 21, 28) || In(m, 30, 34) || m == 36 || In(m, 38, 41) || m == 68 || In(m, -15, -2);
+}
+
+int TTGetOutputAlphaKind(int mode) {
+    TTConvertSettings* w = TTGetWorkingSettings();
+    int f = w->pixelFormat, source = w->info.alphaKind;
+    if (TTIsPs2Mode(mode)) return f == 10 ? 1 : source;
+    if (TTIsGcMode(mode)) {
+        if (f == 0 || f == 1 || f == 4) return 1;
+        if (f == 14 && source == 3) return w->info.alphaKind = 2;
+        return source;
+    }
+    if (TTIsXboxMode(mode)) {
+        static const int kNone[] = {0, 3, 5, 7, 8, 9, 12, 13, 14, 15, 16, 17, 18, 22, 25, 26};
+        for (int n : kNone)
+            if (f == n) return 1;
+        return source;
+    }
+    if (TTIsPspMode(mode)) return f == 1 ? 1 : source;
+    return f == 1 ? 1 : source;
+}
+
+int TTConvertTexture(TTConvertSettings* settings) {
+    if (!settings) return TT_ERR_NULL;
+    TTConvertSettings* W = TTGetWorkingSettings();
+    if (W != settings) std::memcpy(W, settings, sizeof *W);
+    TTImageInfo* I = &W->info;
+
+    if (W->textureMode == 8) {
+        TTMessage("[TEXTURE INFO]");
+        TTError("Error : texture information is not supported yet\n");
+        return TT_ERR_UNSUPPORTED;
+    }
+
+    char* dot = std::strrchr(W->inputPath, '.');
+    if (W->noSuffix) {
+        if (dot) *dot = '\0';
+        TTMessage("[NO SUFFIX] ");
+    } else if (!dot) {
+        TTError("cannot specify the file type without suffix\nuse [-ns] option or include suffix in the file name\n");
+        return TT_ERR_NO_NAME;
+    }
+    *TTWorkingOutputType() = 0;
+
+    if (I->fileKind == 0) {
+        int r = TTGetImageInfo(W->inputPath, I, W->searchFolder);
+        if (r != TT_OK) return Mapped(r);
+        CopyField(W->inputPath, sizeof W->inputPath, I->foundPath);
+        if (gFirstCall) {
+            gIndexBase = gIndexCounter = TTGetConvertSettings()->globalIndex;
+            gFirstCall = false;
+        }
+        if (TTIsContainerKind(I->fileKind)) {
+            if (gIndexBase == -1)
+                W->globalIndex = I->globalIndex;
+            else if (W->globalIndex == -1)
+                W->globalIndex = 0;
+            if (W->paletteBank == 0 && I->paletteBank != 0) W->paletteBank = I->paletteBank;
+        } else if (gIndexBase == -1) {
+            W->globalIndex = ++gIndexCounter;
+        } else if (W->globalIndex == -1) {
+            W->globalIndex = 0;
+        }
+    }
+    if (W->textureMode == 35) {
+        bool dxt1 = TTIsContainerKind(I->fileKind) && I->alphaKind != 3;
+        W->textureMode = dxt1 ? 30 : 34;
+        W->pixelFormat = dxt1 ? 5 : 4;
+    }
+    int w = I->width, h = I->height;
+    if (!TTCheckTextureSize(w, h)) return TT_ERR_CONTENT;
+    if (TTIsContainerKind(I->fileKind) && W->forceMipmap == 0 && I->mipmapped == 0) W->mipmap = 0;
+    if (W->textureMode == 0) {
+        if (TTIsContainerKind(I->fileKind))
+            if (int r = TTResolvePaletteMode(&settings->info.textureMode, I->bitsPerTexel)) return Mapped(r);
+        W->textureMode = settings->info.textureMode;
+    }
+
+    // Output names: the mode's suffix, then into the output folder.
+    int mode = W->textureMode;
+    bool givenOutput = W->outputPath[0] != '\0';
+    const char* name = TTGetFileName(W->inputPath);
+    char path[TT_JOIN_PATH_MAX];
+    if (!givenOutput) {
+        char* made = TTIsPs2Mode(mode)    ? TTMakeSvrPath(path, name)
+                     : TTIsGcMode(mode)   ? TTMakeGvrPath(path, name)
+                     : TTIsXboxMode(mode) ? TTMakeXvrPath(path, name)
+                     : TTIsDdsMode(mode)  ? TTMakeDdsPath(path, name)
+                     : TTIsPspMode(mode)  ? TTMakeUvrPath(path, name)
+                                          : TTMakePvrPath(path, name);
+        if (!made) {
+            TTError("Error : output path too long \"%s\"\n", name);
+            return TT_ERR_NO_NAME;
+        }
+        CopyField(W->outputPath, sizeof W->outputPath, path);
+    }
+    if (W->makeSourceText) {
+        const char* suffix = TTIsPs2Mode(mode)                         ? ".str"
+                             : TTIsGcMode(mode)                        ? ".gtr"
+                             : TTIsXboxMode(mode) || TTIsDdsMode(mode) ? ".xtr"
+                             : TTIsPspMode(mode)                       ? ".utr"
+                                                                       : ".ptr";
+        if (!TTMakeSuffixedPath(path, givenOutput ? W->inputPath : name, suffix)) {
+            TTError("Error : output path too long \"%s\"\n", name);
+            return TT_ERR_NO_NAME;
+        }
+        CopyField(W->textOutputPath, sizeof W->textOutputPath, path);
+    }
+    {
+        std::string joined = W->outputFolder;
+        if (!joined.empty() && joined.back() != '/' && joined.back() != '\\') joined += '/';
+        joined += TTGetFileName(W->outputPath);
+        if (joined.size() >= TT_JOIN_PATH_MAX) {
+            TTError("Error : output path too long \"%s\"\n", joined.c_str());
+            return TT_ERR_NO_NAME;
+        }
+        CopyField(W->outputPath, sizeof W->outputPath, joined);
+    }
+
+    // A source already in the target's format is rewritten, not encoded again.
+    {
+        int kind = I->fileKind;
+        bool rewrite = (kind == 5 && TTIsPvrMode(mode)) ||
+                       (settings->textureMode == 0 && ((kind == 7 && TTIsPs2Mode(mode)) ||
+                                                       (kind == 22 && TTIsPspMode(mode)) ||
+                                                       (kind == 9 && TTIsXboxMode(mode)) ||
+                                                       (kind == 8 && TTIsGcMode(mode))));
+        if (rewrite) {
+            int r = kind == 8 ? TTUpdateGcGlobalIndex(W->inputPath, W->outputPath, W->globalIndex)
+                              : TTUpdateGlobalIndex(W->inputPath, W->outputPath, W->globalIndex);
+            if (r == TT_OK && W->globalIndex != -1) I->globalIndex = W->globalIndex;
+            settings->info = *I;
+            settings->info.sourceFlag = 0;
+            return r;
+        }
+    }
+    if (!TTModeHasMipmaps(mode)) W->mipmap = 0;
+    if (!TTModeAllowsRectMipmaps(mode) && w != h) W->mipmap = 0;
+    bool tooLarge = TTIsDdsMode(mode) ? (w > 4096 || h > 4096)
+                    : TTIsXboxMode(mode) ? (w > 2048 || h > 2048)
+                    : TTIsPspMode(mode)  ? (w > 512 || h > 512)
+                                         : (w > 1024 || h > 1024);
+    if (tooLarge) {
+        TTError("Error : Bad texture size from memory input (%dx%d).\n", w, h);
+        return TT_ERR_UNSUPPORTED;
+    }
+    if (I->fileKind != 6) TTMessage("[INPUT] %s(%dx%d) ", W->inputPath, w, h);
+    TTBeginWrite();
+    if (mode != 4) TTMessage(W->mipmap == 1 ? "[AUTO MIPMAP]" : "[AUTO MIPMAP OFF]");
+    if (W->autoForm == 1) TTMessage("[AUTO FORM]");
+    if (mode >= -15 && mode <= -2) {
+        static const char* const kBanners[] = {"[PS2 AUTO MODE]",      "[PS2 AUTO BIND MODE]", "[PS2 AUTO MODE]",
+                                               "[PS2 AUTO MODE]",      "[PS2 AUTO BIND MODE]", "[PS2 AUTO BIND MODE]",
+                                               "[GC AUTO MODE]",       "[GC AUTO BIND MODE]",  "[PSP AUTO MODE]",
+                                               "[PSP AUTO BIND MODE]", "[PSP AUTO MODE]",      "[PSP AUTO MODE]",
+                                               "[PSP AUTO BIND MODE]", "[PSP AUTO BIND MODE]"};
+        TTMessage("%s", kBanners[-2 - mode]);
+        if (int r = TTMakeAutoPalette(TTGetWorkingInput(), W->inputPath, &mode)) return Mapped(r);
+    }
+    int check = TTIsPs2Mode(mode)    ? TTCheckSvrPixelFormat(mode, W->pixelFormat)
+                : TTIsXboxMode(mode) ? TTCheckXvrPixelFormat(mode, W->pixelFormat)
+                : TTIsPspMode(mode)  ? TTCheckUvrPixelFormat(mode, W->pixelFormat)
+                                     : 0;
+    if (TTIsGcMode(mode) && mode != 21 && mode != 24 && mode != 25 &&
+        (W->pixelFormat <= 2 || W->pixelFormat == 6 || W->pixelFormat == 14)) {
+        TTError("Error : Color LookUp Table Not Supported This Color Type.\n");
+        check = TT_ERR_UNSUPPORTED;
+    }
+    if (check) return check;
+    if (W->alphaDither == 1) W->dither = 1, TTMessage("[ALPHA DITHER]");
+    if (W->dither == 1) TTMessage("[DITHER]");
+    if (W->globalIndex == -1)
+        TTMessage("[GLOBAL INDEX none]");
+    else
+        TTMessage("[GLOBAL INDEX 0x%lx]", static_cast<unsigned long>(static_cast<uint32_t>(W->globalIndex)));
+
+    if (const char* banner = Banner(mode)) TTMessage("%s", banner);
+    int result = Writer(mode);
+    if (result != TT_OK) return Mapped(result);
+    if (W->readAlpha) TTMessage("[READ ALPHA]");
+    if (W->outputPath[0]) TTMessage("[OUTPUT] %s\n", W->outputPath);
+    if (W->paletteOutputPath[0]) TTMessage("[OUTPUT] %s\n", W->paletteOutputPath);
+    if (W->textOutputPath[0]) TTMessage("[OUTPUT TEXT FILE] %s\n", W->textOutputPath);
+
+    TTImageInfo* out = &settings->info;
+    out->width = I->width, out->height = I->height, out->bitsPerTexel = I->bitsPerTexel;
+    out->typeCode = I->typeCode;
+    out->paletteBank = I->paletteBank, out->paletteEntries = I->paletteEntries;
+    out->alphaKind = TTGetOutputAlphaKind(mode);
+    out->globalIndex = W->globalIndex, out->pixelFormat = W->pixelFormat;
+    out->textureMode = mode == 1 && W->oldTwiddledMipmap == 0 ? 12 : mode;
+    out->mipmapped = W->mipmap;
+    out->sourceFlag = 0;
+    out->fileKind = I->fileKind;
+    return TT_OK;
+}
+
+}  // extern "C"

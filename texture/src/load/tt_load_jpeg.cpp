@@ -1,0 +1,111 @@
+// JPEG texels through libjpeg. Its fatal errors jump back here and become
+// result codes instead of ending the process.
+#include <csetjmp>
+#include <cstdio>
+
+#include <jpeglib.h>
+
+#include "core/tt_internal.h"
+#include "load/tt_load_api.h"
+
+namespace {
+
+struct ErrorJump {
+    jpeg_error_mgr base;
+    jmp_buf back;
+};
+
+void ErrorExit(j_common_ptr info) { longjmp(reinterpret_cast<ErrorJump*>(info->err)->back, 1); }
+void Quiet(j_common_ptr) {}
+
+// Kept apart from the caller so no object with a destructor spans the jump.
+int Decode(FILE* file, TTTexelLevel* level, int32_t* widthOnly, int32_t* heightOnly) {
+    jpeg_decompress_struct info;
+    ErrorJump error;
+    info.err = jpeg_std_error(&error.base);
+    error.base.error_exit = ErrorExit;
+    error.base.output_message = Quiet;
+    uint8_t* volatile texels = nullptr;
+    uint8_t* volatile row = nullptr;
+    if (setjmp(error.back)) {
+        TTFree(texels);
+        TTFree(row);
+        jpeg_destroy_decompress(&info);
+        return TT_ERR_READ;
+    }
+    jpeg_create_decompress(&info);
+    info.mem->max_memory_to_use = 256L << 20;
+    jpeg_stdio_src(&info, file);
+    jpeg_read_header(&info, TRUE);
+    if (!ttSideOk(info.image_width) || !ttSideOk(info.image_height)) {
+        jpeg_destroy_decompress(&info);
+        return TT_ERR_CONTENT;
+    }
+    if (widthOnly) {
+        *widthOnly = static_cast<int32_t>(info.image_width);
+        *heightOnly = static_cast<int32_t>(info.image_height);
+        jpeg_destroy_decompress(&info);
+        return TT_OK;
+    }
+    jpeg_start_decompress(&info);
+    const int32_t w = static_cast<int32_t>(info.output_width), h = static_cast<int32_t>(info.output_height);
+    const int comps = info.output_components;
+    if (!ttSideOk(w) || !ttSideOk(h) || comps < 1 || comps > 4) {
+        jpeg_destroy_decompress(&info);
+        return TT_ERR_UNSUPPORTED;
+    }
+    texels = static_cast<uint8_t*>(TTMalloc(w * h * 4));
+    row = static_cast<uint8_t*>(TTMalloc(w * 4));
+    if (!texels || !row) {
+        TTFree(texels);
+        TTFree(row);
+        jpeg_destroy_decompress(&info);
+        return TT_ERR_MEMORY;
+    }
+    const bool grey = info.out_color_space == JCS_GRAYSCALE;
+    while (info.output_scanline < info.output_height) {
+        const int32_t y = static_cast<int32_t>(info.output_scanline);
+        JSAMPROW rows[1] = {row};
+        if (jpeg_read_scanlines(&info, rows, 1) != 1) break;
+        uint8_t* out = texels + static_cast<size_t>(y) * w * 4;
+        for (int32_t x = 0; x < w; ++x, out += 4) {
+            const uint8_t* p = row + static_cast<size_t>(x) * comps;
+            if (grey || comps < 3) {
+                out[0] = out[1] = out[2] = p[0];
+            } else {
+                // Four-component files are taken as if they had three.
+                out[0] = p[2], out[1] = p[1], out[2] = p[0];
+            }
+            out[3] = 255;
+        }
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    TTFree(row);
+    level->width = w;
+    level->height = h;
+    level->texels = texels;
+    return TT_OK;
+}
+
+}  // namespace
+
+int TTGetJpegSize(FILE* file, int32_t* width, int32_t* height, int32_t* bits) {
+    int32_t w = 0, h = 0;
+    int rc = Decode(file, nullptr, &w, &h);
+    if (rc) return rc;
+    if (width) *width = w;
+    if (height) *height = h;
+    if (bits) *bits = 32;
+    return TT_OK;
+}
+
+int TTLoadJpegTexels(TTTexelLevel* level, const char* path) {
+    level->width = level->height = 0;
+    level->texels = nullptr;
+    FILE* file = TTFileOpen(path, "rb");
+    if (!file) return TT_ERR_OPEN;
+    int rc = Decode(file, level, nullptr, nullptr);
+    TTFileClose(file);
+    return rc;
+}

@@ -1,0 +1,121 @@
+// TIFF texels through libtiff's RGBA reader; every page is read in turn and
+// the last one stays, clipped to the size of the first.
+#include <tiffio.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/tt_internal.h"
+#include "load/tt_load_api.h"
+
+namespace {
+
+// libtiff reads through the library's file layer, so memory files work too.
+tsize_t ReadProc(thandle_t h, tdata_t buffer, tsize_t size) {
+    return static_cast<tsize_t>(fread(buffer, 1, static_cast<size_t>(size), static_cast<FILE*>(h)));
+}
+tsize_t WriteProc(thandle_t, tdata_t, tsize_t) { return 0; }
+toff_t SeekProc(thandle_t h, toff_t offset, int whence) {
+    FILE* f = static_cast<FILE*>(h);
+    if (offset > 0x7FFFFFFF || fseek(f, static_cast<long>(offset), whence) != 0) return static_cast<toff_t>(-1);
+    return static_cast<toff_t>(ftell(f));
+}
+int CloseProc(thandle_t) { return 0; }
+toff_t SizeProc(thandle_t h) {
+    FILE* f = static_cast<FILE*>(h);
+    long here = ftell(f);
+    fseek(f, 0, SEEK_END);
+    long end = ftell(f);
+    fseek(f, here, SEEK_SET);
+    return static_cast<toff_t>(end < 0 ? 0 : end);
+}
+int MapProc(thandle_t, tdata_t*, toff_t*) { return 0; }
+void UnmapProc(thandle_t, tdata_t, toff_t) {}
+
+void Silent(const char*, const char*, va_list) {}
+
+TIFF* OpenTiff(FILE* file, const char* name) {
+    TIFFSetErrorHandler(Silent);
+    TIFFSetWarningHandler(Silent);
+    return TIFFClientOpen(name, "rm", file, ReadProc, WriteProc, SeekProc, CloseProc, SizeProc, MapProc, UnmapProc);
+}
+
+constexpr int kMaxPages = 256;
+
+}  // namespace
+
+int TTGetTiffSize(TIFF* tiff, int32_t* width, int32_t* height, int32_t* bits, int32_t* kind) {
+    uint32_t w = 0, h = 0;
+    uint16_t bitsPerSample = 1, samples = 1;
+    if (!TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &w) || !TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &h))
+        return TT_ERR_READ;
+    TIFFGetField(tiff, TIFFTAG_BITSPERSAMPLE, &bitsPerSample);
+    TIFFGetField(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    if (width) *width = static_cast<int32_t>(w > 0x7FFFFFFF ? 0 : w);
+    if (height) *height = static_cast<int32_t>(h > 0x7FFFFFFF ? 0 : h);
+    if (bits) *bits = bitsPerSample * samples;
+    if (kind) *kind = 9;
+    return TT_OK;
+}
+
+int TTLoadTiffTexels(TTTexelLevel* level, const char* path) {
+    level->width = level->height = 0;
+    level->texels = nullptr;
+    FILE* file = TTFileOpen(path, "rb");
+    if (!file) return TT_ERR_OPEN;
+    TIFF* tiff = OpenTiff(file, path);
+    if (!tiff) {
+        TTFileClose(file);
+        return TT_ERR_OPEN;
+    }
+    int32_t w = 0, h = 0;
+    int rc = TTGetTiffSize(tiff, &w, &h, nullptr, nullptr);
+    if (rc == TT_OK && (!ttSideOk(w) || !ttSideOk(h))) rc = TT_ERR_CONTENT;
+    uint8_t* texels = nullptr;
+    if (rc == TT_OK) {
+        texels = static_cast<uint8_t*>(TTMalloc(w * h * 4));
+        if (!texels) rc = TT_ERR_MEMORY;
+    }
+    for (int page = 0; rc == TT_OK && page < kMaxPages; ++page) {
+        // Each page is read at its own size; only the part inside the first page's size is kept.
+        int32_t pw = 0, ph = 0;
+        if (TTGetTiffSize(tiff, &pw, &ph, nullptr, nullptr) != TT_OK || !ttSideOk(pw) || !ttSideOk(ph)) {
+            rc = TT_ERR_READ;
+            break;
+        }
+        auto* raster = static_cast<uint32_t*>(_TIFFmalloc(static_cast<tmsize_t>(pw) * ph * 4));
+        if (!raster) {
+            TTError("No space for raster buffer");
+            rc = TT_ERR_READ;
+            break;
+        }
+        if (!TIFFReadRGBAImageOriented(tiff, static_cast<uint32_t>(pw), static_cast<uint32_t>(ph), raster,
+                                       ORIENTATION_TOPLEFT, 0)) {
+            _TIFFfree(raster);
+            rc = TT_ERR_READ;
+            break;
+        }
+        const int32_t cw = pw < w ? pw : w, ch = ph < h ? ph : h;
+        for (int32_t y = 0; y < ch; ++y)
+            for (int32_t x = 0; x < cw; ++x) {
+                const uint32_t v = raster[static_cast<size_t>(y) * pw + x];
+                uint8_t* out = texels + 4 * (static_cast<size_t>(y) * w + x);
+                out[0] = static_cast<uint8_t>(TIFFGetB(v));
+                out[1] = static_cast<uint8_t>(TIFFGetG(v));
+                out[2] = static_cast<uint8_t>(TIFFGetR(v));
+                out[3] = static_cast<uint8_t>(TIFFGetA(v));
+            }
+        _TIFFfree(raster);
+        if (!TIFFReadDirectory(tiff)) break;
+    }
+    TIFFClose(tiff);
+    TTFileClose(file);
+    if (rc != TT_OK) {
+        TTFree(texels);
+        return rc;
+    }
+    level->width = w;
+    level->height = h;
+    level->texels = texels;
+    return TT_OK;
+}

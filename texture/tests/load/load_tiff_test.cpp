@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+#include <tiffio.h>
+
+#include <string>
+#include <vector>
+
+#include "load/tt_load_api.h"
+#include "support/tt_fixture.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+struct Page {
+    int w, h, samples;  // 3 RGB, 4 RGBA
+    Bytes pixels;       // rows top first
+};
+
+void WriteTiff(const std::string& path, const std::vector<Page>& pages) {
+    TIFF* t = TIFFOpen(path.c_str(), "w");
+    ASSERT_NE(t, nullptr);
+    for (const Page& p : pages) {
+        TIFFSetField(t, TIFFTAG_IMAGEWIDTH, uint32_t(p.w));
+        TIFFSetField(t, TIFFTAG_IMAGELENGTH, uint32_t(p.h));
+        TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, uint16_t(8));
+        TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, uint16_t(p.samples));
+        TIFFSetField(t, TIFFTAG_PHOTOMETRIC, uint16_t(PHOTOMETRIC_RGB));
+        TIFFSetField(t, TIFFTAG_PLANARCONFIG, uint16_t(PLANARCONFIG_CONTIG));
+        TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, uint32_t(1));
+        if (p.samples == 4) {
+            // Associated alpha comes back as stored; libtiff would premultiply unassociated alpha.
+            uint16_t extra = EXTRASAMPLE_ASSOCALPHA;
+            TIFFSetField(t, TIFFTAG_EXTRASAMPLES, uint16_t(1), &extra);
+        }
+        for (int y = 0; y < p.h; ++y)
+            TIFFWriteScanline(t, const_cast<uint8_t*>(p.pixels.data() + size_t(y) * p.w * p.samples), uint32_t(y), 0);
+        TIFFWriteDirectory(t);
+    }
+    TIFFClose(t);
+}
+
+// RGB page of w x h whose pixel i is (base + i, base + 2i, base + 3i).
+Page Rgb(int w, int h, int base) {
+    Page p{w, h, 3, {}};
+    for (int i = 0; i < w * h; ++i) p.pixels.insert(p.pixels.end(), {uint8_t(base + i), uint8_t(base + 2 * i), uint8_t(base + 3 * i)});
+    return p;
+}
+Bytes Texel(int base, int i) { return {uint8_t(base + 3 * i), uint8_t(base + 2 * i), uint8_t(base + i), 255}; }
+
+Bytes Cat(std::initializer_list<Bytes> parts) {
+    Bytes all;
+    for (const Bytes& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+class LoadTiff : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TTGetWorkingSettings()->readAlpha = 0;
+        dir = tttest::ScratchDir("load_tiff");
+    }
+    void TearDown() override { TTFree(level.texels); }
+    int Load(const std::string& name) {
+        TTFree(level.texels);
+        level = {};
+        PVR_Input input{};
+        int rc = TTLoadTexelsOfKind(&input, TT_KIND_TIF, (dir / name).c_str());
+        level = input.levels[0];
+        return rc;
+    }
+    Bytes Texels() const {
+        return level.texels ? Bytes(level.texels, level.texels + size_t(level.width) * level.height * 4) : Bytes{};
+    }
+    tttest::Captured captured;
+    std::filesystem::path dir;
+    TTTexelLevel level{};
+};
+
+TEST_F(LoadTiff, LastPageWinsInsideTheFirstPageSize) {
+    struct Case {
+        const char* name;
+        std::vector<Page> pages;
+        Bytes texels;
+    };
+    const Case cases[] = {
+        {"one_page", {Rgb(2, 2, 10)}, Cat({Texel(10, 0), Texel(10, 1), Texel(10, 2), Texel(10, 3)})},
+        {"two_pages", {Rgb(2, 2, 10), Rgb(2, 2, 100)},
+         Cat({Texel(100, 0), Texel(100, 1), Texel(100, 2), Texel(100, 3)})},
+        // A larger second page is clipped to its top-left 2x2: pixels 0, 1, 4, 5 of a 4-wide page.
+        {"larger_second", {Rgb(2, 2, 10), Rgb(4, 3, 100)},
+         Cat({Texel(100, 0), Texel(100, 1), Texel(100, 4), Texel(100, 5)})},
+        // A smaller second page overwrites only what it covers.
+        {"smaller_second", {Rgb(2, 2, 10), Rgb(1, 1, 100)},
+         Cat({Texel(100, 0), Texel(10, 1), Texel(10, 2), Texel(10, 3)})},
+        {"rgba", {{1, 1, 4, {10, 20, 30, 40}}}, {30, 20, 10, 40}},
+    };
+    for (const Case& c : cases) {
+        std::string path = (dir / (std::string(c.name) + ".tif")).string();
+        WriteTiff(path, c.pages);
+        ASSERT_EQ(Load(std::string(c.name) + ".tif"), 0) << c.name;
+        EXPECT_EQ(level.width, c.pages[0].w) << c.name;
+        EXPECT_EQ(level.height, c.pages[0].h) << c.name;
+        EXPECT_EQ(Texels(), c.texels) << c.name;
+    }
+    EXPECT_EQ(TTGetWorkingSettings()->readAlpha, 0);
+}
+
+TEST_F(LoadTiff, BadFiles) {
+    WriteTiff((dir / "good.tif").string(), {Rgb(8, 8, 10)});
+    Bytes good = tttest::ReadFile(dir / "good.tif");
+    tttest::WriteFile(dir / "garbage.tif", Bytes(64, 'x'));
+    tttest::WriteFile(dir / "cut.tif", Bytes(good.begin(), good.begin() + 60));
+    WriteTiff((dir / "huge.tif").string(), {Rgb(5000, 1, 0)});
+    EXPECT_EQ(Load("garbage.tif"), TT_ERR_OPEN);
+    EXPECT_NE(Load("cut.tif"), 0);
+    EXPECT_EQ(level.texels, nullptr);
+    EXPECT_EQ(Load("huge.tif"), TT_ERR_CONTENT);
+    EXPECT_EQ(Load("missing.tif"), TT_ERR_OPEN);
+}
+
+}  // namespace
