@@ -145,7 +145,7 @@ TEST_F(TexturePhase, ThreeSourcesBecomeDdsFilesWithTheDirectXDefaults) {
     const std::string header = Read("leaf.dds").substr(0, 32);
     EXPECT_EQ(header.substr(0, 4), "DDS ");
     EXPECT_EQ(static_cast<uint8_t>(header[28]), 6u);  // 32x32: 6 levels
-    if (!HaveImageMagick()) GTEST_SKIP() << "ImageMagick not installed";
+    ASSERT_TRUE(HaveImageMagick()) << "ImageMagick reads the files back; ./test.sh installs it";
     const std::pair<const char*, const Picture*> files[] = {{"leaf.dds", &png}, {"Bark.dds", &tga}, {"rock.dds", &bmp}};
     for (const auto& [name, picture] : files) EXPECT_EQ(ReadBack(dir_ / name, src_ / "back.rgba"), picture->rgba) << name;
 }

@@ -83,8 +83,10 @@ TEST_F(TtConvert, Dxt1DdsWithMipsThroughTheCode) {
     ASSERT_EQ(TTDxtEncodeRect(direct.data(), 12, 64 * 8, 256, 256, image.texels.data(), 18, 256 * 4, 0.0f, 0), 0);
     EXPECT_EQ(std::memcmp(direct.data(), &file[128], direct.size()), 0);
 
-    // ImageMagick, when present, reads the file back within DXT error of the source.
-    if (std::system("convert -version 2>/dev/null | grep -q 'Version: ImageMagick'") == 0) {
+    // ImageMagick reads the file back within DXT error of the source.
+    ASSERT_EQ(std::system("convert -version 2>/dev/null | grep -q 'Version: ImageMagick'"), 0)
+        << "ImageMagick reads the file back; ./test.sh installs it";
+    {
         std::string rgb = (dir / "back.rgba").string();
         std::string command = "convert '" + out + "' -depth 8 'rgba:" + rgb + "' 2>/dev/null";
         ASSERT_EQ(std::system(command.c_str()), 0);

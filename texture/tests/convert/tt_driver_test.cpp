@@ -96,6 +96,7 @@ TEST_F(TtDriver, RefusalsBeforeAnyWriter) {
     // Mode 35 on a TGA picks DXT5 even without alpha.
     TTSelectXboxTarget();
     TTSetXboxTextureMode(35);
+    TTSetOutputFolder(dir.c_str());  // the container goes to the scratch folder, not the working one
     std::snprintf(TTGetConvertSettings()->inputPath, 512, "%s", (dir / "big.tga").c_str());
     TTConvertTexture(TTGetConvertSettings());
     EXPECT_EQ(TTGetWorkingSettings()->textureMode, 34);
