@@ -21,7 +21,8 @@ int zqcCheckOptions(const KXRConvertOptions* o) {
         kxcError(KXC_ERR_OPTION, "GLOBAL SCALE(%f) MUST BE GREATER THAN ZERO.", o->globalScale);
         return KXC_ERR_OPTION;
     }
-    if (o->vtxMaxBoneCount < 0 || o->vtxMaxBoneCount > 4) {
+    // -1 is "auto": four bones.
+    if (o->vtxMaxBoneCount < -1 || o->vtxMaxBoneCount > 4) {
         kxcError(KXC_ERR_OPTION, "VERTEX BONE MAX COUNT(%d) IS ILLEGAL.", o->vtxMaxBoneCount);
         return KXC_ERR_OPTION;
     }

@@ -15,6 +15,22 @@ bool RunValid(const KXC_MESH& mesh, const KXC_POLYVERTEX& v) {
            v.weightCount <= mesh.weights.count - v.weightStart;
 }
 
+// Entries naming a bone already named earlier in the run join that entry;
+// the freed tail reads as removed. True when any joined.
+bool MergeRepeatedBones(KXC_WEIGHT* run, int32_t* count) {
+    int32_t kept = 0;
+    for (int32_t i = 0; i < *count; ++i) {
+        int32_t same = 0;
+        while (same < kept && run[same].node != run[i].node) ++same;
+        if (same < kept) run[same].weight += run[i].weight;
+        else run[kept++] = run[i];
+    }
+    const bool merged = kept < *count;
+    for (int32_t i = kept; i < *count; ++i) run[i] = kRemoved;
+    *count = kept;
+    return merged;
+}
+
 // Every vertex that starts its run at `start` takes `count`.
 void SetRunCount(KXC_MESH* mesh, int32_t start, int32_t count) {
     for (int32_t i = 0; i < mesh->polygonVertices.count; ++i) {
@@ -26,7 +42,8 @@ void SetRunCount(KXC_MESH* mesh, int32_t start, int32_t count) {
 }  // namespace
 
 int32_t zqcBoneLimit(const KXRConvertOptions* options) {
-    int32_t limit = options->vtxMaxBoneCount;
+    // "auto" means the four bones every target can hold.
+    int32_t limit = options->vtxMaxBoneCount == -1 ? 4 : options->vtxMaxBoneCount;
     if (options->vertexFormat == 1 && (limit > 4 || limit < 0)) limit = 4;
     const int32_t m = options->maxMatrixInMeshset;
     if (m >= 0 && (limit > m || limit < 0)) limit = m;
@@ -152,7 +169,7 @@ int zqcPrepareVertexWeights(KXC_OBJECT* object, const KXRConvertOptions* options
         if (mesh.weights.count > 0) {
             // Vertices that share a run are worked once, then all take its new count.
             std::unordered_map<int32_t, int32_t> done;
-            int32_t emptied = 0;
+            int32_t emptied = 0, repeated = 0;
             for (int32_t i = 0; i < mesh.polygonVertices.count; ++i) {
                 KXC_POLYVERTEX& v = mesh.polygonVertices[i];
                 if (!RunValid(mesh, v)) continue;
@@ -162,6 +179,9 @@ int zqcPrepareVertexWeights(KXC_OBJECT* object, const KXRConvertOptions* options
                 }
                 KXC_WEIGHT* run = &mesh.weights[v.weightStart];
                 int32_t count = v.weightCount;
+                // A bone named twice would take two palette slots and lose its
+                // share to the limit.
+                if (MergeRepeatedBones(run, &count)) ++repeated;
                 std::sort(run, run + count, zqcCompareWeightsDescending);
                 if (limit > 0) {
                     zqcLimitBoneCount(run, limit, &count);
@@ -183,6 +203,9 @@ int zqcPrepareVertexWeights(KXC_OBJECT* object, const KXRConvertOptions* options
                 done[v.weightStart] = count;
                 v.weightCount = count;
             }
+            if (repeated > 0)
+                kxcWarning("%d vertices of \"%s\" name one bone more than once; its weights were added together.",
+                           repeated, mesh.name.c_str());
             if (emptied > 0)
                 kxcPrintLog("%d vertices of \"%s\" have no weight of %g or more; bound to their node.\n", emptied,
                             mesh.name.c_str(), static_cast<double>(minimum));

@@ -21,6 +21,36 @@ int32_t kxcStripLength(const KXC_STRIP& s) { return s.indices ? std::max(s.verte
 
 int32_t kxcFirstStripType(const KXC_TRIGROUP* g) { return g->strips.count > 0 ? g->strips.items[0].primitiveType : 0; }
 
+KXCWrittenStrips kxcWrittenStrips(const KXC_TRIGROUP* g, int32_t listType) {
+    KXCWrittenStrips out;
+    const auto triangle = [&out](int32_t a, int32_t b, int32_t c) {
+        out.lengths.push_back(3);
+        out.indices.insert(out.indices.end(), {a, b, c});
+    };
+    for (int32_t i = 0; i < g->strips.count; ++i) {
+        const KXC_STRIP& s = g->strips.items[i];
+        const int32_t n = kxcStripLength(s);
+        switch (s.primitiveType) {
+            case 1:
+            case 2:
+                if (!out.type) out.type = s.primitiveType;
+                out.lengths.push_back(n);
+                out.indices.insert(out.indices.end(), s.indices, s.indices + n);
+                break;
+            case 3:  // every triangle shares the first index and keeps the first one's winding
+                if (!out.type) out.type = listType;
+                for (int32_t k = 1; k + 1 < n; ++k) triangle(s.indices[0], s.indices[k], s.indices[k + 1]);
+                break;
+            case 4:
+                if (!out.type) out.type = listType;
+                for (int32_t k = 0; k + 2 < n; k += 3) triangle(s.indices[k], s.indices[k + 1], s.indices[k + 2]);
+                break;
+            default: break;
+        }
+    }
+    return out;
+}
+
 namespace {
 
 enum SlotKind { kSlotPos, kSlotNrm, kSlotCol, kSlotUv0, kSlotUv1 };
@@ -82,8 +112,8 @@ void PrintSlotComment(KXWriter* chain, const KXC_MESH* list, const KXC_POLYVERTE
     }
 }
 
-void OutputCommonStrip(KXWriter* chain, const KXC_OBJECT* object, const KXC_TRIGROUP* g, const std::string& name,
-                       const KXRConvertOptions* o) {
+void OutputCommonStrip(KXWriter* chain, const KXC_OBJECT* object, const KXC_TRIGROUP* g,
+                       const KXCWrittenStrips& strips, const std::string& name, const KXRConvertOptions* o) {
     const KXC_MESH* list = g->meshset;
     const std::vector<IndexSlot> slots = IndexSlots(object, g, o);
     int32_t sets = 0;
@@ -94,19 +124,20 @@ void OutputCommonStrip(KXWriter* chain, const KXC_OBJECT* object, const KXC_TRIG
         if (j > 0) idxType |= 1u << j;
     }
 
-    if (g->strips.count > 0) {
+    const int32_t stripCount = static_cast<int32_t>(strips.lengths.size());
+    if (stripCount > 0) {
         kxcOutputArrayHead(chain, "Uint16", "kxlength_", name);
         kxwPrintText(chain, "\t");
-        for (int32_t i = 0; i < g->strips.count; ++i) kxwPrint(chain, "s", "%u, ", {kxcStripLength(g->strips.items[i])});
+        for (const int32_t length : strips.lengths) kxwPrint(chain, "s", "%u, ", {length});
         kxwPrintText(chain, "\n");
         kxcOutputArrayEnd(chain);
 
         kxcOutputArrayHead(chain, "Uint16", "kxstrip_", name);
-        for (int32_t i = 0; i < g->strips.count; ++i) {
-            const KXC_STRIP& s = g->strips.items[i];
+        const int32_t* index = strips.indices.data();
+        for (const int32_t length : strips.lengths) {
             kxwPrintText(chain, "\t");
-            for (int32_t k = 0; k < kxcStripLength(s); ++k) {
-                const KXC_POLYVERTEX v = list ? kxcArrayAt(list->polygonVertices, s.indices[k]) : KXC_POLYVERTEX{};
+            for (int32_t k = 0; k < length; ++k) {
+                const KXC_POLYVERTEX v = list ? kxcArrayAt(list->polygonVertices, *index++) : KXC_POLYVERTEX{};
                 for (const IndexSlot& slot : slots)
                     if (slot.own) kxwPrint(chain, "s", " %u,", {SlotIndex(v, slot.kind)});
                 kxwPrintText(chain, " ");
@@ -122,7 +153,7 @@ void OutputCommonStrip(KXWriter* chain, const KXC_OBJECT* object, const KXC_TRIG
         kxcOutputArrayEnd(chain);
     }
 
-    const bool left = kxcFirstStripType(g) == 2;
+    const bool left = strips.type == 2;
     kxcOutputArrayHead(chain,
                        left ? "KXS_PRIMLIST_COMMON_TRIANGLE_STRIP_L" : "KXS_PRIMLIST_COMMON_TRIANGLE_STRIP_R",
                        "kxprim_", name);
@@ -143,8 +174,8 @@ void OutputCommonStrip(KXWriter* chain, const KXC_OBJECT* object, const KXC_TRIG
         kxwPrintText(chain, "\n%s),\n", {"\t\t"});
     }
     kxwPrint(chain, "!gi", "\t\t%s( %d ),\n", {"CMN_PRIM_NIDXSET", sets});
-    kxwPrint(chain, "!gi", "\t\t%s( %d ),\n", {"CMN_PRIM_NSTRIP", g->strips.count});
-    if (g->strips.count > 0) {
+    kxwPrint(chain, "!gi", "\t\t%s( %d ),\n", {"CMN_PRIM_NSTRIP", stripCount});
+    if (stripCount > 0) {
         kxwPrint(chain, "!gP2", "\t\t%s( %s%s ),\n", {"CMN_PRIM_LENPTR", "kxlength_", name});
         kxwPrint(chain, "!gP2", "\t\t%s( %s%s )\n", {"CMN_PRIM_PTR", "kxstrip_", name});
     } else {
@@ -161,15 +192,20 @@ void kxcOutputCommonStripList(KXWriter* chain, const KXC_OBJECT* object) {
     const KXRConvertOptions* o = kxcRecordOptions();
     const std::vector<const KXC_TRIGROUP*> meshsets = kxcMeshsetsInOrder(object);
     if (meshsets.empty()) return;
+    // Lists and fans become strips of the spin the common primitive type asks for.
+    const int32_t listType = o->commonPrimitiveType == 1 ? 2 : 1;
     std::vector<std::string> names;
+    std::vector<int32_t> types;
     for (const KXC_TRIGROUP* g : meshsets) {
         names.push_back(kxcCIdent(g->name));
-        OutputCommonStrip(chain, object, g, names.back(), o);
+        const KXCWrittenStrips strips = kxcWrittenStrips(g, listType);
+        types.push_back(strips.type);
+        OutputCommonStrip(chain, object, g, strips, names.back(), o);
     }
     const std::string objectName = kxcCIdent(object->name);
     kxcOutputArrayHead(chain, "KXS_PRIMLISTPTR", "kxprimlistptrlist_", objectName);
     for (size_t i = 0; i < meshsets.size(); ++i) {
-        const bool left = kxcFirstStripType(meshsets[i]) == 2;
+        const bool left = types[i] == 2;
         kxwPrintText(chain, "\t%s(\n", {"PRIMLISTPTR"});
         kxwPrint(chain, "!g!gi", "\t\t%s( %s ),\n",
                  {"PRIMTYPE", left ? "KXD_PRIMTYPE_COMMON_TRIANGLE_STRIP_L" : "KXD_PRIMTYPE_COMMON_TRIANGLE_STRIP_R",

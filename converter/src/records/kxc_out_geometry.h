@@ -31,6 +31,18 @@ void kxcOutputMorphTargetPointers(KXWriter* chain, const KXC_OBJECT* object, boo
 void kxcOutputTypedPointerRow(KXWriter* chain, const char* row, const char* typeField, const char* typeName,
                               int32_t typeValue, const char* listField, const char* prefix, const std::string& name);
 
+// The strips a strip list holds for one meshset: right and left strips as
+// they are; lists and fans, which a strip list cannot hold, one strip of
+// three per triangle. `type` is the first strip's type, `listType` where the
+// meshset starts with a list or fan; 0 without strips.
+struct KXCWrittenStrips {
+    int32_t type = 0;
+    std::vector<int32_t> lengths;
+    std::vector<int32_t> indices;
+    int32_t Total() const { return static_cast<int32_t>(indices.size()); }
+};
+KXCWrittenStrips kxcWrittenStrips(const KXC_TRIGROUP* group, int32_t listType);
+
 // Meshsets in meshset order: subobjects in list order, their groups in order.
 std::vector<const KXC_TRIGROUP*> kxcMeshsetsInOrder(const KXC_OBJECT* object);
 // Indices of a strip; one without its index list counts as empty.

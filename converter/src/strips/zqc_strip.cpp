@@ -120,6 +120,80 @@ int zqcBuildNvStrips(KXC_OBJECT* object, int spin, const KXRConvertOptions* opti
     return 0;
 }
 
+namespace {
+
+bool IsStripType(int32_t type) { return type == ZQC_PRIM_STRIP_R || type == ZQC_PRIM_STRIP_L; }
+
+// Pieces of one strip that fit the limit. A piece starts at an even offset
+// of its run, so its triangles keep their winding; neighbouring pieces share
+// two indices. Runs between restart indices stand alone.
+void CutStrip(const KXC_STRIP& s, int32_t restart, std::vector<std::vector<int32_t>>* pieces) {
+    int32_t begin = 0;
+    for (int32_t i = 0; i <= s.vertexCount; ++i) {
+        if (i < s.vertexCount && (restart < 0 || s.indices[i] != restart)) continue;
+        const int32_t end = i;
+        if (end - begin >= 3) {
+            int32_t at = begin;
+            while (end - at > ZQC_MAX_STRIP_INDICES) {
+                pieces->emplace_back(s.indices + at, s.indices + at + ZQC_MAX_STRIP_INDICES - 1);
+                at += ZQC_MAX_STRIP_INDICES - 3;
+            }
+            pieces->emplace_back(s.indices + at, s.indices + end);
+        }
+        begin = i + 1;
+    }
+}
+
+}  // namespace
+
+int zqcSplitLongStrips(KXC_OBJECT* object, int32_t restart) {
+    for (KXC_SUBOBJECT* sub = object->subObjects.head; sub; sub = sub->next)
+        for (KXC_TRIGROUP* g = sub->groups.head; g; g = g->next) {
+            bool tooLong = false;
+            for (int32_t i = 0; i < g->strips.count && !tooLong; ++i)
+                tooLong = IsStripType(g->strips[i].primitiveType) && g->strips[i].vertexCount > ZQC_MAX_STRIP_INDICES;
+            if (!tooLong) continue;
+            bool stored = false;
+            try {
+                std::vector<std::vector<int32_t>> pieces;
+                std::vector<KXC_STRIP> heads;
+                for (int32_t i = 0; i < g->strips.count; ++i) {
+                    const KXC_STRIP& s = g->strips[i];
+                    const size_t before = pieces.size();
+                    if (IsStripType(s.primitiveType) && s.vertexCount > ZQC_MAX_STRIP_INDICES) CutStrip(s, restart, &pieces);
+                    else pieces.emplace_back(s.indices, s.indices + std::max(s.vertexCount, 0));
+                    heads.insert(heads.end(), pieces.size() - before, s);
+                }
+                auto* array = static_cast<KXC_STRIP*>(ZQC_MALLOC(sizeof(KXC_STRIP) * pieces.size()));
+                if (array) {
+                    int32_t made = 0;
+                    for (size_t k = 0; k < pieces.size(); ++k) {
+                        auto* indices = static_cast<int32_t*>(ZQC_MALLOC(sizeof(int32_t) * std::max<size_t>(pieces[k].size(), 1)));
+                        if (!indices) break;
+                        std::copy(pieces[k].begin(), pieces[k].end(), indices);
+                        array[made++] = {heads[k].primitiveType, heads[k].materialIndex,
+                                         static_cast<int32_t>(pieces[k].size()), indices};
+                    }
+                    if (made == static_cast<int32_t>(pieces.size())) {
+                        zqcFreeStripList(&g->strips);
+                        g->strips.items = array;
+                        g->strips.count = g->strips.capacity = made;
+                        stored = true;
+                    } else {
+                        for (int32_t k = 0; k < made; ++k) zqcFree(array[k].indices);
+                        zqcFree(array);
+                    }
+                }
+            } catch (const std::bad_alloc&) {
+            }
+            if (!stored) {
+                kxcError(kMemoryError, "Memory allocation error.");
+                return kMemoryError;
+            }
+        }
+    return 0;
+}
+
 int zqcCompareStripUp(const KXC_STRIP* a, const KXC_STRIP* b) {
     return a->vertexCount < b->vertexCount ? -1 : a->vertexCount > b->vertexCount ? 1 : 0;
 }
@@ -201,6 +275,9 @@ int zqcBuildStrips(KXC_OBJECT* object, const KXRConvertOptions* options) {
         if (code == 0) code = zqcConnectStrips(object, options);
     }
     if (code) return code;
+    // No builder may leave a strip longer than its 16-bit length.
+    const int32_t restart = options->useNvTriStirp && options->nvEnableRestart ? options->nvRestartIndex : -1;
+    if ((code = zqcSplitLongStrips(object, restart)) != 0) return code;
 
     zqcFreeTriGroupTriangles(object);
 

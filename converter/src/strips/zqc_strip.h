@@ -21,7 +21,14 @@ enum : int32_t {
     ZQC_PRIM_LIST = 4,
 };
 
+// Strip lengths are stored in 16 bits.
+inline constexpr int32_t ZQC_MAX_STRIP_INDICES = 65535;
+
 int zqcBuildStrips(KXC_OBJECT* object, const KXRConvertOptions* options);
+// Cuts every strip longer than ZQC_MAX_STRIP_INDICES into strips that draw
+// the same triangles with the same winding; `restart` (or -1) is the index
+// that separates strips inside one list. 0 or 201.
+int zqcSplitLongStrips(KXC_OBJECT* object, int32_t restart);
 void zqcSortStrips(KXC_OBJECT* object, int (*compare)(const KXC_STRIP*, const KXC_STRIP*));
 int zqcCompareStripUp(const KXC_STRIP* a, const KXC_STRIP* b);
 int zqcCompareStripDown(const KXC_STRIP* a, const KXC_STRIP* b);

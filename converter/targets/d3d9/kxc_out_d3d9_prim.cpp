@@ -12,41 +12,21 @@
 
 namespace {
 
-bool IsStrip(const KXC_STRIP& s) { return s.primitiveType == 1 || s.primitiveType == 2; }
+// Lists and fans go out as strips of the spin the options ask for.
+int32_t ListStripType() { return kxcRecordOptions()->stripSpinType == 2 ? 2 : 1; }
 
 // ---- Direct3D 9 strip lists ---------------------------------------------------------
 
-struct StripTotals {
-    int32_t strips = 0, indices = 0;
-};
-
-StripTotals CountStrips(const KXC_TRIGROUP* g) {
-    StripTotals t;
-    for (int32_t i = 0; i < g->strips.count; ++i) {
-        const KXC_STRIP& s = g->strips.items[i];
-        if (!IsStrip(s)) continue;
-        ++t.strips;
-        t.indices += kxcStripLength(s);
-    }
-    return t;
-}
-
-void OutputStripArraysDX(KXWriter* chain, const KXC_TRIGROUP* g, const std::string& name) {
-    // Only right and left strips are listed, so the lengths always add up to the indices.
+void OutputStripArraysDX(KXWriter* chain, const KXCWrittenStrips& strips, const std::string& name) {
     kxcOutputArrayHead(chain, "Uint16", "kxprimitivelength_", name);
-    for (int32_t i = 0; i < g->strips.count; ++i) {
-        const KXC_STRIP& s = g->strips.items[i];
-        if (IsStrip(s)) kxwPrint(chain, "s", "\t%d,\n", {kxcStripLength(s)});
-    }
+    for (const int32_t length : strips.lengths) kxwPrint(chain, "s", "\t%d,\n", {length});
     kxcOutputArrayEnd(chain);
     kxcOutputArrayHead(chain, "Uint16", "kxprimitiveindex_", name);
-    for (int32_t i = 0; i < g->strips.count; ++i) {
-        const KXC_STRIP& s = g->strips.items[i];
-        if (!IsStrip(s)) continue;
+    const int32_t* index = strips.indices.data();
+    for (const int32_t n : strips.lengths) {
         kxwPrintText(chain, "\t");
-        const int32_t n = kxcStripLength(s);
         for (int32_t k = 0; k < n; ++k) {
-            kxwPrint(chain, "s", "%d, ", {s.indices[k]});
+            kxwPrint(chain, "s", "%d, ", {*index++});
             if ((k + 1) % 10 == 0 && k + 1 < n) kxwPrintText(chain, "\n\t");
         }
         kxwPrintText(chain, "\n");
@@ -54,9 +34,9 @@ void OutputStripArraysDX(KXWriter* chain, const KXC_TRIGROUP* g, const std::stri
     kxcOutputArrayEnd(chain);
 }
 
-void OutputStripListDescDX(KXWriter* chain, const KXC_TRIGROUP* g, const std::string& name) {
-    const StripTotals t = CountStrips(g);
-    const int32_t first = kxcFirstStripType(g);
+void OutputStripListDescDX(KXWriter* chain, const KXCWrittenStrips& strips, const std::string& name) {
+    const int32_t first = strips.type;
+    const int32_t stripCount = static_cast<int32_t>(strips.lengths.size());
     uint32_t format = 0x4000;
     if (first == 1) format |= 0x10 | 0x400;
     if (first == 2) format |= 0x10 | 0x800;
@@ -73,9 +53,9 @@ void OutputStripListDescDX(KXWriter* chain, const KXC_TRIGROUP* g, const std::st
         kxwPrintText(chain, "\t\t\t%s\n", {"KXD_PRIMMEMBER_DX_INDEXFMT_U16"});
     }
     kxwPrintText(chain, "\t\t),\n");
-    kxwPrint(chain, "!gi", "\t\t%s( %d ),\n", {"SLIST_INDEX_NUM", t.indices});
-    kxwPrint(chain, "!gi", "\t\t%s( %d ),\n", {"SLIST_STRIP_NUM", t.strips});
-    if (t.strips > 0) {
+    kxwPrint(chain, "!gi", "\t\t%s( %d ),\n", {"SLIST_INDEX_NUM", strips.Total()});
+    kxwPrint(chain, "!gi", "\t\t%s( %d ),\n", {"SLIST_STRIP_NUM", stripCount});
+    if (stripCount > 0) {
         kxwPrint(chain, "!gP2", "\t\t%s( %s%s ),\n", {"SLIST_LENPTR", "kxprimitivelength_", name});
         kxwPrint(chain, "!gP2", "\t\t%s( %s%s ),\n", {"SLIST_IDXPTR", "kxprimitiveindex_", name});
     } else {
@@ -96,9 +76,12 @@ void kxcOutputStripListsDX(KXWriter* chain, const KXC_OBJECT* object) {
     std::vector<std::string> names;
     names.reserve(meshsets.size());
     for (const KXC_TRIGROUP* g : meshsets) names.push_back(kxcCIdent(g->name));
+    std::vector<KXCWrittenStrips> strips;
+    strips.reserve(meshsets.size());
+    for (const KXC_TRIGROUP* g : meshsets) strips.push_back(kxcWrittenStrips(g, ListStripType()));
     for (size_t i = 0; i < meshsets.size(); ++i)
-        if (CountStrips(meshsets[i]).strips > 0) OutputStripArraysDX(chain, meshsets[i], names[i]);
-    for (size_t i = 0; i < meshsets.size(); ++i) OutputStripListDescDX(chain, meshsets[i], names[i]);
+        if (!strips[i].lengths.empty()) OutputStripArraysDX(chain, strips[i], names[i]);
+    for (size_t i = 0; i < meshsets.size(); ++i) OutputStripListDescDX(chain, strips[i], names[i]);
 
     const std::string objectName = kxcCIdent(object->name);
     kxcOutputArrayHead(chain, "KXS_PRIMLISTPTR", "kxprimlistptrlist_", objectName);

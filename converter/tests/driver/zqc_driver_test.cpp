@@ -62,7 +62,8 @@ TEST_F(ZqcConvertScene, IllegalOptionsStopTheConversionWith300) {
         {[](auto& o) { o.globalScale = 0.0f; }, "GLOBAL SCALE(0.000000) MUST BE GREATER THAN ZERO."},
         {[](auto& o) { o.globalScale = -2.5f; }, "GLOBAL SCALE(-2.500000) MUST BE GREATER THAN ZERO."},
         {[](auto& o) { o.globalScale = NAN; }, "GLOBAL SCALE(nan) MUST BE GREATER THAN ZERO."},
-        {[](auto& o) { o.vtxMaxBoneCount = -1; }, "VERTEX BONE MAX COUNT(-1) IS ILLEGAL."},
+        {[](auto& o) { o.vtxMaxBoneCount = -1; }, nullptr},  // "auto"
+        {[](auto& o) { o.vtxMaxBoneCount = -2; }, "VERTEX BONE MAX COUNT(-2) IS ILLEGAL."},
         {[](auto& o) { o.vtxMaxBoneCount = 5; }, "VERTEX BONE MAX COUNT(5) IS ILLEGAL."},
         {[](auto& o) { o.vtxMaxBoneCount = 4; }, nullptr},
         {[](auto& o) { o.stripMaxCount = 2; }, "STRIP MAX COUNT(2) IS ILLEGAL."},

@@ -81,6 +81,11 @@ TEST_F(VertexWeights, BoneLimitAndMinimumShapeEachRun) {
         // All weights below the minimum: bound to the model's own node.
         {"nothing left binds to the node", -1, 0.6f, {{2, 0.5f}, {3, 0.5f}}, {{1, 1.0f}}},
         {"limit 0 binds to the node", 0, 0.0f, {{2, 0.5f}, {3, 0.5f}}, {{1, 1.0f}}},
+        // A bone named twice is one bone: its weights add up before the limit.
+        {"repeated bone joins its weights", -1, 0.0f, {{2, 0.48f}, {3, 0.24f}, {4, 0.16f}, {2, 0.12f}},
+         {{2, 0.6f}, {3, 0.24f}, {4, 0.16f}}},
+        {"repeated bone counts once toward the limit", 2, 0.0f, {{2, 0.48f}, {3, 0.24f}, {4, 0.16f}, {2, 0.12f}},
+         {{2, 0.6f / 0.84f}, {3, 0.24f / 0.84f}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -99,6 +104,17 @@ TEST_F(VertexWeights, VertexLeftWithoutWeightIsLogged) {
     ASSERT_EQ(Prepare(), 0);
     EXPECT_NE(LogText().find("bound to their node"), std::string::npos) << LogText();
     ExpectWeights(WeightsOf(object_->meshModels[0].mesh, 1), Weights{{2, 1.0f}});
+}
+
+TEST_F(VertexWeights, RepeatedBonesAreReportedOncePerModel) {
+    AddModel({{{2, 0.5f}, {2, 0.5f}}, {{3, 1.0f}}, {{4, 0.25f}, {3, 0.5f}, {4, 0.25f}}});
+    AddModel({{{2, 1.0f}}});
+    ASSERT_EQ(Prepare(), 0);
+    ASSERT_EQ(Rec().warnings.size(), 1u);
+    EXPECT_NE(Rec().warnings[0].find("2 vertices of \"body\" name one bone more than once"), std::string::npos)
+        << Rec().warnings[0];
+    ExpectWeights(WeightsOf(object_->meshModels[0].mesh, 0), Weights{{2, 1.0f}});
+    ExpectWeights(WeightsOf(object_->meshModels[0].mesh, 2), Weights{{3, 0.5f}, {4, 0.5f}});
 }
 
 TEST_F(VertexWeights, VerticesSharingARunAgreeAfterTheLimit) {
@@ -134,8 +150,9 @@ TEST_F(VertexWeights, BoneLimitFollowsFormatAndMeshsetSize) {
     struct Case {
         int32_t format, maxBones, maxMatrices, limit;
     };
-    for (const Case& c : {Case{1, -1, -1, 4}, Case{1, 6, -1, 4}, Case{1, 3, -1, 3}, Case{0, -1, -1, -1},
-                          Case{0, 8, 3, 3}, Case{0, -1, 16, 16}, Case{0, 2, 16, 2}}) {
+    // -1 ("auto") means four bones in either vertex format.
+    for (const Case& c : {Case{1, -1, -1, 4}, Case{1, 6, -1, 4}, Case{1, 3, -1, 3}, Case{0, -1, -1, 4},
+                          Case{0, 8, 3, 3}, Case{0, -1, 16, 4}, Case{0, -1, 3, 3}, Case{0, 2, 16, 2}}) {
         options_.vertexFormat = c.format;
         options_.vtxMaxBoneCount = c.maxBones;
         options_.maxMatrixInMeshset = c.maxMatrices;

@@ -3,6 +3,7 @@
 #include <climits>
 #include <string>
 
+#include "kxr.h"
 #include "strips/strip_fixture.h"
 
 using namespace strip_test;
@@ -85,6 +86,60 @@ TEST_F(StripBuild, EveryBuilderKeepsEveryTriangleWithItsWinding) {
             }
         }
     }
+}
+
+// Strip lengths are 16-bit: whatever a builder makes, longer strips are cut
+// into strips that draw the same triangles with the same winding.
+TEST_F(StripBuild, NoStripOutgrowsItsSixteenBitLength) {
+    struct Case {
+        const char* what;
+        int32_t type;
+        int32_t count;
+        int32_t restart;  // -1: none; else every 40,000th index is a restart
+    } cases[] = {
+        {"right strip", ZQC_PRIM_STRIP_R, 150001, -1},
+        {"left strip", ZQC_PRIM_STRIP_L, 131069, -1},
+        {"just fits", ZQC_PRIM_STRIP_R, 65535, -1},
+        {"one over", ZQC_PRIM_STRIP_L, 65536, -1},
+        {"runs between restarts", ZQC_PRIM_STRIP_R, 200000, 0xFFFFF},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordScene scene;
+        KXC_OBJECT* o = makeObject(&scene, {{0, 1, 2}});
+        KXC_TRIGROUP* g = firstGroup(o);
+        std::vector<int32_t> indices(size_t(c.count));
+        for (int32_t i = 0; i < c.count; ++i)
+            indices[size_t(i)] = c.restart >= 0 && i % 40000 == 39999 ? c.restart : i;
+        auto* stored = static_cast<int32_t*>(ZQC_MALLOC(sizeof(int32_t) * indices.size()));
+        std::copy(indices.begin(), indices.end(), stored);
+        *zqcGrowArray(&g->strips) = {c.type, 3, c.count, stored};
+        *zqcGrowArray(&g->strips) = {ZQC_PRIM_LIST, 3, 3, static_cast<int32_t*>(ZQC_MALLOC(sizeof(int32_t) * 3))};
+        std::copy_n(indices.begin(), 3, g->strips[1].indices);
+        const std::vector<Tri> before = groupTriangles(g, c.type == ZQC_PRIM_STRIP_L ? 2 : 1, c.restart);
+
+        ASSERT_EQ(zqcSplitLongStrips(o, c.restart), 0);
+        EXPECT_EQ(groupTriangles(g, c.type == ZQC_PRIM_STRIP_L ? 2 : 1, c.restart), before);
+        for (int32_t k = 0; k < g->strips.count; ++k) {
+            EXPECT_LE(g->strips[k].vertexCount, ZQC_MAX_STRIP_INDICES) << k;
+            EXPECT_EQ(g->strips[k].materialIndex, 3);
+        }
+        EXPECT_EQ(g->strips[g->strips.count - 1].primitiveType, ZQC_PRIM_LIST) << "other primitives stay as they are";
+        if (c.count <= ZQC_MAX_STRIP_INDICES) {
+            EXPECT_EQ(g->strips.count, 2);
+        }
+    }
+    // The builder itself, as a DirectX conversion runs it: a 190 x 190 grid in
+    // one group and no maximum count join into one strip of over 100,000 indices.
+    RecordScene scene;
+    const Triangles big = grid(190, 190);
+    KXC_OBJECT* o = makeObject(&scene, {big});
+    kxrSetDefaultDirectXG20ConvertOptions(&options_);
+    options_.stripMaxCount = -1;
+    ASSERT_EQ(Build(o), 0);
+    const KXC_TRIGROUP* g = firstGroup(o);
+    for (int32_t k = 0; k < g->strips.count; ++k) EXPECT_LE(g->strips[k].vertexCount, ZQC_MAX_STRIP_INDICES);
+    EXPECT_EQ(groupTriangles(g, options_.stripSpinType), listTriangles(big, options_.stripSpinType != 2));
 }
 
 TEST_F(StripBuild, StatisticsLinesCountEveryStrip) {

@@ -55,6 +55,38 @@ TEST_F(PrimitiveTest, StripListCountsLengthsAndOrientation) {
     }
 }
 
+// Strip lists hold strips only: a list or a fan goes out as one strip of
+// three per triangle, of the spin's type, so no triangle is lost.
+TEST_F(PrimitiveTest, ListsAndFansBecomeStripsOfThree) {
+    struct Case {
+        int32_t spin;
+        uint32_t format;
+    };
+    for (const Case& c : {Case{2, 0x4810}, Case{1, 0x4410}}) {
+        SCOPED_TRACE(c.spin);
+        options_.stripSpinType = c.spin;
+        Object obj("obj");
+        List& l = obj.AddList("v");
+        KXC_SUBOBJECT& s = obj.AddSubObject("rgd_op_obj", 0x101);
+        obj.AddMeshset(s, "m0", &l, {{4, {0, 1, 2, 3, 4, 5}}, {3, {6, 7, 8, 9}}, {c.spin == 2 ? 2 : 1, {10, 11, 12, 13}}});
+        KXC_OBJECT* o = obj.Bind();
+        Chain chain;
+        kxcOutputStripListsDX(chain, o);
+        const Output out = chain.Finish();
+
+        const size_t list = out.Label("kxprimitivestriplist_m0");
+        EXPECT_EQ(out.U32(list), c.format);
+        EXPECT_EQ(out.I32(list + 4), 4 * 3 + 4);
+        ASSERT_EQ(out.I32(list + 8), 5);
+        const size_t lengths = out.Label("kxprimitivelength_m0");
+        for (int k = 0; k < 4; ++k) EXPECT_EQ(out.U16(lengths + 2 * k), 3) << k;
+        EXPECT_EQ(out.U16(lengths + 8), 4);
+        const size_t index = out.Label("kxprimitiveindex_m0");
+        const int expected[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 6, 8, 9, 10, 11, 12, 13};
+        for (int k = 0; k < 16; ++k) EXPECT_EQ(out.U16(index + 2 * k), expected[k]) << k;
+    }
+}
+
 TEST_F(PrimitiveTest, LongStripsBreakTheIndexLineAfterEveryTenth) {
     Object obj("obj");
     List& l = obj.AddList("v");
