@@ -397,6 +397,9 @@ typedef struct TTDxtSourceMasks {
 
 #define TT_E_INVALIDARG ((int32_t)0x80070057)
 
+/* fourColorOnly: 0 any palette; 1 four colours where every pixel is a point;
+   2 four colours in every block, single-colour ones too (DXT3 and DXT5, whose
+   colour blocks are always read as four colours). */
 void TTDxtFitColorBlock(TTDxtColorBlock* block, int fourColorOnly);
 void TTDxtFitAlphaBlock(TTDxtAlphaBlock* block);
 /* Block bytes after a fit: 8 colour bytes, 8 interpolated alpha bytes. */

@@ -59,12 +59,15 @@ void BuildSingleTable() {
     gSingleBuilt = true;
 }
 
-void TTDxtFitSingleColor(TTDxtColorBlock* b, const double wp[16][3], const double w[3]) {
+void TTDxtFitSingleColor(TTDxtColorBlock* b, const double wp[16][3], const double w[3], bool fourColorsAlways) {
     if (!gSingleBuilt) BuildSingleTable();
     int rules = b->modeIn == 4 ? 3 : 2;
     double bestError = 0;
     int bestRule = -1, bestValue[3] = {};
     for (int r = 0; r < rules; ++r) {
+        // The midpoint exists only in the three-colour palette, which DXT3
+        // and DXT5 readers never use.
+        if (r == 1 && fourColorsAlways) continue;
         double error = 0;
         int value[3];
         for (int ch = 0; ch < 3; ++ch) {
@@ -752,7 +755,7 @@ void FitColorBlock(TTDxtColorBlock* b, int fourColorOnly) {
         for (int ch = 0; ch < 3; ++ch)
             if (!(std::fabs(b->points[i][ch] - b->points[0][ch]) < 1.0 / 2048)) single = false;
     if (single) {
-        TTDxtFitSingleColor(b, wp, cw.w);
+        TTDxtFitSingleColor(b, wp, cw.w, fourColorOnly >= 2);
         return;
     }
 

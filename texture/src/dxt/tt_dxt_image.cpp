@@ -166,7 +166,8 @@ int32_t TTDxtEncodeRect(void* dest, uint32_t destFormat, uint32_t destPitch, uin
             }
             Gather(cb, block, srcPitch, masks.bytes, rows, cols, ch, type == 2, threshold, premultiply);
             cb.weights[0] = 0.3086f, cb.weights[1] = 0.6094f, cb.weights[2] = 0.0820f;
-            if (cb.count > 0) TTDxtFitColorBlock(&cb, 1);
+            // DXT3 and DXT5 colour blocks are always read as four colours.
+            if (cb.count > 0) TTDxtFitColorBlock(&cb, type == 2 ? 1 : 2);
             TTDxtWriteColorBlock(out, &cb);
             out += 8;
         }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <string>
 #include <random>
 #include <vector>
 
@@ -267,3 +269,85 @@ TEST(DxtImage, SmoothImagesEncodeToKnownBytes) {
     EXPECT_EQ(EncodeFixture(px), expected);
     EXPECT_EQ(EncodeFixture(px), expected);  // every block now seen before
 }
+
+// A DXT3 or DXT5 reader decodes every colour block as four colours: the
+// encoder never leaves one in the three-colour order (c0 <= c1) unless all
+// its pixels take colour 0. A plain four-colour decoder (bit replication, as
+// common readers expand) stays as close to the source as the library's own.
+TEST(DxtImage, Dxt3AndDxt5ColourBlocksAreReadAsFourColours) {
+    auto expand = [](uint32_t code, int bits) {
+        return bits == 5 ? (code << 3 | code >> 2) : (code << 2 | code >> 4);
+    };
+    // R, G, B of entry k of a four-colour palette.
+    auto palette = [&](uint16_t c0, uint16_t c1, int k, int channel) {
+        const int shift[3] = {11, 5, 0}, bits[3] = {5, 6, 5};
+        const uint32_t mask = (1u << bits[channel]) - 1;
+        const int a = static_cast<int>(expand(c0 >> shift[channel] & mask, bits[channel]));
+        const int b = static_cast<int>(expand(c1 >> shift[channel] & mask, bits[channel]));
+        switch (k) {
+            case 0: return a;
+            case 1: return b;
+            case 2: return (2 * a + b) / 3;
+            default: return (a + 2 * b) / 3;
+        }
+    };
+    std::mt19937 rng(99);
+    struct Picture {
+        const char* name;
+        std::vector<uint32_t> px;
+    };
+    std::vector<Picture> pictures;
+    for (uint32_t flat : {0xFFFFD800u, 0xFF7F7F7Fu, 0xFF0A1B2Cu, 0xFFFF00FFu, 0xFF123456u}) {
+        pictures.push_back({"flat", std::vector<uint32_t>(32 * 32, flat)});
+    }
+    Picture gradient{"gradient", std::vector<uint32_t>(32 * 32)};
+    Picture photo{"photo-like", std::vector<uint32_t>(32 * 32)};
+    for (uint32_t y = 0; y < 32; ++y)
+        for (uint32_t x = 0; x < 32; ++x) {
+            gradient.px[y * 32 + x] = 0xFF000000u | (x * 8) << 16 | (y * 8) << 8 | ((x + y) * 4);
+            // Smooth areas with noise and a few flat patches.
+            const uint32_t base = (x / 8 + y / 8) % 2 ? 0x00C08040u : 0x00305070u;
+            const uint32_t noise = (x / 4 + y / 4) % 3 == 0 ? 0 : rng() % 24;
+            photo.px[y * 32 + x] = 0xFF000000u | (base + noise * 0x010101u);
+        }
+    pictures.push_back(gradient);
+    pictures.push_back(photo);
+
+    for (uint32_t format : {14u, 15u}) {
+        for (const Picture& p : pictures) {
+            SCOPED_TRACE(std::string(format == 14 ? "DXT3 " : "DXT5 ") + p.name);
+            std::vector<uint8_t> blocks(32 * 32);
+            ASSERT_EQ(TTDxtEncodeRect(blocks.data(), format, 0, 32, 32, p.px.data(), 18, 0, 0.0f, 0), 0);
+            std::vector<uint8_t> library(32 * 32 * 4);
+            if (format == 14) ASSERT_EQ(TTDecodeDxt3Image(library.data(), blocks.data(), 32, 32, 0), 0);
+            else ASSERT_EQ(TTDecodeDxt5Image(library.data(), blocks.data(), 32, 32, 0), 0);
+            double errorOwn = 0, errorPlain = 0;
+            for (int by = 0; by < 8; ++by)
+                for (int bx = 0; bx < 8; ++bx) {
+                    const uint8_t* colour = &blocks[size_t(by * 8 + bx) * 16 + 8];
+                    const uint16_t c0 = U16(colour), c1 = U16(colour + 2);
+                    const uint32_t word = uint32_t(colour[4]) | uint32_t(colour[5]) << 8 | uint32_t(colour[6]) << 16 |
+                                          uint32_t(colour[7]) << 24;
+                    EXPECT_TRUE(c0 > c1 || word == 0) << "block " << bx << "," << by << " is in three-colour order";
+                    for (int i = 0; i < 16; ++i) {
+                        const int x = bx * 4 + i % 4, y = by * 4 + i / 4;
+                        const int k = static_cast<int>(word >> (2 * i) & 3);
+                        const uint32_t source = p.px[size_t(y * 32 + x)];
+                        for (int ch = 0; ch < 3; ++ch) {
+                            const int plain = palette(c0, c1, k, ch);
+                            const int own = library[size_t(y * 32 + x) * 4 + size_t(2 - ch)];
+                            const double want = Channel(source, 16 - 8 * ch);
+                            errorPlain += (plain - want) * (plain - want);
+                            errorOwn += (own - want) * (own - want);
+                        }
+                    }
+                }
+            const double rmsePlain = std::sqrt(errorPlain / (32 * 32 * 3)), rmseOwn = std::sqrt(errorOwn / (32 * 32 * 3));
+            EXPECT_LE(rmsePlain, rmseOwn * 1.02 + 0.01);
+            if (std::string(p.name) == "flat") {
+                EXPECT_LE(rmsePlain, 3.0) << "a flat colour stays near itself";
+            }
+        }
+    }
+}
+
