@@ -124,7 +124,6 @@ TEST_F(Load, BmpRefusals) {
         {"1bit", MakeBmp(8, 1, 1, {{0xAA}}, Palette(2)), TT_ERR_CONTENT},
         {"2bit", MakeBmp(4, 1, 2, {{0xAA}}, Palette(4)), TT_ERR_UNSUPPORTED},
         {"zero_width", MakeBmp(0, 1, 24, {{}}), TT_ERR_CONTENT},
-        {"negative_height", MakeBmp(1, -1, 24, {{1, 2, 3}}), TT_ERR_CONTENT},
         {"huge", MakeBmp(5000, 1, 24, {{1, 2, 3}}), TT_ERR_CONTENT},
         {"colours_used_past_depth", tooManyColours, TT_ERR_CONTENT},
         {"truncated_rows", truncated, TT_ERR_READ},
@@ -135,6 +134,65 @@ TEST_F(Load, BmpRefusals) {
         EXPECT_EQ(level.texels, nullptr) << c.name;
     }
     EXPECT_EQ(TTLoadBmpTexels(&level, (dir / "missing.bmp").c_str()), TT_ERR_OPEN);
+}
+
+// The layouts common editors write: information headers of 40, 108 and 124
+// bytes, bit fields, a gap before the pixel data, rows stored top first.
+// Rows are given as they lie in the file.
+Bytes MakeBmpLayout(uint32_t headerSize, uint32_t compression, std::vector<uint32_t> masks, int32_t w, int32_t h,
+                    int bits, const Bytes& palette, const std::vector<Bytes>& fileRows, uint32_t gap = 0) {
+    Bytes info;
+    Put32(info, headerSize), Put32(info, uint32_t(w)), Put32(info, uint32_t(h));
+    Put16(info, 1), Put16(info, uint32_t(bits));
+    Put32(info, compression), Put32(info, 0), Put32(info, 2835), Put32(info, 2835), Put32(info, 0), Put32(info, 0);
+    Bytes afterHeader;
+    if (headerSize >= 52) {
+        for (uint32_t m : masks) Put32(info, m);
+    } else {
+        for (uint32_t m : masks) Put32(afterHeader, m);
+    }
+    while (info.size() < headerSize) info.push_back(0);
+    const uint32_t dataAt = 14 + headerSize + uint32_t(afterHeader.size() + palette.size()) + gap;
+    Bytes b = {'B', 'M'};
+    Put32(b, 0), Put32(b, 0), Put32(b, dataAt);
+    b = Cat({b, info, afterHeader, palette, Bytes(gap, 0x77)});
+    for (Bytes row : fileRows) {
+        while (row.size() % 4) row.push_back(0xEE);
+        b.insert(b.end(), row.begin(), row.end());
+    }
+    return b;
+}
+
+TEST_F(Load, BmpLayoutsOfOtherEditorsLoadExactly) {
+    const std::vector<uint32_t> argb = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
+    struct Case {
+        const char* name;
+        Bytes file;
+        Bytes texels;  // top row first
+    } cases[] = {
+        {"32-bit bit fields in a 124-byte header",
+         MakeBmpLayout(124, 3, argb, 2, 1, 32, {}, {{10, 20, 30, 128, 40, 50, 60, 255}}),
+         {10, 20, 30, 128, 40, 50, 60, 255}},
+        {"16-bit 565 bit fields after a 40-byte header",
+         MakeBmpLayout(40, 3, {0xF800, 0x07E0, 0x001F}, 2, 1, 16, {}, {{0x1F, 0x00, 0xE0, 0x07}}),
+         {255, 0, 0, 255, 0, 255, 0, 255}},
+        {"8-bit with a 108-byte header", MakeBmpLayout(108, 0, {0, 0, 0, 0}, 2, 1, 8, Palette(256), {{3, 7}}),
+         Cat({Entry(3), Entry(7)})},
+        {"pixel data after a gap", MakeBmpLayout(40, 0, {}, 1, 1, 24, {}, {{1, 2, 3}}, 40), {1, 2, 3, 255}},
+        {"rows stored top first", MakeBmpLayout(40, 0, {}, 1, -2, 24, {}, {{1, 2, 3}, {4, 5, 6}}),
+         {1, 2, 3, 255, 4, 5, 6, 255}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(LoadBytes(TT_KIND_BMP, "layout.bmp", c.file), 0) << c.name << captured.All();
+        EXPECT_EQ(Texels(level), c.texels) << c.name;
+    }
+    // Compressed pixels this loader does not decode are refused by name.
+    for (const auto& [compression, name] : {std::pair{1u, "RLE8"}, std::pair{2u, "RLE4"}}) {
+        const Bytes rle = MakeBmpLayout(40, compression, {}, 2, 1, compression == 1 ? 8 : 4, Palette(16), {{1, 2}});
+        EXPECT_EQ(LoadBytes(TT_KIND_BMP, "rle.bmp", rle), TT_ERR_CONTENT) << name;
+        EXPECT_EQ(level.texels, nullptr);
+        EXPECT_NE(captured.All().find(std::string("is compressed (") + name + ")"), std::string::npos) << captured.All();
+    }
 }
 
 TEST_F(Load, BmpTranslucentBitmapGivesAlphaFromRed) {
