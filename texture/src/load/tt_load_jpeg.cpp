@@ -47,6 +47,11 @@ int Decode(FILE* file, TTTexelLevel* level, int32_t* widthOnly, int32_t* heightO
         jpeg_destroy_decompress(&info);
         return TT_OK;
     }
+    // CMYK and YCCK come out as CMYK and are turned into RGB below; files with
+    // an Adobe marker store the inks inverted, as Photoshop writes them.
+    const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    const bool inverted = cmyk && info.saw_Adobe_marker;
+    if (cmyk) info.out_color_space = JCS_CMYK;
     jpeg_start_decompress(&info);
     const int32_t w = static_cast<int32_t>(info.output_width), h = static_cast<int32_t>(info.output_height);
     const int comps = info.output_components;
@@ -72,8 +77,14 @@ int Decode(FILE* file, TTTexelLevel* level, int32_t* widthOnly, int32_t* heightO
             const uint8_t* p = row + static_cast<size_t>(x) * comps;
             if (grey || comps < 3) {
                 out[0] = out[1] = out[2] = p[0];
+            } else if (cmyk && comps == 4) {
+                // With inks i and black k (0 none): channel = (255 - i)(255 - k) / 255.
+                const uint32_t c = inverted ? p[0] : 255u - p[0], m = inverted ? p[1] : 255u - p[1],
+                               yl = inverted ? p[2] : 255u - p[2], k = inverted ? p[3] : 255u - p[3];
+                out[0] = static_cast<uint8_t>((yl * k + 127) / 255);
+                out[1] = static_cast<uint8_t>((m * k + 127) / 255);
+                out[2] = static_cast<uint8_t>((c * k + 127) / 255);
             } else {
-                // Four-component files are taken as if they had three.
                 out[0] = p[2], out[1] = p[1], out[2] = p[0];
             }
             out[3] = 255;

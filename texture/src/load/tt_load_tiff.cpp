@@ -1,5 +1,6 @@
-// TIFF texels through libtiff's RGBA reader; every page is read in turn and
-// the last one stays, clipped to the size of the first.
+// TIFF texels through libtiff's RGBA reader (unassociated alpha read as
+// stored); every page is read in turn and the last one stays, clipped to the
+// size of the first.
 #include <tiffio.h>
 
 #include <cstdio>
@@ -41,6 +42,40 @@ TIFF* OpenTiff(FILE* file, const char* name) {
 }
 
 constexpr int kMaxPages = 256;
+
+// libtiff's RGBA reader premultiplies unassociated alpha; plain 8-bit RGBA
+// strips of that kind are read as stored instead, into the same packing
+// (top row first). False when the page is of another kind or a read fails.
+bool ReadUnassociatedRgba(TIFF* tiff, int32_t w, int32_t h, uint32_t* raster) {
+    uint16_t photometric = 0, bits = 0, samples = 0, planar = PLANARCONFIG_CONTIG, orientation = ORIENTATION_TOPLEFT;
+    uint16_t extraCount = 0;
+    uint16_t* extra = nullptr;
+    if (TIFFIsTiled(tiff) || !TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &photometric) ||
+        !TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits) ||
+        !TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples) ||
+        !TIFFGetField(tiff, TIFFTAG_EXTRASAMPLES, &extraCount, &extra))
+        return false;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planar);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_ORIENTATION, &orientation);
+    if (photometric != PHOTOMETRIC_RGB || bits != 8 || samples < 4 || planar != PLANARCONFIG_CONTIG ||
+        orientation != ORIENTATION_TOPLEFT || extraCount < 1 || !extra || extra[0] != EXTRASAMPLE_UNASSALPHA)
+        return false;
+    const tmsize_t lineSize = TIFFScanlineSize(tiff);
+    if (lineSize < static_cast<tmsize_t>(w) * samples) return false;
+    auto* line = static_cast<uint8_t*>(_TIFFmalloc(lineSize));
+    if (!line) return false;
+    bool ok = true;
+    for (int32_t y = 0; y < h && ok; ++y) {
+        ok = TIFFReadScanline(tiff, line, static_cast<uint32_t>(y), 0) == 1;
+        for (int32_t x = 0; ok && x < w; ++x) {
+            const uint8_t* p = line + static_cast<size_t>(x) * samples;
+            raster[static_cast<size_t>(y) * w + x] =
+                uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+        }
+    }
+    _TIFFfree(line);
+    return ok;
+}
 
 }  // namespace
 
@@ -89,7 +124,8 @@ int TTLoadTiffTexels(TTTexelLevel* level, const char* path) {
             rc = TT_ERR_READ;
             break;
         }
-        if (!TIFFReadRGBAImageOriented(tiff, static_cast<uint32_t>(pw), static_cast<uint32_t>(ph), raster,
+        if (!ReadUnassociatedRgba(tiff, pw, ph, raster) &&
+            !TIFFReadRGBAImageOriented(tiff, static_cast<uint32_t>(pw), static_cast<uint32_t>(ph), raster,
                                        ORIENTATION_TOPLEFT, 0)) {
             _TIFFfree(raster);
             rc = TT_ERR_READ;

@@ -14,8 +14,10 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// Encodes rows of `components` samples at quality 100, without subsampling.
-Bytes MakeJpeg(int w, int h, int components, const Bytes& samples) {
+// Encodes rows of `components` samples at quality 100, without subsampling;
+// four components are CMYK, stored as `space` (CMYK or YCCK) with the Adobe
+// marker libjpeg writes for them.
+Bytes MakeJpeg(int w, int h, int components, const Bytes& samples, J_COLOR_SPACE space = JCS_CMYK) {
     jpeg_compress_struct info;
     jpeg_error_mgr error;
     info.err = jpeg_std_error(&error);
@@ -26,11 +28,12 @@ Bytes MakeJpeg(int w, int h, int components, const Bytes& samples) {
     info.image_width = JDIMENSION(w);
     info.image_height = JDIMENSION(h);
     info.input_components = components;
-    info.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    info.in_color_space = components == 1 ? JCS_GRAYSCALE : components == 4 ? JCS_CMYK : JCS_RGB;
     jpeg_set_defaults(&info);
+    if (components == 4) jpeg_set_colorspace(&info, space);
     jpeg_set_quality(&info, 100, TRUE);
     // No chroma subsampling, so colour edges on block borders stay sharp.
-    info.comp_info[0].h_samp_factor = info.comp_info[0].v_samp_factor = 1;
+    for (int c = 0; c < info.num_components; ++c) info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height) {
         JSAMPROW row = const_cast<JSAMPROW>(samples.data() + size_t(info.next_scanline) * w * components);
@@ -95,6 +98,37 @@ TEST_F(LoadJpeg, ColourAndGreyWithinDecoderTolerance) {
     EXPECT_EQ(TTGetJpegSize(f, &w, &h, &bits), 0);
     TTFileClose(f);
     EXPECT_EQ((std::vector<int32_t>{w, h, bits}), (std::vector<int32_t>{8, 16, 32}));
+}
+
+// CMYK and YCCK pictures become their RGB colours. With the Adobe marker the
+// stored inks are inverted: 255 means no ink.
+TEST_F(LoadJpeg, CmykAndYcckBecomeRgb) {
+    struct Colour {
+        Bytes inks;  // as stored: C, M, Y, K (inverted)
+        Bytes rgb;
+    };
+    const Colour colours[] = {
+        {{255, 255, 255, 128}, {128, 128, 128}},  // half black
+        {{0, 255, 255, 255}, {0, 255, 255}},      // full cyan
+        {{255, 128, 0, 255}, {255, 128, 0}},      // half magenta, full yellow
+        {{255, 255, 255, 255}, {255, 255, 255}},  // no ink
+    };
+    for (J_COLOR_SPACE space : {JCS_CMYK, JCS_YCCK}) {
+        for (const Colour& c : colours) {
+            SCOPED_TRACE(testing::Message() << "space " << space << " rgb " << int(c.rgb[0]) << "," << int(c.rgb[1])
+                                            << "," << int(c.rgb[2]));
+            Bytes samples;
+            for (int i = 0; i < 64; ++i) samples.insert(samples.end(), c.inks.begin(), c.inks.end());
+            ASSERT_EQ(Load("cmyk.jpg", MakeJpeg(8, 8, 4, samples, space)), 0);
+            for (int i = 0; i < 64; ++i) {
+                const uint8_t* t = level.texels + 4 * i;
+                EXPECT_NEAR(t[2], c.rgb[0], 3) << i;
+                EXPECT_NEAR(t[1], c.rgb[1], 3) << i;
+                EXPECT_NEAR(t[0], c.rgb[2], 3) << i;
+                EXPECT_EQ(t[3], 255);
+            }
+        }
+    }
 }
 
 TEST_F(LoadJpeg, DamagedFilesComeBackAsCodes) {

@@ -14,6 +14,7 @@ using Bytes = std::vector<uint8_t>;
 struct Page {
     int w, h, samples;  // 3 RGB, 4 RGBA
     Bytes pixels;       // rows top first
+    uint16_t alphaKind = EXTRASAMPLE_ASSOCALPHA;
 };
 
 void WriteTiff(const std::string& path, const std::vector<Page>& pages) {
@@ -29,7 +30,7 @@ void WriteTiff(const std::string& path, const std::vector<Page>& pages) {
         TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, uint32_t(1));
         if (p.samples == 4) {
             // Associated alpha comes back as stored; libtiff would premultiply unassociated alpha.
-            uint16_t extra = EXTRASAMPLE_ASSOCALPHA;
+            uint16_t extra = p.alphaKind;
             TIFFSetField(t, TIFFTAG_EXTRASAMPLES, uint16_t(1), &extra);
         }
         for (int y = 0; y < p.h; ++y)
@@ -103,6 +104,18 @@ TEST_F(LoadTiff, LastPageWinsInsideTheFirstPageSize) {
         EXPECT_EQ(Texels(), c.texels) << c.name;
     }
     EXPECT_EQ(TTGetWorkingSettings()->readAlpha, 0);
+}
+
+// Unassociated alpha keeps colour and alpha as stored (libtiff's RGBA reader
+// would premultiply the colour); associated alpha too.
+TEST_F(LoadTiff, AlphaOfEitherKindComesBackAsStored) {
+    for (uint16_t kind : {uint16_t(EXTRASAMPLE_UNASSALPHA), uint16_t(EXTRASAMPLE_ASSOCALPHA)}) {
+        SCOPED_TRACE(kind);
+        Page page{2, 2, 4, {200, 100, 50, 64, 10, 20, 30, 0, 255, 255, 255, 255, 7, 8, 9, 128}, kind};
+        WriteTiff((dir / "alpha.tif").string(), {page});
+        ASSERT_EQ(Load("alpha.tif"), 0);
+        EXPECT_EQ(Texels(), (Bytes{50, 100, 200, 64, 30, 20, 10, 0, 255, 255, 255, 255, 9, 8, 7, 128}));
+    }
 }
 
 TEST_F(LoadTiff, BadFiles) {
