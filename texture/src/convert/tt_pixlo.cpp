@@ -314,7 +314,15 @@ int PixloPrepareTextureAs(PixloImageInfo* info, int reconvert, const char* image
             // The name asked for names the output; the file opens with its own case.
             return PixloConvertTexture(info, image.c_str(), folder.c_str(), settings, 1, 0);
         }
+        // A source already in the output's format is copied, but only when its
+        // header reads as that format: a misnamed file must not pass as a texture.
         int r = PixloLoadImage(info, found.c_str());
+        if (r != 0) {
+            TTError("Error : \"%s\" is not a readable %s file (%d); nothing was copied", found.c_str(),
+                    Suffix(found).c_str(), r);
+            SetName(info, outTexture.c_str());
+            return r;
+        }
         PixloCopyFileWithTime(found.c_str(), outTexture.c_str(), 0);
         std::string palette = Existing(sourcePalette);
         if (!palette.empty() && palette != found) PixloCopyFileWithTime(palette.c_str(), outPalette.c_str(), 0);

@@ -163,6 +163,14 @@ TEST_F(Pixlo, TargetFilesAreCopiedWithTheirTimes) {
     EXPECT_EQ(info.fileKind, 21);
 }
 
+TEST_F(Pixlo, MisnamedTargetFileIsNotCopied) {
+    tttest::WriteFile(dir / "notes.dds", {'h', 'e', 'l', 'l', 'o', '\n'});
+    PixloTexSettings s = Dds(1);
+    EXPECT_NE(PixloPrepareTexture(&info, 0, (dir / "notes.dds").c_str(), out.c_str(), &s), 0);
+    EXPECT_FALSE(fs::exists(out / "notes.dds"));
+    EXPECT_NE(captured.All().find("notes.dds\" is not a readable .dds file"), std::string::npos) << captured.All();
+}
+
 TEST_F(Pixlo, LockedOptionsStopTheConversion) {
     WritePng(dir / "lock.png", 32, 32, Smooth);
     KXRTexConvertOptions options{};
