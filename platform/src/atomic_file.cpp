@@ -10,6 +10,7 @@
 #include <utility>
 
 #include <platform/path.h>
+#include <platform/read_open.h>
 
 namespace kxplat {
 namespace {
@@ -149,7 +150,7 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path, std::
     if (error) *error = ErrText(what, path, err);
     return std::nullopt;
   };
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = OpenRegularFile(path);
   if (fd < 0) return fail("cannot open", errno);
   struct stat st;
   if (::fstat(fd, &st) != 0) {

@@ -1,4 +1,5 @@
 #include <platform/byte_stream.h>
+#include <platform/read_open.h>
 
 #include <sys/stat.h>
 
@@ -92,7 +93,7 @@ bool FileReader::Open(const std::string& path) {
   size_ = pos_ = 0;
   failed_ = false;
   error_.clear();
-  file_ = std::fopen(path.c_str(), "rb");
+  file_ = OpenRegularFileStream(path);
   if (!file_) return Fail(std::string("cannot open: ") + std::strerror(errno));
   struct stat st;
   if (::fstat(::fileno(file_), &st) != 0 || !S_ISREG(st.st_mode)) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "detail_code.h"
+#include "platform/read_open.h"
 #include "reader.h"
 #include "reader_plan.h"
 #include "zqrfile.h"
@@ -25,7 +26,7 @@ public:
     }
 
     bool Open(const char* path) {
-        fd_ = open(path, O_RDONLY | O_CLOEXEC);
+        fd_ = kxplat::OpenRegularFile(path);
         if (fd_ < 0) return false;
         struct stat st {};
         if (fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode)) return false;

@@ -1,9 +1,12 @@
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 
 #include "platform/path.h"
+#include "platform/read_open.h"
 #include "xml_hooks.h"
 #include "xml_values.h"
 #include "xml_writer.h"
@@ -33,6 +36,10 @@ std::tm LocalNow() {
 }  // namespace
 
 bool ReadFileBytes(const std::string& path, std::string* out) {
+    // Regular files only: a FIFO would block the reader.
+    const int fd = kxplat::OpenRegularFile(path);
+    if (fd < 0) return false;
+    ::close(fd);
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::ostringstream buffer;

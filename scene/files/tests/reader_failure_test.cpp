@@ -1,5 +1,7 @@
 // Result and detail codes of the reader on bad input.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <string>
@@ -8,6 +10,7 @@
 #include "support/fixture_scene.h"
 #include "support/reader_support.h"
 #include "zqrfile.h"
+#include "zqrxml.h"
 
 namespace {
 
@@ -121,6 +124,15 @@ TEST(ReaderEntry, MissingFileAndFolderAnswer1001) {
     int32_t detail = -1;
     EXPECT_EQ(zquImportZQRFile(&scene, "/nonexistent/scene.zqa", &attribute, &detail), 1001);
     EXPECT_EQ(zquImportZQRFile(&scene, testing::TempDir().c_str(), &attribute, nullptr), 1001);
+    // A FIFO fails at once like any file that cannot be read, instead of waiting for a writer.
+    const std::string fifo = testing::TempDir() + "/reader_entry_pipe.zqa";
+    ::unlink(fifo.c_str());
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(zquImportZQRFile(&scene, fifo.c_str(), &attribute, nullptr), 1001);
+    int32_t error = -1;
+    zquXMLImportZQRFile(&scene, fifo.c_str(), 0, &error);
+    EXPECT_EQ(error, ZQRXML_ERR_NOTLOADED);
+    ::unlink(fifo.c_str());
 }
 
 TEST(ReaderEntry, WriterUnknownVersionReadsAsOlderGeneration) {

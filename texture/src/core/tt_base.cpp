@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/tt_internal.h"
+#include "platform/read_open.h"
 #include "kxr.h"
 #include "ttlib.h"
 
@@ -183,10 +184,15 @@ FILE* TTFileOpen(const char* path, const char* mode) {
     if (mode && strcmp(mode, "rb") == 0) file = ttOpenMemoryFile(path);
     if (!file) {
         std::string native = ttNativePath(path);
-        file = fopen(native.c_str(), mode);
+        // Files read come from outside: only regular ones, a FIFO would block.
+        const bool reading = mode && mode[0] == 'r' && !strchr(mode, '+');
+        auto open = [&](const std::string& name) {
+            return reading ? kxplat::OpenRegularFileStream(name) : fopen(name.c_str(), mode);
+        };
+        file = open(native);
         if (!file && mode && mode[0] == 'r') {
             std::string found = ttFindCaseInsensitive(native);
-            if (!found.empty()) file = fopen(found.c_str(), mode);
+            if (!found.empty()) file = open(found);
         }
     }
     if (!file) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <string>
 
 #include "support/tt_fixture.h"
+#include "load/tt_load_api.h"
 #include "ttlib.h"
 
 TEST(TtBase, ErrorWithoutCallbackPrintsNothing) {
@@ -86,6 +88,14 @@ TEST(TtBase, FileOpenFailures) {
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(TTGetLastError(), 3);
     EXPECT_EQ(c.errors.back(), "cannot open file=\"/nonexistent/x.pvr\" mode=rb");
+    // A FIFO named as a picture fails at once instead of blocking the conversion.
+    auto dir = tttest::ScratchDir("fifo");
+    ASSERT_EQ(::mkfifo((dir / "pipe.png").c_str(), 0600), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(TTFileOpen((dir / "pipe.png").c_str(), "rb"), nullptr);
+    PVR_Input input{};
+    EXPECT_EQ(TTLoadTexelsOfKind(&input, TT_KIND_PNG, (dir / "pipe.png").c_str()), TT_ERR_OPEN);
+    testing::internal::GetCapturedStderr();
 }
 
 TEST(TtBase, FileReadShortAndCaseInsensitiveOpen) {
