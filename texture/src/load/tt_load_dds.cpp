@@ -115,6 +115,7 @@ int TTLoadDdsTexels(PVR_Input* input, const char* path) {
     int32_t offsets[TT_MAX_LEVELS + 1] = {};
     int32_t sizes[TT_MAX_LEVELS][2] = {};
     uint8_t* data = nullptr;
+    int32_t available = 0;
     if (rc == TT_OK) {
         int32_t w = width, h = height;
         for (int i = 0; i < levels; ++i) {
@@ -122,14 +123,15 @@ int TTLoadDdsTexels(PVR_Input* input, const char* path) {
             offsets[i + 1] = offsets[i] + LevelBytes(code, bits, w, h);
             w = NextSide(w), h = NextSide(h);
         }
-        data = static_cast<uint8_t*>(TTMalloc(offsets[levels]));
-        if (!data) rc = TT_ERR_MEMORY;
+        // Level 0 must be in the file before anything its size is allocated;
+        // a chain cut short leaves its later levels zero.
+        int32_t here = TTFileTell(file), total = TTFileGetSize(file);
+        available = here >= 0 && total > here ? total - here : 0;
+        if (available < offsets[1]) rc = TT_ERR_READ;
     }
     if (rc == TT_OK) {
-        // Level 0 must be there; a chain cut short leaves its later levels zero.
-        int32_t here = TTFileTell(file), total = TTFileGetSize(file);
-        int32_t available = here >= 0 && total > here ? total - here : 0;
-        if (available < offsets[1]) rc = TT_ERR_READ;
+        data = static_cast<uint8_t*>(TTMalloc(offsets[levels]));
+        if (!data) rc = TT_ERR_MEMORY;
         else if (!TTFileRead(file, data, available < offsets[levels] ? available : offsets[levels])) rc = TT_ERR_READ;
     }
     TTFileClose(file);
