@@ -116,7 +116,9 @@ private:
 
     void ReadScene(Node el, ZQR_HANDLE* scene);
     void CameraChange(ZQR_HANDLE* scene, Node el);
-    void ReadObject(ZQR_HANDLE* object, Node el);
+    // Reads an object element into a new object linked at (owner, member);
+    // false when none could be made or linked.
+    bool ReadObject(ZQR_HANDLE* owner, uint32_t member, Node el, ZQR_HANDLE* object);
     void ReadNodeArray(ZQR_HANDLE* object, Node el);
     // Reads one node element; *child and *sibling receive its link flags.
     void ReadNode(ZQR_HANDLE* node, Node el, bool* child, bool* sibling);
@@ -310,9 +312,7 @@ void Reader::ReadScene(Node el, ZQR_HANDLE* scene) {
         } else if (Is(c, kObject)) {
             ZQR_HANDLE object = Null();
             const bool first = zqIsNullHandle(&previous);
-            if (!NewItem(first ? scene : &previous, 0, first ? ZQM_OBJECT : ZQM_NEXT, ZQM_OBJECT, &object)) continue;
-            ReadObject(&object, c);
-            previous = object;
+            if (ReadObject(first ? scene : &previous, first ? ZQM_OBJECT : ZQM_NEXT, c, &object)) previous = object;
         }
     }
 }
@@ -420,8 +420,21 @@ void Reader::SetGroups(ZQR_HANDLE* parent, int32_t i, std::vector<Slots>& groups
     }
 }
 
-void Reader::ReadObject(ZQR_HANDLE* object, Node el) {
+// The object's own attributes, its ID among them, are read before it joins
+// the chain. An ID set on a linked object renumbers every link of the chain
+// that named the old one: that costs a walk of the whole chain per object,
+// and when the ID the object was created with already belongs to an earlier
+// object (the counters restart with the library), it renames that object's
+// links as well. Alone, the object is renumbered by itself, and the link then
+// records the IDs the file gave.
+bool Reader::ReadObject(ZQR_HANDLE* owner, uint32_t member, Node el, ZQR_HANDLE* object) {
+    *object = Null();
+    if (zqCreateHandle(object, 1, ZQM_OBJECT) != 0) {
+        zqInitHandle(object, 0);
+        return false;
+    }
     Attributes(el, object, 0, kObject, F({kInt, kString, kCount, kEnum}));
+    if (!LinkNew(owner, 0, member, object)) return false;
     for (const Node& c : Elements(el)) {
         if (Is(c, kNodeArray)) ReadNodeArray(object, c);
         if (Is(c, kMaterialClusterArray))
@@ -433,6 +446,7 @@ void Reader::ReadObject(ZQR_HANDLE* object, Node el) {
         if (Is(c, kTRSMotionLayerArray))
             ReadList(object, 0, c, kTRSMotionLayerArray, ZQM_TRSMOTIONLAYER, &Reader::TRSMotionLayer, {kTRSMotionLayer});
     }
+    return true;
 }
 
 void Reader::ReadNodeArray(ZQR_HANDLE* object, Node el) {

@@ -4,10 +4,12 @@
 
 #include <cctype>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/codepage.h"
 #include "support/fixture_scene.h"
+#include "support/reader_support.h"
 #include "xml_test_util.h"
 #include "xml_values.h"
 #include "zqrxml.h"
@@ -56,6 +58,35 @@ std::string Name(ZQR_HANDLE* h, int32_t i = 0) {
     char buffer[64] = {};
     zqGetString2(h, i, ZQM_NAME, buffer, sizeof buffer);
     return buffer;
+}
+
+// {ID, previous object's ID, next object's ID} along the NEXT chain from the
+// scene's first object, -1 for none; a chain that loops stops after 16 steps.
+using ChainEntry = std::tuple<int32_t, int32_t, int32_t>;
+std::vector<ChainEntry> ObjectChain(ZQR_HANDLE* scene) {
+    auto id = [](ZQR_HANDLE* h) {
+        int32_t v = -1;
+        if (!zqIsNullHandle(h)) zqGetValueSint32(h, 0, ZQM_ID, &v);
+        return v;
+    };
+    std::vector<ChainEntry> chain;
+    ZQR_HANDLE object = Link(scene, 0, ZQM_OBJECT);
+    while (!zqIsNullHandle(&object) && chain.size() < 16) {
+        ZQR_HANDLE prev = Link(&object, 0, ZQM_PREV), next = Link(&object, 0, ZQM_NEXT);
+        chain.emplace_back(id(&object), id(&prev), id(&next));
+        object = next;
+    }
+    return chain;
+}
+
+// The ID the next new object takes from the library's counter.
+int32_t NextObjectId() {
+    ZQR_HANDLE object = xmltest::NullHandle();
+    int32_t id = -1;
+    zqCreateHandle(&object, 1, ZQM_OBJECT);
+    zqGetValueSint32(&object, 0, ZQM_ID, &id);
+    zqDeleteHandle(&object);
+    return id;
 }
 
 // Replaces every second occurrence of each English name with its Japanese one.
@@ -270,6 +301,39 @@ TEST_F(XmlReader, EnumerationsAndMembersOnceLostComeBackAsThemselves) {
             EXPECT_EQ(blendType, 19 + t % 2) << "flags " << flags;
             EXPECT_EQ(blend, 0.25f * static_cast<float>(t));
         }
+    }
+}
+
+// Objects read right after the library restarted, with IDs out of the order
+// its counter hands them out: the chain keeps the IDs and links of the file,
+// as the .zqa reader does, and takes one counter value per object as it does.
+TEST_F(XmlReader, ObjectChainKeepsTheFileIdsInAnyOrder) {
+    const std::vector<int32_t> cases[] = {{1, 0}, {0, 1, 2}, {2, 1, 0}, {1, 2, 0}, {7, 3}};
+    for (const std::vector<int32_t>& ids : cases) {
+        std::string label, xml = "<ZQR_XML><ZQR_Scene>";
+        std::string zqa = "ZQRFormatText\nVersion\t1.0.3.34\nAttribute\t04000000\nRootData\t4096\n"
+                          "#Scene\n{\nObjectNumber\t1\n}\n";
+        std::vector<ChainEntry> wanted;
+        for (size_t k = 0; k < ids.size(); ++k) {
+            const std::string id = std::to_string(ids[k]);
+            label += id + " ";
+            xml += "\n<ZQR_Object ID=\"" + id + "\"/>";
+            zqa += "#Object\n{\nID\t" + id + (k + 1 < ids.size() ? "\nNextObject\t----\n}\n" : "\n}\n");
+            wanted.emplace_back(ids[k], k ? ids[k - 1] : -1, k + 1 < ids.size() ? ids[k + 1] : -1);
+        }
+        xml += "\n</ZQR_Scene></ZQR_XML>";
+
+        ResetSceneLibrary();
+        ZQR_HANDLE fromText = xmltest::NullHandle();
+        ASSERT_EQ(ReadSceneBytes(zqa, &fromText).code, 0) << label;
+        const std::vector<ChainEntry> textChain = ObjectChain(&fromText);
+        const int32_t textCounter = NextObjectId();
+        ASSERT_EQ(textChain, wanted) << label;
+
+        ResetSceneLibrary();
+        ZQR_HANDLE fromXml = ReadText(xml, "chain.xml");
+        EXPECT_EQ(ObjectChain(&fromXml), textChain) << label;
+        EXPECT_EQ(NextObjectId(), textCounter) << label;
     }
 }
 
