@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <platform_testing/unprivileged.h>
+
 #include "kxr.h"
 #include "test_support.h"
 
@@ -265,6 +267,23 @@ TEST_F(KxrOptionFiles, WritesThatCannotCompleteReportFailure) {
     int files = 0;
     for (const auto& e : std::filesystem::directory_iterator(dir_)) files += e.is_regular_file() ? 1 : 0;
     EXPECT_EQ(files, 1) << "no temporary file stays";
+}
+
+TEST_F(KxrOptionFiles, ReadOnlyFileIsNotReplaced) {
+    ASSERT_EQ(::chmod(dir_.c_str(), 0777), 0);
+    const std::string file = Path("locked.kxr");
+    WriteFileText(file, "# the user's own file\n");
+    ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+    KXRConvertOptions o;
+    kxrSetDefaultConvertOptions(&o);
+    kxrInitDXG20ConvertOptions(&list_);
+    kxrAddEntryKxrOptions(&list_, "fast");
+    kxplat_test::RunUnprivileged([&] {
+        EXPECT_EQ(kxrWriteFile(file.c_str(), &o, nullptr, kxrGetDirectXG20ConvertOptionsType), KXR_FILE_FAIL);
+        EXPECT_EQ(kxrWriteFileOptions(file.c_str(), &list_), KXR_FILE_FAIL);
+        EXPECT_EQ(kxrWriteFileOptions(Path("writable.kxr").c_str(), &list_), KXR_FILE_DONE);
+    });
+    EXPECT_EQ(ReadFileText(file), "# the user's own file\n");
 }
 
 }  // namespace

@@ -21,7 +21,34 @@ std::string ErrText(const std::string& what, const std::string& path, int err) {
 
 std::atomic<unsigned> g_tempCounter{0};
 
+bool NotReplaceable(std::string* error, const char* what, const std::string& path, int err) {
+  if (error) *error = ErrText(what, path, err);
+  return false;
+}
+
 }  // namespace
+
+bool CanReplaceFile(const std::string& targetPath, std::string* error) {
+  if (targetPath.empty() || BaseName(targetPath).empty()) {
+    if (error) *error = "not a file path: '" + targetPath + "'";
+    return false;
+  }
+  std::string dir = DirName(targetPath);
+  if (dir.empty()) dir = ".";
+  struct stat st;
+  if (::stat(dir.c_str(), &st) != 0) return NotReplaceable(error, "cannot write to the folder of", targetPath, errno);
+  if (!S_ISDIR(st.st_mode)) return NotReplaceable(error, "cannot write to the folder of", targetPath, ENOTDIR);
+  // access() weighs owner, groups, ACLs and read-only mounts as open() would.
+  if (::access(dir.c_str(), W_OK | X_OK) != 0)
+    return NotReplaceable(error, "cannot write to the folder of", targetPath, errno);
+  if (::stat(targetPath.c_str(), &st) != 0) {
+    if (errno == ENOENT) return true;  // a new file
+    return NotReplaceable(error, "cannot open", targetPath, errno);
+  }
+  if (S_ISDIR(st.st_mode)) return NotReplaceable(error, "cannot open", targetPath, EISDIR);
+  if (::access(targetPath.c_str(), W_OK) != 0) return NotReplaceable(error, "cannot write", targetPath, errno);
+  return true;
+}
 
 AtomicFileWriter::AtomicFileWriter(const std::string& targetPath) { Open(targetPath); }
 
@@ -48,10 +75,7 @@ bool AtomicFileWriter::Open(const std::string& targetPath) {
   Abort();
   error_.clear();
   target_ = targetPath;
-  if (targetPath.empty() || BaseName(targetPath).empty()) {
-    error_ = "not a file path: '" + targetPath + "'";
-    return false;
-  }
+  if (!CanReplaceFile(targetPath, &error_)) return false;
   std::string dir = DirName(targetPath);
   std::string base = BaseName(targetPath);
   // Keep the temporary name within NAME_MAX even for long targets.

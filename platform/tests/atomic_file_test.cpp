@@ -5,7 +5,10 @@
 #include <sys/stat.h>
 
 #include <csignal>
+#include <cstring>
 #include <filesystem>
+
+#include <platform_testing/unprivileged.h>
 
 #include "test_util.h"
 
@@ -117,6 +120,52 @@ TEST(PlatformAtomicFile, OpenInMissingFolderFails) {
   EXPECT_FALSE(w.Write("a", 1));
   EXPECT_FALSE(w.Commit());
   EXPECT_FALSE(AtomicFileWriter(tmp.path() + "/").IsOpen());
+}
+
+// The rename would replace a file whatever its mode, so the writer has to
+// refuse what open() would. Run as nobody: root may write anything.
+TEST(PlatformAtomicFile, RefusesTargetsTheUserMayNotWrite) {
+  TempDir tmp;
+  ASSERT_EQ(::chmod(tmp.path().c_str(), 0777), 0);
+  const std::string readOnly = tmp / "read-only.bin";
+  const std::string writable = tmp / "writable.bin";
+  const std::string locked = tmp / "locked";
+  WriteText(readOnly, "kept");
+  WriteText(writable, "old");
+  ASSERT_EQ(::chmod(readOnly.c_str(), 0444), 0);
+  ASSERT_EQ(::chmod(writable.c_str(), 0666), 0);
+  std::filesystem::create_directory(locked);
+  WriteText(locked + "/inside.bin", "kept");
+  ASSERT_EQ(::chmod((locked + "/inside.bin").c_str(), 0666), 0);
+  ASSERT_EQ(::chmod(locked.c_str(), 0555), 0);
+
+  kxplat_test::RunUnprivileged([&] {
+    const std::string refused[] = {readOnly, locked + "/inside.bin", locked + "/new.bin"};
+    for (const std::string& target : refused) {
+      SCOPED_TRACE(target);
+      AtomicFileWriter w(target);
+      EXPECT_FALSE(w.IsOpen());
+      EXPECT_NE(w.Error().find("'" + target + "'"), std::string::npos) << w.Error();
+      EXPECT_NE(w.Error().find(std::strerror(EACCES)), std::string::npos) << w.Error();
+      EXPECT_FALSE(w.Write("x", 1));
+      EXPECT_FALSE(w.Commit());
+      std::string err;
+      EXPECT_FALSE(CanReplaceFile(target, &err));
+      EXPECT_EQ(err, w.Error());
+    }
+    // The same user replaces a file it may write, in the same folder.
+    std::string err;
+    EXPECT_TRUE(WriteFileAtomic(writable, "new", 3, &err)) << err;
+  });
+
+  EXPECT_EQ(ReadText(readOnly), "kept");
+  EXPECT_EQ(ReadText(locked + "/inside.bin"), "kept");
+  EXPECT_EQ(ReadText(writable), "new");
+  EXPECT_EQ(ListDir(tmp.path()), (Names{"locked", "read-only.bin", "writable.bin"}));
+  EXPECT_EQ(ListDir(locked), Names{"inside.bin"});
+  // Root may open the file for writing, so it may replace it too.
+  if (::geteuid() == 0) EXPECT_TRUE(CanReplaceFile(readOnly));
+  ::chmod(locked.c_str(), 0755);
 }
 
 TEST(PlatformAtomicFile, ReadWholeFile) {

@@ -1,7 +1,11 @@
 #include <platform/settings.h>
 
+#include <sys/stat.h>
+
 #include <climits>
 #include <cstring>
+
+#include <platform_testing/unprivileged.h>
 
 #include "test_util.h"
 
@@ -237,6 +241,22 @@ TEST(PlatformSettingsWrite, UnreadableFileIsNotOverwritten) {
   EXPECT_FALSE(WriteProfileString("S", "K", "v", path, &err));
   EXPECT_NE(err.find("dir.ini"), std::string::npos) << err;
   EXPECT_TRUE(std::filesystem::is_directory(path));
+}
+
+TEST(PlatformSettingsWrite, ReadOnlyFileIsNotReplaced) {
+  TempDir tmp;
+  ASSERT_EQ(::chmod(tmp.path().c_str(), 0777), 0);
+  const std::string path = tmp / "locked.ini";
+  WriteText(path, "[S]\nK=1\n");
+  ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+  kxplat_test::RunUnprivileged([&] {
+    std::string err;
+    EXPECT_FALSE(WriteProfileString("S", "K", "2", path, &err));
+    EXPECT_NE(err.find(path), std::string::npos) << err;
+    EXPECT_EQ(GetProfileInt("S", "K", 0, path), 1) << "still readable";
+    EXPECT_TRUE(WriteProfileString("S", "K", "2", tmp / "other.ini", &err)) << err;
+  });
+  EXPECT_EQ(ReadText(path), "[S]\nK=1\n");
 }
 
 TEST(PlatformSettingsIni, ParseEditSerialize) {

@@ -1,6 +1,7 @@
 // Paged buffers and output streams.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -9,6 +10,8 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include <platform_testing/unprivileged.h>
 
 #include "kxw_paged_buffer.h"
 #include "kxwriter.h"
@@ -111,6 +114,24 @@ TEST_F(KxwOutputFileTest, FailedCommitReportsAndLeavesNothing) {
   EXPECT_FALSE(error.empty());
   EXPECT_FALSE(file.Committed());
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 0);
+}
+
+TEST_F(KxwOutputFileTest, ReadOnlyTargetIsNotReplaced) {
+  ASSERT_EQ(::chmod(dir_.c_str(), 0777), 0);
+  const std::string target = (dir_ / "cube.zkj").string();
+  std::ofstream(target) << "old";
+  ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
+  kxplat_test::RunUnprivileged([&] {
+    KXWOutputFile file(target);
+    file.Write("new", 3);
+    std::string error;
+    EXPECT_FALSE(file.Commit(&error));
+    EXPECT_FALSE(file.Committed());
+    EXPECT_NE(error.find("'" + target + "'"), std::string::npos) << error;
+    KXWOutputFile beside((dir_ / "beside.zkj").string());
+    EXPECT_TRUE(beside.Commit(&error)) << error;
+  });
+  EXPECT_EQ(Read(target), "old");
 }
 
 }  // namespace

@@ -1,5 +1,4 @@
 // Option check and output file control.
-#include <unistd.h>
 
 #include <ctime>
 #include <filesystem>
@@ -9,6 +8,7 @@
 
 #include "records/kxc_out_common.h"
 #include "kxwriter.h"
+#include "platform/atomic_file.h"
 #include "platform/path.h"
 #include "driver/zqc_internal.h"
 #include "driver/zqc_stages.h"
@@ -76,13 +76,6 @@ void RemoveFile(const std::string& path) {
     std::filesystem::remove(path, ec);
 }
 
-bool FolderWritable(const std::string& path) {
-    std::string folder = kxplat::DirName(path);
-    if (folder.empty()) folder = ".";
-    std::error_code ec;
-    return std::filesystem::is_directory(folder, ec) && access(folder.c_str(), W_OK) == 0;
-}
-
 std::string LocalTimeText() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -136,7 +129,9 @@ bool zqcOpenOutputFile(const KXCOutputFileInfo* entry, const std::string& path) 
             if (g_overwriteAnswer == KXC_OVERWRITE_SKIP || g_overwriteAnswer == KXC_OVERWRITE_NONE) return false;
         }
     }
-    if (!FolderWritable(path)) {
+    // The file is written only when the output closes; refuse it now, as
+    // opening it would, so that the other files of the output are kept.
+    if (!kxplat::CanReplaceFile(path)) {
         kxcError(KXC_ERR_FILE_OPEN, "File Open Error : %s", path.c_str());
         return false;
     }

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <platform_testing/unprivileged.h>
+
 #include "kxwriter.h"
 #include "support/zqc_test_support.h"
 #include "driver/zqc_internal.h"
@@ -160,6 +162,19 @@ TEST_F(ZqcOutputFiles, OutputPhaseResultReportsOutputsThatFailed) {
         EXPECT_EQ(Rec().errors[0].text.rfind("File Open Error : ", 0), 0u);
         EXPECT_EQ(OutputFiles(), c.written) << c.label;
     }
+}
+
+TEST_F(ZqcOutputFiles, ReadOnlyFileIsLeftOutWithFileOpenError) {
+    records_.AddObject("box");
+    const std::string locked = ReadOnlyFile("box.zko", "old");
+    kxplat_test::RunUnprivileged([&] {
+        EXPECT_EQ(zqcOutputFiles(records_.get(), &options_), 202);
+        EXPECT_EQ(Rec().errors, (std::vector<ErrorMessage>{{202, "File Open Error : " + locked}}));
+        EXPECT_EQ(Reported(), (Names{"box.zto:1:3"})) << "the other file of the output is kept";
+        EXPECT_NE(LogText().find("\nOutput Object File : box.zto\n"), std::string::npos);
+    });
+    EXPECT_EQ(Read("box.zko"), "old");
+    EXPECT_EQ(OutputFiles(), (Names{"box.zko", "box.zto"}));
 }
 
 TEST_F(ZqcOutputFiles, CameraAndMotionFilesFollowTheirFileTypeAndContent) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <platform_testing/unprivileged.h>
+
 #include "support/zqc_test_support.h"
 #include "motion/zqc_motion.h"
 #include "motion/zqc_motion_base.h"
@@ -175,6 +177,22 @@ TEST_F(MotionBase, UnwritableFolderIsReportedAndFails) {
     zqcReleaseMotBaseInfo();
     EXPECT_EQ(Rec().errors, (std::vector<ErrorMessage>{{202, "[MotionBaseInfo]Can't Open File."}}));
     EXPECT_TRUE(OutputFiles().empty());
+}
+
+TEST_F(MotionBase, ReadOnlyFileIsReportedAndKept) {
+    Body();
+    ReadOnlyFile("scene.tvo", "old");
+    ASSERT_EQ(zqcCreateMotBaseInfo(scene_.get(), &options_), 0);
+    kxplat_test::RunUnprivileged([&] {
+        EXPECT_EQ(zqcWriteMotBaseInfo(&options_), KXC_ERR_FILE_OPEN);
+        EXPECT_EQ(Rec().errors, (std::vector<ErrorMessage>{{202, "[MotionBaseInfo]Can't Open File."}}));
+        zqcSetText(&scene_.get()->name, "other");
+        zqcReleaseMotBaseInfo();
+        ASSERT_EQ(zqcCreateMotBaseInfo(scene_.get(), &options_), 0);
+        EXPECT_EQ(zqcWriteMotBaseInfo(&options_), 0) << "a new file beside it is written";
+    });
+    zqcReleaseMotBaseInfo();
+    EXPECT_EQ(Read("scene.tvo"), "old");
 }
 
 TEST_F(MotionBase, NodeNamesAreRecordedUpTo255Characters) {

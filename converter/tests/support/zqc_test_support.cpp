@@ -94,6 +94,15 @@ std::string ConverterTest::Read(const std::string& name) const {
     return s.str();
 }
 
+std::string ConverterTest::ReadOnlyFile(const std::string& name, const std::string& content) {
+    std::filesystem::permissions(dir_, std::filesystem::perms::all);
+    const std::filesystem::path path = dir_ / name;
+    std::ofstream(path, std::ios::binary) << content;
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                           std::filesystem::perms::others_read);
+    return path.string();
+}
+
 std::string ConverterTest::LogText() {
     std::string all;
     for (const auto& l : Rec().log) all += l;

@@ -41,13 +41,17 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-        // Installs an overwrite callback that answers from Rec().overwriteAnswers.
+    // Installs an overwrite callback that answers from Rec().overwriteAnswers.
     static void AnswerOverwrites();
     // Files in the output folder, by name, sorted.
     std::vector<std::string> OutputFiles() const;
     std::string Read(const std::string& name) const;
     // Everything the log callback received, joined.
     static std::string LogText();
+    // Opens the output folder to every user, for checks run through
+    // kxplat_test::RunUnprivileged(), and leaves in it a read-only file
+    // `name` holding `content`. Returns its path.
+    std::string ReadOnlyFile(const std::string& name, const std::string& content);
 
     std::filesystem::path dir_;
     KXRConvertOptions options_{};

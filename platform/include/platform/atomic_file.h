@@ -5,6 +5,10 @@
 // the target. Anything short of a successful Commit() removes the temporary
 // file and leaves the target as it was. Errors come back as results with a
 // text from strerror; nothing is printed and nothing is thrown.
+//
+// A rename needs no permission on the file it replaces, so Open() first
+// refuses what opening the target for writing would refuse: a target the
+// user may not write and a folder the user may not create files in.
 #pragma once
 
 #include <cstddef>
@@ -28,7 +32,8 @@ class AtomicFileWriter {
   AtomicFileWriter(const AtomicFileWriter&) = delete;
   AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
-  // Creates the temporary file. Aborts any earlier unfinished write.
+  // Checks the target as CanReplaceFile() does, then creates the temporary
+  // file. Aborts any earlier unfinished write.
   bool Open(const std::string& targetPath);
   // On failure the temporary file is removed at once and Commit() will fail.
   bool Write(const void* data, size_t size);
@@ -51,6 +56,12 @@ class AtomicFileWriter {
   std::string temp_;
   std::string error_;
 };
+
+// Whether the real user could open `targetPath` for writing: its folder
+// exists and takes new files, and the target is absent or a writable file.
+// False with `error` naming the path and the cause. Callers that decide
+// early whether a file will be written use it; Open() makes the same check.
+bool CanReplaceFile(const std::string& targetPath, std::string* error = nullptr);
 
 bool WriteFileAtomic(const std::string& path, const void* data, size_t size,
                      std::string* error = nullptr);
