@@ -164,7 +164,9 @@ TEST(PlatformAtomicFile, RefusesTargetsTheUserMayNotWrite) {
   EXPECT_EQ(ListDir(tmp.path()), (Names{"locked", "read-only.bin", "writable.bin"}));
   EXPECT_EQ(ListDir(locked), Names{"inside.bin"});
   // Root may open the file for writing, so it may replace it too.
-  if (::geteuid() == 0) EXPECT_TRUE(CanReplaceFile(readOnly));
+  if (::geteuid() == 0) {
+    EXPECT_TRUE(CanReplaceFile(readOnly));
+  }
   ::chmod(locked.c_str(), 0755);
 }
 
