@@ -58,6 +58,14 @@ int zquExportZQRFile(ZQR_HANDLE* root, int32_t depth, uint32_t attribute, const 
  * the header's attribute word (must not be null); detail may be null. */
 int zquImportZQRFile(ZQR_HANDLE* handle, const char* path, uint32_t* attribute, int32_t* detail);
 
+/* Warnings of zquExportZQRFile: the file was written, but something in it
+ * does not read back as the scene holds it (a name with a tab, a line feed,
+ * "//" or "}" in a text file). Called inside the export, once per value,
+ * with the item type and one line of text naming the item. */
+typedef void (*zquFIOWarningCallback)(int32_t itemType, const char* text);
+/* Sets the callback of the exports that follow; null: no warnings. */
+void zquFIOSetWarningCallback(zquFIOWarningCallback callback);
+
 /* "ZQR1.00 FileIO Version 1.0.3.35 (date 2006/8/24)" */
 const char* zquFIOGetVersion(void);
 

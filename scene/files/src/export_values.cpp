@@ -420,6 +420,12 @@ int ZQR_AsciiExport::WriteBinaryValue(const void* values, int32_t kind, const ZQ
             r.append(text, n);
             break;
         }
+        // The key count of a camera clip plane, where its link record's count
+        // of one would be wrong. Files without such a list keep the layout
+        // that readers unaware of this record expect.
+        case kZqfListLength:
+            if (count < 1 || int32_t(w[0]) <= 1) return 0;
+            [[fallthrough]];
         case kZqfFloat: case kZqfInt: case kZqfHex16: case kZqfKeyType: case kZqfEnum:
         case kZqfFloatPair: case kZqfKeyTypePair: case kZqfIntPair:
             PutU32(r, tag);
@@ -445,7 +451,6 @@ int ZQR_AsciiExport::WriteBinaryValue(const void* values, int32_t kind, const ZQ
             for (int32_t i = 0; i < count; ++i) r += b[i];
             break;
         }
-        case kZqfListLength: return 0;
         case kZqfParamError: return ZQRFILE_ERR_FEWVALUES;
         case kZqfStructureError: return ZQRFILE_ERR_KEYWORD;
         default: return ZQRFILE_ERR_VALUEFORM;

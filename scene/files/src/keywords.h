@@ -61,7 +61,7 @@ enum ZQR_FormatKind : int32_t {
     kZqfFloatPair = 29,
     kZqfKeyTypePair = 30,
     kZqfIntPair = 31,
-    kZqfListLength = 32,    // text only, never set on reading
+    kZqfListLength = 32,    // key count of a camera clip plane; never set on reading
 };
 
 // Binary tags of the block rows.

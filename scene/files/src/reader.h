@@ -85,7 +85,7 @@ private:
     size_t Remaining() const { return size_ - pos_; }
     bool TakeBytes(void* out, size_t n);
     bool TakeI32(int32_t& v);
-    bool PeekI32(int32_t& v) const;
+    bool PeekI32(int32_t& v, size_t ahead = 0) const;
     int ReadTextLine();
     int ReadBinaryLine();
     void MaybeRelease();
@@ -101,7 +101,9 @@ private:
     bool CanHold(int64_t count, int32_t itemType) const;
     int CreateList(ZQR_HANDLE* h, int32_t count, int32_t itemType, int32_t detail);
     int OpenBlock(const char* name);
-    int ReadKeywordBlock(ZqBlockPlan& plan, ZQR_HANDLE* h, int32_t e, int32_t* slots, bool setsCount = false);
+    // `seen` (optional) receives one bit per row of the plan found in the block.
+    int ReadKeywordBlock(ZqBlockPlan& plan, ZQR_HANDLE* h, int32_t e, int32_t* slots, bool setsCount = false,
+                         uint64_t* seen = nullptr);
     int MatchRow(const ZqBlockPlan& plan) const;
     int ReadChild(ZQR_HANDLE* parent, int32_t e, uint32_t member, int32_t itemType, int32_t count,
                   int32_t dataType = 0);
@@ -142,6 +144,9 @@ private:
     int ReadCameraMotion(ZQR_HANDLE* h);
     int ReadLightMotion(ZQR_HANDLE* h);
     int ReadKeys(ZQR_HANDLE* h, int32_t itemType, int32_t count);
+    // Binary: the rows of the key list block that starts here, without
+    // reading it; -1 when no whole block of that key type starts here.
+    int32_t CountBinaryKeys(int32_t itemType) const;
 
     // ---- state --------------------------------------------------------------
     int32_t version_;

@@ -1,5 +1,6 @@
 // Readers of motions, animations and the animation key lists.
 #include <bit>
+#include <cstdint>
 
 #include "detail_code.h"
 #include "reader.h"
@@ -51,6 +52,14 @@ const KeyForm* FindKeyForm(int32_t itemType) {
     return nullptr;
 }
 
+// The plan's row that gives the length of the list linked by `member`.
+uint64_t LengthRowBit(const ZqBlockPlan& plan, uint32_t member) {
+    for (int32_t r = 0; r < plan.rowCount; ++r)
+        if (plan.rows[r].kind == kZqfListLength && plan.rows[r].member == static_cast<int32_t>(member))
+            return uint64_t(1) << r;
+    return 0;
+}
+
 // Sets key e; the sum of the results that count.
 int SetKey(ZQR_HANDLE* h, int32_t e, int32_t itemType, float frame, const int32_t* ints, const float* f) {
     const int rcFrame = zqSetValueFloat(h, e, ZQM_FRAME, frame);
@@ -80,6 +89,22 @@ int SetKey(ZQR_HANDLE* h, int32_t e, int32_t itemType, float frame, const int32_
 }
 
 }  // namespace
+
+int32_t ZQR_AsciiImport::CountBinaryKeys(int32_t itemType) const {
+    const KeyForm* form = FindKeyForm(itemType);
+    if (!form || !Binary()) return -1;
+    const size_t rowBytes = 4 * static_cast<size_t>(1 + form->ints + form->floats);
+    int32_t type = 0, word = 0;
+    if (Remaining() < 2 || data_[pos_] != '#' || data_[pos_ + 1] != '#' || !PeekI32(type, 2) || type != itemType ||
+        !PeekI32(word, 6) || word != kZqfTagOpen)
+        return -1;
+    size_t ahead = 10;
+    for (int32_t rows = 0; rows < INT32_MAX && PeekI32(word, ahead); ++rows) {
+        if (word == kZqfTagClose) return rows;
+        ahead += rowBytes;
+    }
+    return -1;
+}
 
 int ZQR_AsciiImport::ReadKeys(ZQR_HANDLE* h, int32_t itemType, int32_t count) {
     const KeyForm* form = FindKeyForm(itemType);
@@ -287,17 +312,27 @@ int ZQR_AsciiImport::ReadCameraMotion(ZQR_HANDLE* h) {
         return rc;
     }
     int32_t s[kZqMaxSlots] = {};
-    if (const int rc = ReadKeywordBlock(zqFilePlan(0x25000), h, 0, s)) return Fail(h, kDetailCameraMotion, rc);
+    ZqBlockPlan& plan = zqFilePlan(0x25000);
+    uint64_t seen = 0;
+    if (const int rc = ReadKeywordBlock(plan, h, 0, s, false, &seen)) return Fail(h, kDetailCameraMotion, rc);
     if (AnyNegative(s, kCmTarget, 3) || AnyNegative(s, kCmUpTarget, 3) || s[kCmRoll] < 0 || s[kCmAngle] < 0 ||
         s[kCmNear] < 0 || s[kCmFar] < 0)
         return Fail(h, kDetailCameraMotion, 1003);
     // The single values' links do not end the read; their key lists do.
     auto single = [&](uint32_t member, int typeSlot, int countSlot) {
         const int32_t type = zqFileKeyListFor(s[typeSlot], kZqKeysGeneric);
-        if (s[countSlot] <= 0 || type == 0) return 0;
+        int32_t count = s[countSlot];
+        if (count <= 0 || type == 0) return 0;
+        // Binary files once carried the clip planes' key counts in text
+        // files only: without the count the list block tells its length.
+        const uint64_t lengthRow = LengthRowBit(plan, member);
+        if (Binary() && lengthRow && !(seen & lengthRow)) {
+            const int32_t rows = CountBinaryKeys(type);
+            if (rows > 0) count = rows;
+        }
         ZQR_HANDLE child;
         zqInitHandle(&child, 0);
-        if (const int rc = ReadBody(type, &child, s[countSlot])) return rc;
+        if (const int rc = ReadBody(type, &child, count)) return rc;
         if (zqSetHandle(h, 0, member, &child) != 0) zqDeleteHandle(&child);
         return 0;
     };

@@ -76,9 +76,9 @@ bool ZQR_AsciiImport::TakeI32(int32_t& v) {
     return true;
 }
 
-bool ZQR_AsciiImport::PeekI32(int32_t& v) const {
-    if (Remaining() < 4) return false;
-    v = LoadI32(data_ + pos_);
+bool ZQR_AsciiImport::PeekI32(int32_t& v, size_t ahead) const {
+    if (Remaining() < 4 || Remaining() - 4 < ahead) return false;
+    v = LoadI32(data_ + pos_ + ahead);
     return true;
 }
 
@@ -390,7 +390,7 @@ int ZQR_AsciiImport::ReadBinaryValue(int32_t kind, int32_t count, int32_t* words
     };
     switch (kind) {
     case kZqfFloat: case kZqfInt: case kZqfHex16: case kZqfKeyType: case kZqfFloatPair:
-    case kZqfKeyTypePair: case kZqfIntPair: {
+    case kZqfKeyTypePair: case kZqfIntPair: case kZqfListLength: {
         if (n > 16) return 1003;
         if (const int rc = countWord()) return rc;
         for (int32_t i = 0; i < n; ++i)
@@ -560,7 +560,8 @@ int ZQR_AsciiImport::MatchRow(const ZqBlockPlan& plan) const {
     return -1;
 }
 
-int ZQR_AsciiImport::ReadKeywordBlock(ZqBlockPlan& plan, ZQR_HANDLE* h, int32_t e, int32_t* slots, bool setsCount) {
+int ZQR_AsciiImport::ReadKeywordBlock(ZqBlockPlan& plan, ZQR_HANDLE* h, int32_t e, int32_t* slots, bool setsCount,
+                                      uint64_t* seen) {
     if (const int rc = OpenBlock(plan.blockName)) return rc;
     static const ZQR_KeywordRow* const closeRow = zqFileCloseRow();
     bool matched[kZqMaxPlanRows] = {};
@@ -587,6 +588,11 @@ int ZQR_AsciiImport::ReadKeywordBlock(ZqBlockPlan& plan, ZQR_HANDLE* h, int32_t 
         }
         if (const int rc = ReadMember(row, p, h, e, p.use == ZqRowPlan::kCapture ? slots + p.slot : nullptr))
             return rc;
+    }
+    if (seen) {
+        *seen = 0;
+        for (int32_t r = 0; r < plan.rowCount; ++r)
+            if (matched[r]) *seen |= uint64_t(1) << r;
     }
     for (int32_t r = 0; r < plan.rowCount; ++r) {
         const ZQR_KeywordRow* row = &plan.rows[r];

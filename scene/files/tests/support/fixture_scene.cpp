@@ -12,6 +12,8 @@ namespace {
 // Builder that remembers the first failing call.
 struct Builder {
     int error = 0;
+    // Keys per list; 0 keeps the lists as each call gives them.
+    int32_t keys = 0;
 
     void Check(int r) {
         if (r && !error) error = r;
@@ -37,26 +39,82 @@ struct Builder {
         Check(zqSetValueFloatX4(&h, e, m, x, y, z, w));
     }
 
-    ZQR_HANDLE FloatKeys(std::initializer_list<std::pair<float, float>> keys) {
-        ZQR_HANDLE h = Create(ZQM_FLOATKEY, int32_t(keys.size()));
-        int32_t e = 0;
-        for (auto [frame, value] : keys) {
-            F(h, ZQM_FRAME, frame, e);
-            F(h, ZQM_KEY, value, e++);
+    int32_t Count(size_t given) const { return keys > 0 ? keys : int32_t(given); }
+
+    // With a key count set, the keys repeat the given ones in turn, frame
+    // and value moved on with each round (by steps that print exactly).
+    ZQR_HANDLE FloatKeys(std::initializer_list<std::pair<float, float>> given) {
+        const std::vector<std::pair<float, float>> v(given);
+        ZQR_HANDLE h = Create(ZQM_FLOATKEY, Count(v.size()));
+        for (int32_t e = 0; e < Count(v.size()); ++e) {
+            const auto [frame, value] = v[size_t(e) % v.size()];
+            const float step = float(e / int32_t(v.size())) * 40.0f;
+            F(h, ZQM_FRAME, frame + step, e);
+            F(h, ZQM_KEY, value + step / 16, e);
         }
         return h;
     }
-    ZQR_HANDLE TypicalKeys(std::initializer_list<std::pair<int32_t, float>> keys) {
-        ZQR_HANDLE h = Create(ZQM_TFLOATKEY, int32_t(keys.size()));
-        int32_t e = 0;
-        for (auto [interp, value] : keys) {
+    ZQR_HANDLE TypicalKeys(std::initializer_list<std::pair<int32_t, float>> given) {
+        const std::vector<std::pair<int32_t, float>> v(given);
+        ZQR_HANDLE h = Create(ZQM_TFLOATKEY, Count(v.size()));
+        for (int32_t e = 0; e < Count(v.size()); ++e) {
+            const auto [interp, value] = v[size_t(e) % v.size()];
             F(h, ZQM_FRAME, float(e) * 2.5f, e);
             I(h, ZQM_TYPE, interp, e);
-            F(h, ZQM_KEY, value, e);
+            F(h, ZQM_KEY, value + float(e / int32_t(v.size())) * 0.5f, e);
             F3(h, ZQM_INPARAM, 0.25f, -0.5f, 1.0f, e);
-            F3(h, ZQM_OUTPARAM, 0.125f, 0.0f, -2.0f, e++);
+            F3(h, ZQM_OUTPARAM, 0.125f, 0.0f, -2.0f, e);
         }
         return h;
+    }
+    ZQR_HANDLE QuaternionKeys(size_t given) {
+        ZQR_HANDLE h = Create(ZQM_QUATERNIONKEY, Count(given));
+        for (int32_t k = 0; k < Count(given); ++k) {
+            F(h, ZQM_FRAME, float(k) * 15, k);
+            F4(h, ZQM_KEY, 0.0f, 0.5f * float(k), 0.0f, 1.0f, k);
+        }
+        return h;
+    }
+    // Picture changes.
+    ZQR_HANDLE IDKeys(size_t given) {
+        ZQR_HANDLE h = Create(ZQM_IDKEY, Count(given));
+        for (int32_t k = 0; k < Count(given); ++k) {
+            F(h, ZQM_FRAME, float(k) * 10, k);
+            I(h, ZQM_ID, k, k);
+        }
+        return h;
+    }
+    // Camera changes: item first, object second.
+    ZQR_HANDLE ItemIDKeys(size_t given) {
+        ZQR_HANDLE h = Create(ZQM_ITEMIDKEY, Count(given));
+        for (int32_t k = 0; k < Count(given); ++k) {
+            F(h, ZQM_FRAME, float(k) * 12, k);
+            I(h, ZQM_ITEM, 1 + k, k);
+            I(h, ZQM_OBJECT, k / 2, k);
+        }
+        return h;
+    }
+    ZQR_HANDLE UIDKeys(size_t given) {
+        ZQR_HANDLE h = Create(ZQM_UIDKEY, Count(given));
+        for (int32_t k = 0; k < Count(given); ++k) {
+            F(h, ZQM_FRAME, float(k) * 3, k);
+            U(h, ZQM_ID, 0x80000001u + uint32_t(k), k);
+        }
+        return h;
+    }
+    ZQR_HANDLE TypicalUIDKeys(size_t given) {
+        ZQR_HANDLE h = Create(ZQM_TUIDKEY, Count(given));
+        for (int32_t k = 0; k < Count(given); ++k) {
+            F(h, ZQM_FRAME, float(k) * 5, k);
+            I(h, ZQM_TYPE, k % 2 ? 514 : 0x7FFF, k);
+            U(h, ZQM_ID, 0xC0000000u + uint32_t(k), k);
+        }
+        return h;
+    }
+    // A list made only when every channel is asked for.
+    template <class Make>
+    ZQR_HANDLE Every(Make make) {
+        return keys > 0 ? make() : ZQR_HANDLE{};
     }
 };
 
@@ -67,8 +125,9 @@ void ResetSceneLibrary() {
     zqSysInitSystem();
 }
 
-int BuildFixtureScene(ZQR_HANDLE* out) {
+int BuildFixtureScene(ZQR_HANDLE* out, int32_t keys) {
     Builder b;
+    b.keys = keys;
     ZQR_HANDLE scene = b.Create(ZQM_SCENE);
     b.S(scene, ZQM_ZQRVERSION, "1.0.3.34");
     b.S(scene, ZQM_DEVELOPERNAME, "Fixture Developer");
@@ -187,29 +246,32 @@ int BuildFixtureScene(ZQR_HANDLE* out) {
     b.I(motion, ZQM_ROTATIONTYPE, 3);
     ZQR_HANDLE trs = b.Create(ZQM_TRSMOTION, 2);
     {
-        ZQR_HANDLE t[3] = {b.FloatKeys({{0, 1}, {10, 2.5f}, {20, -1}}), {}, b.TypicalKeys({{257, 0.5f}, {2050, 1}})};
+        ZQR_HANDLE t[3] = {b.FloatKeys({{0, 1}, {10, 2.5f}, {20, -1}}), b.Every([&] { return b.FloatKeys({{1, 4}}); }),
+                           b.TypicalKeys({{257, 0.5f}, {2050, 1}})};
         b.Check(zqSetValueDataHandleX3(&trs, 0, ZQM_TRANSLATION, t));
-        ZQR_HANDLE r[3] = {{}, b.FloatKeys({{0, 0}, {30, 90}}), {}};
+        ZQR_HANDLE r[3] = {b.Every([&] { return b.TypicalKeys({{513, 5}}); }), b.FloatKeys({{0, 0}, {30, 90}}),
+                           b.Every([&] { return b.FloatKeys({{2, -90}}); })};
         b.Check(zqSetValueDataHandleX3(&trs, 0, ZQM_ROTATION, r));
-        ZQR_HANDLE q = b.Create(ZQM_QUATERNIONKEY, 2);
-        for (int32_t k = 0; k < 2; ++k) {
-            b.F(q, ZQM_FRAME, float(k) * 15, k);
-            b.F4(q, ZQM_KEY, 0.0f, 0.5f * float(k), 0.0f, 1.0f, k);
-        }
+        ZQR_HANDLE q = b.QuaternionKeys(2);
         b.Link(trs, ZQM_QUATERNION, q);
         ZQR_HANDLE s[3] = {b.TypicalKeys({{300, 1}}), b.TypicalKeys({{259, 2}}), b.TypicalKeys({{1025, 3}})};
         b.Check(zqSetValueDataHandleX3(&trs, 1, ZQM_SCALE, s));
+        if (b.keys) {
+            ZQR_HANDLE t1[3] = {b.TypicalKeys({{2054, 1}}), b.FloatKeys({{0, 2}}), b.FloatKeys({{0, 3}})};
+            b.Check(zqSetValueDataHandleX3(&trs, 1, ZQM_TRANSLATION, t1));
+            ZQR_HANDLE r1[3] = {b.FloatKeys({{0, 10}}), b.TypicalKeys({{261, 20}}), b.FloatKeys({{0, 30}})};
+            b.Check(zqSetValueDataHandleX3(&trs, 1, ZQM_ROTATION, r1));
+            ZQR_HANDLE s0[3] = {b.FloatKeys({{0, 1}}), b.TypicalKeys({{1028, 1}}), b.FloatKeys({{0, 0.5f}})};
+            b.Check(zqSetValueDataHandleX3(&trs, 0, ZQM_SCALE, s0));
+            ZQR_HANDLE q1 = b.QuaternionKeys(1);
+            b.Link(trs, ZQM_QUATERNION, q1, 1);
+        }
     }
     b.Link(motion, ZQM_TRSMOTION, trs);
     ZQR_HANDLE userFloat = b.FloatKeys({{1, 0.5f}}), display = b.TypicalKeys({{515, 1}});
     b.Link(motion, ZQM_NODEUSER_FLOAT, userFloat);
     b.Link(motion, ZQM_DISPLAY, display);
-    ZQR_HANDLE uid = b.Create(ZQM_TUIDKEY, 2);
-    for (int32_t k = 0; k < 2; ++k) {
-        b.F(uid, ZQM_FRAME, float(k) * 5, k);
-        b.I(uid, ZQM_TYPE, k ? 514 : 0x7FFF, k);
-        b.U(uid, ZQM_ID, 0xC0000000u + uint32_t(k), k);
-    }
+    ZQR_HANDLE uid = b.TypicalUIDKeys(2);
     b.Link(motion, ZQM_NODEUSER_UID, uid);
 
     ZQR_HANDLE modelMotion = b.Create(ZQM_MODELMOT);
@@ -229,14 +291,41 @@ int BuildFixtureScene(ZQR_HANDLE* out) {
     }
     b.Link(shapes, ZQM_VERTEX, shapeVerts);
     b.Link(shapes, ZQM_NORMAL, shapeNormals);
+    // Every other list a shape key or morph target can hold.
+    auto moreLists = [&](ZQR_HANDLE& h, int32_t e, bool colours) {
+        ZQR_HANDLE spaces = b.Create(0x4003, 1);
+        b.F3(spaces, ZQM_TANGENT, 0.0f, 0.0f, 1.0f);
+        b.F3(spaces, ZQM_BINORMAL, 1.0f, 0.0f, 0.0f);
+        b.Link(h, ZQM_TANGENTSPACE, spaces, e);
+        ZQR_HANDLE specular = b.Create(ZQM_VECTOR4, 1);
+        b.F4(specular, ZQM_VALUE, 0.25f, 0.25f, 0.25f, 1);
+        b.Link(h, ZQM_SPECULAR, specular, e);
+        if (colours) {
+            ZQR_HANDLE diffuse = b.Create(ZQM_VECTOR4, 1), uv = b.Create(ZQM_UV, 1);
+            b.F4(diffuse, ZQM_VALUE, 0, 1, 0, 1);
+            b.F2(uv, ZQM_VALUE, 0.25f, 0.75f);
+            b.Link(h, ZQM_DIFFUSE, diffuse, e);
+            b.Link(h, ZQM_UV, uv, e);
+        } else {
+            ZQR_HANDLE verts = b.Create(ZQM_VECTOR3, 1), normals = b.Create(ZQM_VECTOR3, 1);
+            b.F3(verts, ZQM_VALUE, 0.5f, 0.5f, 0.5f);
+            b.F3(normals, ZQM_VALUE, 1.0f, 0.0f, 0.0f);
+            b.Link(h, ZQM_VERTEX, verts, e);
+            b.Link(h, ZQM_NORMAL, normals, e);
+        }
+    };
+    if (b.keys) moreLists(shapes, 0, true);
     b.Link(modelMotion, ZQM_SHAPEKEY, shapes);
-    ZQR_HANDLE morphs = b.Create(ZQM_MORPHTARGET, 1);
-    b.S(morphs, ZQM_NAME, "smile");
-    b.B(morphs, ZQM_USEPOSITION, 1);
-    b.B(morphs, ZQM_USENORMAL, 1);
-    b.B(morphs, ZQM_USEVTXCOLOR, 0);
-    b.B(morphs, ZQM_USEUV, 0);
-    b.B(morphs, ZQM_USETANGENTSPACE, 0);
+    // With every channel a second morph target carries typical weight keys.
+    ZQR_HANDLE morphs = b.Create(ZQM_MORPHTARGET, b.keys ? 2 : 1);
+    for (int32_t m = 0; m < zqGetHandleDataCount(&morphs); ++m) {
+        b.S(morphs, ZQM_NAME, m ? "frown" : "smile", m);
+        b.B(morphs, ZQM_USEPOSITION, 1, m);
+        b.B(morphs, ZQM_USENORMAL, 1, m);
+        b.B(morphs, ZQM_USEVTXCOLOR, 0, m);
+        b.B(morphs, ZQM_USEUV, 0, m);
+        b.B(morphs, ZQM_USETANGENTSPACE, 0, m);
+    }
     ZQR_HANDLE morphWeights = b.FloatKeys({{0, 0}, {8, 1}});
     b.Link(morphs, ZQM_WEIGHT, morphWeights);
     ZQR_HANDLE morphColours = b.Create(ZQM_VECTOR4, 1), morphUVs = b.Create(ZQM_UV, 1);
@@ -244,6 +333,11 @@ int BuildFixtureScene(ZQR_HANDLE* out) {
     b.F2(morphUVs, ZQM_VALUE, 0.5f, 0.5f);
     b.Link(morphs, ZQM_DIFFUSE, morphColours);
     b.Link(morphs, ZQM_UV, morphUVs);
+    if (b.keys) {
+        moreLists(morphs, 0, false);
+        ZQR_HANDLE frownWeights = b.TypicalKeys({{2050, 1}});
+        b.Link(morphs, ZQM_WEIGHT, frownWeights, 1);
+    }
     b.Link(modelMotion, ZQM_MORPHTARGET, morphs);
 
     // B: a camera with a camera motion.
@@ -264,10 +358,11 @@ int BuildFixtureScene(ZQR_HANDLE* out) {
     {
         ZQR_HANDLE t[3] = {b.FloatKeys({{0, 1}}), b.FloatKeys({{0, 2}, {5, 3}}), b.FloatKeys({{0, -10}})};
         b.Link3(cm, ZQM_TARGET, t);
-        ZQR_HANDLE up[3] = {{}, b.FloatKeys({{0, 1}}), {}};
+        ZQR_HANDLE up[3] = {b.Every([&] { return b.TypicalKeys({{1027, 0.5f}}); }), b.FloatKeys({{0, 1}}),
+                            b.Every([&] { return b.FloatKeys({{0, -0.5f}}); })};
         b.Link3(cm, ZQM_UPTARGET, up);
         ZQR_HANDLE roll = b.TypicalKeys({{258, 0.25f}}), angle = b.FloatKeys({{0, 45}, {10, 60}});
-        ZQR_HANDLE nearZ = b.FloatKeys({{0, 0.5f}}), farZ = b.FloatKeys({{0, 500}});
+        ZQR_HANDLE nearZ = b.FloatKeys({{0, 0.5f}}), farZ = b.keys ? b.TypicalKeys({{259, 500}}) : b.FloatKeys({{0, 500}});
         b.Link(cm, ZQM_ROLL, roll);
         b.Link(cm, ZQM_ANGLE, angle);
         b.Link(cm, ZQM_NEARZ, nearZ);
@@ -296,9 +391,11 @@ int BuildFixtureScene(ZQR_HANDLE* out) {
     b.Link(nc, ZQM_MOTION, lightMotion);
     b.Link(lightMotion, ZQM_ITEM, lm);
     {
-        ZQR_HANDLE col[4] = {b.FloatKeys({{0, 1}, {4, 0.5f}}), {}, {}, b.FloatKeys({{0, 1}})};
+        ZQR_HANDLE col[4] = {b.FloatKeys({{0, 1}, {4, 0.5f}}), b.Every([&] { return b.TypicalKeys({{1026, 0.5f}}); }),
+                             b.Every([&] { return b.FloatKeys({{0, 0.25f}}); }), b.FloatKeys({{0, 1}})};
         b.Link4(lm, ZQM_COLOR, col);
-        ZQR_HANDLE t[3] = {{}, {}, b.FloatKeys({{0, -3}})};
+        ZQR_HANDLE t[3] = {b.Every([&] { return b.FloatKeys({{0, 1}}); }),
+                           b.Every([&] { return b.TypicalKeys({{2052, -1}}); }), b.FloatKeys({{0, -3}})};
         b.Link3(lm, ZQM_TARGET, t);
         ZQR_HANDLE inner = b.FloatKeys({{0, 40}}), outerAngle = b.FloatKeys({{0, 70}});
         ZQR_HANDLE nearStart = b.FloatKeys({{0, 1.5f}}), farEnd = b.FloatKeys({{0, 95}});
@@ -308,6 +405,14 @@ int BuildFixtureScene(ZQR_HANDLE* out) {
         b.Link(lm, ZQM_NEARRANGE_START, nearStart);
         b.Link(lm, ZQM_FARRANGE_END, farEnd);
         b.Link(lm, ZQM_INTENSITY, intensity);
+        if (b.keys) {
+            ZQR_HANDLE outerRange = b.TypicalKeys({{258, 120}}), innerAngle = b.FloatKeys({{0, 35}});
+            ZQR_HANDLE nearEnd = b.TypicalKeys({{260, 2.5f}}), farStart = b.FloatKeys({{0, 85}});
+            b.Link(lm, ZQM_OUTERRANGE, outerRange);
+            b.Link(lm, ZQM_INNERANGLE, innerAngle);
+            b.Link(lm, ZQM_NEARRANGE_END, nearEnd);
+            b.Link(lm, ZQM_FARRANGE_START, farStart);
+        }
     }
 
     // D: an IK chain root whose chain names A and B.
@@ -355,15 +460,15 @@ int BuildFixtureScene(ZQR_HANDLE* out) {
     }
     ZQR_HANDLE texAnim = b.Create(ZQM_TEXANI);
     {
-        ZQR_HANDLE changes = b.Create(ZQM_IDKEY, 2);
-        for (int32_t k = 0; k < 2; ++k) {
-            b.F(changes, ZQM_FRAME, float(k) * 10, k);
-            b.I(changes, ZQM_ID, k, k);
-        }
+        ZQR_HANDLE changes = b.IDKeys(2);
         b.Link(texAnim, ZQM_PICTURECHANGE, changes);
         ZQR_HANDLE u = b.FloatKeys({{0, 0}, {30, 1}}), blend = b.TypicalKeys({{516, 1}});
         b.Link(texAnim, ZQM_UOFFSET, u);
         b.Link(texAnim, ZQM_BLEND, blend);
+        if (b.keys) {
+            ZQR_HANDLE v = b.TypicalKeys({{518, 0.5f}});
+            b.Link(texAnim, ZQM_VOFFSET, v);
+        }
     }
     b.Link(texs, ZQM_TEXANI, texAnim, 0);
     b.Link(mats, ZQM_TEXTURE, texs, 0);
@@ -371,8 +476,15 @@ int BuildFixtureScene(ZQR_HANDLE* out) {
     {
         ZQR_HANDLE transparency = b.FloatKeys({{0, 0}, {10, 0.5f}});
         b.Link(matAnim, ZQM_TRANSPARENCY, transparency);
-        ZQR_HANDLE d[3] = {b.FloatKeys({{0, 1}}), {}, b.TypicalKeys({{1026, 0.5f}})};
+        ZQR_HANDLE d[3] = {b.FloatKeys({{0, 1}}), b.Every([&] { return b.FloatKeys({{0, 0.75f}}); }),
+                           b.TypicalKeys({{1026, 0.5f}})};
         b.Link3(matAnim, ZQM_DIFFUSE, d);
+        if (b.keys) {
+            ZQR_HANDLE sp[3] = {b.TypicalKeys({{257, 0.25f}}), b.FloatKeys({{0, 0.5f}}), b.FloatKeys({{0, 0.75f}})};
+            b.Link3(matAnim, ZQM_SPECULAR, sp);
+            ZQR_HANDLE am[3] = {b.FloatKeys({{0, 0.125f}}), b.FloatKeys({{0, 0.25f}}), b.TypicalKeys({{2049, 1}})};
+            b.Link3(matAnim, ZQM_AMBIENT, am);
+        }
     }
     b.Link(mats, ZQM_MATANI, matAnim, 1);
     b.Link(obj1, ZQM_MATERIAL, mats);
@@ -391,12 +503,19 @@ int BuildFixtureScene(ZQR_HANDLE* out) {
     b.S(shader, ZQM_FILENAME, "shaders/toon.fx");
     b.S(shader, ZQM_TECHNIQUENAME, "Outline");
     b.Link(obj1, ZQM_CUSTOMSHADER, shader);
-    ZQR_HANDLE layer = b.Create(ZQM_TRSMOTIONLAYER, 1);
-    b.S(layer, ZQM_NAME, "walk");
-    b.F(layer, ZQM_MINFRAME, 0);
-    b.F(layer, ZQM_MAXFRAME, 24);
+    // With every channel a second layer carries typical weight keys.
+    ZQR_HANDLE layer = b.Create(ZQM_TRSMOTIONLAYER, b.keys ? 2 : 1);
+    for (int32_t l = 0; l < zqGetHandleDataCount(&layer); ++l) {
+        b.S(layer, ZQM_NAME, l ? "run" : "walk", l);
+        b.F(layer, ZQM_MINFRAME, 0, l);
+        b.F(layer, ZQM_MAXFRAME, 24, l);
+    }
     ZQR_HANDLE layerWeights = b.FloatKeys({{0, 1}, {24, 0}});
     b.Link(layer, ZQM_WEIGHT, layerWeights);
+    if (b.keys) {
+        ZQR_HANDLE runWeights = b.TypicalKeys({{259, 0.5f}});
+        b.Link(layer, ZQM_WEIGHT, runWeights, 1);
+    }
     b.Link(obj1, ZQM_TRSMOTIONLAYER, layer);
     ZQR_HANDLE clusters = b.Create(ZQM_MATERIALCLUSTER, 2);
     for (int32_t c = 0; c < 2; ++c) {
@@ -411,14 +530,33 @@ int BuildFixtureScene(ZQR_HANDLE* out) {
     b.S(e, ZQM_NAME, "root_bone");
     b.Link(e, ZQM_ITEM, bone);
     b.Link(obj2, ZQM_NODE, e);
-
-    // Camera changes: item first, object second.
-    ZQR_HANDLE changes = b.Create(ZQM_ITEMIDKEY, 2);
-    for (int32_t k = 0; k < 2; ++k) {
-        b.F(changes, ZQM_FRAME, float(k) * 12, k);
-        b.I(changes, ZQM_ITEM, 1 + k, k);
-        b.I(changes, ZQM_OBJECT, 0, k);
+    if (b.keys) {
+        // Its children: an instance with a motion whose user data are plain
+        // UID keys and whose other channels are typical keys, an IK bone and
+        // an IK effector.
+        ZQR_HANDLE inst = b.Create(ZQM_NODE), ikBone = b.Create(ZQM_NODE), ikEnd = b.Create(ZQM_NODE);
+        b.S(inst, ZQM_NAME, "copy");
+        b.S(ikBone, ZQM_NAME, "ik_bone");
+        b.S(ikEnd, ZQM_NAME, "ik_end");
+        b.Link(e, ZQM_CHILD, inst);
+        b.Link(inst, ZQM_SIBLING, ikBone);
+        b.Link(ikBone, ZQM_SIBLING, ikEnd);
+        ZQR_HANDLE instance = b.Create(ZQM_INSTMDL), ikBoneItem = b.Create(ZQM_SIBONE), effector = b.Create(ZQM_SIEFF);
+        b.S(instance, ZQM_SOURCENODENAME, "A");
+        b.F(ikBoneItem, ZQM_LENGTH, 2.5f);
+        b.F3(ikBoneItem, ZQM_PREFERANGLE, 0, 15, 0);
+        b.Link(inst, ZQM_ITEM, instance);
+        b.Link(ikBone, ZQM_ITEM, ikBoneItem);
+        b.Link(ikEnd, ZQM_ITEM, effector);
+        ZQR_HANDLE instMotion = b.Create(ZQM_MOTION);
+        ZQR_HANDLE plainUID = b.UIDKeys(1), userFloat2 = b.TypicalKeys({{2051, 4}}), display2 = b.FloatKeys({{0, 1}});
+        b.Link(instMotion, ZQM_NODEUSER_UID, plainUID);
+        b.Link(instMotion, ZQM_NODEUSER_FLOAT, userFloat2);
+        b.Link(instMotion, ZQM_DISPLAY, display2);
+        b.Link(inst, ZQM_MOTION, instMotion);
     }
+
+    ZQR_HANDLE changes = b.ItemIDKeys(2);
     b.Link(scene, ZQM_CAMERACHANGE, changes);
 
     *out = scene;

@@ -23,7 +23,13 @@
 #include "zqr.h"
 
 // Builds the fixture into *scene (overwritten). 0 or the first zq error.
-int BuildFixtureScene(ZQR_HANDLE* scene);
+// keys 0 builds it as described above. keys 1 or more gives every key list
+// that many keys, links every channel of every motion and animation (float
+// and typical keys in turn) and adds the items the plain fixture lacks: a
+// second morph target and motion layer with typical weights, the remaining
+// shape-key and morph-target lists, and under the bone node an instance (its
+// motion with plain UID keys), an IK bone and an IK effector.
+int BuildFixtureScene(ZQR_HANDLE* scene, int32_t keys = 0);
 
 // Walks both scenes from their roots (links are followed with an explicit
 // stack, so long sibling chains and deep trees are fine) and compares every
