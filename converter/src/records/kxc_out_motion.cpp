@@ -157,11 +157,16 @@ float FrameOf(const KXC_MOTION* m, int32_t index) {
     return KeyReader{static_cast<const uint8_t*>(m->keys) + stride * size_t(index)}.Float(0);
 }
 
-// A 16-bit frame: frame + 0.5 rounded down, kept inside 16 bits.
+// A 16-bit frame: frame + 0.5 rounded down. The conversion refuses frames
+// beyond 16 bits; one that still arrives is reported, which drops the
+// output, rather than clamped without a word.
 int32_t Frame16(float frame) {
     const double v = std::floor(double(frame) + 0.5);
-    if (!(v >= -32768.0)) return v != v ? 0 : -32768;
-    return v > 32767.0 ? 32767 : int32_t(v);
+    if (v >= -32768.0 && v <= 32767.0) return int32_t(v);
+    if (kxcGetLastError() == 0)
+        kxcError(KXC_ERR_SCENE_DATA, "Key frame %.1f does not fit in a 16-bit frame: the output is not written.",
+                 double(frame));
+    return v != v ? 0 : v < 0 ? -32768 : 32767;
 }
 
 void OutputFrame(KXWriter* chain, uint32_t frameForm, float frame) {

@@ -1,5 +1,6 @@
-// The record writers' last guard: a value that is no finite number never
-// reaches the files as it is; it is reported, which drops the output.
+// The record writers' last guards: a value that is no finite number, or a
+// frame that 16 bits cannot hold, never reaches the files as it is; it is
+// reported, which drops the output.
 #include <cstring>
 #include <limits>
 #include <string>
@@ -40,6 +41,19 @@ TEST_F(OutGuard, FloatsThatAreNoNumbersArePrintedAsZeroAndReportedOnce) {
     EXPECT_EQ(out.source.find("inf"), std::string::npos);
     EXPECT_EQ(out.source.find("nan"), std::string::npos);
     EXPECT_EQ(Rec().errors, (std::vector<ErrorMessage>{{100, "Not a finite number in POS: the output is not written."}}));
+}
+
+TEST_F(OutGuard, AFrameBeyondSixteenBitsIsReportedNotClamped) {
+    RecordScene records;
+    KXC_MOTIONLIST list{};
+    zqcInitMotionList(&list);
+    KXC_MOTION* m = RecordScene::AddMotion(&list, {40000, 40100});
+    m->flags = 0x3800 | 0x12;  // rotation XYZ, 16-bit frames and angles
+    zqcSetText(&m->name, "rotz_cube_bone");
+    Capture out;
+    out.Run([&](KXWriter* c) { kxcOutputMotion(c, &list, "cube", 1, records.get()); });
+    EXPECT_EQ(Rec().errors, (std::vector<ErrorMessage>{
+                                {100, "Key frame 40000.0 does not fit in a 16-bit frame: the output is not written."}}));
 }
 
 }  // namespace
