@@ -382,6 +382,7 @@ int zqcConvertObjects(KXC_SCENE* scene, const KXRConvertOptions* o) {
         scene->endFrame -= scene->startFrame;
         scene->startFrame = 0.0f;
     }
+    if ((code = zqcCheckFrame16Keys(scene, o)) != 0) return code;
     kxcPrintLog("\n");
     return 0;
 }

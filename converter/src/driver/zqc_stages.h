@@ -34,6 +34,8 @@ int zqcProcessLightMotions(KXC_LIGHT* light, const KXRConvertOptions* options);
 void zqcScaleLight(KXC_LIGHT* light, float scale);
 void zqcScaleCamera(KXC_CAMERA* camera, float scale, const KXRConvertOptions* options);
 int zqcProcessCameraMotions(KXC_CAMERA* camera, const KXRConvertOptions* options);
+// 100 when a key of a channel with 16-bit frames lies outside them.
+int zqcCheckFrame16Keys(const KXC_SCENE* scene, const KXRConvertOptions* options);
 
 // Scene reading of one scene's objects, lights and cameras; 1 when nothing failed.
 int zqcReadObjects(ZQR_HANDLE* scene, KXC_SCENE* out, const KXRConvertOptions* options);

@@ -40,6 +40,7 @@ int zqcPrepareObject(KXC_OBJECT* object, const KXRConvertOptions* options) {
     }
     if (int r = zqcRelayoutNodes(object)) return r;
     if (options->outputObject) {
+        if (int r = zqcCheckNodeCount(object)) return r;
         if (int r = zqcSetNodeTypeFlags(&object->nodes)) return r;
         object->maxNodeDepth = zqcComputeNodeDepth(&object->nodes);
     } else if (options->outputNodeNameList) {
@@ -160,6 +161,13 @@ void NumberMorphTargetList(KXC_OBJECT* object) {
 }
 
 }  // namespace
+
+int zqcCheckNodeCount(const KXC_OBJECT* object) {
+    if (object->nodes.count <= ZQC_MAX_OBJECT_NODES) return 0;
+    kxcError(100, "Too many nodes in Object.(\"%s\" %d nodes, a node list holds at most %d)", object->name.c_str(),
+             object->nodes.count, ZQC_MAX_OBJECT_NODES);
+    return 100;
+}
 
 int zqcCheckMeshsetVertexCounts(const KXC_OBJECT* object) {
     for (const KXC_MESH* mesh = object->meshes.head; mesh; mesh = mesh->next)

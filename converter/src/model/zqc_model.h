@@ -52,6 +52,8 @@ inline constexpr uint32_t ZQC_NODE_NEEDED = 0x1;
 inline constexpr int32_t ZQC_ASSIGN_MATRIX_PALETTE_ALL = 0;
 // Largest vertex count one meshset may hold.
 inline constexpr int32_t ZQC_MAX_MESHSET_VERTICES = 65536;
+// Largest node count of an object's node list: its node indices are 16-bit.
+inline constexpr int32_t ZQC_MAX_OBJECT_NODES = 32768;
 
 int zqcCheckInstances(KXC_OBJECT* object, const KXRConvertOptions* options);
 int zqcNumberMatrixNodes(KXC_OBJECT* object);
@@ -60,6 +62,8 @@ int zqcSortInstances(KXC_OBJECT* object);
 int zqcCountInstances(KXC_OBJECT* object);
 // 100 when a meshset holds more vertices than allowed.
 int zqcCheckMeshsetVertexCounts(const KXC_OBJECT* object);
+// 100 when the object has more nodes than its node list can index.
+int zqcCheckNodeCount(const KXC_OBJECT* object);
 
 // ---- triangulation -------------------------------------------------------------
 

@@ -87,6 +87,9 @@ void ReadHide(ZQR_HANDLE* motion, KXC_MOTIONLIST* list, int32_t owner, const KXR
     auto* bytes = static_cast<uint8_t*>(m->keys);
     size_t size = zqcKeySize(m->keyType);
     if (m->keyType == 0 || m->keyType == 4) {
+        // A value that is no number stays as read, for the value check to refuse.
+        for (int32_t k = 0; k < m->keyCount; ++k)
+            if (!std::isfinite(GetFloat(bytes + size * static_cast<size_t>(k) + 4))) return;
         auto* hide = static_cast<uint8_t*>(ZQC_MALLOC(8 * static_cast<size_t>(m->keyCount)));
         if (!hide) return;
         for (int32_t k = 0; k < m->keyCount; ++k) {

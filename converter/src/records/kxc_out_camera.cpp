@@ -140,7 +140,7 @@ int kxcOutputLight(KXWriter* chain, KXC_LIGHT* light) {
     auto end = [&](uint32_t group) { return (groups & ~(group * 2 - 1)) ? ",\n" : "\n"; };
     kxwPrint(chain, "!gi", "\t\t%s( 0x%08x ),\n", {"LIT_USER", light->user});
     const KXC_COLOR& c = light->color;
-    kxwPrint(chain, "!gffff", "\t\t%s( % #.6fF, % #.6fF, % #.6fF, % #.6fF ),\n", {"LIT_COL", c.r, c.g, c.b, c.a});
+    kxcPrint(chain, "!gffff", "\t\t%s( % #.6fF, % #.6fF, % #.6fF, % #.6fF ),\n", {"LIT_COL", c.r, c.g, c.b, c.a});
     kxcOutputFloatField(chain, "LIT_INTENSITY", light->intensity, ",\n");
     if (groups & kDirection) kxcOutputFloat3Field(chain, "LIT_DIRECTION", light->direction, end(kDirection));
     if (groups & kPosition) kxcOutputFloat3Field(chain, "LIT_POS", light->position, end(kPosition));

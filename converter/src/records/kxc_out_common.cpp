@@ -1,8 +1,11 @@
 // Shared pieces of the runtime record writers.
 #include "records/kxc_out_common.h"
 
+#include <cctype>
 #include <cmath>
+#include <optional>
 #include <set>
+#include <vector>
 
 #include "driver/zqc_internal.h"
 
@@ -88,6 +91,52 @@ int32_t kxcAngle32(double radians) {
     return static_cast<int32_t>(v);
 }
 
+// ---- printing floats ------------------------------------------------------------------------
+
+namespace {
+
+// The field macro among the arguments (the first text that starts with a
+// letter), else the format.
+std::string FieldName(const char* textFormat, KXWArgs args) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i].kind() != KXWArg::Kind::String) continue;
+        const std::string_view text = args[i].AsString();
+        if (!text.empty() && std::isalpha(static_cast<unsigned char>(text[0]))) return std::string(text);
+    }
+    return textFormat;
+}
+
+// Nothing when every float is finite; else the arguments with those floats as 0.
+std::optional<std::vector<KXWArg>> FiniteArgs(const char* textFormat, KXWArgs args) {
+    std::optional<std::vector<KXWArg>> copy;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const KXWArg& a = args[i];
+        if (a.kind() != KXWArg::Kind::Double || std::isfinite(a.AsDouble())) continue;
+        if (!copy) {
+            copy.emplace();
+            for (size_t k = 0; k < args.size(); ++k) copy->push_back(args[k]);
+        }
+        (*copy)[i] = KXWArg(0.0);
+    }
+    // The first error of an output already drops its files; one report is enough.
+    if (copy && kxcGetLastError() == 0)
+        kxcError(KXC_ERR_SCENE_DATA, "Not a finite number in %s: the output is not written.",
+                 FieldName(textFormat, args).c_str());
+    return copy;
+}
+
+}  // namespace
+
+int kxcPrint(KXWriter* chain, const char* binaryFormat, const char* textFormat, KXWArgs args) {
+    const auto finite = FiniteArgs(textFormat, args);
+    return kxwPrint(chain, binaryFormat, textFormat, finite ? KXWArgs(*finite) : args);
+}
+
+int kxcPrintText(KXWriter* chain, const char* textFormat, KXWArgs args) {
+    const auto finite = FiniteArgs(textFormat, args);
+    return kxwPrintText(chain, textFormat, finite ? KXWArgs(*finite) : args);
+}
+
 // ---- shared writer routines -----------------------------------------------------------------
 
 void kxcOutputFlagNames(KXWriter* chain, uint32_t word, const KXCFlagName* table, int count, const char* indent) {
@@ -120,7 +169,7 @@ void kxcOutputMatrix44(KXWriter* chain, const float* m, const char* indent) {
     kxwPrintBinary(chain, "A16");
     for (int row = 0; row < 4; ++row) {
         const float* r = m + row * 4;
-        kxwPrint(chain, "!gffff",
+        kxcPrint(chain, "!gffff",
                  row < 3 ? "%s% #.6fF, % #.6fF, % #.6fF, % #.6fF,\n" : "%s% #.6fF, % #.6fF, % #.6fF, % #.6fF\n",
                  {indent, r[0], r[1], r[2], r[3]});
     }
@@ -146,12 +195,12 @@ void kxcOutputPointerField(KXWriter* chain, const char* macro, const char* prefi
 }
 
 void kxcOutputFloatField(KXWriter* chain, const char* macro, float value, const char* end) {
-    kxwPrint(chain, "!gf", "\t\t%s( % #.6fF )", {macro, value});
+    kxcPrint(chain, "!gf", "\t\t%s( % #.6fF )", {macro, value});
     kxwPrintText(chain, "%s", {end});
 }
 
 void kxcOutputFloat3Field(KXWriter* chain, const char* macro, const KXC_FLOAT3& v, const char* end) {
-    kxwPrint(chain, "!gfff", "\t\t%s( % #.6fF, % #.6fF, % #.6fF )", {macro, v.x, v.y, v.z});
+    kxcPrint(chain, "!gfff", "\t\t%s( % #.6fF, % #.6fF, % #.6fF )", {macro, v.x, v.y, v.z});
     kxwPrintText(chain, "%s", {end});
 }
 
@@ -162,13 +211,13 @@ void kxcOutputIntField(KXWriter* chain, const char* macro, int32_t value, const 
 
 void kxcOutputAngleField(KXWriter* chain, const char* macro, float radians, const char* end) {
     kxwPrintBinary(chain, "i", {kxcAngle32(radians)});
-    kxwPrintText(chain, "\t\t%s( % #.6fF )", {macro, kxcDegrees(radians)});
+    kxcPrintText(chain, "\t\t%s( % #.6fF )", {macro, kxcDegrees(radians)});
     kxwPrintText(chain, "%s", {end});
 }
 
 void kxcOutputAngle3Field(KXWriter* chain, const char* macro, const KXC_FLOAT3& r, const char* end) {
     kxwPrintBinary(chain, "iii", {kxcAngle32(r.x), kxcAngle32(r.y), kxcAngle32(r.z)});
-    kxwPrintText(chain, "\t\t%s( % #.6fF, % #.6fF, % #.6fF )", {macro, kxcDegrees(r.x), kxcDegrees(r.y), kxcDegrees(r.z)});
+    kxcPrintText(chain, "\t\t%s( % #.6fF, % #.6fF, % #.6fF )", {macro, kxcDegrees(r.x), kxcDegrees(r.y), kxcDegrees(r.z)});
     kxwPrintText(chain, "%s", {end});
 }
 

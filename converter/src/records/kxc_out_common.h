@@ -35,6 +35,14 @@ int32_t kxcAngle32(double radians);
 inline int16_t kxcAngle16(double radians) { return static_cast<int16_t>(static_cast<uint16_t>(kxcAngle32(radians))); }
 inline double kxcDegrees(double radians) { return radians * 57.29577951308232; }
 
+// ---- printing floats ------------------------------------------------------------------------
+
+// kxwPrint and kxwPrintText for records with floats. A value that is not a
+// finite number would not compile in C source: it is printed as 0 and
+// reported, and the report drops the output's files.
+int kxcPrint(KXWriter* chain, const char* binaryFormat, const char* textFormat, KXWArgs args = {});
+int kxcPrintText(KXWriter* chain, const char* textFormat, KXWArgs args = {});
+
 // ---- shared writer routines -----------------------------------------------------------------
 
 struct KXCFlagName {

@@ -90,23 +90,23 @@ void PrintSlotComment(KXWriter* chain, const KXC_MESH* list, const KXC_POLYVERTE
     switch (kind) {
         case kSlotPos: {
             const KXC_FLOAT3 p = kxcArrayAt(list->positions, v.position);
-            kxwPrintText(chain, "POS(% #.6fF, % #.6fF, % #.6fF) ", {p.x, p.y, p.z});
+            kxcPrintText(chain, "POS(% #.6fF, % #.6fF, % #.6fF) ", {p.x, p.y, p.z});
             break;
         }
         case kSlotNrm: {
             const KXC_FLOAT3 n = kxcArrayAt(list->normals, v.normal);
-            kxwPrintText(chain, "NRM(% #.6fF, % #.6fF, % #.6fF) ", {n.x, n.y, n.z});
+            kxcPrintText(chain, "NRM(% #.6fF, % #.6fF, % #.6fF) ", {n.x, n.y, n.z});
             break;
         }
         case kSlotCol: {
             const KXC_COLOR c = kxcArrayAt(list->diffuse, v.diffuse);
-            kxwPrintText(chain, "COL(% #.6fF, % #.6fF, % #.6fF, % #.6fF) ", {c.r, c.g, c.b, c.a});
+            kxcPrintText(chain, "COL(% #.6fF, % #.6fF, % #.6fF, % #.6fF) ", {c.r, c.g, c.b, c.a});
             break;
         }
         case kSlotUv0:
         case kSlotUv1: {
             const KXC_FLOAT2 t = kxcArrayAt(list->uvs, SlotIndex(v, kind));
-            kxwPrintText(chain, kind == kSlotUv0 ? "UV0(% #.6fF, % #.6fF) " : "UV1(% #.6fF, % #.6fF) ", {t.u, t.v});
+            kxcPrintText(chain, kind == kSlotUv0 ? "UV0(% #.6fF, % #.6fF) " : "UV1(% #.6fF, % #.6fF) ", {t.u, t.v});
             break;
         }
     }

@@ -75,7 +75,7 @@ void ArrayHead(KXWriter* chain, const char* structure, const char* prefix, const
 }
 
 void PrintVector(KXWriter* chain, const char* indent, const char* macro, const KXC_FLOAT3& v, const char* end) {
-    kxwPrint(chain, "!g!gfff", "%s%s( % #.6fF, % #.6fF, % #.6fF )", {indent, macro, v.x, v.y, v.z});
+    kxcPrint(chain, "!g!gfff", "%s%s( % #.6fF, % #.6fF, % #.6fF )", {indent, macro, v.x, v.y, v.z});
     kxwPrintText(chain, "%s", {end});
 }
 
@@ -92,7 +92,7 @@ void ColorArray(KXWriter* chain, const char* macro, const char* prefix, const Ow
     if (count <= 0) return;  // an empty C array would not compile; the slot points nowhere
     ArrayHead(chain, "KXS_RGBA", prefix, owner);
     for (int32_t i = 0; i < count; ++i)
-        kxwPrint(chain, "!gffff", "\t%s( % #.6fF, % #.6fF, % #.6fF, % #.6fF ),\n",
+        kxcPrint(chain, "!gffff", "\t%s( % #.6fF, % #.6fF, % #.6fF, % #.6fF ),\n",
                  {macro, c[i].r, c[i].g, c[i].b, c[i].a});
     kxcOutputArrayEnd(chain);
 }
@@ -102,7 +102,7 @@ void TexArray(KXWriter* chain, const char* macro, const char* prefix, const Owne
     if (count <= 0) return;  // an empty C array would not compile; the slot points nowhere
     ArrayHead(chain, "KXS_TEXCOORD", prefix, owner);
     for (int32_t i = 0; i < count; ++i)
-        kxwPrint(chain, "!gff", "\t%s( % #.6fF, % #.6fF ),\n", {macro, t[i].u, t[i].v});
+        kxcPrint(chain, "!gff", "\t%s( % #.6fF, % #.6fF ),\n", {macro, t[i].u, t[i].v});
     kxcOutputArrayEnd(chain);
 }
 
@@ -132,7 +132,7 @@ void CombinedArray(KXWriter* chain, const Form& f, const Owner& owner, const KXC
             auto entry = [&](int32_t j) { return kxcArrayAt(l->weights, k * l->weightsPerVertex + j); };
             if (weights == 2) {
                 const KXC_WEIGHT a = entry(0), b = entry(1);
-                kxwPrint(chain, "!g!giif", "%s%s( %d, %d, % #.6fF )\n",
+                kxcPrint(chain, "!g!giif", "%s%s( %d, %d, % #.6fF )\n",
                          {"\t\t", "CMN_VTX_WGT2", a.node, b.node == -1 ? a.node : b.node, a.weight});
             } else {
                 kxwPrintText(chain, "%s%s(\n", {"\t\t", "CMN_VTX_WGT4"});
@@ -141,7 +141,7 @@ void CombinedArray(KXWriter* chain, const Form& f, const Owner& owner, const KXC
                     const KXC_WEIGHT w = entry(j);
                     const int32_t node = j == 0 || w.node != -1 ? w.node : previous;
                     previous = node;
-                    kxwPrint(chain, "!g!gif", j < 3 ? "%s%s( %d, % #.6fF ),\n" : "%s%s( %d, % #.6fF )\n",
+                    kxcPrint(chain, "!g!gif", j < 3 ? "%s%s( %d, % #.6fF ),\n" : "%s%s( %d, % #.6fF )\n",
                              {"\t\t\t", "CMN_VTX_WGT", node, w.weight});
                 }
                 kxwPrintText(chain, "%s)\n", {"\t\t"});

@@ -157,27 +157,32 @@ float FrameOf(const KXC_MOTION* m, int32_t index) {
     return KeyReader{static_cast<const uint8_t*>(m->keys) + stride * size_t(index)}.Float(0);
 }
 
-// A 16-bit frame: frame + 0.5 rounded down, kept inside 16 bits.
+// A 16-bit frame: frame + 0.5 rounded down. The conversion refuses frames
+// beyond 16 bits; one that still arrives is reported, which drops the
+// output, rather than clamped without a word.
 int32_t Frame16(float frame) {
     const double v = std::floor(double(frame) + 0.5);
-    if (!(v >= -32768.0)) return v != v ? 0 : -32768;
-    return v > 32767.0 ? 32767 : int32_t(v);
+    if (v >= -32768.0 && v <= 32767.0) return int32_t(v);
+    if (kxcGetLastError() == 0)
+        kxcError(KXC_ERR_SCENE_DATA, "Key frame %.1f does not fit in a 16-bit frame: the output is not written.",
+                 double(frame));
+    return v != v ? 0 : v < 0 ? -32768 : 32767;
 }
 
 void OutputFrame(KXWriter* chain, uint32_t frameForm, float frame) {
     if (frameForm == 2) kxwPrint(chain, "!gs", "%s( % 6d )", {"MFRM_S16", Frame16(frame)});
-    else kxwPrint(chain, "!gf", "%s( % #.6fF )", {"MFRM_FLT", frame});
+    else kxcPrint(chain, "!gf", "%s( % #.6fF )", {"MFRM_FLT", frame});
 }
 
 void OutputOneValue(KXWriter* chain, uint32_t angleWidth, float value) {
     if (angleWidth == 8) {
         kxwPrintBinary(chain, "i", {kxcAngle32(value)});
-        kxwPrintText(chain, ", %s( % #.6fF )", {"MVAL_A32", kxcDegrees(value)});
+        kxcPrintText(chain, ", %s( % #.6fF )", {"MVAL_A32", kxcDegrees(value)});
     } else if (angleWidth == 0x10) {
         kxwPrintBinary(chain, "s", {kxcAngle16(value)});
-        kxwPrintText(chain, ", %s( % #.6fF )", {"MVAL_A16", kxcDegrees(value)});
+        kxcPrintText(chain, ", %s( % #.6fF )", {"MVAL_A16", kxcDegrees(value)});
     } else {
-        kxwPrint(chain, "!gf", ", %s( % #.6fF )", {"MVAL_FLT", value});
+        kxcPrint(chain, "!gf", ", %s( % #.6fF )", {"MVAL_FLT", value});
     }
 }
 
@@ -186,12 +191,12 @@ void OutputThreeValues(KXWriter* chain, uint32_t angleWidth, const KeyReader& k)
     const char* text = ", %s( % #.6fF, % #.6fF, % #.6fF )";
     if (angleWidth == 8) {
         kxwPrintBinary(chain, "iii", {kxcAngle32(x), kxcAngle32(y), kxcAngle32(z)});
-        kxwPrintText(chain, text, {"MVAL_A32_3", kxcDegrees(x), kxcDegrees(y), kxcDegrees(z)});
+        kxcPrintText(chain, text, {"MVAL_A32_3", kxcDegrees(x), kxcDegrees(y), kxcDegrees(z)});
     } else if (angleWidth == 0x10) {
         kxwPrintBinary(chain, "sss", {kxcAngle16(x), kxcAngle16(y), kxcAngle16(z)});
-        kxwPrintText(chain, text, {"MVAL_A16_3", kxcDegrees(x), kxcDegrees(y), kxcDegrees(z)});
+        kxcPrintText(chain, text, {"MVAL_A16_3", kxcDegrees(x), kxcDegrees(y), kxcDegrees(z)});
     } else {
-        kxwPrint(chain, "!gfff", text, {"MVAL_FLT_3", x, y, z});
+        kxcPrint(chain, "!gfff", text, {"MVAL_FLT_3", x, y, z});
     }
 }
 
@@ -277,10 +282,10 @@ bool kxcOutputMotionKeys(KXWriter* chain, const KXC_MOTION* m, int32_t motionTyp
         else kxwPrintText(chain, "\t%s( ", {row});
         OutputFrame(chain, frameForm, k.Float(0));
         switch (m->keyType) {
-            case 1: kxwPrint(chain, "!gff", ", %s( % #.6fF, % #.6fF )", {"MVAL_FLT_2", k.Float(1), k.Float(2)}); break;
+            case 1: kxcPrint(chain, "!gff", ", %s( % #.6fF, % #.6fF )", {"MVAL_FLT_2", k.Float(1), k.Float(2)}); break;
             case 2: OutputThreeValues(chain, angleWidth, k); break;
             case 3:
-                kxwPrint(chain, "!gffff", ", %s( % #.6fF, % #.6fF, % #.6fF, % #.6fF )",
+                kxcPrint(chain, "!gffff", ", %s( % #.6fF, % #.6fF, % #.6fF, % #.6fF )",
                          {"MVAL_FLT_4", k.Float(1), k.Float(2), k.Float(3), k.Float(4)});
                 break;
             case 4: OutputOneValue(chain, bezier && angleWidth != 8 ? 0 : angleWidth, k.Float(1)); break;
@@ -293,22 +298,22 @@ bool kxcOutputMotionKeys(KXWriter* chain, const KXC_MOTION* m, int32_t motionTyp
             kxwPrintText(chain, ",\n\t\t%s( ", {"MHDL_BZR"});
             if (angleWidth == 8) {
                 kxwPrintBinary(chain, "ffff", {h.inX, AngleAsFloat(h.inY), h.outX, AngleAsFloat(h.outY)});
-                kxwPrintText(chain, "%s( % #.6fF, % #.6fF ), ", {"BZR_IN_A32", h.inX, kxcDegrees(h.inY)});
-                kxwPrintText(chain, "%s( % #.6fF, % #.6fF ) ", {"BZR_OUT_A32", h.outX, kxcDegrees(h.outY)});
+                kxcPrintText(chain, "%s( % #.6fF, % #.6fF ), ", {"BZR_IN_A32", h.inX, kxcDegrees(h.inY)});
+                kxcPrintText(chain, "%s( % #.6fF, % #.6fF ) ", {"BZR_OUT_A32", h.outX, kxcDegrees(h.outY)});
             } else {
-                kxwPrint(chain, "!gff", "%s( % #.6fF, % #.6fF ), ", {"BZR_IN", h.inX, h.inY});
-                kxwPrint(chain, "!gff", "%s( % #.6fF, % #.6fF ) ", {"BZR_OUT", h.outX, h.outY});
+                kxcPrint(chain, "!gff", "%s( % #.6fF, % #.6fF ), ", {"BZR_IN", h.inX, h.inY});
+                kxcPrint(chain, "!gff", "%s( % #.6fF, % #.6fF ) ", {"BZR_OUT", h.outX, h.outY});
             }
             kxwPrintText(chain, ")\n%s),\n", {"\t"});
         } else if (siSpline) {
             kxwPrintText(chain, ",\n\t\t%s( ", {"MHDL_SISP"});
             if (angleWidth == 8 || angleWidth == 0x10) {
                 kxwPrintBinary(chain, "ff", {AngleAsFloat(h.inX), AngleAsFloat(h.outX)});
-                kxwPrintText(chain, "%s( % #.6fF ), ", {"SISP_IN_A32", kxcDegrees(h.inX)});
-                kxwPrintText(chain, "%s( % #.6fF ) ", {"SISP_OUT_A32", kxcDegrees(h.outX)});
+                kxcPrintText(chain, "%s( % #.6fF ), ", {"SISP_IN_A32", kxcDegrees(h.inX)});
+                kxcPrintText(chain, "%s( % #.6fF ) ", {"SISP_OUT_A32", kxcDegrees(h.outX)});
             } else {
-                kxwPrint(chain, "!gf", "%s( % #.6fF ), ", {"SISP_IN", h.inX});
-                kxwPrint(chain, "!gf", "%s( % #.6fF ) ", {"SISP_OUT", h.outX});
+                kxcPrint(chain, "!gf", "%s( % #.6fF ), ", {"SISP_IN", h.inX});
+                kxcPrint(chain, "!gf", "%s( % #.6fF ) ", {"SISP_OUT", h.outX});
             }
             kxwPrintText(chain, ")\n%s),\n", {"\t"});
         } else {

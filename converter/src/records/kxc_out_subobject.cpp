@@ -88,9 +88,9 @@ void kxcOutputSubObjectList(KXWriter* chain, const KXC_OBJECT* object) {
                 const auto it = listIndex.find(g->meshset);
                 const int32_t vtxList = it != listIndex.end() ? it->second : -1;
                 kxwPrintText(chain, "%s%s(\n", {"\t", "MSST"});
-                kxwPrint(chain, "!gfff", "\t\t%s( % #.6fF, % #.6fF, % #.6fF ),\n",
+                kxcPrint(chain, "!gfff", "\t\t%s( % #.6fF, % #.6fF, % #.6fF ),\n",
                          {"MSST_CENTER", g->vector.x, g->vector.y, g->vector.z});
-                kxwPrint(chain, "!gf", "\t\t%s( % #.6fF ),\n", {"MSST_RADIUS", g->radius});
+                kxcPrint(chain, "!gf", "\t\t%s( % #.6fF ),\n", {"MSST_RADIUS", g->radius});
                 PrintIndexField(chain, "MSST_NODE", "KXD_NODEIDX_NIL", e.node);
                 PrintIndexField(chain, "MSST_MATRIX", "KXD_MTXIDX_NIL", e.matrix);
                 kxwPrint(chain, "!gi", "\t\t%s( %d ),\n", {"MSST_MATERIAL", g->materialIndex});

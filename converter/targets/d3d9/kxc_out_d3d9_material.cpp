@@ -154,7 +154,7 @@ void PrintFlagField(KXWriter* chain, const char* macro, uint32_t word, const KXC
 }
 
 void PrintColor4(KXWriter* chain, const char* macro, const KXC_COLOR& c) {
-    kxwPrint(chain, "!gffff", "\t\t%s( % #.6fF, % #.6fF, % #.6fF, % #.6fF ),\n", {macro, c.r, c.g, c.b, c.a});
+    kxcPrint(chain, "!gffff", "\t\t%s( % #.6fF, % #.6fF, % #.6fF, % #.6fF ),\n", {macro, c.r, c.g, c.b, c.a});
 }
 
 uint32_t MapKindBit(int32_t kind) { return kind >= 0 && kind < 20 ? kMapKindBits[kind] : 0; }
@@ -216,8 +216,8 @@ void kxcOutputMaterialColor(KXWriter* chain, const KXC_MATERIAL* m) {
     PrintColor4(chain, "MAT_STD_DIFFUSE", m->diffuse);
     PrintColor4(chain, "MAT_STD_SPECULAR", m->specular);
     PrintColor4(chain, "MAT_STD_EMISSION", m->emission);
-    kxwPrint(chain, "!gf", "\t\t%s( % #.6fF ),\n", {"MAT_STD_SHININESS", Shininess(m)});
-    kxwPrint(chain, "!gf", "\t\t%s( % #.6fF )\n", {"MAT_STD_SPECINTEN", m->specularLevel});
+    kxcPrint(chain, "!gf", "\t\t%s( % #.6fF ),\n", {"MAT_STD_SHININESS", Shininess(m)});
+    kxcPrint(chain, "!gf", "\t\t%s( % #.6fF )\n", {"MAT_STD_SPECINTEN", m->specularLevel});
     kxwPrintText(chain, "\t),\n");
     kxcOutputArrayEnd(chain);
 }
@@ -289,7 +289,7 @@ uint32_t kxcOutputMaterialTexMaps(KXWriter* chain, const KXC_MATERIAL* m) {
             kxwPrintText(chain, "{\n\t%s(\n", {"TEX_LOD_PARAM"});
             // The comma keeps the two fields apart in C source.
             kxwPrint(chain, "!g!gi", "%s%s( %d ),\n", {"\t\t", "TEX_MAX_LEVEL", t.mipmapBaseLevel});
-            kxwPrint(chain, "!g!gf", "%s%s( % #.6fF )\n", {"\t\t", "TEX_LOD_BIAS", t.lodBias});
+            kxcPrint(chain, "!g!gf", "%s%s( % #.6fF )\n", {"\t\t", "TEX_LOD_BIAS", t.lodBias});
             kxwPrintText(chain, "\t),\n");
             kxcOutputArrayEnd(chain);
         }
@@ -316,9 +316,9 @@ uint32_t kxcOutputMaterialTexMaps(KXWriter* chain, const KXC_MATERIAL* m) {
         } else {
             kxwPrint(chain, "!gi", "\t\t%s( %d ),\n", {"TEX_STD_TEXCOORD", t.uvSetId});
         }
-        kxwPrint(chain, "!gf", "\t\t%s( % #.6fF ),\n", {"TEX_STD_BLEND", t.factors[4]});
-        kxwPrint(chain, "!gff", "\t\t%s( % #.6fF, % #.6fF ),\n", {"TEX_STD_OFFSET", t.offsetU, t.offsetV});
-        kxwPrint(chain, "!gff", "\t\t%s( % #.6fF, % #.6fF ),\n", {"TEX_STD_SCALE", t.scaleU, t.scaleV});
+        kxcPrint(chain, "!gf", "\t\t%s( % #.6fF ),\n", {"TEX_STD_BLEND", t.factors[4]});
+        kxcPrint(chain, "!gff", "\t\t%s( % #.6fF, % #.6fF ),\n", {"TEX_STD_OFFSET", t.offsetU, t.offsetV});
+        kxcPrint(chain, "!gff", "\t\t%s( % #.6fF, % #.6fF ),\n", {"TEX_STD_SCALE", t.scaleU, t.scaleV});
         PrintEnumField(chain, "TEX_STD_WRAP_S", kWrapModes, t.wrapU, 0);
         PrintEnumField(chain, "TEX_STD_WRAP_T", kWrapModes, t.wrapV, 0);
         kxwPrint(chain, "!g!i!i!i!ii", "\t\t%s( 0x%02x, 0x%02x, 0x%02x, 0x%02x ),\n",

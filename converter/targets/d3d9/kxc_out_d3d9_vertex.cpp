@@ -145,11 +145,11 @@ Blend VertexBlend(const KXC_MESH* l, const KXC_POLYVERTEX& v) {
 
 void PrintPacked3(KXWriter* chain, const char* macro, float x, float y, float z, uint32_t word) {
     kxwPrintBinary(chain, "i", {word});
-    kxwPrintText(chain, "\t%s( %fF, %fF, %fF ),\n", {macro, x, y, z});
+    kxcPrintText(chain, "\t%s( %fF, %fF, %fF ),\n", {macro, x, y, z});
 }
 
 void PrintFloat3(KXWriter* chain, const char* macro, const KXC_FLOAT3& v) {
-    kxwPrint(chain, "!gfff", "\t%s( %fF, %fF, %fF ),\n", {macro, v.x, v.y, v.z});
+    kxcPrint(chain, "!gfff", "\t%s( %fF, %fF, %fF ),\n", {macro, v.x, v.y, v.z});
 }
 
 void PrintDirection(KXWriter* chain, bool packed, const char* floatMacro, const char* packMacro,
@@ -370,7 +370,7 @@ void kxcOutputVertexArrayDX(KXWriter* chain, const KXC_OBJECT*, const KXC_MESH* 
         for (int32_t k = 0; k < sets; ++k) {
             const KXC_FLOAT2 uv = k < v.uvCount ? At(l->uvs, v.uv[k]) : KXC_FLOAT2{};
             if (uvFormat == 2) {
-                kxwPrint(chain, "!gff", "\t%s( %fF, %fF ),\n", {kStF[k], uv.u, uv.v});
+                kxcPrint(chain, "!gff", "\t%s( %fF, %fF ),\n", {kStF[k], uv.u, uv.v});
             } else if (uvFormat == 3) {
                 const uint16_t hu = kxcFloatToHalf(FloatBits(uv.u)), hv = kxcFloatToHalf(FloatBits(uv.v));
                 kxwPrint(chain, "!gss", "\t%s( 0x%04x, 0x%04x ),\n", {kStP[k], hu, hv});
