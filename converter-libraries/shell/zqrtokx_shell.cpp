@@ -95,7 +95,7 @@ ZQRTOKX_EXPORT const char** ZqrToKxGetVersionList(int* count) {
     static const std::string shell = Banner("Zqr to KXC for ", " Version 1.32.00 Build: ");
     static const char* list[ZQRTOKX_VERSION_COUNT];
     list[0] = zqSysGetVersion();
-    list[1] = kxcGetVersion();
+    list[1] = zqcVersionText(&zqrtokxRow());
     list[2] = nameAttr.c_str();
     list[3] = TvoGetVersion();
     list[4] = "Pixlo Ver 0.66.33 Build:Apr 16 2009 21:09:13";

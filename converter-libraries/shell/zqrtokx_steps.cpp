@@ -17,6 +17,7 @@ int OutputEffectLists(const KXC_SCENE* scene, const KXRConvertOptions* o) {
     // The effect lists keep the row's byte order whatever reverseEndian says.
     const KXEffectListTarget target{zqcTargetLetter(o), t.bigEndian};
     const std::string header = zqcOutputHeaderText(scene);
+    zqcSetActivity("writing the effect lists");
     for (int32_t i = 0; i < scene->objects.count; ++i) {
         if (!TakesEffectList(scene->objects[i])) continue;
         if (const int code = zqcOutputEffectListFile(&scene->objects[i], o, target, header)) return code;
@@ -48,6 +49,18 @@ int zqrtokxRunCommonSteps(ZQCContext* context, const KXRConvertOptions* o) {
 
 int zqrtokxRunEffectListSteps(ZQCContext* context, const KXRConvertOptions* o) {
     if (const int code = RefuseEffectListInObjectFile(o)) return code;
+    // A run that could not write all it was asked for leaves nothing behind,
+    // so it is refused before any folder or file is made.
+    if (AnyRecordBesidesEffectLists(o)) {
+        const ZQCTarget& t = zqrtokxRow();
+        zqcCallPhase(KXC_PHASE_CONVERT);
+        kxcError(KXC_ERR_FLAG_MAPPING,
+                 "%s: %s are not available in this build; nothing was written. Only the effect lists can be "
+                 "converted: turn the other outputs off.",
+                 t.libraryName, t.missing);
+        zqcResetProgress();
+        return KXC_ERR_FLAG_MAPPING;
+    }
     const std::string folder = o->outputDirName;
     if (!folder.empty()) zqcMakeDirectories(folder.c_str());
 
@@ -62,12 +75,6 @@ int zqrtokxRunEffectListSteps(ZQCContext* context, const KXRConvertOptions* o) {
         zqcCallPhase(KXC_PHASE_OUTPUT);
         zqcAddPhaseDone(3);
         code = OutputEffectLists(context->scene, o);
-    }
-    if (code == 0 && AnyRecordBesidesEffectLists(o)) {
-        const ZQCTarget& t = zqrtokxRow();
-        kxcError(KXC_ERR_FLAG_MAPPING, "%s: %s are not available in this build; only the effect lists were written.",
-                 t.libraryName, t.missing);
-        code = KXC_ERR_FLAG_MAPPING;
     }
     zqcResetProgress();
     return code;

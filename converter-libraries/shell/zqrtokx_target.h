@@ -27,5 +27,5 @@ const ZQCTarget& zqrtokxRow();
 // back-end fails naming it), then the separate effect list files.
 int zqrtokxRunCommonSteps(ZQCContext* context, const KXRConvertOptions* options);
 // Conversion and textures, then only the effect list files; any other record
-// kind asked for fails naming what is missing.
+// kind asked for fails naming what is missing, before anything is written.
 int zqrtokxRunEffectListSteps(ZQCContext* context, const KXRConvertOptions* options);

@@ -17,12 +17,14 @@ struct Record {
     std::vector<int> phases;
     std::vector<std::pair<int, std::string>> errors;
     std::vector<std::string> written;
+    std::string log;
 };
 Record g_record;
 
 void OnPhase(int phase) { g_record.phases.push_back(phase); }
 void OnError(int code, const char* text) { g_record.errors.emplace_back(code, text ? text : ""); }
 void OnOutputFile(KXCOutputFileInfo* info) { g_record.written.push_back(info->path); }
+void OnLog(const char* text) { g_record.log += text; }
 
 std::string Errors() {
     std::string all;
@@ -36,6 +38,7 @@ public:
         if (!lib_.Loaded()) return;
         lib_.Get<void (*)(KXCErrorCallback)>("kxcSetErrorCallback")(OnError);
         lib_.Get<void (*)(KXCOutputFileCallback)>("kxcSetOutputFileCallback")(OnOutputFile);
+        lib_.Get<void (*)(KXCMessageCallback)>("kxcSetPrintLogCallback")(OnLog);
         lib_.Get<ZqrToKxSetProgressCallbackFunc>("ZqrToKxSetProgressCallback")(OnPhase);
         // The host holds a record of the current option build, as the Maya
         // plug-ins do; the library takes it by field name into its own.
@@ -163,6 +166,7 @@ TEST(ConverterLibraryRun, TargetsWithoutBackEndFailNamingWhatIsMissing) {
 TEST(ConverterLibraryRun, DirectXFamilyWritesEffectLists) {
     struct Case {
         const char* library;
+        const char* targetText;
         bool reverseEndian;
         const char* binary;  // file name of the separate binary effect list
         const char* info;
@@ -170,10 +174,10 @@ TEST(ConverterLibraryRun, DirectXFamilyWritesEffectLists) {
         bool bigEndian;        // byte order of the data
         bool onlyEffectLists;  // the other records are not built for the target
     } cases[] = {
-        {"ZqrToKxX360", false, "tri.eke", "KEIF", "KEEF", true, true},
-        {"ZqrToKxXB", false, "tri.xke", "KXIF", "KXEF", false, true},
-        {"ZqrToKxXB", true, "tri.yke", "KYIF", "KYEF", false, true},
-        {"ZqrToKxDXG20", false, "tri.zke", "KZIF", "KZEF", false, false},
+        {"ZqrToKxX360", "Xbox360", false, "tri.eke", "KEIF", "KEEF", true, true},
+        {"ZqrToKxXB", "DirectX Generation1.1", false, "tri.xke", "KXIF", "KXEF", false, true},
+        {"ZqrToKxXB", "DirectX Generation1.1", true, "tri.yke", "KYIF", "KYEF", false, true},
+        {"ZqrToKxDXG20", "DirectX Generation2.0", false, "tri.zke", "KZIF", "KZEF", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.binary);
@@ -186,14 +190,21 @@ TEST(ConverterLibraryRun, DirectXFamilyWritesEffectLists) {
         target.Options().reverseEndian = c.reverseEndian;
         Scene scene = TriangleScene(false);
         AddCustomShaders(&scene, {{"shaders/glass.fx", "Glass"}}, 0);
-        const int code = target.Output(&scene.scene);
         if (c.onlyEffectLists) {
-            EXPECT_NE(code, 0) << "the object records were asked for";
+            // Asked for the object records too, the run fails and leaves none
+            // of its files behind.
+            EXPECT_EQ(target.Output(&scene.scene), 9999);
             ASSERT_EQ(g_record.errors.size(), 1u);
-            EXPECT_NE(g_record.errors[0].second.find("only the effect lists were written"), std::string::npos);
-        } else {
-            EXPECT_EQ(code, 0) << Errors();
+            EXPECT_NE(g_record.errors[0].second.find("nothing was written"), std::string::npos) << Errors();
+            EXPECT_TRUE(dir.Files().empty()) << ::testing::PrintToString(dir.Files());
+            EXPECT_TRUE(g_record.written.empty());
+            target.Options().outputObject = target.Options().outputLight = target.Options().outputCamera = 0;
+            target.Options().outputNodeMotion = target.Options().outputNodeNameList = 0;
         }
+        EXPECT_EQ(target.Output(&scene.scene), 0) << Errors();
+        EXPECT_NE(g_record.log.find(std::string("\nKX Converter for ") + c.targetText + " Version 1.31.00 Build: "),
+                  std::string::npos)
+            << g_record.log;
         const std::vector<uint8_t> bytes = dir.Bytes(c.binary);
         ASSERT_GE(bytes.size(), 4u) << ::testing::PrintToString(dir.Files());
         const std::vector<std::string> ids = ChunkIds(bytes);

@@ -97,14 +97,15 @@ TEST(ConverterLibrary, EveryLibraryExportsTheInterfaceAndItsTexts) {
         const char** list = lib.Get<ZqrToKxGetVersionListFunc>("ZqrToKxGetVersionList")(&count);
         ASSERT_EQ(count, 7);
         EXPECT_STREQ(list[0], zqSysGetVersion()) << "the same scene library build as the host's";
-        EXPECT_TRUE(StartsWith(list[1], "KX Converter ")) << list[1];
+        EXPECT_TRUE(StartsWith(list[1], std::string("KX Converter for ") + row.targetText + " Version 1.31.00 Build: "))
+            << list[1];
         EXPECT_TRUE(StartsWith(list[2], "KX Material Name Attribute Version 0.32.00 Build:")) << list[2];
         EXPECT_TRUE(StartsWith(list[3], "Tvo Ver 0.01.09 Build:")) << list[3];
         EXPECT_STREQ(list[4], "Pixlo Ver 0.66.33 Build:Apr 16 2009 21:09:13");
         EXPECT_TRUE(StartsWith(list[5], std::string("Zqr to KXC for ") + row.targetText + " Version 1.32.00 Build: "))
             << list[5];
         EXPECT_TRUE(StartsWith(list[6], "KXResource Version 0.87.01 Build: ")) << list[6];
-        for (int i : {2, 5, 6}) EXPECT_TRUE(Stamped(list[i])) << list[i];
+        for (int i : {1, 2, 5, 6}) EXPECT_TRUE(Stamped(list[i])) << list[i];
         EXPECT_STREQ(list[6], lib.Get<const char* (*)()>("kxrGetVersion")());
         EXPECT_EQ(lib.Get<int32_t (*)()>("kxrGetVersionNo")(), 8701);
         EXPECT_EQ(lib.Get<ZqrToKxGetVersionListFunc>("ZqrToKxGetVersionList")(nullptr), list);

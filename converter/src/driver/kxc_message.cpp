@@ -5,6 +5,7 @@
 
 #include "zqc.h"
 #include "driver/zqc_internal.h"
+#include "driver/zqc_target.h"
 
 namespace {
 
@@ -15,6 +16,9 @@ KXCPhaseCallback g_phase = nullptr;
 KXCOutputFileCallback g_outputFile = nullptr;
 KXCOverwriteCallback g_overwrite = nullptr;
 int g_lastError = 0;
+// Every error reported so far; a step that fails without adding one is named
+// by the driver instead.
+unsigned g_errorCount = 0;
 // Log text after the last newline, waiting for its line to be completed.
 std::string g_pendingLog;
 std::string g_creator;
@@ -53,6 +57,8 @@ KXCOverwriteCallback zqcOverwriteCallback() { return g_overwrite; }
 
 void zqcDiscardPendingLog() { g_pendingLog.clear(); }
 
+unsigned zqcReportedErrorCount() { return g_errorCount; }
+
 extern "C" {
 
 void kxcSetErrorCallback(KXCErrorCallback callback) { g_error = callback; }
@@ -64,6 +70,7 @@ void kxcSetOverwriteCallback(KXCOverwriteCallback callback) { g_overwrite = call
 
 void kxcError(int code, const char* format, ...) {
     g_lastError = code;
+    ++g_errorCount;
     if (!g_error) return;
     va_list args;
     va_start(args, format);
@@ -132,9 +139,7 @@ int zqcCheckSceneError(int result, const char* format, ...) {
     return 0;
 }
 
-const char* kxcGetVersion(void) {
-    return "KX Converter DXG20 Version 1.00.00 Build: " __DATE__ " " __TIME__;
-}
+const char* kxcGetVersion(void) { return zqcVersionText(zqcCurrentTarget()); }
 
 const char* kxcGetCreatorText(void) { return g_creator.c_str(); }
 

@@ -5,6 +5,7 @@
 
 #include "kxr.h"
 #include "platform/path.h"
+#include "records/kxc_out_common.h"
 #include "driver/zqc_internal.h"
 #include "driver/zqc_stages.h"
 #include "driver/zqc_target.h"
@@ -31,6 +32,13 @@ bool AnyObjectOption(const KXRConvertOptions* o) {
 
 bool AnyNodeMotionOption(const KXRConvertOptions* o) {
     return o->outputNodeMotion || o->outputNodeUserDataMotion || o->outputNodeHideMotion;
+}
+
+// What the run is doing, to name a step that fails without a message.
+std::string g_activity;
+
+bool NothingRead(const KXC_SCENE* scene) {
+    return scene->objects.count == 0 && scene->cameras.count == 0 && scene->lights.count == 0;
 }
 
 bool IsDirectory(const std::string& path) {
@@ -75,6 +83,8 @@ void zqcSetCurrentScene(KXC_SCENE* scene) { g_progress.scene = scene; }
 
 void zqcAddPhaseDone(int entry) { g_progress.counts[entry].done += 1; }
 
+void zqcSetActivity(const std::string& what) { g_activity = what; }
+
 int zqcGetProgressStepCount(int phase, const KXC_SCENE* scene, const KXRConvertOptions* o) {
     const int n = scene->objects.count, c = scene->cameras.count, l = scene->lights.count;
     int count = 0;
@@ -118,7 +128,11 @@ extern "C" int zqcConvertScene(ZQR_HANDLE scene, const KXRConvertOptions* option
 
 int zqcRun(ZQR_HANDLE scene, const KXRConvertOptions* options, ZQCStepFunction steps) {
     ZQCContext context;
-    if (zqcCreateContext(&context) != 0) return KXC_ERR_MEMORY;
+    if (zqcCreateContext(&context) != 0) {
+        kxcError(KXC_ERR_MEMORY, "Memory allocation error.[Conversion Context]");
+        return KXC_ERR_MEMORY;
+    }
+    kxcResetCNameLog();
 
     // Angles are handled in radians; a degree scene is delivered converted.
     // There is no way to ask the library for the unit in force, so it goes
@@ -128,10 +142,19 @@ int zqcRun(ZQR_HANDLE scene, const KXRConvertOptions* options, ZQCStepFunction s
     const bool unitChanged = unit == 1;
     if (unitChanged) zqSysSetAngleUnit(0);
 
-    // A scene that could not be read is not converted: the run fails with
-    // the reader's code rather than writing files from partial data.
+    // The parts of a scene that could not be read were reported and are left
+    // out; the rest converts. Only a scene of which nothing could be read
+    // ends the run here.
+    zqcSetActivity("reading the scene");
     int code = zqcReadSceneInfo(scene, context.scene, options);
-    if (code == 0) code = steps(&context, options);
+    if (code != 0 && NothingRead(context.scene)) {
+        kxcError(code, "The scene could not be read; nothing was converted.");
+    } else {
+        const unsigned reported = zqcReportedErrorCount();
+        code = steps(&context, options);
+        if (code != 0 && zqcReportedErrorCount() == reported)
+            kxcError(code, "Conversion failed while %s.", g_activity.c_str());
+    }
 
     zqcFreeContext(&context);
     zqcResetProgress();
@@ -177,11 +200,13 @@ int zqcRunSteps(ZQCContext* context, const KXRConvertOptions* options) {
     if (code == 0) {
         zqcCallPhase(KXC_PHASE_TEXTURE);
         zqcAddPhaseDone(2);
+        zqcSetActivity("converting the textures");
         code = zqcConvertTextures(context->scene, options);
     }
     if (code == 0) {
         zqcCallPhase(KXC_PHASE_OUTPUT);
         zqcAddPhaseDone(3);
+        zqcSetActivity("writing the output files");
         code = zqcOutputFiles(context->scene, options);
     }
     zqcResetProgress();
@@ -258,16 +283,20 @@ int ConvertObjectRoad(KXC_SCENE* scene, const KXRConvertOptions* o) {
             if ((code = zqcPrefixName(scene->name.c_str(), &objects[i].name)) != 0) return code;
     }
     for (int32_t i = 0; i < objects.count; ++i) {
+        zqcSetActivity(zqcFormat("reading the node tags of object \"%s\"", objects[i].name.c_str()));
         if ((code = zqcApplyNodeNameTags(&objects[i], o)) != 0) return code;
         Step();
     }
-    for (int32_t i = 0; i < objects.count; ++i)
+    for (int32_t i = 0; i < objects.count; ++i) {
+        zqcSetActivity(zqcFormat("marking the nodes of object \"%s\"", objects[i].name.c_str()));
         if ((code = zqcMarkNodeUsage(&objects[i], o)) != 0) return code;
+    }
 
     const int32_t n = objects.count;
     zqcRemoveSkippedObjects(scene);
     const int32_t m = objects.count;
 
+    zqcSetActivity("collecting the motion base information");
     if ((code = zqcCreateMotBaseInfo(scene, o)) != 0) return code;
 
     const bool scaling = o->globalScale != 1.0f && (o->outputObject || o->outputNodeMotion);
@@ -279,6 +308,7 @@ int ConvertObjectRoad(KXC_SCENE* scene, const KXRConvertOptions* o) {
         }
     }
     for (int32_t i = 0; i < m; ++i) {
+        zqcSetActivity(zqcFormat("preparing object \"%s\"", objects[i].name.c_str()));
         if ((code = zqcPrepareObject(&objects[i], o)) != 0) return code;
         Step();
     }
@@ -287,8 +317,10 @@ int ConvertObjectRoad(KXC_SCENE* scene, const KXRConvertOptions* o) {
     if (m < n) Jump((n - m) * (scaling ? 2 : 1));
 
     zqcFillMotBaseInfo(scene);
+    zqcSetActivity("writing the motion base information");
     if (o->outputObject && o->outputMotBaseInfo && (code = zqcWriteMotBaseInfo(o)) != 0) return code;
     if (o->outputNodeMotion && o->extractDiffMotion && o->loadMotBaseInfo) {
+        zqcSetActivity("loading the motion base information");
         int sorted = 0;
         if ((code = zqcLoadMotBaseInfo(o, &sorted)) != 0) return code;
         if (o->sortSiblingNode && !sorted) kxcWarning("Sibling nodes are not sorted in the motion base information.");
@@ -297,8 +329,9 @@ int ConvertObjectRoad(KXC_SCENE* scene, const KXRConvertOptions* o) {
 
     for (int32_t i = 0; i < m; ++i) {
         KXC_OBJECT* obj = &objects[i];
+        zqcSetActivity(zqcFormat("converting object \"%s\"", obj->name.c_str()));
         if ((code = zqcMakeValidName(&obj->name)) != 0) return code;
-        if ((code = zqcCheckNodeNameConflicts(obj)) != 0) return code;
+        if ((code = zqcCheckNodeNameConflicts(obj, o)) != 0) return code;
         if ((o->outputMorphTargetList || o->outputMorphWtMotion) && (code = zqcMakeMorphTargetNames(obj, o)) != 0)
             return code;
         if (o->outputObject) {
@@ -334,6 +367,7 @@ int ConvertObjectRoad(KXC_SCENE* scene, const KXRConvertOptions* o) {
     // Split-off objects are appended, so walk only the objects that were there.
     for (int32_t i = 0; i < m; ++i) {
         if (!(objects[i].flags & ZQC_OBJECT_SEPARATE_NODES)) continue;
+        zqcSetActivity(zqcFormat("separating the node tree of object \"%s\"", objects[i].name.c_str()));
         code = zqcSeparateNodes(scene, i);
         if (code == KXC_ERR_MEMORY) kxcError(KXC_ERR_MEMORY, "Memory allocation error.");
         if (code != 0) return code;
@@ -350,6 +384,7 @@ int zqcConvertObjects(KXC_SCENE* scene, const KXRConvertOptions* o) {
     zqcSetProgressStep(ZQC_PROGRESS_CONVERT, zqcGetProgressStepCount(0, scene, o));
     zqcReportProgress(0);
 
+    zqcSetActivity("checking the options");
     int code = zqcCheckOptions(o);
     if (code != 0) return code;
 
@@ -358,6 +393,7 @@ int zqcConvertObjects(KXC_SCENE* scene, const KXRConvertOptions* o) {
     if (o->outputLight) {
         for (int32_t i = 0; i < scene->lights.count; ++i) {
             KXC_LIGHT* light = &scene->lights[i];
+            zqcSetActivity(zqcFormat("converting light \"%s\"", light->name.c_str()));
             if (o->addSceneName && (code = zqcPrefixName(scene->name.c_str(), &light->name)) != 0) return code;
             if ((code = zqcMakeValidName(&light->name)) != 0) return code;
             if ((code = zqcPrepareLight(light, o)) != 0) return code;
@@ -370,6 +406,7 @@ int zqcConvertObjects(KXC_SCENE* scene, const KXRConvertOptions* o) {
     if (o->outputCamera) {
         for (int32_t i = 0; i < scene->cameras.count; ++i) {
             KXC_CAMERA* camera = &scene->cameras[i];
+            zqcSetActivity(zqcFormat("converting camera \"%s\"", camera->name.c_str()));
             if (o->addSceneName && (code = zqcPrefixName(scene->name.c_str(), &camera->name)) != 0) return code;
             if ((code = zqcMakeValidName(&camera->name)) != 0) return code;
             if (o->globalScale != 1.0f) zqcScaleCamera(camera, o->globalScale, o);

@@ -16,6 +16,8 @@ KXCOutputFileCallback zqcOutputFileCallback();
 KXCOverwriteCallback zqcOverwriteCallback();
 // Drops log text that waits for its newline.
 void zqcDiscardPendingLog();
+// How many errors have been reported since the program started.
+unsigned zqcReportedErrorCount();
 
 // ---- driver -----------------------------------------------------------------------
 using ZQCStepFunction = int (*)(ZQCContext* context, const KXRConvertOptions* options);
@@ -30,6 +32,9 @@ int zqcConvertObjects(KXC_SCENE* scene, const KXRConvertOptions* options);
 int zqcGetProgressStepCount(int phase, const KXC_SCENE* scene, const KXRConvertOptions* options);
 void zqcSetCurrentScene(KXC_SCENE* scene);
 void zqcAddPhaseDone(int entry);
+// Names what the run is doing ("converting object \"cube\""), for a step
+// that fails without a message of its own.
+void zqcSetActivity(const std::string& what);
 int zqcPrefixName(const char* prefix, KXC_TEXT* name);
 void zqcShiftMotionFrames(KXC_MOTIONLIST* list, float frame);
 void zqcRemoveSkippedObjects(KXC_SCENE* scene);

@@ -20,7 +20,9 @@ int zqcWriteMotBaseInfo(const KXRConvertOptions* options);
 int zqcLoadMotBaseInfo(const KXRConvertOptions* options, int* sorted);
 void zqcReleaseMotBaseInfo();
 int zqcMakeValidName(KXC_TEXT* name);
-int zqcCheckNodeNameConflicts(KXC_OBJECT* object);
+// Makes node names valid; two output nodes that end with the same name are a
+// conflict (101), or with assignUniqueNodeName on the later one is renamed.
+int zqcCheckNodeNameConflicts(KXC_OBJECT* object, const KXRConvertOptions* options);
 int zqcMakeMorphTargetNames(KXC_OBJECT* object, const KXRConvertOptions* options);
 int zqcConvertModel(KXC_OBJECT* object, const KXRConvertOptions* options);
 int zqcMakeValidModelNames(KXC_OBJECT* object);

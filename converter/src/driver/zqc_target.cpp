@@ -1,6 +1,9 @@
 // The row in force and what the core derives from it.
 #include "driver/zqc_target.h"
 
+#include <map>
+#include <string>
+
 #include "driver/zqc_internal.h"
 #include "kxwriter.h"
 
@@ -36,6 +39,15 @@ bool zqcTargetBigEndian(const KXRConvertOptions* options) {
 
 uint32_t zqcTargetChunkId(uint32_t dataKindBit) {
     return kxwDataChunkId(zqcTargetLetter(zqcGetOutputOptions()), dataKindBit);
+}
+
+const char* zqcVersionText(const ZQCTarget* row) {
+    // Keyed by the text, not the row: a test's own row may come and go.
+    static std::map<std::string, std::string> texts;
+    const std::string target = row && row->targetText ? row->targetText : "";
+    auto [at, added] = texts.try_emplace(target);
+    if (added) at->second = "KX Converter for " + target + " Version 1.31.00 Build: " __DATE__ " " __TIME__;
+    return at->second.c_str();
 }
 
 int zqcCheckTargetBackEnd() {

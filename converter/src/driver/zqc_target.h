@@ -87,6 +87,11 @@ bool zqcTargetBigEndian(const KXRConvertOptions* options);
 // Data chunk id of one data kind under the options of the running output.
 uint32_t zqcTargetChunkId(uint32_t dataKindBit);
 
+// The converter's version text for a row: "KX Converter for <target text>
+// Version 1.31.00 Build: <date> <time>". The text stays valid for the run of
+// the program.
+const char* zqcVersionText(const ZQCTarget* row);
+
 // 0 when the row in force has its back-end; otherwise reports 9999 naming
 // the missing back-end and returns it.
 int zqcCheckTargetBackEnd();

@@ -172,7 +172,11 @@ int zqcCheckNodeCount(const KXC_OBJECT* object) {
 int zqcCheckMeshsetVertexCounts(const KXC_OBJECT* object) {
     for (const KXC_MESH* mesh = object->meshes.head; mesh; mesh = mesh->next)
         if (mesh->polygonVertices.count > ZQC_MAX_MESHSET_VERTICES) {
+            const int32_t node = mesh->nodeIndex;
             kxcError(100, "Too many vertices in Meshset.");
+            kxcError(100, "Meshset %s has %d vertices (at most %d). object name : %s, node name : %s",
+                     mesh->name.c_str(), mesh->polygonVertices.count, ZQC_MAX_MESHSET_VERTICES, object->name.c_str(),
+                     node >= 0 && node < object->nodes.count ? object->nodes[node].name.c_str() : "");
             return 100;
         }
     return 0;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <unordered_map>
 
 #include "driver/zqc_internal.h"
 #include "driver/zqc_stages.h"
@@ -721,20 +722,49 @@ int zqcMakeValidMotionNames(KXC_MOTIONLIST* list) {
     return 0;
 }
 
-int zqcCheckNodeNameConflicts(KXC_OBJECT* object) {
+int zqcCheckNodeNameConflicts(KXC_OBJECT* object, const KXRConvertOptions* options) {
+    KXC_ARRAY<KXC_NODE>& nodes = object->nodes;
+    for (int32_t i = 0; i < nodes.count; ++i) {
+        if (zqcSetText(&nodes[i].sceneName, nodes[i].name.c_str())) return KXC_ERR_MEMORY;
+        zqcMakeValidName(&nodes[i].name);
+    }
+    const bool rename = options && options->assignUniqueNodeName;
+    // Names of the output nodes still to come: a new name must not take one.
+    std::unordered_map<std::string, int32_t> ahead;
+    if (rename)
+        for (int32_t i = 0; i < nodes.count; ++i)
+            if (nodes[i].newIndex != -1) ++ahead[nodes[i].name.c_str()];
+    std::unordered_map<std::string, int32_t> firstOf;  // final name -> first node with it
+    std::unordered_map<std::string, int32_t> dups;     // name -> later nodes that had it
     int result = 0;
-    for (int32_t i = 0; i < object->nodes.count; ++i) {
-        KXC_NODE& node = object->nodes[i];
-        if (zqcSetText(&node.sceneName, node.name.c_str())) return KXC_ERR_MEMORY;
-        zqcMakeValidName(&node.name);
+    for (int32_t i = 0; i < nodes.count; ++i) {
+        KXC_NODE& node = nodes[i];
         if (node.newIndex == -1) continue;
-        for (int32_t j = 0; j < i; ++j) {
-            const KXC_NODE& earlier = object->nodes[j];
-            if (earlier.newIndex == -1 || std::strcmp(earlier.name.c_str(), node.name.c_str()) != 0) continue;
-            kxcError(KXC_ERR_NODE_NAME, "Node Name Conflict.(\"%s\" ID %d and %d)", node.name.c_str(), j, i);
-            result = KXC_ERR_NODE_NAME;
-            break;
+        std::string name = node.name.c_str();
+        if (rename) --ahead[name];
+        auto earlier = firstOf.find(name);
+        if (earlier == firstOf.end()) {
+            firstOf.emplace(name, i);
+            continue;
         }
+        if (!rename) {
+            kxcError(KXC_ERR_NODE_NAME, "Node Name Conflict.(\"%s\" ID %d and %d)", name.c_str(), earlier->second, i);
+            result = KXC_ERR_NODE_NAME;
+            continue;
+        }
+        // The second node of a name becomes name_dup1, the third name_dup2 ...;
+        // a number whose name is already there is passed over.
+        int32_t& number = dups[name];
+        std::string unique;
+        do {
+            unique = name + "_dup" + std::to_string(++number);
+            auto a = ahead.find(unique);
+            if (firstOf.count(unique) == 0 && (a == ahead.end() || a->second <= 0)) break;
+        } while (true);
+        if (zqcSetText(&node.name, unique.c_str())) return KXC_ERR_MEMORY;
+        kxcPrintLog("%s :    Node name is changed from \"%s\" to \"%s\"\n", object->name.c_str(),
+                    node.sceneName.c_str(), unique.c_str());
+        firstOf.emplace(unique, i);
     }
     return result;
 }

@@ -12,6 +12,9 @@
 namespace {
 
 constexpr int kMaxUvSets = 4;
+// Vertices of one model whose weights fall short are named up to this many;
+// one more line counts the rest.
+constexpr int32_t kNamedBadWeights = 5;
 
 int32_t ListCount(ZQR_HANDLE* list) { return zqIsValidHandle(list) ? zqGetHandleDataCount(list) : 0; }
 
@@ -55,6 +58,7 @@ struct ModelReader {
         int32_t count = ListCount(vertices);
         weightStart.assign(static_cast<size_t>(count), 0);
         weightCount.assign(static_cast<size_t>(count), 0);
+        int32_t badWeights = 0;
         for (int32_t i = 0; i < count; ++i) {
             KXC_FLOAT3 p{};
             zqcGetFloat3(vertices, i, ZQM_POSITION, &p, "get vertex position");
@@ -82,12 +86,17 @@ struct ModelReader {
             }
             float rest = 1.0f - sum;
             if (rest > 0.001f) {
-                kxcWarning("Bad weight data. node name %s, VtxIdx %d, total %1.2f", n, i, static_cast<double>(sum));
+                if (++badWeights <= kNamedBadWeights) {
+                    kxcWarning("Bad weight data. node name %s, VtxIdx %d, total %1.2f", n, i, static_cast<double>(sum));
+                    if (rest == 1.0f) kxcWarning("bad vertex weight data. node name >> %s", n);
+                }
                 if (!Append(&mesh.weights, KXC_WEIGHT{out->nodeIndex, rest})) return 0;
-                if (rest == 1.0f) kxcWarning("bad vertex weight data. node name >> %s", n);
             }
             weightCount[static_cast<size_t>(i)] = mesh.weights.count - weightStart[static_cast<size_t>(i)];
         }
+        if (badWeights > kNamedBadWeights)
+            kxcWarning("Bad weight data. node name %s, %d vertices in all, %d more than named above", n, badWeights,
+                       badWeights - kNamedBadWeights);
         zqcReportPendingSceneError("get vertex position");
         return 1;
     }
@@ -337,6 +346,12 @@ struct ModelWalker {
             zqcReadState().modelUvSources.push_back(std::move(reader.uvSources));
             return 1;
         }
+        // The rest of the scene converts without it.
+        if (read)
+            kxcWarning("Empty model is left out (%d vertices, %d polygons, %d corners). object name : %s, "
+                       "node name : %s",
+                       record->mesh.positions.count, record->polygons.count, record->mesh.polygonVertices.count,
+                       out->name.c_str(), nodeName.c_str());
         for (int32_t i = 0; i < record->polygons.count; ++i) zqcFree(record->polygons[i].vertices);
         zqcFreeArray(&record->polygons);
         zqcFreeMeshData(&record->mesh);

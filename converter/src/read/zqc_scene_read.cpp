@@ -23,7 +23,11 @@ bool zqcReadStringMember(ZQR_HANDLE* handle, int32_t index, uint32_t member, KXC
 int zqcReadSceneInfo(ZQR_HANDLE scene, KXC_SCENE* out, const KXRConvertOptions* options) {
     zqcCallPhase(KXC_PHASE_READ_SCENE);
     zqSysClearError();
-    if (!out || !zqIsValidHandle(&scene)) return KXC_ERR_SCENE_DATA;
+    if (!out) return KXC_ERR_SCENE_DATA;
+    if (!zqIsValidHandle(&scene)) {
+        kxcError(KXC_ERR_SCENE_DATA, "no scene to read: the scene handle is not valid");
+        return KXC_ERR_SCENE_DATA;
+    }
 
     int result = KXC_ERR_SCENE_DATA;
     if (!zqcReadStringMember(&scene, 0, ZQM_NAME, &out->name, "get scene name") || out->name.empty())

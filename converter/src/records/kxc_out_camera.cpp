@@ -87,7 +87,6 @@ void kxcOutputRotateType(KXWriter* chain, const char* macro, int32_t order) {
 int kxcOutputCamera(KXWriter* chain, KXC_CAMERA* camera) {
     if (camera->kind < 0 || camera->kind > 3) return 0;
     const Kind& kind = kCameraKinds[camera->kind];
-    kxcResetCNameLog();
     const std::string name = kxcCIdent(camera->name);
     kxwBeginChunk(chain, zqcTargetChunkId(KXC_DATA_CAMERA), KXW_SIZE_LITTLE_ENDIAN, 0);
     kxwPrintText(chain, "/* CAMERA START */\n\n");
@@ -130,7 +129,6 @@ int kxcOutputLight(KXWriter* chain, KXC_LIGHT* light) {
     if (light->kind < 0 || light->kind > 5) return 0;
     const Kind& kind = kLightKinds[light->kind];
     const uint32_t groups = kLightGroups[light->kind];
-    kxcResetCNameLog();
     const std::string name = kxcCIdent(light->name);
     kxwBeginChunk(chain, zqcTargetChunkId(KXC_DATA_LIGHT), KXW_SIZE_LITTLE_ENDIAN, 0);
     kxwPrintText(chain, "/* LIGHT START */\n\n");

@@ -17,9 +17,10 @@ const KXRConvertOptions* kxcRecordOptions();
 // A valid C identifier for a scene name: bytes other than letters, digits and
 // '_' become '_', a leading digit gets a '_' before it, an empty name is "_".
 std::string kxcMakeCIdentifier(std::string_view name);
-// The same, and the change is reported in the log (once per name until
-// kxcResetCNameLog). Use it for every name that ends up in an array name and
-// in the matching binary label, so both stay the same text.
+// The same, and the change is reported in the log once per name until
+// kxcResetCNameLog (each conversion run starts with it). Use it for every name
+// that ends up in an array name and in the matching binary label, so both stay
+// the same text.
 std::string kxcCIdent(const char* name);
 inline std::string kxcCIdent(const KXC_TEXT& name) { return kxcCIdent(name.c_str()); }
 void kxcResetCNameLog();

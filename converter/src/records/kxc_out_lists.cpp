@@ -152,7 +152,6 @@ void kxcOutputMorphTargetPtrs(KXWriter* chain, KXC_OBJECT* object) {
 
 int kxcOutputMorphTargetList(KXWriter* chain, KXC_OBJECT* object, uint32_t /*dataKind*/) {
     if (object->morph.nameCount <= 0 || object->morph.listIndex == -1 || !object->morph.names) return 0;
-    kxcResetCNameLog();
     kxcPrintLog("MORPHTARGETLIST\n");
     kxcPrintLog("\tnMorphTarget : %d\n", object->morph.nameCount);
     kxwBeginChunk(chain, zqcTargetChunkId(KXC_DATA_MORPHTARGETLIST), KXW_SIZE_LITTLE_ENDIAN, 0);
@@ -184,7 +183,6 @@ int kxcOutputMorphTargetNameList(KXWriter* chain, KXC_OBJECT* object) {
     const bool byName = kxcRecordOptions()->morphTgtNameListSortType == kSortByName;
     if (byName) SortByName(table.entries, count);
 
-    kxcResetCNameLog();
     const std::string name = kxcCIdent(object->name);
     kxwBeginChunk(chain, zqcTargetChunkId(KXC_DATA_MORPHTGTNAMELIST), KXW_SIZE_LITTLE_ENDIAN, 0);
     kxwPrintText(chain, "/* MORPHTARGETNAMELIST START */\n\n");
@@ -201,7 +199,6 @@ int kxcOutputMorphTargetNameList(KXWriter* chain, KXC_OBJECT* object) {
 }
 
 int kxcOutputMaterialNameList(KXWriter* chain, KXC_OBJECT* object) {
-    kxcResetCNameLog();
     const std::string name = kxcCIdent(object->name);
     const int32_t count = object->materialNames.count;
     kxwBeginChunk(chain, zqcTargetChunkId(KXC_DATA_MATERIALNAMELIST), KXW_SIZE_LITTLE_ENDIAN, 0);
@@ -263,7 +260,6 @@ int kxcOutputNodeNameList(KXWriter* chain, KXC_OBJECT* object) {
             SortByName(table.entries, count);
         }
     }
-    kxcResetCNameLog();
     const std::string name = kxcCIdent(object->name);
     kxcOutputNodeTreeComment(chain, object);
     kxwBeginChunk(chain, zqcTargetChunkId(KXC_DATA_NODENAMELIST), KXW_SIZE_LITTLE_ENDIAN, 0);
@@ -302,7 +298,6 @@ void kxcOutputTexFileListRecord(KXWriter* chain, const KXC_OBJECT* object, const
 
 int kxcOutputTextureList(KXWriter* chain, KXC_OBJECT* object) {
     if (object->pictures.count <= 0) return 0;
-    kxcResetCNameLog();
     const std::string name = kxcCIdent(object->name);
     kxcPrintLog("TEXFILELIST\n");
     kxcPrintLog("\tnTex : %d\n", object->pictures.count);

@@ -363,7 +363,6 @@ int kxcOutputMotion(KXWriter* chain, KXC_MOTIONLIST* motions, const char* name, 
         start = motions->startFrame;
         end = motions->endFrame;
     }
-    kxcResetCNameLog();
     const std::string ident = kxcCIdent(name);
     kxwBeginChunk(chain, zqcTargetChunkId(kind->dataKind), KXW_SIZE_LITTLE_ENDIAN, 0);
     kxwPrintText(chain, "/* MOTION START */\n\n");

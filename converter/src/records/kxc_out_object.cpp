@@ -250,7 +250,6 @@ int kxcOutputObject(KXWriter* chain, KXC_OBJECT* object, uint32_t /*dataKind*/, 
     const ZQCBackEnd& back = *target->backEnd;
     const bool platform = PlatformVertexFormat(o);
     const bool vertexLists = object->meshes.count > 0;
-    kxcResetCNameLog();
     kxcPrintObjectSummary(object);
 
     uint32_t kind = KXC_DATA_OBJECT;

@@ -3,6 +3,7 @@
 
 #include "support/zqc_test_support.h"
 #include "driver/zqc_internal.h"
+#include "driver/zqc_target.h"
 
 namespace {
 
@@ -100,6 +101,29 @@ TEST_F(KxcMessages, CreatorTextIsStoredUnderBothSetterNames) {
     const std::string version = kxcGetVersion();
     EXPECT_NE(version.find("Version"), std::string::npos);
     EXPECT_EQ(version.find('\n'), std::string::npos) << "one line";
+}
+
+// The converter's version text names the target of the row in force; a
+// conversion logs it and writes it into the C source header.
+TEST_F(KxcMessages, VersionTextNamesTheSelectedTarget) {
+    const struct {
+        ZQCTargetId row;
+        const char* head;
+    } cases[] = {
+        {ZQC_TARGET_DXG20, "KX Converter for DirectX Generation2.0 Version 1.31.00 Build: "},
+        {ZQC_TARGET_PSP, "KX Converter for PSP Version 1.31.00 Build: "},
+        {ZQC_TARGET_X360, "KX Converter for Xbox360 Version 1.31.00 Build: "},
+    };
+    for (const auto& c : cases) {
+        zqcSelectTarget(c.row);
+        const std::string version = kxcGetVersion();
+        EXPECT_EQ(version.rfind(c.head, 0), 0u) << version;
+        EXPECT_EQ(version.size(), std::string(c.head).size() + std::string(__DATE__ " " __TIME__).size()) << version;
+        EXPECT_EQ(version, zqcVersionText(zqcTargetRow(c.row)));
+    }
+    zqcSelectTargetRow(nullptr);
+    EXPECT_EQ(std::string(kxcGetVersion()).rfind("KX Converter for DirectX Generation2.0 ", 0), 0u)
+        << "the converter's own default";
 }
 
 }  // namespace

@@ -108,7 +108,10 @@ TEST_F(ModelConvert, MeshsetVertexLimitIsInclusive) {
             EXPECT_TRUE(Rec().errors.empty());
         } else {
             EXPECT_EQ(r, 100);
-            EXPECT_EQ(Rec().errors, (std::vector<ErrorMessage>{{100, "Too many vertices in Meshset."}}));
+            EXPECT_EQ(Rec().errors, (std::vector<ErrorMessage>{
+                                        {100, "Too many vertices in Meshset."},
+                                        {100, "Meshset rgd_op_obj_m_big_big has 65537 vertices (at most 65536). "
+                                              "object name : obj, node name : big"}}));
         }
     }
 }

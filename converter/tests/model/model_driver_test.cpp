@@ -40,9 +40,16 @@ TEST_F(ModelDriver, MeshsetVertexLimitIsInclusive) {
     AddMeshset(10);
     AddMeshset(ZQC_MAX_MESHSET_VERTICES);
     EXPECT_EQ(zqcCheckMeshsetVertexCounts(object_), 0);
-    AddMeshset(ZQC_MAX_MESHSET_VERTICES + 1);
+    AddNode("root");
+    KXC_MESH* big = AddMeshset(ZQC_MAX_MESHSET_VERTICES + 1);
+    big->nodeIndex = AddNode("arm");
+    zqcSetText(&big->name, "mesh_arm");
     EXPECT_EQ(zqcCheckMeshsetVertexCounts(object_), 100);
-    EXPECT_EQ(Rec().errors, (std::vector<ErrorMessage>{{100, "Too many vertices in Meshset."}}));
+    // The fixed text first, then which meshset it is.
+    EXPECT_EQ(Rec().errors, (std::vector<ErrorMessage>{
+                                {100, "Too many vertices in Meshset."},
+                                {100, "Meshset mesh_arm has 65537 vertices (at most 65536). object name : obj, "
+                                      "node name : arm"}}));
 }
 
 TEST_F(ModelDriver, NeededNodesGetMatrixIndicesInNodeOrder) {

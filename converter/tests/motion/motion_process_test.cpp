@@ -268,7 +268,7 @@ TEST_F(MotionProcess, NodeNamesConflictAfterValidation) {
         zqcSetText(&n->name, name);
     }
     o->nodes[3].newIndex = -1;  // not output: no conflict
-    EXPECT_EQ(zqcCheckNodeNameConflicts(o), KXC_ERR_NODE_NAME);
+    EXPECT_EQ(zqcCheckNodeNameConflicts(o, &options_), KXC_ERR_NODE_NAME);
     ASSERT_EQ(Rec().errors.size(), 1u);
     EXPECT_EQ(Rec().errors[0], (ErrorMessage{101, "Node Name Conflict.(\"a_b\" ID 0 and 2)"}));
     EXPECT_STREQ(o->nodes[0].name.c_str(), "a_b");

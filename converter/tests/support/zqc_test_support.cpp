@@ -9,6 +9,7 @@
 #include "kxr.h"
 #include "driver/zqc_internal.h"
 #include "driver/zqc_target.h"
+#include "records/kxc_out_common.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ void ConverterTest::SetUp() {
     kxcSetOverwriteCallback(nullptr);
     zqcSetProgressCallback(OnProgress);
     zqcDiscardPendingLog();
+    kxcResetCNameLog();
     kxcResetError();
     kxcSetCreatorText("");
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ struct ErrorMessage {
     int code;
     std::string text;
     bool operator==(const ErrorMessage&) const = default;
+    friend void PrintTo(const ErrorMessage& e, std::ostream* os) { *os << e.code << " \"" << e.text << '"'; }
 };
 
 struct ProgressCall {

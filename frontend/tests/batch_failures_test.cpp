@@ -1,0 +1,198 @@
+// The batch mode on scenes with faults: a part that cannot be used is left
+// out with a warning and the rest converts; a conversion that fails says why
+// in the log, not only that it failed.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "frontend/zqkg.h"
+#include "support/fe_support.h"
+#include "support/read_scene_builder.h"
+#include "zqrfile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using fetest::TempDir;
+using namespace readtest;
+
+constexpr int kXboxRow = 2;
+constexpr int kDxg20Row = 6;
+constexpr char kOutput[] = "t/DirectX Generation2.0/";
+
+// Writes the scene that `build` makes as a text scene file.
+void WriteScene(const std::string& path, const std::function<ZQR_HANDLE()>& build) {
+  fs::create_directories(fs::path(path).parent_path());
+  zqSysInitSystem();
+  ZQR_HANDLE scene = build();
+  int32_t detail = 0;
+  const int rc = zquExportZQRFile(&scene, 0, 0, path.c_str(), &detail);
+  zqSysExitSystem();
+  ASSERT_EQ(rc, 0) << path << " " << detail;
+}
+
+// The option file beside the scene, its one entry of the target's type
+// changed by `change`.
+void WriteOptions(const std::string& path, const std::function<void(KXRConvertOptions&)>& change,
+                  int row = kDxg20Row) {
+  KxrOptions list{};
+  kxrInitKxrOptions(&list, zqkg::GetTargetRow(row).getType);
+  kxrAddEntryKxrOptions(&list, "default");
+  change(*static_cast<KXRConvertOptions*>(list.entries[0].data));
+  ASSERT_NE(kxrWriteFileOptions(path.c_str(), &list), KXR_FILE_FAIL);
+  kxrFreeKxrOptions(&list);
+}
+
+// A quad on node `nodeName`.
+void AddQuad(ZQR_HANDLE* parent, const char* nodeName) {
+  ZQR_HANDLE node = AddNode(parent, nodeName);
+  ZQR_HANDLE vertices = Make(ZQM_VERTEX, 4);
+  for (int v = 0; v < 4; ++v) zqSetValueFloatX3(&vertices, v, ZQM_POSITION, float(v & 1), float(v >> 1), 0);
+  ZQR_HANDLE model = Model(&vertices, {{0, 1, 3, 2}}, {{0, 0, 1}}, -1);
+  zqSetHandle(&node, 0, ZQM_ITEM, &model);
+}
+
+ZQR_HANDLE QuadScene(const std::vector<const char*>& nodeNames, bool withShader = false) {
+  SceneParts s = MakeScene("quad", "root");
+  zqSetString(&s.scene, 0, ZQM_NAME, "faults");
+  for (const char* name : nodeNames) AddQuad(&s.root, name);
+  if (withShader) {
+    ZQR_HANDLE shaders = Make(ZQM_CUSTOMSHADER);
+    zqSetString(&shaders, 0, ZQM_FILENAME, "glass.fx");
+    zqSetString(&shaders, 0, ZQM_TECHNIQUENAME, "Glass");
+    zqSetHandle(&s.object, 0, ZQM_CUSTOMSHADER, &shaders);
+  }
+  return s.scene;
+}
+
+class BatchFailures : public ::testing::Test {
+ protected:
+  void SetUp() override { fetest::UseProgramIn(dir_); }
+  void TearDown() override { zqkg::SetProgramPath(""); }
+  fetest::BatchRun Go(std::vector<std::string> args) { return fetest::Run(args, dir_.Path().string()); }
+  bool Has(const std::string& rel) const { return fs::exists(dir_.Path() / rel); }
+  std::string Log(const std::string& rel) const { return fetest::ReadText(dir_ / rel); }
+  TempDir dir_;
+};
+
+TEST_F(BatchFailures, EmptyMeshIsLeftOutAndTheRestConverts) {
+  WriteScene(dir_ / "t/scene.zqa", [] {
+    SceneParts s = MakeScene("quad", "root");
+    zqSetString(&s.scene, 0, ZQM_NAME, "faults");
+    AddQuad(&s.root, "face");
+    ZQR_HANDLE hollow = AddNode(&s.root, "hollow");
+    ZQR_HANDLE vertices = Make(ZQM_VERTEX, 4);
+    for (int v = 0; v < 4; ++v) zqSetValueFloatX3(&vertices, v, ZQM_POSITION, float(v), 0, 0);
+    ZQR_HANDLE model = Make(ZQM_MODEL);
+    zqSetHandle(&model, 0, ZQM_VERTEX, &vertices);
+    zqSetHandle(&hollow, 0, ZQM_ITEM, &model);
+    return s.scene;
+  });
+  auto run = Go({"StandAlone", "t/scene.zqa", "-xe"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(Has(std::string(kOutput) + "faults_quad.zko"));
+  const std::string log = Log("t/scene.log");
+  EXPECT_NE(log.find("Warning! : Empty model is left out (4 vertices, 0 polygons, 0 corners). object name : quad, "
+                     "node name : hollow\n"),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(log.find("Error!"), std::string::npos) << log;
+}
+
+TEST_F(BatchFailures, DuplicateNodeNamesConflictUnlessTheOptionRenamesThem) {
+  WriteScene(dir_ / "t/scene.zqa", [] { return QuadScene({"arm", "leg", "arm", "arm"}); });
+  WriteOptions(dir_ / "t/scene.kxr", [](KXRConvertOptions& o) { o.assignUniqueNodeName = 0; });
+  auto run = Go({"StandAlone", "t/scene.zqa", "-xe"});
+  EXPECT_EQ(run.status, 1);
+  std::string log = Log("t/scene.log");
+  EXPECT_NE(log.find("Error! name conflict : Node Name Conflict.(\"arm\" ID 1 and 3)\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("Error! name conflict : Node Name Conflict.(\"arm\" ID 1 and 4)\n"), std::string::npos) << log;
+  EXPECT_FALSE(Has(std::string(kOutput) + "faults_quad.zko"));
+
+  fs::remove(dir_ / "t/scene.log");
+  WriteOptions(dir_ / "t/scene.kxr", [](KXRConvertOptions& o) { o.assignUniqueNodeName = 1; });
+  run = Go({"StandAlone", "t/scene.zqa", "-xe"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  log = Log("t/scene.log");
+  EXPECT_EQ(log.find("Error!"), std::string::npos) << log;
+  EXPECT_NE(log.find("faults_quad :    Node name is changed from \"arm\" to \"arm_dup1\"\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("faults_quad :    Node name is changed from \"arm\" to \"arm_dup2\"\n"), std::string::npos) << log;
+  const std::string source = fetest::ReadText(dir_ / (std::string(kOutput) + "faults_quad.zto"));
+  EXPECT_NE(source.find("arm_dup2"), std::string::npos);
+}
+
+// Every row fails; the log carries the failing step's own code and text,
+// not only the batch's closing "export." line.
+TEST_F(BatchFailures, FailuresNameTheirCauseInTheLog) {
+  struct Case {
+    const char* what;
+    std::function<void(const TempDir&)> setUp;
+    std::vector<std::string> args;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"an illegal option",
+       [](const TempDir& d) {
+         WriteScene(d / "t/scene.zqa", [] { return QuadScene({"face"}); });
+         WriteOptions(d / "t/scene.kxr", [](KXRConvertOptions& o) { o.maxMatrixInMeshset = 40; });
+       },
+       {"-xe"},
+       "Error! option : MAX MATRIX IN MESHSET OPTION (40) IS ILLEGAL.\n"},
+      {"duplicate node names", [](const TempDir& d) { WriteScene(d / "t/scene.zqa", [] { return QuadScene({"a", "a"}); }); },
+       {"-xe"}, "Error! name conflict : Node Name Conflict.(\"a\" ID 1 and 2)\n"},
+      {"weights on a removed node",
+       [](const TempDir& d) { WriteScene(d / "t/scene.zqa", [] { return DemoScene("tip__KnBk").scene; }); },
+       {"-xe"},
+       "Error! ZQR data : Vertex weights are attached to the skip node.\n"},
+      {"an output file that is a folder",
+       [](const TempDir& d) {
+         WriteScene(d / "t/scene.zqa", [] { return QuadScene({"face"}); });
+         fs::create_directories(d / (std::string(kOutput) + "faults_quad.zko"));
+       },
+       {"-xe"},
+       "Error! open file : File Open Error : "},
+      {"motion base information that cannot be loaded",
+       [](const TempDir& d) {
+         WriteScene(d / "t/scene.zqa", [] { return DemoScene("tip").scene; });
+         WriteOptions(d / "t/scene.kxr", [](KXRConvertOptions& o) {
+           o.outputNodeMotion = o.extractDiffMotion = o.loadMotBaseInfo = 1;
+           std::snprintf(o.motBaseInfoFilename, sizeof o.motBaseInfoFilename, "missing.tvo");
+         });
+       },
+       {"-xe"},
+       "Error! open file : [MotionBaseInfo]"},
+      {"a target that can write only part of what was asked for",
+       [](const TempDir& d) {
+         WriteScene(d / "t/scene.zqa", [] { return QuadScene({"face"}, true); });
+         WriteOptions(
+             d / "t/scene.kxr", [](KXRConvertOptions& o) { o.outputEffectListFile = o.separateEffectListFile = 1; },
+             kXboxRow);
+       },
+       {"-xb"},
+       "Error! fatal : ZqrToKxXB: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    fetest::UseProgramIn(dir);
+    c.setUp(dir);
+    std::vector<std::string> args = {"StandAlone", "t/scene.zqa"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    auto run = fetest::Run(args, dir.Path().string());
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("conversion failed with code"), std::string::npos) << run.err;
+    const std::string log = fetest::ReadText(dir / "t/scene.log");
+    EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+    EXPECT_NE(log.find("Error! other : export.\n"), std::string::npos) << log;
+    // A failed conversion leaves none of its files.
+    for (const auto& e : fs::recursive_directory_iterator(dir.Path() / "t"))
+      if (e.is_regular_file())
+        EXPECT_TRUE(e.path().extension() == ".zqa" || e.path().extension() == ".kxr" || e.path().extension() == ".log")
+            << e.path();
+  }
+}
+
+}  // namespace
