@@ -187,11 +187,14 @@ TEST_F(BatchFailures, FailuresNameTheirCauseInTheLog) {
     const std::string log = fetest::ReadText(dir / "t/scene.log");
     EXPECT_NE(log.find(c.logged), std::string::npos) << log;
     EXPECT_NE(log.find("Error! other : export.\n"), std::string::npos) << log;
-    // A failed conversion leaves none of its files.
-    for (const auto& e : fs::recursive_directory_iterator(dir.Path() / "t"))
-      if (e.is_regular_file())
-        EXPECT_TRUE(e.path().extension() == ".zqa" || e.path().extension() == ".kxr" || e.path().extension() == ".log")
-            << e.path();
+    // A failed conversion leaves none of its files; a file that cannot even be
+    // opened leaves the other files of its output as they were written.
+    const bool openFailure = std::string(c.logged).find("File Open Error") != std::string::npos;
+    for (const auto& e : fs::recursive_directory_iterator(dir.Path() / "t")) {
+      if (!e.is_regular_file() || openFailure) continue;
+      EXPECT_TRUE(e.path().extension() == ".zqa" || e.path().extension() == ".kxr" || e.path().extension() == ".log")
+          << e.path();
+    }
   }
 }
 

@@ -149,6 +149,9 @@ int zqcRun(ZQR_HANDLE scene, const KXRConvertOptions* options, ZQCStepFunction s
     int code = zqcReadSceneInfo(scene, context.scene, options);
     if (code != 0 && NothingRead(context.scene)) {
         kxcError(code, "The scene could not be read; nothing was converted.");
+    } else if (!zqcCheckSceneValues(context.scene)) {
+        // An infinity or NaN would spread through every later step: refused outright.
+        code = KXC_ERR_SCENE_DATA;
     } else {
         const unsigned reported = zqcReportedErrorCount();
         code = steps(&context, options);

@@ -39,6 +39,10 @@ int zqcProcessCameraMotions(KXC_CAMERA* camera, const KXRConvertOptions* options
 // 100 when a key of a channel with 16-bit frames lies outside them.
 int zqcCheckFrame16Keys(const KXC_SCENE* scene, const KXRConvertOptions* options);
 
+// Error 100 for every list of the read scene that holds a value that is not
+// a finite number; 1 when there is none.
+int zqcCheckSceneValues(const KXC_SCENE* scene);
+
 // Scene reading of one scene's objects, lights and cameras; 1 when nothing failed.
 int zqcReadObjects(ZQR_HANDLE* scene, KXC_SCENE* out, const KXRConvertOptions* options);
 

@@ -492,6 +492,5 @@ int zqcReadObjects(ZQR_HANDLE* scene, KXC_SCENE* out, const KXRConvertOptions* o
         if (!zqcGetLink(&object, 0, ZQM_NEXT, &next, "get object next")) return 0;
         object = next;
     }
-    if (!zqcCheckSceneValues(out)) result = 0;
     return result;
 }

@@ -117,6 +117,3 @@ int zqcResolveInstances(KXC_OBJECT* object);
 int zqcReadObjectCameras(ZQR_HANDLE* object, KXC_ARRAY<KXC_CAMERA>* cameras, const KXRConvertOptions* options);
 int zqcReadObjectLights(ZQR_HANDLE* object, KXC_ARRAY<KXC_LIGHT>* lights, const KXRConvertOptions* options);
 
-// Error 100 for every list that holds a value that is not a finite number;
-// 1 when there is none.
-int zqcCheckSceneValues(const KXC_SCENE* scene);

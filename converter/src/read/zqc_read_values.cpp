@@ -8,6 +8,7 @@
 
 #include "driver/zqc_internal.h"
 #include "motion/zqc_motion.h"
+#include "driver/zqc_stages.h"
 #include "read/zqc_read_state.h"
 
 namespace {

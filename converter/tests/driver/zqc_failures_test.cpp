@@ -74,7 +74,7 @@ TEST_F(ConversionFailures, EachFailingPathReportsItsCodeAndCause) {
          100,
          {"no scene to read: the scene handle is not valid", "The scene could not be read; nothing was converted."}},
         {"illegal option",
-         [](auto& o, auto& dir) {
+         [](auto& o, auto&) {
              o.vtxMaxBoneCount = 7;
              return DemoScene("tip").scene;
          },
