@@ -315,6 +315,12 @@ int RunBatch(const std::vector<std::string>& tokens, FILE* out, FILE* err) {
     failed = true;
   }
 
+  // Names a text scene file cannot hold are reported while the copy is written.
+  static FILE* warningStream = nullptr;
+  warningStream = err;
+  zquFIOSetWarningCallback([](int32_t, const char* text) {
+    if (warningStream) std::fprintf(warningStream, "ZqrToKxGui: warning: %s\n", text);
+  });
   auto writeCopy = [&](const char* ext, bool asXml) {
     std::string backup;
     std::string path = MakeSceneOutputPath(req.source, req.outFolder, req.outName ? &*req.outName : nullptr,
@@ -340,6 +346,7 @@ int RunBatch(const std::vector<std::string>& tokens, FILE* out, FILE* err) {
   };
   if (sceneRead && req.zqr) writeCopy((attribute & 0x80000000u) ? ".zqb" : ".zqa", false);
   if (sceneRead && req.xml) writeCopy(".xml", true);
+  zquFIOSetWarningCallback(nullptr);
 
   int available = 0;
   for (int row = 0; row < kTargetCount; ++row) {

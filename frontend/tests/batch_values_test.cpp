@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "support/fe_scenes.h"
 #include "support/fe_support.h"
+#include "support/read_scene_builder.h"
 #include "frontend/zqkg.h"
 #include "zqr.h"
 #include "zqrfile.h"
@@ -17,18 +19,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-ZQR_HANDLE Make(uint32_t type, int32_t count = 1) {
-  ZQR_HANDLE h{};
-  zqCreateHandle(&h, count, type);
-  return h;
-}
-
-int32_t IdOf(ZQR_HANDLE* list, int32_t index = 0) {
-  int32_t id = -1;
-  zqGetValueSint32(list, index, ZQM_ID, &id);
-  return id;
-}
+using readtest::IdOf;
+using readtest::Make;
 
 struct Scene {
   ZQR_HANDLE scene, object, root, box, vertices;
@@ -82,21 +74,13 @@ class BatchValues : public ::testing::Test {
   // Writes <folder>/scene.zqa, its floats as exact bit images so that NaN
   // survives the file, and the options of the conversion as scene.kxr.
   void Write(const std::string& folder, const std::function<void(Scene&)>& spoil, bool nodeMotion) {
-    fs::create_directories(dir_.Path() / folder);
-    zqSysInitSystem();
-    Scene s = Square();
-    spoil(s);
-    int32_t detail = 0;
-    const std::string path = dir_ / (folder + "/scene.zqa");
-    EXPECT_EQ(zquExportZQRFile(&s.scene, 0, ZQRFILE_ATTR_HEX, path.c_str(), &detail), 0) << detail;
-    zqSysExitSystem();
-
-    KxrOptions list{};
-    kxrInitKxrOptions(&list, zqkg::GetTargetRow(6).getType);
-    kxrAddEntryKxrOptions(&list, "values");
-    static_cast<KXRConvertOptions*>(list.entries[0].data)->outputNodeMotion = nodeMotion;
-    EXPECT_NE(kxrWriteFileOptions((dir_ / (folder + "/scene.kxr")).c_str(), &list), KXR_FILE_FAIL);
-    kxrFreeKxrOptions(&list);
+    fetest::WriteScene(dir_ / (folder + "/scene.zqa"), [&] {
+      Scene s = Square();
+      spoil(s);
+      return s.scene;
+    }, ZQRFILE_ATTR_HEX);
+    fetest::WriteOptions(dir_ / (folder + "/scene.kxr"),
+                         [&](KXRConvertOptions& o) { o.outputNodeMotion = nodeMotion; }, fetest::kDxg20Row, "values");
   }
 
   std::vector<std::string> Converted(const std::string& folder) const {
