@@ -90,3 +90,13 @@ int TTLoadPngTexels(TTTexelLevel* level, const char* path);
 // Shared by the loaders.
 void ttMarkReadAlpha();
 inline bool ttSideOk(int64_t side) { return side >= 1 && side <= TT_LOAD_MAX_SIDE; }
+// Sizes of pictures are worked out in 64 bits, so no side cap can make them wrap.
+inline int64_t ttPictureBytes(int64_t width, int64_t height, int64_t bytesPerPixel) {
+    return width * height * bytesPerPixel;
+}
+inline int64_t ttCeilDiv(int64_t value, int64_t divisor) { return (value + divisor - 1) / divisor; }
+// Bytes from the file's position to its end; 0 when either cannot be told.
+int64_t ttBytesLeft(FILE* file);
+// TTMalloc of a picture-sized block; a size TTMalloc's int32_t cannot hold is
+// refused like a failed allocation instead of wrapping.
+void* ttMallocPicture(int64_t bytes);

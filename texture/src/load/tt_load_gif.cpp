@@ -203,12 +203,18 @@ int TTLoadGifTexels(TTTexelLevel* level, const char* path) {
     GifImage g;
     if (rc == TT_OK && !ParseGif(data, size, &g)) rc = TT_ERR_READ;
     if (rc == TT_OK && (!ttSideOk(g.width) || !ttSideOk(g.height))) rc = TT_ERR_CONTENT;
+    // The data must be able to fill the picture before it is allocated. A code
+    // read at w bits (w <= 12) is below 2^w and an entry's string is shorter than
+    // its number, so a code stands for at most 2^w pixels and a byte of data for
+    // at most 8 * 4096 / 12.
+    if (rc == TT_OK && int64_t{size - g.dataStart} * 8 * 4096 < ttPictureBytes(g.width, g.height, 12))
+        rc = TT_ERR_READ;
     uint8_t* indices = nullptr;
     uint8_t* texels = nullptr;
     const int32_t stride = (g.width + 3) & ~3;
     if (rc == TT_OK) {
-        indices = static_cast<uint8_t*>(TTMalloc(stride * g.height));
-        texels = static_cast<uint8_t*>(TTMalloc(g.width * g.height * 4));
+        indices = static_cast<uint8_t*>(ttMallocPicture(ttPictureBytes(stride, g.height, 1)));
+        texels = static_cast<uint8_t*>(ttMallocPicture(ttPictureBytes(g.width, g.height, 4)));
         if (!indices || !texels) rc = TT_ERR_MEMORY;
     }
     if (rc != TT_OK) {

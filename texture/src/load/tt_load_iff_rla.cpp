@@ -69,8 +69,9 @@ int ParseIff(const uint8_t* d, int32_t size, IffHeader* h) {
 }
 
 // Expands one plane; false when the runs leave the input or overrun the plane.
-bool IffRuns(const uint8_t* in, int32_t inSize, int32_t* pos, uint8_t* out, int32_t count) {
-    int32_t o = 0, p = *pos;
+bool IffRuns(const uint8_t* in, int32_t inSize, int32_t* pos, uint8_t* out, int64_t count) {
+    int64_t o = 0;
+    int32_t p = *pos;
     while (o < count) {
         if (p >= inSize) return false;
         const int c = in[p++];
@@ -119,8 +120,14 @@ int TTLoadIffTexels(TTTexelLevel* level, const char* path) {
     if (h.bytes != 0) return TT_ERR_UNSUPPORTED;
     if (h.tbmp < 0) return TT_ERR_READ;
     const int32_t w = h.width, hgt = h.height, channels = h.channels;
-    auto* texels = static_cast<uint8_t*>(TTMalloc(w * hgt * 4));
-    auto* tile = static_cast<uint8_t*>(TTMalloc(w * hgt * 4));
+    // The tiles must be able to cover the picture before it is allocated: a
+    // control byte and one value give at most 128 bytes of a channel's plane,
+    // so every 64 pixels of a channel take a byte at least. A picture without
+    // channels has nothing to fill it; it is held to one channel all the same.
+    const int64_t pixels = ttPictureBytes(w, hgt, 1);
+    if (f.size - h.tbmp < ttCeilDiv(pixels * (channels > 0 ? channels : 1), 64)) return TT_ERR_READ;
+    auto* texels = static_cast<uint8_t*>(ttMallocPicture(pixels * 4));
+    auto* tile = static_cast<uint8_t*>(ttMallocPicture(pixels * 4));
     if (!texels || !tile) {
         TTFree(texels);
         TTFree(tile);
@@ -152,7 +159,8 @@ int TTLoadIffTexels(TTTexelLevel* level, const char* path) {
             rc = TT_ERR_CONTENT;
             break;
         }
-        const int32_t cols = x2 - x1 + 1, rows = y2 - y1 + 1, count = cols * rows;
+        const int32_t cols = x2 - x1 + 1, rows = y2 - y1 + 1;
+        const int64_t count = ttPictureBytes(cols, rows, 1);
         const uint8_t* in = c + 16;
         const int32_t inSize = static_cast<int32_t>(length) - 8;
         // Tile as alpha, blue, green, red planes (or blue, green, red), stored rows bottom first.
@@ -165,15 +173,15 @@ int TTLoadIffTexels(TTTexelLevel* level, const char* path) {
             }
             if (rc != TT_OK) break;
             // Planes to pixels of the uncompressed layout.
-            auto* pixels = static_cast<uint8_t*>(TTMalloc(count * channels));
-            if (!pixels) {
+            auto* interleaved = static_cast<uint8_t*>(ttMallocPicture(count * channels));
+            if (!interleaved) {
                 rc = TT_ERR_MEMORY;
                 break;
             }
-            for (int32_t i = 0; i < count; ++i)
-                for (int ch = 0; ch < channels; ++ch) pixels[i * channels + ch] = tile[static_cast<size_t>(count) * ch + i];
-            std::memcpy(tile, pixels, static_cast<size_t>(count) * channels);
-            TTFree(pixels);
+            for (int64_t i = 0; i < count; ++i)
+                for (int ch = 0; ch < channels; ++ch) interleaved[i * channels + ch] = tile[count * ch + i];
+            std::memcpy(tile, interleaved, static_cast<size_t>(count) * channels);
+            TTFree(interleaved);
         } else {
             std::memcpy(tile, in, static_cast<size_t>(count) * channels);
         }
@@ -267,8 +275,13 @@ int TTLoadRlaTexels(TTTexelLevel* level, const char* path) {
     if (!ttSideOk(h.width) || !ttSideOk(h.height)) return TT_ERR_CONTENT;
     const int32_t w = h.width, hgt = h.height;
     if ((f.size - kRlaHeader) / 4 < hgt) return TT_ERR_READ;
+    // Scanlines must be able to fill the picture before it is allocated: each
+    // channel is a 2-byte length and runs of a control byte and one value, a run
+    // covering at most 128 bytes. Short of that, the scanlines fail as a decode does.
+    const int64_t lineLeast = h.channels * (2 + 2 * ttCeilDiv(int64_t{w} * bytesPerChannel, 128));
+    if (f.size - kRlaHeader - int64_t{4} * hgt < hgt * lineLeast) return TT_ERR_MEMORY;
     const uint8_t* table = f.data + kRlaHeader;
-    auto* texels = static_cast<uint8_t*>(TTMalloc(w * hgt * 4));
+    auto* texels = static_cast<uint8_t*>(ttMallocPicture(ttPictureBytes(w, hgt, 4)));
     auto* channel = static_cast<uint8_t*>(TTMalloc(w * bytesPerChannel));
     if (!texels || !channel) {
         TTFree(texels);

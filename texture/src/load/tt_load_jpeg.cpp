@@ -47,6 +47,22 @@ int Decode(FILE* file, TTTexelLevel* level, int32_t* widthOnly, int32_t* heightO
         jpeg_destroy_decompress(&info);
         return TT_OK;
     }
+    // The scans must be able to fill the picture before libjpeg or this loader
+    // allocates it. Sequential Huffman data spends two bits on a block at least
+    // (a DC code and an end-of-block code), progressive data one in its first DC
+    // scan. Arithmetic coding can spend far less than a bit on a block, so it
+    // has no bound worth checking.
+    if (!info.arith_code) {
+        int64_t blocks = 0;
+        for (int c = 0; c < info.num_components; ++c)
+            blocks += int64_t{info.comp_info[c].width_in_blocks} * info.comp_info[c].height_in_blocks;
+        // libjpeg has read ahead into its buffer: what it holds unread is still to come.
+        const int64_t left = ttBytesLeft(file) + static_cast<int64_t>(info.src->bytes_in_buffer);
+        if (left * 8 < blocks * (info.progressive_mode ? 1 : 2)) {
+            jpeg_destroy_decompress(&info);
+            return TT_ERR_READ;
+        }
+    }
     // CMYK and YCCK come out as CMYK and are turned into RGB below; files with
     // an Adobe marker store the inks inverted, as Photoshop writes them.
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
@@ -59,7 +75,7 @@ int Decode(FILE* file, TTTexelLevel* level, int32_t* widthOnly, int32_t* heightO
         jpeg_destroy_decompress(&info);
         return TT_ERR_UNSUPPORTED;
     }
-    texels = static_cast<uint8_t*>(TTMalloc(w * h * 4));
+    texels = static_cast<uint8_t*>(ttMallocPicture(ttPictureBytes(w, h, 4)));
     row = static_cast<uint8_t*>(TTMalloc(w * 4));
     if (!texels || !row) {
         TTFree(texels);

@@ -87,6 +87,9 @@ int TTLoadPixTexels(TTTexelLevel* level, const char* path, const char* maskPath)
         return TT_ERR_CONTENT;
     }
     if (!ttSideOk(w) || !ttSideOk(h)) return TT_ERR_CONTENT;
+    // A run of four bytes covers at most 255 pixels.
+    const int64_t count = ttPictureBytes(w, h, 1);
+    if (image.size < ttCeilDiv(count, 255) * 4) return TT_ERR_READ;
 
     PixFile mask;
     MaskRuns alpha;
@@ -104,10 +107,9 @@ int TTLoadPixTexels(TTTexelLevel* level, const char* path, const char* maskPath)
         }
     }
 
-    auto* texels = static_cast<uint8_t*>(TTMalloc(w * h * 4));
+    auto* texels = static_cast<uint8_t*>(ttMallocPicture(count * 4));
     if (!texels) return TT_ERR_MEMORY;
-    const int32_t count = w * h;
-    int32_t written = 0;
+    int64_t written = 0;
     for (int32_t pos = 0; written < count && image.size - pos >= 4; pos += 4) {
         const uint8_t* run = image.data + pos;
         for (int n = 0; n < run[0] && written < count; ++n, ++written) {
@@ -163,7 +165,7 @@ bool ReadPixel(PicCursor& in, uint8_t channels, uint8_t px[4]) {
 }
 
 // Red, green, blue, alpha of the pixel into texel n; only the packet's channels.
-void Place(uint8_t* texels, int32_t n, int32_t count, uint8_t channels, const uint8_t px[4]) {
+void Place(uint8_t* texels, int64_t n, int64_t count, uint8_t channels, const uint8_t px[4]) {
     if (n < 0 || n >= count) return;
     uint8_t* out = texels + 4 * n;
     if (channels & 0x80) out[2] = px[0];
@@ -235,11 +237,26 @@ int TTLoadPicTexels(TTTexelLevel* level, const char* path) {
         rc = TT_ERR_CONTENT;
     }
     if (rc == TT_OK && (!ttSideOk(w) || !ttSideOk(h))) rc = TT_ERR_CONTENT;
+    const int64_t count = ttPictureBytes(w, h, 1);
     uint8_t* rest = nullptr;
     PicCursor in{nullptr, 0};
     if (rc == TT_OK) {
-        int32_t here = TTFileTell(file), total = TTFileGetSize(file);
-        in.size = here >= 0 && total > here ? total - here : 0;
+        in.size = static_cast<int32_t>(ttBytesLeft(file));
+        // A file cut short keeps what it decodes, but one too small for any
+        // encoding of its picture is refused before the picture is allocated: a
+        // mixed run of 3 + c bytes (c channels) repeats one pixel at most 65535 times.
+        int64_t least = 0;
+        for (int k = 0; k < packetCount; ++k) {
+            int channels = 0;
+            for (int c = 0x80; c >= 0x10; c >>= 1) channels += (packets[k].channels & c) != 0;
+            least += count * (3 + channels);
+        }
+        if (in.size < ttCeilDiv(least, 65535)) {
+            TTError("Error : bad size of PIC file(%s).", path);
+            rc = TT_ERR_READ;
+        }
+    }
+    if (rc == TT_OK) {
         rest = static_cast<uint8_t*>(TTMalloc(in.size > 0 ? in.size : 1));
         if (!rest || !TTFileRead(file, rest, in.size)) rc = rest ? TT_ERR_READ : TT_ERR_MEMORY;
         in.data = rest;
@@ -247,22 +264,21 @@ int TTLoadPicTexels(TTTexelLevel* level, const char* path) {
     TTFileClose(file);
     uint8_t* texels = nullptr;
     if (rc == TT_OK) {
-        texels = static_cast<uint8_t*>(TTMalloc(w * h * 4));
+        texels = static_cast<uint8_t*>(ttMallocPicture(count * 4));
         if (!texels) rc = TT_ERR_MEMORY;
     }
     if (rc != TT_OK) {
         TTFree(rest);
         return rc;
     }
-    const int32_t count = w * h;
     if (!anyAlpha)
-        for (int32_t i = 0; i < count; ++i) texels[4 * i + 3] = 255;
+        for (int64_t i = 0; i < count; ++i) texels[4 * i + 3] = 255;
     const bool mixed = packets[0].type == 2;
-    int32_t done[4] = {0, 0, 0, 0};  // running pixel count of each packet
+    int64_t done[4] = {0, 0, 0, 0};  // running pixel count of each packet
     for (int32_t y = 0; y < h && !in.ended; ++y) {
         for (int k = 0; k < packetCount && !in.ended; ++k) {
             const uint8_t ch = packets[k].channels;
-            const int32_t rowEnd = (y + 1) * w;
+            const int64_t rowEnd = ttPictureBytes(y + 1, w, 1);
             while (done[k] < rowEnd && !in.ended) {
                 uint8_t px[4] = {0, 0, 0, 0};
                 if (!mixed) {

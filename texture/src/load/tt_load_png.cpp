@@ -141,8 +141,12 @@ int LoadOpen(FILE* file, TTTexelLevel* level) {
     png_read_update_info(r.png, r.info);
     const size_t rowBytes = png_get_rowbytes(r.png, r.info);
     if (rowBytes != (static_cast<size_t>(w) * bits + 7) / 8) return TT_ERR_UNSUPPORTED;
-    planes.rows = static_cast<uint8_t*>(TTMalloc(static_cast<int32_t>(rowBytes * hgt)));
-    texels = static_cast<uint8_t*>(TTMalloc(w * hgt * 4));
+    // The data must be able to fill the picture before it is allocated: deflate
+    // makes at most 1032 bytes of a byte (a 258-byte match costs two bits at
+    // least), and the inflated data holds every pixel once at least.
+    if (ttBytesLeft(file) * 1032 < ttCeilDiv(ttPictureBytes(w, hgt, bits), 8)) return TT_ERR_READ;
+    planes.rows = static_cast<uint8_t*>(ttMallocPicture(ttPictureBytes(static_cast<int64_t>(rowBytes), hgt, 1)));
+    texels = static_cast<uint8_t*>(ttMallocPicture(ttPictureBytes(w, hgt, 4)));
     if (!planes.rows || !texels) {
         TTFree(texels);
         return TT_ERR_MEMORY;

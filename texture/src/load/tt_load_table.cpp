@@ -1,7 +1,23 @@
-// Loader table: file kind -> texel loader.
+// Loader table: file kind -> texel loader; what the loaders share.
+#include <climits>
+
 #include "load/tt_load_api.h"
 
 void ttMarkReadAlpha() { TTGetWorkingSettings()->readAlpha = 1; }
+
+int64_t ttBytesLeft(FILE* file) {
+    const int32_t here = TTFileTell(file), total = TTFileGetSize(file);
+    return here >= 0 && total > here ? total - here : 0;
+}
+
+void* ttMallocPicture(int64_t bytes) {
+    if (bytes < 0 || bytes > INT32_MAX) {
+        if (TTGetReportMode()) TTError("memory allocation failed. size=%lld\n", static_cast<long long>(bytes));
+        TTSetLastError(1);
+        return nullptr;
+    }
+    return TTMalloc(static_cast<int32_t>(bytes));
+}
 
 int TTLoadTexelsOfKind(PVR_Input* input, int kind, const char* path) {
     if (!input) return TT_ERR_NULL;

@@ -156,27 +156,30 @@ int TTReadTgaPixels(const char* path, uint8_t** pixelsOut, uint8_t** paletteOut,
             return TT_ERR_UNSUPPORTED;
     }
     const int pixelBytes = h.bits / 8;
-    const int32_t size = h.width * h.height * pixelBytes;
-    s.data = static_cast<uint8_t*>(TTMalloc(size));
+    const int64_t count = ttPictureBytes(h.width, h.height, 1), size = count * pixelBytes;
+    // The pixels must be in the file before the picture is allocated: raw ones
+    // exactly; a packet of one header byte and one pixel covers at most 128 pixels.
+    const int64_t left = ttBytesLeft(s.file);
+    if (left < (Compressed(t) ? ttCeilDiv(count, 128) * (1 + pixelBytes) : size)) return TT_ERR_READ;
+    s.data = static_cast<uint8_t*>(ttMallocPicture(size));
     if (!s.data) return TT_ERR_MEMORY;
     if (Compressed(t)) {
-        int32_t here = TTFileTell(s.file), total = TTFileGetSize(s.file);
-        if (here < 0 || total < here) return TT_ERR_READ;
-        // Packets never expand below one byte per 128 pixels; more input than that is not needed.
-        int64_t need = static_cast<int64_t>(size) + size / pixelBytes + 1;
-        int32_t inSize = static_cast<int32_t>(total - here < need ? total - here : need);
-        uint8_t* in = static_cast<uint8_t*>(TTMalloc(inSize > 0 ? inSize : 1));
+        // A header byte for every pixel is the most input the picture can take.
+        const int64_t need = size + count;
+        const int32_t inSize = static_cast<int32_t>(left < need ? left : need);
+        uint8_t* in = static_cast<uint8_t*>(TTMalloc(inSize));
         if (!in) return TT_ERR_MEMORY;
-        bool ok = TTFileRead(s.file, in, inSize) && DecodeRuns(in, inSize, s.data, size, pixelBytes);
+        bool ok = TTFileRead(s.file, in, inSize) &&
+                  DecodeRuns(in, inSize, s.data, static_cast<int32_t>(size), pixelBytes);
         TTFree(in);
         if (!ok) return TT_ERR_READ;
-    } else if (!TTFileRead(s.file, s.data, size)) {
+    } else if (!TTFileRead(s.file, s.data, static_cast<int32_t>(size))) {
         return TT_ERR_READ;
     }
 
     if (pixelsOut) {
         const int outBytes = pixelBytes >= 3 ? 4 : pixelBytes;
-        s.pixels = static_cast<uint8_t*>(TTMalloc(h.width * h.height * outBytes));
+        s.pixels = static_cast<uint8_t*>(ttMallocPicture(ttPictureBytes(h.width, h.height, outBytes)));
         if (!s.pixels) return TT_ERR_MEMORY;
         for (int32_t y = 0; y < h.height; ++y) {
             int32_t fy = (h.descriptor & 0x20) ? y : h.height - 1 - y;
@@ -207,15 +210,15 @@ int TTReadTgaImage(uint8_t** texelsOut, int32_t* width, int32_t* height, int32_t
     uint8_t* palette = nullptr;
     int32_t w = 0, h = 0, bits = 0;
     if (int rc = TTReadTgaPixels(path, &pixels, &palette, &w, &h, &bits)) return rc;
-    auto* texels = static_cast<uint8_t*>(TTMalloc(w * h * 4));
+    auto* texels = static_cast<uint8_t*>(ttMallocPicture(ttPictureBytes(w, h, 4)));
     if (!texels) {
         TTFree(pixels);
         TTFree(palette);
         return TT_ERR_MEMORY;
     }
     const bool reverse = TTGetWorkingSettings()->loaderSwitch != 0 && bits != 24;
-    const int32_t n = w * h;
-    for (int32_t i = 0; i < n; ++i) {
+    const int64_t n = ttPictureBytes(w, h, 1);
+    for (int64_t i = 0; i < n; ++i) {
         uint8_t* out = texels + 4 * i;
         switch (bits) {
             case 4:

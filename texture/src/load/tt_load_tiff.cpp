@@ -3,6 +3,7 @@
 // size of the first.
 #include <tiffio.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -42,6 +43,46 @@ TIFF* OpenTiff(FILE* file, const char* name) {
 }
 
 constexpr int kMaxPages = 256;
+
+// Whether the part of the page's data that lies in the file can fill the page
+// when each stored byte becomes the most its compression allows. Compressions
+// without a useful bound pass.
+bool PageDataFits(TIFF* tiff, int32_t h, int64_t fileSize) {
+    uint16_t compression = COMPRESSION_NONE, planar = PLANARCONFIG_CONTIG, samples = 1;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planar);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    // Rows of one plane, with any chroma subsampling; every plane when stored apart.
+    const int64_t rowBytes = static_cast<int64_t>(TIFFScanlineSize64(tiff));
+    const int64_t decoded = static_cast<int64_t>(TIFFVStripSize64(tiff, static_cast<uint32_t>(h))) *
+                            (planar == PLANARCONFIG_SEPARATE ? samples : 1);
+    int64_t most, per;  // a stored byte becomes at most most / per bytes
+    switch (compression) {
+        case COMPRESSION_NONE: most = 1, per = 1; break;
+        // Two bytes repeat one at most 128 times.
+        case COMPRESSION_PACKBITS: most = 64, per = 1; break;
+        // A code of 9 bits at least stands for at most 4096 bytes.
+        case COMPRESSION_LZW: most = 8 * 4096, per = 9; break;
+        // A 258-byte match costs two bits at least.
+        case COMPRESSION_ADOBE_DEFLATE:
+        case COMPRESSION_DEFLATE: most = 1032, per = 1; break;
+        // A row costs one bit at least.
+        case COMPRESSION_CCITTRLE:
+        case COMPRESSION_CCITTRLEW:
+        case COMPRESSION_CCITTFAX3:
+        case COMPRESSION_CCITTFAX4: most = 8 * rowBytes, per = 1; break;
+        // JPEG (arithmetic coding), LZMA and the rest have no bound worth checking.
+        default: return true;
+    }
+    const uint32_t count = TIFFIsTiled(tiff) ? TIFFNumberOfTiles(tiff) : TIFFNumberOfStrips(tiff);
+    int64_t stored = 0;
+    for (uint32_t i = 0; i < count && stored * most < decoded * per; ++i) {
+        const uint64_t at = TIFFGetStrileOffset(tiff, i), bytes = TIFFGetStrileByteCount(tiff, i);
+        if (at < static_cast<uint64_t>(fileSize))
+            stored += static_cast<int64_t>(std::min<uint64_t>(bytes, static_cast<uint64_t>(fileSize) - at));
+    }
+    return stored * most >= decoded * per;
+}
 
 // libtiff's RGBA reader premultiplies unassociated alpha; plain 8-bit RGBA
 // strips of that kind are read as stored instead, into the same packing
@@ -98,6 +139,7 @@ int TTLoadTiffTexels(TTTexelLevel* level, const char* path) {
     level->texels = nullptr;
     FILE* file = TTFileOpen(path, "rb");
     if (!file) return TT_ERR_OPEN;
+    const int64_t fileSize = TTFileGetSize(file);
     TIFF* tiff = OpenTiff(file, path);
     if (!tiff) {
         TTFileClose(file);
@@ -107,18 +149,19 @@ int TTLoadTiffTexels(TTTexelLevel* level, const char* path) {
     int rc = TTGetTiffSize(tiff, &w, &h, nullptr, nullptr);
     if (rc == TT_OK && (!ttSideOk(w) || !ttSideOk(h))) rc = TT_ERR_CONTENT;
     uint8_t* texels = nullptr;
-    if (rc == TT_OK) {
-        texels = static_cast<uint8_t*>(TTMalloc(w * h * 4));
-        if (!texels) rc = TT_ERR_MEMORY;
-    }
     for (int page = 0; rc == TT_OK && page < kMaxPages; ++page) {
         // Each page is read at its own size; only the part inside the first page's size is kept.
         int32_t pw = 0, ph = 0;
-        if (TTGetTiffSize(tiff, &pw, &ph, nullptr, nullptr) != TT_OK || !ttSideOk(pw) || !ttSideOk(ph)) {
+        if (TTGetTiffSize(tiff, &pw, &ph, nullptr, nullptr) != TT_OK || !ttSideOk(pw) || !ttSideOk(ph) ||
+            !PageDataFits(tiff, ph, fileSize)) {
             rc = TT_ERR_READ;
             break;
         }
-        auto* raster = static_cast<uint32_t*>(_TIFFmalloc(static_cast<tmsize_t>(pw) * ph * 4));
+        if (!texels && !(texels = static_cast<uint8_t*>(ttMallocPicture(ttPictureBytes(w, h, 4))))) {
+            rc = TT_ERR_MEMORY;
+            break;
+        }
+        auto* raster = static_cast<uint32_t*>(_TIFFmalloc(ttPictureBytes(pw, ph, 4)));
         if (!raster) {
             TTError("No space for raster buffer");
             rc = TT_ERR_READ;
