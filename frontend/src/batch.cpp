@@ -264,6 +264,10 @@ TargetResult BatchConvertTarget(ZQR_HANDLE* scene, bool sceneRead, int32_t ioErr
 
 }  // namespace
 
+// Exit status of a batch run whose conversions succeeded but for a picture
+// that did not become a texture.
+constexpr int kExitTextureFailed = 3;
+
 int RunBatch(const std::vector<std::string>& tokens, FILE* out, FILE* err) {
   if (tokens.size() < 2) {
     std::fputs(kUsage, err);
@@ -297,6 +301,8 @@ int RunBatch(const std::vector<std::string>& tokens, FILE* out, FILE* err) {
   }
 
   bool failed = false;
+  SetTextureFailureStream(err);
+  TakeTextureFailures();
   ZQR_HANDLE scene{};
   uint32_t attribute = 0;
   int32_t ioError = 0;
@@ -370,8 +376,12 @@ int RunBatch(const std::vector<std::string>& tokens, FILE* out, FILE* err) {
 
   zqSysExitSystem();
   FreeTargetOptionLists();
+  SetTextureFailureStream(nullptr);
+  const int textureFailures = TakeTextureFailures();
   std::fflush(out);
-  return failed ? 1 : 0;
+  if (failed) return 1;
+  // Everything else converted, but a requested texture was not made.
+  return textureFailures > 0 ? kExitTextureFailed : 0;
 }
 
 int RunProgram(int argc, char** argv, FILE* out, FILE* err) {

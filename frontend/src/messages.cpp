@@ -1,6 +1,7 @@
 // The front end's side of the converter and scene-library callbacks: the log
 // file and the export file list beside the converted data.
 #include <cstdio>
+#include <utility>
 #include <cstring>
 #include <string>
 
@@ -96,7 +97,28 @@ void ConverterErrorCallback(int code, const char* text) {
   ReportMessage(prefix, text);
 }
 
-void ConverterWarningCallback(const char* text) { ReportMessage("Warning! :", text); }
+namespace {
+
+FILE* gTextureFailureStream = nullptr;
+int gTextureFailures = 0;
+
+// The converter's warning for a picture that is no texture starts so.
+bool IsTextureFailure(const char* text) {
+  return text && std::strncmp(text, "[Error : Convert", 16) == 0;
+}
+
+}  // namespace
+
+void SetTextureFailureStream(FILE* stream) { gTextureFailureStream = stream; }
+
+int TakeTextureFailures() { return std::exchange(gTextureFailures, 0); }
+
+void ConverterWarningCallback(const char* text) {
+  ReportMessage("Warning! :", text);
+  if (!IsTextureFailure(text)) return;
+  ++gTextureFailures;
+  if (gTextureFailureStream) std::fprintf(gTextureFailureStream, "ZqrToKxGui: texture: %s\n", text);
+}
 
 int SceneErrorCallback(int32_t code, int32_t itemType, int32_t value, uint32_t member) {
   if (code == 13) return 0;

@@ -148,6 +148,24 @@ TEST_F(Batch, FailuresReachTheExitStatus) {
   EXPECT_FALSE(Has("t/DirectX Generation2.0"));  // nothing of the failing runs was converted
 }
 
+// A picture that does not become a texture is named on standard error and in
+// the log, and the run's status says so though every file else was written.
+TEST_F(Batch, TextureThatFailsIsReportedAndReachesTheExitStatus) {
+  // The sample's picture replaced by a 100 x 64 one: no power of two.
+  std::string tga = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 100, 0, 64, 0, 24, 0};
+  tga.append(size_t(100) * 64 * 3, '\x40');
+  fetest::WriteText(dir_ / "t/checker.tga", tga);
+  auto run = Go({"StandAlone", "t/scene.zqa", "-xe"});
+  EXPECT_EQ(run.status, 3) << run.err;
+  EXPECT_NE(run.err.find("ZqrToKxGui: texture: [Error : Convert checker.tga]not converted ("), std::string::npos)
+      << run.err;
+  EXPECT_EQ(run.err.find("#####"), std::string::npos) << run.err;
+  EXPECT_TRUE(Has("t/DirectX Generation2.0/sample_cube.zko"));
+  EXPECT_FALSE(Has("t/DirectX Generation2.0/checker.dds"));
+  const std::string log = fetest::ReadText(dir_ / "t/scene.log");
+  EXPECT_NE(log.find("Warning! : [Error : Convert checker.tga]not converted ("), std::string::npos) << log;
+}
+
 TEST_F(Batch, StandAloneInAnyCaseAndMissingLibrariesOnlyFailWhenAsked) {
   auto run = Go({"standalone", "t/scene.zqa", "-xe"});
   EXPECT_EQ(run.status, 0) << run.err;

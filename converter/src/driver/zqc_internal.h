@@ -51,6 +51,11 @@ int zqcConvertObjectTextures(const KXRConvertOptions* options, KXC_ARRAY<KXC_PIC
 // The image front end's callbacks, labelled with the picture in conversion.
 void zqcPixloWarning(const char* text);
 void zqcPixloError(const char* text);
+// The texture library's errors gathered since the last call, joined by "; ".
+std::string zqcTakeTextureErrors();
+// Ends the messages of one picture: its waiting warnings become part of the
+// reason when it failed, else they are reported as warnings.
+void zqcFinishTextureMessages(bool failed);
 void zqcPixloMessage(const char* text);
 int zqcOutputFiles(KXC_SCENE* scene, const KXRConvertOptions* options);
 void zqcResetOverwriteMode();

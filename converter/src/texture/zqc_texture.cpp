@@ -84,13 +84,22 @@ int zqcPrepareTexture(KXC_PICTURE* picture, int32_t pixelFormat, const std::stri
     settings.target = back->textureTarget;
     const std::string folder = kxplat::ToNativePath(options->outputDirName);
     PixloImageInfo info{};
+    zqcFinishTextureMessages(false);
+    zqcTakeTextureErrors();
     const int result = PixloPrepareTextureAs(&info, options->forceTexConv, source.c_str(),
                                              folder.empty() ? nullptr : folder.c_str(),
                                              name != stem ? name.c_str() : nullptr, &settings);
     if (result == 1001) return KXC_ERR_MEMORY;
+    zqcFinishTextureMessages(result != 0 && result != PIXLO_ERR_OPEN);
+    const std::string reasons = zqcTakeTextureErrors();
     if (result == PIXLO_ERR_OPEN) {
         kxcWarning("[Error : Convert %s]texture file not found (%d): \"%s\"", fileName.c_str(), result,
                    source.c_str());
+        return 0;
+    }
+    if (result != 0) {
+        kxcWarning("[Error : Convert %s]not converted (%d): %s", fileName.c_str(), result,
+                   reasons.empty() ? "the texture library gave no reason" : reasons.c_str());
         return 0;
     }
     if (result == 0 && written) *written = info.fileName;

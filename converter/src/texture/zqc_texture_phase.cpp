@@ -2,6 +2,8 @@
 // end into the target's texture files; problems come back as warnings, only
 // running out of memory ends the phase.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "driver/zqc_internal.h"
 #include "driver/zqc_stages.h"
@@ -13,6 +15,8 @@ namespace {
 int g_textureCounter = 0;
 // Source file name of the picture in conversion, for the image front end's messages.
 std::string g_textureLabel;
+// The errors the texture library reported for it so far.
+std::string g_textureErrors;
 
 int32_t ChoosePixelFormat(const KXRConvertOptions* o, const KXC_PICTURE& p) {
     if (p.mapKind == 0) {
@@ -36,10 +40,42 @@ int32_t ChoosePixelFormat(const KXRConvertOptions* o, const KXC_PICTURE& p) {
 
 }  // namespace
 
-void zqcPixloWarning(const char* text) { kxcWarning("[Warning : Convert %s]%s", g_textureLabel.c_str(), text); }
+namespace {
+
+// The texture library's warnings of the picture in conversion wait for its
+// result: they are the reason when it fails, warnings of their own when not.
+std::vector<std::string> g_textureWarnings;
+
+std::string Trimmed(const char* text) {
+    std::string line = text ? text : "";
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r' || line.back() == ' ')) line.pop_back();
+    return line;
+}
+
+void AddReason(const std::string& line) {
+    if (line.empty() || g_textureErrors.find(line) != std::string::npos) return;
+    if (!g_textureErrors.empty()) g_textureErrors += "; ";
+    g_textureErrors += line;
+}
+
+}  // namespace
+
+void zqcPixloWarning(const char* text) { g_textureWarnings.push_back(text ? text : ""); }
+
+void zqcFinishTextureMessages(bool failed) {
+    for (const std::string& w : g_textureWarnings) {
+        if (failed) AddReason(Trimmed(w.c_str()));
+        else kxcWarning("[Warning : Convert %s]%s", g_textureLabel.c_str(), w.c_str());
+    }
+    g_textureWarnings.clear();
+}
 
 // Texture problems never stop a conversion: errors arrive as warnings.
-void zqcPixloError(const char* text) { kxcWarning("[Error : Convert %s]%s", g_textureLabel.c_str(), text); }
+// The texture library's errors of the picture in conversion are kept and
+// reported once, with the result, when the picture fails.
+void zqcPixloError(const char* text) { AddReason(Trimmed(text)); }
+
+std::string zqcTakeTextureErrors() { return std::exchange(g_textureErrors, std::string()); }
 
 void zqcPixloMessage(const char* text) { kxcPrintLog("[Convert %s]%s\n", g_textureLabel.c_str(), text); }
 
@@ -57,7 +93,9 @@ int zqcConvertObjectTextures(const KXRConvertOptions* o, KXC_ARRAY<KXC_PICTURE>*
             zqcClearPixloCallbacks();
             return KXC_ERR_MEMORY;
         }
-        if (o->outputTexture) {
+        if (o->outputTexture && source.empty()) {
+            kxcWarning("[Error : Convert]picture %d has no file name; it is not converted", i);
+        } else if (o->outputTexture) {
             std::string written;
             const int code = zqcPrepareTexture(&p, ChoosePixelFormat(o, p), source, o, &written);
             if (code == KXC_ERR_MEMORY) {

@@ -240,12 +240,21 @@ TEST_F(ZqcOutputFiles, TexturePhaseNamesConvertedFilesAndCountsEveryPicture) {
               (std::vector<ProgressCall>{{1, 0, 3}, {1, 1, 3}, {1, 2, 3}, {1, 3, 3}}));
     EXPECT_TRUE(Rec().outputFiles.empty());
 
-    // Messages of the image front end name the picture; its errors are warnings.
+    // Messages of the image front end name the picture; its errors are kept
+    // for the one warning of a picture that fails.
     zqcPixloWarning("odd size");
-    zqcPixloError("cannot read");
+    zqcPixloError("cannot read\n");
+    zqcPixloError("no texels");
     zqcPixloMessage("done");
-    EXPECT_EQ(Rec().warnings, (std::vector<std::string>{"[Warning : Convert plain]odd size",
-                                                         "[Error : Convert plain]cannot read"}));
+    EXPECT_TRUE(Rec().warnings.empty()) << "warnings wait for the picture's result";
+    zqcFinishTextureMessages(false);
+    EXPECT_EQ(Rec().warnings, (std::vector<std::string>{"[Warning : Convert plain]odd size"}));
+    EXPECT_EQ(zqcTakeTextureErrors(), "cannot read; no texels");
+    zqcPixloWarning("odd size\n");
+    zqcFinishTextureMessages(true);
+    EXPECT_EQ(Rec().warnings.size(), 1u) << "a failed picture's warnings are its reason";
+    EXPECT_EQ(zqcTakeTextureErrors(), "odd size");
+    EXPECT_EQ(zqcTakeTextureErrors(), "");
     EXPECT_TRUE(Rec().errors.empty());
     EXPECT_NE(LogText().find("[Convert plain]done\n"), std::string::npos);
 }

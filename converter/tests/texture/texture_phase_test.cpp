@@ -195,4 +195,21 @@ TEST_F(TexturePhase, MissingSourceIsReportedNotWritten) {
     EXPECT_TRUE(Rec().errors.empty());
 }
 
+// A picture that does not become a texture gives one warning naming it, the
+// texture library's reason and the code; a picture without a file name too.
+TEST_F(TexturePhase, EveryPictureThatFailsIsNamedOnceWithReasonAndCode) {
+    WritePng(src_ / "odd.png", Make(100, 64, false, 4));
+    KXC_OBJECT* box = records_.AddObject("box");
+    Add(box, src_ / "odd.png");
+    Add(box, "");
+    ASSERT_EQ(zqcConvertTextures(records_.get(), &options_), 0);
+    EXPECT_TRUE(Reported().empty());
+    ASSERT_EQ(Rec().warnings.size(), 2u) << ::testing::PrintToString(Rec().warnings);
+    const std::string& odd = Rec().warnings[0];
+    EXPECT_EQ(odd.rfind("[Error : Convert odd.png]not converted (", 0), 0u) << odd;
+    EXPECT_NE(odd.find("100"), std::string::npos) << "the reason names the width: " << odd;
+    EXPECT_NE(Rec().warnings[1].find("has no file name"), std::string::npos) << Rec().warnings[1];
+    EXPECT_TRUE(Rec().errors.empty());
+}
+
 }  // namespace

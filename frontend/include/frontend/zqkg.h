@@ -165,6 +165,10 @@ void SetConvertingRow(int row);
 void WriteLogText(const char* text);
 void ConverterErrorCallback(int code, const char* text);
 void ConverterWarningCallback(const char* text);
+// Where a picture that did not become a texture is reported besides the log
+// (null: the log only), and how many were since the last call.
+void SetTextureFailureStream(FILE* stream);
+int TakeTextureFailures();
 int SceneErrorCallback(int32_t code, int32_t itemType, int32_t value, uint32_t member);
 void OutputFileCallback(KXCOutputFileInfo* info);
 void EmptyExportFileList();

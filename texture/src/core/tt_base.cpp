@@ -57,9 +57,10 @@ void TTMessage(const char* format, ...) {
     gMessageCallback(gMessageBuffer);
 }
 
+// The callbacks carry the text; nothing of it goes to standard error, where a
+// bare separator would only puzzle a user.
 void TTError(const char* format, ...) {
     if (!gErrorCallback) return;
-    fputs("\n##### ", stderr);
     va_list args;
     va_start(args, format);
     FormatInto(format, args);
@@ -69,7 +70,6 @@ void TTError(const char* format, ...) {
 
 void TTWarning(const char* format, ...) {
     if (!gWarningCallback) return;
-    fputs("\n##### ", stderr);
     va_list args;
     va_start(args, format);
     FormatInto(format, args);

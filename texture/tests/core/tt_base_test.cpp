@@ -18,7 +18,7 @@ TEST(TtBase, ErrorWithoutCallbackPrintsNothing) {
     tttest::Captured c;
     testing::internal::CaptureStderr();
     TTError("value %d\n", 7);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "\n##### ");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "the callback alone carries the text";
     ASSERT_EQ(c.errors.size(), 1u);
     EXPECT_EQ(c.errors[0], "value 7\n");
 }
