@@ -117,4 +117,40 @@ TEST_F(BatchGeometry, TextCopyReportsANameItCannotHold) {
   EXPECT_NE(run.err.find("left\\tarm"), std::string::npos) << run.err;
 }
 
+// A vertex that names one bone twice: the weights join, the run converts
+// and the log says so once for the model.
+TEST_F(BatchGeometry, BoneNamedTwiceInAVertexJoinsItsWeights) {
+  fetest::WriteScene(dir_ / "t/scene.zqa", [] {
+    SceneParts s = MakeScene("rig", "root");
+    zqSetString(&s.scene, 0, ZQM_NAME, "bones");
+    ZQR_HANDLE b0 = AddNode(&s.root, "b0");
+    ZQR_HANDLE b1 = AddNode(&b0, "b1");
+    ZQR_HANDLE skin = AddNode(&s.root, "skin");
+    ZQR_HANDLE vertices = Make(ZQM_VERTEX, 3);
+    const int32_t bones[2] = {IdOf(&b0), IdOf(&b1)};
+    for (int v = 0; v < 3; ++v) {
+      zqSetValueFloatX3(&vertices, v, ZQM_POSITION, float(v & 1), float(v >> 1), 0);
+      // b0, b1, b0 again: 0.5 + 0.2 belong together.
+      const float share[3] = {0.5f, 0.3f, 0.2f};
+      ZQR_HANDLE weights = Make(ZQM_WEIGHT, 3);
+      for (int w = 0; w < 3; ++w) {
+        zqSetValueSint32(&weights, w, ZQM_NODE, bones[w & 1]);
+        zqSetValueFloat(&weights, w, ZQM_WEIGHT, share[w]);
+      }
+      zqSetHandle(&vertices, v, ZQM_WEIGHT, &weights);
+    }
+    ZQR_HANDLE model = Model(&vertices, {{0, 1, 2}}, {{0, 0, 1}}, -1);
+    zqSetHandle(&skin, 0, ZQM_ITEM, &model);
+    return s.scene;
+  });
+  auto run = Go({"StandAlone", "t/scene.zqa", "-xe"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::string log = fetest::ReadText(dir_ / "t/scene.log");
+  EXPECT_NE(log.find("3 vertices of \"skin\" name one bone more than once"), std::string::npos) << log;
+  std::ifstream in(dir_ / "t/DirectX Generation2.0/bones_rig.zko", std::ios::binary);
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  outtest::ChunkFile file;
+  EXPECT_EQ(file.Parse(bytes), "");
+}
+
 }  // namespace
