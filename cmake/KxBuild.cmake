@@ -7,6 +7,13 @@ if(KX_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# The pooled allocators carve small requests out of large pages, where an
+# overrun stays inside the page and no sanitizer sees it. In sanitizer and
+# fuzzing builds every pool request gets a heap block of its own instead.
+if(KX_SANITIZE OR KX_FUZZ)
+  add_compile_definitions(KX_POOL_PASSTHROUGH)
+endif()
+
 # kx_add_test(<name> SOURCES ... LIBS ... [LABELS ...])
 # One GoogleTest program per module; each test case becomes a CTest test.
 function(kx_add_test name)

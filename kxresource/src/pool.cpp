@@ -23,13 +23,70 @@ TrackHeader* TrackOf(void* p) { return static_cast<TrackHeader*>(p) - 1; }
 
 unsigned char* Space(BlockHeader* b) { return reinterpret_cast<unsigned char*>(b + 1); }
 
+#ifdef KX_POOL_PASSTHROUGH
+// Sanitizer builds: every carved item is a heap block of its own, so an
+// overrun reaches the sanitizer's redzones. The block still counts its items
+// and used bytes, so it fills and empties as it does otherwise; its space holds
+// only the list of its items, which kxrBlockFreeAll frees with it.
+struct ItemLinks {
+    ItemLinks* previous;
+    ItemLinks* next;
+};
+
+constexpr size_t kSpaceBytes = sizeof(ItemLinks*);
+
+ItemLinks*& ItemsOf(BlockHeader* b) { return *reinterpret_cast<ItemLinks**>(Space(b)); }
+
+void InitSpace(BlockHeader* b) { ItemsOf(b) = nullptr; }
+
+ItemHeader* PlaceItem(BlockHeader* b, size_t size) {
+    auto* links = static_cast<ItemLinks*>(std::malloc(sizeof(ItemLinks) + sizeof(ItemHeader) + size));
+    if (!links) return nullptr;
+    links->previous = nullptr;
+    links->next = ItemsOf(b);
+    if (links->next) links->next->previous = links;
+    ItemsOf(b) = links;
+    return reinterpret_cast<ItemHeader*>(links + 1);
+}
+
+void DropItem(BlockHeader* b, ItemHeader* h) {
+    auto* links = reinterpret_cast<ItemLinks*>(h) - 1;
+    if (links->previous)
+        links->previous->next = links->next;
+    else
+        ItemsOf(b) = links->next;
+    if (links->next) links->next->previous = links->previous;
+    std::free(links);
+}
+
+void ReleaseBlock(BlockHeader* b) {
+    for (ItemLinks* links = ItemsOf(b); links;) {
+        ItemLinks* next = links->next;
+        std::free(links);
+        links = next;
+    }
+    std::free(b);
+}
+#else
+constexpr size_t kSpaceBytes = kBlockSpace;
+
+void InitSpace(BlockHeader*) {}
+
+ItemHeader* PlaceItem(BlockHeader* b, size_t) { return reinterpret_cast<ItemHeader*>(Space(b) + b->used); }
+
+void DropItem(BlockHeader*, ItemHeader*) {}
+
+void ReleaseBlock(BlockHeader* b) { std::free(b); }
+#endif
+
 BlockHeader* NewBlock(KXRBlockList* list) {
-    auto* b = static_cast<BlockHeader*>(std::malloc(sizeof(BlockHeader) + kBlockSpace));
+    auto* b = static_cast<BlockHeader*>(std::malloc(sizeof(BlockHeader) + kSpaceBytes));
     if (!b) return nullptr;
     b->previous = static_cast<BlockHeader*>(list->last);
     b->next = nullptr;
     b->live = 0;
     b->used = 0;
+    InitSpace(b);
     if (b->previous)
         b->previous->next = b;
     else
@@ -47,7 +104,7 @@ void UnlinkBlock(KXRBlockList* list, BlockHeader* b) {
         b->next->previous = b->previous;
     else
         list->last = b->previous;
-    std::free(b);
+    ReleaseBlock(b);
 }
 
 }  // namespace
@@ -72,7 +129,8 @@ void* kxrBlockAlloc(KXRBlockList* list, size_t size) {
         b = NewBlock(list);
         if (!b) return nullptr;
     }
-    auto* h = reinterpret_cast<ItemHeader*>(Space(b) + b->used);
+    ItemHeader* h = PlaceItem(b, size);
+    if (!h) return nullptr;
     b->used += static_cast<uint32_t>(need);
     b->live += 1;
     h->block = b;
@@ -88,6 +146,7 @@ void kxrBlockFree(KXRBlockList* list, void* item) {
         return;
     }
     BlockHeader* b = h->block;
+    DropItem(b, h);
     if (--b->live == 0) UnlinkBlock(list, b);
 }
 
@@ -113,7 +172,7 @@ void kxrBlockFreeAll(KXRBlockList* list) {
     auto* b = static_cast<BlockHeader*>(list->first);
     while (b) {
         BlockHeader* next = b->next;
-        std::free(b);
+        ReleaseBlock(b);
         b = next;
     }
     list->first = list->last = nullptr;

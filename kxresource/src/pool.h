@@ -5,6 +5,8 @@
 // blocks. Here every header holds 64-bit pointers and carved items are
 // rounded to 8 bytes; the capacities stay: caller requests of up to 52 bytes
 // are carved, and a block holds 113 of the largest of them, as it did.
+// With KX_POOL_PASSTHROUGH (sanitizer and fuzzing builds) each carved item is
+// a heap block of its own; the blocks keep their counts, so nothing else changes.
 #pragma once
 
 #include <cstddef>

@@ -7,6 +7,10 @@
 #include "kxr.h"
 #include "pool.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
 using namespace kxr::pool;
 
 namespace {
@@ -94,6 +98,24 @@ TEST_F(KxrPool, ResizeKeepsACarvedItemThatFitsAndMovesOneThatDoesNot) {
     EXPECT_EQ(ctx_.lastTracked, nullptr);
     EXPECT_EQ(ctx_.blocks.first, nullptr);
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// Carved items share a block, yet the byte after each one and a freed item
+// in a live block must still trip AddressSanitizer.
+TEST_F(KxrPool, SanitizerSeesPastEachCarvedItem) {
+    for (size_t size : {size_t{1}, size_t{13}, kLargestCarvedRequest}) {
+        auto* p = static_cast<unsigned char*>(kxrPoolAlloc(&ctx_, size));
+        ASSERT_NE(p, nullptr);
+        ASSERT_TRUE(Carved(p)) << size;
+        EXPECT_FALSE(__asan_address_is_poisoned(p + size - 1)) << size;
+        EXPECT_TRUE(__asan_address_is_poisoned(p + size)) << size;
+    }
+    auto* freed = static_cast<unsigned char*>(kxrPoolAlloc(&ctx_, 8));
+    kxrPoolFree(&ctx_, freed);
+    EXPECT_TRUE(__asan_address_is_poisoned(freed)) << "freed while its block lives on";
+    EXPECT_EQ(BlockCount(), 1);
+}
+#endif
 
 TEST_F(KxrPool, FailedResizeLeavesTheAllocation) {
     auto* p = static_cast<char*>(kxrPoolAlloc(&ctx_, 100));

@@ -45,13 +45,70 @@ unsigned char* BlockSpace(PageHeader* page) { return reinterpret_cast<unsigned c
 
 BlockHeader* HeaderOf(void* p) { return static_cast<BlockHeader*>(p) - 1; }
 
+#ifdef KX_POOL_PASSTHROUGH
+// Sanitizer builds: every carved block is a heap block of its own, so an
+// overrun reaches the sanitizer's redzones. The page still counts its blocks
+// and used bytes, so it fills and empties as it does otherwise; its space holds
+// only the list of its blocks, which zqPageFreeAll frees with it.
+struct BlockLinks {
+    BlockLinks* previous;
+    BlockLinks* next;
+};
+
+constexpr size_t kPageSpaceBytes = sizeof(BlockLinks*);
+
+BlockLinks*& BlocksOf(PageHeader* page) { return *reinterpret_cast<BlockLinks**>(BlockSpace(page)); }
+
+void InitSpace(PageHeader* page) { BlocksOf(page) = nullptr; }
+
+BlockHeader* PlaceBlock(PageHeader* page, size_t n) {
+    auto* links = static_cast<BlockLinks*>(std::malloc(sizeof(BlockLinks) + sizeof(BlockHeader) + n));
+    if (!links) return nullptr;
+    links->previous = nullptr;
+    links->next = BlocksOf(page);
+    if (links->next) links->next->previous = links;
+    BlocksOf(page) = links;
+    return reinterpret_cast<BlockHeader*>(links + 1);
+}
+
+void DropBlock(PageHeader* page, BlockHeader* h) {
+    auto* links = reinterpret_cast<BlockLinks*>(h) - 1;
+    if (links->previous) links->previous->next = links->next;
+    else BlocksOf(page) = links->next;
+    if (links->next) links->next->previous = links->previous;
+    std::free(links);
+}
+
+void ReleasePage(PageHeader* page) {
+    for (BlockLinks* links = BlocksOf(page); links;) {
+        BlockLinks* next = links->next;
+        std::free(links);
+        links = next;
+    }
+    std::free(page);
+}
+#else
+constexpr size_t kPageSpaceBytes = ZQR_CORE::kPageBlockSpace;
+
+void InitSpace(PageHeader*) {}
+
+BlockHeader* PlaceBlock(PageHeader* page, size_t) {
+    return reinterpret_cast<BlockHeader*>(BlockSpace(page) + page->used);
+}
+
+void DropBlock(PageHeader*, BlockHeader*) {}
+
+void ReleasePage(PageHeader* page) { std::free(page); }
+#endif
+
 PageHeader* NewPage(PageHeader* previous) {
-    auto* page = static_cast<PageHeader*>(std::malloc(sizeof(PageHeader) + ZQR_CORE::kPageBlockSpace));
+    auto* page = static_cast<PageHeader*>(std::malloc(sizeof(PageHeader) + kPageSpaceBytes));
     if (!page) return nullptr;
     page->previous = previous;
     page->next = nullptr;
     page->live = 0;
     page->used = 0;
+    InitSpace(page);
     return page;
 }
 
@@ -77,7 +134,8 @@ void* PageAlloc(zqPageAllocator* a, size_t n) {
         cur->next = page;
         a->currentPage = cur = page;
     }
-    auto* h = reinterpret_cast<BlockHeader*>(BlockSpace(cur) + cur->used);
+    BlockHeader* h = PlaceBlock(cur, n);
+    if (!h) return nullptr;
     h->page = cur;
     h->size = static_cast<uint32_t>(n);
     cur->live++;
@@ -104,13 +162,14 @@ void zqPageFree(zqPageAllocator* a, void* p) {
         std::free(h);
         return;
     }
+    DropBlock(page, h);
     if (--page->live != 0) return;
     // Freed room inside a live page is never reused; only whole pages go back.
     if (page->previous) page->previous->next = page->next;
     else a->firstPage = page->next;
     if (page->next) page->next->previous = page->previous;
     else a->currentPage = page->previous;
-    std::free(page);
+    ReleasePage(page);
 }
 
 void* zqPageRealloc(zqPageAllocator* a, void* p, uint32_t size) {
@@ -135,7 +194,7 @@ void zqPageFreeAll(zqPageAllocator* a) {
     PageHeader* page = First(a);
     while (page) {
         PageHeader* next = page->next;
-        std::free(page);
+        ReleasePage(page);
         page = next;
     }
     a->firstPage = a->currentPage = nullptr;

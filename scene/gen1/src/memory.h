@@ -11,7 +11,9 @@ namespace ZQR_CORE {
 
 // Layout constants. Small requests are carved from pages; the limits match the
 // 32-bit design (512-byte carve limit, 16 KB of block space per page) with the
-// headers widened for 64-bit pointers.
+// headers widened for 64-bit pointers. With KX_POOL_PASSTHROUGH (sanitizer and
+// fuzzing builds) each carved block is a heap block of its own; the pages keep
+// their counts, so nothing else changes.
 inline constexpr uint32_t kPageBlockSpace = 16384;
 inline constexpr uint32_t kCarveLimit = 512;       // larger page requests go to the C heap
 inline constexpr uint32_t kBlockHeaderSize = 16;   // {page, size}

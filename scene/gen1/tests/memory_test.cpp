@@ -8,6 +8,10 @@
 #include "memory.h"
 #include "zqr.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
 using namespace ZQR_CORE;
 
 namespace {
@@ -55,10 +59,25 @@ TEST_F(PageAllocatorTest, FreedRoomInALivePageIsNotReused) {
     void* b = zqPageAlloc(&pages, 64);
     zqPageFree(&pages, a);
     void* c = zqPageAlloc(&pages, 64);
+#ifndef KX_POOL_PASSTHROUGH
+    // Blocks follow one another in the page; sanitizer builds give each its own heap block.
     EXPECT_NE(c, a);
     EXPECT_GT(static_cast<char*>(c), static_cast<char*>(b));
+#endif
     zqPageFree(&pages, b);
     zqPageFree(&pages, c);
+
+    // A page with a freed block still opens the next page after its 32nd request.
+    void* blocks[kPerPage + 1];
+    for (uint32_t i = 0; i < kPerPage - 1; ++i) blocks[i] = zqPageAlloc(&pages, kFillRequest);
+    void* first = pages.currentPage;
+    zqPageFree(&pages, blocks[0]);
+    blocks[0] = zqPageAlloc(&pages, kFillRequest);
+    EXPECT_EQ(pages.currentPage, first);
+    blocks[kPerPage - 1] = zqPageAlloc(&pages, kFillRequest);
+    EXPECT_NE(pages.currentPage, first);
+    for (uint32_t i = 0; i < kPerPage; ++i) zqPageFree(&pages, blocks[i]);
+    EXPECT_EQ(pages.firstPage, nullptr);
 }
 
 TEST_F(PageAllocatorTest, ReallocKeepsSmallerCarvedBlocksAndMovesGrownOnesKeepingBytes) {
@@ -132,6 +151,24 @@ TEST_F(TrackedMemoryTest, DumpListsAllocationsInOrderBetweenBrackets) {
     EXPECT_EQ(std::string(text, size), expected);
     std::free(text);
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// Carved requests share a page, yet the byte after each one and a freed
+// block in a live page must still trip AddressSanitizer.
+TEST_F(TrackedMemoryTest, SanitizerSeesPastEachCarvedRequest) {
+    for (uint32_t size : {1u, 7u, 40u, kLargestCarvedTracked}) {
+        auto* p = static_cast<char*>(zqMemAlloc(&context, size));
+        ASSERT_NE(p, nullptr);
+        EXPECT_FALSE(__asan_address_is_poisoned(p + size - 1)) << size;
+        EXPECT_TRUE(__asan_address_is_poisoned(p + size)) << size;
+    }
+    auto* page = static_cast<char*>(zqPageAlloc(&context.pages, 3));
+    EXPECT_TRUE(__asan_address_is_poisoned(page + 3));
+    zqPageFree(&context.pages, page);
+    EXPECT_TRUE(__asan_address_is_poisoned(page)) << "freed while its page lives on";
+    EXPECT_NE(context.pages.firstPage, nullptr);
+}
+#endif
 
 TEST(TrackedMemoryDefault, NullContextIsTheBuiltInDefault) {
     zqMemContext own;

@@ -78,7 +78,10 @@ int TTLoadTm2Texels(PVR_Input* input, const char* path) {
     uint8_t* data = nullptr;
     uint8_t clut[256 * 4] = {};  // blue, green, red, alpha; unused entries stay zero
     if (rc == TT_OK) {
-        data = static_cast<uint8_t*>(TTMalloc(offsets[levels]));
+        // A 4-bit level of an odd texel count stores no byte for its last
+        // texel, which reads the next level's first byte; after the last
+        // level it reads this zero pad (index 0), not past the buffer.
+        data = static_cast<uint8_t*>(TTMalloc(offsets[levels] + 1));
         if (!data) rc = TT_ERR_MEMORY;
         else if (!TTFileRead(file, data, offsets[levels])) rc = TT_ERR_READ;
     }

@@ -9,6 +9,10 @@
 #include "load/tt_load_api.h"
 #include "ttlib.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
 TEST(TtBase, ErrorWithoutCallbackPrintsNothing) {
     TTSetErrorCallback(nullptr);
     testing::internal::CaptureStderr();
@@ -77,6 +81,20 @@ TEST(TtBase, MemoryAndStrings) {
     EXPECT_EQ(TTGetLastError(), 1);
     EXPECT_EQ(c.errors.back(), "memory allocation failed. size=-1\n");
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// Small blocks come from the option library's pool; a loader that reads one
+// byte too far must still trip AddressSanitizer.
+TEST(TtBase, SanitizerSeesPastSmallBlocks) {
+    for (int32_t size : {1, 5, 52}) {
+        auto* block = static_cast<uint8_t*>(TTMalloc(size));
+        ASSERT_NE(block, nullptr);
+        EXPECT_FALSE(__asan_address_is_poisoned(block + size - 1)) << size;
+        EXPECT_TRUE(__asan_address_is_poisoned(block + size)) << size;
+        TTFree(block);
+    }
+}
+#endif
 
 TEST(TtBase, FileOpenFailures) {
     tttest::Captured c;

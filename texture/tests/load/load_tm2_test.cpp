@@ -80,6 +80,9 @@ TEST_F(LoadTm2, ImageTypesGiveExactTexels) {
         // Low nibble first; 16-bit entries: 0x801F is opaque red, 0x7C00 transparent blue.
         {"indexed4_clut16", Cat({Tm2Head(4, 2, 1, 1, 0x01, 2), {0x10}, {0x1F, 0x80, 0x00, 0x7C}}),
          {0, 0, 255, 255, 255, 0, 0, 0}},
+        // Three 4-bit texels store one byte: the last texel has no nibble and takes index 0.
+        {"indexed4_odd_count", Cat({Tm2Head(4, 3, 1, 1, 0x03, 2), {0x10}, Clut32(2)}),
+         Cat({Entry(0), Entry(1), Entry(0)})},
         {"index_past_clut", Cat({Tm2Head(5, 1, 1, 1, 0x83, 2), {200}, Clut32(2)}), {0, 0, 0, 0}},
         {"direct24_aligned", Cat({Tm2Head(2, 1, 1, 1, 0, 0, true), {1, 2, 3}}), {3, 2, 1, 255}},
         {"direct32", Cat({Tm2Head(3, 1, 1), {1, 2, 3, 0x80}}), {3, 2, 1, 0x80}},
