@@ -85,8 +85,9 @@ size_t CopyList(const std::vector<std::string>& names, char* out, size_t size) {
   size_t pos = 0;
   for (const std::string& name : names) {
     if (pos + name.size() + 2 > size) {
-      size_t avail = size - 2 - pos;
-      std::memcpy(out + pos, name.data(), avail);
+      // The previous name may already reach size-1: then nothing more fits.
+      size_t avail = pos < size - 2 ? size - 2 - pos : 0;
+      if (avail) std::memcpy(out + pos, name.data(), avail);
       out[size - 2] = '\0';
       out[size - 1] = '\0';
       return size - 2;

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstring>
+#include <vector>
 
 #include <platform_testing/unprivileged.h>
 
@@ -154,6 +155,52 @@ TEST_F(PlatformSettingsRead, EnumeratesSectionsAndKeys) {
   EXPECT_EQ(n, 8u);
   EXPECT_EQ(std::string(small, 10), std::string("Paths\0op\0\0", 10));
   EXPECT_EQ(small[10], '#');
+}
+
+// Around each boundary, including the sizes where a name's terminator lands
+// on the last byte but one and the next name has no room at all.
+TEST(PlatformSettingsList, CutListsAroundEveryBoundary) {
+  TempDir tmp;
+  const std::string path = tmp / "list.ini";
+  WriteText(path, "[abc]\nk1=1\nkey2=2\nk=3\n[de]\n[f]\n");
+  struct Case {
+    size_t size;
+    size_t result;
+    std::string bytes;
+  };
+  const Case sections[] = {
+      {2, 0, std::string("\0\0", 2)},
+      {3, 1, std::string("a\0\0", 3)},
+      {4, 2, std::string("ab\0\0", 4)},
+      {5, 3, std::string("abc\0\0", 5)},
+      {6, 4, std::string("abc\0\0\0", 6)},
+      {7, 5, std::string("abc\0d\0\0", 7)},
+      {8, 6, std::string("abc\0de\0\0", 8)},
+      {9, 7, std::string("abc\0de\0\0\0", 9)},
+      {10, 9, std::string("abc\0de\0f\0\0", 10)},
+      {11, 9, std::string("abc\0de\0f\0\0#", 11)},
+  };
+  for (const Case& c : sections) {
+    std::vector<char> buf(c.size + 4, '#');
+    EXPECT_EQ(GetProfileString(nullptr, nullptr, "", buf.data(), c.size, path), c.result) << c.size;
+    EXPECT_EQ(std::string(buf.data(), c.bytes.size()), c.bytes) << c.size;
+    EXPECT_EQ(std::string(buf.data() + c.size, 4), "####") << "written past the buffer at size " << c.size;
+  }
+  // Key names: "k1" ends at byte 2, so a 4-byte buffer has no room after it.
+  const Case keys[] = {
+      {3, 1, std::string("k\0\0", 3)},
+      {4, 2, std::string("k1\0\0", 4)},
+      {5, 3, std::string("k1\0\0\0", 5)},
+      {9, 7, std::string("k1\0key2\0\0", 9)},
+      {10, 8, std::string("k1\0key2\0\0\0", 10)},
+      {11, 10, std::string("k1\0key2\0k\0\0", 11)},
+  };
+  for (const Case& c : keys) {
+    std::vector<char> buf(c.size + 4, '#');
+    EXPECT_EQ(GetProfileString("ABC", nullptr, "", buf.data(), c.size, path), c.result) << c.size;
+    EXPECT_EQ(std::string(buf.data(), c.bytes.size()), c.bytes) << c.size;
+    EXPECT_EQ(std::string(buf.data() + c.size, 4), "####") << "written past the buffer at size " << c.size;
+  }
 }
 
 TEST(PlatformSettingsWrite, EditsInPlaceKeepingLayout) {
