@@ -61,6 +61,12 @@ std::string_view Unquote(std::string_view v) {
   return v;
 }
 
+bool EndsInLeadByte(std::string_view s) {
+  size_t i = 0, lastLen = 0;
+  for (; i < s.size(); i += lastLen) lastLen = detail::CharLen(s, i);
+  return lastLen == 1 && detail::IsSjisLead(static_cast<unsigned char>(s.back()));
+}
+
 bool HasLineBreakOrNul(std::string_view s) { return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos; }
 
 bool IsHeaderFor(const std::string& line, std::string_view section) {
@@ -214,6 +220,11 @@ bool IniFile::Set(std::string_view section, std::string_view key, std::string_vi
   }
   if (detail::FindChar(section, ']') != std::string_view::npos) {
     error_ = "']' in section name";
+    return false;
+  }
+  if (EndsInLeadByte(section)) {
+    // The closing ']' would be read as its trail byte.
+    error_ = "section name ends in a double-byte lead byte";
     return false;
   }
   if (key.find('=') != std::string_view::npos || key[0] == ';' || key[0] == '[') {

@@ -279,6 +279,32 @@ TEST(PlatformSettingsWrite, RefusesEntriesThatWouldNotReadBack) {
   EXPECT_EQ(GetProfileInt("S", "K", 0, path), 1);
 }
 
+// A lone lead byte at the end of a section name would swallow the closing ']'.
+TEST(PlatformSettingsWrite, RefusesSectionEndingInLeadByte) {
+  for (const char* name : {"abc\x81", "\x9F", "x\xE0", "\x83\x5C\xFC", "ab\x81 "}) {
+    IniFile ini;
+    ini.Parse("[S]\nK=1\n");
+    EXPECT_FALSE(ini.Set(name, "K", "v")) << name;
+    EXPECT_FALSE(ini.Error().empty());
+    EXPECT_EQ(ini.Serialize(), "[S]\nK=1\n");
+  }
+  TempDir tmp;
+  const std::string path = tmp / "x.ini";
+  std::string err;
+  EXPECT_FALSE(WriteProfileString("Name\x95", "K", "v", path, &err));
+  EXPECT_FALSE(err.empty());
+  // A whole double-byte character may end the name, even one whose trail
+  // byte is also a lead byte.
+  for (const char* name : {"\x83\x5C", "a\x81\x81", "\x81\x9F"}) {
+    IniFile ini;
+    ASSERT_TRUE(ini.Set(name, "K", "v")) << name;
+    IniFile back;
+    back.Parse(ini.Serialize());
+    EXPECT_TRUE(back.HasSection(name)) << name;
+    EXPECT_EQ(back.Get(name, "K"), "v") << name;
+  }
+}
+
 TEST(PlatformSettingsWrite, UnreadableFileIsNotOverwritten) {
   TempDir tmp;
   // A folder where the file should be: cannot be read, must not be replaced.

@@ -38,7 +38,8 @@ class IniFile {
   // Replaces the value of an existing key in place, or adds the key after the
   // last key of its section, or adds the section at the end. Refuses names
   // and values that would not read back as the same entry (line breaks, '='
-  // in a key, ']' in a section name, empty names); Error() says why.
+  // in a key, ']' in a section name or a lead byte ending it, empty names);
+  // Error() says why.
   bool Set(std::string_view section, std::string_view key, std::string_view value);
   // Both return whether anything was removed; every copy goes, so that
   // afterwards Get() finds nothing.
