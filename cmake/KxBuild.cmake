@@ -7,6 +7,12 @@ if(KX_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# A fuzzer only sees undefined behaviour that stops the run; recovered reports
+# are merely printed. Covers every library instrumented for a fuzz target too.
+if(KX_FUZZ)
+  add_compile_options(-fno-sanitize-recover=undefined)
+endif()
+
 # The pooled allocators carve small requests out of large pages, where an
 # overrun stays inside the page and no sanitizer sees it. In sanitizer and
 # fuzzing builds every pool request gets a heap block of its own instead.
