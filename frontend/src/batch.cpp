@@ -66,6 +66,43 @@ bool IsValueSwitch(const char* s) {
   return false;
 }
 
+bool IsKnownSwitch(const char* s) {
+  static const char* const kPlain[] = {"-zqr", "-fbx", "-xml", "-ea"};
+  for (const char* v : kPlain)
+    if (::strcasecmp(s, v) == 0) return true;
+  for (int row = 0; row < kTargetCount; ++row)
+    if (::strcasecmp(s, GetTargetInfo(row).batchSwitch) == 0) return true;
+  return IsValueSwitch(s);
+}
+
+bool IsHelpSwitch(const std::string& s) { return s == "--help" || s == "-h" || s == "-?"; }
+
+void PrintHelp(FILE* out) {
+  std::fputs(kUsage, out);
+  std::fputs(
+      "\nConverts <source> (.zqa, .zqb or .xml scene) with the options of <source>.kxr beside it.\n"
+      "Targets (none given and no -zqr/-xml/-fbx: every target):\n",
+      out);
+  for (int row = 0; row < kTargetCount; ++row)
+    std::fprintf(out, "  %-7s %s\n", GetTargetInfo(row).batchSwitch, GetTargetInfo(row).target);
+  std::fputs(
+      "Switches:\n"
+      "  -d <folder>   output folder (each target writes into its own subfolder)\n"
+      "  -dd <folder>  output folder, without the targets' subfolders\n"
+      "  -r <file>     option resource (.kxr) to use instead of <source>.kxr\n"
+      "  -rp <file>    as -r, but the resource is never written\n"
+      "  -f <name>     output file name instead of the scene's name\n"
+      "  -fd <name>    the same as -f\n"
+      "  -e <entry>    convert with the named entry of the resource (added if missing)\n"
+      "  -ea           convert with every entry of the resource\n"
+      "  -zqr          write a copy of the scene as .zqa (.zqb for a binary scene)\n"
+      "  -xml          write a copy of the scene as .xml\n"
+      "  -fbx          accepted; converts no target by itself\n"
+      "  -h, -?, --help  this text\n"
+      "Exit status: 0 done, 1 failed, 2 bad command line, 3 converted but a picture did not become a texture.\n",
+      out);
+}
+
 bool ParseSwitches(const std::vector<std::string>& tokens, const std::string& startFolder, BatchRequest& req,
                    FILE* err) {
   for (size_t i = 2; i < tokens.size(); ++i) {
@@ -86,6 +123,10 @@ bool ParseSwitches(const std::vector<std::string>& tokens, const std::string& st
         return false;
       }
       value = tokens[++i];
+      if (IsKnownSwitch(value.c_str())) {
+        std::fprintf(err, "ZqrToKxGui: the switch \"%s\" needs a value, not the switch \"%s\"\n", t, value.c_str());
+        return false;
+      }
     }
     auto is = [t](const char* s) { return ::strcasecmp(t, s) == 0; };
     if (is("-d") || is("-dd")) {
@@ -109,11 +150,18 @@ bool ParseSwitches(const std::vector<std::string>& tokens, const std::string& st
     } else if (is("-xml")) {
       req.xml = true;
     } else if (is("-e")) {
+      // The option resource stores names in quotes and has no escape.
+      if (value.find('"') != std::string::npos) {
+        std::fprintf(err, "ZqrToKxGui: an entry name cannot hold '\"': %s\n", value.c_str());
+        return false;
+      }
       req.entryName = value.substr(0, kPathSize - 1);
       if (!req.allEntries) req.selectEntry = true;
     } else if (is("-ea")) {
       req.allEntries = true;
       req.selectEntry = false;
+    } else {
+      std::fprintf(err, "ZqrToKxGui: warning: unknown switch \"%s\" ignored (see --help)\n", t);
     }
   }
   if (!req.anyTarget && !req.zqr && !req.fbx && !req.xml)
@@ -166,8 +214,8 @@ void RepairResource(int row, int r, const BatchRequest& req, FILE* out, FILE* er
   }
 }
 
-TargetResult BatchConvertTarget(ZQR_HANDLE* scene, bool sceneRead, int32_t ioError, int row, const BatchRequest& req,
-                                bool& sawFailure, FILE* out, FILE* err) {
+TargetResult BatchConvertTarget(ZQR_HANDLE* scene, bool sceneRead, int32_t ioError, const std::string& readFailure,
+                                int row, const BatchRequest& req, bool& sawFailure, FILE* out, FILE* err) {
   if (!BindTargetLibrary(row)) return TargetResult::kUnavailable;
   LibraryFunctions& fn = *GetTargetRow(row).fn;
   SetTargetBusy(row);
@@ -204,7 +252,11 @@ TargetResult BatchConvertTarget(ZQR_HANDLE* scene, bool sceneRead, int32_t ioErr
       // The entry is chosen first, so the error lands in that entry's log.
       SetCurrentEntry(row, first);
       ApplyRequestToEntry(GetCurrentOptions(), req);
-      fn.error(202, "    bad zqr file!\nzqr file I/O error code = %d\n%s\n", int(ioError), GetSourcePath().c_str());
+      // Standard error already names the cause; this copy is for the log.
+      SetErrorStream(nullptr);
+      fn.error(202, "    bad zqr file!\nzqr file I/O error code = %d (%s)\n%s\n", int(ioError), readFailure.c_str(),
+               GetSourcePath().c_str());
+      SetErrorStream(err);
       result = TargetResult::kFailed;
     }
     for (int e = first; sceneRead && e <= last; ++e) {
@@ -240,10 +292,13 @@ TargetResult BatchConvertTarget(ZQR_HANDLE* scene, bool sceneRead, int32_t ioErr
       fn.printLog("\n");
       int rc = fn.output(scene, GetTargetChunkType(row), &copy);
       if (rc != 0) {
+        SetErrorStream(nullptr);  // the closing line says nothing the user needs
         fn.error(900, "export.\n");
-        std::fprintf(err, "ZqrToKxGui: %s, entry \"%s\": conversion failed with code %d (see %s)\n",
+        SetErrorStream(err);
+        const std::string log = MakeAbsolutePath(LogFilePath(), CurrentFolder());
+        std::fprintf(err, "ZqrToKxGui: %s, entry \"%s\": conversion failed with code %d%s\n",
                      GetTargetInfo(row).target, entryName, rc,
-                     MakeAbsolutePath(LogFilePath(), CurrentFolder()).c_str());
+                     IsRegularFile(log) ? (" (see " + log + ")").c_str() : " (no log could be written)");
         result = TargetResult::kFailed;
       }
       std::fprintf(out, "\n");
@@ -302,22 +357,28 @@ int RunBatch(const std::vector<std::string>& tokens, FILE* out, FILE* err) {
 
   bool failed = false;
   SetTextureFailureStream(err);
+  SetErrorStream(err);
   TakeTextureFailures();
   ZQR_HANDLE scene{};
   uint32_t attribute = 0;
   int32_t ioError = 0;
   bool sceneRead = false;
+  std::string readFailure;
   FileKind kind = GetFileKind(req.source);
   if (kind == kKindXmlScene) {
     zquXMLImportZQRFile(&scene, req.source.c_str(), 0, &ioError);
     sceneRead = ioError == 0;
+    if (!sceneRead) readFailure = SceneReadFailureText(true, ioError, ioError);
   } else if (kind != kKindFbx && kind != kKindAnimation) {
     // 0.90 scenes (1008) would need the 0.90 upgrade library, which this build lacks.
-    sceneRead = zquImportZQRFile(&scene, req.source.c_str(), &attribute, &ioError) == 0;
+    int rc = zquImportZQRFile(&scene, req.source.c_str(), &attribute, &ioError);
+    sceneRead = rc == 0;
+    if (!sceneRead) readFailure = SceneReadFailureText(false, rc, ioError);
+  } else {
+    readFailure = "FBX and animation files are not converted in the batch";
   }
   if (!sceneRead) {
-    std::fprintf(err, "ZqrToKxGui: the scene \"%s\" cannot be read (I/O error code %d)\n", req.source.c_str(),
-                 int(ioError));
+    std::fprintf(err, "ZqrToKxGui: the scene \"%s\" cannot be read: %s\n", req.source.c_str(), readFailure.c_str());
     failed = true;
   }
 
@@ -348,6 +409,8 @@ int RunBatch(const std::vector<std::string>& tokens, FILE* out, FILE* err) {
     if (error != 0) {
       std::fprintf(err, "ZqrToKxGui: writing \"%s\" failed (code %d)\n", path.c_str(), int(error));
       failed = true;
+    } else {
+      std::fprintf(out, "    %s file : %s\n", asXml ? "xml" : "zqr", path.c_str());
     }
   };
   if (sceneRead && req.zqr) writeCopy((attribute & 0x80000000u) ? ".zqb" : ".zqa", false);
@@ -357,7 +420,7 @@ int RunBatch(const std::vector<std::string>& tokens, FILE* out, FILE* err) {
   int available = 0;
   for (int row = 0; row < kTargetCount; ++row) {
     if (!req.targets[row]) continue;
-    TargetResult r = BatchConvertTarget(&scene, sceneRead, ioError, row, req, failed, out, err);
+    TargetResult r = BatchConvertTarget(&scene, sceneRead, ioError, readFailure, row, req, failed, out, err);
     if (r == TargetResult::kUnavailable) {
       std::fprintf(err, "ZqrToKxGui: %s skipped: no usable converter library at %s\n", GetTargetInfo(row).target,
                    TargetLibraryPath(row).c_str());
@@ -377,6 +440,7 @@ int RunBatch(const std::vector<std::string>& tokens, FILE* out, FILE* err) {
   zqSysExitSystem();
   FreeTargetOptionLists();
   SetTextureFailureStream(nullptr);
+  SetErrorStream(nullptr);
   const int textureFailures = TakeTextureFailures();
   std::fflush(out);
   if (failed) return 1;
@@ -391,7 +455,11 @@ int RunProgram(int argc, char** argv, FILE* out, FILE* err) {
   std::vector<std::string> tokens;
   for (int i = 1; i < argc; ++i) tokens.emplace_back(argv[i]);
   int status = 2;
-  if (tokens.size() >= 2 && ::strcasecmp(tokens[0].c_str(), "StandAlone") == 0) {
+  const bool standAlone = !tokens.empty() && ::strcasecmp(tokens[0].c_str(), "StandAlone") == 0;
+  if ((!tokens.empty() && IsHelpSwitch(tokens[0])) || (standAlone && tokens.size() >= 2 && IsHelpSwitch(tokens[1]))) {
+    PrintHelp(out);
+    status = 0;
+  } else if (standAlone && tokens.size() >= 2) {
     status = RunBatch(tokens, out, err);
   } else {
     std::fputs(kUsage, err);

@@ -7,6 +7,8 @@
 
 #include "frontend/zqkg.h"
 #include "platform/path.h"
+#include "zqrfile.h"
+#include "zqrxml.h"
 
 namespace zqkg {
 namespace {
@@ -91,10 +93,43 @@ const char* SceneErrorName(int32_t code) {
   return "";
 }
 
+namespace {
+FILE* gErrorStream = nullptr;
+}  // namespace
+
+void SetErrorStream(FILE* stream) { gErrorStream = stream; }
+
 void ConverterErrorCallback(int code, const char* text) {
   char prefix[64];
   std::snprintf(prefix, sizeof prefix, "Error! %s :", ConverterErrorKindName(code));
   ReportMessage(prefix, text);
+  if (!gErrorStream) return;
+  std::string line = text ? text : "";
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+  std::fprintf(gErrorStream, "ZqrToKxGui: error: %s: %s\n", ConverterErrorKindName(code), line.c_str());
+}
+
+std::string SceneReadFailureText(bool xml, int result, int32_t detail) {
+  // The detail names the kind of item that failed first.
+  const std::string codes = " (result " + std::to_string(result) + ", detail " + std::to_string(detail) +
+                            (detail ? ": kind of the item that failed)" : ")");
+  if (xml) {
+    const std::string code = " (code " + std::to_string(result) + ")";
+    if (result == ZQRXML_ERR_NOTLOADED) return "not a readable XML scene (not well-formed or no scene in it)" + code;
+    return "the XML reader failed" + code;
+  }
+  switch (result) {
+    case ZQRFILE_ERR_OPEN: return "the file cannot be opened" + codes;
+    case ZQRFILE_ERR_FORMAT: return "not a ZQR scene file" + codes;
+    case ZQRFILE_ERR_OLDVERSION: return "a scene of an older generation (0.90), which this build cannot upgrade" + codes;
+    case ZQRFILE_ERR_FEWVALUES: return "damaged: a line holds fewer values than needed" + codes;
+    case ZQRFILE_ERR_VALUEFORM: return "damaged: a value is not in the form its keyword needs" + codes;
+    case ZQRFILE_ERR_KEYWORD: return "damaged: unexpected keyword or binary tag" + codes;
+    case ZQRFILE_ERR_LINK: return "damaged: a count whose list is not linked" + codes;
+    case ZQRFILE_ERR_LISTRECORD:
+    case ZQRFILE_ERR_LISTTYPE: return "damaged: a binary list is broken" + codes;
+    default: return "damaged or cut short" + codes;
+  }
 }
 
 namespace {

@@ -13,10 +13,6 @@
 namespace zqkg {
 namespace {
 
-bool IsSeparator(char c) { return c == '/' || c == '\\'; }
-
-size_t LastSeparator(const std::string& path) { return path.find_last_of("/\\"); }
-
 bool EqualsNoCase(const std::string& a, const char* b) {
   return ::strcasecmp(a.c_str(), b) == 0;
 }
@@ -31,16 +27,14 @@ bool IsRegularFile(const std::string& path) {
 }
 
 bool IsDirectory(const std::string& path) {
-  std::string p = path;
-  if (p.size() > 1 && IsSeparator(p.back())) p.pop_back();
+  // Native first: a 0x5C that ends a double-byte character is no separator.
+  std::string p = Native(path);
+  if (p.size() > 1 && p.back() == '/') p.pop_back();
   struct stat st;
   return !p.empty() && ::stat(Native(p).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::string GetExtensionPart(const std::string& path) {
-  size_t dot = path.rfind('.');
-  return dot == std::string::npos ? std::string() : path.substr(dot);
-}
+std::string GetExtensionPart(const std::string& path) { return kxplat::GetExtension(path); }
 
 FileKind GetFileKind(const std::string& path) {
   if (IsDirectory(path)) return kKindFolder;
@@ -55,27 +49,21 @@ FileKind GetFileKind(const std::string& path) {
   return kKindOther;
 }
 
+// The platform's splitters keep a double-byte character whose second byte is
+// 0x5C whole; splitting here by bytes would cut such names apart.
 std::string GetFileNamePart(const std::string& path) {
-  size_t sep = path.rfind('\\');
-  if (sep == std::string::npos) sep = path.rfind('/');
-  if (sep == std::string::npos || sep + 1 >= path.size()) return path;
-  return path.substr(sep + 1);
+  std::string name = kxplat::BaseName(path);
+  return name.empty() ? path : name;
 }
 
 std::string ReplaceExtensionPart(const std::string& path, const std::string& ext) {
-  size_t sep = LastSeparator(path);
-  size_t start = sep == std::string::npos ? 0 : sep + 1;
-  size_t dot = path.rfind('.');
-  if (dot == std::string::npos || dot < start) return path + ext;
-  return path.substr(0, dot) + ext;
+  return kxplat::ReplaceExtension(path, ext);
 }
 
 std::string GetDirectoryPart(const std::string& path) {
   if (IsDirectory(path)) return path;
-  size_t sep = LastSeparator(path);
-  if (sep == std::string::npos) return path;
-  if (sep == 0) return "/";
-  return path.substr(0, sep);
+  std::string dir = kxplat::DirName(path);
+  return dir.empty() ? path : dir;
 }
 
 std::string MakeAbsolutePath(const std::string& path, const std::string& baseFolder) {
@@ -100,7 +88,8 @@ bool CreateDirectoryPath(const std::string& folder) {
 namespace {
 
 std::string TrimSeparator(std::string s) {
-  while (s.size() > 1 && IsSeparator(s.back())) s.pop_back();
+  s = Native(s);
+  while (s.size() > 1 && s.back() == '/') s.pop_back();
   return s;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "frontend/zqkg.h"
+#include "platform/path.h"
 #include "platform/settings.h"
 
 namespace zqkg {
@@ -41,16 +42,14 @@ const std::string& GetProgramPath() {
 
 std::string GetProgramFolder() {
   const std::string& p = GetProgramPath();
-  size_t sep = p.find_last_of("/\\");
-  return sep == std::string::npos ? std::string("./") : p.substr(0, sep + 1);
+  std::string dir = kxplat::DirName(p);
+  if (dir.empty()) return "./";
+  return dir.back() == '/' ? dir : dir + "/";
 }
 
 std::string GetSettingsPath() {
   const std::string& p = GetProgramPath();
-  size_t sep = p.find_last_of("/\\");
-  size_t dot = p.rfind('.');
-  if (dot == std::string::npos || (sep != std::string::npos && dot < sep)) return p + ".ini";
-  return p.substr(0, dot) + ".ini";
+  return kxplat::ReplaceExtension(p, ".ini");
 }
 
 bool WriteSettingText(const char* section, const char* key, const char* text, const char* file) {

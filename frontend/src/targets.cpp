@@ -181,10 +181,7 @@ std::string ApplyOutputAddPath(int row, const std::string& folder) {
   const TargetInfo& t = kTargets[row];
   std::string add = ReadSettingText("OutputAddPath", t.displayName, t.displayName);
   if (add.empty()) return folder;
-  std::string out = folder;
-  if (!out.empty() && out.back() != '/' && out.back() != '\\') out += '/';
-  out += add;
-  return out.substr(0, kPathSize - 1);
+  return kxplat::JoinPath(folder, add).substr(0, kPathSize - 1);
 }
 
 }  // namespace zqkg

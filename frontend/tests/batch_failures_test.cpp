@@ -83,8 +83,8 @@ TEST_F(BatchFailures, DuplicateNodeNamesConflictUnlessTheOptionRenamesThem) {
   EXPECT_NE(source.find("arm_dup2"), std::string::npos);
 }
 
-// Every row fails; the log carries the failing step's own code and text,
-// not only the batch's closing "export." line.
+// Every row fails; the log and standard error carry the failing step's own
+// code and text, not only the batch's closing "export." line.
 TEST_F(BatchFailures, FailuresNameTheirCauseInTheLog) {
   struct Case {
     const char* what;
@@ -146,6 +146,12 @@ TEST_F(BatchFailures, FailuresNameTheirCauseInTheLog) {
     const std::string log = fetest::ReadText(dir / "t/scene.log");
     EXPECT_NE(log.find(c.logged), std::string::npos) << log;
     EXPECT_NE(log.find("Error! other : export.\n"), std::string::npos) << log;
+    // The same reason on standard error: "Error! kind : text" becomes "error: kind: text".
+    std::string shown = std::string(c.logged).substr(7);
+    shown.replace(shown.find(" : "), 3, ": ");
+    if (shown.back() == '\n') shown.pop_back();
+    EXPECT_NE(run.err.find("ZqrToKxGui: error: " + shown), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("error: other: export."), std::string::npos) << run.err;
     // A failed conversion leaves none of its files; a file that cannot even be
     // opened leaves the other files of its output as they were written.
     const bool openFailure = std::string(c.logged).find("File Open Error") != std::string::npos;

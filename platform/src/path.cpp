@@ -16,6 +16,29 @@ using detail::CharLen;
 
 bool IsSep(char c) { return c == '/' || c == '\\'; }
 
+// Valid UTF-8 holding some non-ASCII character. In such a text every 0x5C is
+// a real backslash, while Shift_JIS rules would join it to the byte before.
+bool IsUtf8Text(std::string_view p) {
+  bool wide = false;
+  for (size_t i = 0; i < p.size();) {
+    unsigned char c = static_cast<unsigned char>(p[i]);
+    size_t n = c < 0x80 ? 1 : (c >= 0xC2 && c <= 0xDF) ? 2 : (c >= 0xE0 && c <= 0xEF) ? 3 : (c >= 0xF0 && c <= 0xF4) ? 4 : 0;
+    if (n == 0 || i + n > p.size()) return false;
+    for (size_t k = 1; k < n; ++k)
+      if ((static_cast<unsigned char>(p[i + k]) & 0xC0) != 0x80) return false;
+    wide = wide || n > 1;
+    i += n;
+  }
+  return wide;
+}
+
+// Character steps through a path: byte by byte in UTF-8, else Shift_JIS.
+struct PathSteps {
+  explicit PathSteps(std::string_view p) : utf8(IsUtf8Text(p)) {}
+  size_t operator()(std::string_view p, size_t i) const { return utf8 ? 1 : CharLen(p, i); }
+  bool utf8;
+};
+
 bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 bool HasDrive(std::string_view p) { return p.size() >= 2 && IsAsciiLetter(p[0]) && p[1] == ':'; }
@@ -24,7 +47,8 @@ bool HasDrive(std::string_view p) { return p.size() >= 2 && IsAsciiLetter(p[0]) 
 // can only be told apart from a trail byte by reading from the start.
 size_t LastSep(std::string_view p) {
   size_t last = std::string_view::npos;
-  for (size_t i = 0; i < p.size(); i += CharLen(p, i))
+  PathSteps step(p);
+  for (size_t i = 0; i < p.size(); i += step(p, i))
     if (IsSep(p[i])) last = i;
   return last;
 }
@@ -34,7 +58,8 @@ size_t ExtDot(std::string_view p) {
   size_t sep = LastSep(p);
   size_t start = sep == std::string_view::npos ? 0 : sep + 1;
   size_t dot = std::string_view::npos;
-  for (size_t i = start; i < p.size(); i += CharLen(p, i))
+  PathSteps step(p);
+  for (size_t i = start; i < p.size(); i += step(p, i))
     if (p[i] == '.') dot = i;
   return dot;
 }
@@ -64,8 +89,9 @@ std::optional<std::string> FindEntryNoCase(const std::string& dir, std::string_v
 std::string ToNativePath(std::string_view path) {
   if (HasDrive(path)) path.remove_prefix(2);
   std::string out(path);
+  PathSteps step(out);
   for (size_t i = 0; i < out.size();) {
-    size_t n = CharLen(out, i);
+    size_t n = step(out, i);
     if (n == 1 && out[i] == '\\') out[i] = '/';
     i += n;
   }

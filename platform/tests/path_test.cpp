@@ -31,6 +31,8 @@ TEST(PlatformPath, ToNativePathConvertsSeparatorsAndDropsDrive) {
       // A lead byte whose next byte cannot be a trail byte is a single byte.
       {"\x81 \\y", "\x81 /y"},
       {"ends\x81", "ends\x81"},
+      // A UTF-8 name ("a" in hiragana ends in 0x82, a lead byte) keeps its backslash separator.
+      {"\xE3\x81\x82\\x", "\xE3\x81\x82/x"},
   };
   for (const auto& c : cases) EXPECT_EQ(ToNativePath(c.in), c.out) << c.in;
 }
@@ -56,6 +58,8 @@ TEST(PlatformPath, NamePartsAcceptBothSeparators) {
       // The 0x5C inside the double-byte name is not a separator.
       {"\x83\x5C.tga", "\x83\x5C.tga", "", ".tga", "\x83\x5C"},
       {"d\\\x83\x5C", "\x83\x5C", "d", "", "d\\\x83\x5C"},
+      // UTF-8 names are not read as Shift_JIS pairs.
+      {"\xE3\x81\x82\\b.tga", "b.tga", "\xE3\x81\x82", ".tga", "\xE3\x81\x82\\b"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);

@@ -169,6 +169,11 @@ void ConverterWarningCallback(const char* text);
 // (null: the log only), and how many were since the last call.
 void SetTextureFailureStream(FILE* stream);
 int TakeTextureFailures();
+// Where converter errors are written besides the log (null: the log only),
+// so the reason reaches the user even when the log cannot be written.
+void SetErrorStream(FILE* stream);
+// "not a ZQR scene file", "damaged ... (result N, detail M)", ...
+std::string SceneReadFailureText(bool xml, int result, int32_t detail);
 int SceneErrorCallback(int32_t code, int32_t itemType, int32_t value, uint32_t member);
 void OutputFileCallback(KXCOutputFileInfo* info);
 void EmptyExportFileList();
