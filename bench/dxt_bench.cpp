@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "pixlo.h"
+#include "support/bench_memory.h"
 #include "ttlib.h"
 
 namespace {
@@ -266,5 +267,6 @@ int main(int argc, char** argv) {
         }
     }
     ConversionTimes(images[0].rgba, repeats);
+    kxbench::PrintPeak();
     return 0;
 }

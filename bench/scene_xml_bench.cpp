@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 
+#include "support/bench_memory.h"
 #include "zqr.h"
 #include "zqrfile.h"
 #include "zqrxml.h"
@@ -88,6 +89,8 @@ void Read(benchmark::State& state, bool xml) {
     }
     state.SetBytesProcessed(state.iterations() * FileSize(path));
     state.counters["file_MB"] = static_cast<double>(FileSize(path)) / 1e6;
+    // The process peak so far: the benchmarks run smallest first, so it is this read's or an earlier one's.
+    state.counters["peak_MB"] = kxbench::PeakMegabytes();
 }
 
 void BM_ReadXml(benchmark::State& state) { Read(state, true); }
