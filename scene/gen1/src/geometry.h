@@ -8,7 +8,7 @@
 
 namespace ZQR_CORE {
 
-class Model : public WithLinks<8, Ref> {
+class Model : public WithLinks<8, OwnedRef> {
 public:
     enum Link { kPolygon, kVertex, kNormal, kPolyNormal, kDiffuse, kSpecular, kUV, kTangentSpace };
     Model();

@@ -9,7 +9,7 @@
 
 namespace ZQR_CORE {
 
-class Motion : public WithLinks<5, Ref> {
+class Motion : public WithLinks<5, OwnedRef> {
 public:
     enum Link { kTRSMotion, kUserFloat, kUserUID, kDisplay, kItem };
     Motion() : WithLinks(0x18000, 0) {}
@@ -48,7 +48,7 @@ public:
     float minFrame = 0, maxFrame = 0;
 };
 
-class ModelMotion : public WithLinks<2, Ref> {
+class ModelMotion : public WithLinks<2, OwnedRef> {
 public:
     enum Link { kShapeKey, kMorphTarget };
     ModelMotion() : WithLinks(0x21000, 0) {}

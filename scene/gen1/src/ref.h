@@ -14,23 +14,22 @@ class RefArray;
 class Ref {
 public:
     Ref(int32_t itemType, int32_t id) : type_(itemType), id_(id) {}
-    // A copy keeps type and ID but starts without owner: it belongs to nobody
-    // until a link takes it, so detaching or destroying it never touches the
-    // source's owner.
     Ref(const Ref& other) : type_(other.type_), id_(other.id_) {}
     Ref& operator=(const Ref&) = delete;
-    virtual ~Ref();
+    virtual ~Ref() = default;
 
     virtual int32_t GetType() const { return type_; }
     virtual int32_t GetID() const { return id_; }
     virtual void SetID(int32_t id) { id_ = id; }
     virtual Ref* Clone() const = 0;
     virtual Ref* NewInstance() const = 0;
-    virtual void SetOwner(Ref* owner, Ref** slot);
-    virtual void Detach();
+    // Where the owner is kept: a single item (OwnedRef) keeps its own, the
+    // elements of a list share their array's.
+    virtual void SetOwner(Ref* owner, Ref** slot) = 0;
+    virtual void Detach() = 0;
     virtual Ref* FindOwnerOfType(int32_t itemType) const;
-    virtual Ref* GetOwner() const { return owner_; }
-    virtual Ref** GetOwnerSlot() const { return ownerSlot_; }
+    virtual Ref* GetOwner() const = 0;
+    virtual Ref** GetOwnerSlot() const = 0;
 
     // True when this item holds `keys` as a key list of angle values (rotation
     // keys of a TRS motion, camera roll, light cone angles ...).
@@ -38,12 +37,30 @@ public:
     // First and last key frame of an animated item; false when it has none.
     virtual bool GetFrameRange(float* first, float* last) const;
 
-    static void* operator new(size_t size) noexcept { return Allocate(size); }
-    static void operator delete(void* p) noexcept { Release(p); }
+    static void* operator new(size_t size) noexcept { return AllocateObject(size); }
+    static void operator delete(void* p) noexcept { ReleaseObject(p); }
 
 private:
     int32_t type_;
     int32_t id_;
+};
+
+// An item that is no list element: it keeps its owner and the owner's field.
+class OwnedRef : public Ref {
+public:
+    using Ref::Ref;
+    // A copy keeps type and ID but starts without owner: it belongs to nobody
+    // until a link takes it, so detaching or destroying it never touches the
+    // source's owner.
+    OwnedRef(const OwnedRef& other) : Ref(other) {}
+    ~OwnedRef() override;
+
+    void SetOwner(Ref* owner, Ref** slot) override;
+    void Detach() override;
+    Ref* GetOwner() const override { return owner_; }
+    Ref** GetOwnerSlot() const override { return ownerSlot_; }
+
+private:
     Ref* owner_ = nullptr;
     Ref** ownerSlot_ = nullptr;
 };
@@ -69,10 +86,11 @@ void CloneLink(Ref* owner, Ref*& field, const Ref* source);
 // Deletes what a link owns; the item's destructor nulls the field.
 void DeleteLink(Ref*& field);
 
-class RefArray : public Ref {
+class RefArray : public OwnedRef {
 public:
-    RefArray(int32_t itemType, uint32_t capacity);
-    RefArray(const RefArray& other);
+    // An array with room for `capacity` entries. Small arrays keep their
+    // entries inside the object, so a short list costs one allocation.
+    static RefArray* Make(int32_t itemType, uint32_t capacity);
     ~RefArray() override;
 
     Ref* Clone() const override;
@@ -80,18 +98,18 @@ public:
 
     void Clear();
     Ref** Erase(Ref** position);
-    Ref* At(uint32_t index) const { return storage_[index]; }
+    Ref* At(uint32_t index) const { return Data()[index]; }
     uint32_t GetCount() const { return count_; }
     // Appends; returns the new entry's index, or -1 when the storage could not grow
     // (the array is then unchanged).
     int32_t Add(Ref* item);
     void PutAt(Ref* item, uint32_t index);
-    Ref* Front() const { return storage_[0]; }
-    Ref** Begin() const { return count_ ? storage_ : nullptr; }
-    Ref** End() const { return count_ ? storage_ + count_ : nullptr; }
-    Ref* Back() const { return storage_[count_ - 1]; }
+    Ref* Front() const { return Data()[0]; }
+    Ref** Begin() const { return count_ ? Data() : nullptr; }
+    Ref** End() const { return count_ ? Data() + count_ : nullptr; }
+    Ref* Back() const { return Data()[count_ - 1]; }
     Ref* GetAt(int32_t index) const {
-        return static_cast<uint32_t>(index) < count_ ? storage_[index] : nullptr;
+        return static_cast<uint32_t>(index) < count_ ? Data()[index] : nullptr;
     }
     uint32_t GetSize() const { return count_; }
     uint32_t GetCapacity() const { return capacity_; }
@@ -101,36 +119,41 @@ public:
     // back from there, one forward from the start, one back from the end. An
     // index answers large lists in constant time with the same result.
     uint32_t FindPosition(int32_t id) const;
-    void InvalidateIndex() { indexValid_ = false; }
+    void InvalidateIndex();
     bool Reserve(uint32_t capacity);
     // Room for `needed` entries, growing geometrically (at least by 16) so
     // adding entries one at a time stays linear.
     bool ReserveGrowing(uint64_t needed);
 
+    // Arrays up to this capacity keep their entries inline. Lists this short
+    // are searched without an index, so only outside storage carries one.
+    static constexpr uint32_t kInlineLimit = 32;
+
 private:
-    struct IdSlot {
-        int32_t id;
-        uint32_t positionPlus1;  // 0: empty slot
-    };
+    struct IdIndex;
+
+    RefArray(int32_t itemType, uint32_t inlineSlots) : OwnedRef(itemType, 0), capacity_(inlineSlots), external_(0) {
+        for (uint32_t i = 0; i < inlineSlots; ++i) Inline()[i] = nullptr;
+    }
+
+    Ref** Inline() const { return const_cast<Ref**>(&first_); }
+    Ref** Data() const { return external_ ? outside_ : Inline(); }
+    // The index lives in the word before the outside entries.
+    IdIndex*& IndexSlot() const { return *reinterpret_cast<IdIndex**>(outside_ - 1); }
+    IdIndex* Index() const { return external_ ? IndexSlot() : nullptr; }
 
     uint32_t LinearFind(int32_t id, uint32_t guess) const;
     bool BuildIndex() const;
-    IdSlot* Probe(int32_t id) const;
     void IndexAdded(uint32_t position);
 
-    uint32_t capacity_ = 0;
-    Ref** storage_ = nullptr;
     uint32_t count_ = 0;
-
-    mutable IdSlot* table_ = nullptr;
-    mutable uint32_t tableSize_ = 0;  // power of two
-    mutable uint32_t tableUsed_ = 0;
-    mutable bool indexValid_ = false;
-    mutable bool duplicates_ = false;
-    // IDs that run on from the first element's ID need no table: the position
-    // is the ID minus the first one.
-    mutable bool consecutive_ = false;
-    mutable int32_t firstId_ = 0;
+    uint32_t capacity_ : 31;
+    uint32_t external_ : 1;
+    // Outside storage, or the first inline entry (more follow the object).
+    union {
+        Ref** outside_;
+        Ref* first_;
+    };
 };
 
 class List : public Ref {
@@ -145,6 +168,8 @@ public:
     void Detach() override;
     Ref* FindOwnerOfType(int32_t itemType) const override;
     Ref* GetOwner() const override;
+    // An element never holds an owner's field itself; its array does.
+    Ref** GetOwnerSlot() const override { return nullptr; }
 
     virtual int32_t Remove(int32_t index);
 
@@ -166,11 +191,11 @@ public:
     List* ElementAt(int32_t offset) const;
     int32_t Count() const { return elements_ ? static_cast<int32_t>(elements_->GetCount()) : 1; }
 
-    void SetCloneRange(int32_t start, int32_t count) const {
-        cloneStart_ = start;
-        cloneCount_ = count;
-    }
-    int32_t CloneStart() const { return cloneStart_; }
+    // The range a clone of this element copies; set only around a Clone
+    // call, so it is kept beside the elements rather than in each of them.
+    void SetCloneRange(int32_t start, int32_t count) const;
+    int32_t CloneStart() const;
+    int32_t CloneCount() const;
 
 protected:
     // Gives a lone element (new instance, or cut loose) a one-element array.
@@ -179,10 +204,8 @@ protected:
     static int32_t MoveElements(List* from, List* into);
 
 private:
-    int32_t index_ = 0;
     RefArray* elements_ = nullptr;
-    mutable int32_t cloneStart_ = 0;
-    mutable int32_t cloneCount_ = 0;
+    int32_t index_ = 0;  // derived members may use the padding after it
 };
 
 // Clone of a list element: copies of `count` elements from position
