@@ -27,9 +27,10 @@ class TRSMotion : public WithLinks<10, List> {
 public:
     enum Link { kTranslation = 0, kRotation = 3, kQuaternion = 6, kScale = 7 };
     // Every track is numbered 1 when made.
-    TRSMotion() : WithLinks(0x19000, 1) {}
+    TRSMotion() : WithLinks(1) {}
     TRSMotion(const TRSMotion&) = default;
     Ref* Clone() const override { return CloneListElement(*this); }
+    int32_t GetType() const override { return 0x19000; }
     Ref* NewInstance() const override { return new TRSMotion(); }
     static Ref* Create(int32_t n) { return MakeList<TRSMotion>(n); }
     bool HoldsAngleKeys(const Ref* keys) const override;
@@ -39,9 +40,10 @@ public:
 
 class TRSMotionLayer : public WithLinks<1, List>, public Name {
 public:
-    TRSMotionLayer() : WithLinks(0x20000, 0) {}
+    TRSMotionLayer() : WithLinks(0) {}
     TRSMotionLayer(const TRSMotionLayer&) = default;
     Ref* Clone() const override { return CloneListElement(*this); }
+    int32_t GetType() const override { return 0x20000; }
     Ref* NewInstance() const override { return new TRSMotionLayer(); }
     static Ref* Create(int32_t n) { return MakeList<TRSMotionLayer>(n); }
 
@@ -81,6 +83,7 @@ public:
     MorphTarget();
     MorphTarget(const MorphTarget&) = default;
     Ref* Clone() const override { return CloneListElement(*this); }
+    int32_t GetType() const override { return 0x27000; }
     Ref* NewInstance() const override { return new MorphTarget(); }
     static Ref* Create(int32_t n) { return MakeList<MorphTarget>(n); }
 

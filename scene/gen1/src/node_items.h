@@ -80,9 +80,10 @@ public:
 
 class SI_Chain : public List {
 public:
-    SI_Chain() : List(0x30000, 0) {}
+    SI_Chain() : List(0) {}
     SI_Chain(const SI_Chain&) = default;
     Ref* Clone() const override { return CloneListElement(*this); }
+    int32_t GetType() const override { return 0x30000; }
     Ref* NewInstance() const override { return new SI_Chain(); }
     static Ref* Create(int32_t n) { return MakeList<SI_Chain>(n); }
 

@@ -13,12 +13,14 @@ class RefArray;
 
 class Ref {
 public:
-    Ref(int32_t itemType, int32_t id) : type_(itemType), id_(id) {}
-    Ref(const Ref& other) : type_(other.type_), id_(other.id_) {}
+    explicit Ref(int32_t id) : id_(id) {}
+    Ref(const Ref& other) : id_(other.id_) {}
     Ref& operator=(const Ref&) = delete;
     virtual ~Ref() = default;
 
-    virtual int32_t GetType() const { return type_; }
+    // A class whose item type is fixed answers it without a field, so list
+    // elements, made by the million, do not carry it.
+    virtual int32_t GetType() const = 0;
     virtual int32_t GetID() const { return id_; }
     virtual void SetID(int32_t id) { id_ = id; }
     virtual Ref* Clone() const = 0;
@@ -41,26 +43,28 @@ public:
     static void operator delete(void* p) noexcept { ReleaseObject(p); }
 
 private:
-    int32_t type_;
     int32_t id_;
 };
 
-// An item that is no list element: it keeps its owner and the owner's field.
+// An item that is no list element: it keeps its item type, its owner and the
+// owner's field.
 class OwnedRef : public Ref {
 public:
-    using Ref::Ref;
+    OwnedRef(int32_t itemType, int32_t id) : Ref(id), type_(itemType) {}
     // A copy keeps type and ID but starts without owner: it belongs to nobody
     // until a link takes it, so detaching or destroying it never touches the
     // source's owner.
-    OwnedRef(const OwnedRef& other) : Ref(other) {}
+    OwnedRef(const OwnedRef& other) : Ref(other), type_(other.type_) {}
     ~OwnedRef() override;
 
+    int32_t GetType() const override { return type_; }
     void SetOwner(Ref* owner, Ref** slot) override;
     void Detach() override;
     Ref* GetOwner() const override { return owner_; }
     Ref** GetOwnerSlot() const override { return ownerSlot_; }
 
 private:
+    int32_t type_;
     Ref* owner_ = nullptr;
     Ref** ownerSlot_ = nullptr;
 };
@@ -158,7 +162,8 @@ private:
 
 class List : public Ref {
 public:
-    List(int32_t itemType, int32_t id) : Ref(itemType, id) {}
+    // The item type comes from the class (GetType).
+    explicit List(int32_t id) : Ref(id) {}
     // The copy joins no list; CopyElements gives it its own.
     List(const List& other) : Ref(other) {}
     ~List() override;
@@ -204,8 +209,8 @@ protected:
     static int32_t MoveElements(List* from, List* into);
 
 private:
+    int32_t index_ = 0;  // fills the padding after the Ref part
     RefArray* elements_ = nullptr;
-    int32_t index_ = 0;  // derived members may use the padding after it
 };
 
 // Clone of a list element: copies of `count` elements from position
@@ -252,14 +257,18 @@ public:
 
 class Key : public List {
 public:
-    Key(int32_t itemType, float frame) : List(itemType, 0), frame_(frame) {}
+    Key(int32_t itemType, float frame) : List(0), type_(itemType), frame_(frame) {}
     Key(const Key& other) = default;
+
+    // Several key types share a class.
+    int32_t GetType() const override { return type_; }
 
     float GetFrame() const { return frame_; }
     void SetFrame(float frame) { frame_ = frame; }
     float* FrameField() { return &frame_; }
 
 private:
+    int32_t type_;
     float frame_;
 };
 

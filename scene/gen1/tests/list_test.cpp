@@ -16,7 +16,8 @@ int g_destroyedItems = 0;
 
 class Item : public List {
 public:
-    Item() : List(kItemType, g_nextId++) {}
+    Item() : List(g_nextId++) {}
+    int32_t GetType() const override { return kItemType; }
     Item(const Item&) = default;
     ~Item() override { ++g_destroyedItems; }
     Ref* Clone() const override { return CloneListElement(*this); }
