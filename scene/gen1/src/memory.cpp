@@ -174,6 +174,7 @@ struct Chunk {
     uint32_t live;
     uint32_t sizeClass;
     bool hasRoom;
+    bool group;  // made for one list, never handed out by bump
 };
 
 constexpr size_t kChunkHeader = (sizeof(Chunk) + kSlotAlign - 1) & ~size_t(kSlotAlign - 1);
@@ -244,6 +245,7 @@ Chunk* NewChunk(Slabs* s, uint32_t sizeClass) {
     k->bytes = bytes;
     k->live = 0;
     k->sizeClass = sizeClass;
+    k->group = false;
     auto at = std::lower_bound(s->byAddress.begin(), s->byAddress.end(), k, ByStart);
     s->byAddress.insert(at, k);
     LinkWithRoom(s, k);
@@ -278,6 +280,29 @@ void* SlotAlloc(zqMemContext* c, size_t size) {
     return p;
 }
 
+// A chunk holding exactly `count` slots, all in use. Freed slots join the
+// free slots of its size like any chunk's.
+void* GroupAlloc(zqMemContext* c, size_t size, uint32_t count) {
+    const uint32_t sizeClass = static_cast<uint32_t>((std::max<size_t>(size, 1) + kSlotAlign - 1) / kSlotAlign - 1);
+    const uint64_t bytes = kChunkHeader + uint64_t(SlotSize(sizeClass)) * count;
+    if (bytes > UINT32_MAX - 64) return nullptr;
+    auto* k = static_cast<Chunk*>(zqMemAlloc(c, static_cast<uint32_t>(bytes)));
+    if (!k) return nullptr;
+    Slabs* s = SlabsOf(c, true);
+    auto* base = reinterpret_cast<unsigned char*>(k);
+    k->previous = k->next = nullptr;
+    k->free = nullptr;
+    k->bump = k->end = base + bytes;
+    k->bytes = static_cast<uint32_t>(bytes);
+    k->live = count;
+    k->sizeClass = sizeClass;
+    k->hasRoom = false;
+    k->group = true;
+    auto at = std::lower_bound(s->byAddress.begin(), s->byAddress.end(), k, ByStart);
+    s->byAddress.insert(at, k);
+    return base + kChunkHeader;
+}
+
 // False when p lies in no chunk of the context.
 bool SlotFree(zqMemContext* c, void* p) {
     Slabs* s = SlabsOf(c, false);
@@ -286,7 +311,7 @@ bool SlotFree(zqMemContext* c, void* p) {
     if (--k->live == 0) {
         if (k->hasRoom) UnlinkWithRoom(s, k);
         s->byAddress.erase(std::lower_bound(s->byAddress.begin(), s->byAddress.end(), k, ByStart));
-        if (--s->chunks[k->sizeClass] == 0) s->nextBytes[k->sizeClass] = 0;
+        if (!k->group && --s->chunks[k->sizeClass] == 0) s->nextBytes[k->sizeClass] = 0;
         zqMemFree(c, k);
         return true;
     }
@@ -459,6 +484,19 @@ void* AllocateObject(size_t size) {
 #endif
     if (p) ++g_liveObjects;
     return p;
+}
+
+void* AllocateObjects(size_t size, uint32_t count) {
+#ifndef KX_POOL_PASSTHROUGH
+    if (size > kLargestSlot || count < 2 || uint64_t(size) * count < kSmallestGroup) return nullptr;
+    void* p = GroupAlloc(Resolve(nullptr), size, count);
+    if (p) g_liveObjects += count;
+    return p;
+#else
+    (void)size;
+    (void)count;
+    return nullptr;
+#endif
 }
 
 void ReleaseObject(void* pointer) {

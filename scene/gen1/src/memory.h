@@ -33,6 +33,15 @@ void Release(void* pointer);
 // KX_POOL_PASSTHROUGH builds, are tracked allocations of their own.
 void* AllocateObject(size_t size);
 void ReleaseObject(void* pointer);
+// Room for `count` objects of one size side by side in one tracked
+// allocation (a chunk of their own); each is later released on its own with
+// ReleaseObject. Null when the objects are better made one by one (a group
+// under kSmallestGroup bytes, large objects, KX_POOL_PASSTHROUGH) or memory
+// ran out.
+void* AllocateObjects(size_t size, uint32_t count);
+
+// Smaller groups live in the shared chunks, which keeps chunks few.
+inline constexpr uint32_t kSmallestGroup = 64 * 1024;
 
 // Objects made in the default context and not yet released, however they are
 // placed; zqMemFreeAll and zqMemInit of the default context start it at 0.

@@ -443,27 +443,7 @@ int32_t List::Remove(int32_t index) {
 }
 
 void List::CreateElements(int32_t count) {
-    if (count < 1) return;
-    RefArray* array = RefArray::Make(GetType(), static_cast<uint32_t>(count));
-    if (!array) return;
-    elements_ = array;
-    index_ = array->Add(this);
-    for (int32_t i = 1; i < count; ++i) {
-        auto* e = static_cast<List*>(NewInstance());
-        if (!e) continue;
-        const int32_t at = array->Add(e);
-        if (at < 0) {
-            delete e;
-            continue;
-        }
-        e->index_ = at;
-        if (e->elements_ && e->elements_ != array) {
-            RefArray* own = e->elements_;
-            e->elements_ = nullptr;
-            delete own;
-        }
-        e->elements_ = array;
-    }
+    CreateElementsFrom(count, [this](int32_t) { return static_cast<List*>(NewInstance()); });
 }
 
 bool List::EnsureArray() {

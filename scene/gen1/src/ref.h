@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 
 #include "memory.h"
 
@@ -179,6 +180,9 @@ public:
     virtual int32_t Remove(int32_t index);
 
     void CreateElements(int32_t count);
+    // As CreateElements, with element i (1 to count - 1) given by next(i).
+    template <class Next>
+    void CreateElementsFrom(int32_t count, Next next);
     int32_t Join(List* element);
     bool CopyElements(const List& source);
     void Renumber();
@@ -213,6 +217,31 @@ private:
     RefArray* elements_ = nullptr;
 };
 
+template <class Next>
+void List::CreateElementsFrom(int32_t count, Next next) {
+    if (count < 1) return;
+    RefArray* array = RefArray::Make(GetType(), static_cast<uint32_t>(count));
+    if (!array) return;
+    elements_ = array;
+    index_ = array->Add(this);
+    for (int32_t i = 1; i < count; ++i) {
+        List* e = next(i);
+        if (!e) continue;
+        const int32_t at = array->Add(e);
+        if (at < 0) {
+            delete e;
+            continue;
+        }
+        e->index_ = at;
+        if (e->elements_ && e->elements_ != array) {
+            RefArray* own = e->elements_;
+            e->elements_ = nullptr;
+            delete own;
+        }
+        e->elements_ = array;
+    }
+}
+
 // Clone of a list element: copies of `count` elements from position
 // index + start (count 0: to the end), as one new list without owner.
 template <class T>
@@ -232,8 +261,20 @@ Ref* CloneListElement(const T& element) {
 }
 
 // Makes the first of `count` new elements of a list class in one shared array.
+// A long list gets one block for all its elements, made in order as
+// CreateElements would make them.
 template <class T>
 Ref* MakeList(int32_t count) {
+    if (count > 1) {
+        if (void* block = AllocateObjects(sizeof(T), static_cast<uint32_t>(count))) {
+            T* elements = static_cast<T*>(block);
+            for (int32_t i = 0; i < count; ++i) ::new (static_cast<void*>(elements + i)) T();
+            elements->CreateElementsFrom(count, [elements](int32_t i) -> List* { return elements + i; });
+            if (!elements->GetElements())  // no array: the others would belong to nothing
+                for (int32_t i = 1; i < count; ++i) delete (elements + i);
+            return elements;
+        }
+    }
     T* first = new T();
     if (first) first->CreateElements(count);
     return first;

@@ -42,12 +42,12 @@ protected:
 };
 
 TEST_F(DenseStorageTest, ElementsStayInPlaceWhileOtherListsComeAndGo) {
-    ZQR_HANDLE kept = Create(ZQM_UV, 300);
+    ZQR_HANDLE kept = Create(ZQM_UV, 3000);
     FillUVs(&kept, 1000);
     const std::vector<List*> before = Elements(kept);
     for (int round = 0; round < 4; ++round) {
         std::vector<ZQR_HANDLE> others;
-        for (int32_t n : {1, 3, 40, 500}) others.push_back(Create(ZQM_UV, n));
+        for (int32_t n : {1, 3, 40, 500, 2500}) others.push_back(Create(ZQM_UV, n));
         for (auto& h : others) FillUVs(&h, -5);
         // Delete every other list, then the rest, so chunks empty in turn.
         for (size_t i = 0; i < others.size(); i += 2) ASSERT_EQ(zqDeleteHandle(&others[i]), 0);
@@ -87,7 +87,7 @@ TEST_F(DenseStorageTest, EveryWayOfTakingListsApartGivesTheMemoryBack) {
         {"join everything into the first list, delete it",
          [](std::vector<ZQR_HANDLE>& lists) {
              for (size_t i = 1; i < lists.size(); ++i) ASSERT_EQ(zqAppendHandle(&lists[0], &lists[i]), 0);
-             ASSERT_EQ(zqGetHandleDataCount(&lists[0]), 1 + 2 + 33 + 700);
+             ASSERT_EQ(zqGetHandleDataCount(&lists[0]), 1 + 2 + 33 + 700 + 2500);
              ASSERT_EQ(zqDeleteHandle(&lists[0]), 0);
          }},
         {"clone ranges, delete sources before copies",
@@ -118,14 +118,15 @@ TEST_F(DenseStorageTest, EveryWayOfTakingListsApartGivesTheMemoryBack) {
              EXPECT_EQ(linked.object, nullptr) << "detaching cleared the model's field";
              ASSERT_EQ(zqSetHandle(&model, 0, ZQM_UV, &lists[2]), 0);
              ASSERT_EQ(zqDeleteHandle(&model), 0);  // takes lists[2] along
-             for (size_t i : {0, 1, 3}) ASSERT_EQ(zqDeleteHandle(&lists[i]), 0);
+             for (size_t i : {0, 1, 3, 4}) ASSERT_EQ(zqDeleteHandle(&lists[i]), 0);
          }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const uint32_t empty = zqMemCount(nullptr);
         std::vector<ZQR_HANDLE> lists;
-        for (int32_t n : {1, 2, 33, 700}) {
+        // Short lists share chunks; the longest has a block of its own.
+        for (int32_t n : {1, 2, 33, 700, 2500}) {
             lists.push_back(Create(ZQM_UV, n));
             FillUVs(&lists.back(), float(n));
         }
@@ -162,7 +163,17 @@ TEST(DenseChunks, ElementsCostNoTrackedAllocationEachAndFreedSlotsAreReused) {
     const uint32_t empty = zqMemCount(nullptr);
     ZQR_HANDLE uvs{};
     ASSERT_EQ(zqCreateHandle(&uvs, 10000, ZQM_UV), 0);
-    EXPECT_LT(zqMemCount(nullptr) - empty, 40u) << "ten thousand elements in a few chunks";
+    EXPECT_LE(zqMemCount(nullptr) - empty, 3u) << "one block for the elements, the array and its entries";
+    // Slots freed inside the block serve other objects of the size.
+    List* third = static_cast<List*>(uvs.object)->ElementAt(2);
+    ASSERT_EQ(third->Remove(-1), 0);
+    delete third;
+    const uint32_t withHole = zqMemCount(nullptr);
+    ZQR_HANDLE one{};
+    ASSERT_EQ(zqCreateHandle(&one, 1, ZQM_UV), 0);
+    EXPECT_EQ(one.object, static_cast<void*>(third));
+    EXPECT_LE(zqMemCount(nullptr), withHole + 1) << "at most the array of the new list";
+    ASSERT_EQ(zqDeleteHandle(&one), 0);
     ASSERT_EQ(zqDeleteHandle(&uvs), 0);
     EXPECT_EQ(zqMemCount(nullptr), empty);
 
