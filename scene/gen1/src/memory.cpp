@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <algorithm>
-#include <memory>
 #include <new>
 #include <vector>
 
@@ -174,7 +173,7 @@ struct Chunk {
     uint32_t live;
     uint32_t sizeClass;
     bool hasRoom;
-    bool group;  // made for one list, never handed out by bump
+    bool group;  // made whole for one list; not among its size's growing chunks
 };
 
 constexpr size_t kChunkHeader = (sizeof(Chunk) + kSlotAlign - 1) & ~size_t(kSlotAlign - 1);
@@ -187,18 +186,23 @@ struct Slabs {
     std::vector<Chunk*> byAddress;  // every chunk, for finding an object's chunk
 };
 
-std::vector<std::unique_ptr<Slabs>> g_slabs;
+// Never destroyed: objects may still die while statics are torn down.
+std::vector<Slabs*>& AllSlabs() {
+    static auto* all = new std::vector<Slabs*>();
+    return *all;
+}
+
 Slabs* g_lastSlabs = nullptr;
 
 Slabs* SlabsOf(zqMemContext* c, bool create) {
     if (g_lastSlabs && g_lastSlabs->context == c) return g_lastSlabs;
-    for (auto& s : g_slabs)
-        if (s->context == c) return g_lastSlabs = s.get();
+    for (Slabs* s : AllSlabs())
+        if (s->context == c) return g_lastSlabs = s;
     if (!create) return nullptr;
-    auto made = std::make_unique<Slabs>();
+    auto* made = new Slabs();
     made->context = c;
-    g_slabs.push_back(std::move(made));
-    return g_lastSlabs = g_slabs.back().get();
+    AllSlabs().push_back(made);
+    return g_lastSlabs = made;
 }
 
 // The context's memory is gone or forgotten: so are its chunks.
