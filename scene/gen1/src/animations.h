@@ -7,7 +7,7 @@
 
 namespace ZQR_CORE {
 
-class MaterialAnimation : public WithLinks<15, Ref> {
+class MaterialAnimation : public WithLinks<15, OwnedRef> {
 public:
     // Five further key lists follow the named ones; no member reaches them.
     enum Link { kTransparency = 0, kDiffuse = 1, kSpecular = 4, kAmbient = 7 };
@@ -20,7 +20,7 @@ public:
     UserDataHolder userData;
 };
 
-class TextureAnimation : public WithLinks<4, Ref> {
+class TextureAnimation : public WithLinks<4, OwnedRef> {
 public:
     enum Link { kUOffset, kVOffset, kPictureChange, kBlend };
     TextureAnimation() : WithLinks(0x24000, 0) {}
@@ -32,7 +32,7 @@ public:
     UserDataHolder userData;
 };
 
-class CameraMotion : public WithLinks<10, Ref> {
+class CameraMotion : public WithLinks<10, OwnedRef> {
 public:
     enum Link { kTarget = 0, kRoll = 3, kUpTarget = 4, kAngle = 7, kNearZ = 8, kFarZ = 9 };
     CameraMotion() : WithLinks(0x25000, 0) {}
@@ -46,7 +46,7 @@ public:
     UserDataHolder userData;
 };
 
-class LightMotion : public WithLinks<16, Ref> {
+class LightMotion : public WithLinks<16, OwnedRef> {
 public:
     enum Link {
         kColor = 0,

@@ -8,8 +8,10 @@ namespace ZQR_CORE {
 
 class Chain : public List {
 public:
-    Chain(int32_t itemType, int32_t id) : List(itemType, id) {}
+    Chain(int32_t itemType, int32_t id) : List(id), type_(itemType) {}
     Chain(const Chain&) = default;
+
+    int32_t GetType() const override { return type_; }
 
     void SetID(int32_t id) override;
     int32_t Remove(int32_t index) override;
@@ -30,6 +32,7 @@ protected:
     Chain* Lookup(int32_t id) const;
 
 private:
+    int32_t type_;
     int32_t nextID_ = -1;
     int32_t prevID_ = -1;
 };

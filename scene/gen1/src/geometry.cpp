@@ -7,13 +7,13 @@
 namespace ZQR_CORE {
 
 Model::Model() : WithLinks(0x4000, DrawID(0x4000)) {}
-Polygon::Polygon() : WithLinks(0x5000, DrawID(0x5000)) {}
-Vertex::Vertex() : WithLinks(0x7000, DrawID(0x7000)) {}
-TangentSpace::TangentSpace() : List(0x4003, DrawID(0x4003)) {}
-UV::UV() : List(0x200000, DrawID(0x200000)) {}
-Vector3::Vector3() : List(0x201000, DrawID(0x15009)) {}
-Vector4::Vector4() : List(0x202000, DrawID(0x15009)) {}
-Color::Color() : List(0x202000, DrawID(0x15010)) {}
+Polygon::Polygon() : WithLinks(DrawID(0x5000)) {}
+Vertex::Vertex() : WithLinks(DrawID(0x7000)) {}
+TangentSpace::TangentSpace() : List(DrawID(0x4003)) {}
+UV::UV() : List(DrawID(0x200000)) {}
+Vector3::Vector3() : List(DrawID(0x15009)) {}
+Vector4::Vector4() : List(DrawID(0x15009)) {}
+Color::Color() : List(DrawID(0x15010)) {}
 
 int32_t Model::GetMaterialClusterCount() const {
     auto* polygons = static_cast<const List*>(links_[kPolygon]);

@@ -8,7 +8,7 @@
 
 namespace ZQR_CORE {
 
-class Model : public WithLinks<8, Ref> {
+class Model : public WithLinks<8, OwnedRef> {
 public:
     enum Link { kPolygon, kVertex, kNormal, kPolyNormal, kDiffuse, kSpecular, kUV, kTangentSpace };
     Model();
@@ -28,6 +28,7 @@ public:
     Polygon();
     Polygon(const Polygon&) = default;
     Ref* Clone() const override { return CloneListElement(*this); }
+    int32_t GetType() const override { return 0x5000; }
     Ref* NewInstance() const override { return new Polygon(); }
     static Ref* Create(int32_t n) { return MakeList<Polygon>(n); }
 
@@ -39,9 +40,10 @@ public:
 class PolyVertex : public WithLinks<2, List> {
 public:
     enum Link { kUVLayer, kTangentSpaceLayer };
-    PolyVertex() : WithLinks(0x5001, 0) {}
+    PolyVertex() : WithLinks(0) {}
     PolyVertex(const PolyVertex&) = default;
     Ref* Clone() const override { return CloneListElement(*this); }
+    int32_t GetType() const override { return 0x5001; }
     Ref* NewInstance() const override { return new PolyVertex(); }
     static Ref* Create(int32_t n) { return MakeList<PolyVertex>(n); }
 
@@ -50,9 +52,10 @@ public:
 
 class UVLayer : public List {
 public:
-    explicit UVLayer(int32_t uvIndex = 0) : List(0x28000, 0), uv(uvIndex) {}
+    explicit UVLayer(int32_t uvIndex = 0) : List(0), uv(uvIndex) {}
     UVLayer(const UVLayer&) = default;
     Ref* Clone() const override { return CloneListElement(*this); }
+    int32_t GetType() const override { return 0x28000; }
     Ref* NewInstance() const override { return new UVLayer(); }
     static Ref* Create(int32_t n) { return MakeList<UVLayer>(n); }
 
@@ -61,9 +64,10 @@ public:
 
 class TangentSpaceLayer : public List {
 public:
-    explicit TangentSpaceLayer(int32_t index = 0) : List(0x34000, 0), tangentSpace(index) {}
+    explicit TangentSpaceLayer(int32_t index = 0) : List(0), tangentSpace(index) {}
     TangentSpaceLayer(const TangentSpaceLayer&) = default;
     Ref* Clone() const override { return CloneListElement(*this); }
+    int32_t GetType() const override { return 0x34000; }
     Ref* NewInstance() const override { return new TangentSpaceLayer(); }
     static Ref* Create(int32_t n) { return MakeList<TangentSpaceLayer>(n); }
 
@@ -75,6 +79,7 @@ public:
     Vertex();
     Vertex(const Vertex&) = default;
     Ref* Clone() const override { return CloneListElement(*this); }
+    int32_t GetType() const override { return 0x7000; }
     Ref* NewInstance() const override { return new Vertex(); }
     static Ref* Create(int32_t n) { return MakeList<Vertex>(n); }
 
@@ -83,9 +88,10 @@ public:
 
 class EnvWeight : public List {
 public:
-    EnvWeight() : List(0x8000, 0) {}
+    EnvWeight() : List(0) {}
     EnvWeight(const EnvWeight&) = default;
     Ref* Clone() const override { return CloneListElement(*this); }
+    int32_t GetType() const override { return 0x8000; }
     Ref* NewInstance() const override { return new EnvWeight(); }
     static Ref* Create(int32_t n) { return MakeList<EnvWeight>(n); }
 
@@ -98,6 +104,7 @@ public:
     TangentSpace();
     TangentSpace(const TangentSpace&) = default;
     Ref* Clone() const override { return CloneListElement(*this); }
+    int32_t GetType() const override { return 0x4003; }
     Ref* NewInstance() const override { return new TangentSpace(); }
     static Ref* Create(int32_t n) { return MakeList<TangentSpace>(n); }
 
@@ -109,6 +116,7 @@ public:
     UV();
     UV(const UV&) = default;
     Ref* Clone() const override { return CloneListElement(*this); }
+    int32_t GetType() const override { return 0x200000; }
     Ref* NewInstance() const override { return new UV(); }
     static Ref* Create(int32_t n) { return MakeList<UV>(n); }
 
@@ -120,6 +128,7 @@ public:
     Vector3();
     Vector3(const Vector3&) = default;
     Ref* Clone() const override { return CloneListElement(*this); }
+    int32_t GetType() const override { return 0x201000; }
     Ref* NewInstance() const override { return new Vector3(); }
     static Ref* Create(int32_t n) { return MakeList<Vector3>(n); }
 
@@ -131,6 +140,7 @@ public:
     Vector4();
     Vector4(const Vector4&) = default;
     Ref* Clone() const override { return CloneListElement(*this); }
+    int32_t GetType() const override { return 0x202000; }
     Ref* NewInstance() const override { return new Vector4(); }
     static Ref* Create(int32_t n) { return MakeList<Vector4>(n); }
 
@@ -144,6 +154,7 @@ public:
     Color();
     Color(const Color&) = default;
     Ref* Clone() const override { return CloneListElement(*this); }
+    int32_t GetType() const override { return 0x202000; }
     Ref* NewInstance() const override { return new Color(); }
 
     CFRGBA value;

@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -32,6 +34,7 @@ static_assert(sizeof(TrackHeader) == ZQR_CORE::kTrackHeaderSize);
 
 zqMemContext g_builtin{};
 zqMemContext* g_default = nullptr;
+uint32_t g_liveObjects = 0;
 
 zqMemContext* Resolve(zqMemContext* context) {
     if (context) return context;
@@ -143,6 +146,189 @@ void* PageAlloc(zqPageAllocator* a, size_t n) {
     return h + 1;
 }
 
+#ifndef KX_POOL_PASSTHROUGH
+// ---- object chunks -----------------------------------------------------------
+// One chain of chunks per slot size (multiples of 8 up to kLargestSlot). A
+// chunk starts small and the next of its size doubles up to 256 KB, so a lone
+// object costs a small block and a big scene few chunks. Freed slots are
+// reused; an emptied chunk is freed at once, so a leak check still sees the
+// context's count come back.
+
+constexpr uint32_t kSlotAlign = 8;
+constexpr uint32_t kSizeClasses = ZQR_CORE::kLargestSlot / kSlotAlign;
+constexpr uint32_t kFirstChunkBytes = 4096;
+constexpr uint32_t kLargestChunkBytes = 256 * 1024;
+
+struct FreeSlot {
+    FreeSlot* next;
+};
+
+struct Chunk {
+    Chunk* previous;  // among the chunks of its size with room
+    Chunk* next;
+    FreeSlot* free;
+    unsigned char* bump;  // first never-used slot
+    unsigned char* end;
+    uint32_t bytes;
+    uint32_t live;
+    uint32_t sizeClass;
+    bool hasRoom;
+    bool group;  // made whole for one list; not among its size's growing chunks
+};
+
+constexpr size_t kChunkHeader = (sizeof(Chunk) + kSlotAlign - 1) & ~size_t(kSlotAlign - 1);
+
+struct Slabs {
+    zqMemContext* context = nullptr;
+    Chunk* withRoom[kSizeClasses] = {};
+    uint32_t nextBytes[kSizeClasses] = {};
+    uint32_t chunks[kSizeClasses] = {};
+    std::vector<Chunk*> byAddress;  // every chunk, for finding an object's chunk
+};
+
+// Never destroyed: objects may still die while statics are torn down.
+std::vector<Slabs*>& AllSlabs() {
+    static auto* all = new std::vector<Slabs*>();
+    return *all;
+}
+
+Slabs* g_lastSlabs = nullptr;
+
+Slabs* SlabsOf(zqMemContext* c, bool create) {
+    if (g_lastSlabs && g_lastSlabs->context == c) return g_lastSlabs;
+    for (Slabs* s : AllSlabs())
+        if (s->context == c) return g_lastSlabs = s;
+    if (!create) return nullptr;
+    auto* made = new Slabs();
+    made->context = c;
+    AllSlabs().push_back(made);
+    return g_lastSlabs = made;
+}
+
+// The context's memory is gone or forgotten: so are its chunks.
+void ForgetSlabs(zqMemContext* c) {
+    Slabs* s = SlabsOf(c, false);
+    if (!s) return;
+    std::fill(std::begin(s->withRoom), std::end(s->withRoom), nullptr);
+    std::fill(std::begin(s->nextBytes), std::end(s->nextBytes), 0u);
+    std::fill(std::begin(s->chunks), std::end(s->chunks), 0u);
+    s->byAddress.clear();
+}
+
+uint32_t SlotSize(uint32_t sizeClass) { return (sizeClass + 1) * kSlotAlign; }
+
+void LinkWithRoom(Slabs* s, Chunk* k) {
+    k->previous = nullptr;
+    k->next = s->withRoom[k->sizeClass];
+    if (k->next) k->next->previous = k;
+    s->withRoom[k->sizeClass] = k;
+    k->hasRoom = true;
+}
+
+void UnlinkWithRoom(Slabs* s, Chunk* k) {
+    if (k->previous) k->previous->next = k->next;
+    else s->withRoom[k->sizeClass] = k->next;
+    if (k->next) k->next->previous = k->previous;
+    k->previous = k->next = nullptr;
+    k->hasRoom = false;
+}
+
+bool ByStart(const Chunk* a, const Chunk* b) { return a < b; }
+
+Chunk* NewChunk(Slabs* s, uint32_t sizeClass) {
+    uint32_t bytes = s->nextBytes[sizeClass];
+    if (bytes == 0) bytes = kFirstChunkBytes;
+    const uint32_t slot = SlotSize(sizeClass);
+    while (bytes < kChunkHeader + 4 * slot) bytes *= 2;
+    auto* k = static_cast<Chunk*>(zqMemAlloc(s->context, bytes));
+    if (!k) return nullptr;
+    auto* base = reinterpret_cast<unsigned char*>(k);
+    k->free = nullptr;
+    k->bump = base + kChunkHeader;
+    k->end = k->bump + (bytes - kChunkHeader) / slot * slot;
+    k->bytes = bytes;
+    k->live = 0;
+    k->sizeClass = sizeClass;
+    k->group = false;
+    auto at = std::lower_bound(s->byAddress.begin(), s->byAddress.end(), k, ByStart);
+    s->byAddress.insert(at, k);
+    LinkWithRoom(s, k);
+    s->chunks[sizeClass]++;
+    s->nextBytes[sizeClass] = std::min(bytes * 2, std::max(bytes, kLargestChunkBytes));
+    return k;
+}
+
+Chunk* ChunkOf(Slabs* s, const void* p) {
+    auto at = std::upper_bound(s->byAddress.begin(), s->byAddress.end(), p,
+                               [](const void* q, const Chunk* k) { return q < static_cast<const void*>(k); });
+    if (at == s->byAddress.begin()) return nullptr;
+    Chunk* k = *(at - 1);
+    return static_cast<const unsigned char*>(p) < reinterpret_cast<unsigned char*>(k) + k->bytes ? k : nullptr;
+}
+
+void* SlotAlloc(zqMemContext* c, size_t size) {
+    const uint32_t sizeClass = static_cast<uint32_t>((std::max<size_t>(size, 1) + kSlotAlign - 1) / kSlotAlign - 1);
+    Slabs* s = SlabsOf(c, true);
+    Chunk* k = s->withRoom[sizeClass];
+    if (!k && !(k = NewChunk(s, sizeClass))) return nullptr;
+    void* p;
+    if (k->free) {
+        p = k->free;
+        k->free = k->free->next;
+    } else {
+        p = k->bump;
+        k->bump += SlotSize(sizeClass);
+    }
+    k->live++;
+    if (!k->free && k->bump == k->end) UnlinkWithRoom(s, k);
+    return p;
+}
+
+// A chunk holding exactly `count` slots, all in use. Freed slots join the
+// free slots of its size like any chunk's.
+void* GroupAlloc(zqMemContext* c, size_t size, uint32_t count) {
+    const uint32_t sizeClass = static_cast<uint32_t>((std::max<size_t>(size, 1) + kSlotAlign - 1) / kSlotAlign - 1);
+    const uint64_t bytes = kChunkHeader + uint64_t(SlotSize(sizeClass)) * count;
+    if (bytes > UINT32_MAX - 64) return nullptr;
+    auto* k = static_cast<Chunk*>(zqMemAlloc(c, static_cast<uint32_t>(bytes)));
+    if (!k) return nullptr;
+    Slabs* s = SlabsOf(c, true);
+    auto* base = reinterpret_cast<unsigned char*>(k);
+    k->previous = k->next = nullptr;
+    k->free = nullptr;
+    k->bump = k->end = base + bytes;
+    k->bytes = static_cast<uint32_t>(bytes);
+    k->live = count;
+    k->sizeClass = sizeClass;
+    k->hasRoom = false;
+    k->group = true;
+    auto at = std::lower_bound(s->byAddress.begin(), s->byAddress.end(), k, ByStart);
+    s->byAddress.insert(at, k);
+    return base + kChunkHeader;
+}
+
+// False when p lies in no chunk of the context.
+bool SlotFree(zqMemContext* c, void* p) {
+    Slabs* s = SlabsOf(c, false);
+    Chunk* k = s ? ChunkOf(s, p) : nullptr;
+    if (!k) return false;
+    if (--k->live == 0) {
+        if (k->hasRoom) UnlinkWithRoom(s, k);
+        s->byAddress.erase(std::lower_bound(s->byAddress.begin(), s->byAddress.end(), k, ByStart));
+        if (!k->group && --s->chunks[k->sizeClass] == 0) s->nextBytes[k->sizeClass] = 0;
+        zqMemFree(c, k);
+        return true;
+    }
+    auto* slot = static_cast<FreeSlot*>(p);
+    slot->next = k->free;
+    k->free = slot;
+    if (!k->hasRoom) LinkWithRoom(s, k);
+    return true;
+}
+#else
+void ForgetSlabs(zqMemContext*) {}
+#endif
+
 }  // namespace
 
 extern "C" {
@@ -206,6 +392,8 @@ zqMemContext* zqMemGetDefault(void) { return g_default; }
 
 void zqMemInit(zqMemContext* context) {
     zqMemContext* c = Resolve(context);
+    ForgetSlabs(c);
+    if (c == Resolve(nullptr)) g_liveObjects = 0;
     c->firstBlock = c->lastBlock = nullptr;
     zqPageInit(&c->pages);
 }
@@ -261,6 +449,8 @@ void zqMemFreeAll(zqMemContext* context) {
     }
     c->firstBlock = c->lastBlock = nullptr;
     zqPageFreeAll(&c->pages);
+    ForgetSlabs(c);
+    if (c == Resolve(nullptr)) g_liveObjects = 0;
 }
 
 uint32_t zqMemCount(zqMemContext* context) {
@@ -289,6 +479,41 @@ void* Allocate(size_t size) {
 }
 
 void Release(void* pointer) { zqMemFree(nullptr, pointer); }
+
+void* AllocateObject(size_t size) {
+#ifndef KX_POOL_PASSTHROUGH
+    void* p = size > kLargestSlot ? Allocate(size) : SlotAlloc(Resolve(nullptr), size);
+#else
+    void* p = Allocate(size);
+#endif
+    if (p) ++g_liveObjects;
+    return p;
+}
+
+void* AllocateObjects(size_t size, uint32_t count) {
+#ifndef KX_POOL_PASSTHROUGH
+    if (size > kLargestSlot || count < 2 || uint64_t(size) * count < kSmallestGroup) return nullptr;
+    void* p = GroupAlloc(Resolve(nullptr), size, count);
+    if (p) g_liveObjects += count;
+    return p;
+#else
+    (void)size;
+    (void)count;
+    return nullptr;
+#endif
+}
+
+void ReleaseObject(void* pointer) {
+    if (!pointer) return;
+    --g_liveObjects;
+    zqMemContext* c = Resolve(nullptr);
+#ifndef KX_POOL_PASSTHROUGH
+    if (SlotFree(c, pointer)) return;
+#endif
+    zqMemFree(c, pointer);
+}
+
+uint32_t LiveObjects() { return g_liveObjects; }
 
 bool DefaultContextInUse() { return Resolve(nullptr)->firstBlock != nullptr; }
 

@@ -23,9 +23,32 @@ inline constexpr uint32_t kBlockAlign = 8;
 // Largest tracked request that is still carved from a page.
 inline constexpr uint32_t kLargestCarvedTracked = kCarveLimit - kTrackHeaderSize;
 
-// Allocation helpers on the default context, for the class-level operators.
+// Allocation helpers on the default context.
 void* Allocate(size_t size);
 void Release(void* pointer);
+
+// Scene objects: small ones are slots of per-size chunks, each chunk one
+// tracked allocation that goes back when its last object dies, so an object
+// carries no header of its own. Larger ones, and every object in
+// KX_POOL_PASSTHROUGH builds, are tracked allocations of their own.
+void* AllocateObject(size_t size);
+void ReleaseObject(void* pointer);
+// Room for `count` objects of one size side by side in one tracked
+// allocation (a chunk of their own); each is later released on its own with
+// ReleaseObject. Null when the objects are better made one by one (a group
+// under kSmallestGroup bytes, large objects, KX_POOL_PASSTHROUGH) or memory
+// ran out.
+void* AllocateObjects(size_t size, uint32_t count);
+
+// Smaller groups live in the shared chunks, which keeps chunks few.
+inline constexpr uint32_t kSmallestGroup = 64 * 1024;
+
+// Objects made in the default context and not yet released, however they are
+// placed; zqMemFreeAll and zqMemInit of the default context start it at 0.
+uint32_t LiveObjects();
+
+// Largest object carved from a chunk.
+inline constexpr uint32_t kLargestSlot = 512;
 
 // True when the default context holds at least one tracked allocation.
 bool DefaultContextInUse();

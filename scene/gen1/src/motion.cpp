@@ -5,7 +5,7 @@
 
 namespace ZQR_CORE {
 
-MorphTarget::MorphTarget() : WithLinks(0x27000, DrawID(0x27000)) {}
+MorphTarget::MorphTarget() : WithLinks(DrawID(0x27000)) {}
 
 bool Motion::GetFrameRange(float* first, float* last) const {
     bool any = false;

@@ -9,7 +9,7 @@
 
 namespace ZQR_CORE {
 
-class Motion : public WithLinks<5, Ref> {
+class Motion : public WithLinks<5, OwnedRef> {
 public:
     enum Link { kTRSMotion, kUserFloat, kUserUID, kDisplay, kItem };
     Motion() : WithLinks(0x18000, 0) {}
@@ -27,9 +27,10 @@ class TRSMotion : public WithLinks<10, List> {
 public:
     enum Link { kTranslation = 0, kRotation = 3, kQuaternion = 6, kScale = 7 };
     // Every track is numbered 1 when made.
-    TRSMotion() : WithLinks(0x19000, 1) {}
+    TRSMotion() : WithLinks(1) {}
     TRSMotion(const TRSMotion&) = default;
     Ref* Clone() const override { return CloneListElement(*this); }
+    int32_t GetType() const override { return 0x19000; }
     Ref* NewInstance() const override { return new TRSMotion(); }
     static Ref* Create(int32_t n) { return MakeList<TRSMotion>(n); }
     bool HoldsAngleKeys(const Ref* keys) const override;
@@ -39,16 +40,17 @@ public:
 
 class TRSMotionLayer : public WithLinks<1, List>, public Name {
 public:
-    TRSMotionLayer() : WithLinks(0x20000, 0) {}
+    TRSMotionLayer() : WithLinks(0) {}
     TRSMotionLayer(const TRSMotionLayer&) = default;
     Ref* Clone() const override { return CloneListElement(*this); }
+    int32_t GetType() const override { return 0x20000; }
     Ref* NewInstance() const override { return new TRSMotionLayer(); }
     static Ref* Create(int32_t n) { return MakeList<TRSMotionLayer>(n); }
 
     float minFrame = 0, maxFrame = 0;
 };
 
-class ModelMotion : public WithLinks<2, Ref> {
+class ModelMotion : public WithLinks<2, OwnedRef> {
 public:
     enum Link { kShapeKey, kMorphTarget };
     ModelMotion() : WithLinks(0x21000, 0) {}
@@ -81,6 +83,7 @@ public:
     MorphTarget();
     MorphTarget(const MorphTarget&) = default;
     Ref* Clone() const override { return CloneListElement(*this); }
+    int32_t GetType() const override { return 0x27000; }
     Ref* NewInstance() const override { return new MorphTarget(); }
     static Ref* Create(int32_t n) { return MakeList<MorphTarget>(n); }
 

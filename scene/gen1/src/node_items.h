@@ -9,7 +9,7 @@
 
 namespace ZQR_CORE {
 
-class Instance : public Ref {
+class Instance : public OwnedRef {
 public:
     Instance();
     Instance(const Instance&) = default;
@@ -21,7 +21,7 @@ public:
     UserDataHolder userData;
 };
 
-class Bone : public Ref {
+class Bone : public OwnedRef {
 public:
     Bone();
     Bone(const Bone&) = default;
@@ -32,7 +32,7 @@ public:
     UserDataHolder userData;
 };
 
-class Camera : public Ref {
+class Camera : public OwnedRef {
 public:
     Camera();
     Camera(const Camera&) = default;
@@ -49,7 +49,7 @@ public:
     UserDataHolder userData;
 };
 
-class Light : public Ref {
+class Light : public OwnedRef {
 public:
     Light();
     Light(const Light&) = default;
@@ -66,7 +66,7 @@ public:
     UserDataHolder userData;
 };
 
-class SI_ChainRoot : public WithLinks<1, Ref> {
+class SI_ChainRoot : public WithLinks<1, OwnedRef> {
 public:
     SI_ChainRoot();
     SI_ChainRoot(const SI_ChainRoot&) = default;
@@ -80,16 +80,17 @@ public:
 
 class SI_Chain : public List {
 public:
-    SI_Chain() : List(0x30000, 0) {}
+    SI_Chain() : List(0) {}
     SI_Chain(const SI_Chain&) = default;
     Ref* Clone() const override { return CloneListElement(*this); }
+    int32_t GetType() const override { return 0x30000; }
     Ref* NewInstance() const override { return new SI_Chain(); }
     static Ref* Create(int32_t n) { return MakeList<SI_Chain>(n); }
 
     int32_t node = 0;
 };
 
-class SI_Bone : public Ref {
+class SI_Bone : public OwnedRef {
 public:
     SI_Bone();
     SI_Bone(const SI_Bone&) = default;
@@ -102,7 +103,7 @@ public:
     UserDataHolder userData;
 };
 
-class SI_Effector : public Ref {
+class SI_Effector : public OwnedRef {
 public:
     SI_Effector();
     SI_Effector(const SI_Effector&) = default;

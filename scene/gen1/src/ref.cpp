@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
+#include <vector>
 
 #include "error.h"
 
@@ -9,14 +11,14 @@ namespace ZQR_CORE {
 
 // ---- Ref -------------------------------------------------------------------
 
-Ref::~Ref() { Ref::Detach(); }
+OwnedRef::~OwnedRef() { OwnedRef::Detach(); }
 
-void Ref::SetOwner(Ref* owner, Ref** slot) {
+void OwnedRef::SetOwner(Ref* owner, Ref** slot) {
     owner_ = owner;
     ownerSlot_ = slot;
 }
 
-void Ref::Detach() {
+void OwnedRef::Detach() {
     owner_ = nullptr;
     if (ownerSlot_) *ownerSlot_ = nullptr;
     ownerSlot_ = nullptr;
@@ -78,68 +80,113 @@ void DeleteLink(Ref*& field) {
 
 // ---- RefArray --------------------------------------------------------------
 
-RefArray::RefArray(int32_t itemType, uint32_t capacity) : Ref(itemType, 0) { Reserve(capacity); }
+struct RefArray::IdIndex {
+    struct Slot {
+        int32_t id;
+        uint32_t positionPlus1;  // 0: empty slot
+    };
+    Slot* table = nullptr;
+    uint32_t tableSize = 0;  // power of two
+    uint32_t tableUsed = 0;
+    bool valid = false;
+    bool duplicates = false;
+    // IDs that run on from the first element's ID need no table: the position
+    // is the ID minus the first one.
+    bool consecutive = false;
+    int32_t firstId = 0;
 
-RefArray::RefArray(const RefArray& other) : Ref(other) {
-    if (!Reserve(other.count_)) return;
-    for (uint32_t i = 0; i < other.count_; ++i) {
-        Ref* copy = other.storage_[i] ? other.storage_[i]->Clone() : nullptr;
-        storage_[count_++] = copy;
-    }
+    Slot* Probe(int32_t id) const;
+};
+
+RefArray* RefArray::Make(int32_t itemType, uint32_t capacity) {
+    const uint32_t inlineSlots = capacity <= kInlineLimit ? std::max(capacity, 1u) : 1u;
+    void* memory = AllocateObject(sizeof(RefArray) + (inlineSlots - 1) * sizeof(Ref*));
+    if (!memory) return nullptr;
+    auto* array = ::new (memory) RefArray(itemType, inlineSlots);
+    array->Reserve(capacity);  // on failure the array stays as small as it was made
+    return array;
 }
 
 RefArray::~RefArray() {
-    zqMemFree(nullptr, storage_);
-    zqMemFree(nullptr, table_);
+    if (!external_) return;
+    if (IdIndex* index = IndexSlot()) {
+        zqMemFree(nullptr, index->table);
+        zqMemFree(nullptr, index);
+    }
+    zqMemFree(nullptr, outside_ - 1);
 }
 
-Ref* RefArray::Clone() const { return new RefArray(*this); }
+Ref* RefArray::Clone() const {
+    RefArray* copy = Make(GetType(), count_);
+    if (!copy || copy->capacity_ < count_) return copy;
+    for (uint32_t i = 0; i < count_; ++i) {
+        Ref* item = At(i);
+        copy->Data()[copy->count_++] = item ? item->Clone() : nullptr;
+    }
+    return copy;
+}
 
-Ref* RefArray::NewInstance() const { return new RefArray(0, 0); }
+Ref* RefArray::NewInstance() const { return Make(0, 0); }
 
 bool RefArray::ReserveGrowing(uint64_t needed) {
     if (needed <= capacity_) return true;
     const uint64_t wanted = std::max({needed, uint64_t(capacity_) + 16, uint64_t(capacity_) * 2});
     return needed <= UINT32_MAX / sizeof(Ref*) &&
-           Reserve(static_cast<uint32_t>(std::min<uint64_t>(wanted, UINT32_MAX / sizeof(Ref*))));
+           Reserve(static_cast<uint32_t>(std::min<uint64_t>(wanted, UINT32_MAX / sizeof(Ref*) - 1)));
 }
 
 bool RefArray::Reserve(uint32_t capacity) {
     if (capacity <= capacity_) return true;
-    if (capacity > UINT32_MAX / sizeof(Ref*)) return false;
-    auto* grown = static_cast<Ref**>(zqMemRealloc(nullptr, storage_, static_cast<uint32_t>(capacity * sizeof(Ref*))));
-    if (!grown) return false;
-    std::fill(grown + capacity_, grown + capacity, nullptr);
-    storage_ = grown;
+    if (capacity >= UINT32_MAX / sizeof(Ref*)) return false;
+    const auto bytes = static_cast<uint32_t>((capacity + 1) * sizeof(Ref*));
+    if (external_) {
+        auto* block = static_cast<Ref**>(zqMemRealloc(nullptr, outside_ - 1, bytes));
+        if (!block) return false;
+        outside_ = block + 1;
+        std::fill(outside_ + capacity_, outside_ + capacity, nullptr);
+    } else {
+        auto* block = static_cast<Ref**>(zqMemAlloc(nullptr, bytes));
+        if (!block) return false;
+        block[0] = nullptr;  // no index yet
+        std::copy(Inline(), Inline() + count_, block + 1);
+        std::fill(block + 1 + count_, block + 1 + capacity, nullptr);
+        outside_ = block + 1;
+        external_ = 1;
+    }
     capacity_ = capacity;
     return true;
 }
 
+void RefArray::InvalidateIndex() {
+    if (IdIndex* index = Index()) index->valid = false;
+}
+
 void RefArray::Clear() {
-    std::fill(storage_, storage_ + count_, nullptr);
+    std::fill(Data(), Data() + count_, nullptr);
     count_ = 0;
-    indexValid_ = false;
+    InvalidateIndex();
 }
 
 Ref** RefArray::Erase(Ref** position) {
     if (!count_) return position;
-    std::memmove(position, position + 1, static_cast<size_t>(storage_ + count_ - (position + 1)) * sizeof(Ref*));
-    storage_[--count_] = nullptr;
-    indexValid_ = false;
+    Ref** data = Data();
+    std::memmove(position, position + 1, static_cast<size_t>(data + count_ - (position + 1)) * sizeof(Ref*));
+    data[--count_] = nullptr;
+    InvalidateIndex();
     return position;
 }
 
 int32_t RefArray::Add(Ref* item) {
     if (count_ == capacity_ && !ReserveGrowing(uint64_t(count_) + 1)) return -1;
-    storage_[count_] = item;
+    Data()[count_] = item;
     IndexAdded(count_);
     return static_cast<int32_t>(count_++);
 }
 
 void RefArray::PutAt(Ref* item, uint32_t index) {
-    storage_[index] = item;
+    Data()[index] = item;
     ++count_;
-    indexValid_ = false;
+    InvalidateIndex();
 }
 
 namespace {
@@ -162,12 +209,14 @@ uint32_t GuessFor(int32_t id, uint32_t n) {
 inline uint32_t HashId(int32_t id) { return static_cast<uint32_t>(id) * 0x9E3779B1u; }
 
 constexpr uint32_t kLinearSearchLimit = 32;
+static_assert(RefArray::kInlineLimit <= kLinearSearchLimit, "inline arrays carry no index");
 
 }  // namespace
 
 uint32_t RefArray::LinearFind(int32_t id, uint32_t guess) const {
     const uint32_t n = count_;
-    auto match = [&](uint32_t p) { return storage_[p] && storage_[p]->GetID() == id; };
+    Ref** data = Data();
+    auto match = [&](uint32_t p) { return data[p] && data[p]->GetID() == id; };
     uint32_t g = guess;
     for (uint32_t k = 0; k < n; ++k) {
         if (match(g)) return g;
@@ -178,91 +227,106 @@ uint32_t RefArray::LinearFind(int32_t id, uint32_t guess) const {
     return n;
 }
 
-RefArray::IdSlot* RefArray::Probe(int32_t id) const {
-    const uint32_t mask = tableSize_ - 1;
+RefArray::IdIndex::Slot* RefArray::IdIndex::Probe(int32_t id) const {
+    const uint32_t mask = tableSize - 1;
     uint32_t i = HashId(id) & mask;
-    while (table_[i].positionPlus1 && table_[i].id != id) i = (i + 1) & mask;
-    return &table_[i];
+    while (table[i].positionPlus1 && table[i].id != id) i = (i + 1) & mask;
+    return &table[i];
 }
 
 bool RefArray::BuildIndex() const {
-    consecutive_ = count_ > 0 && storage_[0];
-    if (consecutive_) {
-        firstId_ = storage_[0]->GetID();
-        for (uint32_t p = 1; p < count_ && consecutive_; ++p)
-            consecutive_ = storage_[p] && int64_t(storage_[p]->GetID()) == int64_t(firstId_) + p;
+    if (!external_) return false;  // inline arrays are short enough to search
+    IdIndex* index = IndexSlot();
+    if (!index) {
+        void* memory = zqMemAlloc(nullptr, sizeof(IdIndex));
+        if (!memory) return false;
+        index = IndexSlot() = ::new (memory) IdIndex();
     }
-    if (consecutive_) {
-        duplicates_ = false;
-        indexValid_ = true;
+    Ref** data = Data();
+    bool consecutive = count_ > 0 && data[0];
+    if (consecutive) {
+        index->firstId = data[0]->GetID();
+        for (uint32_t p = 1; p < count_ && consecutive; ++p)
+            consecutive = data[p] && int64_t(data[p]->GetID()) == int64_t(index->firstId) + p;
+    }
+    index->consecutive = consecutive;
+    if (consecutive) {
+        index->duplicates = false;
+        index->valid = true;
         return true;
     }
     uint32_t size = 16;
     while (size < count_ * 2u) size <<= 1;
-    if (size > tableSize_) {
-        auto* grown = static_cast<IdSlot*>(zqMemRealloc(nullptr, table_, size * static_cast<uint32_t>(sizeof(IdSlot))));
+    if (size > index->tableSize) {
+        auto* grown = static_cast<IdIndex::Slot*>(
+            zqMemRealloc(nullptr, index->table, size * static_cast<uint32_t>(sizeof(IdIndex::Slot))));
         if (!grown) return false;
-        table_ = grown;
-        tableSize_ = size;
+        index->table = grown;
+        index->tableSize = size;
     }
-    std::memset(static_cast<void*>(table_), 0, tableSize_ * sizeof(IdSlot));
-    tableUsed_ = 0;
-    duplicates_ = false;
+    std::memset(static_cast<void*>(index->table), 0, index->tableSize * sizeof(IdIndex::Slot));
+    index->tableUsed = 0;
+    index->duplicates = false;
     for (uint32_t p = 0; p < count_; ++p) {
-        if (!storage_[p]) continue;
-        const int32_t id = storage_[p]->GetID();
-        IdSlot* slot = Probe(id);
+        if (!data[p]) continue;
+        const int32_t id = data[p]->GetID();
+        IdIndex::Slot* slot = index->Probe(id);
         if (!slot->positionPlus1) {
             slot->id = id;
             slot->positionPlus1 = p + 1;
-            ++tableUsed_;
+            ++index->tableUsed;
             continue;
         }
-        duplicates_ = true;
+        index->duplicates = true;
         const uint32_t guess = GuessFor(id, count_);
-        if (SearchRank(p, guess, count_) < SearchRank(slot->positionPlus1 - 1, guess, count_)) slot->positionPlus1 = p + 1;
+        if (SearchRank(p, guess, count_) < SearchRank(slot->positionPlus1 - 1, guess, count_))
+            slot->positionPlus1 = p + 1;
     }
-    indexValid_ = true;
+    index->valid = true;
     return true;
 }
 
 void RefArray::IndexAdded(uint32_t position) {
-    if (!indexValid_) return;
-    if (consecutive_) {
-        if (!storage_[position] || int64_t(storage_[position]->GetID()) != int64_t(firstId_) + position)
-            indexValid_ = false;
+    IdIndex* index = Index();
+    if (!index || !index->valid) return;
+    Ref* added = Data()[position];
+    if (index->consecutive) {
+        if (!added || int64_t(added->GetID()) != int64_t(index->firstId) + position) index->valid = false;
         return;
     }
     // With repeated IDs the answer depends on the count; rebuild on demand.
-    if (duplicates_ || (tableUsed_ + 1) * 2 > tableSize_ || !storage_[position]) {
-        indexValid_ = false;
+    if (index->duplicates || (index->tableUsed + 1) * 2 > index->tableSize || !added) {
+        index->valid = false;
         return;
     }
-    const int32_t id = storage_[position]->GetID();
-    IdSlot* slot = Probe(id);
+    const int32_t id = added->GetID();
+    IdIndex::Slot* slot = index->Probe(id);
     if (slot->positionPlus1) {
-        indexValid_ = false;
+        index->valid = false;
         return;
     }
     slot->id = id;
     slot->positionPlus1 = position + 1;
-    ++tableUsed_;
+    ++index->tableUsed;
 }
 
 uint32_t RefArray::FindPosition(int32_t id) const {
     const uint32_t n = count_;
     if (!n) return 0;
+    Ref** data = Data();
+    IdIndex* index = Index();
     // A built index already ranks the guessed position first.
-    if (!indexValid_) {
+    if (!index || !index->valid) {
         const uint32_t guess = GuessFor(id, n);
-        if (storage_[guess] && storage_[guess]->GetID() == id) return guess;
+        if (data[guess] && data[guess]->GetID() == id) return guess;
         if (n <= kLinearSearchLimit || !BuildIndex()) return LinearFind(id, guess);
+        index = Index();
     }
-    if (consecutive_) {
-        const int64_t position = int64_t(id) - firstId_;
+    if (index->consecutive) {
+        const int64_t position = int64_t(id) - index->firstId;
         return position >= 0 && position < n ? static_cast<uint32_t>(position) : n;
     }
-    const IdSlot* slot = Probe(id);
+    const IdIndex::Slot* slot = index->Probe(id);
     return slot->positionPlus1 ? slot->positionPlus1 - 1 : n;
 }
 
@@ -288,13 +352,13 @@ void List::SetID(int32_t id) {
 }
 
 void List::SetOwner(Ref* owner, Ref** slot) {
-    if (elements_) elements_->SetOwner(owner, slot);
-    else Ref::SetOwner(owner, slot);
+    // A lone element keeps its owner in an array of its own.
+    if (!elements_ && (!(owner || slot) || !EnsureArray())) return;
+    elements_->SetOwner(owner, slot);
 }
 
 void List::Detach() {
     if (elements_) elements_->Detach();
-    else Ref::Detach();
 }
 
 Ref* List::FindOwnerOfType(int32_t itemType) const {
@@ -303,7 +367,53 @@ Ref* List::FindOwnerOfType(int32_t itemType) const {
     return p;
 }
 
-Ref* List::GetOwner() const { return elements_ ? elements_->GetOwner() : Ref::GetOwner(); }
+Ref* List::GetOwner() const { return elements_ ? elements_->GetOwner() : nullptr; }
+
+namespace {
+
+// Clone ranges in force: at most a few at once (one per nesting level of a
+// clone under way).
+struct CloneRange {
+    const List* element;
+    int32_t start;
+    int32_t count;
+};
+
+std::vector<CloneRange>& CloneRanges() {
+    static std::vector<CloneRange> ranges;
+    return ranges;
+}
+
+const CloneRange* FindCloneRange(const List* element) {
+    for (const CloneRange& r : CloneRanges())
+        if (r.element == element) return &r;
+    return nullptr;
+}
+
+}  // namespace
+
+void List::SetCloneRange(int32_t start, int32_t count) const {
+    auto& ranges = CloneRanges();
+    auto at = std::find_if(ranges.begin(), ranges.end(), [this](const CloneRange& r) { return r.element == this; });
+    if (start == 0 && count == 0) {
+        if (at != ranges.end()) ranges.erase(at);
+    } else if (at != ranges.end()) {
+        at->start = start;
+        at->count = count;
+    } else {
+        ranges.push_back({this, start, count});
+    }
+}
+
+int32_t List::CloneStart() const {
+    const CloneRange* r = FindCloneRange(this);
+    return r ? r->start : 0;
+}
+
+int32_t List::CloneCount() const {
+    const CloneRange* r = FindCloneRange(this);
+    return r ? r->count : 0;
+}
 
 namespace {
 
@@ -333,37 +443,13 @@ int32_t List::Remove(int32_t index) {
 }
 
 void List::CreateElements(int32_t count) {
-    if (count < 1) return;
-    auto* array = new RefArray(GetType(), static_cast<uint32_t>(count));
-    if (!array) return;
-    elements_ = array;
-    index_ = array->Add(this);
-    for (int32_t i = 1; i < count; ++i) {
-        auto* e = static_cast<List*>(NewInstance());
-        if (!e) continue;
-        const int32_t at = array->Add(e);
-        if (at < 0) {
-            delete e;
-            continue;
-        }
-        e->index_ = at;
-        if (e->elements_ && e->elements_ != array) {
-            RefArray* own = e->elements_;
-            e->elements_ = nullptr;
-            delete own;
-        }
-        e->elements_ = array;
-    }
+    CreateElementsFrom(count, [this](int32_t) { return static_cast<List*>(NewInstance()); });
 }
 
 bool List::EnsureArray() {
     if (elements_) return true;
-    auto* array = new RefArray(GetType(), 1);
+    RefArray* array = RefArray::Make(GetType(), 1);
     if (!array) return false;
-    Ref* owner = Ref::GetOwner();
-    Ref** slot = Ref::GetOwnerSlot();
-    Ref::SetOwner(nullptr, nullptr);
-    array->SetOwner(owner, slot);
     elements_ = array;
     index_ = array->Add(this);
     return true;
@@ -385,15 +471,16 @@ int32_t List::Join(List* element) {
 }
 
 bool List::CopyElements(const List& source) {
-    auto* array = new RefArray(GetType(), 0);
+    const int32_t n = source.elements_ ? static_cast<int32_t>(source.elements_->GetCount()) : 1;
+    const int32_t first = std::max(source.index_, 0) + source.CloneStart();
+    const int32_t cloneCount = source.CloneCount();
+    int32_t end = cloneCount >= 1 ? first + cloneCount : n;
+    end = std::min(end, n);
+    RefArray* array = RefArray::Make(GetType(), static_cast<uint32_t>(std::max(end - first, 1)));
     if (!array) return false;
     elements_ = array;
     index_ = array->Add(this);
     if (index_ < 0) return false;
-    const int32_t n = source.elements_ ? static_cast<int32_t>(source.elements_->GetCount()) : 1;
-    const int32_t first = std::max(source.index_, 0) + source.cloneStart_;
-    int32_t end = source.cloneCount_ >= 1 ? first + source.cloneCount_ : n;
-    end = std::min(end, n);
     bool ok = true;
     for (int32_t i = first + 1; i < end && source.elements_; ++i) {
         auto* x = static_cast<const List*>(source.elements_->At(static_cast<uint32_t>(i)));

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 
 #include "memory.h"
 
@@ -13,24 +14,25 @@ class RefArray;
 
 class Ref {
 public:
-    Ref(int32_t itemType, int32_t id) : type_(itemType), id_(id) {}
-    // A copy keeps type and ID but starts without owner: it belongs to nobody
-    // until a link takes it, so detaching or destroying it never touches the
-    // source's owner.
-    Ref(const Ref& other) : type_(other.type_), id_(other.id_) {}
+    explicit Ref(int32_t id) : id_(id) {}
+    Ref(const Ref& other) : id_(other.id_) {}
     Ref& operator=(const Ref&) = delete;
-    virtual ~Ref();
+    virtual ~Ref() = default;
 
-    virtual int32_t GetType() const { return type_; }
+    // A class whose item type is fixed answers it without a field, so list
+    // elements, made by the million, do not carry it.
+    virtual int32_t GetType() const = 0;
     virtual int32_t GetID() const { return id_; }
     virtual void SetID(int32_t id) { id_ = id; }
     virtual Ref* Clone() const = 0;
     virtual Ref* NewInstance() const = 0;
-    virtual void SetOwner(Ref* owner, Ref** slot);
-    virtual void Detach();
+    // Where the owner is kept: a single item (OwnedRef) keeps its own, the
+    // elements of a list share their array's.
+    virtual void SetOwner(Ref* owner, Ref** slot) = 0;
+    virtual void Detach() = 0;
     virtual Ref* FindOwnerOfType(int32_t itemType) const;
-    virtual Ref* GetOwner() const { return owner_; }
-    virtual Ref** GetOwnerSlot() const { return ownerSlot_; }
+    virtual Ref* GetOwner() const = 0;
+    virtual Ref** GetOwnerSlot() const = 0;
 
     // True when this item holds `keys` as a key list of angle values (rotation
     // keys of a TRS motion, camera roll, light cone angles ...).
@@ -38,12 +40,32 @@ public:
     // First and last key frame of an animated item; false when it has none.
     virtual bool GetFrameRange(float* first, float* last) const;
 
-    static void* operator new(size_t size) noexcept { return Allocate(size); }
-    static void operator delete(void* p) noexcept { Release(p); }
+    static void* operator new(size_t size) noexcept { return AllocateObject(size); }
+    static void operator delete(void* p) noexcept { ReleaseObject(p); }
+
+private:
+    int32_t id_;
+};
+
+// An item that is no list element: it keeps its item type, its owner and the
+// owner's field.
+class OwnedRef : public Ref {
+public:
+    OwnedRef(int32_t itemType, int32_t id) : Ref(id), type_(itemType) {}
+    // A copy keeps type and ID but starts without owner: it belongs to nobody
+    // until a link takes it, so detaching or destroying it never touches the
+    // source's owner.
+    OwnedRef(const OwnedRef& other) : Ref(other), type_(other.type_) {}
+    ~OwnedRef() override;
+
+    int32_t GetType() const override { return type_; }
+    void SetOwner(Ref* owner, Ref** slot) override;
+    void Detach() override;
+    Ref* GetOwner() const override { return owner_; }
+    Ref** GetOwnerSlot() const override { return ownerSlot_; }
 
 private:
     int32_t type_;
-    int32_t id_;
     Ref* owner_ = nullptr;
     Ref** ownerSlot_ = nullptr;
 };
@@ -69,10 +91,11 @@ void CloneLink(Ref* owner, Ref*& field, const Ref* source);
 // Deletes what a link owns; the item's destructor nulls the field.
 void DeleteLink(Ref*& field);
 
-class RefArray : public Ref {
+class RefArray : public OwnedRef {
 public:
-    RefArray(int32_t itemType, uint32_t capacity);
-    RefArray(const RefArray& other);
+    // An array with room for `capacity` entries. Small arrays keep their
+    // entries inside the object, so a short list costs one allocation.
+    static RefArray* Make(int32_t itemType, uint32_t capacity);
     ~RefArray() override;
 
     Ref* Clone() const override;
@@ -80,18 +103,18 @@ public:
 
     void Clear();
     Ref** Erase(Ref** position);
-    Ref* At(uint32_t index) const { return storage_[index]; }
+    Ref* At(uint32_t index) const { return Data()[index]; }
     uint32_t GetCount() const { return count_; }
     // Appends; returns the new entry's index, or -1 when the storage could not grow
     // (the array is then unchanged).
     int32_t Add(Ref* item);
     void PutAt(Ref* item, uint32_t index);
-    Ref* Front() const { return storage_[0]; }
-    Ref** Begin() const { return count_ ? storage_ : nullptr; }
-    Ref** End() const { return count_ ? storage_ + count_ : nullptr; }
-    Ref* Back() const { return storage_[count_ - 1]; }
+    Ref* Front() const { return Data()[0]; }
+    Ref** Begin() const { return count_ ? Data() : nullptr; }
+    Ref** End() const { return count_ ? Data() + count_ : nullptr; }
+    Ref* Back() const { return Data()[count_ - 1]; }
     Ref* GetAt(int32_t index) const {
-        return static_cast<uint32_t>(index) < count_ ? storage_[index] : nullptr;
+        return static_cast<uint32_t>(index) < count_ ? Data()[index] : nullptr;
     }
     uint32_t GetSize() const { return count_; }
     uint32_t GetCapacity() const { return capacity_; }
@@ -101,41 +124,47 @@ public:
     // back from there, one forward from the start, one back from the end. An
     // index answers large lists in constant time with the same result.
     uint32_t FindPosition(int32_t id) const;
-    void InvalidateIndex() { indexValid_ = false; }
+    void InvalidateIndex();
     bool Reserve(uint32_t capacity);
     // Room for `needed` entries, growing geometrically (at least by 16) so
     // adding entries one at a time stays linear.
     bool ReserveGrowing(uint64_t needed);
 
+    // Arrays up to this capacity keep their entries inline. Lists this short
+    // are searched without an index, so only outside storage carries one.
+    static constexpr uint32_t kInlineLimit = 32;
+
 private:
-    struct IdSlot {
-        int32_t id;
-        uint32_t positionPlus1;  // 0: empty slot
-    };
+    struct IdIndex;
+
+    RefArray(int32_t itemType, uint32_t inlineSlots) : OwnedRef(itemType, 0), capacity_(inlineSlots), external_(0) {
+        for (uint32_t i = 0; i < inlineSlots; ++i) Inline()[i] = nullptr;
+    }
+
+    Ref** Inline() const { return const_cast<Ref**>(&first_); }
+    Ref** Data() const { return external_ ? outside_ : Inline(); }
+    // The index lives in the word before the outside entries.
+    IdIndex*& IndexSlot() const { return *reinterpret_cast<IdIndex**>(outside_ - 1); }
+    IdIndex* Index() const { return external_ ? IndexSlot() : nullptr; }
 
     uint32_t LinearFind(int32_t id, uint32_t guess) const;
     bool BuildIndex() const;
-    IdSlot* Probe(int32_t id) const;
     void IndexAdded(uint32_t position);
 
-    uint32_t capacity_ = 0;
-    Ref** storage_ = nullptr;
     uint32_t count_ = 0;
-
-    mutable IdSlot* table_ = nullptr;
-    mutable uint32_t tableSize_ = 0;  // power of two
-    mutable uint32_t tableUsed_ = 0;
-    mutable bool indexValid_ = false;
-    mutable bool duplicates_ = false;
-    // IDs that run on from the first element's ID need no table: the position
-    // is the ID minus the first one.
-    mutable bool consecutive_ = false;
-    mutable int32_t firstId_ = 0;
+    uint32_t capacity_ : 31;
+    uint32_t external_ : 1;
+    // Outside storage, or the first inline entry (more follow the object).
+    union {
+        Ref** outside_;
+        Ref* first_;
+    };
 };
 
 class List : public Ref {
 public:
-    List(int32_t itemType, int32_t id) : Ref(itemType, id) {}
+    // The item type comes from the class (GetType).
+    explicit List(int32_t id) : Ref(id) {}
     // The copy joins no list; CopyElements gives it its own.
     List(const List& other) : Ref(other) {}
     ~List() override;
@@ -145,10 +174,15 @@ public:
     void Detach() override;
     Ref* FindOwnerOfType(int32_t itemType) const override;
     Ref* GetOwner() const override;
+    // An element never holds an owner's field itself; its array does.
+    Ref** GetOwnerSlot() const override { return nullptr; }
 
     virtual int32_t Remove(int32_t index);
 
     void CreateElements(int32_t count);
+    // As CreateElements, with element i (1 to count - 1) given by next(i).
+    template <class Next>
+    void CreateElementsFrom(int32_t count, Next next);
     int32_t Join(List* element);
     bool CopyElements(const List& source);
     void Renumber();
@@ -166,11 +200,11 @@ public:
     List* ElementAt(int32_t offset) const;
     int32_t Count() const { return elements_ ? static_cast<int32_t>(elements_->GetCount()) : 1; }
 
-    void SetCloneRange(int32_t start, int32_t count) const {
-        cloneStart_ = start;
-        cloneCount_ = count;
-    }
-    int32_t CloneStart() const { return cloneStart_; }
+    // The range a clone of this element copies; set only around a Clone
+    // call, so it is kept beside the elements rather than in each of them.
+    void SetCloneRange(int32_t start, int32_t count) const;
+    int32_t CloneStart() const;
+    int32_t CloneCount() const;
 
 protected:
     // Gives a lone element (new instance, or cut loose) a one-element array.
@@ -179,11 +213,34 @@ protected:
     static int32_t MoveElements(List* from, List* into);
 
 private:
-    int32_t index_ = 0;
+    int32_t index_ = 0;  // fills the padding after the Ref part
     RefArray* elements_ = nullptr;
-    mutable int32_t cloneStart_ = 0;
-    mutable int32_t cloneCount_ = 0;
 };
+
+template <class Next>
+void List::CreateElementsFrom(int32_t count, Next next) {
+    if (count < 1) return;
+    RefArray* array = RefArray::Make(GetType(), static_cast<uint32_t>(count));
+    if (!array) return;
+    elements_ = array;
+    index_ = array->Add(this);
+    for (int32_t i = 1; i < count; ++i) {
+        List* e = next(i);
+        if (!e) continue;
+        const int32_t at = array->Add(e);
+        if (at < 0) {
+            delete e;
+            continue;
+        }
+        e->index_ = at;
+        if (e->elements_ && e->elements_ != array) {
+            RefArray* own = e->elements_;
+            e->elements_ = nullptr;
+            delete own;
+        }
+        e->elements_ = array;
+    }
+}
 
 // Clone of a list element: copies of `count` elements from position
 // index + start (count 0: to the end), as one new list without owner.
@@ -204,8 +261,20 @@ Ref* CloneListElement(const T& element) {
 }
 
 // Makes the first of `count` new elements of a list class in one shared array.
+// A long list gets one block for all its elements, made in order as
+// CreateElements would make them.
 template <class T>
 Ref* MakeList(int32_t count) {
+    if (count > 1) {
+        if (void* block = AllocateObjects(sizeof(T), static_cast<uint32_t>(count))) {
+            T* elements = static_cast<T*>(block);
+            for (int32_t i = 0; i < count; ++i) ::new (static_cast<void*>(elements + i)) T();
+            elements->CreateElementsFrom(count, [elements](int32_t i) -> List* { return elements + i; });
+            if (!elements->GetElements())  // no array: the others would belong to nothing
+                for (int32_t i = 1; i < count; ++i) delete (elements + i);
+            return elements;
+        }
+    }
     T* first = new T();
     if (first) first->CreateElements(count);
     return first;
@@ -229,14 +298,18 @@ public:
 
 class Key : public List {
 public:
-    Key(int32_t itemType, float frame) : List(itemType, 0), frame_(frame) {}
+    Key(int32_t itemType, float frame) : List(0), type_(itemType), frame_(frame) {}
     Key(const Key& other) = default;
+
+    // Several key types share a class.
+    int32_t GetType() const override { return type_; }
 
     float GetFrame() const { return frame_; }
     void SetFrame(float frame) { frame_ = frame; }
     float* FrameField() { return &frame_; }
 
 private:
+    int32_t type_;
     float frame_;
 };
 

@@ -23,10 +23,10 @@ constexpr int32_t kNodeItemTypes[] = {0x4000, 0x11000, 0x12000, 0x13000, 0x15000
 
 // ---- Scene -----------------------------------------------------------------
 
-Scene::Scene() : Ref(0x1000, 0), zqrVersion(kVersionText) {}
+Scene::Scene() : OwnedRef(0x1000, 0), zqrVersion(kVersionText) {}
 
 Scene::Scene(const Scene& other)
-    : Ref(other),
+    : OwnedRef(other),
       Name(other),
       zqrVersion(other.zqrVersion),
       developerName(other.developerName),

@@ -11,7 +11,7 @@
 
 namespace ZQR_CORE {
 
-class Scene : public Ref, public Name {
+class Scene : public OwnedRef, public Name {
 public:
     Scene();
     Scene(const Scene& other);

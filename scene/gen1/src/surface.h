@@ -17,6 +17,7 @@ public:
     Material();
     Material(const Material&) = default;
     Ref* Clone() const override { return CloneListElement(*this); }
+    int32_t GetType() const override { return 0x9000; }
     Ref* NewInstance() const override { return new Material(); }
     static Ref* Create(int32_t n) { return MakeList<Material>(n); }
 
@@ -37,6 +38,7 @@ public:
     Texture();
     Texture(const Texture&) = default;
     Ref* Clone() const override { return CloneListElement(*this); }
+    int32_t GetType() const override { return 0x10000; }
     Ref* NewInstance() const override { return new Texture(); }
     static Ref* Create(int32_t n) { return MakeList<Texture>(n); }
 
@@ -54,6 +56,7 @@ public:
     Picture();
     Picture(const Picture&) = default;
     Ref* Clone() const override { return CloneListElement(*this); }
+    int32_t GetType() const override { return 0x16000; }
     Ref* NewInstance() const override { return new Picture(); }
     static Ref* Create(int32_t n) { return MakeList<Picture>(n); }
 
@@ -66,6 +69,7 @@ public:
     MaterialCluster();
     MaterialCluster(const MaterialCluster&) = default;
     Ref* Clone() const override { return CloneListElement(*this); }
+    int32_t GetType() const override { return 0x107000; }
     Ref* NewInstance() const override { return new MaterialCluster(); }
     static Ref* Create(int32_t n) { return MakeList<MaterialCluster>(n); }
 
@@ -79,6 +83,7 @@ public:
     CustomShader();
     CustomShader(const CustomShader&) = default;
     Ref* Clone() const override { return CloneListElement(*this); }
+    int32_t GetType() const override { return 0x33000; }
     Ref* NewInstance() const override { return new CustomShader(); }
     static Ref* Create(int32_t n) { return MakeList<CustomShader>(n); }
 

@@ -11,10 +11,11 @@ namespace ZQR_CORE {
 
 class UserDataItem : public List {
 public:
-    UserDataItem() : List(0x500000, 0) {}
+    UserDataItem() : List(0) {}
     UserDataItem(const UserDataItem& other);
     ~UserDataItem() override;
     Ref* Clone() const override { return CloneListElement(*this); }
+    int32_t GetType() const override { return 0x500000; }
     Ref* NewInstance() const override { return new UserDataItem(); }
 
     // First entry of the list with the name (bytes compared exactly), or null.

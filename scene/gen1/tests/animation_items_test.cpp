@@ -1,5 +1,6 @@
 #include <vector>
 
+#include "memory.h"
 #include "test_support.h"
 
 namespace {
@@ -178,6 +179,7 @@ TEST_F(AnimationItemsTest, AngleKeysOfCameraAndLightMotionsConvert) {
 TEST_F(AnimationItemsTest, CopiesAreDeepAndDeletingAnAnimationDeletesItsKeyLists) {
     for (int32_t type : {ZQM_MATANI, ZQM_TEXANI, ZQM_CAMERAMOT, ZQM_LIGHTMOT}) {
         const uint32_t empty = zqMemCount(nullptr);
+        const uint32_t emptyObjects = ZQR_CORE::LiveObjects();
         ZQR_HANDLE anim = Create(type);
         std::vector<const LinkMember*> members;
         float value = 1;
@@ -200,12 +202,12 @@ TEST_F(AnimationItemsTest, CopiesAreDeepAndDeletingAnAnimationDeletesItsKeyLists
             zqSetValueSint32(&ids, 2, ZQM_ID, 17);
             ASSERT_EQ(zqSetHandle(&anim, 0, ZQM_PICTURECHANGE, &ids), 0);
         }
-        const uint32_t built = zqMemCount(nullptr);
+        const uint32_t built = ZQR_CORE::LiveObjects();
 
         ZQR_HANDLE copy{};
         ASSERT_EQ(zqCopyModule(&anim, 0, &copy, 0), 0);
         ASSERT_NE(copy.object, nullptr);
-        const uint32_t copied = zqMemCount(nullptr);
+        const uint32_t copied = ZQR_CORE::LiveObjects();
         for (const LinkMember* m : members) {
             const auto a = GetLinks(&anim, m->member, m->components);
             const auto b = GetLinks(&copy, m->member, m->components);
@@ -216,7 +218,7 @@ TEST_F(AnimationItemsTest, CopiesAreDeepAndDeletingAnAnimationDeletesItsKeyLists
             EXPECT_EQ(Numbers(&copy, m->typeMember, m->components), Numbers(&anim, m->typeMember, m->components));
         }
         ASSERT_EQ(zqDeleteHandle(&anim), 0);
-        EXPECT_EQ(zqMemCount(nullptr), copied - (built - empty)) << std::hex << type << ": key lists left behind";
+        EXPECT_EQ(ZQR_CORE::LiveObjects(), copied - (built - emptyObjects)) << std::hex << type << ": key lists left behind";
 
         float expected = 1;
         for (const LinkMember* m : members) {

@@ -1,6 +1,7 @@
 #include <sstream>
 #include <vector>
 
+#include "memory.h"
 #include "test_support.h"
 
 namespace {
@@ -645,11 +646,12 @@ protected:
 
 TEST_F(GeometryCopyTest, ModelCopyIsDeepKeepsIdsAndDiesWithItsLists) {
     const uint32_t empty = zqMemCount(nullptr);
+    const uint32_t emptyObjects = ZQR_CORE::LiveObjects();
     ZQR_HANDLE model = FullModel();
-    const uint32_t built = zqMemCount(nullptr);
+    const uint32_t built = ZQR_CORE::LiveObjects();
     ZQR_HANDLE copy{};
     ASSERT_EQ(zqCopyModule(&model, 0, &copy, 0), 0);
-    const uint32_t copied = zqMemCount(nullptr);
+    const uint32_t copied = ZQR_CORE::LiveObjects();
     ASSERT_NE(copy.object, nullptr);
     EXPECT_NE(copy.object, model.object);
     EXPECT_EQ(zqGetSint32(&copy, 0, ZQM_ID), zqGetSint32(&model, 0, ZQM_ID));
@@ -667,7 +669,7 @@ TEST_F(GeometryCopyTest, ModelCopyIsDeepKeepsIdsAndDiesWithItsLists) {
     // The copy stands alone once the source is gone, and the source took
     // every list below it along.
     ASSERT_EQ(zqDeleteHandle(&model), 0);
-    EXPECT_EQ(zqMemCount(nullptr), copied - (built - empty));
+    EXPECT_EQ(ZQR_CORE::LiveObjects(), copied - (built - emptyObjects));
     ZQR_HANDLE vertices = LinkOf(&copy, ZQM_VERTEX);
     float p[3] = {};
     zqGetFloatX(&vertices, 2, ZQM_POSITION, p);

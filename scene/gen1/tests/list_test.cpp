@@ -12,11 +12,14 @@ namespace {
 
 constexpr int32_t kItemType = 0x7777;
 int32_t g_nextId = 0;
+int g_destroyedItems = 0;
 
 class Item : public List {
 public:
-    Item() : List(kItemType, g_nextId++) {}
+    Item() : List(g_nextId++) {}
+    int32_t GetType() const override { return kItemType; }
     Item(const Item&) = default;
+    ~Item() override { ++g_destroyedItems; }
     Ref* Clone() const override { return CloneListElement(*this); }
     Ref* NewInstance() const override { return new Item(); }
     static Item* Make(int32_t n) {
@@ -29,9 +32,9 @@ public:
 
 int g_destroyedHolders = 0;
 
-class Holder : public Ref {
+class Holder : public OwnedRef {
 public:
-    explicit Holder(int32_t type = 0x1234) : Ref(type, 0) {}
+    explicit Holder(int32_t type = 0x1234) : OwnedRef(type, 0) {}
     ~Holder() override {
         DeleteLink(field);
         ++g_destroyedHolders;
@@ -94,13 +97,15 @@ TEST_F(ListTest, RemoveTakesOneElementOutAndRenumbers) {
 
 TEST_F(ListTest, DeletingAnyElementDeletesTheListAndClearsTheOwnersField) {
     auto* holder = new Holder();
+    const uint32_t before = zqMemCount(nullptr);
     Item* list = Item::Make(3);
     ASSERT_EQ(holder->Set(list), 0);
     EXPECT_EQ(list->At(2)->GetOwner(), holder) << "every element reports the list's owner";
-    const uint32_t before = zqMemCount(nullptr);
+    const int destroyed = g_destroyedItems;
     delete list->At(2);
     EXPECT_EQ(holder->field, nullptr);
-    EXPECT_LT(zqMemCount(nullptr), before - 3) << "three elements and the array are gone";
+    EXPECT_EQ(g_destroyedItems, destroyed + 3);
+    EXPECT_EQ(zqMemCount(nullptr), before) << "the elements and the array are gone";
     delete holder;
 }
 

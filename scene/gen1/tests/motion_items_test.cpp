@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "memory.h"
 #include "test_support.h"
 
 namespace {
@@ -346,6 +347,7 @@ TEST_F(MotionItemsTest, MotionFrameRangeCoversItsListsFirstTrackAndItemMotion) {
 
 TEST_F(MotionItemsTest, MotionCopyIsDeepKeepsIdsAndDiesWithEverythingBelow) {
     const uint32_t empty = zqMemCount(nullptr);
+    const uint32_t emptyObjects = ZQR_CORE::LiveObjects();
     zqSysSetNextID(ZQM_MORPHTARGET, 20);
     ZQR_HANDLE motion = Create(ZQM_MOTION);
     zqSetValueSint32(&motion, 0, ZQM_ROTATIONTYPE, ZQR_ROT_ZXY);
@@ -367,12 +369,12 @@ TEST_F(MotionItemsTest, MotionCopyIsDeepKeepsIdsAndDiesWithEverythingBelow) {
     Link(&mm, ZQM_SHAPEKEY, shapes);
     Link(&mm, ZQM_MORPHTARGET, targets);
     Link(&motion, ZQM_ITEM, mm);
-    const uint32_t built = zqMemCount(nullptr);
+    const uint32_t built = ZQR_CORE::LiveObjects();
 
     ZQR_HANDLE copy{};
     ASSERT_EQ(zqCopyModule(&motion, 0, &copy, 0), 0);
     ASSERT_NE(copy.object, nullptr);
-    const uint32_t copied = zqMemCount(nullptr);
+    const uint32_t copied = ZQR_CORE::LiveObjects();
     EXPECT_EQ(zqGetSint32(&copy, 0, ZQM_ROTATIONTYPE), ZQR_ROT_ZXY);
     EXPECT_EQ(zqGetSint32(&copy, 0, ZQM_ITEMTYPE), ZQM_MODELMOT);
     EXPECT_EQ(zqGetSint32(&copy, 0, ZQM_NODEUSER_UIDTYPE), ZQM_UIDKEY);
@@ -396,7 +398,7 @@ TEST_F(MotionItemsTest, MotionCopyIsDeepKeepsIdsAndDiesWithEverythingBelow) {
     EXPECT_EQ(zqGetSint32(&smile, 0, ZQM_WEIGHTTYPE), ZQM_FLOATKEY);
 
     ASSERT_EQ(zqDeleteHandle(&motion), 0);
-    EXPECT_EQ(zqMemCount(nullptr), copied - (built - empty)) << "the source took all it held along";
+    EXPECT_EQ(ZQR_CORE::LiveObjects(), copied - (built - emptyObjects)) << "the source took all it held along";
     ZQR_HANDLE copyShapes = LinkOf(&copyMm, ZQM_SHAPEKEY);
     int32_t useUv = -1;
     zqGetValueBool(&copyShapes, 1, ZQM_USEUV, &useUv);

@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "memory.h"
 #include "test_support.h"
 
 namespace {
@@ -246,16 +247,17 @@ TEST_F(NodeItemsTest, ChainElementsFindTheirNodeByIdInTheObject) {
 
 TEST_F(NodeItemsTest, ChainRootCopyOwnsItsOwnChain) {
     const uint32_t empty = zqMemCount(nullptr);
+    const uint32_t emptyObjects = ZQR_CORE::LiveObjects();
     ZQR_HANDLE root = Create(ZQM_SICHAINRT);
     ZQR_HANDLE chain = Create(ZQM_SICHAIN, 3);
     for (int32_t i = 0; i < 3; ++i) zqSetValueSint32(&chain, i, ZQM_NODE, 5 + i);
     zqSetHandle(&root, 0, ZQM_SICHAIN, &chain);
     zqSetValueBool(&root, 0, ZQM_IK, 0);
-    const uint32_t built = zqMemCount(nullptr);
+    const uint32_t built = ZQR_CORE::LiveObjects();
 
     ZQR_HANDLE copy{};
     ASSERT_EQ(zqCopyModule(&root, 0, &copy, 0), 0);
-    const uint32_t copied = zqMemCount(nullptr);
+    const uint32_t copied = ZQR_CORE::LiveObjects();
     ZQR_HANDLE copyChain = LinkOf(&copy, ZQM_SICHAIN);
     ASSERT_NE(copyChain.object, nullptr);
     EXPECT_NE(copyChain.object, chain.object);
@@ -265,7 +267,7 @@ TEST_F(NodeItemsTest, ChainRootCopyOwnsItsOwnChain) {
     EXPECT_EQ(ik, 0);
 
     ASSERT_EQ(zqDeleteHandle(&root), 0);
-    EXPECT_EQ(zqMemCount(nullptr), copied - (built - empty)) << "the chain died with its root";
+    EXPECT_EQ(ZQR_CORE::LiveObjects(), copied - (built - emptyObjects)) << "the chain died with its root";
     ASSERT_EQ(zqGetHandleDataCount(&copyChain), 3);
     for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(zqGetSint32(&copyChain, i, ZQM_NODE), 5 + i);
     ASSERT_EQ(zqDeleteHandle(&copy), 0);

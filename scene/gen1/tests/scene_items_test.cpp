@@ -45,9 +45,9 @@ TEST_F(SceneItemsTest, ChangingAnObjectIdRenumbersItsNeighbours) {
 
 // Motions and node items are filled in by their own modules; a stand-in
 // with a frame range is enough to check the object's frame count.
-class RangedMotion : public ZQR_CORE::Ref {
+class RangedMotion : public ZQR_CORE::OwnedRef {
 public:
-    RangedMotion(float first, float last) : Ref(0x18000, 0), first_(first), last_(last) {}
+    RangedMotion(float first, float last) : OwnedRef(0x18000, 0), first_(first), last_(last) {}
     ZQR_CORE::Ref* Clone() const override { return new RangedMotion(first_, last_); }
     ZQR_CORE::Ref* NewInstance() const override { return new RangedMotion(0, 0); }
     bool GetFrameRange(float* first, float* last) const override {
@@ -60,9 +60,9 @@ private:
     float first_, last_;
 };
 
-class CountedItem : public ZQR_CORE::Ref {
+class CountedItem : public ZQR_CORE::OwnedRef {
 public:
-    explicit CountedItem(int32_t type) : Ref(type, 0) {}
+    explicit CountedItem(int32_t type) : OwnedRef(type, 0) {}
     ZQR_CORE::Ref* Clone() const override { return new CountedItem(GetType()); }
     ZQR_CORE::Ref* NewInstance() const override { return new CountedItem(GetType()); }
 };
