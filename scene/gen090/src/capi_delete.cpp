@@ -3,6 +3,7 @@
 #include "deleter.h"
 #include "records.h"
 #include "system.h"
+#include "tree_walk.h"
 #include "zqr090_api.h"
 
 using namespace zqr090;
@@ -95,6 +96,14 @@ int zqRemoveObject(ZQR090_HANDLE* scene, ZQR090_HANDLE* object) {
     } else {
         SetLink(previous.data, id::kObject, id::kNextObject, next);
     }
+    // A stale ObjectNumber would have writers walk past the chain's end.
+    const Member& first = M(id::kScene, id::kObjectPtr);
+    int32_t count = 0;
+    ForEachObject(PointerSlot(sceneRecord, first), [&](void*) {
+        ++count;
+        return false;
+    });
+    SetIntSlot(sceneRecord, M(id::kScene, id::kObjectNumber), 0, count);
     const int r = DeleteModule(*object, true);
     MakeEmpty(object, id::kObject);
     return r;

@@ -12,7 +12,9 @@ ZQR090_HANDLE Make(int32_t itemType, int32_t count) {
 
 ZQR090_HANDLE MakeNode(const char* name) {
     ZQR090_HANDLE h = Make(0x3000);
-    if (name) EXPECT_EQ(zqSetString(&h, 0, 0x3002, name), 0);
+    if (name) {
+        EXPECT_EQ(zqSetString(&h, 0, 0x3002, name), 0);
+    }
     return h;
 }
 
