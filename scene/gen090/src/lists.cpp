@@ -9,15 +9,14 @@ bool MakeChain(int32_t count, uint32_t recordSize, ListNode** first, ListNode** 
     *first = *last = nullptr;
     ListNode* previous = nullptr;
     for (int32_t i = 0; i < count; ++i) {
-        auto* node = static_cast<ListNode*>(Allocate(sizeof(ListNode)));
-        void* record = node ? Allocate(recordSize) : nullptr;
-        if (!record) {
-            if (node) Free(node);
+        // Node and record share one block: half the tracked blocks.
+        auto* node = static_cast<ListNode*>(Allocate(sizeof(ListNode) + recordSize));
+        if (!node) {
             FreeChain(*first, i);
             *first = *last = nullptr;
             return false;
         }
-        node->record = record;
+        node->record = node + 1;
         node->previous = previous;
         node->ordinal = i;
         if (previous) previous->next = node;
@@ -34,7 +33,8 @@ int FreeChain(ListNode* first, int32_t count) {
     for (int32_t i = 0; i < count && node; ++i) {
         if (!IsTracked(node)) return 2;  // not ours: its fields cannot be trusted
         ListNode* next = node->next;
-        if (int r = Free(node->record)) result = r;
+        if (node->record != node + 1)
+            if (int r = Free(node->record)) result = r;
         Free(node);
         node = next;
     }

@@ -7,7 +7,8 @@
 
 namespace zqr090 {
 
-// A chain of `count` nodes with zero-filled records; null first on failure
+// A chain of `count` nodes with zero-filled records (each record in its
+// node's block); null first on failure
 // (what was made is freed again).
 bool MakeChain(int32_t count, uint32_t recordSize, ListNode** first, ListNode** last);
 // Frees `count` nodes from `first` on with their records; 0, or 2 when some
