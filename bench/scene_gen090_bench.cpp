@@ -55,7 +55,9 @@ void BM_Gen090Elements(benchmark::State& state, uint32_t type, uint32_t member) 
     double held = 0;
     for (auto _ : state) {
         g.init();
+        state.PauseTiming();
         const double before = HeapMegabytes();
+        state.ResumeTiming();
         ZQR090_HANDLE h;
         g.create(&h, n, static_cast<int32_t>(type));
         for (int32_t i = 0; i < n; ++i) g.setFloat3(&h, i, member, float(i), 1, 2);
@@ -64,7 +66,9 @@ void BM_Gen090Elements(benchmark::State& state, uint32_t type, uint32_t member) 
             g.getFloat3(&h, i, member, &x, &y, &z);
             sum += x;
         }
+        state.PauseTiming();
         held = HeapMegabytes() - before;
+        state.ResumeTiming();
         benchmark::DoNotOptimize(sum);
         g.deleteModule(&h);
         g.exit();
@@ -78,7 +82,9 @@ void BM_Gen1Elements(benchmark::State& state, uint32_t type, uint32_t member) {
     double held = 0;
     for (auto _ : state) {
         zqSysInitSystem();
+        state.PauseTiming();
         const double before = HeapMegabytes();
+        state.ResumeTiming();
         ZQR_HANDLE h;
         zqCreateHandle(&h, n, static_cast<int32_t>(type));
         for (int32_t i = 0; i < n; ++i) zqSetValueFloatX3(&h, i, member, float(i), 1, 2);
@@ -87,7 +93,9 @@ void BM_Gen1Elements(benchmark::State& state, uint32_t type, uint32_t member) {
             zqGetValueFloatX3(&h, i, member, &x, &y, &z);
             sum += x;
         }
+        state.PauseTiming();
         held = HeapMegabytes() - before;
+        state.ResumeTiming();
         benchmark::DoNotOptimize(sum);
         zqDeleteModule(&h);
         zqSysExitSystem();
@@ -103,7 +111,9 @@ void BM_Gen090Siblings(benchmark::State& state) {
     double held = 0;
     for (auto _ : state) {
         g.init();
+        state.PauseTiming();
         const double before = HeapMegabytes();
+        state.ResumeTiming();
         for (auto& h : nodes) g.create(&h, 1, kNode090);
         for (size_t i = 0; i + 1 < n; ++i) g.setLink(&nodes[i], 0, kNodeSibling090, &nodes[i + 1]);
         for (size_t i = 0; i < n; ++i) g.setFloat3(&nodes[i], 0, kNodeTranslation090, float(i), 0, 0);
@@ -112,7 +122,9 @@ void BM_Gen090Siblings(benchmark::State& state) {
             g.getFloat3(&h, 0, kNodeTranslation090, &x, &y, &z);
             sum += x;
         }
+        state.PauseTiming();
         held = HeapMegabytes() - before;
+        state.ResumeTiming();
         benchmark::DoNotOptimize(sum);
         g.deleteModule(&nodes[0]);  // a node takes its later siblings along
         g.exit();
@@ -127,7 +139,9 @@ void BM_Gen1Siblings(benchmark::State& state) {
     double held = 0;
     for (auto _ : state) {
         zqSysInitSystem();
+        state.PauseTiming();
         const double before = HeapMegabytes();
+        state.ResumeTiming();
         for (auto& h : nodes) zqCreateHandle(&h, 1, ZQM_NODE);
         for (size_t i = 0; i + 1 < n; ++i) zqSetHandle(&nodes[i], 0, ZQM_SIBLING, &nodes[i + 1]);
         for (size_t i = 0; i < n; ++i) zqSetValueFloatX3(&nodes[i], 0, ZQM_TRANSLATION, float(i), 0, 0);
@@ -136,7 +150,9 @@ void BM_Gen1Siblings(benchmark::State& state) {
             zqGetValueFloatX3(&h, 0, ZQM_TRANSLATION, &x, &y, &z);
             sum += x;
         }
+        state.PauseTiming();
         held = HeapMegabytes() - before;
+        state.ResumeTiming();
         benchmark::DoNotOptimize(sum);
         zqDeleteModule(&nodes[0]);
         zqSysExitSystem();

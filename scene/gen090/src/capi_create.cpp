@@ -52,10 +52,9 @@ int NumberAndDefault(ZQR090_HANDLE& h, const TypeRow& row) {
         }
         if (row.itemType == id::kScene)
             if (int r = StoreText(PointerSlot(record, M(id::kScene, id::kSceneVersion)), kVersionText)) result = r;
-        for (int32_t m = 0; m < row.memberCount; ++m) {
-            const Member& member = row.members[m];
-            if (member.defaultValue)
-                std::memcpy(SlotAddress(record, member), member.defaultValue, 4 * static_cast<size_t>(member.components));
+        for (uint32_t m = 0; m < row.defaultCount; ++m) {
+            const Member& member = *row.defaults[m];
+            std::memcpy(SlotAddress(record, member), member.defaultValue, 4 * static_cast<size_t>(member.components));
         }
     });
     return result;

@@ -84,13 +84,13 @@ class Deleter {
  private:
     void VisitRecord(const TypeRow& row, void* record, uint32_t skipLink, bool recursive, std::vector<void*>* records) {
         if (records) records->push_back(record);
-        for (int32_t m = 0; m < row.memberCount; ++m) {
-            const Member& member = row.members[m];
+        for (uint32_t m = 0; m < row.owningCount; ++m) {
+            const Member& member = *row.owning[m];
             if (member.valueType == kName) {
                 if (void* text = PointerSlot(record, member)) texts_.push_back(text);
                 continue;
             }
-            if (member.valueType != kLink || !recursive || IsBackLink(member.id) || member.id == skipLink) continue;
+            if (!recursive || IsBackLink(member.id) || member.id == skipLink) continue;
             for (int32_t n = 0; n < member.components; ++n) {
                 if (!PointerSlot(record, member, n)) continue;
                 ZQR090_HANDLE linked = LinkedHandle(record, row.itemType, member, n);

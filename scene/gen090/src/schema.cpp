@@ -18,6 +18,7 @@ struct TypeIndex {
     TypeRow row{};
     std::vector<Member> members;
     std::vector<const Member*> byNumber;                   // member id & 0xFFF
+    std::vector<const Member*> owning, defaults;
     std::vector<std::pair<uint32_t, const Member*>> shared;  // few per type
 };
 
@@ -52,13 +53,24 @@ Index Build() {
             highest = std::max(highest, md.id & 0xFFFu);
             ti.members.push_back(member);
         }
-        ti.row = {def.itemType, def.layout, AlignUp(offset, sizeof(void*)), ti.members.data(),
-                  static_cast<int32_t>(ti.members.size())};
         ti.byNumber.assign(highest + 1, nullptr);
         for (const Member& m : ti.members) {
             ti.byNumber[m.id & 0xFFFu] = &m;
             if (m.shared) ti.shared.emplace_back(m.shared, &m);
+            if (m.valueType == kName || m.valueType == kLink) ti.owning.push_back(&m);
+            if (m.defaultValue) ti.defaults.push_back(&m);
         }
+        ti.row = {def.itemType,
+                  def.layout,
+                  AlignUp(offset, sizeof(void*)),
+                  ti.members.data(),
+                  static_cast<int32_t>(ti.members.size()),
+                  ti.byNumber.data(),
+                  static_cast<uint32_t>(ti.byNumber.size()),
+                  ti.owning.data(),
+                  static_cast<uint32_t>(ti.owning.size()),
+                  ti.defaults.data(),
+                  static_cast<uint32_t>(ti.defaults.size())};
         index.bySlot[static_cast<size_t>(def.itemType >> 12)] = &ti;
     }
     return index;
@@ -82,13 +94,6 @@ const TypeIndex* IndexOf(const TypeRow& row) {
     return TheIndex().bySlot[static_cast<size_t>(row.itemType >> 12)];
 }
 }  // namespace
-
-const Member* FindMember(const TypeRow& row, uint32_t id) {
-    if (TypeOfMember(id) != row.itemType) return nullptr;
-    const TypeIndex* ti = IndexOf(row);
-    const uint32_t number = id & 0xFFFu;
-    return number < ti->byNumber.size() ? ti->byNumber[number] : nullptr;
-}
 
 const Member* FindShared(const TypeRow& row, uint32_t shared) {
     for (const auto& [id, member] : IndexOf(row)->shared)

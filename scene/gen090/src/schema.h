@@ -43,6 +43,13 @@ struct TypeRow {
     uint32_t elementSize;  // bytes
     const Member* members;
     int32_t memberCount;
+    // Indexes built with the layout.
+    const Member* const* byNumber;  // by id & 0xFFF
+    uint32_t numberCount;
+    const Member* const* owning;  // names and links: what deletion visits
+    uint32_t owningCount;
+    const Member* const* defaults;  // members with a creation default
+    uint32_t defaultCount;
 };
 
 // Member definition as the table states it; offsets are laid out from it.
@@ -67,7 +74,11 @@ const TypeDef* SchemaDefs(size_t* count);
 
 // O(1) lookups over the laid-out schema.
 const TypeRow* FindType(int32_t itemType);
-const Member* FindMember(const TypeRow& row, uint32_t id);
+inline const Member* FindMember(const TypeRow& row, uint32_t id) {
+    if (static_cast<int32_t>(id & ~0xFFFu) != row.itemType) return nullptr;
+    const uint32_t number = id & 0xFFFu;
+    return number < row.numberCount ? row.byNumber[number] : nullptr;
+}
 const Member* FindShared(const TypeRow& row, uint32_t shared);
 size_t TypeCount();
 const TypeRow& TypeAt(size_t i);

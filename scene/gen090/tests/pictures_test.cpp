@@ -54,10 +54,10 @@ TEST_F(PicturesTest, CopiesPicturesAndNamesThemRelative) {
     const std::string upper = Write("tex/Stone.TGA", "stone");
     std::string backslashed = upper;
     std::replace(backslashed.begin(), backslashed.end(), '/', '\\');
-    ZQR090_HANDLE scene = Scene({wood, "D:\\tex\\absent.tga", other, backslashed, wood});
+    ZQR090_HANDLE scene = Scene({wood, "D:\\tex\\wood.tga", other, backslashed, wood});
     EXPECT_EQ(zqConvertRelativeDir(&scene, (root_ / "out").c_str()), -3);
     EXPECT_EQ(NameOf(pictures_, 0x19002, 0), "./wood.tga");
-    EXPECT_EQ(NameOf(pictures_, 0x19002, 1), "D:\\tex\\absent.tga");  // kept
+    EXPECT_EQ(NameOf(pictures_, 0x19002, 1), "D:\\tex\\wood.tga");  // kept
     EXPECT_EQ(NameOf(pictures_, 0x19002, 2), "./wood_2.tga");           // not over the first
     EXPECT_EQ(NameOf(pictures_, 0x19002, 3), "./Stone.TGA");
     EXPECT_EQ(NameOf(pictures_, 0x19002, 4), "./wood.tga");
