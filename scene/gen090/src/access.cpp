@@ -88,6 +88,14 @@ void KeepStructure(void* element, const Member& m) {
     }
 }
 
+// A slot is read back as the records of the linked type, so a handle of
+// another type, or whose layout is not its type's, must not be stored.
+bool Linkable(const Member& m, const ZQR090_HANDLE& h) {
+    if (IsEmpty(h)) return true;
+    if (m.link.fixedType && h.itemType != m.link.fixedType) return false;
+    return h.layout == LayoutOf(h.itemType);
+}
+
 int Transfer(bool set, ZQR090_HANDLE* h, const Member& m, int32_t index, int32_t n, void* buffer) {
     void* element = ElementAt(h, index);
     const int32_t first = n < 0 ? 0 : n;
@@ -109,6 +117,9 @@ int Transfer(bool set, ZQR090_HANDLE* h, const Member& m, int32_t index, int32_t
         }
         case kLink: {
             auto* handles = static_cast<ZQR090_HANDLE*>(buffer);
+            if (set)
+                for (int32_t i = 0; i < count; ++i)
+                    if (!Linkable(m, handles[i])) return 5;
             for (int32_t i = 0; i < count; ++i) {
                 if (set) StoreLink(element, h->itemType, m, first + i, handles[i]);
                 else handles[i] = LinkedHandle(element, h->itemType, m, first + i);

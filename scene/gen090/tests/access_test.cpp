@@ -166,6 +166,23 @@ TEST_F(AccessTest, LinksKeepChainsAndTreesWhole) {
     EXPECT_EQ(back.data, a.data);
 }
 
+// Stored links are read back as records of the linked type.
+TEST_F(AccessTest, LinksRefuseHandlesOfAnotherTypeOrLayout) {
+    ZQR090_HANDLE object = Make(0x2000), materials = Make(0x12000, 2), node = Make(0x3000);
+    EXPECT_EQ(zqSetValueDataHandle(&object, 0, 0x200B, &materials), 5);
+    ZQR090_HANDLE disguised = materials;
+    disguised.itemType = 0x3000;
+    EXPECT_EQ(zqSetValueDataHandle(&object, 0, 0x200B, &disguised), 5);
+    ZQR090_HANDLE linked;
+    zqGetValueDataHandle(&object, 0, 0x200B, &linked);
+    EXPECT_EQ(zqIsNullHandle(&linked), 1);
+    EXPECT_EQ(zqSetValueDataHandle(&object, 0, 0x200B, &node), 0);
+    // A typed link takes any type; the type member follows.
+    ZQR090_HANDLE camera = Make(0x17000);
+    EXPECT_EQ(zqSetValueDataHandle(&node, 0, 0x3006, &camera), 0);
+    EXPECT_EQ(zqGetSint32(&node, 0, 0x3005), 0x17000);
+}
+
 TEST_F(AccessTest, ArrayValuesCoverARangeOfElements) {
     ZQR090_HANDLE vertices = Make(0x10000, 5);
     const int32_t ids[5] = {10, 11, 12, 13, 14};
