@@ -99,6 +99,54 @@ TEST_F(TreeTest, DeletingANodeTakesItsSubtreeAndLaterSiblings) {
 }
 
 // The object count follows every removal, not only a new first object.
+TEST_F(TreeTest, DeletionByRangeMemberAndHandle) {
+    // A range in the middle: its texts and what it owns go, the elements stay empty.
+    ZQR090_HANDLE materials = Make(0x12000, 3), textures = Make(0x13000, 2);
+    for (int32_t i = 0; i < 3; ++i) zqSetString(&materials, i, 0x12002, "m");
+    zqSetValueDataHandle(&materials, 1, 0x12013, &textures);
+    void* texture = textures.first;
+    EXPECT_EQ(zqDeleteModuleEx(&materials, 1, 1, 1), 0);
+    EXPECT_EQ(materials.count, 3);
+    EXPECT_EQ(NameOf(materials, 0x12002, 1), "<null>");
+    EXPECT_EQ(NameOf(materials, 0x12002, 2), "m");
+    EXPECT_EQ(zqGetSint32(&materials, 1, 0x12012), 0);
+    EXPECT_FALSE(zqr090::IsTracked(texture));
+    // Without recursion only the texts go.
+    ZQR090_HANDLE more = Make(0x13000);
+    zqSetValueDataHandle(&materials, 2, 0x12013, &more);
+    EXPECT_EQ(zqDeleteModuleEx(&materials, 2, 1, 0), 0);
+    EXPECT_TRUE(zqr090::IsTracked(more.first));
+    // One link member of one element.
+    ZQR090_HANDLE model = Make(0x4000), vertices = Make(0x10000, 4);
+    zqSetValueDataHandle(&model, 0, 0x4005, &vertices);
+    EXPECT_EQ(zqDeleteModuleByMember(&model, 0, 0x4005), 0);
+    EXPECT_FALSE(zqr090::IsTracked(vertices.data));
+    EXPECT_EQ(zqGetSint32(&model, 0, 0x4004), 0);
+    EXPECT_EQ(zqDeleteModuleByMember(&model, 0, 0x4004), 12);
+    EXPECT_EQ(LastError(), (ErrorRecord{12, 0, 0x4004}));
+    // The storage alone: what the elements own stays.
+    ZQR090_HANDLE owner = Make(0x4000, 2), polygons = Make(0x6000, 2);
+    zqSetValueDataHandle(&owner, 1, 0x4003, &polygons);
+    EXPECT_EQ(zqDeleteHandle(&owner), 0);
+    EXPECT_EQ(owner.data, nullptr);
+    EXPECT_EQ(owner.itemType, 0);
+    EXPECT_TRUE(zqr090::IsTracked(polygons.data));
+    ZQR090_HANDLE list = Make(0x12000, 2);
+    list.layout = 0;
+    EXPECT_EQ(zqDeleteHandle(&list), 5);
+}
+
+// Storage linked from two places is freed once, and not read once freed.
+TEST_F(TreeTest, StorageLinkedTwiceIsDeletedOnce) {
+    ZQR090_HANDLE model = Make(0x4000), normals = Make(0x38000, 3);
+    zqSetValueDataHandle(&model, 0, 0x400C, &normals);
+    zqSetValueDataHandle(&model, 0, 0x400E, &normals);
+    const size_t before = zqr090::TrackedCount();
+    EXPECT_EQ(zqDeleteModule(&model), 0);
+    EXPECT_EQ(zqr090::TrackedCount(), before - 2);
+    EXPECT_EQ(zqIsNullHandle(&model), 1);
+}
+
 TEST_F(TreeTest, RemoveObjectUnlinksDeleteModuleDoesNot) {
     struct Case {
         int removed;
