@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 
+#include "memory.h"
+
 namespace zqr090 {
 
 void MakeEmpty(ZQR090_HANDLE* h, int32_t itemType) {
@@ -26,7 +28,9 @@ void* ElementAt(ZQR090_HANDLE* h, int32_t index) {
     ListNode* node = first;
     int64_t pos = 0;
     int64_t distance = index;
-    if (auto* cursor = static_cast<ListNode*>(h->cursor)) {
+    // Cursor and last node are shortcuts only: a copy of this handle may have
+    // removed them, so one that is no longer a live block is not used.
+    if (auto* cursor = static_cast<ListNode*>(h->cursor); cursor && IsTracked(cursor)) {
         const int64_t at = cursor->ordinal - first->ordinal;
         if (at >= 0 && at < h->count && std::llabs(index - at) < distance) {
             node = cursor;
@@ -34,7 +38,7 @@ void* ElementAt(ZQR090_HANDLE* h, int32_t index) {
             distance = std::llabs(index - at);
         }
     }
-    if (last) {
+    if (last && IsTracked(last)) {
         const int64_t at = last->ordinal - first->ordinal;
         if (at >= index && at - index < distance) {
             node = last;

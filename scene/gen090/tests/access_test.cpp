@@ -147,6 +147,17 @@ TEST_F(AccessTest, ListLinkCountsItsChain) {
     for (int32_t i : {2, 0, 1}) EXPECT_EQ(zqGetSint32(&linked, i, 0x12001), i);
 }
 
+// Another copy of a list handle may remove the nodes this one's cursor and
+// last node point to; reads walk from the first node then.
+TEST_F(AccessTest, ListReadsSurviveNodesRemovedThroughACopy) {
+    ZQR090_HANDLE materials = Make(0x12000, 4);
+    EXPECT_EQ(zqGetSint32(&materials, 3, 0x12001), 3);
+    ZQR090_HANDLE copy = materials;
+    ASSERT_EQ(zqResizeHandle(&copy, 2, -2), 0);
+    EXPECT_EQ(zqGetSint32(&materials, 1, 0x12001), 1);
+    EXPECT_EQ(zqGetSint32(&copy, 1, 0x12001), 1);
+}
+
 TEST_F(AccessTest, LinksKeepChainsAndTreesWhole) {
     ZQR090_HANDLE scene = Make(0x1000);
     std::vector<ZQR090_HANDLE> objects = MakeObjectChain(4);
