@@ -60,7 +60,9 @@ bool CopyInto(const std::string& source, const std::string& target) {
 class TargetNames {
  public:
     std::string For(const std::string& source, const std::string& base, const std::string& extension) {
-        const std::string key = std::filesystem::weakly_canonical(source).string();
+        std::error_code ec;
+        std::string key = std::filesystem::weakly_canonical(source, ec).string();
+        if (ec) key = source;
         for (int n = 1;; ++n) {
             std::string name = n == 1 ? base + extension : base + "_" + std::to_string(n) + extension;
             auto [it, added] = used_.emplace(name, key);
