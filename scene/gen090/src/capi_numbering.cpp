@@ -170,8 +170,8 @@ int zqSetReNumberingVertexID(ZQR090_HANDLE* node) {
     }
     const ZQR090_HANDLE motion = Link(record, id::kNode, id::kMotionPtr);
     if (IsEmpty(motion) || map.empty()) return 0;
-    // The item motion link takes the linked type into ItemMotionType, so a
-    // model's motion names the model motion type there.
+    // ItemMotionType names the model (as files store it) or the model motion
+    // (as setting the link stores it); the link reads a model motion for both.
     const ZQR090_HANDLE itemMotion = Link(motion.data, id::kMotion, id::kItemMotionPtr);
     if (itemMotion.itemType != id::kModelMotion) return 5;
     if (IsEmpty(itemMotion)) return 0;

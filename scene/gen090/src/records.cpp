@@ -59,10 +59,26 @@ void* ElementAt(ZQR090_HANDLE* h, int32_t index) {
 
 const Member& M(int32_t itemType, uint32_t id) { return *FindMember(*FindType(itemType), id); }
 
+namespace {
+
+// ItemMotionType may name the node item (as files store it) or the motion;
+// the linked record is the motion either way.
+int32_t ItemMotionTypeOf(int32_t type) {
+    switch (type) {
+        case id::kModel: return id::kModelMotion;
+        case id::kCamera: return 0x29000;
+        case id::kLight: return 0x30000;
+        default: return type;
+    }
+}
+
+}  // namespace
+
 ZQR090_HANDLE LinkedHandle(void* element, int32_t itemType, const Member& link, int32_t n) {
     const TypeRow& row = *FindType(itemType);
     int32_t type = link.link.fixedType;
     if (!type && link.link.typeMember) type = IntSlot(element, *FindMember(row, link.link.typeMember), n);
+    if (link.id == id::kItemMotionPtr) type = ItemMotionTypeOf(type);
     ZQR090_HANDLE out;
     MakeEmpty(&out, type);
     void* stored = PointerSlot(element, link, n);

@@ -272,6 +272,15 @@ TEST_F(TreeTest, RenumberingVertexIdsFollowsThroughPolygonsAndMotions) {
     EXPECT_EQ(Ids(vertices, 0x10001), (std::vector<int32_t>{0, 1, 2}));
     EXPECT_EQ(Ids(corners, 0x7001), (std::vector<int32_t>{1, -1}));
     EXPECT_EQ(Ids(vectors, 0x38001), (std::vector<int32_t>{2, 0}));
+    // Files name the model itself as the item motion type; the link still reads the model motion.
+    zqSetValueSint32(&motion, 0, 0x2000D, 0x4000);
+    ZQR090_HANDLE linked;
+    zqGetValueDataHandle(&motion, 0, 0x2000E, &linked);
+    EXPECT_EQ(linked.itemType, 0x21000);
+    EXPECT_EQ(zqSetReNumberingVertexID(&node), 0);
+    EXPECT_EQ(Ids(vectors, 0x38001), (std::vector<int32_t>{2, 0}));
+    zqSetValueSint32(&motion, 0, 0x2000D, 0x16000);
+    EXPECT_EQ(zqSetReNumberingVertexID(&node), 5);
     EXPECT_EQ(zqSetReNumberingVertexID(nullptr), 3);
     ZQR090_HANDLE cameraNode = Make(0x3000), camera = Make(0x17000);
     zqSetValueDataHandle(&cameraNode, 0, 0x3006, &camera);
