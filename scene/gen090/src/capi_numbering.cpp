@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 #include <numeric>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -36,19 +37,20 @@ void ForEachElement(ZQR090_HANDLE h, F&& f) {
 
 int32_t IdOf(void* record, int32_t type) { return IntSlot(record, *FindShared(*FindType(type), id::kSharedId)); }
 
-// Highest ID among the elements of h, 0 when there are none.
-int32_t HighestId(const ZQR090_HANDLE& h) {
-    int32_t highest = 0;
-    bool any = false;
-    ForEachElement(h, [&](void* record) {
-        const int32_t value = IdOf(record, h.itemType);
-        highest = any ? std::max(highest, value) : value;
-        any = true;
-    });
+using Highest = std::optional<int32_t>;
+
+void Raise(Highest& highest, int32_t value) { highest = highest ? std::max(*highest, value) : value; }
+
+// Highest ID among the elements of h, none when it has no elements.
+Highest HighestId(const ZQR090_HANDLE& h) {
+    Highest highest;
+    ForEachElement(h, [&](void* record) { Raise(highest, IdOf(record, h.itemType)); });
     return highest;
 }
 
-void Seed(int32_t type, int32_t value) { *IdCounter(type) = value; }
+// The next item takes the ID after the highest one present: taking the
+// highest itself would give two items one ID.
+void Seed(int32_t type, Highest highest) { *IdCounter(type) = highest ? *highest + 1 : 0; }
 
 ZQR090_HANDLE Link(void* record, int32_t type, uint32_t member, int32_t n = 0) {
     return LinkedHandle(record, type, M(type, member), n);
@@ -73,12 +75,9 @@ extern "C" {
 
 int zqSysSetCurrentScene(ZQR090_HANDLE* scene) {
     if (int r = CheckOf(scene, id::kScene)) return r == 4 ? 0 : r;
-    int32_t highest = 0;
-    bool any = false;
+    Highest highest;
     ForEachObject(PointerSlot(ElementAt(scene, 0), M(id::kScene, id::kObjectPtr)), [&](void* object) {
-        const int32_t value = IdOf(object, id::kObject);
-        highest = any ? std::max(highest, value) : value;
-        any = true;
+        Raise(highest, IdOf(object, id::kObject));
         return false;
     });
     Seed(id::kObject, highest);
@@ -89,30 +88,24 @@ int zqSysSetCurrentObject(ZQR090_HANDLE* object) {
     if (int r = CheckOf(object, id::kObject)) return r == 4 ? 0 : r;
     void* record = ElementAt(object, 0);
     const int32_t itemTypes[] = {id::kModel, id::kCamera, id::kLight, id::kBone, id::kInstanceModel};
-    std::unordered_map<int32_t, std::pair<bool, int32_t>> highest;
-    bool anyNode = false;
-    int32_t highestNode = 0;
+    std::unordered_map<int32_t, Highest> highest;
+    Highest highestNode;
     const Member& nodeType = M(id::kNode, id::kNodeType);
     ForEachNode(PointerSlot(record, M(id::kObject, id::kNodePtr)), [&](void* node) {
-        const int32_t value = IdOf(node, id::kNode);
-        highestNode = anyNode ? std::max(highestNode, value) : value;
-        anyNode = true;
+        Raise(highestNode, IdOf(node, id::kNode));
         const int32_t type = IntSlot(node, nodeType);
         if (std::find(std::begin(itemTypes), std::end(itemTypes), type) == std::end(itemTypes)) return false;
         const ZQR090_HANDLE item = Link(node, id::kNode, id::kNodeItemPtr);
         if (IsEmpty(item)) return false;
-        auto& [seen, best] = highest[type];
-        const int32_t itemId = IdOf(item.data, type);
-        best = seen ? std::max(best, itemId) : itemId;
-        seen = true;
+        Raise(highest[type], IdOf(item.data, type));
         return false;
     });
     Seed(id::kNode, highestNode);
-    for (int32_t type : itemTypes) Seed(type, highest[type].second);
+    for (int32_t type : itemTypes) Seed(type, highest[type]);
     Seed(id::kPicture, HighestId(Link(record, id::kObject, id::kPicturePtr)));
-    Seed(id::kSIIKChainRoot, 0);
-    Seed(id::kSIIKBone, 0);
-    Seed(id::kSIIKEffector, 0);
+    Seed(id::kSIIKChainRoot, std::nullopt);
+    Seed(id::kSIIKBone, std::nullopt);
+    Seed(id::kSIIKEffector, std::nullopt);
     return 0;
 }
 

@@ -300,7 +300,12 @@ TEST_F(TreeTest, SortVertexOrdersByIndex) {
     EXPECT_EQ(z, 7.0f);
 }
 
+// The next item takes the ID after the highest present, never a taken one.
 TEST_F(TreeTest, ReseedingSetsCountersFromTheScene) {
+    auto nextId = [](int32_t type) {
+        ZQR090_HANDLE h = Make(type);
+        return zqGetSint32(&h, 0, 0x200000);
+    };
     ZQR090_HANDLE model = Make(0x4000);
     ZQR090_HANDLE polygons = Make(0x6000, 2), materials = Make(0x12000, 3);
     zqSetValueSint32(&polygons, 1, 0x6001, 40);
@@ -308,10 +313,31 @@ TEST_F(TreeTest, ReseedingSetsCountersFromTheScene) {
     zqSetValueDataHandle(&model, 0, 0x4007, &materials);
     EXPECT_EQ(zqSysSetCurrentModel(&model), 0);
     ZQR090_HANDLE next = Make(0x6000);
-    EXPECT_EQ(zqGetSint32(&next, 0, 0x6001), 40);
+    EXPECT_EQ(zqGetSint32(&next, 0, 0x6001), 41);
     ZQR090_HANDLE nextMaterial = Make(0x12000);
-    EXPECT_EQ(zqGetSint32(&nextMaterial, 0, 0x12001), 2);
+    EXPECT_EQ(zqGetSint32(&nextMaterial, 0, 0x12001), 3);
     EXPECT_EQ(zqSysSetCurrentModel(nullptr), 3);
+    // Nothing to count from: numbering starts again at 0.
+    ZQR090_HANDLE bare = Make(0x4000);
+    EXPECT_EQ(zqSysSetCurrentModel(&bare), 0);
+    ZQR090_HANDLE fresh = Make(0x6000);
+    EXPECT_EQ(zqGetSint32(&fresh, 0, 0x6001), 0);
+    // Objects of a scene and the nodes of an object.
+    ZQR090_HANDLE scene = Make(0x1000);
+    std::vector<ZQR090_HANDLE> objects = MakeObjectChain(2);
+    zqSetValueSint32(&objects[1], 0, 0x2001, 7);
+    zqSetValueDataHandle(&scene, 0, 0x1007, &objects[0]);
+    EXPECT_EQ(zqSysSetCurrentScene(&scene), 0);
+    EXPECT_EQ(nextId(0x2000), 8);
+    ZQR090_HANDLE root = MakeNode("r"), camera = Make(0x17000);
+    zqSetValueSint32(&root, 0, 0x3001, 12);
+    zqSetValueSint32(&camera, 0, 0x17001, 5);
+    zqSetValueDataHandle(&root, 0, 0x3006, &camera);
+    zqSetValueDataHandle(&objects[0], 0, 0x200B, &root);
+    EXPECT_EQ(zqSysSetCurrentObject(&objects[0]), 0);
+    EXPECT_EQ(nextId(0x3000), 13);
+    EXPECT_EQ(nextId(0x17000), 6);
+    EXPECT_EQ(nextId(0x18000), 0);
 }
 
 // Chains far longer than a thread's stack would allow with recursion.
