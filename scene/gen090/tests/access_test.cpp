@@ -6,9 +6,9 @@
 namespace zqr090_test {
 namespace {
 
-using AccessTest = Library;
+using Zqr090Access = Library;
 
-TEST_F(AccessTest, SharedIdReachesTheMemberOfTheHandlesType) {
+TEST_F(Zqr090Access, SharedIdReachesTheMemberOfTheHandlesType) {
     struct Case {
         int32_t type;
         uint32_t shared, member;
@@ -29,7 +29,7 @@ TEST_F(AccessTest, SharedIdReachesTheMemberOfTheHandlesType) {
     }
 }
 
-TEST_F(AccessTest, ChecksAnswerTheirCodes) {
+TEST_F(Zqr090Access, ChecksAnswerTheirCodes) {
     ZQR090_HANDLE object = Make(0x2000);
     ZQR090_HANDLE node = Make(0x3000, 5);
     ZQR090_HANDLE empty;
@@ -64,7 +64,7 @@ TEST_F(AccessTest, ChecksAnswerTheirCodes) {
     EXPECT_EQ(zqGetValueFloat(&node, 0, 0x300C, nullptr), 8);
 }
 
-TEST_F(AccessTest, NamePartsRecomposeTheFullName) {
+TEST_F(Zqr090Access, NamePartsRecomposeTheFullName) {
     struct Case {
         const char* stored;  // null: unnamed
         uint32_t part;       // 0x3003 attribute, 0x3004 base
@@ -96,7 +96,7 @@ TEST_F(AccessTest, NamePartsRecomposeTheFullName) {
     EXPECT_EQ(length, 5);
 }
 
-TEST_F(AccessTest, GetString2CutsAndRefusesSizesBelowOne) {
+TEST_F(Zqr090Access, GetString2CutsAndRefusesSizesBelowOne) {
     ZQR090_HANDLE camera = MakeNode("Camera01");
     struct Case {
         int32_t size;
@@ -118,7 +118,7 @@ TEST_F(AccessTest, GetString2CutsAndRefusesSizesBelowOne) {
     }
 }
 
-TEST_F(AccessTest, NbStringChecksHandleAndIndex) {
+TEST_F(Zqr090Access, NbStringChecksHandleAndIndex) {
     ZQR090_HANDLE node = MakeNode("Root");
     ZQR090_HANDLE empty;
     zqInitHandle(&empty, 0x3000);
@@ -132,7 +132,7 @@ TEST_F(AccessTest, NbStringChecksHandleAndIndex) {
     EXPECT_EQ(length, 4);
 }
 
-TEST_F(AccessTest, ListLinkCountsItsChain) {
+TEST_F(Zqr090Access, ListLinkCountsItsChain) {
     ZQR090_HANDLE model = Make(0x4000);
     ZQR090_HANDLE materials = Make(0x12000, 3);
     EXPECT_EQ(zqSetValueDataHandle(&model, 0, 0x4007, &materials), 0);
@@ -149,7 +149,7 @@ TEST_F(AccessTest, ListLinkCountsItsChain) {
 
 // Another copy of a list handle may remove the nodes this one's cursor and
 // last node point to; reads walk from the first node then.
-TEST_F(AccessTest, ListReadsSurviveNodesRemovedThroughACopy) {
+TEST_F(Zqr090Access, ListReadsSurviveNodesRemovedThroughACopy) {
     ZQR090_HANDLE materials = Make(0x12000, 4);
     EXPECT_EQ(zqGetSint32(&materials, 3, 0x12001), 3);
     ZQR090_HANDLE copy = materials;
@@ -158,7 +158,7 @@ TEST_F(AccessTest, ListReadsSurviveNodesRemovedThroughACopy) {
     EXPECT_EQ(zqGetSint32(&copy, 1, 0x12001), 1);
 }
 
-TEST_F(AccessTest, LinksKeepChainsAndTreesWhole) {
+TEST_F(Zqr090Access, LinksKeepChainsAndTreesWhole) {
     ZQR090_HANDLE scene = Make(0x1000);
     std::vector<ZQR090_HANDLE> objects = MakeObjectChain(4);
     EXPECT_EQ(zqSetValueDataHandle(&scene, 0, 0x1007, &objects[0]), 0);
@@ -178,7 +178,7 @@ TEST_F(AccessTest, LinksKeepChainsAndTreesWhole) {
 }
 
 // Stored links are read back as records of the linked type.
-TEST_F(AccessTest, LinksRefuseHandlesOfAnotherTypeOrLayout) {
+TEST_F(Zqr090Access, LinksRefuseHandlesOfAnotherTypeOrLayout) {
     ZQR090_HANDLE object = Make(0x2000), materials = Make(0x12000, 2), node = Make(0x3000);
     EXPECT_EQ(zqSetValueDataHandle(&object, 0, 0x200B, &materials), 5);
     ZQR090_HANDLE disguised = materials;
@@ -194,7 +194,7 @@ TEST_F(AccessTest, LinksRefuseHandlesOfAnotherTypeOrLayout) {
     EXPECT_EQ(zqGetSint32(&node, 0, 0x3005), 0x17000);
 }
 
-TEST_F(AccessTest, ArrayValuesCoverARangeOfElements) {
+TEST_F(Zqr090Access, ArrayValuesCoverARangeOfElements) {
     ZQR090_HANDLE vertices = Make(0x10000, 5);
     const int32_t ids[5] = {10, 11, 12, 13, 14};
     EXPECT_EQ(zqSetArrayValue(&vertices, 0, 0x10001, ids, 5), 0);
@@ -214,7 +214,7 @@ TEST_F(AccessTest, ArrayValuesCoverARangeOfElements) {
     EXPECT_EQ(links[1].count, 2);
 }
 
-TEST_F(AccessTest, SpreadFormsMoveEveryComponent) {
+TEST_F(Zqr090Access, SpreadFormsMoveEveryComponent) {
     ZQR090_HANDLE node = Make(0x3000);
     float x = 0, y = 0, z = 0, w = 0;
     EXPECT_EQ(zqGetValueFloatX4(&node, 0, 0x300C, &x, &y, &z, &w), 0);
@@ -230,7 +230,7 @@ TEST_F(AccessTest, SpreadFormsMoveEveryComponent) {
     EXPECT_EQ(y, 0.0f);
 }
 
-TEST_F(AccessTest, DisconnectAndClearEmptyALink) {
+TEST_F(Zqr090Access, DisconnectAndClearEmptyALink) {
     ZQR090_HANDLE model = Make(0x4000);
     ZQR090_HANDLE vertices = Make(0x10000, 3);
     zqSetValueDataHandle(&model, 0, 0x4005, &vertices);

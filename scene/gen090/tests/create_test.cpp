@@ -5,9 +5,9 @@
 namespace zqr090_test {
 namespace {
 
-using CreateTest = Library;
+using Zqr090Create = Library;
 
-TEST_F(CreateTest, SchemaHasThirtyNineTypesEachReachable) {
+TEST_F(Zqr090Create, SchemaHasThirtyNineTypesEachReachable) {
     ASSERT_EQ(zqr090::TypeCount(), 39u);
     for (size_t i = 0; i < zqr090::TypeCount(); ++i) {
         const zqr090::TypeRow& row = zqr090::TypeAt(i);
@@ -34,7 +34,7 @@ TEST_F(CreateTest, SchemaHasThirtyNineTypesEachReachable) {
     }
 }
 
-TEST_F(CreateTest, DefaultsAreSetOnEveryElement) {
+TEST_F(Zqr090Create, DefaultsAreSetOnEveryElement) {
     struct Case {
         const char* name;
         int32_t type;
@@ -74,7 +74,7 @@ TEST_F(CreateTest, DefaultsAreSetOnEveryElement) {
     }
 }
 
-TEST_F(CreateTest, IdsComeFromTheTypesCounter) {
+TEST_F(Zqr090Create, IdsComeFromTheTypesCounter) {
     ZQR090_HANDLE first = Make(0x6000, 3);
     ZQR090_HANDLE second = Make(0x6000, 2);
     int32_t ids[3];
@@ -92,7 +92,7 @@ TEST_F(CreateTest, IdsComeFromTheTypesCounter) {
     EXPECT_EQ(zqGetSint32(&uvs, 2, 0x37001), 2);
 }
 
-TEST_F(CreateTest, CreationRecordsItsResult) {
+TEST_F(Zqr090Create, CreationRecordsItsResult) {
     EXPECT_EQ(zqCreateHandle(nullptr, 4, 0x3000), 3);
     EXPECT_EQ(LastError(), (ErrorRecord{3, 4, 0x3000}));
     ZQR090_HANDLE h;

@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 namespace zqr090_test {
 namespace {
 
-class PicturesTest : public Library {
+class Zqr090Pictures : public Library {
  protected:
     void SetUp() override {
         Library::SetUp();
@@ -48,7 +48,7 @@ class PicturesTest : public Library {
     ZQR090_HANDLE pictures_{};
 };
 
-TEST_F(PicturesTest, CopiesPicturesAndNamesThemRelative) {
+TEST_F(Zqr090Pictures, CopiesPicturesAndNamesThemRelative) {
     const std::string wood = Write("tex/wood.tga", "wood");
     const std::string other = Write("other/wood.tga", "other wood");
     const std::string upper = Write("tex/Stone.TGA", "stone");
@@ -66,7 +66,7 @@ TEST_F(PicturesTest, CopiesPicturesAndNamesThemRelative) {
     EXPECT_EQ(Read(root_ / "out/Stone.TGA"), "stone");
 }
 
-TEST_F(PicturesTest, ResultsForBadScenesAndFolders) {
+TEST_F(Zqr090Pictures, ResultsForBadScenesAndFolders) {
     ZQR090_HANDLE scene = Scene({Write("tex/wood.tga", "wood")});
     ZQR090_HANDLE empty;
     zqInitHandle(&empty, 0x1000);

@@ -5,9 +5,9 @@
 namespace zqr090_test {
 namespace {
 
-using SystemTest = Library;
+using Zqr090System = Library;
 
-TEST_F(SystemTest, FirstAndLastErrorKeepTheirFailures) {
+TEST_F(Zqr090System, FirstAndLastErrorKeepTheirFailures) {
     ZQR090_HANDLE node = Make(0x3000, 2);
     int32_t value = 0;
     zqSysClearError();
@@ -22,7 +22,7 @@ TEST_F(SystemTest, FirstAndLastErrorKeepTheirFailures) {
     EXPECT_EQ(LastError(), (ErrorRecord{}));
 }
 
-TEST_F(SystemTest, UnsetFullNameAnswersNoDataAndRecordsNothing) {
+TEST_F(Zqr090System, UnsetFullNameAnswersNoDataAndRecordsNothing) {
     ZQR090_HANDLE node = Make(0x3000);
     char text[16] = "untouched";
     int32_t length = -1;
@@ -37,7 +37,7 @@ TEST_F(SystemTest, UnsetFullNameAnswersNoDataAndRecordsNothing) {
     EXPECT_EQ(LastError(), (ErrorRecord{16, 0, 0x3004}));
 }
 
-TEST_F(SystemTest, FreeingUnknownOrFreedBlocksAnswersTwo) {
+TEST_F(Zqr090System, FreeingUnknownOrFreedBlocksAnswersTwo) {
     void* block = zqr090::Allocate(40);
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(static_cast<unsigned char*>(block)[39], 0);
@@ -50,7 +50,7 @@ TEST_F(SystemTest, FreeingUnknownOrFreedBlocksAnswersTwo) {
 
 // A second start without an end frees what the first period left; the
 // sanitizer's leak check would see the blocks otherwise.
-TEST_F(SystemTest, StartingAgainFreesThePreviousPeriodAndResetsCounters) {
+TEST_F(Zqr090System, StartingAgainFreesThePreviousPeriodAndResetsCounters) {
     ZQR090_HANDLE polygons = Make(0x6000, 3);
     zqSetString(&polygons, 0, 0x200001, "ignored");  // Polygon has no name: 12
     ZQR090_HANDLE node = MakeNode("kept?");
@@ -67,7 +67,7 @@ TEST_F(SystemTest, StartingAgainFreesThePreviousPeriodAndResetsCounters) {
     EXPECT_EQ(zqr090::TrackedCount(), 0u);
 }
 
-TEST_F(SystemTest, VersionText) {
+TEST_F(Zqr090System, VersionText) {
     EXPECT_STREQ(zqSysGetVersion(), "Zqr Ver 0.90.06/H01 Build:Jun  7 2004 21:15:15");
     ZQR090_HANDLE scene = Make(0x1000);
     EXPECT_EQ(NameOf(scene, 0x1001), zqSysGetVersion());

@@ -5,7 +5,7 @@
 namespace zqr090_test {
 namespace {
 
-using TreeTest = Library;
+using Zqr090Tree = Library;
 
 std::vector<int32_t> Ids(ZQR090_HANDLE h, uint32_t member) {
     std::vector<int32_t> ids;
@@ -13,7 +13,7 @@ std::vector<int32_t> Ids(ZQR090_HANDLE h, uint32_t member) {
     return ids;
 }
 
-TEST_F(TreeTest, ResizeInsertsAndRemovesInBothLayouts) {
+TEST_F(Zqr090Tree, ResizeInsertsAndRemovesInBothLayouts) {
     struct Case {
         const char* name;
         int32_t type, position, delta;
@@ -54,7 +54,7 @@ TEST_F(TreeTest, ResizeInsertsAndRemovesInBothLayouts) {
     EXPECT_EQ(zqResizeHandle(&empty, 0, 1), 4);
 }
 
-TEST_F(TreeTest, ResizeDeletesWhatRemovedElementsOwn) {
+TEST_F(Zqr090Tree, ResizeDeletesWhatRemovedElementsOwn) {
     ZQR090_HANDLE materials = Make(0x12000, 2);
     ZQR090_HANDLE textures = Make(0x13000, 2);
     zqSetString(&materials, 1, 0x12002, "metal");
@@ -65,7 +65,7 @@ TEST_F(TreeTest, ResizeDeletesWhatRemovedElementsOwn) {
     EXPECT_FALSE(zqr090::IsTracked(textureNode));
 }
 
-TEST_F(TreeTest, AppendingListsJoinsTheirChains) {
+TEST_F(Zqr090Tree, AppendingListsJoinsTheirChains) {
     ZQR090_HANDLE a = Make(0x12000, 2), b = Make(0x12000, 3);
     EXPECT_EQ(zqAddValueDataHandle(&a, &b), 0);
     EXPECT_EQ(a.count, 5);
@@ -77,7 +77,7 @@ TEST_F(TreeTest, AppendingListsJoinsTheirChains) {
 }
 
 // root -> child a (siblings b, c); deleting b takes c too, not a.
-TEST_F(TreeTest, DeletingANodeTakesItsSubtreeAndLaterSiblings) {
+TEST_F(Zqr090Tree, DeletingANodeTakesItsSubtreeAndLaterSiblings) {
     ZQR090_HANDLE root = MakeNode("root"), a = MakeNode("a"), b = MakeNode("b"), c = MakeNode("c"),
                   grandchild = MakeNode("g");
     zqSetValueDataHandle(&b, 0, 0x3015, &c);
@@ -99,7 +99,7 @@ TEST_F(TreeTest, DeletingANodeTakesItsSubtreeAndLaterSiblings) {
 }
 
 // The object count follows every removal, not only a new first object.
-TEST_F(TreeTest, DeletionByRangeMemberAndHandle) {
+TEST_F(Zqr090Tree, DeletionByRangeMemberAndHandle) {
     // A range in the middle: its texts and what it owns go, the elements stay empty.
     ZQR090_HANDLE materials = Make(0x12000, 3), textures = Make(0x13000, 2);
     for (int32_t i = 0; i < 3; ++i) zqSetString(&materials, i, 0x12002, "m");
@@ -137,7 +137,7 @@ TEST_F(TreeTest, DeletionByRangeMemberAndHandle) {
 }
 
 // Storage linked from two places is freed once, and not read once freed.
-TEST_F(TreeTest, StorageLinkedTwiceIsDeletedOnce) {
+TEST_F(Zqr090Tree, StorageLinkedTwiceIsDeletedOnce) {
     ZQR090_HANDLE model = Make(0x4000), normals = Make(0x38000, 3);
     zqSetValueDataHandle(&model, 0, 0x400C, &normals);
     zqSetValueDataHandle(&model, 0, 0x400E, &normals);
@@ -147,7 +147,7 @@ TEST_F(TreeTest, StorageLinkedTwiceIsDeletedOnce) {
     EXPECT_EQ(zqIsNullHandle(&model), 1);
 }
 
-TEST_F(TreeTest, RemoveObjectUnlinksDeleteModuleDoesNot) {
+TEST_F(Zqr090Tree, RemoveObjectUnlinksDeleteModuleDoesNot) {
     struct Case {
         int removed;
         std::vector<int> left;  // positions of the objects still in the chain
@@ -182,7 +182,7 @@ TEST_F(TreeTest, RemoveObjectUnlinksDeleteModuleDoesNot) {
     EXPECT_TRUE(zqr090::IsTracked(objects[0].data));
 }
 
-TEST_F(TreeTest, RemoveNodeKeepsItsSiblings) {
+TEST_F(Zqr090Tree, RemoveNodeKeepsItsSiblings) {
     ZQR090_HANDLE object = Make(0x2000);
     ZQR090_HANDLE a = MakeNode("a"), b = MakeNode("b"), c = MakeNode("c");
     zqSetValueDataHandle(&b, 0, 0x3015, &c);
@@ -203,7 +203,7 @@ TEST_F(TreeTest, RemoveNodeKeepsItsSiblings) {
     EXPECT_EQ(zqIsNullHandle(&after), 1);
 }
 
-TEST_F(TreeTest, FindNodeSearchesDescendantsFirst) {
+TEST_F(Zqr090Tree, FindNodeSearchesDescendantsFirst) {
     ZQR090_HANDLE scene = Make(0x1000);
     std::vector<ZQR090_HANDLE> objects = MakeObjectChain(2);
     zqSetValueDataHandle(&scene, 0, 0x1007, &objects[0]);
@@ -223,7 +223,7 @@ TEST_F(TreeTest, FindNodeSearchesDescendantsFirst) {
     EXPECT_EQ(zqFindNode(&top, "arm", &found), 5);
 }
 
-TEST_F(TreeTest, CountsNodeItemsPerObjectAndScene) {
+TEST_F(Zqr090Tree, CountsNodeItemsPerObjectAndScene) {
     ZQR090_HANDLE scene = Make(0x1000);
     std::vector<ZQR090_HANDLE> objects = MakeObjectChain(2);
     zqSetValueDataHandle(&scene, 0, 0x1007, &objects[0]);
@@ -247,7 +247,7 @@ TEST_F(TreeTest, CountsNodeItemsPerObjectAndScene) {
     EXPECT_EQ(zqGetSint32(&scene, 0, 0x1009), 1);
 }
 
-TEST_F(TreeTest, RenumberingVertexIdsFollowsThroughPolygonsAndMotions) {
+TEST_F(Zqr090Tree, RenumberingVertexIdsFollowsThroughPolygonsAndMotions) {
     ZQR090_HANDLE node = Make(0x3000), model = Make(0x4000), vertices = Make(0x10000, 3);
     const int32_t old[] = {10, 20, 30};
     zqSetArrayValue(&vertices, 0, 0x10001, old, 3);
@@ -287,7 +287,7 @@ TEST_F(TreeTest, RenumberingVertexIdsFollowsThroughPolygonsAndMotions) {
     EXPECT_EQ(zqSetReNumberingVertexID(&cameraNode), 5);
 }
 
-TEST_F(TreeTest, SortVertexOrdersByIndex) {
+TEST_F(Zqr090Tree, SortVertexOrdersByIndex) {
     ZQR090_HANDLE model = Make(0x4000), vertices = Make(0x10000, 4);
     const int32_t ids[] = {3, 1, 2, 0};
     zqSetArrayValue(&vertices, 0, 0x10001, ids, 4);
@@ -301,7 +301,7 @@ TEST_F(TreeTest, SortVertexOrdersByIndex) {
 }
 
 // The next item takes the ID after the highest present, never a taken one.
-TEST_F(TreeTest, ReseedingSetsCountersFromTheScene) {
+TEST_F(Zqr090Tree, ReseedingSetsCountersFromTheScene) {
     auto nextId = [](int32_t type) {
         ZQR090_HANDLE h = Make(type);
         return zqGetSint32(&h, 0, 0x200000);
@@ -341,7 +341,7 @@ TEST_F(TreeTest, ReseedingSetsCountersFromTheScene) {
 }
 
 // Chains far longer than a thread's stack would allow with recursion.
-TEST_F(TreeTest, LongSiblingChainsAndDeepTreesNeedNoRecursion) {
+TEST_F(Zqr090Tree, LongSiblingChainsAndDeepTreesNeedNoRecursion) {
     ZQR090_HANDLE object = Make(0x2000);
     constexpr int kSiblings = 100000, kDepth = 10000;
     std::vector<ZQR090_HANDLE> siblings(kSiblings);
