@@ -169,18 +169,46 @@ int ResolveMember(const ZQR090_HANDLE& h, uint32_t member, const TypeRow** row, 
     return 0;
 }
 
-int AccessQuiet(bool set, ZQR090_HANDLE* h, int32_t index, uint32_t member, int32_t request, int32_t n,
-                void* buffer) {
+namespace {
+
+// Every check of a get or set, in order; the member on success.
+int Prepare(ZQR090_HANDLE* h, int32_t index, uint32_t member, int32_t request, int32_t n, const void* buffer,
+            const Member** m) {
     if (!h) return 3;
     if (IsEmpty(*h)) return 4;
     if (!buffer) return 8;
     if (index < 0 || index >= h->count) return 6;
     const TypeRow* row;
+    if (int r = ResolveMember(*h, member, &row, m)) return r;
+    if (n < -1 || n >= (*m)->components) return 15;
+    if (request != kAny && request != (*m)->valueType) return 12;
+    return 0;
+}
+
+}  // namespace
+
+int AccessQuiet(bool set, ZQR090_HANDLE* h, int32_t index, uint32_t member, int32_t request, int32_t n,
+                void* buffer) {
     const Member* m;
-    if (int r = ResolveMember(*h, member, &row, &m)) return r;
-    if (n < -1 || n >= m->components) return 15;
-    if (request != kAny && request != m->valueType) return 12;
+    if (int r = Prepare(h, index, member, request, n, buffer, &m)) return r;
     return Transfer(set, h, *m, index, n, buffer);
+}
+
+int AccessSpread(bool set, ZQR090_HANDLE* h, int32_t index, uint32_t member, int32_t request, int32_t k,
+                 void* values) {
+    const Member* m;
+    int r = Prepare(h, index, member, request, -1, values, &m);
+    if (r == 0) {
+        if (m->components == k) {
+            r = Transfer(set, h, *m, index, -1, values);
+        } else {
+            r = 0;
+            for (int32_t i = 0; i < k && i < m->components && r == 0; ++i)
+                r = Transfer(set, h, *m, index, i, static_cast<char*>(values) + 4 * static_cast<size_t>(i));
+        }
+    }
+    RecordError(r, index, static_cast<int>(member));
+    return r;
 }
 
 int Access(bool set, ZQR090_HANDLE* h, int32_t index, uint32_t member, int32_t request, int32_t n, void* buffer) {

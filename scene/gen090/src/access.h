@@ -20,6 +20,12 @@ int Access(bool set, ZQR090_HANDLE* h, int32_t index, uint32_t member, int32_t r
 int AccessQuiet(bool set, ZQR090_HANDLE* h, int32_t index, uint32_t member, int32_t request, int32_t n,
                 void* buffer);
 
+// A member moved through k separate values (k <= 4): all components when it
+// has k, else its first min(k, components) (missing outputs stay as given).
+// Records like Access.
+int AccessSpread(bool set, ZQR090_HANDLE* h, int32_t index, uint32_t member, int32_t request, int32_t k,
+                 void* values);
+
 // Replaces a stored text with a tracked copy (null clears it): 0 or 1.
 int StoreText(void*& slot, const char* text);
 

@@ -28,25 +28,11 @@ T GetOne(ZQR090_HANDLE* h, int32_t index, uint32_t member, int32_t type, int32_t
     return values[0];
 }
 
-int ComponentsOf(ZQR090_HANDLE* h, uint32_t member) {
-    const TypeRow* row;
-    const Member* m;
-    if (!h || IsEmpty(*h) || ResolveMember(*h, member, &row, &m) != 0) return -1;
-    return m->components;
-}
-
-// Members moved through K separate values: all at once when the member has K
-// components; else its first min(K, components) one by one (missing outputs 0).
+// Members moved through K separate values; missing outputs stay 0.
 template <class T, size_t K>
 int GetSpread(ZQR090_HANDLE* h, int32_t index, uint32_t member, int32_t type, T* const (&out)[K]) {
     T values[K] = {};
-    const int c = ComponentsOf(h, member);
-    int r = 0;
-    if (c == static_cast<int>(K) || c < 0) {
-        r = Get(h, index, member, type, values);
-    } else {
-        for (int i = 0; i < std::min<int>(c, K) && r == 0; ++i) r = Get(h, index, member, type, &values[i], i);
-    }
+    const int r = AccessSpread(false, h, index, member, type, K, values);
     for (size_t i = 0; i < K; ++i)
         if (out[i]) *out[i] = values[i];
     return r;
@@ -54,11 +40,7 @@ int GetSpread(ZQR090_HANDLE* h, int32_t index, uint32_t member, int32_t type, T*
 
 template <class T, size_t K>
 int SetSpread(ZQR090_HANDLE* h, int32_t index, uint32_t member, int32_t type, const T (&values)[K]) {
-    const int c = ComponentsOf(h, member);
-    if (c == static_cast<int>(K) || c < 0) return Set(h, index, member, type, values);
-    int r = 0;
-    for (int i = 0; i < std::min<int>(c, K) && r == 0; ++i) r = Set(h, index, member, type, &values[i], i);
-    return r;
+    return AccessSpread(true, h, index, member, type, K, const_cast<T*>(values));
 }
 
 }  // namespace

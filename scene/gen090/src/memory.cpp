@@ -16,6 +16,8 @@ std::unordered_set<void*>& Blocks() {
     return blocks;
 }
 
+uint64_t g_freeEpoch = 0;
+
 }  // namespace
 
 void* Allocate(size_t size) {
@@ -32,6 +34,7 @@ void* Allocate(size_t size) {
 
 int Free(void* block) {
     if (!block || Blocks().erase(block) == 0) return 2;
+    ++g_freeEpoch;
     std::free(block);
     return 0;
 }
@@ -40,7 +43,10 @@ bool IsTracked(const void* block) { return Blocks().count(const_cast<void*>(bloc
 
 size_t TrackedCount() { return Blocks().size(); }
 
+uint64_t FreeEpoch() { return g_freeEpoch; }
+
 void FreeAll() {
+    ++g_freeEpoch;
     for (void* block : Blocks()) std::free(block);
     Blocks().clear();
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace zqr090 {
 
@@ -11,6 +12,9 @@ void* Allocate(size_t size);
 int Free(void* block);
 bool IsTracked(const void* block);
 size_t TrackedCount();
+// Grows with every block freed: a block seen live at one value is still live
+// while the value holds.
+uint64_t FreeEpoch();
 void FreeAll();
 
 }  // namespace zqr090

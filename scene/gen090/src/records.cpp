@@ -18,6 +18,25 @@ int32_t LayoutOf(int32_t itemType) {
     return row ? row->layout : kArrayLayout;
 }
 
+namespace {
+
+// The last node found live, and when: sequential reads through one handle
+// find their cursor here and skip the block lookup.
+struct KnownLive {
+    const void* node = nullptr;
+    uint64_t epoch = 0;
+};
+KnownLive g_cursor, g_last;
+
+bool Live(const void* node, KnownLive& known) {
+    if (node == known.node && known.epoch == FreeEpoch()) return true;
+    if (!IsTracked(node)) return false;
+    known = {node, FreeEpoch()};
+    return true;
+}
+
+}  // namespace
+
 void* ElementAt(ZQR090_HANDLE* h, int32_t index) {
     if (h->layout != kListLayout) {
         const TypeRow* row = FindType(h->itemType);
@@ -30,7 +49,7 @@ void* ElementAt(ZQR090_HANDLE* h, int32_t index) {
     int64_t distance = index;
     // Cursor and last node are shortcuts only: a copy of this handle may have
     // removed them, so one that is no longer a live block is not used.
-    if (auto* cursor = static_cast<ListNode*>(h->cursor); cursor && IsTracked(cursor)) {
+    if (auto* cursor = static_cast<ListNode*>(h->cursor); cursor && Live(cursor, g_cursor)) {
         const int64_t at = cursor->ordinal - first->ordinal;
         if (at >= 0 && at < h->count && std::llabs(index - at) < distance) {
             node = cursor;
@@ -38,7 +57,7 @@ void* ElementAt(ZQR090_HANDLE* h, int32_t index) {
             distance = std::llabs(index - at);
         }
     }
-    if (last && IsTracked(last)) {
+    if (last && Live(last, g_last)) {
         const int64_t at = last->ordinal - first->ordinal;
         if (at >= index && at - index < distance) {
             node = last;
@@ -54,6 +73,7 @@ void* ElementAt(ZQR090_HANDLE* h, int32_t index) {
         --pos;
     }
     h->cursor = node;
+    g_cursor = {node, FreeEpoch()};  // reached from a live node, so live
     return node->record;
 }
 
