@@ -1,0 +1,37 @@
+// Checked member access: the generic get and set every typed export uses.
+#pragma once
+
+#include <cstdint>
+
+#include "schema.h"
+#include "zqr090.h"
+
+namespace zqr090 {
+
+// 3 null handle, 4 empty handle, 6 index outside it; else 0.
+int CheckHandle(const ZQR090_HANDLE* h, int32_t index);
+// Shared ids become the member of the handle's type with that role: 12 or 14
+// when there is none.
+int ResolveMember(const ZQR090_HANDLE& h, uint32_t member, const TypeRow** row, const Member** out);
+
+// Get or set with every check; records the result with index and member.
+int Access(bool set, ZQR090_HANDLE* h, int32_t index, uint32_t member, int32_t request, int32_t n, void* buffer);
+// The same without recording, for callers that record one result of their own.
+int AccessQuiet(bool set, ZQR090_HANDLE* h, int32_t index, uint32_t member, int32_t request, int32_t n,
+                void* buffer);
+
+// A member moved through k separate values (k <= 4): all components when it
+// has k, else its first min(k, components) (missing outputs stay as given).
+// Records like Access.
+int AccessSpread(bool set, ZQR090_HANDLE* h, int32_t index, uint32_t member, int32_t request, int32_t k,
+                 void* values);
+
+// Replaces a stored text with a tracked copy (null clears it): 0 or 1.
+int StoreText(void*& slot, const char* text);
+
+// Bytes the buffer advances per element when a whole member is moved.
+inline size_t MemberStride(const Member& m) {
+    return static_cast<size_t>(m.components) * (m.valueType == kLink ? sizeof(ZQR090_HANDLE) : 4);
+}
+
+}  // namespace zqr090
