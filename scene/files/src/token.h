@@ -22,12 +22,45 @@ int32_t zqFileParseDecimal(std::string_view text);
 // hexadecimal image; saturates to 0xFFFFFFFF; a minus sign negates.
 uint32_t zqFileParseHex(std::string_view text);
 
+// A set of delimiter characters, tested with one lookup per character (the
+// tokenizer runs over every byte of a text file).
+class ZqDelims {
+public:
+    constexpr explicit ZqDelims(std::string_view chars) {
+        for (const char c : chars) {
+            const auto u = static_cast<unsigned char>(c);
+            bits_[u >> 6] |= uint64_t(1) << (u & 63);
+        }
+    }
+    constexpr bool Has(char c) const {
+        const auto u = static_cast<unsigned char>(c);
+        return (bits_[u >> 6] >> (u & 63)) & 1;
+    }
+
+private:
+    uint64_t bits_[4] = {};
+};
+
 class ZqTokenizer {
 public:
     explicit ZqTokenizer(std::string_view text) : text_(text) {}
 
     // Next token ended by any of `delims`; false when none is left.
-    bool Next(std::string_view delims, std::string_view& token);
+    bool Next(const ZqDelims& delims, std::string_view& token) {
+        const size_t n = text_.size();
+        size_t pos = pos_;
+        while (pos < n && delims.Has(text_[pos])) ++pos;
+        if (pos >= n) {
+            pos_ = pos;
+            return false;
+        }
+        const size_t start = pos;
+        while (pos < n && !delims.Has(text_[pos])) ++pos;
+        token = text_.substr(start, pos - start);
+        pos_ = pos < n ? pos + 1 : pos;  // the delimiter that ended the token
+        return true;
+    }
+    bool Next(std::string_view delims, std::string_view& token) { return Next(ZqDelims(delims), token); }
     // What is left after the last consumed delimiter.
     std::string_view Rest() const { return text_.substr(pos_); }
 
