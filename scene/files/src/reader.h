@@ -81,6 +81,7 @@ struct ZqBlockPlan {
     // firstOfLength[k] starts a chain through nextOfLength (-1 ends it).
     std::vector<int8_t> firstOfLength;
     std::vector<int8_t> nextOfLength;
+    bool keywordsPlain = false;  // no keyword holds "(", which would end a keyword token
 };
 
 class ZQR_AsciiImport {
@@ -106,8 +107,11 @@ public:
     int ReadLine();
     std::string_view Line() const { return line_; }
     int FindNextItem(std::string_view& name);
-    int ReadFloats(std::string_view line, float* values, int32_t count);
-    int ReadInts(std::string_view line, int32_t* values, int32_t count);
+    // `valuesAt` (all value readers): where the values begin when the
+    // keyword token is known to end just before (a matched row's keyword);
+    // 0: the line's own first token is the keyword.
+    int ReadFloats(std::string_view line, float* values, int32_t count, size_t valuesAt = 0);
+    int ReadInts(std::string_view line, int32_t* values, int32_t count, size_t valuesAt = 0);
     int ReadEnum(std::string_view line, const ZQR_EnumRow* names, int32_t* value);
     // Key row: frame (`frame`; in `frameBits` the token as an integer: its
     // hexadecimal image or its decimal value),
@@ -154,12 +158,14 @@ private:
     static constexpr size_t kReleaseStep = size_t(32) << 20;
 
     // ---- values -----------------------------------------------------------
-    int ReadValue(const ZQR_KeywordRow* row, const ZqRowPlan& plan, int32_t* words, std::string* text);
-    int ReadTextValue(std::string_view line, int32_t kind, int32_t count, int32_t* words, std::string* text);
+    int ReadValue(const ZQR_KeywordRow* row, const ZqRowPlan& plan, int32_t* words, std::string* text,
+                  size_t valuesAt = 0);
+    int ReadTextValue(std::string_view line, int32_t kind, int32_t count, int32_t* words, std::string* text,
+                      size_t valuesAt = 0);
     int ReadBinaryValue(int32_t kind, int32_t count, int32_t* words, std::string* text);
     int SkipBinaryValue(const ZQR_KeywordRow* row);
     int ReadMember(const ZQR_KeywordRow* row, ZqRowPlan& plan, ZQR_HANDLE* h, int32_t type, int32_t e,
-                   int32_t* buffer);
+                   int32_t* buffer, size_t valuesAt);
 
     // ---- blocks -----------------------------------------------------------
     bool CanHold(int64_t count, int32_t itemType) const;
@@ -168,7 +174,8 @@ private:
     // `seen` (optional) receives one bit per row of the plan found in the block.
     int ReadKeywordBlock(ZqBlockPlan& plan, ZQR_HANDLE* h, int32_t e, int32_t* slots, bool setsCount = false,
                          uint64_t* seen = nullptr);
-    int MatchRow(const ZqBlockPlan& plan) const;
+    // Text: *keywordEnd receives the length of the line's keyword token.
+    int MatchRow(const ZqBlockPlan& plan, size_t* keywordEnd) const;
     // Binary: takes the next record when it is a row of the plan's table.
     bool TakeOwnRecord(const ZqBlockPlan& plan);
     int ReadChild(ZQR_HANDLE* parent, int32_t e, uint32_t member, int32_t itemType, int32_t count,

@@ -24,6 +24,7 @@ constexpr ZqDelims kBoolEnd(" \t\n,");
 constexpr ZqDelims kWordEnd(" \t,)\n");   // references, key types
 constexpr ZqDelims kStringEnd("\t\n");
 constexpr ZqDelims kNameStop(" \t\n\f\r");  // ends a block name
+constexpr ZqDelims kIndent(" \t\f");          // before a line's text
 
 bool IsKeyList(int32_t type) { return type >= 0x100000 && type <= 0x106000; }
 
@@ -117,7 +118,7 @@ int ZQR_AsciiImport::ReadTextLine() {
             }
         }
         size_t start = 0;
-        while (start < raw.size() && (raw[start] == ' ' || raw[start] == '\t' || raw[start] == '\f')) ++start;
+        while (start < raw.size() && kIndent.Has(raw[start])) ++start;
         raw.remove_prefix(start);
         if (raw.empty()) continue;  // nothing but blanks
         line_ = raw;
@@ -259,13 +260,20 @@ int zqFileRecogniseTag(const void* data, size_t size) {
 
 // ---- values ----------------------------------------------------------------------
 
-int ZQR_AsciiImport::ReadFloats(std::string_view line, float* values, int32_t count) {
-    ZqTokenizer t(line);
+int ZQR_AsciiImport::ReadFloats(std::string_view line, float* values, int32_t count, size_t valuesAt) {
+    ZqTokenizer t(line, valuesAt);
     std::string_view tok;
-    if (!line.empty() && line[0] == '(') t = ZqTokenizer(line.substr(1));
+    if (valuesAt) {
+    } else if (!line.empty() && line[0] == '(') t = ZqTokenizer(line.substr(1));
     else if (!t.Next(kKeyword, tok)) return 1005;
     const bool hex = HasAttribute(kAttrHex);
     const ZqDelims& delims = hex ? kHexEnd : kFloatEnd;
+    if (count == 1 && !hex) {
+        // A number ends where its token would: no delimiter belongs to one.
+        if (!t.Skip(delims)) return 1002;
+        values[0] = zqFileParseFloat(t.Rest());
+        return 0;
+    }
     for (int32_t i = 0; i < count; ++i) {
         if (!t.Next(delims, tok)) return 1002;
         values[i] = hex ? std::bit_cast<float>(zqFileParseHex(tok)) : zqFileParseFloat(tok);
@@ -273,12 +281,19 @@ int ZQR_AsciiImport::ReadFloats(std::string_view line, float* values, int32_t co
     return 0;
 }
 
-int ZQR_AsciiImport::ReadInts(std::string_view line, int32_t* values, int32_t count) {
-    ZqTokenizer t(line);
+int ZQR_AsciiImport::ReadInts(std::string_view line, int32_t* values, int32_t count, size_t valuesAt) {
+    ZqTokenizer t(line, valuesAt);
     std::string_view tok;
-    if (!line.empty() && line[0] == '(') t = ZqTokenizer(line.substr(1));
+    if (valuesAt) {
+    } else if (!line.empty() && line[0] == '(') t = ZqTokenizer(line.substr(1));
     else if (!t.Next(kKeyword, tok)) return 1005;
     const bool hex = HasAttribute(kAttrHex);
+    if (count == 1 && !hex) {
+        // A number ends where its token would: no delimiter belongs to one.
+        if (!t.Skip(kIntEnd)) return 1002;
+        values[0] = zqFileParseDecimal(t.Rest());
+        return 0;
+    }
     for (int32_t i = 0; i < count; ++i) {
         if (!t.Next(kIntEnd, tok)) return 1002;
         values[i] = hex ? static_cast<int32_t>(zqFileParseHex(tok)) : zqFileParseDecimal(tok);
@@ -340,20 +355,22 @@ int ZQR_AsciiImport::ReadKey(std::string_view line, std::string_view keyName, bo
 }
 
 int ZQR_AsciiImport::ReadTextValue(std::string_view line, int32_t kind, int32_t count, int32_t* words,
-                                   std::string* text) {
-    ZqTokenizer t(line);
+                                   std::string* text, size_t valuesAt) {
+    ZqTokenizer t(line, valuesAt);
     std::string_view tok;
+    // The keyword token of the word kinds ends at a blank or tab.
+    auto keyword = [&] { return valuesAt != 0 || t.Next(kBlank, tok); };
     switch (kind) {
     case kZqfFloat:
     case kZqfFloatPair:
-        return ReadFloats(line, reinterpret_cast<float*>(words), count);
+        return ReadFloats(line, reinterpret_cast<float*>(words), count, valuesAt);
     case kZqfInt:
     case kZqfIntPair:
     case kZqfListLength:
-        return ReadInts(line, words, count);
+        return ReadInts(line, words, count, valuesAt);
     case kZqfBool:
     case kZqfBools:
-        if (!t.Next(kBlank, tok)) return 1005;
+        if (!keyword()) return 1005;
         for (int32_t i = 0; i < count; ++i) {
             if (!t.Next(kBoolEnd, tok)) return 1002;
             if (tok == "False") words[i] = 0;
@@ -363,7 +380,7 @@ int ZQR_AsciiImport::ReadTextValue(std::string_view line, int32_t kind, int32_t 
         return 0;
     case kZqfLink:
     case kZqfLinkPair:
-        if (!t.Next(kBlank, tok)) return 1005;
+        if (!keyword()) return 1005;
         for (int32_t i = 0; i < count; ++i) {
             if (!t.Next(kWordEnd, tok)) return 1002;
             if (tok == "NULL") words[i] = 0;
@@ -372,7 +389,7 @@ int ZQR_AsciiImport::ReadTextValue(std::string_view line, int32_t kind, int32_t 
         return 0;
     case kZqfKeyType:
     case kZqfKeyTypePair:
-        if (!t.Next(kBlank, tok)) return 1005;
+        if (!keyword()) return 1005;
         for (int32_t i = 0; i < count; ++i) {
             if (!t.Next(kWordEnd, tok)) return 1002;
             if (!LookUpName(zqEnumKeyType, tok, &words[i])) words[i] = zqFileParseDecimal(tok);
@@ -380,7 +397,7 @@ int ZQR_AsciiImport::ReadTextValue(std::string_view line, int32_t kind, int32_t 
         return 0;
     case kZqfString:
     case kZqfStringLine:
-        if (!t.Next(kBlank, tok)) return 1;
+        if (!keyword()) return 1;
         if (t.Next(kStringEnd, tok)) text->assign(tok);
         else text->clear();
         return 0;
@@ -473,13 +490,13 @@ int ZQR_AsciiImport::SkipBinaryValue(const ZQR_KeywordRow* row) {
 }
 
 int ZQR_AsciiImport::ReadValue(const ZQR_KeywordRow* row, const ZqRowPlan& plan, int32_t* words,
-                               std::string* text) {
+                               std::string* text, size_t valuesAt) {
     if (row->kind == kZqfEnum) {
         if (Binary()) return TakeI32(words[0]) ? 0 : 1002;
         return ReadEnum(line_, plan.names, words);
     }
     if (Binary()) return ReadBinaryValue(row->kind, row->count, words, text);
-    return ReadTextValue(line_, row->kind, row->count, words, text);
+    return ReadTextValue(line_, row->kind, row->count, words, text, valuesAt);
 }
 
 namespace {
@@ -585,10 +602,10 @@ void SetRowDefault(ZQR_HANDLE* h, int32_t e, int32_t type, const ZQR_KeywordRow*
 }  // namespace
 
 int ZQR_AsciiImport::ReadMember(const ZQR_KeywordRow* row, ZqRowPlan& plan, ZQR_HANDLE* h, int32_t type, int32_t e,
-                                int32_t* buffer) {
+                                int32_t* buffer, size_t valuesAt) {
     int32_t local[16] = {};
     int32_t* words = buffer ? buffer : local;
-    if (ReadValue(row, plan, words, &text_) != 0) return 1;
+    if (ReadValue(row, plan, words, &text_, valuesAt) != 0) return 1;
     if (plan.settable < 0) plan.settable = Settable(zqGetMemberValueType(h, static_cast<uint32_t>(row->member)));
     if (!plan.settable) return 0;
     SetRowValue(h, e, type, row, plan, words, text_);
@@ -605,13 +622,14 @@ int ZQR_AsciiImport::OpenBlock(const char* name) {
     return line_[0] == '{' ? 0 : 1;
 }
 
-int ZQR_AsciiImport::MatchRow(const ZqBlockPlan& plan) const {
+int ZQR_AsciiImport::MatchRow(const ZqBlockPlan& plan, size_t* keywordEnd) const {
     if (Binary()) {
         if (!lineRow_ || lineRow_ < plan.rows || lineRow_ >= plan.rows + plan.rowCount) return -1;
         return static_cast<int>(lineRow_ - plan.rows);
     }
     size_t k = 0;
-    while (k < line_.size() && line_[k] != ' ' && line_[k] != '\t') ++k;
+    while (k < line_.size() && !kBlank.Has(line_[k])) ++k;
+    *keywordEnd = k;
     if (k == line_.size() || k >= plan.firstOfLength.size()) return -1;
     for (int r = plan.firstOfLength[k]; r >= 0; r = plan.nextOfLength[static_cast<size_t>(r)]) {
         if (std::memcmp(line_.data(), plan.rows[r].keyword, k) == 0) return r;
@@ -643,6 +661,7 @@ int ZQR_AsciiImport::ReadKeywordBlock(ZqBlockPlan& plan, ZQR_HANDLE* h, int32_t 
     // line reader while the current item type is the block's (Texture has a
     // tag that depends on the version: always the line reader).
     bool ownRows = binary && plan.itemType != 0x10000 && zqFileGetItemType() == plan.itemType;
+    size_t keywordEnd = 0;
     for (;;) {
         if (!(ownRows && TakeOwnRecord(plan))) {
             if (const int rc = ReadLine()) return rc;
@@ -652,7 +671,10 @@ int ZQR_AsciiImport::ReadKeywordBlock(ZqBlockPlan& plan, ZQR_HANDLE* h, int32_t 
         const int r = binary ? (lineRow_ && lineRow_ >= plan.rows && lineRow_ < plan.rows + plan.rowCount
                                     ? static_cast<int>(lineRow_ - plan.rows)
                                     : -1)
-                             : MatchRow(plan);
+                             : MatchRow(plan, &keywordEnd);
+        // The values of a matched row follow its keyword and the blank or
+        // tab after it.
+        const size_t valuesAt = !binary && r >= 0 && plan.keywordsPlain ? keywordEnd + 1 : 0;
         if (r < 0 || matched[r]) {
             if (const int rc = SkipBinaryValue(lineRow_)) return rc;
             continue;
@@ -666,11 +688,12 @@ int ZQR_AsciiImport::ReadKeywordBlock(ZqBlockPlan& plan, ZQR_HANDLE* h, int32_t 
         }
         if (setsCount) {
             int32_t words[16] = {};
-            if (ReadValue(row, p, words, &text_) != 0) return 1;
+            if (ReadValue(row, p, words, &text_, valuesAt) != 0) return 1;
             if (const int rc = SetRowValue(h, e, type, row, p, words, text_)) return rc;
             continue;
         }
-        if (const int rc = ReadMember(row, p, h, type, e, p.use == ZqRowPlan::kCapture ? slots + p.slot : nullptr))
+        if (const int rc = ReadMember(row, p, h, type, e, p.use == ZqRowPlan::kCapture ? slots + p.slot : nullptr,
+                                      valuesAt))
             return rc;
     }
     if (seen) {

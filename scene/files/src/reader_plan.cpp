@@ -207,6 +207,10 @@ ZqBlockPlan MakePlan(int32_t itemType) {
     for (const int32_t k : plan.keywordLength) longest = std::max(longest, k);
     plan.firstOfLength.assign(static_cast<size_t>(longest) + 1, -1);
     plan.nextOfLength.assign(static_cast<size_t>(plan.rowCount), -1);
+    plan.keywordsPlain = true;
+    for (int32_t r = 0; r < plan.rowCount; ++r)
+        if (std::memchr(plan.rows[r].keyword, '(', static_cast<size_t>(plan.keywordLength[static_cast<size_t>(r)])))
+            plan.keywordsPlain = false;
     // Chains in table order, so the first row of a length is found first.
     for (int32_t r = plan.rowCount - 1; r >= 0; --r) {
         const auto k = static_cast<size_t>(plan.keywordLength[static_cast<size_t>(r)]);

@@ -9,7 +9,8 @@
 
 namespace {
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+constexpr ZqDelims kSpace(" \t\n\v\f\r");  // isspace in the C locale
+bool IsSpace(char c) { return kSpace.Has(c); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 int HexDigit(char c) {
