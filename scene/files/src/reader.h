@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+// The one internal entry of the scene library the reader uses: sets without
+// a member lookup per call (programs that link the reader link generation 1).
 #include "../../gen1/src/bulk_access.h"
 #include "keywords.h"
 #include "zqr.h"

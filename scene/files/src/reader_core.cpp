@@ -263,9 +263,10 @@ int zqFileRecogniseTag(const void* data, size_t size) {
 int ZQR_AsciiImport::ReadFloats(std::string_view line, float* values, int32_t count, size_t valuesAt) {
     ZqTokenizer t(line, valuesAt);
     std::string_view tok;
-    if (valuesAt) {
-    } else if (!line.empty() && line[0] == '(') t = ZqTokenizer(line.substr(1));
-    else if (!t.Next(kKeyword, tok)) return 1005;
+    if (!valuesAt) {
+        if (!line.empty() && line[0] == '(') t = ZqTokenizer(line.substr(1));
+        else if (!t.Next(kKeyword, tok)) return 1005;
+    }
     const bool hex = HasAttribute(kAttrHex);
     const ZqDelims& delims = hex ? kHexEnd : kFloatEnd;
     if (count == 1 && !hex) {
@@ -284,9 +285,10 @@ int ZQR_AsciiImport::ReadFloats(std::string_view line, float* values, int32_t co
 int ZQR_AsciiImport::ReadInts(std::string_view line, int32_t* values, int32_t count, size_t valuesAt) {
     ZqTokenizer t(line, valuesAt);
     std::string_view tok;
-    if (valuesAt) {
-    } else if (!line.empty() && line[0] == '(') t = ZqTokenizer(line.substr(1));
-    else if (!t.Next(kKeyword, tok)) return 1005;
+    if (!valuesAt) {
+        if (!line.empty() && line[0] == '(') t = ZqTokenizer(line.substr(1));
+        else if (!t.Next(kKeyword, tok)) return 1005;
+    }
     const bool hex = HasAttribute(kAttrHex);
     if (count == 1 && !hex) {
         // A number ends where its token would: no delimiter belongs to one.
