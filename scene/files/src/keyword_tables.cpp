@@ -611,6 +611,7 @@ const TableRef* FindTable(int32_t itemType) {
 }
 
 int32_t g_currentItemType = 0;
+const TableRef* g_currentTable = nullptr;  // looked up once per item header
 
 }  // namespace
 
@@ -650,7 +651,7 @@ const ZQR_KeywordRow* zqFileKeywordRow(int32_t tag, int32_t version) {
     if (tag == kZqfTagClose) return &kCloseRow;
     // UV lists and tangent-space lists are read record by record, not by tag.
     if (g_currentItemType == 0x200000 || g_currentItemType == kZqfTangentSpaceType) return nullptr;
-    const TableRef* t = FindTable(g_currentItemType);
+    const TableRef* t = g_currentTable;
     if (!t || tag < 0 || tag >= t->count) return nullptr;
     if (g_currentItemType == 0x10000 && tag == 17 &&
         (uint32_t(version) & 0xFFFFFF00u) == 0x01000100u)
@@ -658,5 +659,8 @@ const ZQR_KeywordRow* zqFileKeywordRow(int32_t tag, int32_t version) {
     return &t->rows[tag];
 }
 
-void zqFileSetItemType(int32_t itemType) { g_currentItemType = itemType; }
+void zqFileSetItemType(int32_t itemType) {
+    g_currentItemType = itemType;
+    g_currentTable = FindTable(itemType);
+}
 int32_t zqFileGetItemType() { return g_currentItemType; }

@@ -17,12 +17,47 @@
 #include <string_view>
 #include <vector>
 
+// The one internal entry of the scene library the reader uses: sets without
+// a member lookup per call (programs that link the reader link generation 1).
+#include "../../gen1/src/bulk_access.h"
 #include "keywords.h"
 #include "zqr.h"
 
 // Reads a whole scene file held in memory into *handle. Same results as
 // zquImportZQRFile (which maps the file and calls this).
 int zqFileImportMemory(ZQR_HANDLE* handle, const void* data, size_t size, uint32_t* attribute, int32_t* detail);
+
+// Sets a member as the C function `function` (zqSetterFunction) does, with
+// the same results and error reports, through a setter resolved once per item
+// type and member: a reader sets millions of members of a handful of types.
+int zqFileSet(ZQR_HANDLE* h, int32_t e, uint32_t member, int32_t function, void* value);
+inline int zqFileSetSint32(ZQR_HANDLE* h, int32_t e, uint32_t member, int32_t v) {
+    return zqFileSet(h, e, member, ZQ_SET_SINT32, &v);
+}
+inline int zqFileSetUint32(ZQR_HANDLE* h, int32_t e, uint32_t member, uint32_t v) {
+    return zqFileSet(h, e, member, ZQ_SET_UINT32, &v);
+}
+inline int zqFileSetFloat(ZQR_HANDLE* h, int32_t e, uint32_t member, float v) {
+    return zqFileSet(h, e, member, ZQ_SET_FLOAT, &v);
+}
+inline int zqFileSetFloats(ZQR_HANDLE* h, int32_t e, uint32_t member, const float* v) {
+    return zqFileSet(h, e, member, ZQ_SET_FLOATX, const_cast<float*>(v));
+}
+inline int zqFileSetFloatX3(ZQR_HANDLE* h, int32_t e, uint32_t member, float x, float y, float z) {
+    float v[3] = {x, y, z};
+    return zqFileSet(h, e, member, ZQ_SET_FLOATX3, v);
+}
+inline int zqFileSetFloatX2(ZQR_HANDLE* h, int32_t e, uint32_t member, float x, float y) {
+    float v[2] = {x, y};
+    return zqFileSet(h, e, member, ZQ_SET_FLOATX2, v);
+}
+inline int zqFileSetFloatX4(ZQR_HANDLE* h, int32_t e, uint32_t member, float x, float y, float z, float w) {
+    float v[4] = {x, y, z, w};
+    return zqFileSet(h, e, member, ZQ_SET_FLOATX4, v);
+}
+inline int zqFileSetHandle(ZQR_HANDLE* h, int32_t e, uint32_t member, const ZQR_HANDLE* child) {
+    return zqFileSet(h, e, member, ZQ_SET_HANDLE, const_cast<ZQR_HANDLE*>(child));
+}
 
 // How one keyword row of an item table is used by its reader.
 struct ZqRowPlan {
@@ -31,6 +66,10 @@ struct ZqRowPlan {
     int8_t slot = -1;               // first capture slot (kCapture)
     int8_t settable = -1;           // -1 unknown; the library refuses links and type members
     const ZQR_EnumRow* names = nullptr;
+    // The row's setters (member, then member2 or member + 1, + 2), resolved
+    // for items of `setterType`.
+    int32_t setterType = 0;
+    ZQR_MEMBER_SETTER setters[3] = {};
 };
 
 struct ZqBlockPlan {
@@ -40,6 +79,11 @@ struct ZqBlockPlan {
     int32_t rowCount = 0;
     std::vector<int32_t> keywordLength;
     std::vector<ZqRowPlan> plan;
+    // Text matching looks only at the rows of the line's keyword length:
+    // firstOfLength[k] starts a chain through nextOfLength (-1 ends it).
+    std::vector<int8_t> firstOfLength;
+    std::vector<int8_t> nextOfLength;
+    bool keywordsPlain = false;  // no keyword holds "(", which would end a keyword token
 };
 
 class ZQR_AsciiImport {
@@ -65,8 +109,11 @@ public:
     int ReadLine();
     std::string_view Line() const { return line_; }
     int FindNextItem(std::string_view& name);
-    int ReadFloats(std::string_view line, float* values, int32_t count);
-    int ReadInts(std::string_view line, int32_t* values, int32_t count);
+    // `valuesAt` (all value readers): where the values begin when the
+    // keyword token is known to end just before (a matched row's keyword);
+    // 0: the line's own first token is the keyword.
+    int ReadFloats(std::string_view line, float* values, int32_t count, size_t valuesAt = 0);
+    int ReadInts(std::string_view line, int32_t* values, int32_t count, size_t valuesAt = 0);
     int ReadEnum(std::string_view line, const ZQR_EnumRow* names, int32_t* value);
     // Key row: frame (`frame`; in `frameBits` the token as an integer: its
     // hexadecimal image or its decimal value),
@@ -84,18 +131,43 @@ private:
     bool Binary() const { return (attribute_ & 0x80000000u) != 0; }
     size_t Remaining() const { return size_ - pos_; }
     bool TakeBytes(void* out, size_t n);
-    bool TakeI32(int32_t& v);
-    bool PeekI32(int32_t& v, size_t ahead = 0) const;
+    static int32_t LoadI32(const unsigned char* p) {
+        return static_cast<int32_t>(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 |
+                                    uint32_t(p[3]) << 24);
+    }
+    bool TakeI32(int32_t& v) {
+        if (Remaining() < 4) {
+            pos_ = size_;
+            v = 0;
+            return false;
+        }
+        v = LoadI32(data_ + pos_);
+        pos_ += 4;
+        return true;
+    }
+    bool PeekI32(int32_t& v, size_t ahead = 0) const {
+        if (Remaining() < 4 || Remaining() - 4 < ahead) return false;
+        v = LoadI32(data_ + pos_ + ahead);
+        return true;
+    }
     int ReadTextLine();
     int ReadBinaryLine();
-    void MaybeRelease();
+    void MaybeRelease() {
+        if (releaseHook_ && pos_ - releasedUpTo_ >= kReleaseStep) Release();
+    }
+    void Release();
+    // Mapped pages behind the reader are given back in steps of this size.
+    static constexpr size_t kReleaseStep = size_t(32) << 20;
 
     // ---- values -----------------------------------------------------------
-    int ReadValue(const ZQR_KeywordRow* row, const ZqRowPlan& plan, int32_t* words, std::string* text);
-    int ReadTextValue(std::string_view line, int32_t kind, int32_t count, int32_t* words, std::string* text);
+    int ReadValue(const ZQR_KeywordRow* row, const ZqRowPlan& plan, int32_t* words, std::string* text,
+                  size_t valuesAt = 0);
+    int ReadTextValue(std::string_view line, int32_t kind, int32_t count, int32_t* words, std::string* text,
+                      size_t valuesAt = 0);
     int ReadBinaryValue(int32_t kind, int32_t count, int32_t* words, std::string* text);
     int SkipBinaryValue(const ZQR_KeywordRow* row);
-    int ReadMember(const ZQR_KeywordRow* row, ZqRowPlan& plan, ZQR_HANDLE* h, int32_t e, int32_t* buffer);
+    int ReadMember(const ZQR_KeywordRow* row, ZqRowPlan& plan, ZQR_HANDLE* h, int32_t type, int32_t e,
+                   int32_t* buffer, size_t valuesAt);
 
     // ---- blocks -----------------------------------------------------------
     bool CanHold(int64_t count, int32_t itemType) const;
@@ -104,7 +176,10 @@ private:
     // `seen` (optional) receives one bit per row of the plan found in the block.
     int ReadKeywordBlock(ZqBlockPlan& plan, ZQR_HANDLE* h, int32_t e, int32_t* slots, bool setsCount = false,
                          uint64_t* seen = nullptr);
-    int MatchRow(const ZqBlockPlan& plan) const;
+    // Text: *keywordEnd receives the length of the line's keyword token.
+    int MatchRow(const ZqBlockPlan& plan, size_t* keywordEnd) const;
+    // Binary: takes the next record when it is a row of the plan's table.
+    bool TakeOwnRecord(const ZqBlockPlan& plan);
     int ReadChild(ZQR_HANDLE* parent, int32_t e, uint32_t member, int32_t itemType, int32_t count,
                   int32_t dataType = 0);
     int ReadChildByKeyType(ZQR_HANDLE* parent, int32_t e, uint32_t member, int32_t keyType, int32_t count);
@@ -163,5 +238,7 @@ private:
     std::string_view line_;
     const ZQR_KeywordRow* lineRow_ = nullptr;  // binary: the row of the current record
     std::string lineText_;                     // binary: "#" + block name
+    int32_t headerType_ = -1;                  // the item type lineText_ names
     std::string text_;                         // string values
+    std::string skipped_;                      // string values passed over
 };

@@ -62,27 +62,27 @@ uint64_t LengthRowBit(const ZqBlockPlan& plan, uint32_t member) {
 
 // Sets key e; the sum of the results that count.
 int SetKey(ZQR_HANDLE* h, int32_t e, int32_t itemType, float frame, const int32_t* ints, const float* f) {
-    const int rcFrame = zqSetValueFloat(h, e, ZQM_FRAME, frame);
+    const int rcFrame = zqFileSetFloat(h, e, ZQM_FRAME, frame);
     switch (itemType) {
     case 0x100000:
-        return rcFrame + zqSetValueFloat(h, e, ZQM_KEY, f[0]);
+        return rcFrame + zqFileSetFloat(h, e, ZQM_KEY, f[0]);
     case 0x101000:
-        return rcFrame + zqSetValueFloatX4(h, e, ZQM_KEY, f[0], f[1], f[2], f[3]);
+        return rcFrame + zqFileSetFloatX4(h, e, ZQM_KEY, f[0], f[1], f[2], f[3]);
     case 0x102000:
-        return rcFrame + zqSetValueSint32(h, e, ZQM_ID, ints[0]);
+        return rcFrame + zqFileSetSint32(h, e, ZQM_ID, ints[0]);
     case 0x103000:
         // The item comes first on the line, the object second, as written.
-        zqSetValueSint32(h, e, ZQM_OBJECT, ints[1]);
-        return zqSetValueSint32(h, e, ZQM_ITEM, ints[0]);
+        zqFileSetSint32(h, e, ZQM_OBJECT, ints[1]);
+        return zqFileSetSint32(h, e, ZQM_ITEM, ints[0]);
     case 0x104000:
-        return rcFrame + zqSetValueSint32(h, e, ZQM_TYPE, ints[0]) + zqSetValueFloat(h, e, ZQM_KEY, f[0]) +
-               zqSetValueFloatX3(h, e, ZQM_INPARAM, f[1], f[2], f[3]) +
-               zqSetValueFloatX3(h, e, ZQM_OUTPARAM, f[4], f[5], f[6]);
+        return rcFrame + zqFileSetSint32(h, e, ZQM_TYPE, ints[0]) + zqFileSetFloat(h, e, ZQM_KEY, f[0]) +
+               zqFileSetFloatX3(h, e, ZQM_INPARAM, f[1], f[2], f[3]) +
+               zqFileSetFloatX3(h, e, ZQM_OUTPARAM, f[4], f[5], f[6]);
     case 0x105000:
-        return rcFrame + zqSetValueUint32(h, e, ZQM_ID, static_cast<uint32_t>(ints[0]));
+        return rcFrame + zqFileSetUint32(h, e, ZQM_ID, static_cast<uint32_t>(ints[0]));
     case 0x106000:
-        return rcFrame + zqSetValueSint32(h, e, ZQM_TYPE, ints[0]) +
-               zqSetValueUint32(h, e, ZQM_ID, static_cast<uint32_t>(ints[1]));
+        return rcFrame + zqFileSetSint32(h, e, ZQM_TYPE, ints[0]) +
+               zqFileSetUint32(h, e, ZQM_ID, static_cast<uint32_t>(ints[1]));
     default:
         return 1;
     }

@@ -12,12 +12,19 @@ namespace {
 constexpr uint32_t kAttrBinary = 0x80000000u;
 constexpr uint32_t kAttrNoKeyName = 0x04000000u;
 constexpr uint32_t kAttrHex = 0x1u;
-// Mapped pages behind the reader are given back in steps of this size.
-constexpr size_t kReleaseStep = size_t(32) << 20;
 
-int32_t LoadI32(const unsigned char* p) {
-    return static_cast<int32_t>(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
-}
+// Delimiter sets of the value readers.
+constexpr ZqDelims kKeyword(" \t(");       // a keyword token before its values
+constexpr ZqDelims kBlank(" \t");          // a keyword token before words
+constexpr ZqDelims kFloatEnd("h,)\n");     // decimal floats (a trailing "h" ends one)
+constexpr ZqDelims kHexEnd(",)\n");        // hexadecimal images and integers
+constexpr ZqDelims kIntEnd(",)\n");
+constexpr ZqDelims kNameEnd(",)\n \t");   // interpolation names
+constexpr ZqDelims kBoolEnd(" \t\n,");
+constexpr ZqDelims kWordEnd(" \t,)\n");   // references, key types
+constexpr ZqDelims kStringEnd("\t\n");
+constexpr ZqDelims kNameStop(" \t\n\f\r");  // ends a block name
+constexpr ZqDelims kIndent(" \t\f");          // before a line's text
 
 bool IsKeyList(int32_t type) { return type >= 0x100000 && type <= 0x106000; }
 
@@ -37,6 +44,22 @@ bool LookUpName(const ZQR_EnumRow* names, std::string_view token, int32_t* value
 }
 
 }  // namespace
+
+int zqFileSet(ZQR_HANDLE* h, int32_t e, uint32_t member, int32_t function, void* value) {
+    // Direct-mapped: a collision only costs a new resolution.
+    static ZQR_MEMBER_SETTER cache[256] = {};
+    static bool filled[256] = {};
+    const int32_t type = zqGetHandleType(h);
+    const uint32_t key = (static_cast<uint32_t>(type) * 0x9E3779B1u) ^ (member * 0x85EBCA6Bu) ^
+                         (static_cast<uint32_t>(function) * 0xC2B2AE35u);
+    const size_t slot = (key >> 24) & 255;
+    ZQR_MEMBER_SETTER& s = cache[slot];
+    if (!filled[slot] || s.itemType != type || s.member != member || s.function != function) {
+        zqResolveMemberSetter(type, member, function, &s);
+        filled[slot] = true;
+    }
+    return zqSetResolvedMember(&s, h, e, value);
+}
 
 ZQR_AsciiImport::ZQR_AsciiImport(int32_t version) : version_(version) {}
 
@@ -65,25 +88,7 @@ bool ZQR_AsciiImport::TakeBytes(void* out, size_t n) {
     return true;
 }
 
-bool ZQR_AsciiImport::TakeI32(int32_t& v) {
-    if (Remaining() < 4) {
-        pos_ = size_;
-        v = 0;
-        return false;
-    }
-    v = LoadI32(data_ + pos_);
-    pos_ += 4;
-    return true;
-}
-
-bool ZQR_AsciiImport::PeekI32(int32_t& v, size_t ahead) const {
-    if (Remaining() < 4 || Remaining() - 4 < ahead) return false;
-    v = LoadI32(data_ + pos_ + ahead);
-    return true;
-}
-
-void ZQR_AsciiImport::MaybeRelease() {
-    if (!releaseHook_ || pos_ - releasedUpTo_ < kReleaseStep) return;
+void ZQR_AsciiImport::Release() {
     // Keep a margin: the current line still points into the input.
     const size_t upTo = pos_ - kReleaseStep / 2;
     releaseHook_(releaseContext_, upTo);
@@ -113,9 +118,9 @@ int ZQR_AsciiImport::ReadTextLine() {
             }
         }
         size_t start = 0;
-        while (start < raw.size() && (raw[start] == ' ' || raw[start] == '\t' || raw[start] == '\f')) ++start;
+        while (start < raw.size() && kIndent.Has(raw[start])) ++start;
         raw.remove_prefix(start);
-        if (raw.find_first_not_of(" \t\f") == std::string_view::npos) continue;
+        if (raw.empty()) continue;  // nothing but blanks
         line_ = raw;
         return 0;
     }
@@ -133,11 +138,15 @@ int ZQR_AsciiImport::ReadBinaryLine() {
         }
         const int32_t type = LoadI32(data_ + pos_ + 2);
         pos_ += 6;
-        const char* name = zqFileItemName(type);
-        if (!name) return 1005;
+        // Blocks of one type follow each other by the thousand: the line of
+        // the previous header is kept.
+        if (type != headerType_) {
+            const char* name = zqFileItemName(type);
+            if (!name) return 1005;
+            lineText_ = std::string("#") + name;
+            headerType_ = type;
+        }
         zqFileSetItemType(type);
-        lineText_.assign("#");
-        lineText_.append(name);
         line_ = lineText_;
         return 0;
     }
@@ -159,7 +168,9 @@ int ZQR_AsciiImport::FindNextItem(std::string_view& name) {
         if (const int rc = ReadLine()) return rc;
         if (line_[0] == '#') {
             std::string_view rest = line_.substr(1);
-            name = rest.substr(0, rest.find_first_of(" \t\n\f\r"));
+            size_t end = 0;
+            while (end < rest.size() && !kNameStop.Has(rest[end])) ++end;
+            name = rest.substr(0, end);
             return 0;
         }
         if (Binary() && lineRow_) {
@@ -249,13 +260,21 @@ int zqFileRecogniseTag(const void* data, size_t size) {
 
 // ---- values ----------------------------------------------------------------------
 
-int ZQR_AsciiImport::ReadFloats(std::string_view line, float* values, int32_t count) {
-    ZqTokenizer t(line);
+int ZQR_AsciiImport::ReadFloats(std::string_view line, float* values, int32_t count, size_t valuesAt) {
+    ZqTokenizer t(line, valuesAt);
     std::string_view tok;
-    if (!line.empty() && line[0] == '(') t = ZqTokenizer(line.substr(1));
-    else if (!t.Next(" \t(", tok)) return 1005;
+    if (!valuesAt) {
+        if (!line.empty() && line[0] == '(') t = ZqTokenizer(line.substr(1));
+        else if (!t.Next(kKeyword, tok)) return 1005;
+    }
     const bool hex = HasAttribute(kAttrHex);
-    const std::string_view delims = hex ? ",)\n" : "h,)\n";
+    const ZqDelims& delims = hex ? kHexEnd : kFloatEnd;
+    if (count == 1 && !hex) {
+        // A number ends where its token would: no delimiter belongs to one.
+        if (!t.Skip(delims)) return 1002;
+        values[0] = zqFileParseFloat(t.Rest());
+        return 0;
+    }
     for (int32_t i = 0; i < count; ++i) {
         if (!t.Next(delims, tok)) return 1002;
         values[i] = hex ? std::bit_cast<float>(zqFileParseHex(tok)) : zqFileParseFloat(tok);
@@ -263,14 +282,22 @@ int ZQR_AsciiImport::ReadFloats(std::string_view line, float* values, int32_t co
     return 0;
 }
 
-int ZQR_AsciiImport::ReadInts(std::string_view line, int32_t* values, int32_t count) {
-    ZqTokenizer t(line);
+int ZQR_AsciiImport::ReadInts(std::string_view line, int32_t* values, int32_t count, size_t valuesAt) {
+    ZqTokenizer t(line, valuesAt);
     std::string_view tok;
-    if (!line.empty() && line[0] == '(') t = ZqTokenizer(line.substr(1));
-    else if (!t.Next(" \t(", tok)) return 1005;
+    if (!valuesAt) {
+        if (!line.empty() && line[0] == '(') t = ZqTokenizer(line.substr(1));
+        else if (!t.Next(kKeyword, tok)) return 1005;
+    }
     const bool hex = HasAttribute(kAttrHex);
+    if (count == 1 && !hex) {
+        // A number ends where its token would: no delimiter belongs to one.
+        if (!t.Skip(kIntEnd)) return 1002;
+        values[0] = zqFileParseDecimal(t.Rest());
+        return 0;
+    }
     for (int32_t i = 0; i < count; ++i) {
-        if (!t.Next(",)\n", tok)) return 1002;
+        if (!t.Next(kIntEnd, tok)) return 1002;
         values[i] = hex ? static_cast<int32_t>(zqFileParseHex(tok)) : zqFileParseDecimal(tok);
     }
     return 0;
@@ -300,10 +327,10 @@ int ZQR_AsciiImport::ReadKey(std::string_view line, std::string_view keyName, bo
     ZqTokenizer t(line);
     std::string_view tok;
     if (!HasAttribute(kAttrNoKeyName)) {
-        if (!t.Next(" \t(", tok) || tok != keyName) return 1005;
+        if (!t.Next(kKeyword, tok) || tok != keyName) return 1005;
     }
     const bool hex = HasAttribute(kAttrHex);
-    const std::string_view floatDelims = hex ? ",)\n" : "h,)\n";
+    const ZqDelims& floatDelims = hex ? kHexEnd : kFloatEnd;
     if (!t.Next(floatDelims, tok)) return 1002;
     if (hex) {
         const uint32_t bits = zqFileParseHex(tok);
@@ -315,11 +342,11 @@ int ZQR_AsciiImport::ReadKey(std::string_view line, std::string_view keyName, bo
     }
     for (int32_t i = 0; i < intCount; ++i) {
         if (interpolation && i == 0) {
-            if (!t.Next(",)\n \t", tok)) return 1002;
+            if (!t.Next(kNameEnd, tok)) return 1002;
             if (!LookUpName(zqEnumInterpolation, tok, &ints[i])) ints[i] = zqFileParseDecimal(tok);
             continue;
         }
-        if (!t.Next(",)\n", tok)) return 1002;
+        if (!t.Next(kIntEnd, tok)) return 1002;
         ints[i] = hex ? static_cast<int32_t>(zqFileParseHex(tok)) : zqFileParseDecimal(tok);
     }
     for (int32_t i = 0; i < floatCount; ++i) {
@@ -330,22 +357,24 @@ int ZQR_AsciiImport::ReadKey(std::string_view line, std::string_view keyName, bo
 }
 
 int ZQR_AsciiImport::ReadTextValue(std::string_view line, int32_t kind, int32_t count, int32_t* words,
-                                   std::string* text) {
-    ZqTokenizer t(line);
+                                   std::string* text, size_t valuesAt) {
+    ZqTokenizer t(line, valuesAt);
     std::string_view tok;
+    // The keyword token of the word kinds ends at a blank or tab.
+    auto keyword = [&] { return valuesAt != 0 || t.Next(kBlank, tok); };
     switch (kind) {
     case kZqfFloat:
     case kZqfFloatPair:
-        return ReadFloats(line, reinterpret_cast<float*>(words), count);
+        return ReadFloats(line, reinterpret_cast<float*>(words), count, valuesAt);
     case kZqfInt:
     case kZqfIntPair:
     case kZqfListLength:
-        return ReadInts(line, words, count);
+        return ReadInts(line, words, count, valuesAt);
     case kZqfBool:
     case kZqfBools:
-        if (!t.Next(" \t", tok)) return 1005;
+        if (!keyword()) return 1005;
         for (int32_t i = 0; i < count; ++i) {
-            if (!t.Next(" \t\n,", tok)) return 1002;
+            if (!t.Next(kBoolEnd, tok)) return 1002;
             if (tok == "False") words[i] = 0;
             else if (tok == "True_") words[i] = 1;
             else return 1002;
@@ -353,25 +382,25 @@ int ZQR_AsciiImport::ReadTextValue(std::string_view line, int32_t kind, int32_t 
         return 0;
     case kZqfLink:
     case kZqfLinkPair:
-        if (!t.Next(" \t", tok)) return 1005;
+        if (!keyword()) return 1005;
         for (int32_t i = 0; i < count; ++i) {
-            if (!t.Next(" \t,)\n", tok)) return 1002;
+            if (!t.Next(kWordEnd, tok)) return 1002;
             if (tok == "NULL") words[i] = 0;
             else if (words[i] == 0) words[i] = 1;
         }
         return 0;
     case kZqfKeyType:
     case kZqfKeyTypePair:
-        if (!t.Next(" \t", tok)) return 1005;
+        if (!keyword()) return 1005;
         for (int32_t i = 0; i < count; ++i) {
-            if (!t.Next(" \t,)\n", tok)) return 1002;
+            if (!t.Next(kWordEnd, tok)) return 1002;
             if (!LookUpName(zqEnumKeyType, tok, &words[i])) words[i] = zqFileParseDecimal(tok);
         }
         return 0;
     case kZqfString:
     case kZqfStringLine:
-        if (!t.Next(" \t", tok)) return 1;
-        if (t.Next("\t\n", tok)) text->assign(tok);
+        if (!keyword()) return 1;
+        if (t.Next(kStringEnd, tok)) text->assign(tok);
         else text->clear();
         return 0;
     default:
@@ -381,6 +410,16 @@ int ZQR_AsciiImport::ReadTextValue(std::string_view line, int32_t kind, int32_t 
 
 int ZQR_AsciiImport::ReadBinaryValue(int32_t kind, int32_t count, int32_t* words, std::string* text) {
     if (!words) return 1;
+    // Most records are one word: no count word before it.
+    if (count == 1) {
+        switch (kind) {
+        case kZqfFloat: case kZqfInt: case kZqfHex16: case kZqfKeyType: case kZqfFloatPair:
+        case kZqfKeyTypePair: case kZqfIntPair: case kZqfListLength: case kZqfEnum: case kZqfVersion:
+            return TakeI32(words[0]) ? 0 : 1002;
+        default:
+            break;
+        }
+    }
     const int32_t n = count < 0 ? 0 : count;
     auto countWord = [&]() -> int {
         if (n <= 1) return 0;
@@ -449,18 +488,17 @@ int ZQR_AsciiImport::ReadBinaryValue(int32_t kind, int32_t count, int32_t* words
 int ZQR_AsciiImport::SkipBinaryValue(const ZQR_KeywordRow* row) {
     if (!Binary() || !row) return 0;
     int32_t scratch[16] = {};
-    std::string text;
-    return ReadBinaryValue(row->kind, row->count, scratch, &text);
+    return ReadBinaryValue(row->kind, row->count, scratch, &skipped_);
 }
 
 int ZQR_AsciiImport::ReadValue(const ZQR_KeywordRow* row, const ZqRowPlan& plan, int32_t* words,
-                               std::string* text) {
+                               std::string* text, size_t valuesAt) {
     if (row->kind == kZqfEnum) {
         if (Binary()) return TakeI32(words[0]) ? 0 : 1002;
         return ReadEnum(line_, plan.names, words);
     }
     if (Binary()) return ReadBinaryValue(row->kind, row->count, words, text);
-    return ReadTextValue(line_, row->kind, row->count, words, text);
+    return ReadTextValue(line_, row->kind, row->count, words, text, valuesAt);
 }
 
 namespace {
@@ -472,33 +510,73 @@ bool Settable(int32_t valueType) {
            valueType != ZQR_VALUE_ITEMTYPE && valueType != ZQR_VALUE_ITEMTYPEX3 && valueType != ZQR_VALUE_ITEMTYPEX4;
 }
 
-int SetRowValue(ZQR_HANDLE* h, int32_t e, const ZQR_KeywordRow* row, const int32_t* words, const std::string& text) {
-    const auto member = static_cast<uint32_t>(row->member);
-    const auto member2 = static_cast<uint32_t>(row->member2);
-    const auto* floats = reinterpret_cast<const float*>(words);
+int32_t SetterFunction(int32_t kind) {
+    switch (kind) {
+    case kZqfString: return ZQ_SET_VALUE;
+    case kZqfFloat: case kZqfFloatPair: return ZQ_SET_FLOATX;
+    case kZqfBool: case kZqfBools: return ZQ_SET_BOOL;
+    default: return ZQ_SET_SINT32X;
+    }
+}
+
+// The row's setters for items of `type`, resolved when the type first comes.
+const ZQR_MEMBER_SETTER* RowSetters(ZqRowPlan& p, const ZQR_KeywordRow* row, int32_t type) {
+    if (p.setterType != type || type == 0) {
+        const int32_t function = SetterFunction(row->kind);
+        const auto member = static_cast<uint32_t>(row->member);
+        const bool pair = row->kind == kZqfFloatPair || row->kind == kZqfKeyTypePair || row->kind == kZqfIntPair;
+        zqResolveMemberSetter(type, member, function, &p.setters[0]);
+        zqResolveMemberSetter(type, pair ? static_cast<uint32_t>(row->member2) : member + 1, function, &p.setters[1]);
+        zqResolveMemberSetter(type, member + 2, function, &p.setters[2]);
+        p.setterType = type;
+    }
+    return p.setters;
+}
+
+int SetRowValue(ZQR_HANDLE* h, int32_t e, int32_t type, const ZQR_KeywordRow* row, ZqRowPlan& p, int32_t* words,
+                const std::string& text) {
+    auto* floats = reinterpret_cast<float*>(words);
     switch (row->kind) {
     case kZqfString:
-        return zqSetString(h, e, member, text.c_str());
     case kZqfFloat:
-        return zqSetValueFloatArray(h, e, member, floats);
     case kZqfInt:
     case kZqfKeyType:
     case kZqfEnum:
-        return zqSetValueSint32Array(h, e, member, words);
     case kZqfBool:
-        return zqSetValueBool(h, e, member, words[0] != 0);
+    case kZqfBools:
+    case kZqfFloatPair:
+    case kZqfKeyTypePair:
+    case kZqfIntPair:
+        break;
+    default:
+        return 0;
+    }
+    const ZQR_MEMBER_SETTER* set = RowSetters(p, row, type);
+    switch (row->kind) {
+    case kZqfString:
+        return zqSetResolvedMember(&set[0], h, e, const_cast<char*>(text.c_str()));
+    case kZqfFloat:
+        return zqSetResolvedMember(&set[0], h, e, floats);
+    case kZqfBool: {
+        int32_t b = words[0] != 0;
+        return zqSetResolvedMember(&set[0], h, e, &b);
+    }
     case kZqfBools: {
         int rc = 0;
-        for (int32_t i = 0; i < row->count; ++i) rc += zqSetValueBool(h, e, member + i, words[i] != 0);
+        for (int32_t i = 0; i < row->count; ++i) {
+            int32_t b = words[i] != 0;
+            rc += i < 3 ? zqSetResolvedMember(&set[i], h, e, &b)
+                        : zqFileSet(h, e, static_cast<uint32_t>(row->member) + static_cast<uint32_t>(i), ZQ_SET_BOOL, &b);
+        }
         return rc;
     }
     case kZqfFloatPair:
-        return zqSetValueFloatArray(h, e, member, &floats[0]) + zqSetValueFloatArray(h, e, member2, &floats[1]);
+        return zqSetResolvedMember(&set[0], h, e, &floats[0]) + zqSetResolvedMember(&set[1], h, e, &floats[1]);
     case kZqfKeyTypePair:
     case kZqfIntPair:
-        return zqSetValueSint32Array(h, e, member, &words[0]) + zqSetValueSint32Array(h, e, member2, &words[1]);
-    default:
-        return 0;
+        return zqSetResolvedMember(&set[0], h, e, &words[0]) + zqSetResolvedMember(&set[1], h, e, &words[1]);
+    default:  // integers, key types, enumerations
+        return zqSetResolvedMember(&set[0], h, e, words);
     }
 }
 
@@ -514,25 +592,25 @@ bool HasDefaultForm(int32_t kind) {
 
 // A line the writer left out because its values equal the keyword's default
 // reads back as that default, whatever the library starts an item with.
-void SetRowDefault(ZQR_HANDLE* h, int32_t e, const ZQR_KeywordRow* row) {
+void SetRowDefault(ZQR_HANDLE* h, int32_t e, int32_t type, const ZQR_KeywordRow* row, ZqRowPlan& p) {
     int32_t words[16];
     const int32_t n = row->count < 1 ? 1 : (row->count > 16 ? 16 : row->count);
     const bool floatKind = row->kind == kZqfFloat || row->kind == kZqfFloatPair;
     for (int32_t i = 0; i < n; ++i)
         words[i] = floatKind ? std::bit_cast<int32_t>(row->defaultValue) : static_cast<int32_t>(row->defaultValue);
-    SetRowValue(h, e, row, words, std::string());
+    SetRowValue(h, e, type, row, p, words, std::string());
 }
 
 }  // namespace
 
-int ZQR_AsciiImport::ReadMember(const ZQR_KeywordRow* row, ZqRowPlan& plan, ZQR_HANDLE* h, int32_t e,
-                                int32_t* buffer) {
+int ZQR_AsciiImport::ReadMember(const ZQR_KeywordRow* row, ZqRowPlan& plan, ZQR_HANDLE* h, int32_t type, int32_t e,
+                                int32_t* buffer, size_t valuesAt) {
     int32_t local[16] = {};
     int32_t* words = buffer ? buffer : local;
-    if (ReadValue(row, plan, words, &text_) != 0) return 1;
+    if (ReadValue(row, plan, words, &text_, valuesAt) != 0) return 1;
     if (plan.settable < 0) plan.settable = Settable(zqGetMemberValueType(h, static_cast<uint32_t>(row->member)));
     if (!plan.settable) return 0;
-    SetRowValue(h, e, row, words, text_);
+    SetRowValue(h, e, type, row, plan, words, text_);
     return 0;
 }
 
@@ -546,18 +624,32 @@ int ZQR_AsciiImport::OpenBlock(const char* name) {
     return line_[0] == '{' ? 0 : 1;
 }
 
-int ZQR_AsciiImport::MatchRow(const ZqBlockPlan& plan) const {
+int ZQR_AsciiImport::MatchRow(const ZqBlockPlan& plan, size_t* keywordEnd) const {
     if (Binary()) {
         if (!lineRow_ || lineRow_ < plan.rows || lineRow_ >= plan.rows + plan.rowCount) return -1;
         return static_cast<int>(lineRow_ - plan.rows);
     }
-    const size_t k = line_.find_first_of(" \t");
-    if (k == std::string_view::npos) return -1;
-    for (int32_t r = 0; r < plan.rowCount; ++r) {
-        if (plan.keywordLength[r] == static_cast<int32_t>(k) && std::memcmp(line_.data(), plan.rows[r].keyword, k) == 0)
-            return r;
+    size_t k = 0;
+    while (k < line_.size() && !kBlank.Has(line_[k])) ++k;
+    *keywordEnd = k;
+    if (k == line_.size() || k >= plan.firstOfLength.size()) return -1;
+    for (int r = plan.firstOfLength[k]; r >= 0; r = plan.nextOfLength[static_cast<size_t>(r)]) {
+        if (std::memcmp(line_.data(), plan.rows[r].keyword, k) == 0) return r;
     }
     return -1;
+}
+
+bool ZQR_AsciiImport::TakeOwnRecord(const ZqBlockPlan& plan) {
+    if (Remaining() < 4 || (data_[pos_] == '#' && data_[pos_ + 1] == '#')) return false;
+    const int32_t tag = LoadI32(data_ + pos_);
+    // Other tags ("{", "}", rows past the plan, unknown ones) go the long way.
+    if (tag < 0 || tag >= plan.rowCount) return false;
+    MaybeRelease();
+    pos_ += 4;
+    const ZQR_KeywordRow* row = &plan.rows[tag];
+    lineRow_ = row;
+    line_ = std::string_view(row->keyword, static_cast<size_t>(plan.keywordLength[static_cast<size_t>(tag)]));
+    return true;
 }
 
 int ZQR_AsciiImport::ReadKeywordBlock(ZqBlockPlan& plan, ZQR_HANDLE* h, int32_t e, int32_t* slots, bool setsCount,
@@ -565,10 +657,26 @@ int ZQR_AsciiImport::ReadKeywordBlock(ZqBlockPlan& plan, ZQR_HANDLE* h, int32_t 
     if (const int rc = OpenBlock(plan.blockName)) return rc;
     static const ZQR_KeywordRow* const closeRow = zqFileCloseRow();
     bool matched[kZqMaxPlanRows] = {};
+    const int32_t type = zqGetHandleType(h);
+    const bool binary = Binary();
+    // Binary records of the block's own rows are taken here without the
+    // line reader while the current item type is the block's (Texture has a
+    // tag that depends on the version: always the line reader).
+    bool ownRows = binary && plan.itemType != 0x10000 && zqFileGetItemType() == plan.itemType;
+    size_t keywordEnd = 0;
     for (;;) {
-        if (const int rc = ReadLine()) return rc;
-        if (Binary() ? lineRow_ == closeRow : line_.find('}') != std::string_view::npos) break;
-        const int r = MatchRow(plan);
+        if (!(ownRows && TakeOwnRecord(plan))) {
+            if (const int rc = ReadLine()) return rc;
+            if (binary) ownRows = plan.itemType != 0x10000 && zqFileGetItemType() == plan.itemType;
+        }
+        if (binary ? lineRow_ == closeRow : line_.find('}') != std::string_view::npos) break;
+        const int r = binary ? (lineRow_ && lineRow_ >= plan.rows && lineRow_ < plan.rows + plan.rowCount
+                                    ? static_cast<int>(lineRow_ - plan.rows)
+                                    : -1)
+                             : MatchRow(plan, &keywordEnd);
+        // The values of a matched row follow its keyword and the blank or
+        // tab after it.
+        const size_t valuesAt = !binary && r >= 0 && plan.keywordsPlain ? keywordEnd + 1 : 0;
         if (r < 0 || matched[r]) {
             if (const int rc = SkipBinaryValue(lineRow_)) return rc;
             continue;
@@ -582,11 +690,12 @@ int ZQR_AsciiImport::ReadKeywordBlock(ZqBlockPlan& plan, ZQR_HANDLE* h, int32_t 
         }
         if (setsCount) {
             int32_t words[16] = {};
-            if (ReadValue(row, p, words, &text_) != 0) return 1;
-            if (const int rc = SetRowValue(h, e, row, words, text_)) return rc;
+            if (ReadValue(row, p, words, &text_, valuesAt) != 0) return 1;
+            if (const int rc = SetRowValue(h, e, type, row, p, words, text_)) return rc;
             continue;
         }
-        if (const int rc = ReadMember(row, p, h, e, p.use == ZqRowPlan::kCapture ? slots + p.slot : nullptr))
+        if (const int rc = ReadMember(row, p, h, type, e, p.use == ZqRowPlan::kCapture ? slots + p.slot : nullptr,
+                                      valuesAt))
             return rc;
     }
     if (seen) {
@@ -599,7 +708,7 @@ int ZQR_AsciiImport::ReadKeywordBlock(ZqBlockPlan& plan, ZQR_HANDLE* h, int32_t 
         ZqRowPlan& p = plan.plan[static_cast<size_t>(r)];
         if (matched[r] || p.use != ZqRowPlan::kSet || row->alwaysWrite || !HasDefaultForm(row->kind)) continue;
         if (p.settable < 0) p.settable = Settable(zqGetMemberValueType(h, static_cast<uint32_t>(row->member)));
-        if (p.settable) SetRowDefault(h, e, row);
+        if (p.settable) SetRowDefault(h, e, type, row, p);
     }
     return 0;
 }
@@ -636,7 +745,7 @@ int ZQR_AsciiImport::ReadChild(ZQR_HANDLE* parent, int32_t e, uint32_t member, i
     ZQR_HANDLE child;
     zqInitHandle(&child, 0);
     if (const int rc = ReadBody(itemType, &child, count, dataType)) return rc;
-    if (const int rc = zqSetHandle(parent, e, member, &child)) {
+    if (const int rc = zqFileSetHandle(parent, e, member, &child)) {
         zqDeleteHandle(&child);
         return rc;
     }

@@ -131,7 +131,7 @@ int ZQR_AsciiImport::ReadVertices(ZQR_HANDLE* h, int32_t count) {
         slots[kVertexIndex] = runningId;
         if (const int rc = ReadKeywordBlock(plan, h, e, slots)) return Fail(h, kDetailVertex, rc);
         runningId = slots[kVertexIndex];
-        zqSetValueSint32(h, e, ZQM_ID, runningId);
+        zqFileSetSint32(h, e, ZQM_ID, runningId);
         runningId = static_cast<int32_t>(static_cast<uint32_t>(runningId) + 1u);
         if (slots[kVertexWeights] < 0) return Fail(h, kDetailVertex, 1003);
         if (slots[kVertexWeights] > 0) {
@@ -202,9 +202,9 @@ int ZQR_AsciiImport::ReadTangentSpaces(ZQR_HANDLE* h, int32_t count, int32_t dat
                 if (n != 3) return Fail(h, kDetailTangentSpace, 1);
                 if (!TakeBytes(v[k], sizeof v[k])) return Fail(h, kDetailTangentSpace, 1002);
             }
-            int rc = zqSetValueSint32(h, e, ZQM_ID, id);
-            if (!rc) rc = zqSetFloatX(h, e, ZQM_TANGENT, v[0]);
-            if (!rc) rc = zqSetFloatX(h, e, ZQM_BINORMAL, v[1]);
+            int rc = zqFileSetSint32(h, e, ZQM_ID, id);
+            if (!rc) rc = zqFileSetFloats(h, e, ZQM_TANGENT, v[0]);
+            if (!rc) rc = zqFileSetFloats(h, e, ZQM_BINORMAL, v[1]);
             if (rc) return Fail(h, kDetailTangentSpace, rc);
         }
         return 0;
@@ -218,9 +218,9 @@ int ZQR_AsciiImport::ReadTangentSpaces(ZQR_HANDLE* h, int32_t count, int32_t dat
         uint32_t bits = 0;
         if (const int rc = ReadKey(line_, "fummy", false, false, &frame, &bits, nullptr, 0, f, 6))
             return Fail(h, kDetailTangentSpace, rc);
-        const int rc = zqSetValueSint32(h, e, ZQM_ID, ElementId(bits)) +
-                       zqSetValueFloatX3(h, e, ZQM_TANGENT, f[0], f[1], f[2]) +
-                       zqSetValueFloatX3(h, e, ZQM_BINORMAL, f[3], f[4], f[5]);
+        const int rc = zqFileSetSint32(h, e, ZQM_ID, ElementId(bits)) +
+                       zqFileSetFloatX3(h, e, ZQM_TANGENT, f[0], f[1], f[2]) +
+                       zqFileSetFloatX3(h, e, ZQM_BINORMAL, f[3], f[4], f[5]);
         if (rc) return Fail(h, kDetailTangentSpace, rc);
     }
 }
@@ -232,9 +232,9 @@ int ZQR_AsciiImport::ReadVectorList(ZQR_HANDLE* h, int32_t itemType, int32_t cou
     if (const int rc = CreateList(h, count, itemType, detail)) return rc;
     auto setFloats = [&](int32_t e, const float* v) {
         switch (floats) {
-        case 2: return zqSetValueFloatX2(h, e, ZQM_VALUE, v[0], v[1]);
-        case 3: return zqSetValueFloatX3(h, e, ZQM_VALUE, v[0], v[1], v[2]);
-        case 4: return zqSetValueFloatX4(h, e, ZQM_VALUE, v[0], v[1], v[2], v[3]);
+        case 2: return zqFileSetFloatX2(h, e, ZQM_VALUE, v[0], v[1]);
+        case 3: return zqFileSetFloatX3(h, e, ZQM_VALUE, v[0], v[1], v[2]);
+        case 4: return zqFileSetFloatX4(h, e, ZQM_VALUE, v[0], v[1], v[2], v[3]);
         default: return 0;
         }
     };
@@ -247,7 +247,7 @@ int ZQR_AsciiImport::ReadVectorList(ZQR_HANDLE* h, int32_t itemType, int32_t cou
         for (int32_t e = 0; e < count; ++e) {
             int32_t id = 0;
             if (!TakeI32(tag) || tag != plan.rows[1].tag || !TakeI32(id)) return Fail(h, detail, 1010);
-            if (const int rc = zqSetValueSint32(h, e, idMember, id)) return Fail(h, detail, rc);
+            if (const int rc = zqFileSetSint32(h, e, idMember, id)) return Fail(h, detail, rc);
             if (floats == 0) continue;
             int32_t n = 0;
             float v[4];
@@ -269,7 +269,7 @@ int ZQR_AsciiImport::ReadVectorList(ZQR_HANDLE* h, int32_t itemType, int32_t cou
         uint32_t bits = 0;
         if (const int rc = ReadKey(line_, name ? name : "", false, false, &frame, &bits, nullptr, 0, v, floats))
             return Fail(h, detail, rc);
-        if (const int rc = zqSetValueSint32(h, e, idMember, ElementId(bits)))
+        if (const int rc = zqFileSetSint32(h, e, idMember, ElementId(bits)))
             return Fail(h, detail, rc);
         if (const int rc = setFloats(e, v)) return Fail(h, detail, rc);
     }

@@ -290,7 +290,7 @@ int ZQR_AsciiImport::ReadSIIKChains(ZQR_HANDLE* h, int32_t count) {
             if (Binary()) return Fail(h, kDetailChain, 1002);
             continue;  // an unreadable line gives no element
         }
-        if (const int rc = zqSetValueSint32(h, e, ZQM_NODE, words[0])) return Fail(h, kDetailChain, rc);
+        if (const int rc = zqFileSetSint32(h, e, ZQM_NODE, words[0])) return Fail(h, kDetailChain, rc);
         ++e;
     }
 }

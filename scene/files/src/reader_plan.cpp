@@ -1,7 +1,9 @@
 #include "reader_plan.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
+#include <utility>
 #include <string_view>
 
 namespace {
@@ -201,6 +203,20 @@ ZqBlockPlan MakePlan(int32_t itemType) {
     plan.keywordLength.resize(static_cast<size_t>(plan.rowCount));
     plan.plan.resize(static_cast<size_t>(plan.rowCount));
     for (int32_t r = 0; r < plan.rowCount; ++r) plan.keywordLength[static_cast<size_t>(r)] = KeywordLength(plan.rows[r]);
+    int32_t longest = 0;
+    for (const int32_t k : plan.keywordLength) longest = std::max(longest, k);
+    plan.firstOfLength.assign(static_cast<size_t>(longest) + 1, -1);
+    plan.nextOfLength.assign(static_cast<size_t>(plan.rowCount), -1);
+    plan.keywordsPlain = true;
+    for (int32_t r = 0; r < plan.rowCount; ++r)
+        if (std::memchr(plan.rows[r].keyword, '(', static_cast<size_t>(plan.keywordLength[static_cast<size_t>(r)])))
+            plan.keywordsPlain = false;
+    // Chains in table order, so the first row of a length is found first.
+    for (int32_t r = plan.rowCount - 1; r >= 0; --r) {
+        const auto k = static_cast<size_t>(plan.keywordLength[static_cast<size_t>(r)]);
+        plan.nextOfLength[static_cast<size_t>(r)] = plan.firstOfLength[k];
+        plan.firstOfLength[k] = static_cast<int8_t>(r);
+    }
     for (const Capture& c : kCaptures) {
         if (c.itemType != itemType) continue;
         const int r = FindRow(plan, c.keyword);
@@ -226,7 +242,13 @@ ZqBlockPlan MakePlan(int32_t itemType) {
 
 ZqBlockPlan& zqFilePlan(int32_t itemType) {
     static std::map<int32_t, ZqBlockPlan> plans;
+    // Asked once per list: a small cache in front of the map (its entries
+    // never move).
+    static std::pair<int32_t, ZqBlockPlan*> recent[16] = {};
+    auto& slot = recent[(static_cast<uint32_t>(itemType) >> 12 ^ static_cast<uint32_t>(itemType)) & 15];
+    if (slot.second && slot.first == itemType) return *slot.second;
     auto it = plans.find(itemType);
     if (it == plans.end()) it = plans.emplace(itemType, MakePlan(itemType)).first;
+    slot = {itemType, &it->second};
     return it->second;
 }

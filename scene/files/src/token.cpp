@@ -1,13 +1,16 @@
 #include "token.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 namespace {
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+constexpr ZqDelims kSpace(" \t\n\v\f\r");  // isspace in the C locale
+bool IsSpace(char c) { return kSpace.Has(c); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 int HexDigit(char c) {
@@ -26,6 +29,28 @@ bool SkipSign(std::string_view text, size_t& i) {
         ++i;
     }
     return negative;
+}
+
+// The digits as an integer divided by a power of ten, both exact in a
+// double: the quotient is the double nearest the text. Rounding that double
+// to a float gives the float nearest the text unless the double lies exactly
+// halfway between two floats (then the text may lie on either side, and
+// from_chars decides). False when the shortcut does not apply.
+bool FastDecimal(const char* p, size_t intDigits, size_t fracDigits, float* out) {
+    static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (intDigits + fracDigits > 19 || fracDigits >= std::size(kPow10)) return false;
+    uint64_t m = 0;
+    for (size_t k = 0; k < intDigits; ++k) m = m * 10 + static_cast<uint64_t>(p[k] - '0');
+    for (size_t k = 0; k < fracDigits; ++k) m = m * 10 + static_cast<uint64_t>(p[intDigits + 1 + k] - '0');
+    if (m > (uint64_t(1) << 53)) return false;
+    const double d = static_cast<double>(m) / kPow10[fracDigits];
+    // In the float's normal range the double keeps 29 bits more; a pattern
+    // of 1 and 28 zeros there is a float midpoint.
+    if ((std::bit_cast<uint64_t>(d) & 0x1FFFFFFFu) == 0x10000000u) return false;
+    *out = static_cast<float>(d);
+    return true;
 }
 
 }  // namespace
@@ -47,6 +72,8 @@ float zqFileParseFloat(std::string_view text) {
         }
     }
     if (intDigits + fracDigits == 0) return negative ? -0.0f : 0.0f;
+    if (float fast = 0.0f; FastDecimal(text.data() + i, intDigits, fracDigits, &fast))
+        return negative ? -fast : fast;
     float value = 0.0f;
     const auto r = std::from_chars(text.data() + i, text.data() + end, value, std::chars_format::fixed);
     if (r.ec == std::errc::result_out_of_range) {
@@ -94,14 +121,4 @@ uint32_t zqFileParseHex(std::string_view text) {
     if (value > 0xFFFFFFFFull) return 0xFFFFFFFFu;
     const auto v = static_cast<uint32_t>(value);
     return negative ? 0u - v : v;
-}
-
-bool ZqTokenizer::Next(std::string_view delims, std::string_view& token) {
-    while (pos_ < text_.size() && delims.find(text_[pos_]) != std::string_view::npos) ++pos_;
-    if (pos_ >= text_.size()) return false;
-    const size_t start = pos_;
-    while (pos_ < text_.size() && delims.find(text_[pos_]) == std::string_view::npos) ++pos_;
-    token = text_.substr(start, pos_ - start);
-    if (pos_ < text_.size()) ++pos_;  // the delimiter that ended the token
-    return true;
 }

@@ -22,12 +22,44 @@ int32_t zqFileParseDecimal(std::string_view text);
 // hexadecimal image; saturates to 0xFFFFFFFF; a minus sign negates.
 uint32_t zqFileParseHex(std::string_view text);
 
+// A set of delimiter characters, tested with one table lookup per
+// character (the tokenizer runs over every byte of a text file).
+class ZqDelims {
+public:
+    constexpr explicit ZqDelims(std::string_view chars) {
+        for (const char c : chars) in_[static_cast<unsigned char>(c)] = true;
+    }
+    constexpr bool Has(char c) const { return in_[static_cast<unsigned char>(c)]; }
+
+private:
+    bool in_[256] = {};
+};
+
 class ZqTokenizer {
 public:
-    explicit ZqTokenizer(std::string_view text) : text_(text) {}
+    explicit ZqTokenizer(std::string_view text, size_t pos = 0) : text_(text), pos_(pos) {}
 
     // Next token ended by any of `delims`; false when none is left.
-    bool Next(std::string_view delims, std::string_view& token);
+    bool Next(const ZqDelims& delims, std::string_view& token) {
+        const size_t n = text_.size();
+        size_t pos = pos_;
+        while (pos < n && delims.Has(text_[pos])) ++pos;
+        if (pos >= n) {
+            pos_ = pos;
+            return false;
+        }
+        const size_t start = pos;
+        while (pos < n && !delims.Has(text_[pos])) ++pos;
+        token = text_.substr(start, pos - start);
+        pos_ = pos < n ? pos + 1 : pos;  // the delimiter that ended the token
+        return true;
+    }
+    bool Next(std::string_view delims, std::string_view& token) { return Next(ZqDelims(delims), token); }
+    // Skips delimiters; false when nothing else is left (Next would fail).
+    bool Skip(const ZqDelims& delims) {
+        while (pos_ < text_.size() && delims.Has(text_[pos_])) ++pos_;
+        return pos_ < text_.size();
+    }
     // What is left after the last consumed delimiter.
     std::string_view Rest() const { return text_.substr(pos_); }
 

@@ -1,0 +1,81 @@
+// Member setters resolved once per item type (bulk_access.h).
+#include "bulk_access.h"
+
+#include "schema.h"
+
+using namespace ZQR_CORE;
+
+namespace {
+
+// The value types each typed setter of capi_members.cpp writes; any other
+// value type it refuses (with its own code and report), so those calls keep
+// going through it.
+bool Writes(int32_t function, int32_t valueType) {
+    switch (function) {
+    case ZQ_SET_VALUE: return true;
+    case ZQ_SET_SINT32: return valueType == 5 || valueType == 13;
+    case ZQ_SET_SINT32X: return valueType == 5 || valueType == 13 || valueType == 15 || valueType == 16;
+    case ZQ_SET_FLOAT: return valueType == 17;
+    case ZQ_SET_FLOATX:
+        return (valueType >= 17 && valueType <= 20) || (valueType >= 32 && valueType <= 34);
+    case ZQ_SET_FLOATX2: return valueType == 32;
+    case ZQ_SET_FLOATX3: return valueType == 19 || valueType == 33;
+    case ZQ_SET_FLOATX4: return valueType == 20 || valueType == 34;
+    case ZQ_SET_BOOL: return valueType == 21;
+    case ZQ_SET_HANDLE: return valueType == ZQR_VALUE_LINK1;
+    case ZQ_SET_UINT32: return valueType == 9;
+    default: return false;
+    }
+}
+
+int CallFunction(const ZQR_MEMBER_SETTER& s, ZQR_HANDLE* h, int32_t index, void* value) {
+    const uint32_t m = s.member;
+    auto* ints = static_cast<int32_t*>(value);
+    auto* floats = static_cast<float*>(value);
+    switch (s.function) {
+    case ZQ_SET_SINT32: return zqSetValueSint32(h, index, m, ints[0]);
+    case ZQ_SET_SINT32X: return zqSetValueSint32Array(h, index, m, ints);
+    case ZQ_SET_FLOAT: return zqSetValueFloat(h, index, m, floats[0]);
+    case ZQ_SET_FLOATX: return zqSetFloatX(h, index, m, floats);
+    case ZQ_SET_FLOATX2: return zqSetValueFloatX2(h, index, m, floats[0], floats[1]);
+    case ZQ_SET_FLOATX3: return zqSetValueFloatX3(h, index, m, floats[0], floats[1], floats[2]);
+    case ZQ_SET_FLOATX4: return zqSetValueFloatX4(h, index, m, floats[0], floats[1], floats[2], floats[3]);
+    case ZQ_SET_BOOL: return zqSetValueBool(h, index, m, ints[0]);
+    case ZQ_SET_HANDLE: return zqSetHandle(h, index, m, static_cast<const ZQR_HANDLE*>(value));
+    case ZQ_SET_UINT32: return zqSetValueUint32(h, index, m, static_cast<uint32_t*>(value)[0]);
+    default: return zqSetValue(h, index, m, value);
+    }
+}
+
+}  // namespace
+
+extern "C" {
+
+void zqResolveMemberSetter(int32_t itemType, uint32_t member, int32_t function, ZQR_MEMBER_SETTER* setter) {
+    if (!setter) return;
+    *setter = {nullptr, nullptr, itemType, member, function};
+    const zqItemTypeRow* type = itemType > 0 ? FindItemType(itemType) : nullptr;
+    if (!type) return;
+    size_t n = 0;
+    const zqMemberDescriptor* const* rows = FindMemberRows(*type, member, &n);
+    // As zqAccessMember chooses: the first row decides.
+    if (!rows || n == 0) return;
+    const zqMemberDescriptor& row = *rows[0];
+    if (!Writes(function, row.valueType) || !row.set || row.setKind == kNoAccess) return;
+    setter->row = &row;
+    setter->type = type;
+}
+
+int zqSetResolvedMember(const ZQR_MEMBER_SETTER* setter, ZQR_HANDLE* handle, int32_t index, void* value) {
+    const auto* row = static_cast<const zqMemberDescriptor*>(setter->row);
+    Ref* object = handle ? ObjectOf(handle) : nullptr;
+    if (!row || !object || !value || index < 0 || object->GetType() != setter->itemType)
+        return CallFunction(*setter, handle, index, value);
+    const auto* type = static_cast<const zqItemTypeRow*>(setter->type);
+    Ref* element = type->kind == kListItem ? static_cast<List*>(object)->ElementAt(index) : object;
+    if (!element) return CallFunction(*setter, handle, index, value);
+    void* target = row->setKind == kFieldAccess && row->field ? row->field(element) : element;
+    return row->set(target, index, setter->member, value);
+}
+
+}  // extern "C"

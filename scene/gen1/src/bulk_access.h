@@ -1,0 +1,51 @@
+/* Member setters resolved once for an item type, for readers that fill many
+ * elements of one type: the member rows are looked up at resolution instead
+ * of on every call. Results, stored values and error reports are those of
+ * the C function the setter stands for; whatever the direct path cannot
+ * take (refused value types, bad handles, indices past the list) goes
+ * through that function. Internal to the scene library and its file reader. */
+#ifndef ZQR_BULK_ACCESS_H
+#define ZQR_BULK_ACCESS_H
+
+#include <stdint.h>
+
+#include "zqr.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* The C function a setter stands for, and what its value points to. */
+typedef enum zqSetterFunction {
+    ZQ_SET_VALUE = 0,      /* zqSetValue, zqSetString: any member */
+    ZQ_SET_SINT32 = 1,     /* zqSetValueSint32: one int32 */
+    ZQ_SET_SINT32X = 2,    /* zqSetValueSint32Array: int32 array */
+    ZQ_SET_FLOAT = 3,      /* zqSetValueFloat: one float */
+    ZQ_SET_FLOATX = 4,     /* zqSetValueFloatArray, zqSetFloatX: float array */
+    ZQ_SET_FLOATX2 = 5,    /* zqSetValueFloatX2: two floats */
+    ZQ_SET_FLOATX3 = 6,    /* zqSetValueFloatX3: three floats */
+    ZQ_SET_FLOATX4 = 7,    /* zqSetValueFloatX4: four floats */
+    ZQ_SET_BOOL = 8,       /* zqSetValueBool: one int32 */
+    ZQ_SET_HANDLE = 9,     /* zqSetHandle: one ZQR_HANDLE */
+    ZQ_SET_UINT32 = 10     /* zqSetValueUint32: one uint32 */
+} zqSetterFunction;
+
+typedef struct ZQR_MEMBER_SETTER {
+    const void* row;       /* the member row; null: every call takes the C function */
+    const void* type;      /* the item type's row */
+    int32_t itemType;
+    uint32_t member;
+    int32_t function;      /* zqSetterFunction */
+} ZQR_MEMBER_SETTER;
+
+/* Resolves `member` of items of `itemType` for `function`. */
+void zqResolveMemberSetter(int32_t itemType, uint32_t member, int32_t function, ZQR_MEMBER_SETTER* setter);
+
+/* Sets element `index` of `handle` as the setter's C function would. */
+int zqSetResolvedMember(const ZQR_MEMBER_SETTER* setter, ZQR_HANDLE* handle, int32_t index, void* value);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
