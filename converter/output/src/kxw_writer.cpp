@@ -545,8 +545,13 @@ int PrintChain(KXWriter* chain, const char* binaryFormat, const char* textFormat
   if (!chain) return -1;
   try {
     if (binaryFormat && !BinaryArgumentsMatch(binaryFormat, args)) return -1;
+    // The text is only formatted for a chain that prints it.
+    bool printsText = false;
+    for (KXWriter* w = chain; w && !printsText; w = w->next.get()) printsText = w->IsText();
     std::string text;
-    if (textFormat && kxwFormatText(textFormat, args, text) < 0) return -1;
+    if (textFormat) {
+      if (printsText ? kxwFormatText(textFormat, args, text) < 0 : !kxwCheckTextArgs(textFormat, args)) return -1;
+    }
     int total = 0;
     for (KXWriter* w = chain; w; w = w->next.get()) {
       if (w->IsText()) {
