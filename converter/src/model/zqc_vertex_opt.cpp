@@ -23,11 +23,40 @@
 
 namespace {
 
-// Sort key of the first component; NaN goes last so the order stays strict.
-bool FirstComponentLess(float a, float b) {
-    if (std::isnan(a)) return false;
-    if (std::isnan(b)) return true;
-    return a < b;
+// A float as an unsigned key in the order of `<`: both zeros
+// share a key, and every NaN comes last on one key so the order stays strict.
+uint32_t FloatKey(float value) {
+    if (std::isnan(value)) return UINT32_MAX;
+    if (value == 0.0f) value = 0.0f;
+    uint32_t bits;
+    std::memcpy(&bits, &value, 4);
+    return bits & 0x80000000u ? ~bits : bits | 0x80000000u;
+}
+
+// Element indices in ascending order of their first component, equal ones in
+// index order: a stable radix sort, as the order is one of the linear parts.
+std::vector<int32_t> OrderByFirstComponent(const float* base, int32_t width, int32_t count) {
+    const auto n = static_cast<size_t>(count);
+    std::vector<uint32_t> keys(n), keysOut(n);
+    std::vector<int32_t> order(n), orderOut(n);
+    for (size_t i = 0; i < n; ++i) {
+        keys[i] = FloatKey(base[i * size_t(width)]);
+        order[i] = static_cast<int32_t>(i);
+    }
+    for (int shift = 0; shift < 32; shift += 8) {
+        size_t counts[257] = {};
+        for (uint32_t k : keys) ++counts[((k >> shift) & 0xFF) + 1];
+        if (counts[((keys[0] >> shift) & 0xFF) + 1] == n) continue;  // one digit everywhere
+        for (int d = 0; d < 256; ++d) counts[d + 1] += counts[d];
+        for (size_t i = 0; i < n; ++i) {
+            const size_t at = counts[(keys[i] >> shift) & 0xFF]++;
+            keysOut[at] = keys[i];
+            orderOut[at] = order[i];
+        }
+        keys.swap(keysOut);
+        order.swap(orderOut);
+    }
+    return order;
 }
 
 // Cells are two epsilons wide, so everything within epsilon of a value lies
@@ -111,30 +140,33 @@ public:
     explicit CellTable(int32_t expected) {
         size_t size = 16;
         while (size < static_cast<size_t>(expected) * 2) size *= 2;
-        keys_.assign(size, 0);
-        heads_.assign(size, -1);
+        slots_.assign(size, Slot{0, -1});
         mask_ = size - 1;
     }
-    int32_t* Find(uint64_t key) {
-        for (size_t at = Slot(key);; at = (at + 1) & mask_) {
-            if (heads_[at] < 0) return nullptr;
-            if (keys_[at] == key) return &heads_[at];
+    const int32_t* Find(uint64_t key) const {
+        for (size_t at = Home(key);; at = (at + 1) & mask_) {
+            const Slot& s = slots_[at];
+            if (s.head < 0) return nullptr;
+            if (s.key == key) return &s.head;
         }
     }
     // The head of `key`'s chain, -1 when new; the slot then holds `value`.
     int32_t Exchange(uint64_t key, int32_t value) {
-        size_t at = Slot(key);
-        while (heads_[at] >= 0 && keys_[at] != key) at = (at + 1) & mask_;
-        const int32_t old = heads_[at];
-        keys_[at] = key;
-        heads_[at] = value;
+        size_t at = Home(key);
+        while (slots_[at].head >= 0 && slots_[at].key != key) at = (at + 1) & mask_;
+        const int32_t old = slots_[at].head;
+        slots_[at] = Slot{key, value};
         return old;
     }
 
 private:
-    size_t Slot(uint64_t key) const { return static_cast<size_t>(key ^ (key >> 29)) & mask_; }
-    std::vector<uint64_t> keys_;
-    std::vector<int32_t> heads_;
+    // Key and head side by side: a probe touches one cache line.
+    struct Slot {
+        uint64_t key;
+        int32_t head;
+    };
+    size_t Home(uint64_t key) const { return static_cast<size_t>(key ^ (key >> 29)) & mask_; }
+    std::vector<Slot> slots_;
     size_t mask_;
 };
 
@@ -144,12 +176,7 @@ int32_t zqcMergeVertexArrays(int32_t width, int32_t arrayCount, float* const* ar
                              int32_t* map, float epsilon) {
     if (count <= 0) return 0;
     try {
-        const float* base = arrays[0];
-        std::vector<int32_t> order(static_cast<size_t>(count));
-        std::iota(order.begin(), order.end(), 0);
-        std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
-            return FirstComponentLess(base[size_t(a) * width], base[size_t(b) * width]);
-        });
+        const std::vector<int32_t> order = OrderByFirstComponent(arrays[0], width, count);
 
         const int32_t dims = std::min<int32_t>(width, 3);
         const float epsilonSquared = epsilon * epsilon;
@@ -280,6 +307,40 @@ struct WeightRun {
     int32_t vertex, start, count;
 };
 
+// The run order of zqcMergeWeightSets (nodes, then count, then weights) on
+// keys held beside the runs. A stable sort under a strict order has one
+// result, so this gives the same order; weights that are NaN break the
+// strict order and runs longer than the key are left to the caller.
+bool SortShortRuns(std::vector<WeightRun>& runs, const KXC_WEIGHT* w) {
+    constexpr int32_t kMax = 4;
+    struct Keyed {
+        int64_t node[kMax];  // missing nodes sort before every node: a shorter run first
+        uint32_t weight[kMax];
+        WeightRun run;
+    };
+    std::vector<Keyed> keyed(runs.size());
+    for (size_t r = 0; r < runs.size(); ++r) {
+        const WeightRun& run = runs[r];
+        if (run.count > kMax) return false;
+        Keyed& k = keyed[r];
+        for (int32_t i = 0; i < kMax; ++i) {
+            k.node[i] = i < run.count ? w[run.start + i].node : INT64_MIN;
+            if (i < run.count && std::isnan(w[run.start + i].weight)) return false;
+            k.weight[i] = i < run.count ? FloatKey(w[run.start + i].weight) : 0;
+        }
+        k.run = run;
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        for (int32_t i = 0; i < kMax; ++i)
+            if (a.node[i] != b.node[i]) return a.node[i] < b.node[i];
+        for (int32_t i = 0; i < kMax; ++i)
+            if (a.weight[i] != b.weight[i]) return a.weight[i] < b.weight[i];
+        return false;
+    });
+    for (size_t r = 0; r < runs.size(); ++r) runs[r] = keyed[r].run;
+    return true;
+}
+
 }  // namespace
 
 int zqcMergeWeightSets(KXC_MESH* mesh, float epsilon) {
@@ -297,7 +358,7 @@ int zqcMergeWeightSets(KXC_MESH* mesh, float epsilon) {
             runs.push_back({i, start, n});
         }
         const KXC_WEIGHT* w = weights.items;
-        std::stable_sort(runs.begin(), runs.end(), [w](const WeightRun& a, const WeightRun& b) {
+        if (!SortShortRuns(runs, w)) std::stable_sort(runs.begin(), runs.end(), [w](const WeightRun& a, const WeightRun& b) {
             const int32_t n = std::min(a.count, b.count);
             for (int32_t k = 0; k < n; ++k)
                 if (w[a.start + k].node != w[b.start + k].node) return w[a.start + k].node < w[b.start + k].node;
@@ -358,6 +419,45 @@ void VertexKey(const KXC_POLYVERTEX& v, int32_t key[13]) {
     for (int32_t k = 0; k < 4; ++k) key[9 + k] = k < uvCount ? v.uv[k] : 0;
 }
 
+// Sorts like the comparison of whole keys when the words that vary fit one
+// 64-bit number in the same order: the comparator then answers every pair as
+// before, so the sort makes the same moves (ties included) on compact items.
+// False when they do not fit.
+bool OrderByPackedKeys(const std::vector<int32_t>& keys, size_t n, std::vector<int32_t>& order) {
+    if (n == 0) return false;
+    int32_t low[13], high[13];
+    for (int k = 0; k < 13; ++k) low[k] = high[k] = keys[size_t(k)];
+    for (size_t i = 1; i < n; ++i)
+        for (int k = 0; k < 13; ++k) {
+            const int32_t v = keys[i * 13 + size_t(k)];
+            low[k] = std::min(low[k], v);
+            high[k] = std::max(high[k], v);
+        }
+    int bits[13];
+    int total = 0;
+    for (int k = 0; k < 13; ++k) {
+        const uint64_t span = uint64_t(int64_t(high[k]) - int64_t(low[k]));
+        bits[k] = span == 0 ? 0 : 64 - __builtin_clzll(span);
+        total += bits[k];
+    }
+    if (total > 64) return false;
+    struct Item {
+        uint64_t key;
+        int32_t index;
+    };
+    std::vector<Item> items(n);
+    for (size_t i = 0; i < n; ++i) {
+        uint64_t packed = 0;
+        for (int k = 0; k < 13; ++k)
+            if (bits[k]) packed = packed << bits[k] | uint64_t(int64_t(keys[i * 13 + size_t(k)]) - int64_t(low[k]));
+        items[i] = {packed, static_cast<int32_t>(i)};
+    }
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.key < b.key; });
+    order.resize(n);
+    for (size_t i = 0; i < n; ++i) order[i] = items[i].index;
+    return true;
+}
+
 }  // namespace
 
 int zqcOptimizeVertexList(KXC_MESH* mesh, int32_t* vertexMap, const KXRConvertOptions* options) {
@@ -402,12 +502,16 @@ int zqcOptimizeVertexList(KXC_MESH* mesh, int32_t* vertexMap, const KXRConvertOp
         const auto n = static_cast<size_t>(vertices.count);
         std::vector<int32_t> keys(n * 13);
         for (size_t i = 0; i < n; ++i) VertexKey(vertices[int32_t(i)], &keys[i * 13]);
-        std::vector<int32_t> order(n);
-        std::iota(order.begin(), order.end(), 0);
+        std::vector<int32_t> order;
+        if (!OrderByPackedKeys(keys, n, order)) {
+            order.resize(n);
+            std::iota(order.begin(), order.end(), 0);
+            auto keyOf = [&](int32_t i) { return &keys[size_t(i) * 13]; };
+            std::sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
+                return std::lexicographical_compare(keyOf(a), keyOf(a) + 13, keyOf(b), keyOf(b) + 13);
+            });
+        }
         auto keyOf = [&](int32_t i) { return &keys[size_t(i) * 13]; };
-        std::sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
-            return std::lexicographical_compare(keyOf(a), keyOf(a) + 13, keyOf(b), keyOf(b) + 13);
-        });
         std::vector<KXC_POLYVERTEX> kept;
         kept.reserve(n);
         for (size_t s = 0; s < n; ++s) {
