@@ -194,10 +194,13 @@ int Format(const char* format, const KXWArgs& args, std::string* out) {
       ++p;
       continue;
     }
+    // The directive for snprintf is only spelled out when it is needed: the
+    // text as written, with the numbers taken for '*' put in.
+    const char* const directiveStart = p - 1;
+    int starWidth = 0, starPrecision = 0;
+    bool hasStarWidth = false, hasStarPrecision = false;
     Spec spec;
-    std::string directive = "%";
     for (; *p && std::strchr("-+ #0'", *p); ++p) {
-      directive += *p;
       switch (*p) {
         case '-': spec.minus = true; break;
         case '+': spec.plus = true; break;
@@ -211,16 +214,14 @@ int Format(const char* format, const KXWArgs& args, std::string* out) {
       const KXWArg* a = take();
       if (!a || !a->IsInteger()) return fail();
       const int width = static_cast<int>(a->AsInt());
-      directive += std::to_string(width);
+      hasStarWidth = true;
+      starWidth = width;
       // A negative width left-aligns; snprintf handles that case.
       spec.width = width < 0 ? kDirectLimit + 1 : Clip(width);
       ++p;
     } else if (IsDigit(*p)) {
       int64_t width = 0;
-      for (; IsDigit(*p); ++p) {
-        directive += *p;
-        width = width > kDirectLimit ? width : width * 10 + (*p - '0');
-      }
+      for (; IsDigit(*p); ++p) width = width > kDirectLimit ? width : width * 10 + (*p - '0');
       spec.width = Clip(width);
     }
     if (*p == '.') {
@@ -229,36 +230,46 @@ int Format(const char* format, const KXWArgs& args, std::string* out) {
         const KXWArg* a = take();
         if (!a || !a->IsInteger()) return fail();
         int prec = static_cast<int>(a->AsInt());
+        hasStarPrecision = true;
+        starPrecision = prec;
         // A negative precision counts as none.
-        if (prec >= 0) {
-          directive += "." + std::to_string(prec);
-          spec.precision = Clip(prec);
-        }
+        if (prec >= 0) spec.precision = Clip(prec);
         ++p;
       } else {
-        directive += '.';
         int64_t prec = 0;
-        for (; IsDigit(*p); ++p) {
-          directive += *p;
-          prec = prec > kDirectLimit ? prec : prec * 10 + (*p - '0');
-        }
+        for (; IsDigit(*p); ++p) prec = prec > kDirectLimit ? prec : prec * 10 + (*p - '0');
         spec.precision = Clip(prec);
       }
     }
     Length len = Length::None;
-    if (p[0] == 'h' && p[1] == 'h') len = Length::HH, p += 2, directive += "hh";
-    else if (p[0] == 'l' && p[1] == 'l') len = Length::LL, p += 2, directive += "ll";
-    else if (*p == 'h') len = Length::H, ++p, directive += 'h';
-    else if (*p == 'l') len = Length::L, ++p, directive += 'l';
-    else if (*p == 'j') len = Length::J, ++p, directive += 'j';
-    else if (*p == 'z') len = Length::Z, ++p, directive += 'z';
-    else if (*p == 't') len = Length::T, ++p, directive += 't';
-    else if (*p == 'L') len = Length::BigL, ++p, directive += 'L';
+    if (p[0] == 'h' && p[1] == 'h') len = Length::HH, p += 2;
+    else if (p[0] == 'l' && p[1] == 'l') len = Length::LL, p += 2;
+    else if (*p == 'h') len = Length::H, ++p;
+    else if (*p == 'l') len = Length::L, ++p;
+    else if (*p == 'j') len = Length::J, ++p;
+    else if (*p == 'z') len = Length::Z, ++p;
+    else if (*p == 't') len = Length::T, ++p;
+    else if (*p == 'L') len = Length::BigL, ++p;
 
     char conv = *p;
     if (!conv) return fail();
     ++p;
-    directive += conv;
+    auto spell = [&]() {
+      std::string directive;
+      if (!hasStarWidth && !hasStarPrecision) return std::string(directiveStart, p);
+      for (const char* d = directiveStart; d < p; ++d) {
+        if (*d != '*') {
+          directive += *d;
+        } else if (d[-1] != '.') {
+          directive += std::to_string(starWidth);
+        } else if (starPrecision >= 0) {
+          directive += std::to_string(starPrecision);
+        } else {
+          directive.pop_back();  // a negative precision counts as none: no '.' either
+        }
+      }
+      return directive;
+    };
     const KXWArg* a = take();
     if (!a) return fail();
     // Checking alone needs snprintf only where it could refuse: sizes past
@@ -271,7 +282,7 @@ int Format(const char* format, const KXWArgs& args, std::string* out) {
       case 'i':
         ok = a->IsInteger() && len != Length::BigL &&
              (check || DirectInteger(text, spec, conv, len, a->AsInt()) ||
-              AppendSigned(text, directive, len, a->AsInt()));
+              AppendSigned(text, spell(), len, a->AsInt()));
         break;
       case 'u':
       case 'o':
@@ -279,19 +290,19 @@ int Format(const char* format, const KXWArgs& args, std::string* out) {
       case 'X':
         ok = a->IsInteger() && len != Length::BigL &&
              (check || (conv != 'o' && DirectInteger(text, spec, conv, len, a->AsInt())) ||
-              AppendUnsigned(text, directive, len, a->AsInt()));
+              AppendUnsigned(text, spell(), len, a->AsInt()));
         break;
       case 'c':
         ok = a->IsInteger() && len == Length::None &&
-             (check || Append(text, directive, static_cast<int>(a->AsInt())));
+             (check || Append(text, spell(), static_cast<int>(a->AsInt())));
         break;
       case 'e': case 'E': case 'f': case 'F': case 'g': case 'G': case 'a': case 'A':
         if (a->kind() != KXWArg::Kind::Double) break;
         if (len == Length::BigL) {
-          ok = check || Append(text, directive, static_cast<long double>(a->AsDouble()));
+          ok = check || Append(text, spell(), static_cast<long double>(a->AsDouble()));
         } else if (len == Length::None || len == Length::L) {
           ok = check || ((conv == 'f' || conv == 'F') && DirectFixed(text, spec, a->AsDouble())) ||
-               Append(text, directive, a->AsDouble());
+               Append(text, spell(), a->AsDouble());
         }
         break;
       case 's':
@@ -299,7 +310,7 @@ int Format(const char* format, const KXWArgs& args, std::string* out) {
           ok = check || DirectString(text, spec, a->AsString());
           if (!ok) {
             std::string s(a->AsString());
-            ok = Append(text, directive, s.c_str());
+            ok = Append(text, spell(), s.c_str());
           }
         }
         break;

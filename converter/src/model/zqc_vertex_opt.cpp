@@ -15,6 +15,7 @@
 #include <cstring>
 #include <new>
 #include <numeric>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -142,8 +143,14 @@ public:
         while (size < static_cast<size_t>(expected) * 2) size *= 2;
         slots_.assign(size, Slot{0, -1});
         mask_ = size - 1;
+        used_.assign(size / 16, 0);  // four bits per slot
+        usedMask_ = size * 4 - 1;
     }
     const int32_t* Find(uint64_t key) const {
+        // Most neighbour cells are empty; a bit set small enough to stay in
+        // cache answers those without touching the slots.
+        const size_t bit = UsedBit(key);
+        if (!(used_[bit >> 6] >> (bit & 63) & 1)) return nullptr;
         for (size_t at = Home(key);; at = (at + 1) & mask_) {
             const Slot& s = slots_[at];
             if (s.head < 0) return nullptr;
@@ -156,6 +163,8 @@ public:
         while (slots_[at].head >= 0 && slots_[at].key != key) at = (at + 1) & mask_;
         const int32_t old = slots_[at].head;
         slots_[at] = Slot{key, value};
+        const size_t bit = UsedBit(key);
+        used_[bit >> 6] |= uint64_t{1} << (bit & 63);
         return old;
     }
 
@@ -166,8 +175,11 @@ private:
         int32_t head;
     };
     size_t Home(uint64_t key) const { return static_cast<size_t>(key ^ (key >> 29)) & mask_; }
+    size_t UsedBit(uint64_t key) const { return static_cast<size_t>(key >> 40 ^ key >> 17) & usedMask_; }
     std::vector<Slot> slots_;
     size_t mask_;
+    std::vector<uint64_t> used_;
+    size_t usedMask_;
 };
 
 }  // namespace
@@ -307,37 +319,59 @@ struct WeightRun {
     int32_t vertex, start, count;
 };
 
-// The run order of zqcMergeWeightSets (nodes, then count, then weights) on
-// keys held beside the runs. A stable sort under a strict order has one
-// result, so this gives the same order; weights that are NaN break the
-// strict order and runs longer than the key are left to the caller.
+// The run order of zqcMergeWeightSets (nodes, then count, then weights) with
+// equal runs kept in their order, as the stable sort gives it: runs are
+// grouped by key in one pass and only the distinct keys are sorted. NaN
+// weights break the strict order and runs longer than the key are left to
+// the caller.
 bool SortShortRuns(std::vector<WeightRun>& runs, const KXC_WEIGHT* w) {
     constexpr int32_t kMax = 4;
-    struct Keyed {
+    struct Key {
         int64_t node[kMax];  // missing nodes sort before every node: a shorter run first
         uint32_t weight[kMax];
-        WeightRun run;
+        bool operator==(const Key&) const = default;
+        bool operator<(const Key& b) const {
+            for (int32_t i = 0; i < kMax; ++i)
+                if (node[i] != b.node[i]) return node[i] < b.node[i];
+            for (int32_t i = 0; i < kMax; ++i)
+                if (weight[i] != b.weight[i]) return weight[i] < b.weight[i];
+            return false;
+        }
     };
-    std::vector<Keyed> keyed(runs.size());
+    struct KeyHash {
+        size_t operator()(const Key& k) const {
+            uint64_t h = 0;
+            for (int64_t n : k.node) h = (h ^ uint64_t(n)) * 0x9e3779b97f4a7c15ull;
+            for (uint32_t v : k.weight) h = (h ^ v) * 0xff51afd7ed558ccdull;
+            return size_t(h ^ (h >> 32));
+        }
+    };
+    std::vector<Key> keys;
+    std::unordered_map<Key, int32_t, KeyHash> groupOf;
+    std::vector<int32_t> group(runs.size());
     for (size_t r = 0; r < runs.size(); ++r) {
         const WeightRun& run = runs[r];
         if (run.count > kMax) return false;
-        Keyed& k = keyed[r];
+        Key k{};
         for (int32_t i = 0; i < kMax; ++i) {
             k.node[i] = i < run.count ? w[run.start + i].node : INT64_MIN;
             if (i < run.count && std::isnan(w[run.start + i].weight)) return false;
             k.weight[i] = i < run.count ? FloatKey(w[run.start + i].weight) : 0;
         }
-        k.run = run;
+        auto [it, added] = groupOf.try_emplace(k, static_cast<int32_t>(keys.size()));
+        if (added) keys.push_back(k);
+        group[r] = it->second;
     }
-    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-        for (int32_t i = 0; i < kMax; ++i)
-            if (a.node[i] != b.node[i]) return a.node[i] < b.node[i];
-        for (int32_t i = 0; i < kMax; ++i)
-            if (a.weight[i] != b.weight[i]) return a.weight[i] < b.weight[i];
-        return false;
-    });
-    for (size_t r = 0; r < runs.size(); ++r) runs[r] = keyed[r].run;
+    std::vector<int32_t> sorted(keys.size());
+    std::iota(sorted.begin(), sorted.end(), 0);
+    std::sort(sorted.begin(), sorted.end(), [&](int32_t a, int32_t b) { return keys[size_t(a)] < keys[size_t(b)]; });
+    std::vector<int32_t> rank(keys.size()), start(keys.size() + 1, 0);
+    for (size_t i = 0; i < sorted.size(); ++i) rank[size_t(sorted[i])] = static_cast<int32_t>(i);
+    for (int32_t g : group) ++start[size_t(rank[size_t(g)]) + 1];
+    for (size_t i = 0; i < keys.size(); ++i) start[i + 1] += start[i];
+    std::vector<WeightRun> ordered(runs.size());
+    for (size_t r = 0; r < runs.size(); ++r) ordered[size_t(start[size_t(rank[size_t(group[r])])]++)] = runs[r];
+    runs.swap(ordered);
     return true;
 }
 
@@ -420,10 +454,13 @@ void VertexKey(const KXC_POLYVERTEX& v, int32_t key[13]) {
 }
 
 // Sorts like the comparison of whole keys when the words that vary fit one
-// 64-bit number in the same order: the comparator then answers every pair as
-// before, so the sort makes the same moves (ties included) on compact items.
-// False when they do not fit.
-bool OrderByPackedKeys(const std::vector<int32_t>& keys, size_t n, std::vector<int32_t>& order) {
+// 64-bit number in the same order. Equal keys whose vertices are equal in
+// every field may come in any order, so a radix sort does; otherwise the
+// comparison sort runs on the compact items, where the comparator answers
+// every pair as before and so makes the same moves, ties included. False
+// when the words do not fit.
+bool OrderByPackedKeys(const std::vector<int32_t>& keys, size_t n, const KXC_POLYVERTEX* vertices,
+                       std::vector<int32_t>& order) {
     if (n == 0) return false;
     int32_t low[13], high[13];
     for (int k = 0; k < 13; ++k) low[k] = high[k] = keys[size_t(k)];
@@ -452,7 +489,21 @@ bool OrderByPackedKeys(const std::vector<int32_t>& keys, size_t n, std::vector<i
             if (bits[k]) packed = packed << bits[k] | uint64_t(int64_t(keys[i * 13 + size_t(k)]) - int64_t(low[k]));
         items[i] = {packed, static_cast<int32_t>(i)};
     }
-    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.key < b.key; });
+    static_assert(std::has_unique_object_representations_v<KXC_POLYVERTEX>, "compared with memcmp");
+    std::vector<Item> radix(items), spare(n);
+    for (int shift = 0; shift < total; shift += 8) {
+        size_t counts[257] = {};
+        for (const Item& it : radix) ++counts[((it.key >> shift) & 0xFF) + 1];
+        for (int d = 0; d < 256; ++d) counts[d + 1] += counts[d];
+        for (const Item& it : radix) spare[counts[(it.key >> shift) & 0xFF]++] = it;
+        radix.swap(spare);
+    }
+    bool tiesAlike = true;
+    for (size_t i = 1; i < n && tiesAlike; ++i)
+        tiesAlike = radix[i].key != radix[i - 1].key ||
+                    std::memcmp(&vertices[radix[i].index], &vertices[radix[i - 1].index], sizeof(KXC_POLYVERTEX)) == 0;
+    if (tiesAlike) items.swap(radix);
+    else std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.key < b.key; });
     order.resize(n);
     for (size_t i = 0; i < n; ++i) order[i] = items[i].index;
     return true;
@@ -503,7 +554,7 @@ int zqcOptimizeVertexList(KXC_MESH* mesh, int32_t* vertexMap, const KXRConvertOp
         std::vector<int32_t> keys(n * 13);
         for (size_t i = 0; i < n; ++i) VertexKey(vertices[int32_t(i)], &keys[i * 13]);
         std::vector<int32_t> order;
-        if (!OrderByPackedKeys(keys, n, order)) {
+        if (!OrderByPackedKeys(keys, n, vertices.items, order)) {
             order.resize(n);
             std::iota(order.begin(), order.end(), 0);
             auto keyOf = [&](int32_t i) { return &keys[size_t(i) * 13]; };
