@@ -157,6 +157,11 @@ public:
             if (s.key == key) return &s.head;
         }
     }
+    void Prefetch(uint64_t key) const {
+        __builtin_prefetch(&slots_[Home(key)]);
+        const size_t bit = UsedBit(key);
+        __builtin_prefetch(&used_[bit >> 6]);
+    }
     // The head of `key`'s chain, -1 when new; the slot then holds `value`.
     int32_t Exchange(uint64_t key, int32_t value) {
         size_t at = Home(key);
@@ -202,7 +207,22 @@ int32_t zqcMergeVertexArrays(int32_t width, int32_t arrayCount, float* const* ar
         chain.reserve(static_cast<size_t>(count));
         source.reserve(static_cast<size_t>(count));
 
-        for (int32_t j : order) {
+        // Each element's own cell is where it goes in; asking for that slot a
+        // few elements early hides most of the wait for memory.
+        constexpr size_t kAhead = 8;
+        auto cellKeyOf = [&](int32_t j) { return CellKey(grid + size_t(j) * width, dims, epsilon); };
+        std::vector<uint64_t> ownCell(merging ? std::min(order.size(), kAhead) : 0);
+        for (size_t s = 0; s < ownCell.size(); ++s) ownCell[s] = cellKeyOf(order[s]);
+        for (size_t s = 0; s < order.size(); ++s) {
+            const int32_t j = order[s];
+            uint64_t own = 0;
+            if (merging) {
+                own = ownCell[s % kAhead];
+                if (s + kAhead < order.size()) {
+                    ownCell[s % kAhead] = cellKeyOf(order[s + kAhead]);
+                    heads.Prefetch(ownCell[s % kAhead]);
+                }
+            }
             const float* e = grid + size_t(j) * width;
             int32_t found = -1;
             // An element with a value that is not finite matches nothing.
@@ -248,7 +268,7 @@ int32_t zqcMergeVertexArrays(int32_t width, int32_t arrayCount, float* const* ar
             map[j] = u;
             source.push_back(j);
             chain.push_back(-1);
-            if (finite) chain[u] = heads.Exchange(CellKey(e, dims, epsilon), u);
+            if (finite) chain[u] = heads.Exchange(own, u);
         }
 
         const auto unique = static_cast<int32_t>(source.size());
