@@ -182,10 +182,10 @@ int Format(const char* format, const KXWArgs& args, std::string* out) {
 
   for (const char* p = format; *p;) {
     if (*p != '%') {
-      const char* q = std::strchr(p, '%');
-      size_t n = q ? static_cast<size_t>(q - p) : std::strlen(p);
-      if (out) text.append(p, n);
-      p += n;
+      const char* q = p;
+      while (*q && *q != '%') ++q;  // runs are short: a call per run costs more
+      if (out) text.append(p, static_cast<size_t>(q - p));
+      p = q;
       continue;
     }
     ++p;
@@ -200,15 +200,14 @@ int Format(const char* format, const KXWArgs& args, std::string* out) {
     int starWidth = 0, starPrecision = 0;
     bool hasStarWidth = false, hasStarPrecision = false;
     Spec spec;
-    for (; *p && std::strchr("-+ #0'", *p); ++p) {
-      switch (*p) {
-        case '-': spec.minus = true; break;
-        case '+': spec.plus = true; break;
-        case ' ': spec.space = true; break;
-        case '#': spec.hash = true; break;
-        case '0': spec.zero = true; break;
-        default: spec.quote = true; break;
-      }
+    for (;; ++p) {
+      if (*p == '-') spec.minus = true;
+      else if (*p == '+') spec.plus = true;
+      else if (*p == ' ') spec.space = true;
+      else if (*p == '#') spec.hash = true;
+      else if (*p == '0') spec.zero = true;
+      else if (*p == '\'') spec.quote = true;
+      else break;
     }
     if (*p == '*') {
       const KXWArg* a = take();

@@ -177,11 +177,19 @@ struct ModelReader {
         bool uvWarned = false;
         ZQCReadState& state = zqcReadState();
         std::vector<int32_t> kept;
+        // Polygons come in runs of one cluster; the lookup walks every cluster.
+        int32_t lastCluster = 0, lastMaterial = -1;
+        bool looked = false;
         for (int32_t p = 0, polygonCount = ListCount(&polygons); p < polygonCount; ++p) {
             int32_t clusterId = -1, normalId = -1;
             zqcCheckSceneError(zqGetValueSint32(&polygons, p, ZQM_MATERIALCLUSTER, &clusterId),
                                "get material cluster id. model id %d", modelId);
-            int32_t materialIndex = zqcGetMaterialIndexByCluster(clusterId);
+            if (!looked || clusterId != lastCluster) {
+                lastCluster = clusterId;
+                lastMaterial = zqcGetMaterialIndexByCluster(clusterId);
+                looked = true;
+            }
+            int32_t materialIndex = lastMaterial;
             KXC_MATERIAL* material = zqcGetMaterial(materialIndex);
             ZQR_HANDLE corners{};
             if (!zqcCheckSceneError(zqGetHandle(&polygons, p, ZQM_POLYVTX, &corners),
