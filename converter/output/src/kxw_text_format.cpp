@@ -154,6 +154,15 @@ bool DirectFixed(std::string& out, const Spec& s, double v) {
   return true;
 }
 
+bool DirectChar(std::string& out, const Spec& s, int64_t v) {
+  if (s.width > kDirectLimit || s.precision >= 0 || s.plus || s.space || s.hash || s.zero || s.quote) return false;
+  const size_t pad = s.width > 1 ? static_cast<size_t>(s.width) - 1 : 0;
+  if (!s.minus) out.append(pad, ' ');
+  out += static_cast<char>(static_cast<unsigned char>(static_cast<int>(v)));
+  if (s.minus) out.append(pad, ' ');
+  return true;
+}
+
 bool DirectString(std::string& out, const Spec& s, std::string_view v) {
   if (s.width > kDirectLimit || s.precision > kDirectLimit || s.plus || s.space || s.hash || s.zero || s.quote)
     return false;
@@ -293,7 +302,7 @@ int Format(const char* format, const KXWArgs& args, std::string* out) {
         break;
       case 'c':
         ok = a->IsInteger() && len == Length::None &&
-             (check || Append(text, spell(), static_cast<int>(a->AsInt())));
+             (check || DirectChar(text, spec, a->AsInt()) || Append(text, spell(), static_cast<int>(a->AsInt())));
         break;
       case 'e': case 'E': case 'f': case 'F': case 'g': case 'G': case 'a': case 'A':
         if (a->kind() != KXWArg::Kind::Double) break;

@@ -355,6 +355,9 @@ TEST(KxwFormat, NumbersPrintAsTheCLibraryPrintsThem) {
   const char* stringFormats[] = {"%s|", "%-20.20s|", "% s|", "%5s|", "%-5s|", "%.2s|", "%.0s|"};
   for (const char* f : stringFormats)
     for (const char* v : {"", "ab", "a name longer than twenty"}) EXPECT_EQ(PrintedText(f, {v}), Snprintf(f, v)) << f;
+  for (const char* f : {"%c|", "%-3c|", "%3c|"})
+    for (int v : {int{'A'}, int{' '}, 0x7F, 0x1FF}) EXPECT_EQ(PrintedText(f, {v}), Snprintf(f, v)) << f << " " << v;
+
   // Star widths and precisions, negative ones included.
   EXPECT_EQ(PrintedText("%.*f|%*d|%0*.*f|", {-1, 1.5, -4, 7, 8, 2, -3.25}), "1.500000|7   |-0003.25|");
   const std::string withNul("ab\0cd", 5);
