@@ -510,20 +510,25 @@ bool OrderByPackedKeys(const std::vector<int32_t>& keys, size_t n, const KXC_POL
         items[i] = {packed, static_cast<int32_t>(i)};
     }
     static_assert(std::has_unique_object_representations_v<KXC_POLYVERTEX>, "compared with memcmp");
-    std::vector<Item> radix(items), spare(n);
+    std::vector<Item> spare(n);
     for (int shift = 0; shift < total; shift += 8) {
         size_t counts[257] = {};
-        for (const Item& it : radix) ++counts[((it.key >> shift) & 0xFF) + 1];
+        for (const Item& it : items) ++counts[((it.key >> shift) & 0xFF) + 1];
+        if (counts[((items[0].key >> shift) & 0xFF) + 1] == n) continue;  // one digit everywhere
         for (int d = 0; d < 256; ++d) counts[d + 1] += counts[d];
-        for (const Item& it : radix) spare[counts[(it.key >> shift) & 0xFF]++] = it;
-        radix.swap(spare);
+        for (const Item& it : items) spare[counts[(it.key >> shift) & 0xFF]++] = it;
+        items.swap(spare);
     }
     bool tiesAlike = true;
     for (size_t i = 1; i < n && tiesAlike; ++i)
-        tiesAlike = radix[i].key != radix[i - 1].key ||
-                    std::memcmp(&vertices[radix[i].index], &vertices[radix[i - 1].index], sizeof(KXC_POLYVERTEX)) == 0;
-    if (tiesAlike) items.swap(radix);
-    else std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.key < b.key; });
+        tiesAlike = items[i].key != items[i - 1].key ||
+                    std::memcmp(&vertices[items[i].index], &vertices[items[i - 1].index], sizeof(KXC_POLYVERTEX)) == 0;
+    if (!tiesAlike) {
+        // Back to index order for the comparison sort.
+        for (const Item& it : items) spare[size_t(it.index)] = it;
+        items.swap(spare);
+        std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.key < b.key; });
+    }
     order.resize(n);
     for (size_t i = 0; i < n; ++i) order[i] = items[i].index;
     return true;
