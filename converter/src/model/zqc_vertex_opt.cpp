@@ -625,6 +625,8 @@ int zqcOptimizeMeshModels(KXC_OBJECT* object, const KXRConvertOptions* options) 
             map.assign(static_cast<size_t>(std::max(oldCount, 0)), 0);
             if (int r = zqcOptimizeVertexList(&model.mesh, map.data(), options)) return r;
             RemapTriangles(&model.triangles, map.data(), oldCount);
+            // Corners merge to about a quarter; the rest is not needed again.
+            zqcShrinkArray(&model.mesh.polygonVertices);
         }
         return 0;
     } catch (const std::bad_alloc&) {
