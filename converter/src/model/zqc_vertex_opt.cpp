@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <numeric>
 #include <type_traits>
@@ -479,7 +480,7 @@ void VertexKey(const KXC_POLYVERTEX& v, int32_t key[13]) {
 // comparison sort runs on the compact items, where the comparator answers
 // every pair as before and so makes the same moves, ties included. False
 // when the words do not fit.
-bool OrderByPackedKeys(const std::vector<int32_t>& keys, size_t n, const KXC_POLYVERTEX* vertices,
+bool OrderByPackedKeys(const int32_t* keys, size_t n, const KXC_POLYVERTEX* vertices,
                        std::vector<int32_t>& order) {
     if (n == 0) return false;
     int32_t low[13], high[13];
@@ -576,10 +577,11 @@ int zqcOptimizeVertexList(KXC_MESH* mesh, int32_t* vertexMap, const KXRConvertOp
     if (vertices.count <= 0) return 0;
     try {
         const auto n = static_cast<size_t>(vertices.count);
-        std::vector<int32_t> keys(n * 13);
+        // Every word is written before it is read: no clearing first.
+        const std::unique_ptr<int32_t[]> keys(new int32_t[n * 13]);
         for (size_t i = 0; i < n; ++i) VertexKey(vertices[int32_t(i)], &keys[i * 13]);
         std::vector<int32_t> order;
-        if (!OrderByPackedKeys(keys, n, vertices.items, order)) {
+        if (!OrderByPackedKeys(keys.get(), n, vertices.items, order)) {
             order.resize(n);
             std::iota(order.begin(), order.end(), 0);
             auto keyOf = [&](int32_t i) { return &keys[size_t(i) * 13]; };
@@ -622,7 +624,8 @@ int zqcOptimizeMeshModels(KXC_OBJECT* object, const KXRConvertOptions* options) 
         for (int32_t m = 0; m < object->meshModels.count; ++m) {
             KXC_MESHMODEL& model = object->meshModels[m];
             const int32_t oldCount = model.mesh.polygonVertices.count;
-            map.assign(static_cast<size_t>(std::max(oldCount, 0)), 0);
+            // The list sets every entry of the map; it need not be cleared.
+            if (map.size() < static_cast<size_t>(std::max(oldCount, 0))) map.resize(static_cast<size_t>(oldCount));
             if (int r = zqcOptimizeVertexList(&model.mesh, map.data(), options)) return r;
             RemapTriangles(&model.triangles, map.data(), oldCount);
             // Corners merge to about a quarter; the rest is not needed again.
