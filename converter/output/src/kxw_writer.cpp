@@ -530,7 +530,9 @@ int PrintChain(KXWriter* chain, const char* binaryFormat, const char* textFormat
     // The text is only formatted for a chain that prints it.
     bool printsText = false;
     for (KXWriter* w = chain; w && !printsText; w = w->next.get()) printsText = w->IsText();
-    std::string text;
+    // One buffer for every call: most lines would otherwise cost an allocation.
+    thread_local std::string text;
+    text.clear();
     if (textFormat) {
       if (printsText ? kxwFormatText(textFormat, args, text) < 0 : !kxwCheckTextArgs(textFormat, args)) return -1;
     }
