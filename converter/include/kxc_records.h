@@ -87,6 +87,19 @@ T* zqcGrowArray(KXC_ARRAY<T>* a) {
     return &a->items[a->count++];
 }
 
+// Gives back the room past the last element (an array that only shrank
+// keeps it otherwise until it is freed); the array is unchanged when the
+// smaller block cannot be had.
+template <class T>
+void zqcShrinkArray(KXC_ARRAY<T>* a) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    if (!a->items || a->count <= 0 || a->count >= a->capacity) return;
+    auto* shrunk = static_cast<T*>(ZQC_REALLOC(a->items, sizeof(T) * static_cast<size_t>(a->count)));
+    if (!shrunk) return;
+    a->items = shrunk;
+    a->capacity = a->count;
+}
+
 // Intrusive doubly linked list; each member record has `prev` and `next`.
 template <class T>
 struct KXC_LIST {

@@ -1,5 +1,7 @@
 #include "kxw_text_format.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -9,6 +11,10 @@
 namespace {
 
 enum class Length { None, HH, H, L, LL, J, Z, T, BigL };
+
+// Widths and precisions up to this size are formatted here; larger ones go to
+// snprintf, which decides whether they fail.
+constexpr int kDirectLimit = 4096;
 
 template <class T>
 bool Append(std::string& out, const std::string& directive, T value) {
@@ -58,98 +64,274 @@ bool AppendUnsigned(std::string& out, const std::string& directive, Length len, 
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-}  // namespace
+// The value a signed conversion prints after the length modifier's cast.
+int64_t SignedValue(Length len, int64_t v) {
+  switch (len) {
+    case Length::None: return static_cast<int>(v);
+    case Length::HH: return static_cast<signed char>(v);
+    case Length::H: return static_cast<short>(v);
+    default: return v;
+  }
+}
 
-int kxwFormatText(const char* format, const KXWArgs& args, std::string& out) {
-  std::string text;
+uint64_t UnsignedValue(Length len, int64_t v) {
+  uint64_t u = static_cast<uint64_t>(v);
+  switch (len) {
+    case Length::None: return static_cast<unsigned>(u);
+    case Length::HH: return static_cast<unsigned char>(u);
+    case Length::H: return static_cast<unsigned short>(u);
+    default: return u;
+  }
+}
+
+// One directive as parsed; `width` and `precision` are -1 when absent, and
+// kDirectLimit + 1 when larger than the direct path handles.
+struct Spec {
+  bool minus = false, plus = false, space = false, hash = false, zero = false, quote = false;
+  int width = -1;
+  int precision = -1;
+};
+
+int Clip(int64_t v) { return v > kDirectLimit ? kDirectLimit + 1 : static_cast<int>(v); }
+
+// Sign or prefix, then the body, padded as printf pads numbers.
+void PadNumber(std::string& out, const Spec& s, std::string_view sign, std::string_view body) {
+  size_t length = sign.size() + body.size();
+  size_t pad = s.width > 0 && static_cast<size_t>(s.width) > length ? static_cast<size_t>(s.width) - length : 0;
+  if (s.minus) {
+    out.append(sign);
+    out.append(body);
+    out.append(pad, ' ');
+  } else if (s.zero) {
+    out.append(sign);
+    out.append(pad, '0');
+    out.append(body);
+  } else {
+    out.append(pad, ' ');
+    out.append(sign);
+    out.append(body);
+  }
+}
+
+// The direct paths cover the flags and forms the converter prints; false
+// leaves the directive to snprintf.
+bool DirectInteger(std::string& out, const Spec& s, char conv, Length len, int64_t raw) {
+  if (s.quote || s.hash || s.precision >= 0 || s.width > kDirectLimit) return false;
+  char digits[24];
+  std::string_view sign;
+  char* end;
+  if (conv == 'd' || conv == 'i') {
+    int64_t v = SignedValue(len, raw);
+    uint64_t magnitude = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+    end = std::to_chars(digits, digits + sizeof digits, magnitude).ptr;
+    sign = v < 0 ? "-" : s.plus ? "+" : s.space ? " " : "";
+  } else if (conv == 'u' || conv == 'x' || conv == 'X') {
+    end = std::to_chars(digits, digits + sizeof digits, UnsignedValue(len, raw), conv == 'u' ? 10 : 16).ptr;
+    if (conv == 'X')
+      for (char* c = digits; c != end; ++c)
+        if (*c >= 'a' && *c <= 'f') *c = static_cast<char>(*c - 'a' + 'A');
+  } else {
+    return false;
+  }
+  PadNumber(out, s, sign, std::string_view(digits, static_cast<size_t>(end - digits)));
+  return true;
+}
+
+bool DirectFixed(std::string& out, const Spec& s, double v) {
+  if (s.quote || s.width > kDirectLimit || s.precision > 60 || !std::isfinite(v)) return false;
+  const int precision = s.precision < 0 ? 6 : s.precision;
+  char text[400];  // 309 integer digits, the point and 60 decimals
+  auto [end, ec] = std::to_chars(text, text + sizeof text - 1, v, std::chars_format::fixed, precision);
+  if (ec != std::errc()) return false;
+  if (precision == 0 && s.hash) *end++ = '.';
+  std::string_view body(text, static_cast<size_t>(end - text));
+  std::string_view sign = s.plus ? "+" : s.space ? " " : "";
+  if (!body.empty() && body[0] == '-') {
+    sign = "-";
+    body.remove_prefix(1);
+  }
+  PadNumber(out, s, sign, body);
+  return true;
+}
+
+bool DirectChar(std::string& out, const Spec& s, int64_t v) {
+  if (s.width > kDirectLimit || s.precision >= 0 || s.plus || s.space || s.hash || s.zero || s.quote) return false;
+  const size_t pad = s.width > 1 ? static_cast<size_t>(s.width) - 1 : 0;
+  if (!s.minus) out.append(pad, ' ');
+  out += static_cast<char>(static_cast<unsigned char>(static_cast<int>(v)));
+  if (s.minus) out.append(pad, ' ');
+  return true;
+}
+
+bool DirectString(std::string& out, const Spec& s, std::string_view v) {
+  if (s.width > kDirectLimit || s.precision > kDirectLimit || s.plus || s.space || s.hash || s.zero || s.quote)
+    return false;
+  // %s stops at the first NUL, as the C string it was given would.
+  size_t nul = v.find('\0');
+  if (nul != std::string_view::npos) v = v.substr(0, nul);
+  if (s.precision >= 0 && v.size() > static_cast<size_t>(s.precision)) v = v.substr(0, static_cast<size_t>(s.precision));
+  size_t pad = s.width > 0 && static_cast<size_t>(s.width) > v.size() ? static_cast<size_t>(s.width) - v.size() : 0;
+  if (!s.minus) out.append(pad, ' ');
+  out.append(v);
+  if (s.minus) out.append(pad, ' ');
+  return true;
+}
+
+// Formats into `out`, or with a null `out` only checks the arguments.
+int Format(const char* format, const KXWArgs& args, std::string* out) {
+  std::string scratch;
+  std::string& text = out ? *out : scratch;
+  const size_t start = text.size();
   size_t next = 0;
   auto take = [&]() -> const KXWArg* { return next < args.size() ? &args[next++] : nullptr; };
+  auto fail = [&]() {
+    text.resize(start);
+    return -1;
+  };
 
   for (const char* p = format; *p;) {
     if (*p != '%') {
-      const char* q = std::strchr(p, '%');
-      size_t n = q ? static_cast<size_t>(q - p) : std::strlen(p);
-      text.append(p, n);
-      p += n;
+      const char* q = p;
+      while (*q && *q != '%') ++q;  // runs are short: a call per run costs more
+      if (out) text.append(p, static_cast<size_t>(q - p));
+      p = q;
       continue;
     }
     ++p;
     if (*p == '%') {
-      text += '%';
+      if (out) text += '%';
       ++p;
       continue;
     }
-    std::string directive = "%";
-    while (*p && std::strchr("-+ #0'", *p)) directive += *p++;
+    // The directive for snprintf is only spelled out when it is needed: the
+    // text as written, with the numbers taken for '*' put in.
+    const char* const directiveStart = p - 1;
+    int starWidth = 0, starPrecision = 0;
+    bool hasStarWidth = false, hasStarPrecision = false;
+    Spec spec;
+    for (;; ++p) {
+      if (*p == '-') spec.minus = true;
+      else if (*p == '+') spec.plus = true;
+      else if (*p == ' ') spec.space = true;
+      else if (*p == '#') spec.hash = true;
+      else if (*p == '0') spec.zero = true;
+      else if (*p == '\'') spec.quote = true;
+      else break;
+    }
     if (*p == '*') {
       const KXWArg* a = take();
-      if (!a || !a->IsInteger()) return -1;
-      directive += std::to_string(static_cast<int>(a->AsInt()));
+      if (!a || !a->IsInteger()) return fail();
+      const int width = static_cast<int>(a->AsInt());
+      hasStarWidth = true;
+      starWidth = width;
+      // A negative width left-aligns; snprintf handles that case.
+      spec.width = width < 0 ? kDirectLimit + 1 : Clip(width);
       ++p;
-    } else {
-      while (IsDigit(*p)) directive += *p++;
+    } else if (IsDigit(*p)) {
+      int64_t width = 0;
+      for (; IsDigit(*p); ++p) width = width > kDirectLimit ? width : width * 10 + (*p - '0');
+      spec.width = Clip(width);
     }
     if (*p == '.') {
       ++p;
       if (*p == '*') {
         const KXWArg* a = take();
-        if (!a || !a->IsInteger()) return -1;
+        if (!a || !a->IsInteger()) return fail();
         int prec = static_cast<int>(a->AsInt());
+        hasStarPrecision = true;
+        starPrecision = prec;
         // A negative precision counts as none.
-        if (prec >= 0) directive += "." + std::to_string(prec);
+        if (prec >= 0) spec.precision = Clip(prec);
         ++p;
       } else {
-        directive += '.';
-        while (IsDigit(*p)) directive += *p++;
+        int64_t prec = 0;
+        for (; IsDigit(*p); ++p) prec = prec > kDirectLimit ? prec : prec * 10 + (*p - '0');
+        spec.precision = Clip(prec);
       }
     }
     Length len = Length::None;
-    if (p[0] == 'h' && p[1] == 'h') len = Length::HH, p += 2, directive += "hh";
-    else if (p[0] == 'l' && p[1] == 'l') len = Length::LL, p += 2, directive += "ll";
-    else if (*p == 'h') len = Length::H, ++p, directive += 'h';
-    else if (*p == 'l') len = Length::L, ++p, directive += 'l';
-    else if (*p == 'j') len = Length::J, ++p, directive += 'j';
-    else if (*p == 'z') len = Length::Z, ++p, directive += 'z';
-    else if (*p == 't') len = Length::T, ++p, directive += 't';
-    else if (*p == 'L') len = Length::BigL, ++p, directive += 'L';
+    if (p[0] == 'h' && p[1] == 'h') len = Length::HH, p += 2;
+    else if (p[0] == 'l' && p[1] == 'l') len = Length::LL, p += 2;
+    else if (*p == 'h') len = Length::H, ++p;
+    else if (*p == 'l') len = Length::L, ++p;
+    else if (*p == 'j') len = Length::J, ++p;
+    else if (*p == 'z') len = Length::Z, ++p;
+    else if (*p == 't') len = Length::T, ++p;
+    else if (*p == 'L') len = Length::BigL, ++p;
 
     char conv = *p;
-    if (!conv) return -1;
+    if (!conv) return fail();
     ++p;
-    directive += conv;
+    auto spell = [&]() {
+      std::string directive;
+      if (!hasStarWidth && !hasStarPrecision) return std::string(directiveStart, p);
+      for (const char* d = directiveStart; d < p; ++d) {
+        if (*d != '*') {
+          directive += *d;
+        } else if (d[-1] != '.') {
+          directive += std::to_string(starWidth);
+        } else if (starPrecision >= 0) {
+          directive += std::to_string(starPrecision);
+        } else {
+          directive.pop_back();  // a negative precision counts as none: no '.' either
+        }
+      }
+      return directive;
+    };
     const KXWArg* a = take();
-    if (!a) return -1;
+    if (!a) return fail();
+    // Checking alone needs snprintf only where it could refuse: sizes past
+    // the direct limit.
+    const bool direct = spec.width <= kDirectLimit && spec.precision <= kDirectLimit;
+    const bool check = !out && direct;
     bool ok = false;
     switch (conv) {
       case 'd':
       case 'i':
-        ok = a->IsInteger() && AppendSigned(text, directive, len, a->AsInt());
+        ok = a->IsInteger() && len != Length::BigL &&
+             (check || DirectInteger(text, spec, conv, len, a->AsInt()) ||
+              AppendSigned(text, spell(), len, a->AsInt()));
         break;
       case 'u':
       case 'o':
       case 'x':
       case 'X':
-        ok = a->IsInteger() && AppendUnsigned(text, directive, len, a->AsInt());
+        ok = a->IsInteger() && len != Length::BigL &&
+             (check || (conv != 'o' && DirectInteger(text, spec, conv, len, a->AsInt())) ||
+              AppendUnsigned(text, spell(), len, a->AsInt()));
         break;
       case 'c':
-        ok = a->IsInteger() && len == Length::None && Append(text, directive, static_cast<int>(a->AsInt()));
+        ok = a->IsInteger() && len == Length::None &&
+             (check || DirectChar(text, spec, a->AsInt()) || Append(text, spell(), static_cast<int>(a->AsInt())));
         break;
       case 'e': case 'E': case 'f': case 'F': case 'g': case 'G': case 'a': case 'A':
         if (a->kind() != KXWArg::Kind::Double) break;
-        if (len == Length::BigL) ok = Append(text, directive, static_cast<long double>(a->AsDouble()));
-        else if (len == Length::None || len == Length::L) ok = Append(text, directive, a->AsDouble());
+        if (len == Length::BigL) {
+          ok = check || Append(text, spell(), static_cast<long double>(a->AsDouble()));
+        } else if (len == Length::None || len == Length::L) {
+          ok = check || ((conv == 'f' || conv == 'F') && DirectFixed(text, spec, a->AsDouble())) ||
+               Append(text, spell(), a->AsDouble());
+        }
         break;
       case 's':
         if (a->kind() == KXWArg::Kind::String && len == Length::None) {
-          std::string s(a->AsString());
-          ok = Append(text, directive, s.c_str());
+          ok = check || DirectString(text, spec, a->AsString());
+          if (!ok) {
+            std::string s(a->AsString());
+            ok = Append(text, spell(), s.c_str());
+          }
         }
         break;
       default:
         break;
     }
-    if (!ok) return -1;
+    if (!ok) return fail();
   }
-  out += text;
-  return static_cast<int>(text.size());
+  return static_cast<int>(text.size() - start);
 }
+
+}  // namespace
+
+int kxwFormatText(const char* format, const KXWArgs& args, std::string& out) { return Format(format, args, &out); }
+
+bool kxwCheckTextArgs(const char* format, const KXWArgs& args) { return Format(format, args, nullptr) >= 0; }

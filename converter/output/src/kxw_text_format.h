@@ -10,3 +10,5 @@
 // wrong kind, or is one this library does not print ('%n', '%p', wide
 // characters, positional arguments).
 int kxwFormatText(const char* format, const KXWArgs& args, std::string& out);
+// Whether kxwFormatText would succeed, without formatting.
+bool kxwCheckTextArgs(const char* format, const KXWArgs& args);

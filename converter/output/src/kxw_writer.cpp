@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -76,22 +75,12 @@ struct KXWriter {
   void WriteId(uint32_t id) { WriteU32(id, true); }
   void WriteSize(uint32_t v, int order) { WriteU32(v, order == KXW_SIZE_BIG_ENDIAN); }
 
-  __attribute__((format(printf, 2, 3))) void Dump(const char* format, ...) {
-    va_list ap;
-    va_start(ap, format);
-    char small[256];
-    va_list copy;
-    va_copy(copy, ap);
-    int n = std::vsnprintf(small, sizeof small, format, copy);
-    va_end(copy);
-    if (n >= 0 && static_cast<size_t>(n) < sizeof small) {
-      Write(small, static_cast<size_t>(n));
-    } else if (n >= 0) {
-      std::string big(static_cast<size_t>(n) + 1, '\0');
-      std::vsnprintf(big.data(), big.size(), format, ap);
-      Write(big.data(), static_cast<size_t>(n));
-    }
-    va_end(ap);
+  // Dump lines go through the writers' own formatter, as text output does.
+  template <class... T>
+  void Dump(const char* format, const T&... values) {
+    const KXWArg args[] = {KXWArg(values)...};
+    std::string text;
+    if (kxwFormatText(format, KXWArgs(std::span<const KXWArg>(args)), text) > 0) Write(text.data(), text.size());
   }
   void DumpChunkStart(uint32_t id) {
     Dump("[CHUNK '%c%c%c%c' START]\n", id >> 24 & 0xFF, id >> 16 & 0xFF, id >> 8 & 0xFF, id & 0xFF);
@@ -111,19 +100,12 @@ namespace {
 
 std::string DumpInfoBlock(const KXWriter& w, const uint32_t values[7]) {
   std::string s;
-  char line[128];
   uint32_t id = w.infoId;
-  std::snprintf(line, sizeof line, "[CHUNK '%c%c%c%c' START]\n", id >> 24 & 0xFF, id >> 16 & 0xFF,
-                id >> 8 & 0xFF, id & 0xFF);
-  s += line;
-  for (int i = 0; i < 7; ++i) {
-    std::snprintf(line, sizeof line, "%08x : %s (int %6d)\n", 4 + 4 * i, kDumpInfoLabels[i],
-                  static_cast<int>(values[i]));
-    s += line;
-  }
-  std::snprintf(line, sizeof line, "[CHUNK '%c%c%c%c' END (size=%d)]\n", id >> 24 & 0xFF, id >> 16 & 0xFF,
-                id >> 8 & 0xFF, id & 0xFF, 24);
-  s += line;
+  kxwFormatText("[CHUNK '%c%c%c%c' START]\n", {id >> 24 & 0xFF, id >> 16 & 0xFF, id >> 8 & 0xFF, id & 0xFF}, s);
+  for (int i = 0; i < 7; ++i)
+    kxwFormatText("%08x : %s (int %6d)\n", {4 + 4 * i, kDumpInfoLabels[i], static_cast<int>(values[i])}, s);
+  kxwFormatText("[CHUNK '%c%c%c%c' END (size=%d)]\n", {id >> 24 & 0xFF, id >> 16 & 0xFF, id >> 8 & 0xFF, id & 0xFF, 24},
+                s);
   return s;
 }
 
@@ -545,8 +527,15 @@ int PrintChain(KXWriter* chain, const char* binaryFormat, const char* textFormat
   if (!chain) return -1;
   try {
     if (binaryFormat && !BinaryArgumentsMatch(binaryFormat, args)) return -1;
-    std::string text;
-    if (textFormat && kxwFormatText(textFormat, args, text) < 0) return -1;
+    // The text is only formatted for a chain that prints it.
+    bool printsText = false;
+    for (KXWriter* w = chain; w && !printsText; w = w->next.get()) printsText = w->IsText();
+    // One buffer for every call: most lines would otherwise cost an allocation.
+    thread_local std::string text;
+    text.clear();
+    if (textFormat) {
+      if (printsText ? kxwFormatText(textFormat, args, text) < 0 : !kxwCheckTextArgs(textFormat, args)) return -1;
+    }
     int total = 0;
     for (KXWriter* w = chain; w; w = w->next.get()) {
       if (w->IsText()) {

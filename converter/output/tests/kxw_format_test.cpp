@@ -1,7 +1,12 @@
 // Binary format codes, typed arguments and the text form of print calls.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -277,3 +282,99 @@ TEST(KxwFormat, DumpLinesOfItems) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string PrintedText(const char* format, std::vector<KXWArg> args) {
+  KXWMemoryStream out;
+  KXWriter* chain = kxwCreateHandle(&out, KXW_MODE_TEXT, KXW_CHUNKID_KZIF, "t");
+  int n = kxwPrintText(chain, format, std::span<const KXWArg>(args));
+  kxwDeleteHandle(chain);
+  std::vector<uint8_t> b = out.Bytes();
+  std::string text(b.begin(), b.end());
+  EXPECT_EQ(n, static_cast<int>(text.size())) << format;
+  return text;
+}
+
+template <class T>
+std::string Snprintf(const char* format, T value) {
+  char buffer[512];
+  int n = std::snprintf(buffer, sizeof buffer, format, value);
+  return n < 0 ? std::string("<error>") : std::string(buffer, static_cast<size_t>(n));
+}
+
+}  // namespace
+
+// Numbers are printed without the C library's printf; the text must be the
+// same, rounding and sign of zero included.
+TEST(KxwFormat, NumbersPrintAsTheCLibraryPrintsThem) {
+  const char* floatFormats[] = {"% #.6fF", "%f", "%.1f", "%1.2f", "%.2f", "%+.3f", "%-12.4f|", "%012.3f",
+                                "% 010.2f", "%#.0f", "%.0f", "%.17f", "%F", "%-+8.1f|", "%.60f"};
+  const double floatValues[] = {0.0, -0.0, 0.5, 1.5, 2.5, -2.5, 0.125, 0.375, -0.125, 0.0000005, 0.0000015,
+                                -1e-9, 1e-300, 4.9406564584124654e-324, 1.1754943508222875e-38,
+                                1.401298464324817e-45, 0.1f, 0.1, 1.0f / 3.0f, -90.0, 123456789.125,
+                                999999.9999995, 9.5, 1e15, 1e22, -3.4028234663852886e38, 1.7976931348623157e308,
+                                -1.7976931348623157e308, 65535.99999999, 2.0000005, 0.045, 1.005};
+  for (const char* f : floatFormats)
+    for (double v : floatValues) EXPECT_EQ(PrintedText(f, {v}), Snprintf(f, v)) << f << " " << v;
+
+  // A sweep over float bit patterns, as the converter prints its floats.
+  uint32_t bits = 12345;
+  for (int i = 0; i < 5000; ++i) {
+    bits = bits * 1664525u + 1013904223u;
+    float f;
+    std::memcpy(&f, &bits, 4);
+    if (!std::isfinite(f)) continue;
+    const double v = static_cast<double>(f);
+    ASSERT_EQ(PrintedText("% #.6fF", {v}), Snprintf("% #.6fF", v)) << v;
+    const double scaled = v * 1e-30 * 1e-8;  // into the range printed in full
+    ASSERT_EQ(PrintedText("%.2f", {scaled}), Snprintf("%.2f", scaled)) << scaled;
+  }
+
+  const double nan = std::nan(""), inf = std::numeric_limits<double>::infinity();
+  for (double v : {nan, -nan, inf, -inf})
+    for (const char* f : {"% #.6fF", "%f", "%F", "%08.2f"}) EXPECT_EQ(PrintedText(f, {v}), Snprintf(f, v)) << f;
+
+  const char* intFormats[] = {"%d", "% 6d", "%04d", "%3d", "%1d", "%-5d|", "%+d", "%+05d", "% -4d|", "%i"};
+  const int intValues[] = {0, 1, -1, 7, -42, 12345, 123456, -123456, INT32_MAX, INT32_MIN};
+  for (const char* f : intFormats)
+    for (int v : intValues) EXPECT_EQ(PrintedText(f, {v}), Snprintf(f, v)) << f << " " << v;
+
+  const char* unsignedFormats[] = {"%u", "%02u", "%x", "%X", "%08x", "%02x", "%1x", "%04x", "%06x", "%-6x|",
+                                   "%+u", "% x"};
+  const unsigned unsignedValues[] = {0u, 1u, 0xABu, 0xFFFFu, 0x12345678u, 4000000000u, UINT32_MAX};
+  for (const char* f : unsignedFormats)
+    for (unsigned v : unsignedValues) EXPECT_EQ(PrintedText(f, {v}), Snprintf(f, v)) << f << " " << v;
+
+  // Length modifiers cut the argument to their type first.
+  EXPECT_EQ(PrintedText("%hd|%hhd|%hu|%hhx", {70000, 200, -1, 0x1FF}), "4464|-56|65535|ff");
+  EXPECT_EQ(PrintedText("%lld|%llx|%ld", {INT64_MIN, uint64_t{UINT64_MAX}, int64_t{-5}}),
+            "-9223372036854775808|ffffffffffffffff|-5");
+  EXPECT_EQ(PrintedText("%d|%u", {int64_t{1} << 32 | 5, int64_t{-1}}), "5|4294967295");
+
+  const char* stringFormats[] = {"%s|", "%-20.20s|", "% s|", "%5s|", "%-5s|", "%.2s|", "%.0s|"};
+  for (const char* f : stringFormats)
+    for (const char* v : {"", "ab", "a name longer than twenty"}) EXPECT_EQ(PrintedText(f, {v}), Snprintf(f, v)) << f;
+  for (const char* f : {"%c|", "%-3c|", "%3c|"})
+    for (int v : {int{'A'}, int{' '}, 0x7F, 0x1FF}) EXPECT_EQ(PrintedText(f, {v}), Snprintf(f, v)) << f << " " << v;
+
+  // Star widths and precisions, negative ones included.
+  EXPECT_EQ(PrintedText("%.*f|%*d|%0*.*f|", {-1, 1.5, -4, 7, 8, 2, -3.25}), "1.500000|7   |-0003.25|");
+  const std::string withNul("ab\0cd", 5);
+  EXPECT_EQ(PrintedText("[%s]", {withNul}), "[ab]");
+}
+
+// Without a text writer the text is not formatted, but its arguments are
+// still checked.
+TEST(KxwFormat, BinaryOnlyChainsStillCheckTheTextArguments) {
+  KXWMemoryStream binary;
+  KXWriter* chain = kxwCreateHandle(&binary, KXW_MODE_BINARY, KXW_CHUNKID_KZIF, "t");
+  kxwBeginChunk(chain, kxcGetChunkId(0x1), KXW_SIZE_LITTLE_ENDIAN, 0);
+  EXPECT_EQ(kxwPrint(chain, "i", "%d %f", {1, 2.0}), 4);
+  EXPECT_EQ(kxwPrint(chain, "i", "%d %f", {1, 2}), -1);
+  EXPECT_EQ(kxwPrint(chain, "i", "%d %d", {1}), -1);
+  EXPECT_EQ(kxwPrint(chain, "i", "%99999999999d", {3}), -1);  // a width printf refuses
+  EXPECT_EQ(kxwPrint(chain, "i", "%9999d", {3}), 4);
+  kxwEndChunk(chain);
+  kxwDeleteHandle(chain);
+}

@@ -206,6 +206,12 @@ int zqcConvertModel(KXC_OBJECT* object, const KXRConvertOptions* options) {
         if (int r = zqcPrepareMaterialMotions(object, options)) return r;
     if (int r = zqcSetMaterialAlphaModes(&object->materials, &object->pictures, options)) return r;
     if (int r = zqcTriangulateModels(object)) return r;
+    // Nothing reads the polygons after this; their room goes to the steps that follow.
+    for (int32_t m = 0; m < object->meshModels.count; ++m) {
+        KXC_MESHMODEL& model = object->meshModels[m];
+        for (int32_t p = 0; p < model.polygons.count; ++p) zqcFree(model.polygons[p].vertices);
+        zqcFreeArray(&model.polygons);
+    }
     if (int r = zqcPrepareVertexWeights(object, options)) return r;
     if (int r = zqcOptimizeMeshModels(object, options)) return r;
     if (int r = zqcCheckInstances(object, options)) return r;

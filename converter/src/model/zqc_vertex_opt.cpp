@@ -13,8 +13,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <numeric>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -23,11 +25,40 @@
 
 namespace {
 
-// Sort key of the first component; NaN goes last so the order stays strict.
-bool FirstComponentLess(float a, float b) {
-    if (std::isnan(a)) return false;
-    if (std::isnan(b)) return true;
-    return a < b;
+// A float as an unsigned key in the order of `<`: both zeros
+// share a key, and every NaN comes last on one key so the order stays strict.
+uint32_t FloatKey(float value) {
+    if (std::isnan(value)) return UINT32_MAX;
+    if (value == 0.0f) value = 0.0f;
+    uint32_t bits;
+    std::memcpy(&bits, &value, 4);
+    return bits & 0x80000000u ? ~bits : bits | 0x80000000u;
+}
+
+// Element indices in ascending order of their first component, equal ones in
+// index order: a stable radix sort, as the order is one of the linear parts.
+std::vector<int32_t> OrderByFirstComponent(const float* base, int32_t width, int32_t count) {
+    const auto n = static_cast<size_t>(count);
+    std::vector<uint32_t> keys(n), keysOut(n);
+    std::vector<int32_t> order(n), orderOut(n);
+    for (size_t i = 0; i < n; ++i) {
+        keys[i] = FloatKey(base[i * size_t(width)]);
+        order[i] = static_cast<int32_t>(i);
+    }
+    for (int shift = 0; shift < 32; shift += 8) {
+        size_t counts[257] = {};
+        for (uint32_t k : keys) ++counts[((k >> shift) & 0xFF) + 1];
+        if (counts[((keys[0] >> shift) & 0xFF) + 1] == n) continue;  // one digit everywhere
+        for (int d = 0; d < 256; ++d) counts[d + 1] += counts[d];
+        for (size_t i = 0; i < n; ++i) {
+            const size_t at = counts[(keys[i] >> shift) & 0xFF]++;
+            keysOut[at] = keys[i];
+            orderOut[at] = order[i];
+        }
+        keys.swap(keysOut);
+        order.swap(orderOut);
+    }
+    return order;
 }
 
 // Cells are two epsilons wide, so everything within epsilon of a value lies
@@ -111,31 +142,50 @@ public:
     explicit CellTable(int32_t expected) {
         size_t size = 16;
         while (size < static_cast<size_t>(expected) * 2) size *= 2;
-        keys_.assign(size, 0);
-        heads_.assign(size, -1);
+        slots_.assign(size, Slot{0, -1});
         mask_ = size - 1;
+        used_.assign(size / 16, 0);  // four bits per slot
+        usedMask_ = size * 4 - 1;
     }
-    int32_t* Find(uint64_t key) {
-        for (size_t at = Slot(key);; at = (at + 1) & mask_) {
-            if (heads_[at] < 0) return nullptr;
-            if (keys_[at] == key) return &heads_[at];
+    const int32_t* Find(uint64_t key) const {
+        // Most neighbour cells are empty; a bit set small enough to stay in
+        // cache answers those without touching the slots.
+        const size_t bit = UsedBit(key);
+        if (!(used_[bit >> 6] >> (bit & 63) & 1)) return nullptr;
+        for (size_t at = Home(key);; at = (at + 1) & mask_) {
+            const Slot& s = slots_[at];
+            if (s.head < 0) return nullptr;
+            if (s.key == key) return &s.head;
         }
+    }
+    void Prefetch(uint64_t key) const {
+        __builtin_prefetch(&slots_[Home(key)]);
+        const size_t bit = UsedBit(key);
+        __builtin_prefetch(&used_[bit >> 6]);
     }
     // The head of `key`'s chain, -1 when new; the slot then holds `value`.
     int32_t Exchange(uint64_t key, int32_t value) {
-        size_t at = Slot(key);
-        while (heads_[at] >= 0 && keys_[at] != key) at = (at + 1) & mask_;
-        const int32_t old = heads_[at];
-        keys_[at] = key;
-        heads_[at] = value;
+        size_t at = Home(key);
+        while (slots_[at].head >= 0 && slots_[at].key != key) at = (at + 1) & mask_;
+        const int32_t old = slots_[at].head;
+        slots_[at] = Slot{key, value};
+        const size_t bit = UsedBit(key);
+        used_[bit >> 6] |= uint64_t{1} << (bit & 63);
         return old;
     }
 
 private:
-    size_t Slot(uint64_t key) const { return static_cast<size_t>(key ^ (key >> 29)) & mask_; }
-    std::vector<uint64_t> keys_;
-    std::vector<int32_t> heads_;
+    // Key and head side by side: a probe touches one cache line.
+    struct Slot {
+        uint64_t key;
+        int32_t head;
+    };
+    size_t Home(uint64_t key) const { return static_cast<size_t>(key ^ (key >> 29)) & mask_; }
+    size_t UsedBit(uint64_t key) const { return static_cast<size_t>(key >> 40 ^ key >> 17) & usedMask_; }
+    std::vector<Slot> slots_;
     size_t mask_;
+    std::vector<uint64_t> used_;
+    size_t usedMask_;
 };
 
 }  // namespace
@@ -144,12 +194,7 @@ int32_t zqcMergeVertexArrays(int32_t width, int32_t arrayCount, float* const* ar
                              int32_t* map, float epsilon) {
     if (count <= 0) return 0;
     try {
-        const float* base = arrays[0];
-        std::vector<int32_t> order(static_cast<size_t>(count));
-        std::iota(order.begin(), order.end(), 0);
-        std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
-            return FirstComponentLess(base[size_t(a) * width], base[size_t(b) * width]);
-        });
+        const std::vector<int32_t> order = OrderByFirstComponent(arrays[0], width, count);
 
         const int32_t dims = std::min<int32_t>(width, 3);
         const float epsilonSquared = epsilon * epsilon;
@@ -163,7 +208,22 @@ int32_t zqcMergeVertexArrays(int32_t width, int32_t arrayCount, float* const* ar
         chain.reserve(static_cast<size_t>(count));
         source.reserve(static_cast<size_t>(count));
 
-        for (int32_t j : order) {
+        // Each element's own cell is where it goes in; asking for that slot a
+        // few elements early hides most of the wait for memory.
+        constexpr size_t kAhead = 8;
+        auto cellKeyOf = [&](int32_t j) { return CellKey(grid + size_t(j) * width, dims, epsilon); };
+        std::vector<uint64_t> ownCell(merging ? std::min(order.size(), kAhead) : 0);
+        for (size_t s = 0; s < ownCell.size(); ++s) ownCell[s] = cellKeyOf(order[s]);
+        for (size_t s = 0; s < order.size(); ++s) {
+            const int32_t j = order[s];
+            uint64_t own = 0;
+            if (merging) {
+                own = ownCell[s % kAhead];
+                if (s + kAhead < order.size()) {
+                    ownCell[s % kAhead] = cellKeyOf(order[s + kAhead]);
+                    heads.Prefetch(ownCell[s % kAhead]);
+                }
+            }
             const float* e = grid + size_t(j) * width;
             int32_t found = -1;
             // An element with a value that is not finite matches nothing.
@@ -209,7 +269,7 @@ int32_t zqcMergeVertexArrays(int32_t width, int32_t arrayCount, float* const* ar
             map[j] = u;
             source.push_back(j);
             chain.push_back(-1);
-            if (finite) chain[u] = heads.Exchange(CellKey(e, dims, epsilon), u);
+            if (finite) chain[u] = heads.Exchange(own, u);
         }
 
         const auto unique = static_cast<int32_t>(source.size());
@@ -280,6 +340,62 @@ struct WeightRun {
     int32_t vertex, start, count;
 };
 
+// The run order of zqcMergeWeightSets (nodes, then count, then weights) with
+// equal runs kept in their order, as the stable sort gives it: runs are
+// grouped by key in one pass and only the distinct keys are sorted. NaN
+// weights break the strict order and runs longer than the key are left to
+// the caller.
+bool SortShortRuns(std::vector<WeightRun>& runs, const KXC_WEIGHT* w) {
+    constexpr int32_t kMax = 4;
+    struct Key {
+        int64_t node[kMax];  // missing nodes sort before every node: a shorter run first
+        uint32_t weight[kMax];
+        bool operator==(const Key&) const = default;
+        bool operator<(const Key& b) const {
+            for (int32_t i = 0; i < kMax; ++i)
+                if (node[i] != b.node[i]) return node[i] < b.node[i];
+            for (int32_t i = 0; i < kMax; ++i)
+                if (weight[i] != b.weight[i]) return weight[i] < b.weight[i];
+            return false;
+        }
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const {
+            uint64_t h = 0;
+            for (int64_t n : k.node) h = (h ^ uint64_t(n)) * 0x9e3779b97f4a7c15ull;
+            for (uint32_t v : k.weight) h = (h ^ v) * 0xff51afd7ed558ccdull;
+            return size_t(h ^ (h >> 32));
+        }
+    };
+    std::vector<Key> keys;
+    std::unordered_map<Key, int32_t, KeyHash> groupOf;
+    std::vector<int32_t> group(runs.size());
+    for (size_t r = 0; r < runs.size(); ++r) {
+        const WeightRun& run = runs[r];
+        if (run.count > kMax) return false;
+        Key k{};
+        for (int32_t i = 0; i < kMax; ++i) {
+            k.node[i] = i < run.count ? w[run.start + i].node : INT64_MIN;
+            if (i < run.count && std::isnan(w[run.start + i].weight)) return false;
+            k.weight[i] = i < run.count ? FloatKey(w[run.start + i].weight) : 0;
+        }
+        auto [it, added] = groupOf.try_emplace(k, static_cast<int32_t>(keys.size()));
+        if (added) keys.push_back(k);
+        group[r] = it->second;
+    }
+    std::vector<int32_t> sorted(keys.size());
+    std::iota(sorted.begin(), sorted.end(), 0);
+    std::sort(sorted.begin(), sorted.end(), [&](int32_t a, int32_t b) { return keys[size_t(a)] < keys[size_t(b)]; });
+    std::vector<int32_t> rank(keys.size()), start(keys.size() + 1, 0);
+    for (size_t i = 0; i < sorted.size(); ++i) rank[size_t(sorted[i])] = static_cast<int32_t>(i);
+    for (int32_t g : group) ++start[size_t(rank[size_t(g)]) + 1];
+    for (size_t i = 0; i < keys.size(); ++i) start[i + 1] += start[i];
+    std::vector<WeightRun> ordered(runs.size());
+    for (size_t r = 0; r < runs.size(); ++r) ordered[size_t(start[size_t(rank[size_t(group[r])])]++)] = runs[r];
+    runs.swap(ordered);
+    return true;
+}
+
 }  // namespace
 
 int zqcMergeWeightSets(KXC_MESH* mesh, float epsilon) {
@@ -297,7 +413,7 @@ int zqcMergeWeightSets(KXC_MESH* mesh, float epsilon) {
             runs.push_back({i, start, n});
         }
         const KXC_WEIGHT* w = weights.items;
-        std::stable_sort(runs.begin(), runs.end(), [w](const WeightRun& a, const WeightRun& b) {
+        if (!SortShortRuns(runs, w)) std::stable_sort(runs.begin(), runs.end(), [w](const WeightRun& a, const WeightRun& b) {
             const int32_t n = std::min(a.count, b.count);
             for (int32_t k = 0; k < n; ++k)
                 if (w[a.start + k].node != w[b.start + k].node) return w[a.start + k].node < w[b.start + k].node;
@@ -358,6 +474,67 @@ void VertexKey(const KXC_POLYVERTEX& v, int32_t key[13]) {
     for (int32_t k = 0; k < 4; ++k) key[9 + k] = k < uvCount ? v.uv[k] : 0;
 }
 
+// Sorts like the comparison of whole keys when the words that vary fit one
+// 64-bit number in the same order. Equal keys whose vertices are equal in
+// every field may come in any order, so a radix sort does; otherwise the
+// comparison sort runs on the compact items, where the comparator answers
+// every pair as before and so makes the same moves, ties included. False
+// when the words do not fit.
+bool OrderByPackedKeys(const int32_t* keys, size_t n, const KXC_POLYVERTEX* vertices,
+                       std::vector<int32_t>& order) {
+    if (n == 0) return false;
+    int32_t low[13], high[13];
+    for (int k = 0; k < 13; ++k) low[k] = high[k] = keys[size_t(k)];
+    for (size_t i = 1; i < n; ++i)
+        for (int k = 0; k < 13; ++k) {
+            const int32_t v = keys[i * 13 + size_t(k)];
+            low[k] = std::min(low[k], v);
+            high[k] = std::max(high[k], v);
+        }
+    int bits[13];
+    int total = 0;
+    for (int k = 0; k < 13; ++k) {
+        const uint64_t span = uint64_t(int64_t(high[k]) - int64_t(low[k]));
+        bits[k] = span == 0 ? 0 : 64 - __builtin_clzll(span);
+        total += bits[k];
+    }
+    if (total > 64) return false;
+    struct Item {
+        uint64_t key;
+        int32_t index;
+    };
+    std::vector<Item> items(n);
+    for (size_t i = 0; i < n; ++i) {
+        uint64_t packed = 0;
+        for (int k = 0; k < 13; ++k)
+            if (bits[k]) packed = packed << bits[k] | uint64_t(int64_t(keys[i * 13 + size_t(k)]) - int64_t(low[k]));
+        items[i] = {packed, static_cast<int32_t>(i)};
+    }
+    static_assert(std::has_unique_object_representations_v<KXC_POLYVERTEX>, "compared with memcmp");
+    std::vector<Item> spare(n);
+    for (int shift = 0; shift < total; shift += 8) {
+        size_t counts[257] = {};
+        for (const Item& it : items) ++counts[((it.key >> shift) & 0xFF) + 1];
+        if (counts[((items[0].key >> shift) & 0xFF) + 1] == n) continue;  // one digit everywhere
+        for (int d = 0; d < 256; ++d) counts[d + 1] += counts[d];
+        for (const Item& it : items) spare[counts[(it.key >> shift) & 0xFF]++] = it;
+        items.swap(spare);
+    }
+    bool tiesAlike = true;
+    for (size_t i = 1; i < n && tiesAlike; ++i)
+        tiesAlike = items[i].key != items[i - 1].key ||
+                    std::memcmp(&vertices[items[i].index], &vertices[items[i - 1].index], sizeof(KXC_POLYVERTEX)) == 0;
+    if (!tiesAlike) {
+        // Back to index order for the comparison sort.
+        for (const Item& it : items) spare[size_t(it.index)] = it;
+        items.swap(spare);
+        std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.key < b.key; });
+    }
+    order.resize(n);
+    for (size_t i = 0; i < n; ++i) order[i] = items[i].index;
+    return true;
+}
+
 }  // namespace
 
 int zqcOptimizeVertexList(KXC_MESH* mesh, int32_t* vertexMap, const KXRConvertOptions* options) {
@@ -400,14 +577,19 @@ int zqcOptimizeVertexList(KXC_MESH* mesh, int32_t* vertexMap, const KXRConvertOp
     if (vertices.count <= 0) return 0;
     try {
         const auto n = static_cast<size_t>(vertices.count);
-        std::vector<int32_t> keys(n * 13);
+        // Every word is written before it is read: no clearing first.
+        const std::unique_ptr<int32_t[]> keys(new int32_t[n * 13]);
         for (size_t i = 0; i < n; ++i) VertexKey(vertices[int32_t(i)], &keys[i * 13]);
-        std::vector<int32_t> order(n);
-        std::iota(order.begin(), order.end(), 0);
+        std::vector<int32_t> order;
+        if (!OrderByPackedKeys(keys.get(), n, vertices.items, order)) {
+            order.resize(n);
+            std::iota(order.begin(), order.end(), 0);
+            auto keyOf = [&](int32_t i) { return &keys[size_t(i) * 13]; };
+            std::sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
+                return std::lexicographical_compare(keyOf(a), keyOf(a) + 13, keyOf(b), keyOf(b) + 13);
+            });
+        }
         auto keyOf = [&](int32_t i) { return &keys[size_t(i) * 13]; };
-        std::sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
-            return std::lexicographical_compare(keyOf(a), keyOf(a) + 13, keyOf(b), keyOf(b) + 13);
-        });
         std::vector<KXC_POLYVERTEX> kept;
         kept.reserve(n);
         for (size_t s = 0; s < n; ++s) {
@@ -442,9 +624,12 @@ int zqcOptimizeMeshModels(KXC_OBJECT* object, const KXRConvertOptions* options) 
         for (int32_t m = 0; m < object->meshModels.count; ++m) {
             KXC_MESHMODEL& model = object->meshModels[m];
             const int32_t oldCount = model.mesh.polygonVertices.count;
-            map.assign(static_cast<size_t>(std::max(oldCount, 0)), 0);
+            // The list sets every entry of the map; it need not be cleared.
+            if (map.size() < static_cast<size_t>(std::max(oldCount, 0))) map.resize(static_cast<size_t>(oldCount));
             if (int r = zqcOptimizeVertexList(&model.mesh, map.data(), options)) return r;
             RemapTriangles(&model.triangles, map.data(), oldCount);
+            // Corners merge to about a quarter; the rest is not needed again.
+            zqcShrinkArray(&model.mesh.polygonVertices);
         }
         return 0;
     } catch (const std::bad_alloc&) {

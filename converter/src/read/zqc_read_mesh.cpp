@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -50,6 +51,13 @@ struct ModelReader {
     int32_t modelId = 0;
     std::vector<int32_t> weightStart, weightCount;
     std::vector<ZQCReadState::UvSource> uvSources;
+    // Scene node id -> first node index with it, as zqcGetNodeIndexById.
+    const std::unordered_map<int32_t, int32_t>* nodeIndexById = nullptr;
+
+    int32_t NodeIndex(int32_t id) const {
+        auto it = nodeIndexById->find(id);
+        return it == nodeIndexById->end() ? -1 : it->second;
+    }
 
     // 0 when a list could not be read.
     int ReadPositions(ZQR_HANDLE* vertices) {
@@ -60,9 +68,11 @@ struct ModelReader {
         weightCount.assign(static_cast<size_t>(count), 0);
         int32_t badWeights = 0;
         for (int32_t i = 0; i < count; ++i) {
-            KXC_FLOAT3 p{};
-            zqcGetFloat3(vertices, i, ZQM_POSITION, &p, "get vertex position");
-            if (!Append(&mesh.positions, p)) return 0;
+            // Per-element reads name their operation only when they fail.
+            float x = 0, y = 0, z = 0;
+            const bool read = zqcCheckSceneError(zqGetValueFloatX3(vertices, i, ZQM_POSITION, &x, &y, &z), "%s",
+                                                 "get vertex position");
+            if (!Append(&mesh.positions, read ? KXC_FLOAT3{x, y, z} : KXC_FLOAT3{})) return 0;
             ZQR_HANDLE weights{};
             if (zqGetHandle(vertices, i, ZQM_WEIGHT, &weights) != ZQR_SUCCESS || !zqIsValidHandle(&weights)) continue;
             int32_t nWeights = ListCount(&weights);
@@ -72,9 +82,11 @@ struct ModelReader {
             for (int32_t w = 0; w < nWeights; ++w) {
                 int32_t nodeId = -1;
                 float value = 0;
-                zqcGetInt(&weights, w, ZQM_NODE, &nodeId, zqcFormat("get weight data. model id = %d", modelId));
-                zqcGetFloat(&weights, w, ZQM_WEIGHT, &value, zqcFormat("get weight data. model id = %d", modelId));
-                int32_t node = zqcGetNodeIndexById(nodeId);
+                zqcCheckSceneError(zqGetValueSint32(&weights, w, ZQM_NODE, &nodeId), "get weight data. model id = %d",
+                                   modelId);
+                zqcCheckSceneError(zqGetValueFloat(&weights, w, ZQM_WEIGHT, &value), "get weight data. model id = %d",
+                                   modelId);
+                int32_t node = NodeIndex(nodeId);
                 if (node < 0) {
                     // Binding to some other node would move the vertex silently.
                     kxcError(KXC_ERR_SCENE_DATA, "unknown weight node id %d. object name : %s, node name : %s", nodeId,
@@ -142,12 +154,16 @@ struct ModelReader {
         bool withTangents = options->useSceneTangentSpace && ListCount(&tangents) > 0;
         if (withTangents) {
             for (int32_t i = 0, count = ListCount(&tangents); i < count; ++i) {
-                KXC_FLOAT3 t{}, b{};
-                zqcGetFloat3(&tangents, i, ZQM_TANGENT, &t,
-                             zqcFormat("get tangent vector data. node name %s, model id = %d", n, modelId));
-                zqcGetFloat3(&tangents, i, ZQM_BINORMAL, &b,
-                             zqcFormat("get binormal vector data. node name %s, model id = %d", n, modelId));
-                if (!Append(&mesh.tangents, t) || !Append(&mesh.binormals, b)) return 0;
+                float t[3] = {}, b[3] = {};
+                if (!zqcCheckSceneError(zqGetValueFloatX3(&tangents, i, ZQM_TANGENT, &t[0], &t[1], &t[2]),
+                                        "get tangent vector data. node name %s, model id = %d", n, modelId))
+                    t[0] = t[1] = t[2] = 0;
+                if (!zqcCheckSceneError(zqGetValueFloatX3(&tangents, i, ZQM_BINORMAL, &b[0], &b[1], &b[2]),
+                                        "get binormal vector data. node name %s, model id = %d", n, modelId))
+                    b[0] = b[1] = b[2] = 0;
+                if (!Append(&mesh.tangents, KXC_FLOAT3{t[0], t[1], t[2]}) ||
+                    !Append(&mesh.binormals, KXC_FLOAT3{b[0], b[1], b[2]}))
+                    return 0;
             }
         }
         bool withDiffuse = ListCount(&diffuse) > 0, withSpecular = ListCount(&specular) > 0;
@@ -160,15 +176,24 @@ struct ModelReader {
 
         bool uvWarned = false;
         ZQCReadState& state = zqcReadState();
+        std::vector<int32_t> kept;
+        // Polygons come in runs of one cluster; the lookup walks every cluster.
+        int32_t lastCluster = 0, lastMaterial = -1;
+        bool looked = false;
         for (int32_t p = 0, polygonCount = ListCount(&polygons); p < polygonCount; ++p) {
             int32_t clusterId = -1, normalId = -1;
-            zqcGetInt(&polygons, p, ZQM_MATERIALCLUSTER, &clusterId,
-                      zqcFormat("get material cluster id. model id %d", modelId));
-            int32_t materialIndex = zqcGetMaterialIndexByCluster(clusterId);
+            zqcCheckSceneError(zqGetValueSint32(&polygons, p, ZQM_MATERIALCLUSTER, &clusterId),
+                               "get material cluster id. model id %d", modelId);
+            if (!looked || clusterId != lastCluster) {
+                lastCluster = clusterId;
+                lastMaterial = zqcGetMaterialIndexByCluster(clusterId);
+                looked = true;
+            }
+            int32_t materialIndex = lastMaterial;
             KXC_MATERIAL* material = zqcGetMaterial(materialIndex);
             ZQR_HANDLE corners{};
-            if (!zqcGetLink(&polygons, p, ZQM_POLYVTX, &corners,
-                            zqcFormat("get polygon vertex count. model id %d", modelId)))
+            if (!zqcCheckSceneError(zqGetHandle(&polygons, p, ZQM_POLYVTX, &corners),
+                                    "get polygon vertex count. model id %d", modelId))
                 continue;
             int32_t cornerCount = ListCount(&corners);
             KXC_POLYGON polygon{};
@@ -183,7 +208,7 @@ struct ModelReader {
                 }
             }
             zqSysClearError();
-            std::vector<int32_t> kept;
+            kept.clear();
             for (int32_t k = 0; k < cornerCount; ++k) {
                 int32_t c = state.xsiTool && cornerCount == 4 ? (k + 3) % 4 : k;
                 KXC_POLYVERTEX v{};
@@ -308,8 +333,11 @@ struct ModelWalker {
     KXC_OBJECT* out;
     const KXRConvertOptions* options;
     int32_t index = 0;
+    std::unordered_map<int32_t, int32_t> nodeIndexById;
 
     int Walk(ZQR_HANDLE root) {
+        const std::vector<int32_t>& ids = zqcReadState().nodeIds;
+        for (size_t i = 0; i < ids.size(); ++i) nodeIndexById.emplace(ids[i], static_cast<int32_t>(i));
         int result = 1;
         int walked = zqcWalkNodes(root, [&](ZQR_HANDLE* node, int32_t nodeIndex) {
             index = nodeIndex;
@@ -338,7 +366,7 @@ struct ModelWalker {
         record->nodeIndex = index;
         int32_t id = 0;
         zqGetValueSint32(model, 0, ZQM_ID, &id);
-        ModelReader reader{*model, record, out, options, nodeName, 0, {}, {}, {}};
+        ModelReader reader{*model, record, out, options, nodeName, 0, {}, {}, {}, &nodeIndexById};
         int read = reader.Read();
         record = &out->meshModels[out->meshModels.count - 1];
         if (read && record->polygons.count > 0 && record->mesh.polygonVertices.count > 0) {
@@ -368,7 +396,7 @@ int zqcReadMeshModels(ZQR_HANDLE*, ZQR_HANDLE* object, ZQR_HANDLE* root, KXC_OBJ
     zqcReadState().modelIds.clear();
     zqcReadState().modelUvSources.clear();
     if (!options->outputObject && !options->optimizeTerminalNode) return 1;
-    ModelWalker walker{*object, out, options};
+    ModelWalker walker{*object, out, options, 0, {}};
     int result = walker.Walk(*root);
     zqSysClearError();
     return result;

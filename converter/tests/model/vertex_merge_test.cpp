@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <vector>
@@ -307,6 +308,141 @@ TEST_F(VertexOptimize, ZeroEpsilonKeepsDuplicateUvs) {
     ASSERT_EQ(zqcOptimizeMeshModels(object_, &options_), 0);
     EXPECT_EQ(mesh.uvs.count, 2);
     EXPECT_EQ(mesh.polygonVertices.count, 2);
+}
+
+// The kept vertices come in the order of the comparison sort of whole keys,
+// and of ties the first that sort leaves; the references below are that sort
+// and the stable sort of weight runs, spelled out.
+std::vector<KXC_POLYVERTEX> ReferenceVertexOrder(const std::vector<KXC_POLYVERTEX>& in, std::vector<int32_t>* map) {
+    auto key = [](const KXC_POLYVERTEX& v) {
+        std::vector<int32_t> k = {v.weightStart, v.weightCount, v.position, v.normal,  v.tangent,
+                                  v.binormal,    v.diffuse,     v.specular, v.uvCount};
+        const int32_t uvs = std::clamp(v.uvCount, 0, 4);
+        for (int32_t i = 0; i < 4; ++i) k.push_back(i < uvs ? v.uv[i] : 0);
+        return k;
+    };
+    std::vector<int32_t> order(in.size());
+    for (size_t i = 0; i < in.size(); ++i) order[i] = int32_t(i);
+    std::sort(order.begin(), order.end(), [&](int32_t a, int32_t b) { return key(in[size_t(a)]) < key(in[size_t(b)]); });
+    std::vector<KXC_POLYVERTEX> kept;
+    map->assign(in.size(), -1);
+    for (size_t s = 0; s < order.size(); ++s) {
+        const auto i = size_t(order[s]);
+        if (s == 0 || key(in[i]) != key(in[size_t(order[s - 1])])) kept.push_back(in[i]);
+        (*map)[i] = int32_t(kept.size()) - 1;
+    }
+    return kept;
+}
+
+TEST_F(VertexOptimize, KeptVerticesFollowTheSortOfWholeKeys) {
+    struct Case {
+        const char* name;
+        int32_t count, spread;  // spread: range of each index member
+        bool hiddenDiffer;      // ties differ in UV slots past uvCount
+    } cases[] = {
+        {"few distinct, ties alike", 3000, 3, false},
+        {"few distinct, ties differ", 3000, 3, true},
+        {"many distinct", 5000, 1000, true},
+        {"members too wide to pack", 2000, 1 << 30, true},
+    };
+    options_.vtxPosEpsilon = options_.vtxNrmEpsilon = options_.vtxColEpsilon = 0.0f;
+    options_.vtxUvEpsilon = options_.vtxWtEpsilon = 0.0f;
+    std::mt19937 random(11);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::uniform_int_distribution<int32_t> index(0, c.spread - 1), uvs(0, 4), small(0, 2);
+        std::vector<KXC_POLYVERTEX> in(size_t(c.count));
+        for (KXC_POLYVERTEX& v : in) {
+            v = {};
+            v.position = index(random);
+            v.normal = small(random) == 0 ? index(random) : 0;
+            v.diffuse = small(random);
+            v.uvCount = uvs(random);
+            for (int32_t k = 0; k < 4; ++k) v.uv[k] = k < v.uvCount ? small(random) : c.hiddenDiffer ? index(random) : 0;
+            v.weightCount = small(random);
+            v.weightStart = v.weightCount ? small(random) : 0;
+        }
+        KXC_MESH& mesh = model_->mesh;
+        zqcClearArray(&mesh.polygonVertices);
+        for (const KXC_POLYVERTEX& v : in) *zqcGrowArray(&mesh.polygonVertices) = v;
+        std::vector<int32_t> expectedMap, map(in.size(), -1);
+        const std::vector<KXC_POLYVERTEX> expected = ReferenceVertexOrder(in, &expectedMap);
+        ASSERT_EQ(zqcOptimizeVertexList(&mesh, map.data(), &options_), 0);
+        EXPECT_EQ(map, expectedMap);
+        ASSERT_EQ(mesh.polygonVertices.count, int32_t(expected.size()));
+        for (size_t i = 0; i < expected.size(); ++i)
+            ASSERT_EQ(std::memcmp(&mesh.polygonVertices[int32_t(i)], &expected[i], sizeof(KXC_POLYVERTEX)), 0) << i;
+    }
+}
+
+TEST_F(VertexOptimize, WeightRunsMergeInTheOrderOfTheStableSort) {
+    struct Case {
+        const char* name;
+        int32_t maxRun;
+    } cases[] = {{"short runs", 4}, {"runs longer than four", 6}};
+    std::mt19937 random(5);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::uniform_int_distribution<int32_t> length(0, c.maxRun), node(-1, 3), pick(0, 5);
+        const float values[] = {0.25f, 0.75f, 0.0f, -0.0f, 0.5f, 0.2502f};
+        std::vector<KXC_WEIGHT> weights;
+        std::vector<std::pair<int32_t, int32_t>> runs;  // start, count
+        for (int32_t v = 0; v < 4000; ++v) {
+            const int32_t n = length(random);
+            runs.push_back({int32_t(weights.size()), n});
+            for (int32_t k = 0; k < n; ++k) weights.push_back({node(random), values[pick(random)]});
+        }
+        // Reference: stable sort by nodes, count, weights; neighbours within
+        // epsilon share the first one's copy.
+        std::vector<int32_t> order(runs.size());
+        for (size_t i = 0; i < order.size(); ++i) order[i] = int32_t(i);
+        const KXC_WEIGHT* w = weights.data();
+        std::stable_sort(order.begin(), order.end(), [&](int32_t x, int32_t y) {
+            const auto [as, ac] = runs[size_t(x)];
+            const auto [bs, bc] = runs[size_t(y)];
+            for (int32_t k = 0; k < std::min(ac, bc); ++k)
+                if (w[as + k].node != w[bs + k].node) return w[as + k].node < w[bs + k].node;
+            if (ac != bc) return ac < bc;
+            for (int32_t k = 0; k < ac; ++k)
+                if (w[as + k].weight != w[bs + k].weight) return w[as + k].weight < w[bs + k].weight;
+            return false;
+        });
+        const float epsilon = 0.001f;
+        std::vector<KXC_WEIGHT> expected;
+        std::vector<int32_t> expectedStart(runs.size());
+        for (size_t s = 0; s < order.size(); ++s) {
+            const auto [start, count] = runs[size_t(order[s])];
+            bool same = false;
+            if (s > 0) {
+                const auto [ps, pc] = runs[size_t(order[s - 1])];
+                same = pc == count;
+                for (int32_t k = 0; k < count && same; ++k) {
+                    const float d = w[start + k].weight - w[ps + k].weight;
+                    same = w[start + k].node == w[ps + k].node && d * d < epsilon * epsilon;
+                }
+            }
+            if (same) {
+                expectedStart[size_t(order[s])] = expectedStart[size_t(order[s - 1])];
+                continue;
+            }
+            expectedStart[size_t(order[s])] = int32_t(expected.size());
+            expected.insert(expected.end(), w + start, w + start + count);
+        }
+
+        KXC_MESH& mesh = model_->mesh;
+        zqcClearArray(&mesh.polygonVertices);
+        zqcClearArray(&mesh.weights);
+        for (const KXC_WEIGHT& x : weights) *zqcGrowArray(&mesh.weights) = x;
+        for (const auto& [start, count] : runs) {
+            KXC_POLYVERTEX* v = AddVertex();
+            v->weightStart = start;
+            v->weightCount = count;
+        }
+        ASSERT_EQ(zqcMergeWeightSets(&mesh, epsilon), 0);
+        ASSERT_EQ(mesh.weights.count, int32_t(expected.size()));
+        EXPECT_EQ(std::memcmp(mesh.weights.items, expected.data(), expected.size() * sizeof(KXC_WEIGHT)), 0);
+        for (size_t i = 0; i < runs.size(); ++i) ASSERT_EQ(mesh.polygonVertices[int32_t(i)].weightStart, expectedStart[i]) << i;
+    }
 }
 
 }  // namespace
