@@ -361,6 +361,13 @@ ZqcStripList zqcPatternStripGroup(const std::vector<int32_t>& triangles, int32_t
     }
     ZqcStripList strips;
     for (size_t p = 0; p < pieceTriangles.size(); ++p) {
+        // A lone triangle is its own strip whatever the search (a degenerate
+        // one may be linked to itself and is searched).
+        const auto& nb = pieceAdj[p].nb;
+        if (nb.size() == 3 && nb[0] < 0 && nb[1] < 0 && nb[2] < 0) {
+            strips.push_back(std::move(pieceTriangles[p]));
+            continue;
+        }
         ZqcStripList part = stripPiece(pieceTriangles[p], std::move(pieceAdj[p]), maxCount, settings);
         for (auto& s : part) strips.push_back(std::move(s));
     }
