@@ -357,13 +357,21 @@ ZqcStripList zqcPatternStripGroup(const std::vector<int32_t>& triangles, int32_t
     if (pieces <= 1) return stripPiece(triangles, std::move(adj), maxCount, settings);
 
     // Links never leave a piece, so each piece's adjacency is the group's,
-    // renumbered.
+    // renumbered. A lone triangle is its own strip whatever the search (a
+    // degenerate one may be linked to itself and is searched).
+    auto lone = [&](int32_t t) {
+        const int32_t* nb = &adj.nb[3 * static_cast<size_t>(t)];
+        return nb[0] < 0 && nb[1] < 0 && nb[2] < 0;
+    };
     std::vector<int32_t> local(static_cast<size_t>(count)), sizes(static_cast<size_t>(pieces), 0);
     for (int32_t t = 0; t < count; ++t) local[t] = sizes[static_cast<size_t>(piece[t] - 1)]++;
+    std::vector<int32_t> first(static_cast<size_t>(pieces), -1);
     std::vector<std::vector<int32_t>> pieceTriangles(static_cast<size_t>(pieces));
     std::vector<Adjacency> pieceAdj(static_cast<size_t>(pieces));
     for (int32_t t = 0; t < count; ++t) {
         const size_t p = static_cast<size_t>(piece[t] - 1);
+        if (first[p] < 0) first[p] = t;
+        if (sizes[p] == 1 && lone(t)) continue;
         auto& list = pieceTriangles[p];
         list.insert(list.end(), &triangles[3 * static_cast<size_t>(t)], &triangles[3 * static_cast<size_t>(t)] + 3);
         for (int k = 0; k < 3; ++k) {
@@ -373,12 +381,11 @@ ZqcStripList zqcPatternStripGroup(const std::vector<int32_t>& triangles, int32_t
         }
     }
     ZqcStripList strips;
+    strips.reserve(static_cast<size_t>(pieces));
     for (size_t p = 0; p < pieceTriangles.size(); ++p) {
-        // A lone triangle is its own strip whatever the search (a degenerate
-        // one may be linked to itself and is searched).
-        const auto& nb = pieceAdj[p].nb;
-        if (nb.size() == 3 && nb[0] < 0 && nb[1] < 0 && nb[2] < 0) {
-            strips.push_back(std::move(pieceTriangles[p]));
+        if (sizes[p] == 1 && lone(first[p])) {
+            const int32_t* v = &triangles[3 * static_cast<size_t>(first[p])];
+            strips.emplace_back(v, v + 3);
             continue;
         }
         ZqcStripList part = stripPiece(pieceTriangles[p], std::move(pieceAdj[p]), maxCount, settings);
