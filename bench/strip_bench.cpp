@@ -226,7 +226,7 @@ Result runBuilder(const Mesh& m, KXRConvertOptions options) {
 }
 
 void print(const char* builder, const Result& r) {
-    std::printf("  %-22s indices %9zu  strips %7zu  ACMR(16) %.3f  time %9.1f ms  peak %7.1f MB\n", builder,
+    std::printf("  %-24s indices %9zu  strips %7zu  ACMR(16) %.3f  time %9.1f ms  peak %7.1f MB\n", builder,
                 r.indices, r.strips, r.acmr, r.ms, kxbench::PeakMegabytes());
 }
 
