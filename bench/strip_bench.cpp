@@ -1,6 +1,9 @@
 // Strips a grid, a sphere and a character-like mesh with each strip builder
 // and with meshoptimizer's stripifier as the reference, and prints index
-// count, strip count, vertex cache misses per triangle (16 entries) and time.
+// count, strip count, vertex cache misses per triangle (16 entries), time and
+// the peak resident size so far. The pattern builder runs with the costs of
+// the DirectX Generation 2.0 settings too (2 per vertex, 8 per strip), its
+// default there.
 #include <meshoptimizer.h>
 
 #include <chrono>
@@ -10,6 +13,7 @@
 #include <vector>
 
 #include "kxc_records.h"
+#include "support/bench_memory.h"
 #include "strips/zqc_strip.h"
 
 namespace {
@@ -35,13 +39,16 @@ Mesh grid(int32_t n) {
 
 // A tube of `rings` x `segments` quads with its seam split (UV seam) and
 // optional poles, appended to `m`.
-void tube(Mesh* m, int32_t rings, int32_t segments, bool poles) {
+// With `alternate` the quads are split along alternating diagonals, as
+// modelling tools often leave them.
+void tube(Mesh* m, int32_t rings, int32_t segments, bool poles, bool alternate = false) {
     const int32_t base = m->vertices, row = segments + 1;
     m->vertices += (rings + 1) * row;
     for (int32_t r = 0; r < rings; ++r)
         for (int32_t s = 0; s < segments; ++s) {
             const int32_t a = base + r * row + s, b = a + 1, c = a + row, d = c + 1;
-            m->tris.insert(m->tris.end(), {a, c, b, b, c, d});
+            if (alternate && (r + s) % 2) m->tris.insert(m->tris.end(), {a, c, d, a, d, b});
+            else m->tris.insert(m->tris.end(), {a, c, b, b, c, d});
         }
     if (!poles) return;
     const int32_t top = m->vertices++, bottom = m->vertices++;
@@ -66,6 +73,32 @@ Mesh character() {
     for (int i = 0; i < 2; ++i) tube(&m, 60, 20, true);  // arms
     for (int i = 0; i < 2; ++i) tube(&m, 80, 24, true);  // legs
     for (int i = 0; i < 10; ++i) tube(&m, 6, 8, true);   // fingers
+    return m;
+}
+
+// A grid of w x h quads split along alternating diagonals: 4,500 triangles
+// at 75 x 30, the grid whose wider searches grew quadratically.
+Mesh alternatingGrid(int32_t w, int32_t h) {
+    Mesh m{"alternating grid " + std::to_string(w) + "x" + std::to_string(h), {}, (w + 1) * (h + 1)};
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+            const int32_t a = y * (w + 1) + x, b = a + 1, c = a + w + 1, d = c + 1;
+            if ((x + y) % 2) m.tris.insert(m.tris.end(), {a, b, d, a, d, c});
+            else m.tris.insert(m.tris.end(), {a, b, c, b, d, c});
+        }
+    return m;
+}
+
+// 8,560 triangles in closed pieces of mixed diagonals, like a game
+// character's body parts.
+Mesh smallCharacter() {
+    Mesh m{"character 8560", {}, 0};
+    tube(&m, 30, 32, true, true);  // torso
+    tube(&m, 20, 24, true, true);  // head
+    for (int i = 0; i < 2; ++i) tube(&m, 40, 12, true, true);  // arms
+    for (int i = 0; i < 2; ++i) tube(&m, 50, 16, true, true);  // legs
+    for (int i = 0; i < 10; ++i) tube(&m, 3, 4, true, true);   // fingers
+    tube(&m, 1, 8, false, true);                               // collar
     return m;
 }
 
@@ -193,20 +226,22 @@ Result runBuilder(const Mesh& m, KXRConvertOptions options) {
 }
 
 void print(const char* builder, const Result& r) {
-    std::printf("  %-22s indices %9zu  strips %7zu  ACMR(16) %.3f  time %9.1f ms\n", builder, r.indices, r.strips,
-                r.acmr, r.ms);
+    std::printf("  %-24s indices %9zu  strips %7zu  ACMR(16) %.3f  time %9.1f ms  peak %7.1f MB\n", builder,
+                r.indices, r.strips, r.acmr, r.ms, kxbench::PeakMegabytes());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    // "--quick" skips the classic search, which tries many start orders; any
-    // other argument runs only the meshes whose name holds it.
+    // "--quick" skips the classic search, which tries many start orders;
+    // "--hard" adds the 256-pattern search on meshes of up to 10,000
+    // triangles; any other argument runs only the meshes whose name holds it.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    bool quick = false;
+    bool quick = false, hard = false;
     std::string only;
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == "--quick") quick = true;
+        else if (std::string(argv[i]) == "--hard") hard = true;
         else only = argv[i];
     }
     KXRConvertOptions base{};
@@ -219,7 +254,7 @@ int main(int argc, char** argv) {
     base.nvStitchStrips = 0;
 
     for (const Mesh& m : {grid(256), sphere(), character(), isolated(20000), isolated(80000), gridAndIsolated(100),
-                          gridAndDuplicates(150)}) {
+                          gridAndDuplicates(150), alternatingGrid(75, 30), smallCharacter()}) {
         if (!only.empty() && m.name.find(only) == std::string::npos) continue;
         std::printf("%s: %zu triangles, %d vertices\n", m.name.c_str(), m.tris.size() / 3, m.vertices);
         print("meshopt_stripify", runMeshopt(m));
@@ -233,6 +268,12 @@ int main(int argc, char** argv) {
         o.stripNumCost = 8;
         o.stripVertexNumCost = 2;
         print("pattern (QUICK, 2:8)", runBuilder(m, o));
+        o.stripSearchMode = 1;
+        print("pattern (STANDARD, 2:8)", runBuilder(m, o));
+        if (hard && m.tris.size() / 3 <= 10000) {
+            o.stripSearchMode = 2;
+            print("pattern (HARD, 2:8)", runBuilder(m, o));
+        }
         o = base;
         o.useNvTriStirp = 1;
         print("NvTriStrip stand-in", runBuilder(m, o));

@@ -145,7 +145,7 @@ private:
         };
         for (int32_t p = 0; p < std::min(n, 4); ++p) put(d[p]);
         for (int32_t p = std::max(4, n - 4); p < n; ++p) put(d[p]);
-        for (int32_t x = 0; x < e.n; ++x) byVertex_[e.v[static_cast<size_t>(x)]].push_back(s);
+        for (int32_t x = 0; x < e.n; ++x) stripsAt(e.v[static_cast<size_t>(x)]).push_back(s);
         kind_[i] = kindOf(s);
         if (kind_[i] < 0) wild_.push_back(s);
         else trees_[static_cast<size_t>(kind_[i])].set(i, n);
@@ -155,13 +155,21 @@ private:
         const size_t i = static_cast<size_t>(s);
         const Ends& e = ends_[i];
         for (int32_t x = 0; x < e.n; ++x) {
-            auto it = byVertex_.find(e.v[static_cast<size_t>(x)]);
-            auto& list = it->second;
+            const int32_t v = e.v[static_cast<size_t>(x)];
+            auto& list = stripsAt(v);
             list.erase(std::find(list.begin(), list.end(), s));
-            if (list.empty()) byVertex_.erase(it);
+            if (list.empty() && !flat(v)) farVertices_.erase(v);
         }
         if (kind_[i] < 0) wild_.erase(std::find(wild_.begin(), wild_.end(), s));
         else trees_[static_cast<size_t>(kind_[i])].set(i, INT32_MAX);
+    }
+
+    // Strips by end vertex: a table for the usual small indices.
+    static bool flat(int32_t v) { return v >= 0 && v < (1 << 22); }
+    std::vector<int32_t>& stripsAt(int32_t v) {
+        if (!flat(v)) return farVertices_[v];
+        if (static_cast<size_t>(v) >= byVertex_.size()) byVertex_.resize(static_cast<size_t>(v) + 1);
+        return byVertex_[static_cast<size_t>(v)];
     }
 
     bool share(int32_t a, int32_t b) const {
@@ -190,7 +198,7 @@ private:
         }
         const Ends& e = ends_[static_cast<size_t>(j)];
         for (int32_t x = 0; x < e.n; ++x)
-            for (int32_t k : byVertex_.find(e.v[static_cast<size_t>(x)])->second) take(k);
+            for (int32_t k : stripsAt(e.v[static_cast<size_t>(x)])) take(k);
         for (int32_t k : wild_) take(k);
     }
 
@@ -314,7 +322,8 @@ private:
     std::vector<Ends> ends_;
     std::vector<uint32_t> stamp_;
     uint32_t stampNow_ = 0;
-    std::unordered_map<int32_t, std::vector<int32_t>> byVertex_;
+    std::vector<std::vector<int32_t>> byVertex_;
+    std::unordered_map<int32_t, std::vector<int32_t>> farVertices_;
     std::vector<int32_t> wild_;
     std::map<std::tuple<int, bool, int32_t>, int> kinds_;
     std::vector<KindInfo> kindInfo_;

@@ -59,6 +59,23 @@ public:
             if (from < to) count_ += to - from;
             return;
         }
+        // Whole runs are copied at once: a long strip joined many times
+        // is copied as often.
+        if (to - from > 2 && count_ >= 2) {
+            const size_t at = v_->size();
+            v_->resize(at + static_cast<size_t>(to - from));
+            int32_t* d = v_->data() + at;
+            if (w.mode == 0) {
+                std::copy(w.s + from, w.s + to, d);
+            } else if (w.mode == 1) {
+                std::reverse_copy(w.s + (w.n - to), w.s + (w.n - from), d);
+            } else {
+                if (from == 0) *d++ = w[from++];
+                std::reverse_copy(w.s + (w.n - to + 1), w.s + (w.n - from + 1), d);
+            }
+            count_ += to - from;
+            return;
+        }
         for (int32_t i = from; i < to; ++i) put(w[i]);
     }
     void all(const View& w) { range(w, 0, w.n); }

@@ -108,19 +108,30 @@ private:
     int32_t size_ = 0;
 };
 
+// x mod 3 for the small sums of edge indices and parities below.
+constexpr int32_t kMod3[8] = {0, 1, 2, 0, 1, 2, 0, 1};
+
 class PieceStripper {
 public:
-    PieceStripper(const std::vector<int32_t>& tris, Adjacency adj, int32_t limit, int32_t searchMode)
-        : tris_(tris), adj_(std::move(adj)), count_(static_cast<int32_t>(tris.size() / 3)), limit_(limit),
-          quick_(searchMode == 0), state_(static_cast<size_t>(count_)), free_(static_cast<size_t>(count_)) {}
+    // The wider searches walk from every triangle of the lowest free count
+    // for every strip, so a step must be cheap: a link holds the neighbour
+    // and its edge in one word, and a missing neighbour is a slot past the
+    // last triangle that is never free.
+    PieceStripper(const std::vector<int32_t>& tris, const Adjacency& adj, int32_t limit, int32_t searchMode)
+        : tris_(tris), count_(static_cast<int32_t>(tris.size() / 3)), limit_(limit), quick_(searchMode == 0),
+          link_(tris.size()), state_(static_cast<size_t>(count_) + 1), free_(static_cast<size_t>(count_)) {
+        for (size_t i = 0; i < link_.size(); ++i)
+            link_[i] = adj.nb[i] >= 0 ? adj.nb[i] * 4 + adj.nbEdge[i] : count_ * 4;
+    }
 
     ZqcStripList run(uint8_t pattern) {
         pattern_ = pattern;
         std::fill(state_.begin(), state_.end(), 0);
+        state_[static_cast<size_t>(count_)] = 1;
         for (auto& b : buckets_) b.reset(count_);
         for (int32_t t = 0; t < count_; ++t) {
             free_[t] = 0;
-            for (int k = 0; k < 3; ++k) free_[t] += isFree(adj_.nb[3 * t + k]);
+            for (int k = 0; k < 3; ++k) free_[t] += isFree(neighbour(t, k));
             buckets_[free_[t]].insert(t);
         }
         freeCount_ = count_;
@@ -131,15 +142,17 @@ public:
     }
 
 private:
-    bool isFree(int32_t t) const { return t >= 0 && state_[t] == 0; }
-    int32_t neighbour(int32_t t, int32_t k) const { return adj_.nb[3 * t + k]; }
+    bool isFree(int32_t t) const { return state_[static_cast<size_t>(t)] == 0; }
+    int32_t neighbour(int32_t t, int32_t k) const { return link_[3 * static_cast<size_t>(t) + k] >> 2; }
+    // The neighbour's index of the edge across edge k of t.
+    int32_t across(int32_t t, int32_t k) const { return link_[3 * static_cast<size_t>(t) + k] & 3; }
     int freeNeighbours(int32_t t) const {
         return isFree(neighbour(t, 0)) + isFree(neighbour(t, 1)) + isFree(neighbour(t, 2));
     }
 
     bool swapHere(int32_t g, int32_t e, int32_t parity) const {
         if ((pattern_ & 0xF) == 0) return false;
-        const int32_t eb = (e + parity + 1) % 3, ec = (e - parity + 5) % 3;
+        const int32_t eb = kMod3[e + parity + 1], ec = kMod3[e - parity + 5];
         const int32_t b = neighbour(g, eb), c = neighbour(g, ec);
         if (!isFree(b)) return false;
         if (!isFree(c)) return (pattern_ & 0x1) != 0;
@@ -149,8 +162,8 @@ private:
         if (nbB > nbC || (pattern_ & 0xC) == 0) return false;
         // One step further: after a swap the parity stays, so the walk leaves B
         // flipped; without one it leaves C with the parity restored.
-        const int32_t b2 = neighbour(b, (1 - parity + adj_.nbEdge[3 * g + eb] + 1) % 3);
-        const int32_t c2 = neighbour(c, (parity + adj_.nbEdge[3 * g + ec] + 1) % 3);
+        const int32_t b2 = neighbour(b, kMod3[1 - parity + across(g, eb) + 1]);
+        const int32_t c2 = neighbour(c, kMod3[parity + across(g, ec) + 1]);
         if (!isFree(b2)) return false;
         if (!isFree(c2)) return (pattern_ & 0x4) != 0;
         return freeNeighbours(b2) < freeNeighbours(c2) && (pattern_ & 0x8) != 0;
@@ -179,7 +192,7 @@ private:
         while (length < limit_) {
             const int32_t g = neighbour(cur, crossed);
             if (!isFree(g)) break;
-            const int32_t e = adj_.nbEdge[3 * cur + crossed];
+            const int32_t e = across(cur, crossed);
             state_[g] = 2;
             touched_.push_back(g);
             if (swapHere(g, e, parity) && length < limit_ - 1) {
@@ -190,7 +203,7 @@ private:
             }
             put(tris_[3 * static_cast<size_t>(g) + e]);
             cur = g;
-            crossed = (parity + e + 1) % 3;
+            crossed = kMod3[parity + e + 1];
         }
         if (variant == 1 && length % 2 == 0) {
             if (list) {
@@ -266,10 +279,10 @@ private:
     }
 
     const std::vector<int32_t>& tris_;
-    Adjacency adj_;
     int32_t count_, limit_;
     bool quick_;
     uint8_t pattern_ = 0;
+    std::vector<int32_t> link_;  // neighbour * 4 + its edge
     std::vector<uint8_t> state_;
     std::vector<int> free_;
     TriangleSet buckets_[4];
@@ -287,7 +300,7 @@ ZqcStripList stripPiece(const std::vector<int32_t>& triangles, Adjacency adj, in
                         const ZqcPatternSettings& settings) {
     const int32_t count = static_cast<int32_t>(triangles.size() / 3);
     const int32_t limit = static_cast<int32_t>(std::min<int64_t>(maxCount, int64_t{4} * count));
-    PieceStripper stripper(triangles, std::move(adj), limit, settings.searchMode);
+    PieceStripper stripper(triangles, adj, limit, settings.searchMode);
 
     std::vector<uint8_t> patterns;
     if (settings.searchMode == 1) patterns.assign(std::begin(kStandardPatterns), std::end(kStandardPatterns));
@@ -344,13 +357,21 @@ ZqcStripList zqcPatternStripGroup(const std::vector<int32_t>& triangles, int32_t
     if (pieces <= 1) return stripPiece(triangles, std::move(adj), maxCount, settings);
 
     // Links never leave a piece, so each piece's adjacency is the group's,
-    // renumbered.
+    // renumbered. A lone triangle is its own strip whatever the search (a
+    // degenerate one may be linked to itself and is searched).
+    auto lone = [&](int32_t t) {
+        const int32_t* nb = &adj.nb[3 * static_cast<size_t>(t)];
+        return nb[0] < 0 && nb[1] < 0 && nb[2] < 0;
+    };
     std::vector<int32_t> local(static_cast<size_t>(count)), sizes(static_cast<size_t>(pieces), 0);
     for (int32_t t = 0; t < count; ++t) local[t] = sizes[static_cast<size_t>(piece[t] - 1)]++;
+    std::vector<int32_t> first(static_cast<size_t>(pieces), -1);
     std::vector<std::vector<int32_t>> pieceTriangles(static_cast<size_t>(pieces));
     std::vector<Adjacency> pieceAdj(static_cast<size_t>(pieces));
     for (int32_t t = 0; t < count; ++t) {
         const size_t p = static_cast<size_t>(piece[t] - 1);
+        if (first[p] < 0) first[p] = t;
+        if (sizes[p] == 1 && lone(t)) continue;
         auto& list = pieceTriangles[p];
         list.insert(list.end(), &triangles[3 * static_cast<size_t>(t)], &triangles[3 * static_cast<size_t>(t)] + 3);
         for (int k = 0; k < 3; ++k) {
@@ -360,7 +381,13 @@ ZqcStripList zqcPatternStripGroup(const std::vector<int32_t>& triangles, int32_t
         }
     }
     ZqcStripList strips;
+    strips.reserve(static_cast<size_t>(pieces));
     for (size_t p = 0; p < pieceTriangles.size(); ++p) {
+        if (sizes[p] == 1 && lone(first[p])) {
+            const int32_t* v = &triangles[3 * static_cast<size_t>(first[p])];
+            strips.emplace_back(v, v + 3);
+            continue;
+        }
         ZqcStripList part = stripPiece(pieceTriangles[p], std::move(pieceAdj[p]), maxCount, settings);
         for (auto& s : part) strips.push_back(std::move(s));
     }

@@ -76,6 +76,30 @@ TEST_F(StripPattern, WiderSearchesNeverCostMore) {
     }
 }
 
+// A group of several pieces is each piece's own best set, the sets in piece
+// order, joined once more. Lone triangles among them take a shortcut; a
+// degenerate one is linked to itself and must still be searched.
+TEST_F(StripPattern, GroupIsItsPiecesSearchedAndJoined) {
+    const std::vector<Triangles> groups[] = {
+        {{0, 1, 2}, {3, 4, 5}, {6, 7, 8}},
+        {{0, 0, 1}, {2, 3, 4}, {5, 6, 6}},
+        {{0, 1, 2, 2, 1, 3}, {4, 4, 5}, {6, 7, 8}, {9, 10, 11, 11, 10, 12, 12, 10, 13}},
+    };
+    for (const auto& pieces : groups)
+        for (int32_t mode : {0, 1, 2})
+            for (int32_t maxCount : {INT32_MAX, 5}) {
+                Triangles all;
+                ZqcStripList expected;
+                for (const Triangles& p : pieces) {
+                    all.insert(all.end(), p.begin(), p.end());
+                    for (auto& s : zqcPatternStripPiece(p, maxCount, {mode, 8, 2})) expected.push_back(s);
+                }
+                zqcConnectPatternStrips(&expected, maxCount, 2, 8);
+                EXPECT_EQ(zqcPatternStripGroup(all, maxCount, {mode, 8, 2}, ""), expected)
+                    << "mode " << mode << ", " << ::testing::PrintToString(all);
+            }
+}
+
 TEST_F(StripPattern, ConnectionJoinsWhileAJoinIsWorthIt) {
     struct Case {
         int32_t vertexCost, stripCost, maxCount;
