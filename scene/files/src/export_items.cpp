@@ -1,4 +1,5 @@
 // Item writers of the scene structure and the geometry.
+#include <unordered_set>
 #include <vector>
 
 #include <zqrfile.h>
@@ -39,12 +40,15 @@ int ZQR_AsciiExport::WriteScene() {
 // Objects follow each other at one depth; the chain is walked in a loop.
 int ZQR_AsciiExport::WriteObjects() {
     ZQR_HANDLE current = *root_;
+    // Chains are linked by ID: repeated IDs can lead a chain back to an
+    // object already written, which would otherwise be written forever.
+    std::unordered_set<const void*> written;
     for (int32_t chain = 0;; ++chain) {
         ZQR_AsciiExport w(shared_, depth_);
         w.version_ = version_;
         w.root_ = &current;
         ZQR_HANDLE next = {};
-        int r = w.WriteObject(&next);
+        int r = written.insert(current.object).second ? w.WriteObject(&next) : w.Fail(1, kDetailObject);
         if (r) {
             // Every object before it saw its next object fail.
             for (int32_t i = 0; i < chain && r; ++i) {
@@ -85,6 +89,9 @@ int ZQR_AsciiExport::WriteNodes() {
         int32_t chain;  // nodes between it and the tree's root writer
     };
     std::vector<Pending> stack{{*root_, 0}};
+    // Trees are linked by ID: repeated IDs can make a link lead back to a
+    // node already written; such a link fails instead of looping.
+    std::unordered_set<const void*> written;
     while (!stack.empty()) {
         Pending p = stack.back();
         stack.pop_back();
@@ -92,7 +99,7 @@ int ZQR_AsciiExport::WriteNodes() {
         w.version_ = version_;
         w.root_ = &p.node;
         ZQR_HANDLE child = {}, sibling = {};
-        int r = w.WriteNode(&child, &sibling);
+        int r = written.insert(p.node.object).second ? w.WriteNode(&child, &sibling) : w.Fail(1, kDetailNode);
         if (r) {
             for (int32_t i = 0; i < p.chain && r; ++i) {
                 WriteStructureError();

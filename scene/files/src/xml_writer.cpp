@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "xml_values.h"
@@ -425,9 +426,13 @@ void Writer::NodeArray(Node parent, ZQR_HANDLE* object) {
     ZQR_HANDLE first = Link(object, 0, ZQM_NODE);
     if (!zqIsNullHandle(&first)) stack.push_back(first);
     bool firstNode = true;
+    // Trees are linked by ID: with repeated IDs a link can lead back to a node
+    // already written; it is written once.
+    std::unordered_set<const void*> written;
     while (!stack.empty()) {
         ZQR_HANDLE node = stack.back();
         stack.pop_back();
+        if (!written.insert(node.object).second) continue;
         if (!firstNode) zquXMLAppendIndent(el, d);
         firstNode = false;
         NodeItem(el, &node);
