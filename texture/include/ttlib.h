@@ -1077,6 +1077,8 @@ const TTTextureList* TTGetTextureList(void);
 void TTFreeTextureList(void);
 /* Entries named after the working settings' inputPath ("with name") or
  * carrying an index chunk in front of their data ("with header"). */
+/* A Quorlane texture (PVRT chunk) with the working global index. */
+int TTAddTextureEntry(const void* data, int width, int height, int32_t dataLength, uint32_t type, int flags);
 int TTAddPspListEntry(uint32_t type, int32_t globalIndex, int width, int height, int32_t dataLength,
                       const void* data);
 int TTAddPspDataListEntry(uint32_t type, int32_t globalIndex, uint32_t bankId, int width, int height,
@@ -1104,6 +1106,58 @@ int TTAddGcPaletteEntry(uint32_t type, int32_t globalIndex, int bankId, int widt
 int TTAddGcDataPaletteEntry(uint32_t type, int32_t globalIndex, int bankId, int width, int height,
                             int32_t dataLength, const void* data, int paletteFormat, int start, int entryCount,
                             const void* entries);
+
+
+/* ---- VQ compression (Quorlane VQ categories) ----------------------------- */
+
+#define PVR_ON  1
+#define PVR_OFF 0
+
+typedef struct VQSettings {
+    int32_t format;            /* 0 ARGB1555, 1 ARGB4444, 2 RGB565 */
+    int32_t smallestLevelMode; /* how the 1x1 level picks its entry; the driver passes 5 */
+    int32_t smallVQOn;
+    int32_t mipmapOn;
+    int32_t freeInput;         /* 1: the input's texels are consumed */
+} VQSettings;
+
+typedef struct PVR_VQLevel {
+    int32_t  width;   /* of the vector grid */
+    int32_t  height;
+    uint8_t* indices; /* row-major, one byte per 2x2 vector */
+} PVR_VQLevel;
+
+typedef struct PVR_VQOutput {
+    int32_t     categoryCode; /* category << 8 | pixel format */
+    int32_t     MipmapCnt;
+    PVR_VQLevel levels[TT_MAX_LEVELS];
+    int32_t     codebookSize;
+    uint8_t     codebook[256][16]; /* texels (0,0) (1,0) (0,1) (1,1), bytes B G R A */
+} PVR_VQOutput;
+
+typedef void (*TTVqProgressHook)(float fraction);
+/* The compressors' progress hook; none restores the silent default. Returns 0. */
+int  TTSetProgressCallback(TTVqProgressHook hook);
+/* Algorithm 4 (sorted keys, priority map) and 3 (byte order, grid samples).
+ * 0 or 1001, 2000, 2001, 2002, 2003; a partial output is the caller's to free. */
+int  VQCompress4(PVR_Input* input, const VQSettings* settings, PVR_VQOutput** out);
+int  VQCompress3(PVR_Input* input, const VQSettings* settings, PVR_VQOutput** out);
+int  VQGetCodebookSize(int smallVQOn, int width, int height, int mipmapOn, int* size);
+int  PVR_FreeVQOutput(PVR_VQOutput** output);
+/* Quantises a vector's four texels to the output format, with bit replication. */
+void ClampVectorComponents(uint8_t vector[16], int format);
+int  GetCategoryCode(const VQSettings* settings, PVR_VQOutput* output);
+/* The priority map (library-wide): adopted 8-bit values (freed with the map)
+ * or the red channel of a 24-bit BMP file. 0 or a result code. */
+int  PriorityFromMemory(uint8_t* values, int width, int height);
+int  PriorityReadFile(const char* path);
+int  PriorityFree(void);
+/* Quorlane VQ writers: modes 4 and 5, one compression of the working input,
+ * the .pvr file and the texture-list entry. */
+int  TTWriteVqTexture(void);
+int  TTCompressVq(int vqKind);
+int  PVR_WriteVQPVRFile(const char* path, const PVR_VQOutput* vq);
+int  TTAddVqTexture(const PVR_VQOutput* vq);
 
 #ifdef __cplusplus
 }
