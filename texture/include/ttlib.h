@@ -509,11 +509,14 @@ void TTInitPs2Settings(TTConvertSettings* settings);
 void TTInitXboxSettings(TTConvertSettings* settings);
 void TTInitPspSettings(TTConvertSettings* settings);
 void TTInitDdsSettings(TTConvertSettings* settings);
+/* Returns the target kept (another console's) or 21 after the reset. */
+int  TTInitGcSettings(TTConvertSettings* settings);
 void TTInitImageInfo(TTImageInfo* info);
 void TTInitPs2ImageInfo(TTImageInfo* info);
 void TTInitXboxImageInfo(TTImageInfo* info);
 void TTInitPspImageInfo(TTImageInfo* info);
 void TTInitDdsImageInfo(TTImageInfo* info);
+void TTInitGcImageInfo(TTImageInfo* info);
 void TTSuggestMode(int target, TTImageInfo* info);
 int  TTCheckImageSize(TTImageInfo* info);
 int  TTCategoryToMode(uint32_t typeCode, int32_t* mode, int32_t* mipmapped);
@@ -888,6 +891,37 @@ int TTPspUnswizzle(uint8_t* destination, const uint8_t* source, int width, int h
 int TTPspDxtEncode(uint8_t* destination, const uint8_t* source, int format, int width, int height);
 int TTPspDxtDecode(uint8_t* destination, const uint8_t* source, int format, int width, int height);
 int32_t TTPspDxtDataSize(int format, int width, int height);
+/* GameCube tiles (32 bytes; 64 for 32-bit) to and from linear levels: 16-bit
+ * texels big-endian in tiles, 32-bit as alpha/red then green/blue halves,
+ * 4- and 8-bit bytes kept. Levels inside one tile keep the tile's row pitch. */
+int TTGcTile4(int width, int height, const uint8_t* source, uint8_t* destination);
+int TTGcTile8(int width, int height, const uint8_t* source, uint8_t* destination);
+int TTGcTile16(int width, int height, const uint8_t* source, uint8_t* destination);
+int TTGcTile32(int width, int height, const uint8_t* source, uint8_t* destination);
+int TTGcUntile4(int width, int height, const uint8_t* source, uint8_t* destination);
+int TTGcUntile8(int width, int height, const uint8_t* source, uint8_t* destination);
+int TTGcUntile16(int width, int height, const uint8_t* source, uint8_t* destination);
+int TTGcUntile32(int width, int height, const uint8_t* source, uint8_t* destination);
+typedef struct TTGcImage {
+    int32_t  width;
+    int32_t  height;
+    uint8_t* data;
+} TTGcImage;
+/* CMPR tiles <-> a standard DXT1 image (rows of (width + 3) / 4 blocks). */
+void    TTGcCmprToDxt1(uint8_t* destination, const TTGcImage* cmpr);
+void    TTDxt1ToGcCmpr(const TTGcImage* dxt1, uint8_t* destination);
+int32_t TTGcCmprDataSize(int width, int height);
+/* Decodes max(32, w*h/2) CMPR bytes into width x height texels; returns the
+ * padded image's byte size (sides at least 8), or 1001. */
+int32_t TTDecodeGcCmpr(int width, int height, const uint8_t* source, uint8_t* destination);
+/* DXT1 as CMPR of a level padded to 8x8 with opaque white; byte size or 1001. */
+int32_t TTCompressDxtImage(int width, int height, const uint8_t* texels, uint8_t* destination);
+int     TTGcLevelCount(int width, int height);
+/* Total bytes of a GameCube level chain; offsets (up to 14) and the count of
+ * levels below level 0 when mipmapped, limited by the settings' maximum. */
+int32_t TTGcDataSize4(int width, int height, int mipmap, int32_t* offsets, int* count);
+int32_t TTGcDataSize16(int width, int height, int bits, int mipmap, int32_t* offsets, int* count);
+int32_t TTGcDataSize8(int width, int height, int bits, int mipmap, int32_t* offsets, int* count);
 /* PS2 GS memory order; 0, or -1 when a side is no power of two up to 1024. */
 int TTGsConvert4To32(int width, int height, const uint8_t* source, uint8_t* destination);
 int TTGsConvert8To32(int width, int height, const uint8_t* source, uint8_t* destination);

@@ -14,22 +14,11 @@ void ByteKey(const uint8_t* v, int, uint8_t* key) {
         key[4 * t] = v[4 * t + 3], key[4 * t + 1] = v[4 * t + 2], key[4 * t + 2] = v[4 * t + 1], key[4 * t + 3] = v[4 * t];
 }
 
-int Root(int e) {
-    int c = 0;
-    while ((c + 1) * (c + 1) <= e) ++c;
-    return c;
-}
-
 void SampleCodebook(ttvq::Context& c) {
-    int64_t a = c.gridWidth[0], b = c.gridHeight[0];
-    int e = c.codebookSize, n = Root(e), extra = e - n * n;
-    auto take = [&](int entry, int64_t position) {
-        memcpy(c.entries[entry].texels, c.vectors[c.positions[0][position]].texels, 16);
-    };
-    for (int r = 0; r < n; ++r)
-        for (int k = 0; k < n; ++k) take(r * n + k, a * (b / (2 * n) + (r * b) / n) + (k * a) / n + a / (2 * n));
-    for (int i = 0; i < extra; ++i) take(n * n + i, (a * b) / (2 * extra) + (i * a * b) / extra);
-    c.inUse = e;
+    int64_t positions[256];
+    int n = ttvq::SamplePositions(c.gridWidth[0], c.gridHeight[0], c.codebookSize, positions);
+    for (int e = 0; e < n; ++e) memcpy(c.entries[e].texels, c.vectors[c.positions[0][positions[e]]].texels, 16);
+    c.inUse = n;
 }
 
 int Compress(ttvq::Context& c, PVR_Input* input, const VQSettings* settings, PVR_VQOutput** out) {
@@ -51,6 +40,18 @@ int Compress(ttvq::Context& c, PVR_Input* input, const VQSettings* settings, PVR
 }
 
 }  // namespace
+
+// A c x c grid (c the integer root of the size) centred in its cells, then the
+// remaining entries spread over the vectors in row-major order.
+int ttvq::SamplePositions(int64_t a, int64_t b, int entries, int64_t* out) {
+    int n = 0;
+    while ((n + 1) * (n + 1) <= entries) ++n;
+    int extra = entries - n * n;
+    for (int r = 0; r < n; ++r)
+        for (int k = 0; k < n; ++k) out[r * n + k] = a * (b / (2 * n) + (r * b) / n) + (k * a) / n + a / (2 * n);
+    for (int i = 0; i < extra; ++i) out[n * n + i] = (a * b) / (2 * extra) + (i * a * b) / extra;
+    return entries;
+}
 
 extern "C" int VQCompress3(PVR_Input* input, const VQSettings* settings, PVR_VQOutput** out) {
     ttvq::Progress(0.0f);

@@ -56,6 +56,9 @@ void Match(Context& c);
 // The output record, its type code, codebook and indices, and the 1x1 rule.
 int BuildOutput(Context& c, const VQSettings* settings, PVR_VQOutput** out);
 void Progress(float fraction);
+// Algorithm 3's initial codebook: grid positions (row-major over the a x b
+// vector grid of level 0) that the entries copy; returns the entry count.
+int SamplePositions(int64_t a, int64_t b, int entries, int64_t* out);
 
 // The priority map's source values (row-major, top row first); none when unset.
 const uint8_t* PriorityValues(int* width, int* height);

@@ -1,0 +1,264 @@
+// GameCube texel layouts: 32-byte tiles per depth, CMPR (DXT1 blocks in 8x8
+// tiles, big-endian) and the data sizes of mip chains. Reader and writer
+// share one addressing.
+#include <cstring>
+
+#include "core/tt_internal.h"
+#include "ttlib.h"
+
+namespace {
+
+int Half(int v) { return v > 1 ? v / 2 : 1; }
+
+// Tile width and height per depth.
+int TileW(int bits) { return bits == 4 || bits == 8 ? 8 : 4; }
+int TileH(int bits) { return bits == 8 ? 4 : bits == 4 ? 8 : 4; }
+
+// A DXT1 block and its CMPR form differ in colour byte order and index bit order.
+void SwapBlock(uint8_t* out, const uint8_t* in) {
+    out[0] = in[1], out[1] = in[0], out[2] = in[3], out[3] = in[2];
+    for (int k = 4; k < 8; ++k) {
+        uint8_t v = in[k];
+        out[k] = static_cast<uint8_t>((v >> 6) | ((v >> 2) & 0x0C) | ((v << 2) & 0x30) | (v << 6));
+    }
+}
+
+// Visits every DXT1 block of the image with its place in the CMPR tiles.
+template <typename F>
+void ForEachBlock(int width, int height, F f) {
+    int blocksAcross = (width + 3) / 4, blockRows = (height + 3) / 4;
+    int tilesAcross = (width + 7) / 8;
+    for (int by = 0; by < blockRows; ++by)
+        for (int bx = 0; bx < blocksAcross; ++bx) {
+            size_t tile = (static_cast<size_t>(by / 2) * tilesAcross + bx / 2) * 32 + ((by & 1) * 2 + (bx & 1)) * 8;
+            f(static_cast<size_t>(by) * blocksAcross * 8 + static_cast<size_t>(bx) * 8, tile);
+        }
+}
+
+template <bool ToTiles>
+void Move(int width, int height, int bits, const uint8_t* source, uint8_t* destination) {
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; x += bits == 4 ? 2 : 1) {
+            int64_t p = ttGcTexelAt(x, y, width, height, bits);
+            size_t k = static_cast<size_t>(y) * width + x;
+            if (bits == 4 || bits == 8) {
+                size_t linear = bits == 4 ? (static_cast<size_t>(y) * ((width + 1) / 2) + x / 2) : k;
+                if (ToTiles)
+                    destination[p] = source[linear];
+                else
+                    destination[linear] = source[p];
+            } else if (bits == 16) {
+                if (ToTiles)
+                    destination[p * 2] = source[k * 2 + 1], destination[p * 2 + 1] = source[k * 2];
+                else
+                    destination[k * 2] = source[p * 2 + 1], destination[k * 2 + 1] = source[p * 2];
+            } else {
+                bool small = width < 4 || height < 4;
+                size_t ar = small ? static_cast<size_t>(p) * 2 : static_cast<size_t>(p / 16) * 64 + (p % 16) * 2;
+                uint8_t* linear = ToTiles ? nullptr : destination + k * 4;
+                if (ToTiles) {
+                    const uint8_t* t = source + k * 4;  // B G R A
+                    destination[ar] = t[3], destination[ar + 1] = t[2];
+                    destination[ar + 32] = t[1], destination[ar + 33] = t[0];
+                } else {
+                    linear[3] = source[ar], linear[2] = source[ar + 1];
+                    linear[1] = source[ar + 32], linear[0] = source[ar + 33];
+                }
+            }
+        }
+}
+
+int32_t LevelSize(int width, int height, int bits, bool first) {
+    int64_t n = static_cast<int64_t>(width) * height * bits / 8;
+    int64_t least = first || bits != 32 ? 32 : 64;
+    return static_cast<int32_t>(n < least ? least : n);
+}
+
+int32_t DataSize(int width, int height, int mipmap, int32_t* offsets, int* count, int bits) {
+    if (!mipmap) {
+        if (count) *count = 1;
+        if (offsets) offsets[0] = 0;
+        return LevelSize(width, height, bits, false);
+    }
+    int n = TTGcLevelCount(width, height);
+    int limit = TTGetWorkingSettings()->maxMipLevel;
+    if (limit > 0 && n > limit) n = limit;
+    if (n > TT_MAX_LEVELS - 1) n = TT_MAX_LEVELS - 1;
+    int32_t total = LevelSize(width, height, bits, true);
+    if (offsets) offsets[0] = 0;
+    for (int k = 1; k <= n; ++k) {
+        width = Half(width), height = Half(height);
+        if (offsets) offsets[k] = total;
+        total += LevelSize(width, height, bits, false);
+    }
+    if (count) *count = n;
+    return total;
+}
+
+}  // namespace
+
+// Levels that fit in one tile keep the tile's own row pitch; narrower or
+// flatter levels beyond one tile use the small-image rows.
+int64_t ttGcTexelAt(int x, int y, int w, int h, int bits) {
+    int tw = TileW(bits), th = TileH(bits);
+    if (w <= tw && h <= th) {
+        switch (bits) {
+            case 4: return 4 * y + x / 2;
+            case 8: return 8 * y + x;
+            default: return 4 * y + x;
+        }
+    }
+    switch (bits) {
+        case 4: {
+            int k = x / 2;
+            if (w <= 4 || h <= 4) return 4 * y + k + (k & ~1);
+            int64_t tile = static_cast<int64_t>(y / 8) * (w / 8) + x / 8;
+            return tile * 32 + (y % 8) * 4 + (x % 8) / 2;
+        }
+        case 8: {
+            if (w <= 4 || h <= 4) return static_cast<int64_t>(y) * (w + 8 - (w < h ? w : h)) + x;
+            int64_t tile = static_cast<int64_t>(y / 4) * (w / 8) + x / 8;
+            return tile * 32 + (y % 4) * 8 + x % 8;
+        }
+        default: {
+            if (w < 4 || h < 4) return static_cast<int64_t>(y) * (w + (w < h ? w : h)) + x;
+            int64_t tile = static_cast<int64_t>(y / 4) * (w / 4) + x / 4;
+            return tile * 16 + (y % 4) * 4 + x % 4;
+        }
+    }
+}
+
+extern "C" {
+
+int TTGcTile4(int width, int height, const uint8_t* source, uint8_t* destination) {
+    Move<true>(width, height, 4, source, destination);
+    return TT_OK;
+}
+int TTGcTile8(int width, int height, const uint8_t* source, uint8_t* destination) {
+    Move<true>(width, height, 8, source, destination);
+    return TT_OK;
+}
+int TTGcTile16(int width, int height, const uint8_t* source, uint8_t* destination) {
+    Move<true>(width, height, 16, source, destination);
+    return TT_OK;
+}
+int TTGcTile32(int width, int height, const uint8_t* source, uint8_t* destination) {
+    Move<true>(width, height, 32, source, destination);
+    return TT_OK;
+}
+int TTGcUntile4(int width, int height, const uint8_t* source, uint8_t* destination) {
+    Move<false>(width, height, 4, source, destination);
+    return TT_OK;
+}
+int TTGcUntile8(int width, int height, const uint8_t* source, uint8_t* destination) {
+    Move<false>(width, height, 8, source, destination);
+    return TT_OK;
+}
+int TTGcUntile16(int width, int height, const uint8_t* source, uint8_t* destination) {
+    Move<false>(width, height, 16, source, destination);
+    return TT_OK;
+}
+int TTGcUntile32(int width, int height, const uint8_t* source, uint8_t* destination) {
+    Move<false>(width, height, 32, source, destination);
+    return TT_OK;
+}
+
+void TTGcCmprToDxt1(uint8_t* destination, const TTGcImage* cmpr) {
+    ForEachBlock(cmpr->width, cmpr->height,
+                 [&](size_t dxt, size_t tile) { SwapBlock(destination + dxt, cmpr->data + tile); });
+}
+
+void TTDxt1ToGcCmpr(const TTGcImage* dxt1, uint8_t* destination) {
+    ForEachBlock(dxt1->width, dxt1->height,
+                 [&](size_t dxt, size_t tile) { SwapBlock(destination + tile, dxt1->data + dxt); });
+}
+
+int32_t TTGcCmprDataSize(int width, int height) {
+    return ((width + 7) / 8) * ((height + 7) / 8) * 32;
+}
+
+int32_t TTDecodeGcCmpr(int width, int height, const uint8_t* source, uint8_t* destination) {
+    int pw = width < 8 ? 8 : width, ph = height < 8 ? 8 : height;
+    int32_t stored = width * height / 2;
+    if (stored < 32) stored = 32;
+    int32_t tiles = TTGcCmprDataSize(pw, ph);
+    auto* padded = static_cast<uint8_t*>(TTMalloc(tiles));
+    auto* dxt = static_cast<uint8_t*>(TTMalloc(tiles));
+    auto* full = static_cast<uint8_t*>(TTMalloc(pw * ph * 4));
+    int32_t result = pw * ph * 4;
+    if (!padded || !dxt || !full) {
+        result = TT_ERR_MEMORY;
+    } else {
+        memset(padded, 0, static_cast<size_t>(tiles));
+        memcpy(padded, source, static_cast<size_t>(stored < tiles ? stored : tiles));
+        TTGcImage image{pw, ph, padded};
+        TTGcCmprToDxt1(dxt, &image);
+        TTDecodeDxt1Image(full, dxt, pw, ph);
+        for (int y = 0; y < height; ++y)
+            memcpy(destination + static_cast<size_t>(y) * width * 4, full + static_cast<size_t>(y) * pw * 4,
+                   static_cast<size_t>(width) * 4);
+    }
+    TTFree(padded);
+    TTFree(dxt);
+    TTFree(full);
+    return result;
+}
+
+int32_t TTCompressDxtImage(int width, int height, const uint8_t* texels, uint8_t* destination) {
+    int pw = width < 8 ? 8 : width, ph = height < 8 ? 8 : height;
+    uint8_t* padded = nullptr;
+    const uint8_t* image = texels;
+    if (pw != width || ph != height) {
+        // Texels beyond the image are opaque white.
+        padded = static_cast<uint8_t*>(TTMalloc(pw * ph * 4));
+        if (!padded) return TT_ERR_MEMORY;
+        memset(padded, 0xFF, static_cast<size_t>(pw) * ph * 4);
+        for (int y = 0; y < height; ++y)
+            memcpy(padded + static_cast<size_t>(y) * pw * 4, texels + static_cast<size_t>(y) * width * 4,
+                   static_cast<size_t>(width) * 4);
+        image = padded;
+    }
+    TTDxtSurface src{}, info{};
+    src.width = pw, src.height = ph, src.pitch = pw * 4, src.pixels = const_cast<uint8_t*>(image);
+    src.flags = 1, src.bitsPerPixel = 32;
+    src.redMask = 0xFF0000, src.greenMask = 0xFF00, src.blueMask = 0xFF, src.alphaMask = 0xFF000000u;
+    TTSetDxtColorWeights(0.3086f, 0.6094f, 0.0820f);
+    TTSetDxtAlphaRef(1);
+    auto size = static_cast<int32_t>(TTDxtDataSize(static_cast<uint32_t>(pw), static_cast<uint32_t>(ph), 2));
+    auto* dxt = static_cast<uint8_t*>(TTMalloc(size));
+    if (!dxt) {
+        TTFree(padded);
+        return TT_ERR_MEMORY;
+    }
+    TTDxtEncode(&src, &info, dxt, 2);
+    TTGcImage blocks{pw, ph, dxt};
+    TTDxt1ToGcCmpr(&blocks, destination);
+    TTFree(dxt);
+    TTFree(padded);
+    return size;
+}
+
+int TTGcLevelCount(int width, int height) {
+    int side = width < height ? width : height;
+    switch (side) {
+        case 1: return 0;
+        case 2: return 1;
+        case 4: return 2;
+        default:
+            for (int k = 4; k <= 10; ++k)
+                if (side == 1 << k) return k;
+            return 3;
+    }
+}
+
+int32_t TTGcDataSize4(int width, int height, int mipmap, int32_t* offsets, int* count) {
+    return DataSize(width, height, mipmap, offsets, count, 4);
+}
+int32_t TTGcDataSize16(int width, int height, int bits, int mipmap, int32_t* offsets, int* count) {
+    return DataSize(width, height, mipmap, offsets, count, bits == 32 ? 32 : 16);
+}
+int32_t TTGcDataSize8(int width, int height, int bits, int mipmap, int32_t* offsets, int* count) {
+    return DataSize(width, height, mipmap, offsets, count, bits == 4 ? 4 : 8);
+}
+
+}  // extern "C"
