@@ -52,7 +52,7 @@ int64_t Extent(int w, int h, int bits) {
         case 16: return (last + 1) * 2;
         default:
             // The green/blue half of a tile follows its 16 alpha/red pairs.
-            return w < 4 || h < 4 ? (last + 17) * 2 : (last / 16 + 1) * 64;
+            return (last / 16 + 1) * 64;
     }
 }
 
@@ -173,7 +173,7 @@ int TTDecodeGvrTexels(PVR_Input* input, const uint8_t* payload, int32_t length, 
                 } else if (bits == 16) {
                     v = static_cast<uint32_t>(src[p * 2]) << 8 | src[p * 2 + 1];
                 } else {
-                    const uint8_t* ar = w < 4 || h < 4 ? src + p * 2 : src + (p / 16) * 64 + (p % 16) * 2;
+                    const uint8_t* ar = src + (p / 16) * 64 + (p % 16) * 2;
                     const uint8_t* gb = ar + 32;
                     v = static_cast<uint32_t>(ar[0]) << 24 | static_cast<uint32_t>(ar[1]) << 16 |
                         static_cast<uint32_t>(gb[0]) << 8 | gb[1];

@@ -53,8 +53,7 @@ void Move(int width, int height, int bits, const uint8_t* source, uint8_t* desti
                 else
                     destination[k * 2] = source[p * 2 + 1], destination[k * 2 + 1] = source[p * 2];
             } else {
-                bool small = width < 4 || height < 4;
-                size_t ar = small ? static_cast<size_t>(p) * 2 : static_cast<size_t>(p / 16) * 64 + (p % 16) * 2;
+                size_t ar = static_cast<size_t>(p / 16) * 64 + (p % 16) * 2;
                 uint8_t* linear = ToTiles ? nullptr : destination + k * 4;
                 if (ToTiles) {
                     const uint8_t* t = source + k * 4;  // B G R A
@@ -78,7 +77,7 @@ int32_t DataSize(int width, int height, int mipmap, int32_t* offsets, int* count
     if (!mipmap) {
         if (count) *count = 1;
         if (offsets) offsets[0] = 0;
-        return LevelSize(width, height, bits, false);
+        return LevelSize(width, height, bits, true);
     }
     int n = TTGcLevelCount(width, height);
     int limit = TTGetWorkingSettings()->maxMipLevel;
@@ -110,9 +109,9 @@ int64_t ttGcTexelAt(int x, int y, int w, int h, int bits) {
     }
     switch (bits) {
         case 4: {
-            int k = x / 2;
-            if (w <= 4 || h <= 4) return 4 * y + k + (k & ~1);
-            int64_t tile = static_cast<int64_t>(y / 8) * (w / 8) + x / 8;
+            // Flat levels wider than a tile take whole tiles side by side:
+            // the small-image byte rule would put rows on top of each other.
+            int64_t tile = static_cast<int64_t>(y / 8) * ((w + 7) / 8) + x / 8;
             return tile * 32 + (y % 8) * 4 + (x % 8) / 2;
         }
         case 8: {
@@ -121,8 +120,10 @@ int64_t ttGcTexelAt(int x, int y, int w, int h, int bits) {
             return tile * 32 + (y % 4) * 8 + x % 8;
         }
         default: {
-            if (w < 4 || h < 4) return static_cast<int64_t>(y) * (w + (w < h ? w : h)) + x;
-            int64_t tile = static_cast<int64_t>(y / 4) * (w / 4) + x / 4;
+            // 32-bit halves sit 16 texels apart, so only whole tiles keep them
+            // from overlapping the next row's pairs.
+            if (bits == 16 && (w < 4 || h < 4)) return static_cast<int64_t>(y) * (w + (w < h ? w : h)) + x;
+            int64_t tile = static_cast<int64_t>(y / 4) * ((w + 3) / 4) + x / 4;
             return tile * 16 + (y % 4) * 4 + x % 4;
         }
     }
