@@ -10,6 +10,11 @@ namespace {
 
 int Half(int v) { return v > 1 ? v / 2 : 1; }
 
+// Library memory for a size computed wide; sizes past 2 GB fail like memory.
+uint8_t* Alloc(int64_t bytes) {
+    return bytes <= 0x7FFFFFFF ? static_cast<uint8_t*>(TTMalloc(static_cast<int32_t>(bytes))) : nullptr;
+}
+
 // Tile width and height per depth.
 int TileW(int bits) { return bits == 4 || bits == 8 ? 8 : 4; }
 int TileH(int bits) { return bits == 8 ? 4 : bits == 4 ? 8 : 4; }
@@ -175,18 +180,20 @@ void TTDxt1ToGcCmpr(const TTGcImage* dxt1, uint8_t* destination) {
 }
 
 int32_t TTGcCmprDataSize(int width, int height) {
-    return ((width + 7) / 8) * ((height + 7) / 8) * 32;
+    int64_t bytes = static_cast<int64_t>((width + 7) / 8) * ((height + 7) / 8) * 32;
+    return bytes <= 0x7FFFFFFF ? static_cast<int32_t>(bytes) : -1;
 }
 
 int32_t TTDecodeGcCmpr(int width, int height, const uint8_t* source, uint8_t* destination) {
     int pw = width < 8 ? 8 : width, ph = height < 8 ? 8 : height;
-    int32_t stored = width * height / 2;
+    int64_t stored = static_cast<int64_t>(width) * height / 2;
     if (stored < 32) stored = 32;
-    int32_t tiles = TTGcCmprDataSize(pw, ph);
-    auto* padded = static_cast<uint8_t*>(TTMalloc(tiles));
-    auto* dxt = static_cast<uint8_t*>(TTMalloc(tiles));
-    auto* full = static_cast<uint8_t*>(TTMalloc(pw * ph * 4));
-    int32_t result = pw * ph * 4;
+    int64_t tiles = static_cast<int64_t>((pw + 7) / 8) * ((ph + 7) / 8) * 32;
+    int64_t bytes = static_cast<int64_t>(pw) * ph * 4;
+    uint8_t* padded = Alloc(tiles);
+    uint8_t* dxt = Alloc(tiles);
+    uint8_t* full = Alloc(bytes);
+    int32_t result = static_cast<int32_t>(bytes);
     if (!padded || !dxt || !full) {
         result = TT_ERR_MEMORY;
     } else {
@@ -211,7 +218,7 @@ int32_t TTCompressDxtImage(int width, int height, const uint8_t* texels, uint8_t
     const uint8_t* image = texels;
     if (pw != width || ph != height) {
         // Texels beyond the image are opaque white.
-        padded = static_cast<uint8_t*>(TTMalloc(pw * ph * 4));
+        padded = Alloc(static_cast<int64_t>(pw) * ph * 4);
         if (!padded) return TT_ERR_MEMORY;
         memset(padded, 0xFF, static_cast<size_t>(pw) * ph * 4);
         for (int y = 0; y < height; ++y)
@@ -225,8 +232,8 @@ int32_t TTCompressDxtImage(int width, int height, const uint8_t* texels, uint8_t
     src.redMask = 0xFF0000, src.greenMask = 0xFF00, src.blueMask = 0xFF, src.alphaMask = 0xFF000000u;
     TTSetDxtColorWeights(0.3086f, 0.6094f, 0.0820f);
     TTSetDxtAlphaRef(1);
-    auto size = static_cast<int32_t>(TTDxtDataSize(static_cast<uint32_t>(pw), static_cast<uint32_t>(ph), 2));
-    auto* dxt = static_cast<uint8_t*>(TTMalloc(size));
+    int64_t size = static_cast<int64_t>((pw + 3) / 4) * ((ph + 3) / 4) * 8;
+    uint8_t* dxt = Alloc(size);
     if (!dxt) {
         TTFree(padded);
         return TT_ERR_MEMORY;
@@ -236,7 +243,7 @@ int32_t TTCompressDxtImage(int width, int height, const uint8_t* texels, uint8_t
     TTDxt1ToGcCmpr(&blocks, destination);
     TTFree(dxt);
     TTFree(padded);
-    return size;
+    return static_cast<int32_t>(size);
 }
 
 int TTGcLevelCount(int width, int height) {

@@ -106,6 +106,13 @@ TEST(TtGcLayout, CmprOfLevelsBelowEightTexels) {
     std::vector<uint32_t> small(16);
     EXPECT_EQ(TTDecodeGcCmpr(4, 4, cmpr.data(), reinterpret_cast<uint8_t*>(small.data())), 256);
     EXPECT_EQ(small, std::vector<uint32_t>(16, 0xFFF80000u));
+    // Memory that cannot be had is 1001, with nothing written.
+    std::vector<uint8_t> untouched(32, 0xEE);
+    TTPushReportMode(0);
+    EXPECT_EQ(TTCompressDxtImage(4, 1 << 28, reinterpret_cast<const uint8_t*>(red.data()), untouched.data()), 1001);
+    EXPECT_EQ(TTDecodeGcCmpr(1 << 16, 1 << 16, cmpr.data(), untouched.data()), 1001);
+    TTPopReportMode();
+    EXPECT_EQ(untouched, std::vector<uint8_t>(32, 0xEE));
 }
 
 TEST(TtGcLayout, LevelSizesAndOffsets) {
