@@ -179,29 +179,30 @@ void Layouts(int repeats) {
     for (size_t i = 0; i < bytes; ++i) a[i] = static_cast<uint8_t>(Hash(static_cast<uint32_t>(i), 0, 3));
     struct Row {
         const char* name;
+        size_t bytes;  // moved each way
         std::function<void()> run;
     } rows[] = {
-        {"memcpy", [&] { std::memcpy(b.data(), a.data(), bytes), std::memcpy(c.data(), b.data(), bytes); }},
-        {"Xbox swizzle 32-bit",
+        {"memcpy", bytes, [&] { std::memcpy(b.data(), a.data(), bytes), std::memcpy(c.data(), b.data(), bytes); }},
+        {"Xbox swizzle 32-bit", bytes,
          [&] { TTSwizzleXvrLevel(b.data(), a.data(), side, side, 32), TTUnswizzleXvrLevel(c.data(), b.data(), side, side, 32); }},
-        {"PS2 GS 8-bit", [&] {
-             TTGsConvert8To32(2048, 2048, a.data(), b.data()), TTGsConvert32To8(2048, 2048, b.data(), c.data());
+        {"PS2 GS 8-bit", bytes / 4, [&] {
+             TTGsConvert8To32(side, side, a.data(), b.data()), TTGsConvert32To8(side, side, b.data(), c.data());
          }},
-        {"PSP swizzle 32-bit",
+        {"PSP swizzle 32-bit", bytes,
          [&] { TTPspSwizzle(b.data(), a.data(), side, side, 32), TTPspUnswizzle(c.data(), b.data(), side, side, 32); }},
-        {"GameCube tiles 16-bit", [&] {
-             TTGcTile16(1024, 2048, a.data(), b.data()), TTGcUntile16(1024, 2048, b.data(), c.data());
+        {"GameCube tiles 16-bit", bytes, [&] {
+             TTGcTile16(side, 2 * side, a.data(), b.data()), TTGcUntile16(side, 2 * side, b.data(), c.data());
          }},
-        {"GameCube tiles 32-bit",
+        {"GameCube tiles 32-bit", bytes,
          [&] { TTGcTile32(side, side, a.data(), b.data()), TTGcUntile32(side, side, b.data(), c.data()); }},
     };
     double base = 0;
     for (const Row& r : rows) {
         double t = Seconds(r.run, std::max(repeats, 3));
-        double mbs = 2.0 * bytes / (1024.0 * 1024.0) / t;
+        double mbs = 2.0 * r.bytes / (1024.0 * 1024.0) / t;
         if (base == 0) base = mbs;
         std::printf("%-24s %9.1f MB/s  (%.2f of memcpy)%s\n", r.name, mbs, mbs / base,
-                    std::memcmp(a.data(), c.data(), bytes) ? "  ROUND TRIP DIFFERS" : "");
+                    std::memcmp(a.data(), c.data(), r.bytes) ? "  ROUND TRIP DIFFERS" : "");
     }
 }
 
@@ -209,6 +210,7 @@ void Layouts(int repeats) {
 
 int main(int argc, char** argv) {
     int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1;
+    setvbuf(stdout, nullptr, _IOLBF, 0);
     cv::setNumThreads(1);
     cv::setRNGSeed(1);
     for (int side : {256, 512, 1024}) {

@@ -35,26 +35,11 @@ int StoredBits(uint32_t type, bool palette) {
     }
 }
 
-// Bytes a level occupies; tiles never shrink below one tile.
-int64_t LevelBytes(int w, int h, int bits) {
-    int64_t n = static_cast<int64_t>(w) * h * bits / 8;
-    int64_t least = bits == 32 ? 64 : 32;
-    return n < least ? least : n;
-}
+// Bytes a level occupies; tiles never shrink below one tile. CMPR counts as
+// 4 bits in 8x8 tiles.
+int64_t LevelBytes(int w, int h, int bits) { return ttGcLevelBytes(w, h, bits); }
 
 int64_t TexelAt(int x, int y, int w, int h, int bits) { return ttGcTexelAt(x, y, w, h, bits); }
-
-// Largest byte offset (exclusive) the level's addressing touches.
-int64_t Extent(int w, int h, int bits) {
-    int64_t last = TexelAt(w - 1, h - 1, w, h, bits);
-    switch (bits) {
-        case 4: case 8: return last + 1;
-        case 16: return (last + 1) * 2;
-        default:
-            // The green/blue half of a tile follows its 16 alpha/red pairs.
-            return (last / 16 + 1) * 64;
-    }
-}
 
 // CMPR: 8x8 tiles of four big-endian DXT1 blocks with mirrored index bits.
 int DecodeCmpr(uint8_t* level, const uint8_t* data, int64_t room, int w, int h) {
@@ -134,7 +119,7 @@ int TTDecodeGvrTexels(PVR_Input* input, const uint8_t* payload, int32_t length, 
         int64_t bytes = LevelBytes(w, h, bits);
         int64_t room = size - at;
         bool cmpr = !palette && format == 14;
-        if (bytes > room || (!cmpr && Extent(w, h, bits) > room)) {
+        if (bytes > room) {  // every texel lies inside the level's tiles
             if (i == 0) return Fail(input, TT_ERR_TRUNCATED);
             break;  // a shorter chain than the type promises: keep what is there
         }

@@ -40,8 +40,52 @@ void ForEachBlock(int width, int height, F f) {
         }
 }
 
+// Whole tiles: one tile row at a time, the same bytes as the texel walk below.
+template <bool ToTiles>
+void MoveTiles(int width, int height, int bits, const uint8_t* source, uint8_t* destination) {
+    int tw = TileW(bits), th = TileH(bits);
+    size_t rowBytes = static_cast<size_t>(tw) * bits / 8;  // of one tile row
+    size_t pitch = static_cast<size_t>(width) * bits / 8;
+    size_t tileBytes = bits == 32 ? 64 : 32;
+    size_t tile = 0;
+    for (int ty = 0; ty < height; ty += th)
+        for (int tx = 0; tx < width; tx += tw, ++tile) {
+            uint8_t* t = ToTiles ? destination + tile * tileBytes : nullptr;
+            const uint8_t* u = ToTiles ? nullptr : source + tile * tileBytes;
+            for (int r = 0; r < th; ++r) {
+                size_t at = static_cast<size_t>(ty + r) * pitch + static_cast<size_t>(tx) * bits / 8;
+                if (bits <= 8) {
+                    if (ToTiles)
+                        memcpy(t + r * rowBytes, source + at, rowBytes);
+                    else
+                        memcpy(destination + at, u + r * rowBytes, rowBytes);
+                } else if (bits == 16) {
+                    for (int k = 0; k < 4; ++k) {
+                        size_t p = static_cast<size_t>(r * 4 + k) * 2, q = at + static_cast<size_t>(k) * 2;
+                        if (ToTiles)
+                            t[p] = source[q + 1], t[p + 1] = source[q];
+                        else
+                            destination[q] = u[p + 1], destination[q + 1] = u[p];
+                    }
+                } else {
+                    for (int k = 0; k < 4; ++k) {
+                        size_t p = static_cast<size_t>(r * 4 + k) * 2, q = at + static_cast<size_t>(k) * 4;
+                        if (ToTiles) {
+                            t[p] = source[q + 3], t[p + 1] = source[q + 2];
+                            t[p + 32] = source[q + 1], t[p + 33] = source[q];
+                        } else {
+                            destination[q + 3] = u[p], destination[q + 2] = u[p + 1];
+                            destination[q + 1] = u[p + 32], destination[q] = u[p + 33];
+                        }
+                    }
+                }
+            }
+        }
+}
+
 template <bool ToTiles>
 void Move(int width, int height, int bits, const uint8_t* source, uint8_t* destination) {
+    if (width % TileW(bits) == 0 && height % TileH(bits) == 0) return MoveTiles<ToTiles>(width, height, bits, source, destination);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; x += bits == 4 ? 2 : 1) {
             int64_t p = ttGcTexelAt(x, y, width, height, bits);
@@ -72,28 +116,27 @@ void Move(int width, int height, int bits, const uint8_t* source, uint8_t* desti
         }
 }
 
-int32_t LevelSize(int width, int height, int bits, bool first) {
-    int64_t n = static_cast<int64_t>(width) * height * bits / 8;
-    int64_t least = first || bits != 32 ? 32 : 64;
-    return static_cast<int32_t>(n < least ? least : n);
+int32_t LevelSize(int width, int height, int bits) {
+    int64_t n = ttGcLevelBytes(width, height, bits);
+    return n <= 0x7FFFFFFF ? static_cast<int32_t>(n) : -1;
 }
 
 int32_t DataSize(int width, int height, int mipmap, int32_t* offsets, int* count, int bits) {
     if (!mipmap) {
         if (count) *count = 1;
         if (offsets) offsets[0] = 0;
-        return LevelSize(width, height, bits, true);
+        return LevelSize(width, height, bits);
     }
     int n = TTGcLevelCount(width, height);
     int limit = TTGetWorkingSettings()->maxMipLevel;
     if (limit > 0 && n > limit) n = limit;
     if (n > TT_MAX_LEVELS - 1) n = TT_MAX_LEVELS - 1;
-    int32_t total = LevelSize(width, height, bits, true);
+    int32_t total = LevelSize(width, height, bits);
     if (offsets) offsets[0] = 0;
     for (int k = 1; k <= n; ++k) {
         width = Half(width), height = Half(height);
         if (offsets) offsets[k] = total;
-        total += LevelSize(width, height, bits, false);
+        total += LevelSize(width, height, bits);
     }
     if (count) *count = n;
     return total;
@@ -101,37 +144,24 @@ int32_t DataSize(int width, int height, int mipmap, int32_t* offsets, int* count
 
 }  // namespace
 
-// Levels that fit in one tile keep the tile's own row pitch; narrower or
-// flatter levels beyond one tile use the small-image rows.
-int64_t ttGcTexelAt(int x, int y, int w, int h, int bits) {
+// Every level is laid out in whole tiles, rows as the tile holds them; a level
+// smaller than a tile sits in the top-left of one. (Packing the rows of flat or
+// narrow levels closer, as a small-image rule would, overlaps rows or runs past
+// the level's bytes.)
+int64_t ttGcTexelAt(int x, int y, int w, int /*h*/, int bits) {
     int tw = TileW(bits), th = TileH(bits);
-    if (w <= tw && h <= th) {
-        switch (bits) {
-            case 4: return 4 * y + x / 2;
-            case 8: return 8 * y + x;
-            default: return 4 * y + x;
-        }
-    }
+    int64_t tile = static_cast<int64_t>(y / th) * ((w + tw - 1) / tw) + x / tw;
+    int inside = (y % th) * tw + x % tw;  // texel within the tile
     switch (bits) {
-        case 4: {
-            // Flat levels wider than a tile take whole tiles side by side:
-            // the small-image byte rule would put rows on top of each other.
-            int64_t tile = static_cast<int64_t>(y / 8) * ((w + 7) / 8) + x / 8;
-            return tile * 32 + (y % 8) * 4 + (x % 8) / 2;
-        }
-        case 8: {
-            if (w <= 4 || h <= 4) return static_cast<int64_t>(y) * (w + 8 - (w < h ? w : h)) + x;
-            int64_t tile = static_cast<int64_t>(y / 4) * (w / 8) + x / 8;
-            return tile * 32 + (y % 4) * 8 + x % 8;
-        }
-        default: {
-            // 32-bit halves sit 16 texels apart, so only whole tiles keep them
-            // from overlapping the next row's pairs.
-            if (bits == 16 && (w < 4 || h < 4)) return static_cast<int64_t>(y) * (w + (w < h ? w : h)) + x;
-            int64_t tile = static_cast<int64_t>(y / 4) * ((w + 3) / 4) + x / 4;
-            return tile * 16 + (y % 4) * 4 + x % 4;
-        }
+        case 4: return tile * 32 + inside / 2;
+        case 8: return tile * 32 + inside;
+        default: return tile * 16 + inside;
     }
+}
+
+int64_t ttGcLevelBytes(int w, int h, int bits) {
+    int tw = TileW(bits), th = TileH(bits);
+    return static_cast<int64_t>((w + tw - 1) / tw) * ((h + th - 1) / th) * (bits == 32 ? 64 : 32);
 }
 
 extern "C" {

@@ -12,18 +12,6 @@ namespace {
 
 using Tiler = int (*)(int, int, const uint8_t*, uint8_t*);
 
-// Bytes a level's addressing reaches: the buffer a tiled level needs.
-size_t Extent(int w, int h, int bits) {
-    int64_t last = 0;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) last = std::max(last, ttGcTexelAt(x, y, w, h, bits));
-    switch (bits) {
-        case 4: case 8: return static_cast<size_t>(last + 1);
-        case 16: return static_cast<size_t>(last + 1) * 2;
-        default: return static_cast<size_t>(last / 16 + 1) * 64;
-    }
-}
-
 TEST(TtGcLayout, SmallLevelsStayInsideTheirTile) {
     // 16-bit 2x2: rows at texels 0 and 4; 4x2 likewise (not 6 apart).
     for (int w : {2, 4}) {
@@ -59,9 +47,24 @@ TEST(TtGcLayout, RandomSizesRoundTripPerDepth) {
             if (d.bits == 4 && w == 1) w = 2;  // bytes hold two texels
             SCOPED_TRACE(std::to_string(d.bits) + ": " + std::to_string(w) + "x" + std::to_string(h));
             size_t bytes = static_cast<size_t>(w) * h * d.bits / 8;
-            std::vector<uint8_t> linear(bytes), tiles(Extent(w, h, d.bits)), back(bytes);
+            std::vector<uint8_t> linear(bytes), tiles(static_cast<size_t>(ttGcLevelBytes(w, h, d.bits))), back(bytes);
             for (auto& b : linear) b = static_cast<uint8_t>(random());
             ASSERT_EQ(d.tile(w, h, linear.data(), tiles.data()), 0);
+            // Every texel where the shared addressing puts it, whole tiles or not.
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; x += d.bits == 4 ? 2 : 1) {
+                    int64_t p = ttGcTexelAt(x, y, w, h, d.bits);
+                    size_t k = static_cast<size_t>(y) * w + x;
+                    if (d.bits <= 8) {
+                        ASSERT_EQ(tiles[p], linear[d.bits == 4 ? k / 2 : k]);
+                    } else if (d.bits == 16) {
+                        ASSERT_EQ(tiles[p * 2], linear[k * 2 + 1]);
+                    } else {
+                        size_t ar = static_cast<size_t>(p / 16) * 64 + (p % 16) * 2;
+                        ASSERT_EQ(tiles[ar], linear[k * 4 + 3]);
+                        ASSERT_EQ(tiles[ar + 33], linear[k * 4]);
+                    }
+                }
             ASSERT_EQ(d.untile(w, h, tiles.data(), back.data()), 0);
             ASSERT_EQ(back, linear);
             if (w >= 8 && h >= 8) {
@@ -125,7 +128,9 @@ TEST(TtGcLayout, LevelSizesAndOffsets) {
     EXPECT_EQ(count, 6);
     EXPECT_EQ(std::vector<int32_t>(offsets, offsets + 7),
               (std::vector<int32_t>{0, 8192, 10240, 10752, 10880, 10912, 10944}));
-    EXPECT_EQ(TTGcDataSize16(2, 2, 32, 0, offsets, &count), 32);
+    EXPECT_EQ(TTGcDataSize16(2, 2, 32, 0, offsets, &count), 64);  // a 32-bit tile's two halves
+    EXPECT_EQ(TTGcDataSize8(16, 2, 8, 0, offsets, &count), 64);   // two tiles side by side
+    EXPECT_EQ(TTGcDataSize16(2, 2, 16, 0, offsets, &count), 32);
     EXPECT_EQ(TTGcDataSize16(4, 4, 32, 1, offsets, &count), 64 + 64 + 64);  // 32-bit levels below one tile: 64
     EXPECT_EQ(TTGcDataSize8(8, 8, 4, 0, offsets, &count), 32);
     W->maxMipLevel = 2;
