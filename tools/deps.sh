@@ -7,7 +7,7 @@ KX_PACKAGES=(
   cmake ninja-build g++ ccache pkg-config libxml2-dev libxml2-utils
   libgtest-dev libgmock-dev libbenchmark-dev libmeshoptimizer-dev
   libpng-dev libjpeg62-turbo-dev libtiff-dev
-  imagemagick libsquish-dev
+  imagemagick libsquish-dev libopencv-core-dev
 )
 
 kx_install_deps() {

@@ -17,7 +17,7 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 namespace fs = std::filesystem;
 
-enum Entry : uint8_t { kDecode = 0, kBank = 1, kInfo = 2, kArgb = 3, kProbe = 4 };
+enum Entry : uint8_t { kDecode = 0, kBank = 1, kInfo = 2, kArgb = 3, kProbe = 4, kPriority = 5 };
 
 // Takes a builder's block; size by reference since the builder sets it while the arguments are evaluated.
 Bytes Take(uint8_t* chunk, const int32_t& size) {
@@ -93,6 +93,20 @@ Bytes WithPalette(std::initializer_list<uint8_t> head, const Bytes& palette, con
 
 }  // namespace
 
+// 24-bit BMP of w x h texels, rows padded to 4 bytes.
+Bytes Bmp(int w, int h) {
+    Bytes b(54, 0);
+    auto put = [&](int at, uint32_t v, int n) {
+        for (int i = 0; i < n; ++i) b[static_cast<size_t>(at + i)] = static_cast<uint8_t>(v >> (8 * i));
+    };
+    b[0] = 'B', b[1] = 'M';
+    put(10, 54, 4), put(14, 40, 4), put(18, static_cast<uint32_t>(w), 4), put(22, static_cast<uint32_t>(h), 4);
+    put(26, 1, 2), put(28, 24, 2);
+    Bytes rows = Ramp(static_cast<size_t>((w * 3 + 3) & ~3) * h, 11);
+    b.insert(b.end(), rows.begin(), rows.end());
+    return b;
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
@@ -113,6 +127,7 @@ int main(int argc, char** argv) {
     const Bytes pvp16 = Pvpl(1, 0, 16);
     const Bytes uvp16 = Uvpl(3, 0, 16);
     const Bytes twoBanks = Cat({Pvpl(1, 3, 16), Pvpl(2, 4, 256)});
+    const Bytes bmp4 = Bmp(4, 4);
 
     const struct {
         const char* name;
@@ -151,6 +166,9 @@ int main(int argc, char** argv) {
         {"probe_pvp.bin", Prefix({kProbe, 5}, pvp16)},
         {"probe_uvp.bin", Prefix({kProbe, 8}, uvp16)},
         {"probe_no_suffix_gvr.bin", Prefix({kProbe, 20}, mip565)},
+        {"priority_bmp_4x4.bin", Prefix({kPriority}, bmp4)},
+        {"priority_bmp_3x2_padded.bin", Prefix({kPriority}, Bmp(3, 2))},
+        {"priority_bmp_cut.bin", Prefix({kPriority}, Bytes(bmp4.begin(), bmp4.begin() + 80))},
     };
     for (const auto& seed : seeds) {
         std::ofstream out(dir / seed.name, std::ios::binary);

@@ -9,6 +9,7 @@
 //      same split as 2
 //   4  source probing and loading of a registered file; next byte picks the
 //      suffix
+// A first byte of exactly 5 feeds the rest to the VQ priority BMP reader.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -142,11 +143,24 @@ void Probe(const uint8_t* data, size_t size) {
     TTUnregisterMemoryFile(name);
 }
 
+void PriorityBmp(const uint8_t* data, size_t size) {
+    std::vector<uint8_t> bytes(data, data + size);
+    const char* name = "fuzz_priority.bmp";
+    if (!TTRegisterMemoryFile(name, bytes.data(), static_cast<int32_t>(bytes.size()))) return;
+    if (PriorityReadFile(name) == 0) PriorityFree();
+    TTUnregisterMemoryFile(name);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1 || size > (1u << 20)) return 0;
     TTPushReportMode(0);
+    if (data[0] == 5) {
+        PriorityBmp(data + 1, size - 1);
+        TTPopReportMode();
+        return 0;
+    }
     switch (data[0] % 5) {
         case 0: {
             std::vector<uint8_t> bytes(data + 1, data + size);

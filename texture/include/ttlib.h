@@ -509,11 +509,14 @@ void TTInitPs2Settings(TTConvertSettings* settings);
 void TTInitXboxSettings(TTConvertSettings* settings);
 void TTInitPspSettings(TTConvertSettings* settings);
 void TTInitDdsSettings(TTConvertSettings* settings);
+/* Returns the target kept (another console's) or 21 after the reset. */
+int  TTInitGcSettings(TTConvertSettings* settings);
 void TTInitImageInfo(TTImageInfo* info);
 void TTInitPs2ImageInfo(TTImageInfo* info);
 void TTInitXboxImageInfo(TTImageInfo* info);
 void TTInitPspImageInfo(TTImageInfo* info);
 void TTInitDdsImageInfo(TTImageInfo* info);
+void TTInitGcImageInfo(TTImageInfo* info);
 void TTSuggestMode(int target, TTImageInfo* info);
 int  TTCheckImageSize(TTImageInfo* info);
 int  TTCategoryToMode(uint32_t typeCode, int32_t* mode, int32_t* mipmapped);
@@ -888,6 +891,37 @@ int TTPspUnswizzle(uint8_t* destination, const uint8_t* source, int width, int h
 int TTPspDxtEncode(uint8_t* destination, const uint8_t* source, int format, int width, int height);
 int TTPspDxtDecode(uint8_t* destination, const uint8_t* source, int format, int width, int height);
 int32_t TTPspDxtDataSize(int format, int width, int height);
+/* GameCube tiles (32 bytes; 64 for 32-bit) to and from linear levels: 16-bit
+ * texels big-endian in tiles, 32-bit as alpha/red then green/blue halves,
+ * 4- and 8-bit bytes kept. Levels inside one tile keep the tile's row pitch. */
+int TTGcTile4(int width, int height, const uint8_t* source, uint8_t* destination);
+int TTGcTile8(int width, int height, const uint8_t* source, uint8_t* destination);
+int TTGcTile16(int width, int height, const uint8_t* source, uint8_t* destination);
+int TTGcTile32(int width, int height, const uint8_t* source, uint8_t* destination);
+int TTGcUntile4(int width, int height, const uint8_t* source, uint8_t* destination);
+int TTGcUntile8(int width, int height, const uint8_t* source, uint8_t* destination);
+int TTGcUntile16(int width, int height, const uint8_t* source, uint8_t* destination);
+int TTGcUntile32(int width, int height, const uint8_t* source, uint8_t* destination);
+typedef struct TTGcImage {
+    int32_t  width;
+    int32_t  height;
+    uint8_t* data;
+} TTGcImage;
+/* CMPR tiles <-> a standard DXT1 image (rows of (width + 3) / 4 blocks). */
+void    TTGcCmprToDxt1(uint8_t* destination, const TTGcImage* cmpr);
+void    TTDxt1ToGcCmpr(const TTGcImage* dxt1, uint8_t* destination);
+int32_t TTGcCmprDataSize(int width, int height);
+/* Decodes max(32, w*h/2) CMPR bytes into width x height texels; returns the
+ * padded image's byte size (sides at least 8), or 1001. */
+int32_t TTDecodeGcCmpr(int width, int height, const uint8_t* source, uint8_t* destination);
+/* DXT1 as CMPR of a level padded to 8x8 with opaque white; byte size or 1001. */
+int32_t TTCompressDxtImage(int width, int height, const uint8_t* texels, uint8_t* destination);
+int     TTGcLevelCount(int width, int height);
+/* Total bytes of a GameCube level chain; offsets (up to 14) and the count of
+ * levels below level 0 when mipmapped, limited by the settings' maximum. */
+int32_t TTGcDataSize4(int width, int height, int mipmap, int32_t* offsets, int* count);
+int32_t TTGcDataSize16(int width, int height, int bits, int mipmap, int32_t* offsets, int* count);
+int32_t TTGcDataSize8(int width, int height, int bits, int mipmap, int32_t* offsets, int* count);
 /* PS2 GS memory order; 0, or -1 when a side is no power of two up to 1024. */
 int TTGsConvert4To32(int width, int height, const uint8_t* source, uint8_t* destination);
 int TTGsConvert8To32(int width, int height, const uint8_t* source, uint8_t* destination);
@@ -1077,6 +1111,8 @@ const TTTextureList* TTGetTextureList(void);
 void TTFreeTextureList(void);
 /* Entries named after the working settings' inputPath ("with name") or
  * carrying an index chunk in front of their data ("with header"). */
+/* A Quorlane texture (PVRT chunk) with the working global index. */
+int TTAddTextureEntry(const void* data, int width, int height, int32_t dataLength, uint32_t type, int flags);
 int TTAddPspListEntry(uint32_t type, int32_t globalIndex, int width, int height, int32_t dataLength,
                       const void* data);
 int TTAddPspDataListEntry(uint32_t type, int32_t globalIndex, uint32_t bankId, int width, int height,
@@ -1104,6 +1140,58 @@ int TTAddGcPaletteEntry(uint32_t type, int32_t globalIndex, int bankId, int widt
 int TTAddGcDataPaletteEntry(uint32_t type, int32_t globalIndex, int bankId, int width, int height,
                             int32_t dataLength, const void* data, int paletteFormat, int start, int entryCount,
                             const void* entries);
+
+
+/* ---- VQ compression (Quorlane VQ categories) ----------------------------- */
+
+#define PVR_ON  1
+#define PVR_OFF 0
+
+typedef struct VQSettings {
+    int32_t format;            /* 0 ARGB1555, 1 ARGB4444, 2 RGB565 */
+    int32_t smallestLevelMode; /* how the 1x1 level picks its entry; the driver passes 5 */
+    int32_t smallVQOn;
+    int32_t mipmapOn;
+    int32_t freeInput;         /* 1: the input's texels are consumed */
+} VQSettings;
+
+typedef struct PVR_VQLevel {
+    int32_t  width;   /* of the vector grid */
+    int32_t  height;
+    uint8_t* indices; /* row-major, one byte per 2x2 vector */
+} PVR_VQLevel;
+
+typedef struct PVR_VQOutput {
+    int32_t     categoryCode; /* category << 8 | pixel format */
+    int32_t     MipmapCnt;
+    PVR_VQLevel levels[TT_MAX_LEVELS];
+    int32_t     codebookSize;
+    uint8_t     codebook[256][16]; /* texels (0,0) (1,0) (0,1) (1,1), bytes B G R A */
+} PVR_VQOutput;
+
+typedef void (*TTVqProgressHook)(float fraction);
+/* The compressors' progress hook; none restores the silent default. Returns 0. */
+int  TTSetProgressCallback(TTVqProgressHook hook);
+/* Algorithm 4 (sorted keys, priority map) and 3 (byte order, grid samples).
+ * 0 or 1001, 2000, 2001, 2002, 2003; a partial output is the caller's to free. */
+int  VQCompress4(PVR_Input* input, const VQSettings* settings, PVR_VQOutput** out);
+int  VQCompress3(PVR_Input* input, const VQSettings* settings, PVR_VQOutput** out);
+int  VQGetCodebookSize(int smallVQOn, int width, int height, int mipmapOn, int* size);
+int  PVR_FreeVQOutput(PVR_VQOutput** output);
+/* Quantises a vector's four texels to the output format, with bit replication. */
+void ClampVectorComponents(uint8_t vector[16], int format);
+int  GetCategoryCode(const VQSettings* settings, PVR_VQOutput* output);
+/* The priority map (library-wide): adopted 8-bit values (freed with the map)
+ * or the red channel of a 24-bit BMP file. 0 or a result code. */
+int  PriorityFromMemory(uint8_t* values, int width, int height);
+int  PriorityReadFile(const char* path);
+int  PriorityFree(void);
+/* Quorlane VQ writers: modes 4 and 5, one compression of the working input,
+ * the .pvr file and the texture-list entry. */
+int  TTWriteVqTexture(void);
+int  TTCompressVq(int vqKind);
+int  PVR_WriteVQPVRFile(const char* path, const PVR_VQOutput* vq);
+int  TTAddVqTexture(const PVR_VQOutput* vq);
 
 #ifdef __cplusplus
 }

@@ -65,8 +65,9 @@ int Writer(int mode) {
         case 36: return TTWritePspDirect(0x8000);
         default: break;
     }
-    if (mode == 4 || mode == 5 || Banner(mode)) {
-        // VQ, the palettized writers and the GameCube come with their encoders.
+    if (mode == 4 || mode == 5) return TTWriteVqTexture();
+    if (Banner(mode)) {
+        // The palettized writers and the GameCube come with their encoders.
         TTError("Error : texture mode %d is not supported yet\n", mode);
         PVR_FreeInput(TTGetWorkingInput());
         return TT_ERR_UNSUPPORTED;
@@ -227,6 +228,27 @@ int TTConvertTexture(TTConvertSettings* settings) {
             return r;
         }
     }
+    if (mode == 4) {
+        // Small textures cannot fill a full codebook: a small one or twiddled.
+        bool asked = (w > 32 && w != 64) || (w == 64 && W->vqAutoMipmap) || (W->vqKind != 3 && W->vqKind != 4);
+        if (w != h) {
+            TTWarning("Warning : Bad size. Ignore VQ option.\n");
+            mode = 1;
+        } else if (asked) {
+        } else if (W->autoSmallVq) {
+            if (w > 8) {
+                TTMessage("Automatic SmallVQ(%dx%d).\n", w, h);
+                mode = 5;
+            } else {
+                TTWarning("Warning : Too small size. Use Twiddled.\n");
+                mode = 1;
+            }
+        } else if (w != 64) {
+            TTWarning("Warning : Too small size. Use Twiddled.\n");
+            mode = 1;
+        }
+        W->textureMode = mode;
+    }
     if (!TTModeHasMipmaps(mode)) W->mipmap = 0;
     if (!TTModeAllowsRectMipmaps(mode) && w != h) W->mipmap = 0;
     bool tooLarge = TTIsDdsMode(mode) ? (w > 4096 || h > 4096)
@@ -237,6 +259,7 @@ int TTConvertTexture(TTConvertSettings* settings) {
         TTError("Error : Bad texture size from memory input (%dx%d).\n", w, h);
         return TT_ERR_UNSUPPORTED;
     }
+    if (mode == 4 && W->vqKind == 1) W->vqAutoMipmap = 0;
     if (I->fileKind != 6) TTMessage("[INPUT] %s(%dx%d) ", W->inputPath, w, h);
     TTBeginWrite();
     if (mode != 4) TTMessage(W->mipmap == 1 ? "[AUTO MIPMAP]" : "[AUTO MIPMAP OFF]");

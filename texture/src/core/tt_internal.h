@@ -48,5 +48,10 @@ int ttWriteWholeFile(const char* path, const TTBytes* parts, int count);
 // Fills the mip chain of a writer down to level `smallest`: the usual
 // filter, or with `repeat` the wrapping filter over the levels still missing.
 int ttBuildMipChain(PVR_Input* input, int smallest, bool repeat);
+// Offset of texel (x, y) in a GameCube level's tiles: bytes for 4 and 8 bits
+// (the byte holding x), texels for 16 and 32 bits.
+int64_t ttGcTexelAt(int x, int y, int w, int h, int bits);
+// Bytes of a GameCube level: its tiles, a level below one tile taking one.
+int64_t ttGcLevelBytes(int w, int h, int bits);
 // Makes a copy of `bytes` palette bytes the input's only bank; 0 or TT_ERR_MEMORY.
 int ttAddOnlyBank(PVR_Input* input, const uint8_t* data, int bytes, int entries, int format);

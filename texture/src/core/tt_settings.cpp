@@ -85,11 +85,19 @@ void TTInitPs2ImageInfo(TTImageInfo* info) { InitInfo(info, 8, TT_TARGET_PS2); }
 void TTInitXboxImageInfo(TTImageInfo* info) { InitInfo(info, 5, TT_TARGET_XBOX); }
 void TTInitPspImageInfo(TTImageInfo* info) { InitInfo(info, 1, TT_TARGET_PSP); }
 void TTInitDdsImageInfo(TTImageInfo* info) { InitInfo(info, 2, TT_TARGET_DDS); }
+void TTInitGcImageInfo(TTImageInfo* info) { InitInfo(info, 4, TT_TARGET_GC); }
 
 void TTInitPvrSettings(TTConvertSettings* s) { InitSettings(s, {TT_TARGET_PVR, 0, 1, 0, 2, 0, TTInitImageInfo}); }
 void TTInitPs2Settings(TTConvertSettings* s) { InitSettings(s, {TT_TARGET_PS2, 3, 8, 8, 9, 1, TTInitPs2ImageInfo}); }
 void TTInitXboxSettings(TTConvertSettings* s) { InitSettings(s, {TT_TARGET_XBOX, 0, 5, 2, 6, 0, TTInitXboxImageInfo}); }
 void TTInitPspSettings(TTConvertSettings* s) { InitSettings(s, {TT_TARGET_PSP, 0, 1, 0, 3, 0, TTInitPspImageInfo}); }
+// The Xbox reset with GameCube formats; the GameCube checks palette banks.
+int TTInitGcSettings(TTConvertSettings* s) {
+    if (!s) return TT_TARGET_GC;
+    if (IsOtherTarget(s->target, TT_TARGET_GC)) return s->target;
+    InitSettings(s, {TT_TARGET_GC, 0, 4, 5, 5, 1, TTInitGcImageInfo});
+    return TT_TARGET_GC;
+}
 void TTInitDdsSettings(TTConvertSettings* s) { InitSettings(s, {TT_TARGET_DDS, 0, 2, 6, 2, 0, TTInitDdsImageInfo}); }
 
 void TTSuggestMode(int target, TTImageInfo* info) {

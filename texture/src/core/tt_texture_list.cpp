@@ -129,6 +129,14 @@ void TTFreeTextureList(void) {
     gList = TTTextureList{};
 }
 
+int TTAddTextureEntry(const void* data, int width, int height, int32_t dataLength, uint32_t type, int) {
+    if (gList.errorFlag) return TT_ERR_LAST;
+    int32_t size = 0;
+    uint8_t* chunk = TTBuildPvrtChunk(&size, type, width, height, dataLength, data, 1);
+    TTConvertSettings* W = TTGetWorkingSettings();
+    return Add(type, W->globalIndex, static_cast<uint32_t>(W->globalIndexWord2), width, height, false, chunk, size);
+}
+
 int TTAddPspListEntry(uint32_t type, int32_t globalIndex, int width, int height, int32_t dataLength,
                       const void* data) {
     if (gList.errorFlag) return TT_ERR_LAST;

@@ -135,7 +135,7 @@ int LoadOpen(FILE* file, TTTexelLevel* level) {
         png_get_tRNS(r.png, r.info, &transAlpha, &transCount, &transColor) & PNG_INFO_tRNS;
 
     if (h.interlace == PNG_INTERLACE_ADAM7) {
-        std::printf("PNG_INTERLACE_ADAM7\n");
+        TTError("PNG_INTERLACE_ADAM7\n");  // the library prints nothing on stdout
         png_set_interlace_handling(r.png);
     }
     png_read_update_info(r.png, r.info);

@@ -123,7 +123,13 @@ TEST_F(LoadPng, ColourTypesGiveExactTexels) {
         {"rgb_trns", rgbTrans, rgbTransWant},
     };
     for (const Case& c : cases) {
+        tttest::Captured log;
+        testing::internal::CaptureStdout();
         ASSERT_EQ(Load(std::string(c.name) + ".png", MakePng(c.picture)), 0) << c.name;
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << c.name;
+        if (c.picture.interlaced) {
+            EXPECT_EQ(log.errors, std::vector<std::string>{"PNG_INTERLACE_ADAM7\n"});
+        }
         EXPECT_EQ(level.width, int32_t(c.picture.w)) << c.name;
         EXPECT_EQ(level.height, int32_t(c.picture.h)) << c.name;
         EXPECT_EQ(Texels(), c.texels) << c.name;

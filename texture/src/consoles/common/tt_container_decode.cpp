@@ -122,7 +122,11 @@ int DecodeVq(PVR_Input* input, const uint8_t* payload, int32_t length, int width
     if (book > length) return TT_ERR_TRUNCATED;
     uint8_t codebook[256][16];
     for (int e = 0; e < entries; ++e)
-        for (int k = 0; k < 4; ++k) TTUnpackPvrTexel(codebook[e] + 4 * k, payload + e * 8 + k * 2, format, 1);
+        for (int k = 0; k < 4; ++k) {
+            // Blocks are stored twiddled: (0,0), (0,1), (1,0), (1,1).
+            static const int kSlot[4] = {0, 2, 1, 3};
+            TTUnpackPvrTexel(codebook[e] + 4 * kSlot[k], payload + e * 8 + k * 2, format, 1);
+        }
     const uint8_t* maps = payload + book;
     int64_t size = length - book;
     int count = 1;

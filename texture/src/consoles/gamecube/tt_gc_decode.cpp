@@ -35,47 +35,11 @@ int StoredBits(uint32_t type, bool palette) {
     }
 }
 
-// Bytes a level occupies; tiles never shrink below one tile.
-int64_t LevelBytes(int w, int h, int bits) {
-    int64_t n = static_cast<int64_t>(w) * h * bits / 8;
-    int64_t least = bits == 32 ? 64 : 32;
-    return n < least ? least : n;
-}
+// Bytes a level occupies; tiles never shrink below one tile. CMPR counts as
+// 4 bits in 8x8 tiles.
+int64_t LevelBytes(int w, int h, int bits) { return ttGcLevelBytes(w, h, bits); }
 
-// The texel (byte for 4 and 8 bits) offsets of one level in its tiles.
-// Levels below one tile use the small-image addressing of the writer.
-int64_t TexelAt(int x, int y, int w, int h, int bits) {
-    switch (bits) {
-        case 4: {
-            int k = x / 2;  // byte within the row
-            if (w <= 4 || h <= 4) return 4 * y + k + (k & ~1);
-            int64_t tile = static_cast<int64_t>(y / 8) * (w / 8) + x / 8;
-            return tile * 32 + (y % 8) * 4 + (x % 8) / 2;
-        }
-        case 8: {
-            if (w <= 4 || h <= 4) return static_cast<int64_t>(y) * (w + 8 - Min(w, h)) + x;
-            int64_t tile = static_cast<int64_t>(y / 4) * (w / 8) + x / 8;
-            return tile * 32 + (y % 4) * 8 + x % 8;
-        }
-        default: {  // 16 and 32 bits: texel index in 4x4 tiles
-            if (w < 4 || h < 4) return static_cast<int64_t>(y) * (w + Min(w, h)) + x;
-            int64_t tile = static_cast<int64_t>(y / 4) * (w / 4) + x / 4;
-            return tile * 16 + (y % 4) * 4 + x % 4;
-        }
-    }
-}
-
-// Largest byte offset (exclusive) the level's addressing touches.
-int64_t Extent(int w, int h, int bits) {
-    int64_t last = TexelAt(w - 1, h - 1, w, h, bits);
-    switch (bits) {
-        case 4: case 8: return last + 1;
-        case 16: return (last + 1) * 2;
-        default:
-            // The green/blue half of a tile follows its 16 alpha/red pairs.
-            return w < 4 || h < 4 ? (last + 17) * 2 : (last / 16 + 1) * 64;
-    }
-}
+int64_t TexelAt(int x, int y, int w, int h, int bits) { return ttGcTexelAt(x, y, w, h, bits); }
 
 // CMPR: 8x8 tiles of four big-endian DXT1 blocks with mirrored index bits.
 int DecodeCmpr(uint8_t* level, const uint8_t* data, int64_t room, int w, int h) {
@@ -88,19 +52,9 @@ int DecodeCmpr(uint8_t* level, const uint8_t* data, int64_t room, int w, int h) 
     if (needed > room) return TT_ERR_TRUNCATED;
     std::vector<uint8_t> tiles(static_cast<size_t>(tilesAcross) * tileRows * 32, 0);
     memcpy(tiles.data(), data, static_cast<size_t>(needed));
-    int blocksAcross = pw / 4, blockRows = ph / 4;
-    std::vector<uint8_t> dxt(static_cast<size_t>(blocksAcross) * blockRows * 8);
-    for (int by = 0; by < blockRows; ++by)
-        for (int bx = 0; bx < blocksAcross; ++bx) {
-            const uint8_t* src = tiles.data() + (static_cast<size_t>(by / 2) * tilesAcross + bx / 2) * 32 +
-                                 ((by & 1) * 2 + (bx & 1)) * 8;
-            uint8_t* out = dxt.data() + (static_cast<size_t>(by) * blocksAcross + bx) * 8;
-            out[0] = src[1], out[1] = src[0], out[2] = src[3], out[3] = src[2];
-            for (int k = 4; k < 8; ++k) {
-                uint8_t v = src[k];
-                out[k] = static_cast<uint8_t>((v >> 6) | ((v >> 2) & 0x0C) | ((v << 2) & 0x30) | (v << 6));
-            }
-        }
+    std::vector<uint8_t> dxt(static_cast<size_t>(pw / 4) * (ph / 4) * 8);
+    TTGcImage image{pw, ph, tiles.data()};
+    TTGcCmprToDxt1(dxt.data(), &image);
     std::vector<uint8_t> full(static_cast<size_t>(pw) * ph * 4);
     int r = TTDecodeDxt1Image(full.data(), dxt.data(), pw, ph);
     if (r) return r;
@@ -165,7 +119,7 @@ int TTDecodeGvrTexels(PVR_Input* input, const uint8_t* payload, int32_t length, 
         int64_t bytes = LevelBytes(w, h, bits);
         int64_t room = size - at;
         bool cmpr = !palette && format == 14;
-        if (bytes > room || (!cmpr && Extent(w, h, bits) > room)) {
+        if (bytes > room) {  // every texel lies inside the level's tiles
             if (i == 0) return Fail(input, TT_ERR_TRUNCATED);
             break;  // a shorter chain than the type promises: keep what is there
         }
@@ -204,7 +158,7 @@ int TTDecodeGvrTexels(PVR_Input* input, const uint8_t* payload, int32_t length, 
                 } else if (bits == 16) {
                     v = static_cast<uint32_t>(src[p * 2]) << 8 | src[p * 2 + 1];
                 } else {
-                    const uint8_t* ar = w < 4 || h < 4 ? src + p * 2 : src + (p / 16) * 64 + (p % 16) * 2;
+                    const uint8_t* ar = src + (p / 16) * 64 + (p % 16) * 2;
                     const uint8_t* gb = ar + 32;
                     v = static_cast<uint32_t>(ar[0]) << 24 | static_cast<uint32_t>(ar[1]) << 16 |
                         static_cast<uint32_t>(gb[0]) << 8 | gb[1];

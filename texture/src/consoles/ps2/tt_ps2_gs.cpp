@@ -30,11 +30,11 @@ bool SideOk(int v) { return v >= 1 && v <= 1024 && (v & (v - 1)) == 0; }
 
 bool CheckSize(int width, int height) {
     if (!SideOk(width)) {
-        fputs("Error : width is not 2^n\n", stdout);
+        TTError("Error : width is not 2^n\n");
         return false;
     }
     if (!SideOk(height)) {
-        fputs("Error : height is not 2^n\n", stdout);
+        TTError("Error : height is not 2^n\n");
         return false;
     }
     return true;
@@ -224,8 +224,7 @@ int TTGsConvert32To8(int width, int height, const uint8_t* source, uint8_t* dest
     return From32(kLayout8, width, height, source, destination);
 }
 int TTGsConvert32To16(int width, int height, const uint8_t* source, uint8_t* destination, int32_t offset) {
-    // Only whole pages are touched, so odd sizes write nothing outside them.
-    if (width < 0 || height < 0) return -1;
+    if (!CheckSize(width, height) || offset < 0) return -1;
     return From32(kLayout16, width, height, source, destination + offset);
 }
 

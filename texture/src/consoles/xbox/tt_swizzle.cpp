@@ -11,9 +11,12 @@ bool PowerOfTwo(int v) { return v > 0 && (v & (v - 1)) == 0; }
 
 // The walk below steps each coordinate with a masked increment, so a texel's
 // offset is never computed from scratch.
-template <bool kSwizzle>
+// kBytes fixes the texel size at compile time (0: the run-time `bytes`), so
+// each texel is one move rather than a library call.
+template <bool kSwizzle, uint32_t kBytes = 0>
 void Walk(const uint8_t* source, uint8_t* destination, uint32_t width, uint32_t height, uint32_t pitch,
           uint32_t bytes) {
+    if (kBytes) bytes = kBytes;
     if (width <= 2 || height <= 1) {
         // The swizzled order equals the linear order here.
         for (uint32_t y = 0; y < height; ++y) {
@@ -35,12 +38,23 @@ void Walk(const uint8_t* source, uint8_t* destination, uint32_t width, uint32_t 
             size_t swizzled = static_cast<size_t>(u | v) * bytes;
             size_t linear = static_cast<size_t>(y) * pitch + static_cast<size_t>(x) * bytes;
             if (kSwizzle)
-                memcpy(destination + swizzled, source + linear, bytes);
+                memcpy(destination + swizzled, source + linear, kBytes ? kBytes : bytes);
             else
-                memcpy(destination + linear, source + swizzled, bytes);
+                memcpy(destination + linear, source + swizzled, kBytes ? kBytes : bytes);
             u = (u - mu) & mu;
         }
         v = (v - mv) & mv;
+    }
+}
+
+template <bool kSwizzle>
+void Dispatch(const uint8_t* source, uint8_t* destination, uint32_t width, uint32_t height, uint32_t pitch,
+              uint32_t bytes) {
+    switch (bytes) {
+        case 1: return Walk<kSwizzle, 1>(source, destination, width, height, pitch, bytes);
+        case 2: return Walk<kSwizzle, 2>(source, destination, width, height, pitch, bytes);
+        case 4: return Walk<kSwizzle, 4>(source, destination, width, height, pitch, bytes);
+        default: return Walk<kSwizzle>(source, destination, width, height, pitch, bytes);
     }
 }
 
@@ -104,16 +118,16 @@ void TTSwizzleRect(const void* source, uint32_t pitch, void* destination, uint32
                    uint32_t bytesPerTexel) {
     if (!source || !destination || !bytesPerTexel) return;
     if (!pitch) pitch = width * bytesPerTexel;
-    Walk<true>(static_cast<const uint8_t*>(source), static_cast<uint8_t*>(destination), width, height, pitch,
-               bytesPerTexel);
+    Dispatch<true>(static_cast<const uint8_t*>(source), static_cast<uint8_t*>(destination), width, height, pitch,
+                   bytesPerTexel);
 }
 
 void TTUnswizzleRect(const void* source, uint32_t width, uint32_t height, void* destination, uint32_t pitch,
                      uint32_t bytesPerTexel) {
     if (!source || !destination || !bytesPerTexel) return;
     if (!pitch) pitch = width * bytesPerTexel;
-    Walk<false>(static_cast<const uint8_t*>(source), static_cast<uint8_t*>(destination), width, height, pitch,
-                bytesPerTexel);
+    Dispatch<false>(static_cast<const uint8_t*>(source), static_cast<uint8_t*>(destination), width, height, pitch,
+                    bytesPerTexel);
 }
 
 int TTSwizzleXvrLevel(uint8_t* destination, const uint8_t* source, int width, int height, int bits) {

@@ -330,7 +330,7 @@ TEST(TtContainerDecode, PaletteFilesShowAsSixteenBySixteen) {
 
 TEST(TtContainerDecode, VqIndexMapsExpandThroughTheCodebook) {
     tttest::Captured captured;
-    // Entry e holds four RGB565 texels (e, k) with red e and green k, in the order (0,0), (1,0), (0,1), (1,1).
+    // Entry e holds four RGB565 texels (e, k) with red e and green k, twiddled: (0,0), (0,1), (1,0), (1,1).
     auto texel = [](int e, int k) { return static_cast<uint16_t>((e & 31) << 11 | (k * 8) << 5); };
     struct {
         const char* name;
@@ -371,7 +371,7 @@ TEST(TtContainerDecode, VqIndexMapsExpandThroughTheCodebook) {
                 for (int x = 0; x < l.width; ++x) {
                     int e = maps[static_cast<size_t>(i)][static_cast<size_t>(y / 2 * side + x / 2)];
                     uint8_t want[4];
-                    uint16_t v = texel(e, (y & 1) * 2 + (x & 1));
+                    uint16_t v = texel(e, (x & 1) * 2 + (y & 1));
                     TTUnpackPvrTexel(want, &v, 1, 1);
                     ASSERT_EQ(std::memcmp(want, &l.texels[(static_cast<size_t>(y) * l.width + x) * 4], 4), 0)
                         << "level " << i << " (" << x << "," << y << ")";

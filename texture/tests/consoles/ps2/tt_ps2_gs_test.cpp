@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/tt_fixture.h"
 #include "ttlib.h"
 
 namespace {
@@ -75,8 +76,9 @@ TEST(TtGs, TexelsLandInTheirThirtyTwoBitWords) {
 }
 
 TEST(TtGs, BadSidesFailBeforeWriting) {
-    Step steps[] = {TTGsConvert4To32, TTGsConvert8To32, TTGsConvert16To32, TTGsConvert32To4, TTGsConvert32To8,
-                    TTGsSplitPages4,  TTGsSplitPages32, TTGsJoinPages8,    TTGsReorderStrips4, TTGsRestoreStrips16};
+    Step steps[] = {TTGsConvert4To32, TTGsConvert8To32,  TTGsConvert16To32, TTGsConvert32To4,
+                    TTGsConvert32To8, To16Wrapper,       TTGsSplitPages4,   TTGsSplitPages32,
+                    TTGsJoinPages8,   TTGsReorderStrips4, TTGsRestoreStrips16};
     std::vector<uint8_t> source(16, 1);
     struct {
         int w, h;
@@ -86,9 +88,11 @@ TEST(TtGs, BadSidesFailBeforeWriting) {
     for (const auto& c : cases)
         for (Step step : steps) {
             std::vector<uint8_t> destination(16, 0xEE);
+            tttest::Captured log;
             testing::internal::CaptureStdout();
             EXPECT_EQ(step(c.w, c.h, source.data(), destination.data()), -1);
-            EXPECT_EQ(testing::internal::GetCapturedStdout(), c.message);
+            EXPECT_EQ(testing::internal::GetCapturedStdout(), "");  // the library prints nothing of its own
+            EXPECT_EQ(log.errors, std::vector<std::string>{c.message});
             EXPECT_EQ(destination, std::vector<uint8_t>(16, 0xEE));
         }
 }

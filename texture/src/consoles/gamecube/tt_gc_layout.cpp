@@ -1,0 +1,302 @@
+// GameCube texel layouts: 32-byte tiles per depth, CMPR (DXT1 blocks in 8x8
+// tiles, big-endian) and the data sizes of mip chains. Reader and writer
+// share one addressing.
+#include <cstring>
+
+#include "core/tt_internal.h"
+#include "ttlib.h"
+
+namespace {
+
+int Half(int v) { return v > 1 ? v / 2 : 1; }
+
+// Library memory for a size computed wide; sizes past 2 GB fail like memory.
+uint8_t* Alloc(int64_t bytes) {
+    return bytes <= 0x7FFFFFFF ? static_cast<uint8_t*>(TTMalloc(static_cast<int32_t>(bytes))) : nullptr;
+}
+
+// Tile width and height per depth.
+int TileW(int bits) { return bits == 4 || bits == 8 ? 8 : 4; }
+int TileH(int bits) { return bits == 8 ? 4 : bits == 4 ? 8 : 4; }
+
+// A DXT1 block and its CMPR form differ in colour byte order and index bit order.
+void SwapBlock(uint8_t* out, const uint8_t* in) {
+    out[0] = in[1], out[1] = in[0], out[2] = in[3], out[3] = in[2];
+    for (int k = 4; k < 8; ++k) {
+        uint8_t v = in[k];
+        out[k] = static_cast<uint8_t>((v >> 6) | ((v >> 2) & 0x0C) | ((v << 2) & 0x30) | (v << 6));
+    }
+}
+
+// Visits every DXT1 block of the image with its place in the CMPR tiles.
+template <typename F>
+void ForEachBlock(int width, int height, F f) {
+    int blocksAcross = (width + 3) / 4, blockRows = (height + 3) / 4;
+    int tilesAcross = (width + 7) / 8;
+    for (int by = 0; by < blockRows; ++by)
+        for (int bx = 0; bx < blocksAcross; ++bx) {
+            size_t tile = (static_cast<size_t>(by / 2) * tilesAcross + bx / 2) * 32 + ((by & 1) * 2 + (bx & 1)) * 8;
+            f(static_cast<size_t>(by) * blocksAcross * 8 + static_cast<size_t>(bx) * 8, tile);
+        }
+}
+
+// Whole tiles: one tile row at a time, the same bytes as the texel walk below.
+template <bool ToTiles>
+void MoveTiles(int width, int height, int bits, const uint8_t* source, uint8_t* destination) {
+    int tw = TileW(bits), th = TileH(bits);
+    size_t rowBytes = static_cast<size_t>(tw) * bits / 8;  // of one tile row
+    size_t pitch = static_cast<size_t>(width) * bits / 8;
+    size_t tileBytes = bits == 32 ? 64 : 32;
+    size_t tile = 0;
+    for (int ty = 0; ty < height; ty += th)
+        for (int tx = 0; tx < width; tx += tw, ++tile) {
+            uint8_t* t = ToTiles ? destination + tile * tileBytes : nullptr;
+            const uint8_t* u = ToTiles ? nullptr : source + tile * tileBytes;
+            for (int r = 0; r < th; ++r) {
+                size_t at = static_cast<size_t>(ty + r) * pitch + static_cast<size_t>(tx) * bits / 8;
+                if (bits <= 8) {
+                    if (ToTiles)
+                        memcpy(t + r * rowBytes, source + at, rowBytes);
+                    else
+                        memcpy(destination + at, u + r * rowBytes, rowBytes);
+                } else if (bits == 16) {
+                    for (int k = 0; k < 4; ++k) {
+                        size_t p = static_cast<size_t>(r * 4 + k) * 2, q = at + static_cast<size_t>(k) * 2;
+                        if (ToTiles)
+                            t[p] = source[q + 1], t[p + 1] = source[q];
+                        else
+                            destination[q] = u[p + 1], destination[q + 1] = u[p];
+                    }
+                } else {
+                    for (int k = 0; k < 4; ++k) {
+                        size_t p = static_cast<size_t>(r * 4 + k) * 2, q = at + static_cast<size_t>(k) * 4;
+                        if (ToTiles) {
+                            t[p] = source[q + 3], t[p + 1] = source[q + 2];
+                            t[p + 32] = source[q + 1], t[p + 33] = source[q];
+                        } else {
+                            destination[q + 3] = u[p], destination[q + 2] = u[p + 1];
+                            destination[q + 1] = u[p + 32], destination[q] = u[p + 33];
+                        }
+                    }
+                }
+            }
+        }
+}
+
+template <bool ToTiles>
+void Move(int width, int height, int bits, const uint8_t* source, uint8_t* destination) {
+    if (width % TileW(bits) == 0 && height % TileH(bits) == 0) return MoveTiles<ToTiles>(width, height, bits, source, destination);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; x += bits == 4 ? 2 : 1) {
+            int64_t p = ttGcTexelAt(x, y, width, height, bits);
+            size_t k = static_cast<size_t>(y) * width + x;
+            if (bits == 4 || bits == 8) {
+                size_t linear = bits == 4 ? (static_cast<size_t>(y) * ((width + 1) / 2) + x / 2) : k;
+                if (ToTiles)
+                    destination[p] = source[linear];
+                else
+                    destination[linear] = source[p];
+            } else if (bits == 16) {
+                if (ToTiles)
+                    destination[p * 2] = source[k * 2 + 1], destination[p * 2 + 1] = source[k * 2];
+                else
+                    destination[k * 2] = source[p * 2 + 1], destination[k * 2 + 1] = source[p * 2];
+            } else {
+                size_t ar = static_cast<size_t>(p / 16) * 64 + (p % 16) * 2;
+                uint8_t* linear = ToTiles ? nullptr : destination + k * 4;
+                if (ToTiles) {
+                    const uint8_t* t = source + k * 4;  // B G R A
+                    destination[ar] = t[3], destination[ar + 1] = t[2];
+                    destination[ar + 32] = t[1], destination[ar + 33] = t[0];
+                } else {
+                    linear[3] = source[ar], linear[2] = source[ar + 1];
+                    linear[1] = source[ar + 32], linear[0] = source[ar + 33];
+                }
+            }
+        }
+}
+
+int32_t LevelSize(int width, int height, int bits) {
+    int64_t n = ttGcLevelBytes(width, height, bits);
+    return n <= 0x7FFFFFFF ? static_cast<int32_t>(n) : -1;
+}
+
+int32_t DataSize(int width, int height, int mipmap, int32_t* offsets, int* count, int bits) {
+    if (!mipmap) {
+        if (count) *count = 1;
+        if (offsets) offsets[0] = 0;
+        return LevelSize(width, height, bits);
+    }
+    int n = TTGcLevelCount(width, height);
+    int limit = TTGetWorkingSettings()->maxMipLevel;
+    if (limit > 0 && n > limit) n = limit;
+    if (n > TT_MAX_LEVELS - 1) n = TT_MAX_LEVELS - 1;
+    int32_t total = LevelSize(width, height, bits);
+    if (offsets) offsets[0] = 0;
+    for (int k = 1; k <= n; ++k) {
+        width = Half(width), height = Half(height);
+        if (offsets) offsets[k] = total;
+        total += LevelSize(width, height, bits);
+    }
+    if (count) *count = n;
+    return total;
+}
+
+}  // namespace
+
+// Every level is laid out in whole tiles, rows as the tile holds them; a level
+// smaller than a tile sits in the top-left of one. (Packing the rows of flat or
+// narrow levels closer, as a small-image rule would, overlaps rows or runs past
+// the level's bytes.)
+int64_t ttGcTexelAt(int x, int y, int w, int /*h*/, int bits) {
+    int tw = TileW(bits), th = TileH(bits);
+    int64_t tile = static_cast<int64_t>(y / th) * ((w + tw - 1) / tw) + x / tw;
+    int inside = (y % th) * tw + x % tw;  // texel within the tile
+    switch (bits) {
+        case 4: return tile * 32 + inside / 2;
+        case 8: return tile * 32 + inside;
+        default: return tile * 16 + inside;
+    }
+}
+
+int64_t ttGcLevelBytes(int w, int h, int bits) {
+    int tw = TileW(bits), th = TileH(bits);
+    return static_cast<int64_t>((w + tw - 1) / tw) * ((h + th - 1) / th) * (bits == 32 ? 64 : 32);
+}
+
+extern "C" {
+
+int TTGcTile4(int width, int height, const uint8_t* source, uint8_t* destination) {
+    Move<true>(width, height, 4, source, destination);
+    return TT_OK;
+}
+int TTGcTile8(int width, int height, const uint8_t* source, uint8_t* destination) {
+    Move<true>(width, height, 8, source, destination);
+    return TT_OK;
+}
+int TTGcTile16(int width, int height, const uint8_t* source, uint8_t* destination) {
+    Move<true>(width, height, 16, source, destination);
+    return TT_OK;
+}
+int TTGcTile32(int width, int height, const uint8_t* source, uint8_t* destination) {
+    Move<true>(width, height, 32, source, destination);
+    return TT_OK;
+}
+int TTGcUntile4(int width, int height, const uint8_t* source, uint8_t* destination) {
+    Move<false>(width, height, 4, source, destination);
+    return TT_OK;
+}
+int TTGcUntile8(int width, int height, const uint8_t* source, uint8_t* destination) {
+    Move<false>(width, height, 8, source, destination);
+    return TT_OK;
+}
+int TTGcUntile16(int width, int height, const uint8_t* source, uint8_t* destination) {
+    Move<false>(width, height, 16, source, destination);
+    return TT_OK;
+}
+int TTGcUntile32(int width, int height, const uint8_t* source, uint8_t* destination) {
+    Move<false>(width, height, 32, source, destination);
+    return TT_OK;
+}
+
+void TTGcCmprToDxt1(uint8_t* destination, const TTGcImage* cmpr) {
+    ForEachBlock(cmpr->width, cmpr->height,
+                 [&](size_t dxt, size_t tile) { SwapBlock(destination + dxt, cmpr->data + tile); });
+}
+
+void TTDxt1ToGcCmpr(const TTGcImage* dxt1, uint8_t* destination) {
+    ForEachBlock(dxt1->width, dxt1->height,
+                 [&](size_t dxt, size_t tile) { SwapBlock(destination + tile, dxt1->data + dxt); });
+}
+
+int32_t TTGcCmprDataSize(int width, int height) {
+    int64_t bytes = static_cast<int64_t>((width + 7) / 8) * ((height + 7) / 8) * 32;
+    return bytes <= 0x7FFFFFFF ? static_cast<int32_t>(bytes) : -1;
+}
+
+int32_t TTDecodeGcCmpr(int width, int height, const uint8_t* source, uint8_t* destination) {
+    int pw = width < 8 ? 8 : width, ph = height < 8 ? 8 : height;
+    int64_t stored = static_cast<int64_t>(width) * height / 2;
+    if (stored < 32) stored = 32;
+    int64_t tiles = static_cast<int64_t>((pw + 7) / 8) * ((ph + 7) / 8) * 32;
+    int64_t bytes = static_cast<int64_t>(pw) * ph * 4;
+    uint8_t* padded = Alloc(tiles);
+    uint8_t* dxt = Alloc(tiles);
+    uint8_t* full = Alloc(bytes);
+    int32_t result = static_cast<int32_t>(bytes);
+    if (!padded || !dxt || !full) {
+        result = TT_ERR_MEMORY;
+    } else {
+        memset(padded, 0, static_cast<size_t>(tiles));
+        memcpy(padded, source, static_cast<size_t>(stored < tiles ? stored : tiles));
+        TTGcImage image{pw, ph, padded};
+        TTGcCmprToDxt1(dxt, &image);
+        TTDecodeDxt1Image(full, dxt, pw, ph);
+        for (int y = 0; y < height; ++y)
+            memcpy(destination + static_cast<size_t>(y) * width * 4, full + static_cast<size_t>(y) * pw * 4,
+                   static_cast<size_t>(width) * 4);
+    }
+    TTFree(padded);
+    TTFree(dxt);
+    TTFree(full);
+    return result;
+}
+
+int32_t TTCompressDxtImage(int width, int height, const uint8_t* texels, uint8_t* destination) {
+    int pw = width < 8 ? 8 : width, ph = height < 8 ? 8 : height;
+    uint8_t* padded = nullptr;
+    const uint8_t* image = texels;
+    if (pw != width || ph != height) {
+        // Texels beyond the image are opaque white.
+        padded = Alloc(static_cast<int64_t>(pw) * ph * 4);
+        if (!padded) return TT_ERR_MEMORY;
+        memset(padded, 0xFF, static_cast<size_t>(pw) * ph * 4);
+        for (int y = 0; y < height; ++y)
+            memcpy(padded + static_cast<size_t>(y) * pw * 4, texels + static_cast<size_t>(y) * width * 4,
+                   static_cast<size_t>(width) * 4);
+        image = padded;
+    }
+    TTDxtSurface src{}, info{};
+    src.width = pw, src.height = ph, src.pitch = pw * 4, src.pixels = const_cast<uint8_t*>(image);
+    src.flags = 1, src.bitsPerPixel = 32;
+    src.redMask = 0xFF0000, src.greenMask = 0xFF00, src.blueMask = 0xFF, src.alphaMask = 0xFF000000u;
+    TTSetDxtColorWeights(0.3086f, 0.6094f, 0.0820f);
+    TTSetDxtAlphaRef(1);
+    int64_t size = static_cast<int64_t>((pw + 3) / 4) * ((ph + 3) / 4) * 8;
+    uint8_t* dxt = Alloc(size);
+    if (!dxt) {
+        TTFree(padded);
+        return TT_ERR_MEMORY;
+    }
+    TTDxtEncode(&src, &info, dxt, 2);
+    TTGcImage blocks{pw, ph, dxt};
+    TTDxt1ToGcCmpr(&blocks, destination);
+    TTFree(dxt);
+    TTFree(padded);
+    return static_cast<int32_t>(size);
+}
+
+int TTGcLevelCount(int width, int height) {
+    int side = width < height ? width : height;
+    switch (side) {
+        case 1: return 0;
+        case 2: return 1;
+        case 4: return 2;
+        default:
+            for (int k = 4; k <= 10; ++k)
+                if (side == 1 << k) return k;
+            return 3;
+    }
+}
+
+int32_t TTGcDataSize4(int width, int height, int mipmap, int32_t* offsets, int* count) {
+    return DataSize(width, height, mipmap, offsets, count, 4);
+}
+int32_t TTGcDataSize16(int width, int height, int bits, int mipmap, int32_t* offsets, int* count) {
+    return DataSize(width, height, mipmap, offsets, count, bits == 32 ? 32 : 16);
+}
+int32_t TTGcDataSize8(int width, int height, int bits, int mipmap, int32_t* offsets, int* count) {
+    return DataSize(width, height, mipmap, offsets, count, bits == 4 ? 4 : 8);
+}
+
+}  // extern "C"
