@@ -290,14 +290,14 @@ int Reader::ArrayValues(const Line& line, int n, bool floats, void* out) {
     std::string_view rest = AfterKeyword(line.text);
     Line more;
     for (int i = 0; i < n; ++i) {
-        std::string_view t = Token(rest, ",");
+        // "h" ends a hexadecimal value; no other value holds one.
+        std::string_view t = Token(rest, ",h");
         while (t.empty()) {
             if (Next(&more)) return kValueCount;
             if (more.text[0] == '}' || more.text[0] == '#') return kValueCount;
             rest = more.text;
             t = Token(rest, ",h");
         }
-        if (!t.empty() && t.back() == 'h') t.remove_suffix(1);
         bool ok;
         if (floats) ok = ParseFloat(t.back() == 'f' ? t.substr(0, t.size() - 1) : t, Has(kHexNumbers),
                                     static_cast<float*>(out) + i);

@@ -104,7 +104,7 @@ int ReadBinary(Reader& r, int32_t itemType, ZQR090_HANDLE* target, int32_t count
     if (!r.GetI32(&tag) || tag != 0x37000) return kNoListHead;
     if (!r.GetI32(&value) || value != itemType) return kWrongList;
     const int n = FloatsOf(itemType);
-    if (!r.CanHold(count, 1, n ? 24 : 8)) return kStructure;
+    if (!r.CanHold(count, 1, 8 + (n ? 4 + 4 * static_cast<size_t>(n) : 0))) return kStructure;
     if (int rc = zqCreateHandle(target, count, itemType)) return rc;
     for (int32_t i = 0; i < count; ++i) {
         int32_t id;
