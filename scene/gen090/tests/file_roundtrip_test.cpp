@@ -84,7 +84,7 @@ TEST_F(Zqr090FileRoundTrip, LongSiblingListsAndDeepChainsNeedNoStack) {
             ASSERT_EQ(zqSetValueDataHandle(&last, 0, deep || i == 0 ? 0x3014 : 0x3015, &n), 0);
             last = n;
         }
-        for (uint32_t attribute : {0x08000000u, 0x80000000u}) {
+        for (uint32_t attribute : {0x0A000000u, 0x82000000u}) {  // optimised: small files
             const std::string bytes = Export(top, attribute);
             ZQR090_HANDLE back{};
             ASSERT_EQ(Import(bytes, &back), 0);
