@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "file_blocks.h"
+#include "file_import.h"
 #include "platform/atomic_file.h"
 #include "records.h"
 #include "zqr090_api.h"
@@ -128,33 +129,7 @@ int ReadItem(Reader& r, int32_t type, ZQR090_HANDLE* target, int32_t count, int3
     return kUnknownItem;
 }
 
-}  // namespace zqr090::file
-
-using namespace zqr090;
-using namespace zqr090::file;
-
-extern "C" {
-
-int zquFIOExportZQRFile(ZQR090_HANDLE* root, int32_t depth, uint32_t attribute, const char* path, int32_t* error) {
-    if (!path || !kxplat::CanReplaceFile(path)) return kNotOpened;
-    if (!root) return ZQR090_ERR_HANDLE_NULL;
-    Writer w(attribute | kUntypedTuples);
-    w.Header(root->itemType);
-    int result = WriteItem(w, root, root->count, 0, depth);
-    // Under the go-on attribute blocks answer 0 so the writing continues;
-    // the call still reports that one failed.
-    if (!result) result = w.FirstFailure();
-    if (!kxplat::WriteFileAtomic(path, w.Bytes().data(), w.Bytes().size())) return kNotOpened;
-    if (error) *error = w.FileError();
-    return result;
-}
-
-int zquFIOImportZQRFile(ZQR090_HANDLE* root, const char* path, uint32_t* attribute, int32_t* error) {
-    if (!path || !root) return kNotOpened;
-    const auto bytes = kxplat::ReadWholeFile(path);
-    if (!bytes) return kNotOpened;
-    const char* data = reinterpret_cast<const char*>(bytes->data());
-    const size_t size = bytes->size();
+int ImportMemory(ZQR090_HANDLE* root, const char* data, size_t size, uint32_t* attribute, int32_t* error) {
     const size_t head = size < 14 ? size : 14;
     const void* z = std::memchr(data, 'Z', head);
     if (!z) return kNotSceneFile;
@@ -199,6 +174,34 @@ int zquFIOImportZQRFile(ZQR090_HANDLE* root, const char* path, uint32_t* attribu
     if (attribute) *attribute = fileAttribute;
     if (error) *error = r.fileError;
     return 0;
+}
+
+}  // namespace zqr090::file
+
+using namespace zqr090;
+using namespace zqr090::file;
+
+extern "C" {
+
+int zquFIOExportZQRFile(ZQR090_HANDLE* root, int32_t depth, uint32_t attribute, const char* path, int32_t* error) {
+    if (!path || !kxplat::CanReplaceFile(path)) return kNotOpened;
+    if (!root) return ZQR090_ERR_HANDLE_NULL;
+    Writer w(attribute | kUntypedTuples);
+    w.Header(root->itemType);
+    int result = WriteItem(w, root, root->count, 0, depth);
+    // Under the go-on attribute blocks answer 0 so the writing continues;
+    // the call still reports that one failed.
+    if (!result) result = w.FirstFailure();
+    if (!kxplat::WriteFileAtomic(path, w.Bytes().data(), w.Bytes().size())) return kNotOpened;
+    if (error) *error = w.FileError();
+    return result;
+}
+
+int zquFIOImportZQRFile(ZQR090_HANDLE* root, const char* path, uint32_t* attribute, int32_t* error) {
+    if (!path || !root) return kNotOpened;
+    const auto bytes = kxplat::ReadWholeFile(path);
+    if (!bytes) return kNotOpened;
+    return ImportMemory(root, reinterpret_cast<const char*>(bytes->data()), bytes->size(), attribute, error);
 }
 
 }  // extern "C"
