@@ -261,7 +261,8 @@ int ReadVertex(Reader& r, ZQR090_HANDLE* target, int32_t count) {
         int32_t weights = 0;
         rc = OpenBlock(r, "Vertex");
         if (!rc) rc = ReadFields(r, target, i, Fields(kVertex), &present, &running);
-        if (!rc) rc = SetInt(target, i, 0x10001, running++);
+        if (!rc) rc = SetInt(target, i, 0x10001, running);
+        running = static_cast<int32_t>(static_cast<uint32_t>(running) + 1);  // a last index of INT32_MAX wraps
         if (!rc) rc = GetInt(target, i, 0x10004, &weights);
         if (!rc && weights > 0) rc = ReadNested(r, target, i, 0x10005, 0x11000, weights);
     }
