@@ -1,6 +1,7 @@
 // Scene, Object and Node blocks. Object chains and node trees are walked with
 // loops and a work list, so long chains and deep trees cost no stack; the
 // blocks stand in the file in the order the recursive form gives them.
+#include <unordered_set>
 #include <vector>
 
 #include "file_blocks.h"
@@ -161,9 +162,11 @@ int WriteScene(Writer& w, ZQR090_HANDLE* h, int depth) {
 // passes back through every earlier object, each adding its structure line.
 int WriteObject(Writer& w, ZQR090_HANDLE* first, int depth) {
     ZQR090_HANDLE h = *first;
+    std::unordered_set<const void*> seen;  // a chain linked into a loop would never end
     for (int before = 0;; ++before) {
         ZQR090_HANDLE next;
-        if (int r = ObjectBody(w, &h, depth, &next)) {
+        int r = seen.insert(h.data).second ? ObjectBody(w, &h, depth, &next) : kStructure;
+        if (r) {
             r = w.Fail(r, kObjectError);
             for (int i = 0; r && i < before; ++i) w.StructureError(depth);
             return r;
@@ -181,11 +184,13 @@ int WriteNode(Writer& w, ZQR090_HANDLE* root, int depth) {
         int frames;
     };
     std::vector<Pending> work{{*root, 0}};
+    std::unordered_set<const void*> seen;  // links that loop back would never end
     while (!work.empty()) {
         Pending p = work.back();
         work.pop_back();
         ZQR090_HANDLE child, sibling;
-        if (int r = NodeBody(w, &p.node, depth, &child, &sibling)) {
+        int r = seen.insert(p.node.data).second ? NodeBody(w, &p.node, depth, &child, &sibling) : kStructure;
+        if (r) {
             r = w.Fail(r, kNodeError);
             if (!r) continue;
             for (int i = 0; i < p.frames; ++i) w.StructureError(depth);

@@ -182,6 +182,18 @@ TEST_F(Zqr090FileBlocks, ReadFailuresGiveTheirCodesAndDeleteWhatWasRead) {
     EXPECT_EQ(zqr090::TrackedCount(), before);
 }
 
+TEST_F(Zqr090FileBlocks, LinksThatLoopEndTheWriting) {
+    ZQR090_HANDLE a = MakeNode("a"), b = MakeNode("b");
+    ASSERT_EQ(zqSetValueDataHandle(&a, 0, 0x3015, &b), 0);
+    ASSERT_EQ(zqSetValueDataHandle(&b, 0, 0x3015, &a), 0);
+    int result = 0;
+    int32_t error = 0;
+    const std::string text = Export(a, 0, &result, &error);
+    EXPECT_EQ(result, 1005);
+    EXPECT_EQ(error, 34);
+    EXPECT_EQ(Count(text, "#Node\n"), 2);
+}
+
 TEST_F(Zqr090FileBlocks, BinaryListsCheckTheirHead) {
     ZQR090_HANDLE normals = Make(0x38000, 1);
     ZQR090_HANDLE model = Make(0x4000);
