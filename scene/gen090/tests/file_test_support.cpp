@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -23,8 +24,11 @@ std::string TempPath(const std::string& name) {
 }
 
 std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    std::string bytes(static_cast<size_t>(std::max<std::streamoff>(in.tellg(), 0)), '\0');
+    in.seekg(0);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return bytes;
 }
 
 void WriteFile(const std::string& path, const std::string& bytes) {
@@ -58,7 +62,9 @@ ZQR090_HANDLE Vectors(int32_t type, int32_t count, int floats) {
     for (int32_t i = 0; i < count; ++i) {
         zqSetSint32(&h, i, type + 1, 100 + i);
         float v[4] = {0.25f * i, -1.5f, 2.0f + i, 0.75f};
-        if (floats) EXPECT_EQ(zqSetValue(&h, i, type + 2, v), 0);
+        if (floats) {
+            EXPECT_EQ(zqSetValue(&h, i, type + 2, v), 0);
+        }
     }
     return h;
 }
