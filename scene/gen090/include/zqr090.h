@@ -66,6 +66,16 @@ typedef struct ZQR090_HANDLE {
 
 /* Results of the scene file entry points. */
 #define ZQR090_FILE_NOT_OPENED           1001
+#define ZQR090_FILE_STRUCTURE            1005 /* unreadable value, cut short or refused count */
+#define ZQR090_FILE_COUNT_MISMATCH       1006 /* writing: a count and its link disagree */
+#define ZQR090_FILE_NOT_SCENE_FILE       1007
+#define ZQR090_FILE_TOO_OLD              1008 /* older than 0.90, or no version */
+/* Attribute bits of zquFIOExportZQRFile (the file's own come back from the import). */
+#define ZQR090_FILE_BINARY               0x80000000u
+#define ZQR090_FILE_GO_ON_AFTER_FAILURE  0x40000000u
+#define ZQR090_FILE_SHORT_NUMBERS        0x08000000u
+#define ZQR090_FILE_OPTIMISE             0x02000000u
+#define ZQR090_FILE_HEX_NUMBERS          0x00000001u
 
 /* zqConvertRelativeDir */
 #define ZQR090_RELDIR_BAD_HANDLE         (-1)

@@ -1,0 +1,284 @@
+// The field engine under every item block: member lines written from a
+// block's field table, read back by matching keywords, and the nested-block
+// helpers shared by the block writers and readers.
+#include <string>
+
+#include "access.h"
+#include "file_blocks.h"
+#include "records.h"
+#include "zqr090_api.h"
+
+namespace zqr090::file {
+namespace {
+
+// The stored text of a text member, or null when it is unset.
+const char* TextOf(ZQR090_HANDLE* h, int32_t index, uint32_t member) {
+    const TypeRow* row;
+    const Member* m;
+    if (CheckHandle(h, index) || ResolveMember(*h, member, &row, &m) || !IsNameValue(m->valueType)) return nullptr;
+    return static_cast<const char*>(PointerSlot(ElementAt(h, index), *m));
+}
+
+int Get(ZQR090_HANDLE* h, int32_t index, uint32_t member, void* out) {
+    return AccessQuiet(false, h, index, member, kAny, -1, out);
+}
+int Set(ZQR090_HANDLE* h, int32_t index, uint32_t member, const void* in) {
+    return AccessQuiet(true, h, index, member, kAny, -1, const_cast<void*>(in));
+}
+
+bool IsCountOfLink(const FieldTable& table, uint32_t member) {
+    for (int32_t i = 0; i < table.count; ++i)
+        if (table.fields[i].kind == Kind::kLink && table.fields[i].countMember == member) return true;
+    return false;
+}
+
+// Optimised files leave out values equal to their row default; a missing
+// line therefore stands for that default, not for the creation value.
+int FillDefaults(ZQR090_HANDLE* h, int32_t index, const FieldTable& table, uint64_t taken) {
+    for (int32_t i = 0; i < table.count; ++i) {
+        const Field& f = table.fields[i];
+        if ((taken >> i & 1) || (f.flags & kReadOnly) || f.row->always) continue;
+        const float def = f.row->defaultValue;
+        int r = 0;
+        switch (f.kind) {
+            case Kind::kInt:
+            case Kind::kEnum:
+            case Kind::kBool: {
+                if (IsCountOfLink(table, f.member)) break;
+                r = SetInt(h, index, f.member, static_cast<int32_t>(def));
+                break;
+            }
+            case Kind::kFloat:
+                r = Set(h, index, f.member, &def);
+                break;
+            case Kind::kFloats:
+            case Kind::kFloatArray: {
+                float v[4];
+                for (int k = 0; k < f.n; ++k) v[k] = def == -100000.0f ? (k == f.n - 1 ? 1.0f : 0.0f) : def;
+                r = Set(h, index, f.member, v);
+                break;
+            }
+            case Kind::kPair:
+            case Kind::kBool3:
+                for (uint32_t k = 0; k < (f.kind == Kind::kPair ? 2u : 3u) && !r; ++k) {
+                    if (f.kind == Kind::kPair) r = Set(h, index, f.member + k, &def);
+                    else r = SetInt(h, index, f.member + k, static_cast<int32_t>(def));
+                }
+                break;
+            default:
+                break;
+        }
+        if (r) return r;
+    }
+    return 0;
+}
+
+}  // namespace
+
+bool Presence::Has(const FieldTable& table, uint32_t member) const {
+    for (int32_t i = 0; i < table.count; ++i)
+        if ((table.fields[i].kind == Kind::kLink || table.fields[i].kind == Kind::kUserData) &&
+            table.fields[i].member == member)
+            return (bits >> i & 1) != 0;
+    return false;
+}
+
+int GetLink(ZQR090_HANDLE* h, int32_t index, uint32_t member, ZQR090_HANDLE* out) {
+    return AccessQuiet(false, h, index, member, kLink, -1, out);
+}
+int GetInt(ZQR090_HANDLE* h, int32_t index, uint32_t member, int32_t* out) { return Get(h, index, member, out); }
+int SetInt(ZQR090_HANDLE* h, int32_t index, uint32_t member, int32_t value) { return Set(h, index, member, &value); }
+int SetLink(ZQR090_HANDLE* h, int32_t index, uint32_t member, const ZQR090_HANDLE& value) {
+    ZQR090_HANDLE copy = value;
+    return AccessQuiet(true, h, index, member, kLink, -1, &copy);
+}
+
+int WriteFields(Writer& w, ZQR090_HANDLE* h, int32_t index, const FieldTable& table, int depth) {
+    for (int32_t i = 0; i < table.count; ++i) {
+        const Field& f = table.fields[i];
+        if (f.flags & kReadOnly) continue;
+        const Keyword& row = *f.row;
+        int r = 0;
+        switch (f.kind) {
+            case Kind::kInt:
+            case Kind::kEnum:
+            case Kind::kBool: {
+                int32_t v;
+                if ((r = Get(h, index, f.member, &v))) break;
+                if (f.kind == Kind::kInt) r = w.Int(row, v, depth);
+                else if (f.kind == Kind::kEnum) r = w.Enum(row, v, *f.names, depth);
+                else r = w.Bool(row, v != 0, depth);
+                break;
+            }
+            case Kind::kString: {
+                if ((r = CheckHandle(h, index))) break;
+                const char* text = TextOf(h, index, f.member);
+                r = w.String(row, text ? text : "", depth);
+                break;
+            }
+            case Kind::kFloat: {
+                float v;
+                if (!(r = Get(h, index, f.member, &v))) r = w.Float(row, v, depth);
+                break;
+            }
+            case Kind::kFloats:
+            case Kind::kFloatArray: {
+                float v[4];
+                if ((r = Get(h, index, f.member, v))) break;
+                r = f.kind == Kind::kFloats ? w.Floats(row, f.form, v, f.n, depth) : w.FloatArray(row, v, f.n, depth);
+                break;
+            }
+            case Kind::kPair: {
+                float v[2];
+                if (!(r = Get(h, index, f.member, &v[0])) && !(r = Get(h, index, f.member + 1, &v[1])))
+                    r = w.Floats(row, kFormUV, v, 2, depth);
+                break;
+            }
+            case Kind::kBool3: {
+                int32_t v[3];
+                for (uint32_t k = 0; k < 3 && !r; ++k) r = Get(h, index, f.member + k, &v[k]);
+                if (!r) r = w.Bool3(row, v, depth);
+                break;
+            }
+            case Kind::kUserWords: {
+                int32_t v[4];
+                if (!(r = Get(h, index, f.member, v))) r = w.IntArray(row, v, 4, depth);
+                break;
+            }
+            case Kind::kLink:
+            case Kind::kUserData: {
+                ZQR090_HANDLE link;
+                r = GetLink(h, index, f.member, &link);
+                if (r == 4 && f.kind == Kind::kUserData) r = 0, MakeEmpty(&link, id::kUserData);
+                if (r) break;
+                const bool set = !IsEmpty(link);
+                if (f.countMember) {
+                    int32_t count;
+                    if ((r = Get(h, index, f.countMember, &count))) break;
+                    if ((set && count <= 0) || (!set && count != 0)) {
+                        r = kCountMismatch;
+                        break;
+                    }
+                }
+                if (set) r = w.Link(row, depth);
+                break;
+            }
+            case Kind::kRunningIndex:
+                break;
+        }
+        if (r) return r;
+    }
+    return 0;
+}
+
+int ReadFields(Reader& r, ZQR090_HANDLE* h, int32_t index, const FieldTable& table, Presence* present,
+               int32_t* running) {
+    uint64_t taken = 0;
+    Line line;
+    for (;;) {
+        if (int rc = r.Next(&line)) return rc;
+        if (line.text[0] == '}') break;
+        int32_t i = 0;
+        while (i < table.count && ((taken >> i & 1) || !Matches(line, *table.fields[i].row))) ++i;
+        if (i == table.count) {
+            if (int rc = r.SkipValue(line)) return rc;
+            continue;
+        }
+        taken |= uint64_t{1} << i;
+        const Field& f = table.fields[i];
+        int rc = 0;
+        switch (f.kind) {
+            case Kind::kInt:
+            case Kind::kEnum:
+            case Kind::kBool: {
+                int32_t v;
+                rc = f.kind == Kind::kInt ? r.Int(line, &v) : f.kind == Kind::kEnum ? r.Enum(line, *f.names, &v)
+                                                                                    : r.Bool(line, &v);
+                if (!rc) rc = SetInt(h, index, f.member, v);
+                break;
+            }
+            case Kind::kRunningIndex:
+                rc = r.Int(line, running);
+                break;
+            case Kind::kString: {
+                std::string text;
+                if (!(rc = r.String(line, &text))) rc = Set(h, index, f.member, text.c_str());
+                break;
+            }
+            case Kind::kFloat: {
+                float v;
+                if (!(rc = r.Float(line, &v))) rc = Set(h, index, f.member, &v);
+                break;
+            }
+            case Kind::kFloats:
+            case Kind::kPair: {
+                float v[4];
+                const int n = f.kind == Kind::kPair ? 2 : f.n;
+                if ((rc = r.Floats(line, f.kind == Kind::kPair ? kFormUV : f.form, v, n))) break;
+                if (f.kind == Kind::kFloats) rc = Set(h, index, f.member, v);
+                else if (!(rc = Set(h, index, f.member, &v[0]))) rc = Set(h, index, f.member + 1, &v[1]);
+                break;
+            }
+            case Kind::kFloatArray: {
+                float v[4];
+                if (!(rc = r.FloatArray(line, v, f.n))) rc = Set(h, index, f.member, v);
+                break;
+            }
+            case Kind::kBool3: {
+                int32_t v[3];
+                if ((rc = r.Bool3(line, v))) break;
+                for (uint32_t k = 0; k < 3 && !rc; ++k) rc = SetInt(h, index, f.member + k, v[k]);
+                break;
+            }
+            case Kind::kUserWords: {
+                int32_t v[4];
+                if (!(rc = r.IntArray(line, v, 4))) rc = Set(h, index, f.member, v);
+                break;
+            }
+            case Kind::kLink:
+            case Kind::kUserData: {
+                bool set = false;
+                if ((rc = r.Link(line, &set))) break;
+                if (set) present->bits |= uint64_t{1} << i;
+                if (!f.countMember || (f.flags & kReadOnly)) break;
+                int32_t count;
+                if ((rc = Get(h, index, f.countMember, &count))) break;
+                if (set && count == 0) rc = SetInt(h, index, f.countMember, 1);
+                else if ((set && count < 0) || (!set && count != 0)) rc = kStructure;
+                break;
+            }
+        }
+        if (rc) return rc;
+    }
+    return r.Has(kOptimise) ? FillDefaults(h, index, table, taken) : 0;
+}
+
+int OpenBlock(Reader& r, const char* name, int wrongHeader, int noBrace) {
+    std::string_view found;
+    if (int rc = r.FindItemHeader(&found)) return rc == kEndOfFile ? wrongHeader : rc;
+    if (found != name) return wrongHeader;
+    Line line;
+    if (r.Next(&line) || line.text[0] != '{') return noBrace;
+    return 0;
+}
+
+int WriteNested(Writer& w, ZQR090_HANDLE* h, int32_t count, int32_t nameIndex, int depth) {
+    const int r = WriteItem(w, h, count, nameIndex, depth + 1);
+    if (r) w.StructureError(depth);
+    return r;
+}
+
+int ReadNested(Reader& r, ZQR090_HANDLE* parent, int32_t index, uint32_t member, int32_t itemType, int32_t count,
+               int32_t nameIndex) {
+    ZQR090_HANDLE child;
+    MakeEmpty(&child, itemType);
+    if (int rc = ReadItem(r, itemType, &child, count, nameIndex)) return rc;
+    if (IsEmpty(child)) return 0;
+    if (int rc = SetLink(parent, index, member, child)) {
+        zqDeleteModule(&child);
+        return rc;
+    }
+    return 0;
+}
+
+}  // namespace zqr090::file

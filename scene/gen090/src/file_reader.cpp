@@ -1,0 +1,313 @@
+// Lines, record heads and value forms as read. Text lines are taken whole,
+// with either line end; binary records are checked against the end of the
+// file before anything is read.
+#include "file_reader.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace zqr090::file {
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\f' || c == '\v' || c == '\n' || c == '\r'; }
+
+// The next token of `rest` between separators (white space always separates).
+std::string_view Token(std::string_view& rest, std::string_view seps) {
+    size_t i = 0;
+    while (i < rest.size() && (IsBlank(rest[i]) || seps.find(rest[i]) != std::string_view::npos)) ++i;
+    size_t j = i;
+    while (j < rest.size() && !IsBlank(rest[j]) && seps.find(rest[j]) == std::string_view::npos) ++j;
+    std::string_view token = rest.substr(i, j - i);
+    rest.remove_prefix(j);
+    return token;
+}
+
+// What follows the keyword token of a line.
+std::string_view AfterKeyword(std::string_view line) {
+    size_t i = 0;
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+    return line.substr(i);
+}
+
+bool ParseInt(std::string_view t, int32_t* out, int base = 10) {
+    if (t.empty()) return false;
+    if (base == 16) {
+        uint32_t u;
+        const auto r = std::from_chars(t.data(), t.data() + t.size(), u, 16);
+        if (r.ec != std::errc()) return false;
+        *out = static_cast<int32_t>(u);
+        return true;
+    }
+    if (t[0] == '+') t.remove_prefix(1);
+    return std::from_chars(t.data(), t.data() + t.size(), *out).ec == std::errc();
+}
+
+bool ParseFloat(std::string_view t, bool hex, float* out) {
+    if (t.empty()) return false;
+    if (hex) {
+        int32_t bits;
+        if (!ParseInt(t, &bits, 16)) return false;
+        std::memcpy(out, &bits, 4);
+        return true;
+    }
+    if (t[0] == '+') t.remove_prefix(1);
+    return std::from_chars(t.data(), t.data() + t.size(), *out).ec == std::errc();
+}
+
+const char* TypeWord(int form) {
+    switch (form) {
+        case kFormRange: case kFormInt2: case kFormLink2: return "range";
+        case kFormColor3: case kFormColor4: return "color";
+        case kFormVector3: return "vector";
+        case kFormPoint3: return "point";
+        case kFormUV: return "uv";
+        case kFormXyzInt: case kFormLink3Xyz: return "xyz";
+        case kFormArgbInt: case kFormLink4: return "argb";
+        case kFormRgbInt: case kFormLink3Rgb: return "rgb";
+        default: return "";
+    }
+}
+
+}  // namespace
+
+bool Matches(const Line& line, const Keyword& row) {
+    const size_t n = static_cast<size_t>(row.length);
+    if (line.text.size() < n || std::memcmp(line.text.data(), row.text, n) != 0) return false;
+    if (&row == &UserReservedRow() || &row == &UserDataRow()) return true;
+    return line.text.size() > n && (line.text[n] == '\t' || line.text[n] == ' ');
+}
+
+Reader::Reader(const char* data, size_t size, size_t start, uint32_t attribute, bool binary)
+    : data_(data), size_(size), pos_(start < size ? start : size), attribute_(attribute), binary_(binary) {}
+
+bool Reader::Get(void* out, size_t n) {
+    if (Remaining() < n) return false;
+    std::memcpy(out, data_ + pos_, n);
+    pos_ += n;
+    return true;
+}
+
+bool Reader::GetI32(int32_t* v) {
+    unsigned char b[4];
+    if (!Get(b, 4)) return false;
+    *v = static_cast<int32_t>(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24);
+    return true;
+}
+
+bool Reader::CanHold(int64_t count, size_t textBytes, size_t binaryBytes) const {
+    if (count < 0) return false;
+    const size_t each = binary_ ? binaryBytes : textBytes;
+    return static_cast<uint64_t>(count) <= Remaining() / (each ? each : 1);
+}
+
+int Reader::Next(Line* line) {
+    line->row = nullptr;
+    if (binary_) {
+        if (Remaining() == 0) return kEndOfFile;
+        char two[2];
+        if (!Get(two, 2)) return kStructure;
+        if (two[0] == '#' && two[1] == '#') {
+            int32_t type;
+            if (!GetI32(&type)) return kStructure;
+            const char* name = ItemName(type);
+            head_ = "#";
+            if (name) head_ += name;
+            line->text = head_;
+            return 0;
+        }
+        char rest[2];
+        if (!Get(rest, 2)) return kStructure;
+        const int32_t tag = static_cast<int32_t>(uint32_t(uint8_t(two[0])) | uint32_t(uint8_t(two[1])) << 8 |
+                                                 uint32_t(uint8_t(rest[0])) << 16 | uint32_t(uint8_t(rest[1])) << 24);
+        line->row = FindKeywordByTag(tag);
+        line->text = line->row ? std::string_view(line->row->text) : std::string_view("UnknownParam");
+        return 0;
+    }
+    while (pos_ < size_) {
+        const char* start = data_ + pos_;
+        const void* nl = std::memchr(start, '\n', size_ - pos_);
+        const size_t length = nl ? static_cast<size_t>(static_cast<const char*>(nl) - start) : size_ - pos_;
+        pos_ += nl ? length + 1 : length;
+        std::string_view text(start, length);
+        if (const size_t cr = text.find('\r'); cr != std::string_view::npos) text = text.substr(0, cr);
+        if (const size_t comment = text.find("//"); comment != std::string_view::npos) text = text.substr(0, comment);
+        size_t i = 0;
+        while (i < text.size() && IsBlank(text[i])) ++i;
+        if (i == text.size()) continue;
+        line->text = text.substr(i);
+        return 0;
+    }
+    return kEndOfFile;
+}
+
+int Reader::SkipValue(const Line& line) {
+    if (!binary_ || !line.row) return 0;
+    const Keyword& row = *line.row;
+    size_t n = 0;
+    switch (row.form) {
+        case kFormOpen: case kFormClose: case kFormLink: return 0;
+        case kFormBool: n = 1; break;
+        case kFormString:
+        case kFormInt32Array:
+        case kFormFloatArray: {
+            int32_t count;
+            if (!GetI32(&count) || count < 0) return kStructure;
+            n = static_cast<size_t>(count) * (row.form == kFormString ? 1 : 4);
+            break;
+        }
+        default: n = 4 * static_cast<size_t>(row.count); break;
+    }
+    if (Remaining() < n) return kStructure;
+    pos_ += n;
+    return 0;
+}
+
+int Reader::FindItemHeader(std::string_view* name) {
+    Line line;
+    for (;;) {
+        if (int r = Next(&line)) return r;
+        if (!line.text.empty() && line.text[0] == '#') break;
+        if (binary_) return kWrongBlock;
+    }
+    std::string_view rest = line.text.substr(1);
+    size_t end = 0;
+    while (end < rest.size() && !IsBlank(rest[end])) ++end;
+    *name = rest.substr(0, end);
+    return 0;
+}
+
+int Reader::Int(const Line& line, int32_t* out) {
+    if (binary_) return GetI32(out) ? 0 : kStructure;
+    std::string_view rest = AfterKeyword(line.text);
+    const std::string_view t = Token(rest, "");
+    return ParseInt(t, out) ? 0 : kStructure;
+}
+
+int Reader::Float(const Line& line, float* out) {
+    if (binary_) return Get(out, 4) ? 0 : kStructure;
+    std::string_view rest = AfterKeyword(line.text);
+    const std::string_view t = Token(rest, "f");
+    return ParseFloat(t, Has(kHexNumbers), out) ? 0 : kStructure;
+}
+
+int Reader::Floats(const Line& line, int form, float* out, int n) {
+    if (binary_) return Get(out, 4 * static_cast<size_t>(n)) ? 0 : kStructure;
+    std::string_view rest = AfterKeyword(line.text);
+    if (!Has(kUntypedTuples)) {
+        if (Token(rest, "(") != TypeWord(form)) return kStructure;
+    }
+    for (int i = 0; i < n; ++i) {
+        const std::string_view t = Token(rest, "h,)(");
+        if (t.empty()) return kValueCount;
+        if (!ParseFloat(t, Has(kHexNumbers), &out[i])) return kStructure;
+    }
+    return 0;
+}
+
+int Reader::Bool(const Line& line, int32_t* out) {
+    if (binary_) {
+        unsigned char b;
+        if (!Get(&b, 1)) return kStructure;
+        *out = b ? 1 : 0;
+        return 0;
+    }
+    std::string_view rest = AfterKeyword(line.text);
+    const std::string_view t = Token(rest, "");
+    if (t.empty()) return kStructure;
+    if (t == "True_") *out = 1;
+    else if (t == "False") *out = 0;
+    else return kBadForm;
+    return 0;
+}
+
+int Reader::Bool3(const Line& line, int32_t* out) {
+    if (binary_) {
+        for (int i = 0; i < 3; ++i) {
+            if (!GetI32(&out[i])) return kStructure;
+            out[i] = out[i] ? 1 : 0;
+        }
+        return 0;
+    }
+    std::string_view rest = AfterKeyword(line.text);
+    for (int i = 0; i < 3; ++i) {
+        const std::string_view t = Token(rest, ",");
+        if (t.empty()) return kStructure;
+        if (t == "True_") out[i] = 1;
+        else if (t == "False") out[i] = 0;
+        else return kBadForm;
+    }
+    return 0;
+}
+
+int Reader::String(const Line& line, std::string* out) {
+    if (binary_) {
+        int32_t n;
+        if (!GetI32(&n) || n < 0 || Remaining() < static_cast<size_t>(n)) return kStructure;
+        out->assign(data_ + pos_, static_cast<size_t>(n));
+        pos_ += static_cast<size_t>(n);
+        return 0;
+    }
+    std::string_view rest = AfterKeyword(line.text);
+    size_t i = 0;
+    while (i < rest.size() && rest[i] == '\t') ++i;
+    if (i == 0)
+        while (i < rest.size() && rest[i] == ' ') ++i;
+    rest.remove_prefix(i);
+    const size_t end = rest.find('\t');
+    out->assign(end == std::string_view::npos ? rest : rest.substr(0, end));
+    return 0;
+}
+
+int Reader::Link(const Line& line, bool* set) {
+    if (binary_) {
+        *set = true;
+        return 0;
+    }
+    std::string_view rest = AfterKeyword(line.text);
+    const std::string_view t = Token(rest, "");
+    if (t.empty()) return kEndOfFile;
+    *set = t != "NULL";
+    return 0;
+}
+
+int Reader::Enum(const Line& line, const EnumTable& names, int32_t* out) {
+    if (binary_) return GetI32(out) ? 0 : kStructure;
+    const size_t tab = line.text.rfind('\t');
+    if (tab == std::string_view::npos) return kBadForm;
+    std::string_view value = line.text.substr(tab + 1);
+    while (!value.empty() && IsBlank(value.back())) value.remove_suffix(1);
+    if (EnumValueOfName(names, value, out)) return 0;
+    return ParseInt(value, out) ? 0 : kBadForm;
+}
+
+int Reader::ArrayValues(const Line& line, int n, bool floats, void* out) {
+    if (binary_) {
+        int32_t count;
+        if (!GetI32(&count)) return kStructure;
+        if (count != n) return kWrongBlock;
+        return Get(out, 4 * static_cast<size_t>(n)) ? 0 : kStructure;
+    }
+    std::string_view rest = AfterKeyword(line.text);
+    Line more;
+    for (int i = 0; i < n; ++i) {
+        // "h" ends a hexadecimal value; no other value holds one.
+        std::string_view t = Token(rest, ",h");
+        while (t.empty()) {
+            if (Next(&more)) return kValueCount;
+            if (more.text[0] == '}' || more.text[0] == '#') return kValueCount;
+            rest = more.text;
+            t = Token(rest, ",h");
+        }
+        bool ok;
+        if (floats) ok = ParseFloat(t.back() == 'f' ? t.substr(0, t.size() - 1) : t, Has(kHexNumbers),
+                                    static_cast<float*>(out) + i);
+        else ok = ParseInt(t, static_cast<int32_t*>(out) + i, 16);
+        if (!ok) return kStructure;
+    }
+    return 0;
+}
+
+int Reader::IntArray(const Line& line, int32_t* out, int n) { return ArrayValues(line, n, false, out); }
+int Reader::FloatArray(const Line& line, float* out, int n) { return ArrayValues(line, n, true, out); }
+
+}  // namespace zqr090::file

@@ -1,0 +1,82 @@
+// The reader's side of a 0.90 scene file: lines (text) or record heads
+// (binary) over the whole file in memory, and every value form read back.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "file_format.h"
+
+namespace zqr090::file {
+
+// A text line without leading white space, cut at "//" and at its end; in
+// binary the text of the record's keyword row ("#Name" for an item head).
+struct Line {
+    std::string_view text;
+    const Keyword* row = nullptr;  // binary: the record's row, null when unknown
+};
+
+class Reader {
+ public:
+    Reader(const char* data, size_t size, size_t start, uint32_t attribute, bool binary);
+
+    bool Binary() const { return binary_; }
+    uint32_t Attribute() const { return attribute_; }
+    void SetAttribute(uint32_t a) { attribute_ = a; }
+    bool Has(uint32_t bit) const { return (attribute_ & bit) != 0; }
+    size_t Remaining() const { return size_ - pos_; }
+
+    // 0 with the next line; 1 at the end of the file; binary: 1005 when the
+    // file ends inside a record head.
+    int Next(Line* line);
+    // Steps over the value of a binary record whose row was not taken.
+    int SkipValue(const Line& line);
+    // "#Name" heads: reads lines until one (text) or takes the next record
+    // (binary); 0 with the name, or the line reader's result.
+    int FindItemHeader(std::string_view* name);
+
+    // Whether `count` elements of at least `bytes` each can still be in the file.
+    bool CanHold(int64_t count, size_t textBytes, size_t binaryBytes) const;
+
+    // Binary primitives; false when the file ends first.
+    bool Get(void* out, size_t n);
+    bool GetI32(int32_t* v);
+
+    // Value forms. `line` is the matched line; binary reads the value bytes.
+    int Int(const Line& line, int32_t* out);
+    int Float(const Line& line, float* out);
+    int Floats(const Line& line, int form, float* out, int n);
+    int Bool(const Line& line, int32_t* out);
+    int Bool3(const Line& line, int32_t* out);
+    int String(const Line& line, std::string* out);
+    // Link mark: *set is true for "----" (any mark but "NULL"); 1 when missing.
+    int Link(const Line& line, bool* set);
+    int Enum(const Line& line, const EnumTable& names, int32_t* out);
+    int IntArray(const Line& line, int32_t* out, int n);
+    int FloatArray(const Line& line, float* out, int n);
+
+    int fileError = 0;
+    int Fail(int result, int number) {
+        if (!fileError) fileError = number;
+        return result;
+    }
+    uint32_t version = 0;
+
+ private:
+    int ArrayValues(const Line& line, int n, bool floats, void* out);
+
+    const char* data_;
+    size_t size_;
+    size_t pos_;
+    uint32_t attribute_;
+    bool binary_;
+    std::string head_;
+};
+
+// Whether `line` holds the keyword of `row` (followed by a tab or a blank;
+// the shared rows by their keyword alone).
+bool Matches(const Line& line, const Keyword& row);
+
+}  // namespace zqr090::file

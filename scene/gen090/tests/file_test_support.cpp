@@ -1,0 +1,252 @@
+#include "file_test_support.h"
+
+#include <unistd.h>
+
+#include <cstring>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "access.h"
+#include "schema.h"
+
+namespace zqr090_test {
+
+std::string TempPath(const std::string& name) {
+    static const std::string folder = [] {
+        auto dir = std::filesystem::temp_directory_path() / ("zqr090_files_" + std::to_string(getpid()));
+        std::filesystem::create_directories(dir);
+        return dir.string();
+    }();
+    return folder + "/" + name;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    std::string bytes(static_cast<size_t>(std::max<std::streamoff>(in.tellg(), 0)), '\0');
+    in.seekg(0);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return bytes;
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string Export(ZQR090_HANDLE root, uint32_t attribute, int* result, int32_t* error, int32_t depth) {
+    const std::string path = TempPath("export.zqa");
+    std::filesystem::remove(path);
+    int32_t e = -1;
+    const int r = zquFIOExportZQRFile(&root, depth, attribute, path.c_str(), &e);
+    if (result) *result = r;
+    if (error) *error = e;
+    return ReadFile(path);
+}
+
+int Import(const std::string& bytes, ZQR090_HANDLE* root, uint32_t* attribute, int32_t* error) {
+    const std::string path = TempPath("import.zqa");
+    WriteFile(path, bytes);
+    return zquFIOImportZQRFile(root, path.c_str(), attribute, error);
+}
+
+namespace {
+
+void Link(ZQR090_HANDLE* parent, int32_t index, uint32_t member, ZQR090_HANDLE child) {
+    ASSERT_EQ(zqSetValueDataHandle(parent, index, member, &child), 0) << std::hex << member;
+}
+
+ZQR090_HANDLE Vectors(int32_t type, int32_t count, int floats) {
+    ZQR090_HANDLE h = Make(type, count);
+    for (int32_t i = 0; i < count; ++i) {
+        zqSetSint32(&h, i, type + 1, 100 + i);
+        float v[4] = {0.25f * i, -1.5f, 2.0f + i, 0.75f};
+        if (floats) {
+            EXPECT_EQ(zqSetValue(&h, i, type + 2, v), 0);
+        }
+    }
+    return h;
+}
+
+ZQR090_HANDLE Model() {
+    ZQR090_HANDLE model = Make(0x4000);
+    zqSetSint32(&model, 0, 0x4001, 7);
+    ZQR090_HANDLE polygons = Make(0x6000, 2);
+    for (int32_t p = 0; p < 2; ++p) {
+        zqSetSint32(&polygons, p, 0x6001, p);
+        zqSetSint32(&polygons, p, 0x6006, p);
+        zqSetSint32(&polygons, p, 0x6005, p == 0 ? 0 : 3);
+        zqSetSint32(&polygons, p, 0x600A, p + 1);
+        ZQR090_HANDLE corners = Make(0x7000, 3);
+        for (int32_t c = 0; c < 3; ++c) {
+            zqSetSint32(&corners, c, 0x7001, c);
+            zqSetSint32(&corners, c, 0x7007, c);
+            zqSetSint32(&corners, c, 0x7008, c == 0 ? 1 : 0);  // 1: the row default
+            zqSetSint32(&corners, c, 0x7009, 2);
+            if (c < 2) Link(&corners, c, 0x700B, Vectors(0x35000, 2, 0));
+        }
+        Link(&polygons, p, 0x6003, corners);
+        int32_t words[4] = {1, -2, 3, 0x7FFFFFFF};
+        zqSetValue(&polygons, p, 0x6008, words);
+    }
+    Link(&model, 0, 0x4003, polygons);
+    ZQR090_HANDLE vertices = Make(0x10000, 3);
+    const int32_t indices[3] = {1, 2, 9};
+    for (int32_t v = 0; v < 3; ++v) {
+        zqSetSint32(&vertices, v, 0x10001, indices[v]);
+        zqSetValueFloatX3(&vertices, v, 0x10002, 1.0f * v, -0.5f, 1e-3f);
+        if (v == 1) {
+            ZQR090_HANDLE weights = Make(0x11000, 2);
+            zqSetSint32(&weights, 0, 0x11001, 3);
+            zqSetFloat(&weights, 0, 0x11002, 0.25f);
+            zqSetSint32(&weights, 1, 0x11001, 4);
+            zqSetFloat(&weights, 1, 0x11002, 0.75f);
+            Link(&vertices, v, 0x10005, weights);
+        }
+    }
+    Link(&model, 0, 0x4005, vertices);
+    ZQR090_HANDLE materials = Make(0x12000, 2);
+    for (int32_t m = 0; m < 2; ++m) {
+        zqSetSint32(&materials, m, 0x12001, m);
+        zqSetString(&materials, m, 0x12002, m ? "Wood__a" : "Metal");
+        zqSetSint32(&materials, m, 0x12005, m ? 1 : 3);
+        zqSetValueFloatX3(&materials, m, 0x12007, 0.5f, 0.25f, 1.0f);
+        SetWord(&materials, m, 0x1200B, 1);
+        zqSetFloat(&materials, m, 0x12017, 0.5f);
+        zqSetFloat(&materials, m, 0x12011, 1.0f);
+        zqSetSint32(&materials, m, 0x12018, m ? 2 : 0);
+        ZQR090_HANDLE textures = Make(0x13000, 1 + m);
+        for (int32_t t = 0; t <= m; ++t) {
+            zqSetString(&textures, t, 0x13002, "tex");
+            zqSetSint32(&textures, t, 0x13001, t);
+            zqSetSint32(&textures, t, 0x13006, t);
+            zqSetSint32(&textures, t, 0x13009, t ? 3 : 0);
+            zqSetFloat(&textures, t, 0x13013, 2.0f);
+            zqSetFloat(&textures, t, 0x13012, 0.5f);
+            SetWord(&textures, t, 0x13010, 1);
+            zqSetSint32(&textures, t, 0x13011, 2);
+        }
+        Link(&materials, m, 0x12013, textures);
+    }
+    Link(&model, 0, 0x4007, materials);
+    Link(&model, 0, 0x400C, Vectors(0x38000, 3, 3));
+    Link(&model, 0, 0x400E, Vectors(0x38000, 2, 3));
+    Link(&model, 0, 0x4010, Vectors(0x40000, 2, 4));
+    Link(&model, 0, 0x4012, Vectors(0x40000, 1, 4));
+    Link(&model, 0, 0x4014, Vectors(0x37000, 2, 2));
+    return model;
+}
+
+ZQR090_HANDLE NodeWith(const char* name, int32_t id, ZQR090_HANDLE item) {
+    ZQR090_HANDLE node = MakeNode(name);
+    zqSetSint32(&node, 0, 0x3001, id);
+    if (!zqIsNullHandle(&item)) Link(&node, 0, 0x3006, item);
+    return node;
+}
+
+}  // namespace
+
+ZQR090_HANDLE MakeFixtureScene() {
+    ZQR090_HANDLE scene = Make(0x1000);
+    zqSetString(&scene, 0, 0x1002, "dev");
+    zqSetString(&scene, 0, 0x1003, "tool with blanks");
+    zqSetString(&scene, 0, 0x1004, "1.0");
+    zqSetString(&scene, 0, 0x1005, "fixture");
+    zqSetFloat(&scene, 0, 0x100D, 60.0f);
+    zqSetFloat(&scene, 0, 0x100E, 29.97f);
+    zqSetValueFloatX3(&scene, 0, 0x1012, 0.0f, 1.0f, 0.0f);
+    auto objects = MakeObjectChain(2);
+    for (int o = 0; o < 2; ++o) {
+        zqSetSint32(&objects[o], 0, 0x2001, o);
+        zqSetString(&objects[o], 0, 0x2002, o ? "second" : "first__tag");
+        zqSetSint32(&objects[o], 0, 0x2016, o);
+    }
+    // Object 0: a model node with a child chain of instance, bone and IK nodes.
+    ZQR090_HANDLE none;
+    zqInitHandle(&none, 0x3000);
+    ZQR090_HANDLE root = NodeWith("root", 0, Model());
+    zqSetValueFloatX3(&root, 0, 0x300D, 1.0f, 1.0f, 2.0f);
+    zqSetValueFloatX4(&root, 0, 0x300C, 0.0f, 0.5f, 0.0f, 0.5f);
+    zqSetSint32(&root, 0, 0x3008, 6);
+    SetWord(&root, 0, 0x3022, 0);
+    zqSetSint32(&root, 0, 0x301F, 2);
+    SetWord(&root, 0, 0x3020, 1);
+    ZQR090_HANDLE instance = Make(0x15000);
+    zqSetSint32(&instance, 0, 0x15001, 3);
+    zqSetString(&instance, 0, 0x15002, "source node");
+    ZQR090_HANDLE bone = Make(0x16000);
+    zqSetSint32(&bone, 0, 0x16001, 4);
+    int32_t words[4] = {9, 8, 7, 6};
+    zqSetValue(&bone, 0, 0x16002, words);
+    ZQR090_HANDLE ikRoot = Make(0x41000);
+    zqSetSint32(&ikRoot, 0, 0x41001, 5);
+    SetWord(&ikRoot, 0, 0x41002, 1);
+    ZQR090_HANDLE chain = Make(0x42000, 3);
+    for (int32_t i = 0; i < 3; ++i) zqSetSint32(&chain, i, 0x42001, 10 + i);
+    Link(&ikRoot, 0, 0x41004, chain);
+    ZQR090_HANDLE ikBone = Make(0x43000);
+    zqSetFloat(&ikBone, 0, 0x43002, 2.5f);
+    zqSetValueFloatX3(&ikBone, 0, 0x43003, 0.1f, 0.2f, 0.3f);
+    ZQR090_HANDLE effector = Make(0x44000);
+    zqSetSint32(&effector, 0, 0x44001, 9);
+    ZQR090_HANDLE a = NodeWith("instance", 1, instance), b = NodeWith("bone", 2, bone),
+                  c = NodeWith("ikroot", 3, ikRoot), d = NodeWith("ikbone", 4, ikBone),
+                  e = NodeWith("effector", 5, effector), f = NodeWith("empty", 6, none);
+    Link(&c, 0, 0x3014, d);  // c's child d, whose sibling is e
+    Link(&d, 0, 0x3015, e);
+    Link(&b, 0, 0x3015, c);
+    Link(&a, 0, 0x3015, b);
+    Link(&root, 0, 0x3014, a);
+    Link(&root, 0, 0x3015, f);
+    Link(&objects[0], 0, 0x200B, root);
+    zqSetSint32(&objects[0], 0, 0x2005, 7);
+    ZQR090_HANDLE pictures = Make(0x19000, 2);
+    for (int32_t p = 0; p < 2; ++p) {
+        zqSetSint32(&pictures, p, 0x19001, p);
+        zqSetString(&pictures, p, 0x19002, p ? "./b.tga" : "a.bmp");
+        zqSetSint32(&pictures, p, 0x19004, 64);
+        zqSetSint32(&pictures, p, 0x19005, 32);
+        zqSetSint32(&pictures, p, 0x19007, p ? 3 : 0);
+    }
+    Link(&objects[0], 0, 0x2010, pictures);
+    Link(&objects[1], 0, 0x200B, NodeWith("lonely", 0, none));
+    zqSetSint32(&objects[1], 0, 0x2005, 1);
+    Link(&scene, 0, 0x1007, objects[0]);
+    return scene;
+}
+
+void ExpectSameTree(ZQR090_HANDLE a, ZQR090_HANDLE b, const std::string& where) {
+    using namespace zqr090;
+    ASSERT_EQ(a.itemType, b.itemType) << where;
+    ASSERT_EQ(a.count, b.count) << where;
+    ASSERT_EQ(zqIsNullHandle(&a), zqIsNullHandle(&b)) << where;
+    const TypeRow* row = FindType(a.itemType);
+    if (!row || zqIsNullHandle(&a)) return;
+    for (int32_t i = 0; i < a.count; ++i) {
+        for (int32_t k = 0; k < row->memberCount; ++k) {
+            const Member& m = row->members[k];
+            char at[64];
+            std::snprintf(at, sizeof at, "/%d:%X", i, m.id);
+            const std::string here = where + at;
+            if (IsBackLink(m.id) || m.valueType == kAttribute || m.valueType == kBase) continue;
+            if (m.valueType == kName) {
+                const char* x = zqReadStringEx(&a, i, m.id);
+                const char* y = zqReadStringEx(&b, i, m.id);
+                EXPECT_STREQ(x ? x : "", y ? y : "") << here;
+            } else if (m.valueType == kLink) {
+                std::vector<ZQR090_HANDLE> x(m.components), y(m.components);
+                ASSERT_EQ(AccessQuiet(false, &a, i, m.id, kAny, -1, x.data()), 0) << here;
+                ASSERT_EQ(AccessQuiet(false, &b, i, m.id, kAny, -1, y.data()), 0) << here;
+                for (int32_t n = 0; n < m.components; ++n) ExpectSameTree(x[n], y[n], here);
+            } else {
+                uint32_t x[16] = {}, y[16] = {};
+                ASSERT_EQ(AccessQuiet(false, &a, i, m.id, kAny, -1, x), 0) << here;
+                ASSERT_EQ(AccessQuiet(false, &b, i, m.id, kAny, -1, y), 0) << here;
+                for (int32_t n = 0; n < m.components; ++n) EXPECT_EQ(x[n], y[n]) << here << " component " << n;
+            }
+        }
+    }
+}
+
+}  // namespace zqr090_test
