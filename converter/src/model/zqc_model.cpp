@@ -1,6 +1,9 @@
 // The per-object driver: node tree preparation and model conversion, each a
 // fixed run of steps where the first failing step ends the run.
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "zqc.h"
 #include "materials/zqc_material.h"
@@ -53,6 +56,9 @@ int zqcPrepareObject(KXC_OBJECT* object, const KXRConvertOptions* options) {
 }
 
 namespace {
+
+// Polygons freed between heap trims after triangulation (about 6 MB of index lists).
+constexpr int64_t kTrimPolygons = 1 << 16;
 
 const char* NodeName(const KXC_OBJECT* object, int32_t index) {
     return index >= 0 && index < object->nodes.count ? object->nodes[index].name.c_str() : "";
@@ -205,12 +211,25 @@ int zqcConvertModel(KXC_OBJECT* object, const KXRConvertOptions* options) {
     if (options->outputMaterialMotion)
         if (int r = zqcPrepareMaterialMotions(object, options)) return r;
     if (int r = zqcSetMaterialAlphaModes(&object->materials, &object->pictures, options)) return r;
-    if (int r = zqcTriangulateModels(object)) return r;
-    // Nothing reads the polygons after this; their room goes to the steps that follow.
+    // Nothing reads a model's polygons once it is triangulated; their room goes
+    // to the triangles of the models that follow.
+    int64_t untrimmed = 0;
     for (int32_t m = 0; m < object->meshModels.count; ++m) {
         KXC_MESHMODEL& model = object->meshModels[m];
+        if (int r = zqcTriangulatePrimitives(&model)) return r;
+        untrimmed += model.polygons.count;
         for (int32_t p = 0; p < model.polygons.count; ++p) zqcFree(model.polygons[p].vertices);
         zqcFreeArray(&model.polygons);
+#ifdef __GLIBC__
+        // Polygon index lists sit in small pool blocks the C library keeps
+        // resident when freed; large ones would otherwise stay under the
+        // triangles of the models that follow. Trimming walks the heap, so
+        // not for every small model.
+        if (untrimmed >= kTrimPolygons) {
+            malloc_trim(0);
+            untrimmed = 0;
+        }
+#endif
     }
     if (int r = zqcPrepareVertexWeights(object, options)) return r;
     if (int r = zqcOptimizeMeshModels(object, options)) return r;

@@ -9,6 +9,9 @@
 
 #include "driver/zqc_internal.h"
 #include "read/zqc_read_state.h"
+// Element reads without a member lookup each (programs that link the
+// converter link generation 1 of the scene library).
+#include "../../../scene/gen1/src/bulk_access.h"
 
 namespace {
 
@@ -35,6 +38,24 @@ int32_t FindOrAppendColour(KXC_ARRAY<KXC_COLOR>* colours, const KXC_COLOR& c) {
     return Append(colours, c) ? colours->count - 1 : 0;
 }
 
+// One member read element by element, as the C function `function`
+// (zqGetterFunction) reads it; resolved again when the list's type changes.
+struct MemberReader {
+    uint32_t member;
+    int32_t function;
+    ZQR_MEMBER_GETTER getter{};
+    bool resolved = false;
+
+    int Get(ZQR_HANDLE* list, int32_t index, void* value) {
+        const int32_t type = zqIsValidHandle(list) ? zqGetHandleType(list) : 0;
+        if (!resolved || getter.itemType != type) {
+            zqResolveMemberGetter(type, member, function, &getter);
+            resolved = true;
+        }
+        return zqGetResolvedMember(&getter, list, index, value);
+    }
+};
+
 // Index in the list of the element with this scene id, or -1.
 int32_t IndexOf(ZQR_HANDLE* list, int32_t id) {
     int32_t index = -1;
@@ -53,6 +74,16 @@ struct ModelReader {
     std::vector<ZQCReadState::UvSource> uvSources;
     // Scene node id -> first node index with it, as zqcGetNodeIndexById.
     const std::unordered_map<int32_t, int32_t>* nodeIndexById = nullptr;
+    MemberReader position{ZQM_POSITION, ZQ_GET_FLOATX3}, weightList{ZQM_WEIGHT, ZQ_GET_HANDLE},
+        weightNode{ZQM_NODE, ZQ_GET_SINT32}, weightValue{ZQM_WEIGHT, ZQ_GET_FLOAT},
+        value3{ZQM_VALUE, ZQ_GET_FLOATX3}, value4{ZQM_VALUE, ZQ_GET_FLOATX4}, uvValue{ZQM_VALUE, ZQ_GET_FLOATX2},
+        tangent{ZQM_TANGENT, ZQ_GET_FLOATX3}, binormal{ZQM_BINORMAL, ZQ_GET_FLOATX3},
+        cluster{ZQM_MATERIALCLUSTER, ZQ_GET_SINT32}, polygonCorners{ZQM_POLYVTX, ZQ_GET_HANDLE},
+        polygonNormal{ZQM_POLYNORMAL, ZQ_GET_SINT32}, polygonNormalValue{ZQM_VALUE, ZQ_GET_FLOATX3},
+        cornerVertex{ZQM_VERTEX, ZQ_GET_SINT32}, cornerNormal{ZQM_NORMAL, ZQ_GET_SINT32},
+        cornerTangentLayer{ZQM_TANGENTSPACELAYER, ZQ_GET_HANDLE}, layerTangent{ZQM_TANGENTSPACE, ZQ_GET_SINT32},
+        cornerSpecular{ZQM_SPECULAR, ZQ_GET_SINT32}, cornerDiffuse{ZQM_DIFFUSE, ZQ_GET_SINT32},
+        cornerUvLayer{ZQM_UVLAYER, ZQ_GET_HANDLE}, layerUv{ZQM_UV, ZQ_GET_SINT32};
 
     int32_t NodeIndex(int32_t id) const {
         auto it = nodeIndexById->find(id);
@@ -69,12 +100,11 @@ struct ModelReader {
         int32_t badWeights = 0;
         for (int32_t i = 0; i < count; ++i) {
             // Per-element reads name their operation only when they fail.
-            float x = 0, y = 0, z = 0;
-            const bool read = zqcCheckSceneError(zqGetValueFloatX3(vertices, i, ZQM_POSITION, &x, &y, &z), "%s",
-                                                 "get vertex position");
-            if (!Append(&mesh.positions, read ? KXC_FLOAT3{x, y, z} : KXC_FLOAT3{})) return 0;
+            float xyz[3] = {};
+            const bool read = zqcCheckSceneError(position.Get(vertices, i, xyz), "%s", "get vertex position");
+            if (!Append(&mesh.positions, read ? KXC_FLOAT3{xyz[0], xyz[1], xyz[2]} : KXC_FLOAT3{})) return 0;
             ZQR_HANDLE weights{};
-            if (zqGetHandle(vertices, i, ZQM_WEIGHT, &weights) != ZQR_SUCCESS || !zqIsValidHandle(&weights)) continue;
+            if (weightList.Get(vertices, i, &weights) != ZQR_SUCCESS || !zqIsValidHandle(&weights)) continue;
             int32_t nWeights = ListCount(&weights);
             if (nWeights <= 0) continue;
             weightStart[static_cast<size_t>(i)] = mesh.weights.count;
@@ -82,10 +112,8 @@ struct ModelReader {
             for (int32_t w = 0; w < nWeights; ++w) {
                 int32_t nodeId = -1;
                 float value = 0;
-                zqcCheckSceneError(zqGetValueSint32(&weights, w, ZQM_NODE, &nodeId), "get weight data. model id = %d",
-                                   modelId);
-                zqcCheckSceneError(zqGetValueFloat(&weights, w, ZQM_WEIGHT, &value), "get weight data. model id = %d",
-                                   modelId);
+                zqcCheckSceneError(weightNode.Get(&weights, w, &nodeId), "get weight data. model id = %d", modelId);
+                zqcCheckSceneError(weightValue.Get(&weights, w, &value), "get weight data. model id = %d", modelId);
                 int32_t node = NodeIndex(nodeId);
                 if (node < 0) {
                     // Binding to some other node would move the vertex silently.
@@ -118,9 +146,9 @@ struct ModelReader {
         for (int32_t i = 0, count = ListCount(list); i < count; ++i) {
             float f[4] = {0, 0, 0, 1};
             if constexpr (sizeof(T) == 12)
-                zqGetValueFloatX3(list, i, ZQM_VALUE, &f[0], &f[1], &f[2]);
+                value3.Get(list, i, f);
             else
-                zqGetValueFloatX4(list, i, ZQM_VALUE, &f[0], &f[1], &f[2], &f[3]);
+                value4.Get(list, i, f);
             T value;
             std::memcpy(&value, f, sizeof value);
             if (!Append(into, value)) return 0;
@@ -155,10 +183,10 @@ struct ModelReader {
         if (withTangents) {
             for (int32_t i = 0, count = ListCount(&tangents); i < count; ++i) {
                 float t[3] = {}, b[3] = {};
-                if (!zqcCheckSceneError(zqGetValueFloatX3(&tangents, i, ZQM_TANGENT, &t[0], &t[1], &t[2]),
+                if (!zqcCheckSceneError(tangent.Get(&tangents, i, t),
                                         "get tangent vector data. node name %s, model id = %d", n, modelId))
                     t[0] = t[1] = t[2] = 0;
-                if (!zqcCheckSceneError(zqGetValueFloatX3(&tangents, i, ZQM_BINORMAL, &b[0], &b[1], &b[2]),
+                if (!zqcCheckSceneError(binormal.Get(&tangents, i, b),
                                         "get binormal vector data. node name %s, model id = %d", n, modelId))
                     b[0] = b[1] = b[2] = 0;
                 if (!Append(&mesh.tangents, KXC_FLOAT3{t[0], t[1], t[2]}) ||
@@ -182,7 +210,7 @@ struct ModelReader {
         bool looked = false;
         for (int32_t p = 0, polygonCount = ListCount(&polygons); p < polygonCount; ++p) {
             int32_t clusterId = -1, normalId = -1;
-            zqcCheckSceneError(zqGetValueSint32(&polygons, p, ZQM_MATERIALCLUSTER, &clusterId),
+            zqcCheckSceneError(cluster.Get(&polygons, p, &clusterId),
                                "get material cluster id. model id %d", modelId);
             if (!looked || clusterId != lastCluster) {
                 lastCluster = clusterId;
@@ -192,19 +220,19 @@ struct ModelReader {
             int32_t materialIndex = lastMaterial;
             KXC_MATERIAL* material = zqcGetMaterial(materialIndex);
             ZQR_HANDLE corners{};
-            if (!zqcCheckSceneError(zqGetHandle(&polygons, p, ZQM_POLYVTX, &corners),
+            if (!zqcCheckSceneError(polygonCorners.Get(&polygons, p, &corners),
                                     "get polygon vertex count. model id %d", modelId))
                 continue;
             int32_t cornerCount = ListCount(&corners);
             KXC_POLYGON polygon{};
             polygon.primitiveType = 0;
             polygon.materialIndex = materialIndex;
-            if (zqGetValueSint32(&polygons, p, ZQM_POLYNORMAL, &normalId) == ZQR_SUCCESS) {
+            if (polygonNormal.Get(&polygons, p, &normalId) == ZQR_SUCCESS) {
                 int32_t at = IndexOf(&polyNormals, normalId);
                 if (at >= 0) {
-                    float x = 0, y = 0, z = 0;
-                    zqGetValueFloatX3(&polyNormals, at, ZQM_VALUE, &x, &y, &z);
-                    polygon.normal = {x, y, z};
+                    float xyz[3] = {};
+                    polygonNormalValue.Get(&polyNormals, at, xyz);
+                    polygon.normal = {xyz[0], xyz[1], xyz[2]};
                 }
             }
             zqSysClearError();
@@ -213,13 +241,13 @@ struct ModelReader {
                 int32_t c = state.xsiTool && cornerCount == 4 ? (k + 3) % 4 : k;
                 KXC_POLYVERTEX v{};
                 int32_t id = -1;
-                zqGetValueSint32(&corners, c, ZQM_VERTEX, &id);
+                cornerVertex.Get(&corners, c, &id);
                 v.position = IndexOf(&vertices, id);
                 if (v.position < 0) {
                     kxcError(KXC_ERR_SCENE_DATA, "no vertex id %d, node name %s, model id %d", id, n, modelId);
                     continue;
                 }
-                zqGetValueSint32(&corners, c, ZQM_NORMAL, &id);
+                cornerNormal.Get(&corners, c, &id);
                 v.normal = IndexOf(&normals, id);
                 if (v.normal < 0) {
                     kxcError(KXC_ERR_SCENE_DATA, "no vertex normal id %d, node name %s, model id %d", id, n, modelId);
@@ -227,8 +255,8 @@ struct ModelReader {
                 }
                 if (withTangents) {
                     ZQR_HANDLE layer{};
-                    if (zqGetHandle(&corners, c, ZQM_TANGENTSPACELAYER, &layer) == ZQR_SUCCESS &&
-                        ListCount(&layer) > 0 && zqGetValueSint32(&layer, 0, ZQM_TANGENTSPACE, &id) == ZQR_SUCCESS &&
+                    if (cornerTangentLayer.Get(&corners, c, &layer) == ZQR_SUCCESS && ListCount(&layer) > 0 &&
+                        layerTangent.Get(&layer, 0, &id) == ZQR_SUCCESS &&
                         id != -1) {
                         v.tangent = v.binormal = IndexOf(&tangents, id);
                         if (v.tangent < 0) {
@@ -238,7 +266,7 @@ struct ModelReader {
                         }
                     }
                 }
-                if (withSpecular && zqGetValueSint32(&corners, c, ZQM_SPECULAR, &id) == ZQR_SUCCESS) {
+                if (withSpecular && cornerSpecular.Get(&corners, c, &id) == ZQR_SUCCESS) {
                     v.specular = IndexOf(&specular, id);
                     if (v.specular < 0) {
                         kxcError(KXC_ERR_SCENE_DATA, "no vertex specular id %d, node name %s, model id %d", id, n,
@@ -246,7 +274,7 @@ struct ModelReader {
                         v.specular = 0;
                     }
                 }
-                if (withDiffuse && zqGetValueSint32(&corners, c, ZQM_DIFFUSE, &id) == ZQR_SUCCESS) {
+                if (withDiffuse && cornerDiffuse.Get(&corners, c, &id) == ZQR_SUCCESS) {
                     v.diffuse = IndexOf(&diffuse, id);
                     if (v.diffuse < 0) {
                         kxcError(KXC_ERR_SCENE_DATA, "no vertex diffuse id %d, node name %s, model id %d", id, n,
@@ -292,7 +320,7 @@ struct ModelReader {
         if (materialIndex < 0 || static_cast<size_t>(materialIndex) >= state.textureUvs.size()) return 1;
         const std::vector<ZQCReadState::TextureUv>& settings = state.textureUvs[static_cast<size_t>(materialIndex)];
         ZQR_HANDLE layers{};
-        if (zqGetHandle(corners, c, ZQM_UVLAYER, &layers) != ZQR_SUCCESS) {
+        if (cornerUvLayer.Get(corners, c, &layers) != ZQR_SUCCESS) {
             zqSysClearError();
             return 1;
         }
@@ -307,12 +335,13 @@ struct ModelReader {
             }
             int32_t id = -1;
             if (t.layer < 0 || t.layer >= ListCount(&layers) ||
-                zqGetValueSint32(&layers, t.layer, ZQM_UV, &id) != ZQR_SUCCESS)
+                layerUv.Get(&layers, t.layer, &id) != ZQR_SUCCESS)
                 continue;
             int32_t at = IndexOf(uvList, id);
             if (at < 0) continue;
-            float u = 0, w = 0;
-            zqGetValueFloatX2(uvList, at, ZQM_VALUE, &u, &w);
+            float uw[2] = {};
+            uvValue.Get(uvList, at, uw);
+            float u = uw[0], w = uw[1];
             zqcApplyUvTransform(t, &u, &w, options);
             if (v->uvCount >= kMaxUvSets) {
                 result = 0;

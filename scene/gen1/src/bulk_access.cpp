@@ -1,5 +1,7 @@
-// Member setters resolved once per item type (bulk_access.h).
+// Member setters and getters resolved once per item type (bulk_access.h).
 #include "bulk_access.h"
+
+#include <cstring>
 
 #include "schema.h"
 
@@ -47,9 +49,89 @@ int CallFunction(const ZQR_MEMBER_SETTER& s, ZQR_HANDLE* h, int32_t index, void*
     }
 }
 
+// Value types each typed getter of capi_members.cpp reads with zqGetValue
+// (count and refused types keep going through the function).
+bool Reads(int32_t function, int32_t valueType) {
+    switch (function) {
+    case ZQ_GET_SINT32: return valueType == 5 || valueType == 13 || valueType == 35;
+    case ZQ_GET_FLOAT: return valueType == 17;
+    case ZQ_GET_FLOATX2: return valueType == 32;
+    case ZQ_GET_FLOATX3: return valueType == 19 || valueType == 33;
+    case ZQ_GET_FLOATX4: return valueType == 20 || valueType == 34;
+    case ZQ_GET_HANDLE: return valueType == ZQR_VALUE_LINK1 || valueType == ZQR_VALUE_INDEX;
+    default: return false;
+    }
+}
+
+size_t FloatsOf(int32_t function) {
+    switch (function) {
+    case ZQ_GET_FLOAT: return 1;
+    case ZQ_GET_FLOATX2: return 2;
+    case ZQ_GET_FLOATX3: return 3;
+    default: return 4;
+    }
+}
+
+int CallGetter(const ZQR_MEMBER_GETTER& g, ZQR_HANDLE* h, int32_t index, void* value) {
+    const uint32_t m = g.member;
+    auto* f = static_cast<float*>(value);
+    switch (g.function) {
+    case ZQ_GET_SINT32: return zqGetValueSint32(h, index, m, static_cast<int32_t*>(value));
+    case ZQ_GET_FLOAT: return zqGetValueFloat(h, index, m, f);
+    case ZQ_GET_FLOATX2: return zqGetValueFloatX2(h, index, m, &f[0], &f[1]);
+    case ZQ_GET_FLOATX3: return zqGetValueFloatX3(h, index, m, &f[0], &f[1], &f[2]);
+    case ZQ_GET_FLOATX4: return zqGetValueFloatX4(h, index, m, &f[0], &f[1], &f[2], &f[3]);
+    default: return zqGetHandle(h, index, m, static_cast<ZQR_HANDLE*>(value));
+    }
+}
+
 }  // namespace
 
 extern "C" {
+
+void zqResolveMemberGetter(int32_t itemType, uint32_t member, int32_t function, ZQR_MEMBER_GETTER* getter) {
+    if (!getter) return;
+    *getter = {nullptr, nullptr, itemType, member, function};
+    const zqItemTypeRow* type = itemType > 0 ? FindItemType(itemType) : nullptr;
+    if (!type) return;
+    size_t n = 0;
+    const zqMemberDescriptor* const* rows = FindMemberRows(*type, member, &n);
+    if (!rows || n == 0) return;
+    const int32_t vt = rows[0]->valueType;
+    if (!Reads(function, vt)) return;
+    // Floats of an angle member depend on the scene the item sits in.
+    if (function != ZQ_GET_SINT32 && function != ZQ_GET_HANDLE && MayConvertAngle(member)) return;
+    // As zqAccessMember chooses: a row without a getter ends the search; an
+    // index member is read through its link row.
+    const int32_t filter = function == ZQ_GET_HANDLE && vt == ZQR_VALUE_INDEX ? ZQR_VALUE_LINK1 : 0;
+    for (size_t i = 0; i < n; ++i) {
+        const zqMemberDescriptor& row = *rows[i];
+        if (!row.get || row.getKind == kNoAccess) return;
+        if (filter != 0 && filter != row.valueType) continue;
+        getter->row = &row;
+        getter->type = type;
+        return;
+    }
+}
+
+int zqGetResolvedMember(const ZQR_MEMBER_GETTER* getter, ZQR_HANDLE* handle, int32_t index, void* value) {
+    const auto* row = static_cast<const zqMemberDescriptor*>(getter->row);
+    Ref* object = handle ? ObjectOf(handle) : nullptr;
+    if (!row || !object || !value || index < 0 || object->GetType() != getter->itemType)
+        return CallGetter(*getter, handle, index, value);
+    const auto* type = static_cast<const zqItemTypeRow*>(getter->type);
+    Ref* element = type->kind == kListItem ? static_cast<List*>(object)->ElementAt(index) : object;
+    if (!element) return CallGetter(*getter, handle, index, value);
+    void* target = row->getKind == kFieldAccess && row->field ? row->field(element) : element;
+    if (getter->function == ZQ_GET_SINT32 || getter->function == ZQ_GET_FLOAT || getter->function == ZQ_GET_HANDLE)
+        return row->get(target, index, getter->member, value);
+    // The functions of two to four floats read into zeroed room and copy out
+    // only on success.
+    float local[4] = {};
+    const int r = row->get(target, index, getter->member, local);
+    if (r == 0) std::memcpy(value, local, FloatsOf(getter->function) * sizeof(float));
+    return r;
+}
 
 void zqResolveMemberSetter(int32_t itemType, uint32_t member, int32_t function, ZQR_MEMBER_SETTER* setter) {
     if (!setter) return;

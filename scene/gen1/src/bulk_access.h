@@ -1,9 +1,10 @@
-/* Member setters resolved once for an item type, for readers that fill many
- * elements of one type: the member rows are looked up at resolution instead
- * of on every call. Results, stored values and error reports are those of
- * the C function the setter stands for; whatever the direct path cannot
- * take (refused value types, bad handles, indices past the list) goes
- * through that function. Internal to the scene library and its file reader. */
+/* Member setters and getters resolved once for an item type, for code that
+ * fills or reads many elements of one type: the member rows are looked up at
+ * resolution instead of on every call. Results, values and error reports are
+ * those of the C function the setter or getter stands for; whatever the
+ * direct path cannot take (refused value types, bad handles, indices past
+ * the list, angles the scene may convert) goes through that function.
+ * Internal to the scene library, its file reader and the converter. */
 #ifndef ZQR_BULK_ACCESS_H
 #define ZQR_BULK_ACCESS_H
 
@@ -43,6 +44,31 @@ void zqResolveMemberSetter(int32_t itemType, uint32_t member, int32_t function, 
 
 /* Sets element `index` of `handle` as the setter's C function would. */
 int zqSetResolvedMember(const ZQR_MEMBER_SETTER* setter, ZQR_HANDLE* handle, int32_t index, void* value);
+
+/* The C function a getter stands for, and what its value points to. */
+typedef enum zqGetterFunction {
+    ZQ_GET_SINT32 = 1,     /* zqGetValueSint32: one int32 */
+    ZQ_GET_FLOAT = 3,      /* zqGetValueFloat: one float */
+    ZQ_GET_FLOATX2 = 5,    /* zqGetValueFloatX2: two floats */
+    ZQ_GET_FLOATX3 = 6,    /* zqGetValueFloatX3: three floats */
+    ZQ_GET_FLOATX4 = 7,    /* zqGetValueFloatX4: four floats */
+    ZQ_GET_HANDLE = 9      /* zqGetHandle: one ZQR_HANDLE */
+} zqGetterFunction;
+
+typedef struct ZQR_MEMBER_GETTER {
+    const void* row;       /* the member row; null: every call takes the C function */
+    const void* type;      /* the item type's row */
+    int32_t itemType;
+    uint32_t member;
+    int32_t function;      /* zqGetterFunction */
+} ZQR_MEMBER_GETTER;
+
+/* Resolves `member` of items of `itemType` for `function`. */
+void zqResolveMemberGetter(int32_t itemType, uint32_t member, int32_t function, ZQR_MEMBER_GETTER* getter);
+
+/* Reads element `index` of `handle` as the getter's C function would; on
+ * failure *value is left as it was. */
+int zqGetResolvedMember(const ZQR_MEMBER_GETTER* getter, ZQR_HANDLE* handle, int32_t index, void* value);
 
 #ifdef __cplusplus
 }

@@ -181,6 +181,11 @@ constexpr double kRadiansToDegrees = 57.295780181884766;
 
 }  // namespace
 
+bool MayConvertAngle(uint32_t member) {
+    return member == ZQM_KEY ||
+           std::find(std::begin(kAngleMembers), std::end(kAngleMembers), member) != std::end(kAngleMembers);
+}
+
 int zqConvertAngle(const ZQR_HANDLE* handle, int32_t, uint32_t member, void* value) {
     const int32_t unit = RequestedAngleUnit();
     Ref* object = handle ? ObjectOf(handle) : nullptr;

@@ -51,6 +51,8 @@ int zqAccessMember(int32_t mode, int32_t filter, const ZQR_HANDLE* handle, int32
                    void* value);
 // Converts an angle member read in the scene's unit to the requested unit.
 int zqConvertAngle(const ZQR_HANDLE* handle, int32_t index, uint32_t member, void* value);
+// False when zqConvertAngle leaves the member's values alone whatever the item.
+bool MayConvertAngle(uint32_t member);
 
 inline Ref* ObjectOf(const ZQR_HANDLE* handle) { return static_cast<Ref*>(handle->object); }
 inline void MakeHandle(ZQR_HANDLE* handle, Ref* object) {
