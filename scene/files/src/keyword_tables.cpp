@@ -660,7 +660,23 @@ const ZQR_KeywordRow* zqFileKeywordRow(int32_t tag, int32_t version) {
 }
 
 void zqFileSetItemType(int32_t itemType) {
+    // Item headers take turns among a few types: the last ones are kept.
+    static int32_t recentType[2] = {-1, -1};
+    static const TableRef* recentTable[2] = {};
     g_currentItemType = itemType;
-    g_currentTable = FindTable(itemType);
+    if (recentType[0] == itemType) {
+        g_currentTable = recentTable[0];
+    } else if (recentType[1] == itemType) {
+        g_currentTable = recentTable[1];
+    } else {
+        g_currentTable = FindTable(itemType);
+    }
+    // The older of the two gives way.
+    if (recentType[0] != itemType) {
+        recentType[1] = recentType[0];
+        recentTable[1] = recentTable[0];
+        recentType[0] = itemType;
+        recentTable[0] = g_currentTable;
+    }
 }
 int32_t zqFileGetItemType() { return g_currentItemType; }

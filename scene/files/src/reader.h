@@ -84,6 +84,10 @@ struct ZqBlockPlan {
     std::vector<int8_t> firstOfLength;
     std::vector<int8_t> nextOfLength;
     bool keywordsPlain = false;  // no keyword holds "(", which would end a keyword token
+    // Rows a block that leaves them out sets to their default, in table order
+    // (listed when the plan is first used).
+    std::vector<int8_t> defaultRows;
+    bool defaultRowsKnown = false;
 };
 
 class ZQR_AsciiImport {
@@ -151,6 +155,8 @@ private:
         return true;
     }
     int ReadTextLine();
+    // The line closes a block: it holds "}" (noted by the text line reader).
+    bool LineCloses() const { return Binary() ? line_.find('}') != std::string_view::npos : lineCloses_; }
     int ReadBinaryLine();
     void MaybeRelease() {
         if (releaseHook_ && pos_ - releasedUpTo_ >= kReleaseStep) Release();
@@ -236,9 +242,18 @@ private:
     void* releaseContext_ = nullptr;
 
     std::string_view line_;
+    bool lineCloses_ = false;                  // text: the line holds "}"
     const ZQR_KeywordRow* lineRow_ = nullptr;  // binary: the row of the current record
-    std::string lineText_;                     // binary: "#" + block name
-    int32_t headerType_ = -1;                  // the item type lineText_ names
+    // Binary: "#" + block name of the latest item types met. Until the first
+    // header, type -1 stands for an empty line, as it always has.
+    struct HeaderLine {
+        bool used = false;
+        int32_t type = -1;
+        std::string text;
+    };
+    static constexpr size_t kHeaderLines = 8;
+    HeaderLine headerLines_[kHeaderLines] = {{true, -1, {}}};
+    size_t nextHeaderLine_ = 0;
     std::string text_;                         // string values
     std::string skipped_;                      // string values passed over
 };

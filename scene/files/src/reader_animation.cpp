@@ -139,7 +139,7 @@ int ZQR_AsciiImport::ReadKeys(ZQR_HANDLE* h, int32_t itemType, int32_t count) {
             frame = std::bit_cast<float>(frameWord);
         } else {
             if (const int rc = ReadLine()) return Fail(h, form->detail, rc);
-            if (line_.find('}') != std::string_view::npos) return 0;
+            if (LineCloses()) return 0;
             uint32_t bits = 0;
             const bool interpolation = form->kind == kZqfTypicalKey || form->kind == kZqfTypicalUIDKey;
             if (ReadKey(line_, form->keyName, true, interpolation, &frame, &bits, ints, form->ints, f,

@@ -1,6 +1,9 @@
 // Lines, values, keyword blocks and the item dispatch of the scene file reader.
 #include <bit>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "detail_code.h"
 #include "reader.h"
@@ -25,6 +28,23 @@ constexpr ZqDelims kWordEnd(" \t,)\n");   // references, key types
 constexpr ZqDelims kStringEnd("\t\n");
 constexpr ZqDelims kNameStop(" \t\n\f\r");  // ends a block name
 constexpr ZqDelims kIndent(" \t\f");          // before a line's text
+
+// memcmp(a, b, n) == 0 for the short keywords, without a call.
+inline bool SameBytes(const char* a, const char* b, size_t n) {
+    auto load8 = [](const char* p) {
+        uint64_t v;
+        std::memcpy(&v, p, 8);
+        return v;
+    };
+    auto load4 = [](const char* p) {
+        uint32_t v;
+        std::memcpy(&v, p, 4);
+        return v;
+    };
+    if (n >= 8 && n <= 16) return load8(a) == load8(b) && load8(a + n - 8) == load8(b + n - 8);
+    if (n >= 4 && n < 8) return load4(a) == load4(b) && load4(a + n - 4) == load4(b + n - 4);
+    return std::memcmp(a, b, n) == 0;
+}
 
 bool IsKeyList(int32_t type) { return type >= 0x100000 && type <= 0x106000; }
 
@@ -102,29 +122,75 @@ int ZQR_AsciiImport::ReadLine() {
 
 int ZQR_AsciiImport::ReadTextLine() {
     lineRow_ = nullptr;
+    const char* const text = reinterpret_cast<const char*>(data_);
     while (pos_ < size_) {
-        const char* begin = reinterpret_cast<const char*>(data_) + pos_;
-        const size_t left = size_ - pos_;
-        const char* nl = static_cast<const char*>(std::memchr(begin, '\n', left));
-        const size_t length = nl ? static_cast<size_t>(nl - begin) : left;
-        pos_ += length + (nl ? 1 : 0);
-        std::string_view raw(begin, length);
-        // A file written on Windows reads like one written here.
-        if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
-        for (size_t i = raw.find('/'); i != std::string_view::npos; i = raw.find('/', i + 1)) {
-            if (i + 1 < raw.size() && raw[i + 1] == '/') {
-                raw = raw.substr(0, i);
+        // Indentation goes first: it holds no newline, comment or brace.
+        size_t begin = pos_;
+#if defined(__SSE2__)
+        // Lines are indented by several tabs, one per level.
+        while (size_ - begin >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + begin));
+            const __m128i indent = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\t')),
+                                                             _mm_cmpeq_epi8(v, _mm_set1_epi8(' '))),
+                                                _mm_cmpeq_epi8(v, _mm_set1_epi8('\f')));
+            const unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(indent)) & 0xFFFFu;
+            if (other) {
+                begin += static_cast<size_t>(std::countr_zero(other));
+                break;
+            }
+            begin += 16;
+        }
+#endif
+        while (begin < size_ && kIndent.Has(text[begin])) ++begin;
+        // One pass finds the newline and notes whether the line holds a
+        // comment's slash or a closing brace.
+        size_t end = begin;
+        bool slash = false, brace = false;
+#if defined(__SSE2__)
+        const __m128i newline = _mm_set1_epi8('\n'), slashes = _mm_set1_epi8('/'), braces = _mm_set1_epi8('}');
+        for (; size_ - end >= 16; end += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + end));
+            const unsigned nl = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, newline)));
+            unsigned sl = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, slashes)));
+            unsigned br = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, braces)));
+            if (nl) {
+                const unsigned before = (nl & (0u - nl)) - 1u;
+                sl &= before;
+                br &= before;
+            }
+            slash |= sl != 0;
+            brace |= br != 0;
+            if (nl) {
+                end += static_cast<size_t>(std::countr_zero(nl));
                 break;
             }
         }
-        size_t start = 0;
-        while (start < raw.size() && kIndent.Has(raw[start])) ++start;
-        raw.remove_prefix(start);
+#endif
+        while (end < size_ && text[end] != '\n') {
+            slash |= text[end] == '/';
+            brace |= text[end] == '}';
+            ++end;
+        }
+        pos_ = end < size_ ? end + 1 : end;
+        std::string_view raw(text + begin, end - begin);
+        // A file written on Windows reads like one written here.
+        if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+        if (slash) {
+            for (size_t i = raw.find('/'); i != std::string_view::npos; i = raw.find('/', i + 1)) {
+                if (i + 1 < raw.size() && raw[i + 1] == '/') {
+                    raw = raw.substr(0, i);
+                    break;
+                }
+            }
+            brace = raw.find('}') != std::string_view::npos;
+        }
         if (raw.empty()) continue;  // nothing but blanks
         line_ = raw;
+        lineCloses_ = brace;
         return 0;
     }
     line_ = {};
+    lineCloses_ = false;
     return 1;
 }
 
@@ -138,16 +204,26 @@ int ZQR_AsciiImport::ReadBinaryLine() {
         }
         const int32_t type = LoadI32(data_ + pos_ + 2);
         pos_ += 6;
-        // Blocks of one type follow each other by the thousand: the line of
-        // the previous header is kept.
-        if (type != headerType_) {
+        // Headers of a few types take turns by the million (polygon, corner,
+        // UV layer ...): the lines of the latest types are kept.
+        HeaderLine* header = nullptr;
+        for (HeaderLine& l : headerLines_) {
+            if (l.used && l.type == type) {
+                header = &l;
+                break;
+            }
+        }
+        if (!header) {
             const char* name = zqFileItemName(type);
             if (!name) return 1005;
-            lineText_ = std::string("#") + name;
-            headerType_ = type;
+            header = &headerLines_[nextHeaderLine_];
+            nextHeaderLine_ = (nextHeaderLine_ + 1) % kHeaderLines;
+            header->used = true;
+            header->type = type;
+            header->text = std::string("#") + name;
         }
         zqFileSetItemType(type);
-        line_ = lineText_;
+        line_ = header->text;
         return 0;
     }
     int32_t tag = 0;
@@ -630,11 +706,27 @@ int ZQR_AsciiImport::MatchRow(const ZqBlockPlan& plan, size_t* keywordEnd) const
         return static_cast<int>(lineRow_ - plan.rows);
     }
     size_t k = 0;
-    while (k < line_.size() && !kBlank.Has(line_[k])) ++k;
+    bool scan = true;
+#if defined(__SSE2__)
+    // A line points into the input, so the 16 bytes from its start can be
+    // read while the input holds them (bytes past the line are not used).
+    const auto* at = reinterpret_cast<const unsigned char*>(line_.data());
+    if (static_cast<size_t>(data_ + size_ - at) >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const unsigned blank = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\t')))));
+        k = blank ? static_cast<size_t>(std::countr_zero(blank)) : 16;
+        if (k > line_.size()) k = line_.size();
+        scan = k == 16;
+    }
+#endif
+    if (scan)
+        while (k < line_.size() && !kBlank.Has(line_[k])) ++k;
     *keywordEnd = k;
     if (k == line_.size() || k >= plan.firstOfLength.size()) return -1;
+    const char* text = line_.data();
     for (int r = plan.firstOfLength[k]; r >= 0; r = plan.nextOfLength[static_cast<size_t>(r)]) {
-        if (std::memcmp(line_.data(), plan.rows[r].keyword, k) == 0) return r;
+        if (SameBytes(text, plan.rows[r].keyword, k)) return r;
     }
     return -1;
 }
@@ -669,7 +761,7 @@ int ZQR_AsciiImport::ReadKeywordBlock(ZqBlockPlan& plan, ZQR_HANDLE* h, int32_t 
             if (const int rc = ReadLine()) return rc;
             if (binary) ownRows = plan.itemType != 0x10000 && zqFileGetItemType() == plan.itemType;
         }
-        if (binary ? lineRow_ == closeRow : line_.find('}') != std::string_view::npos) break;
+        if (binary ? lineRow_ == closeRow : lineCloses_) break;
         const int r = binary ? (lineRow_ && lineRow_ >= plan.rows && lineRow_ < plan.rows + plan.rowCount
                                     ? static_cast<int>(lineRow_ - plan.rows)
                                     : -1)
@@ -703,10 +795,19 @@ int ZQR_AsciiImport::ReadKeywordBlock(ZqBlockPlan& plan, ZQR_HANDLE* h, int32_t 
         for (int32_t r = 0; r < plan.rowCount; ++r)
             if (matched[r]) *seen |= uint64_t(1) << r;
     }
-    for (int32_t r = 0; r < plan.rowCount; ++r) {
+    if (!plan.defaultRowsKnown) {
+        for (int32_t r = 0; r < plan.rowCount; ++r) {
+            const ZQR_KeywordRow* row = &plan.rows[r];
+            if (plan.plan[static_cast<size_t>(r)].use == ZqRowPlan::kSet && !row->alwaysWrite &&
+                HasDefaultForm(row->kind))
+                plan.defaultRows.push_back(static_cast<int8_t>(r));
+        }
+        plan.defaultRowsKnown = true;
+    }
+    for (const int8_t r : plan.defaultRows) {
+        if (matched[r]) continue;
         const ZQR_KeywordRow* row = &plan.rows[r];
         ZqRowPlan& p = plan.plan[static_cast<size_t>(r)];
-        if (matched[r] || p.use != ZqRowPlan::kSet || row->alwaysWrite || !HasDefaultForm(row->kind)) continue;
         if (p.settable < 0) p.settable = Settable(zqGetMemberValueType(h, static_cast<uint32_t>(row->member)));
         if (p.settable) SetRowDefault(h, e, type, row, p);
     }

@@ -280,7 +280,7 @@ int ZQR_AsciiImport::ReadSIIKChains(ZQR_HANDLE* h, int32_t count) {
     if (plan.rowCount < 1) return Fail(h, kDetailChain, 1);
     for (int32_t e = 0;;) {
         if (const int rc = ReadLine()) return Fail(h, kDetailChain, rc);
-        if (line_.find('}') != std::string_view::npos) return 0;
+        if (LineCloses()) return 0;
         int32_t words[16] = {};
         if (Binary() && lineRow_ != &plan.rows[0]) {
             if (const int rc = SkipBinaryValue(lineRow_)) return Fail(h, kDetailChain, rc);

@@ -150,6 +150,24 @@ TEST_F(ReaderStructure, TextLayoutDoesNotChangeTheScene) {
     }
 }
 
+// A brace anywhere in a line's text closes the block, one in a comment does
+// not; indentation of any length and a last line without a line end.
+TEST_F(ReaderStructure, BracesCloseBlocksWhereverTheLineHoldsThem) {
+    const std::string plain = Header() + "#Scene\n{\nStartFrame\t 1.5\nEndFrame\t 9\n}\n";
+    const std::string tabs(20, '\t');
+    const std::string odd = Header() + "#Scene\n" + tabs + "{\n" + tabs + " \f StartFrame\t 1.5 // not the end }\n" +
+                            "EndFrame\t 9 //}\n" + "SceneName\t" + std::string(24, 'x') + "}\n" + "EndFrame\t 4\n" +
+                            tabs + "}";
+    ZQR_HANDLE reference, scene;
+    ASSERT_EQ(ReadSceneBytes(plain, &reference).code, 0);
+    const ReadResult r = ReadSceneBytes(odd, &scene);
+    ASSERT_EQ(r.code, 0) << r.detail;
+    EXPECT_EQ(CompareScenes(&reference, &scene), "");
+    float end = 0;
+    ASSERT_EQ(zqGetValueFloat(&scene, 0, ZQM_ENDFRAME, &end), 0);
+    EXPECT_EQ(end, 9.0f);
+}
+
 // The fixture written on Windows (CRLF) reads like the one written here.
 TEST_F(ReaderStructure, FixtureWithWindowsLineEndsReadsTheSame) {
     ZQR_HANDLE scene;
