@@ -15,12 +15,11 @@ namespace {
 
 bool IsVectorList(int32_t type) { return type == 0x35000 || (type >= 0x37000 && type <= 0x40000 && (type & 0xFFF) == 0); }
 
-// Key lists, motions, animations, cameras and lights: not read or written yet.
+// Motions, animations, cameras and lights: not read or written yet.
 bool IsAnimationOrView(int32_t type) {
     switch (type) {
         case 0x17000: case 0x18000: case 0x20000: case 0x21000: case 0x22000: case 0x27000: case 0x28000:
-        case 0x29000: case 0x30000: case 0x31000: case 0x100000: case 0x102000: case 0x103000: case 0x104000:
-        case 0x105000: case 0x106000: case 0x107000:
+        case 0x29000: case 0x30000: case 0x31000:
             return true;
         default:
             return false;
@@ -102,6 +101,7 @@ int WriteItem(Writer& w, ZQR090_HANDLE* h, int32_t count, int32_t nameIndex, int
     }
     if (IsSingleItem(type)) return WriteSingleItem(w, h, depth);
     if (IsVectorList(type)) return WriteVectorList(w, h, count, nameIndex, depth);
+    if (IsKeyType(type)) return WriteKeyList(w, h, count, depth);
     return kUnwritableItem;
 }
 
@@ -125,6 +125,7 @@ int ReadItem(Reader& r, int32_t type, ZQR090_HANDLE* target, int32_t count, int3
     }
     if (IsSingleItem(type)) return ReadSingleItem(r, type, target);
     if (IsVectorList(type)) return ReadVectorList(r, type, target, count, nameIndex);
+    if (IsKeyType(type)) return ReadKeyList(r, type, target, count);
     (void)IsAnimationOrView;
     return kUnknownItem;
 }

@@ -107,5 +107,8 @@ int WriteIKChain(Writer&, ZQR090_HANDLE*, int32_t count, int depth);
 int ReadIKChain(Reader&, ZQR090_HANDLE* target, int32_t count);
 int WriteVectorList(Writer&, ZQR090_HANDLE*, int32_t count, int32_t nameIndex, int depth);
 int ReadVectorList(Reader&, int32_t itemType, ZQR090_HANDLE* target, int32_t count, int32_t nameIndex);
+bool IsKeyType(int32_t itemType);
+int WriteKeyList(Writer&, ZQR090_HANDLE*, int32_t count, int depth);
+int ReadKeyList(Reader&, int32_t itemType, ZQR090_HANDLE* target, int32_t count);
 
 }  // namespace zqr090::file

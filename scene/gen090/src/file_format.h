@@ -137,7 +137,8 @@ bool EnumValueOfName(const EnumTable& table, std::string_view name, int32_t* val
 
 extern const EnumTable kScaleInheritNames, kNodeTypeNames, kRotationTypeNames, kEnvelopeRefNames,
     kPolygonTypeNames, kAlphaTypeNames, kShadingTypeNames, kVertexColorNames, kTextureTypeNames,
-    kPictureTypeNames, kTextureMethodNames, kUVDirectionNames, kClampTypeNames, kVectorListNames;
+    kPictureTypeNames, kTextureMethodNames, kUVDirectionNames, kClampTypeNames, kVectorListNames, kKeyTypeNames,
+    kInterpolationNames;
 
 // Block header name of an item type; null for the vector lists and unknown types.
 const char* ItemName(int32_t itemType);

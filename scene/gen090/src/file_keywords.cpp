@@ -257,6 +257,15 @@ ZQR090_ENUM(kUVDirectionNames, {"Type1", 0}, {"Type2", 1}, {"Type3", 2})
 ZQR090_ENUM(kClampTypeNames, {"Ignore", 0}, {"UVClamp", 1}, {"UClamp", 2}, {"VClamp", 3})
 ZQR090_ENUM(kVectorListNames, {"", 0}, {"Vertex", 1}, {"Normal", 2}, {"PolygonNormal", 3}, {"Diffuse", 4},
             {"Specular", 5}, {"UV", 6}, {"UVLayer", 7}, {"EnvelopeWeight", 8})
+ZQR090_ENUM(kKeyTypeNames, {"NormalKey", 0x100000}, {"TypicalKey", 0x105000}, {"QuatKey", 0x102000},
+            {"UIDKey", 0x106000}, {"TypicalUIDKey", 0x107000})
+// Searched in this order: the first row with a value names it.
+ZQR090_ENUM(kInterpolationNames, {"SI_Linear", 0x101}, {"SI_Bezier", 0x102}, {"SI_Constant", 0x103},
+            {"SI_LastKey", 0x104}, {"SI_Spline", 0x105}, {"SI_OneShot", 0x106}, {"XSI_Linear", 0x201},
+            {"XSI_Bezier", 0x202}, {"XSI_Constant", 0x203}, {"XSI_LastKey", 0x204}, {"XSI_OneShot", 0x206},
+            {"MAX_Linear", 0x401}, {"MAX_Bezier", 0x402}, {"MAX_Constant", 0x403}, {"MAX_LastKey", 0x404},
+            {"MAX_OneShot", 0x406}, {"MAYA_Linear", 0x801}, {"MAYA_Bezier", 0x802}, {"MAYA_Constant", 0x803},
+            {"MAYA_LastKey", 0x804}, {"MAYA_OneShot", 0x806})
 #undef ZQR090_ENUM
 
 const Keyword& OpenRow() { return kOpen; }

@@ -147,6 +147,7 @@ int Reader::SkipValue(const Line& line) {
     switch (row.form) {
         case kFormOpen: case kFormClose: case kFormLink: return 0;
         case kFormBool: n = 1; break;
+        case kFormLink2: case kFormLink3Rgb: case kFormLink3Xyz: case kFormLink4: n = static_cast<size_t>(row.count); break;
         case kFormString:
         case kFormInt32Array:
         case kFormFloatArray: {
@@ -278,6 +279,50 @@ int Reader::Enum(const Line& line, const EnumTable& names, int32_t* out) {
     while (!value.empty() && IsBlank(value.back())) value.remove_suffix(1);
     if (EnumValueOfName(names, value, out)) return 0;
     return ParseInt(value, out) ? 0 : kBadForm;
+}
+
+int Reader::Ints(const Line& line, int form, int32_t* out, int n) {
+    if (binary_) return Get(out, 4 * static_cast<size_t>(n)) ? 0 : kStructure;
+    std::string_view rest = AfterKeyword(line.text);
+    if (!Has(kUntypedTuples) && Token(rest, "(") != TypeWord(form)) return kBadForm;
+    for (int i = 0; i < n; ++i) {
+        const std::string_view t = Token(rest, ",)(");
+        if (t.empty()) return kValueCount;
+        if (!ParseInt(t, &out[i])) return kStructure;
+    }
+    return 0;
+}
+
+int Reader::LinkMarks(const Line& line, int form, int32_t* flags, int n) {
+    if (binary_) {
+        unsigned char b[4];
+        if (!Get(b, static_cast<size_t>(n))) return kStructure;
+        for (int i = 0; i < n; ++i)
+            if (b[i] && !flags[i]) flags[i] = 1;
+        return 0;
+    }
+    std::string_view rest = AfterKeyword(line.text);
+    if (!Has(kUntypedTuples) && Token(rest, "(") != TypeWord(form))
+        return form == kFormLink3Rgb || form == kFormLink3Xyz ? kBadForm : kWrongBlock;
+    for (int i = 0; i < n; ++i) {
+        const std::string_view t = Token(rest, ",)(");
+        if (t.empty()) return kValueCount;
+        if (t == "NULL") flags[i] = 0;
+        else if (!flags[i]) flags[i] = 1;
+    }
+    return 0;
+}
+
+int Reader::KeyTypes(const Line& line, int32_t* out, int n) {
+    if (binary_) return Get(out, 4 * static_cast<size_t>(n)) ? 0 : kStructure;
+    std::string_view rest = AfterKeyword(line.text);
+    if (!Has(kUntypedTuples)) Token(rest, "(");
+    for (int i = 0; i < n; ++i) {
+        const std::string_view t = Token(rest, ",)(");
+        if (t.empty()) return kValueCount;
+        if (!EnumValueOfName(kKeyTypeNames, t, &out[i]) && !ParseInt(t, &out[i])) return kStructure;
+    }
+    return 0;
 }
 
 int Reader::ArrayValues(const Line& line, int n, bool floats, void* out) {

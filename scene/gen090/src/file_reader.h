@@ -54,6 +54,10 @@ class Reader {
     // Link mark: *set is true for "----" (any mark but "NULL"); 1 when missing.
     int Link(const Line& line, bool* set);
     int Enum(const Line& line, const EnumTable& names, int32_t* out);
+    int Ints(const Line& line, int form, int32_t* out, int n);
+    // "NULL" clears a flag, any other mark sets a cleared one to 1.
+    int LinkMarks(const Line& line, int form, int32_t* flags, int n);
+    int KeyTypes(const Line& line, int32_t* out, int n);
     int IntArray(const Line& line, int32_t* out, int n);
     int FloatArray(const Line& line, float* out, int n);
 

@@ -227,6 +227,59 @@ int Writer::String(const Keyword& row, std::string_view text, int depth) {
     return 0;
 }
 
+int Writer::Ints(const Keyword& row, const int32_t* values, int n, int depth) {
+    float f[4];
+    for (int i = 0; i < n; ++i) f[i] = static_cast<float>(values[i]);
+    if (!Wanted(row, f, n)) return 0;
+    if (Binary()) {
+        PutI32(row.tag);
+        for (int i = 0; i < n; ++i) PutI32(values[i]);
+        return 0;
+    }
+    KeywordLine(row, depth);
+    for (int i = 0; i < n; ++i) Append(out_, i ? ",%d" : "%d", values[i]);
+    out_ += '\n';
+    return 0;
+}
+
+int Writer::LinkMarks(const Keyword& row, const int32_t* counts, int n, int depth) {
+    float f[4];
+    for (int i = 0; i < n; ++i) f[i] = counts[i] ? 1.0f : 0.0f;
+    if (!Wanted(row, f, n)) return 0;
+    if (Binary()) {
+        PutI32(row.tag);
+        for (int i = 0; i < n; ++i) out_ += counts[i] ? '\1' : '\0';
+        return 0;
+    }
+    KeywordLine(row, depth);
+    for (int i = 0; i < n; ++i) {
+        if (i) Comma();
+        out_ += counts[i] ? "----" : "NULL";
+    }
+    out_ += '\n';
+    return 0;
+}
+
+int Writer::KeyTypes(const Keyword& row, const int32_t* types, int n, int depth) {
+    float f[4];
+    for (int i = 0; i < n; ++i) f[i] = static_cast<float>(types[i]);
+    if (!Wanted(row, f, n)) return 0;
+    if (Binary()) {
+        PutI32(row.tag);
+        for (int i = 0; i < n; ++i) PutI32(types[i]);
+        return 0;
+    }
+    KeywordLine(row, depth);
+    for (int i = 0; i < n; ++i) {
+        if (i) Comma();
+        const int32_t at = EnumIndexOfValue(kKeyTypeNames, types[i]);
+        if (at >= 0) out_ += kKeyTypeNames.rows[at].name;
+        else Append(out_, "%d", types[i]);
+    }
+    out_ += '\n';
+    return 0;
+}
+
 int Writer::Link(const Keyword& row, int depth) {
     if (Binary()) {
         PutI32(row.tag);

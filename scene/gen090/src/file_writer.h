@@ -44,6 +44,12 @@ class Writer {
     int String(const Keyword& row, std::string_view text, int depth);
     int Link(const Keyword& row, int depth);
     int Enum(const Keyword& row, int32_t value, const EnumTable& names, int depth);
+    // Integer tuples (int pairs, xyz, argb, rgb): "%d" joined by ",".
+    int Ints(const Keyword& row, const int32_t* values, int n, int depth);
+    // One mark per axis, "----" or "NULL"; binary one byte each.
+    int LinkMarks(const Keyword& row, const int32_t* counts, int n, int depth);
+    // Key item types by their key type names, numbers where there is none.
+    int KeyTypes(const Keyword& row, const int32_t* types, int n, int depth);
     int IntArray(const Keyword& row, const int32_t* values, int n, int depth);
     int FloatArray(const Keyword& row, const float* values, int n, int depth);
     // One vector-list row: the ID and up to four floats.
