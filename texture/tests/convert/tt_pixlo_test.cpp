@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <png.h>
 #include <sys/stat.h>
 #include <utime.h>
 
@@ -23,29 +22,7 @@ uint32_t U32(const uint8_t* p) {
     return static_cast<uint32_t>(p[0] | p[1] << 8 | p[2] << 16) | static_cast<uint32_t>(p[3]) << 24;
 }
 
-// An RGBA PNG whose pixel (x, y) is colour(x, y) as 0xAARRGGBB.
-void WritePng(const fs::path& path, int w, int h, uint32_t (*colour)(int, int)) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    png_init_io(png, f);
-    png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<uint8_t> row(static_cast<size_t>(w) * 4);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            uint32_t c = colour(x, y);
-            row[x * 4] = c >> 16 & 255, row[x * 4 + 1] = c >> 8 & 255, row[x * 4 + 2] = c & 255;
-            row[x * 4 + 3] = c >> 24;
-        }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    std::fclose(f);
-}
+using tttest::WritePng;
 
 uint32_t Smooth(int x, int y) { return 0xFF000000u | static_cast<uint32_t>(x * 4) << 16 | (y * 4) << 8 | 0x40; }
 uint32_t Sixteen(int x, int y) { return 0xFF000000u | static_cast<uint32_t>(((x / 16) * 4 + y / 16) * 16); }
