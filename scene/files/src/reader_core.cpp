@@ -78,7 +78,7 @@ int zqFileSet(ZQR_HANDLE* h, int32_t e, uint32_t member, int32_t function, void*
         zqResolveMemberSetter(type, member, function, &s);
         filled[slot] = true;
     }
-    return zqSetResolvedMember(&s, h, e, value);
+    return zqSetResolvedMemberOfType(&s, h, e, value);
 }
 
 ZQR_AsciiImport::ZQR_AsciiImport(int32_t version) : version_(version) {}

@@ -124,8 +124,10 @@ TEST(ReaderSetters, AnswerStoreAndReportAsTheCFunctions) {
         const int resolved = zqSetResolvedMember(&setter, &b, c.index, value(&childB));
         EXPECT_EQ(resolved, direct) << c.name;
         EXPECT_EQ(g_reports, directReports) << c.name;
-        EXPECT_EQ(State(&b, c.index, c.member), State(&a, c.index, c.member)) << c.name;
-        // The reader's own entry resolves for the handle's type.
+        const auto directState = State(&a, c.index, c.member);
+        EXPECT_EQ(State(&b, c.index, c.member), directState) << c.name;
+        // The reader's own entry resolves for the handle's type (and so does
+        // not ask it again when setting).
         ResetSceneLibrary();
         zqSysSetErrorCallback(Record);
         ZQR_HANDLE r, childR;
@@ -137,6 +139,7 @@ TEST(ReaderSetters, AnswerStoreAndReportAsTheCFunctions) {
         g_reports.clear();
         EXPECT_EQ(zqFileSet(&r, c.index, c.member, c.function, value(&childR)), direct) << c.name;
         EXPECT_EQ(g_reports, directReports) << c.name;
+        EXPECT_EQ(State(&r, c.index, c.member), directState) << c.name;
     }
     ResetSceneLibrary();  // drops the callback
 }

@@ -148,16 +148,35 @@ void zqResolveMemberSetter(int32_t itemType, uint32_t member, int32_t function, 
     setter->type = type;
 }
 
-int zqSetResolvedMember(const ZQR_MEMBER_SETTER* setter, ZQR_HANDLE* handle, int32_t index, void* value) {
+}  // extern "C"
+
+namespace {
+
+// The direct path once the handle's item is known to be of the setter's type.
+int SetOnItem(const ZQR_MEMBER_SETTER* setter, ZQR_HANDLE* handle, Ref* object, int32_t index, void* value) {
     const auto* row = static_cast<const zqMemberDescriptor*>(setter->row);
-    Ref* object = handle ? ObjectOf(handle) : nullptr;
-    if (!row || !object || !value || index < 0 || object->GetType() != setter->itemType)
-        return CallFunction(*setter, handle, index, value);
     const auto* type = static_cast<const zqItemTypeRow*>(setter->type);
     Ref* element = type->kind == kListItem ? static_cast<List*>(object)->ElementAt(index) : object;
     if (!element) return CallFunction(*setter, handle, index, value);
     void* target = row->setKind == kFieldAccess && row->field ? row->field(element) : element;
     return row->set(target, index, setter->member, value);
+}
+
+}  // namespace
+
+extern "C" {
+
+int zqSetResolvedMember(const ZQR_MEMBER_SETTER* setter, ZQR_HANDLE* handle, int32_t index, void* value) {
+    Ref* object = handle ? ObjectOf(handle) : nullptr;
+    if (!setter->row || !object || !value || index < 0 || object->GetType() != setter->itemType)
+        return CallFunction(*setter, handle, index, value);
+    return SetOnItem(setter, handle, object, index, value);
+}
+
+int zqSetResolvedMemberOfType(const ZQR_MEMBER_SETTER* setter, ZQR_HANDLE* handle, int32_t index, void* value) {
+    Ref* object = handle ? ObjectOf(handle) : nullptr;
+    if (!setter->row || !object || !value || index < 0) return CallFunction(*setter, handle, index, value);
+    return SetOnItem(setter, handle, object, index, value);
 }
 
 }  // extern "C"

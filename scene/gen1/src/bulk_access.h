@@ -45,6 +45,11 @@ void zqResolveMemberSetter(int32_t itemType, uint32_t member, int32_t function, 
 /* Sets element `index` of `handle` as the setter's C function would. */
 int zqSetResolvedMember(const ZQR_MEMBER_SETTER* setter, ZQR_HANDLE* handle, int32_t index, void* value);
 
+/* As zqSetResolvedMember, for a handle whose item type the caller has just
+ * read (zqGetHandleType) and resolved the setter for: the type is not asked
+ * again. */
+int zqSetResolvedMemberOfType(const ZQR_MEMBER_SETTER* setter, ZQR_HANDLE* handle, int32_t index, void* value);
+
 /* The C function a getter stands for, and what its value points to. */
 typedef enum zqGetterFunction {
     ZQ_GET_SINT32 = 1,     /* zqGetValueSint32: one int32 */

@@ -524,13 +524,6 @@ List* List::FindElementByID(int32_t id) const {
     return position < elements_->GetCount() ? static_cast<List*>(elements_->At(position)) : nullptr;
 }
 
-List* List::ElementAt(int32_t offset) const {
-    if (!elements_) return offset == 0 ? const_cast<List*>(this) : nullptr;
-    const int64_t position = int64_t(index_) + offset;
-    if (position < 0 || position >= elements_->GetCount()) return nullptr;
-    return static_cast<List*>(elements_->At(static_cast<uint32_t>(position)));
-}
-
 int32_t List::MoveElements(List* from, List* into) {
     if (!into->EnsureArray()) return ZQR_ERR_OUTOFMEMORY;
     RefArray* target = into->elements_;

@@ -217,6 +217,14 @@ private:
     RefArray* elements_ = nullptr;
 };
 
+// Inline: every resolved set of a list member goes through it.
+inline List* List::ElementAt(int32_t offset) const {
+    if (!elements_) return offset == 0 ? const_cast<List*>(this) : nullptr;
+    const int64_t position = int64_t(index_) + offset;
+    if (position < 0 || position >= elements_->GetCount()) return nullptr;
+    return static_cast<List*>(elements_->At(static_cast<uint32_t>(position)));
+}
+
 template <class Next>
 void List::CreateElementsFrom(int32_t count, Next next) {
     if (count < 1) return;
