@@ -164,8 +164,14 @@ void Layouts(int repeats) {
         {"memcpy", bytes, [&] { std::memcpy(b.data(), a.data(), bytes), std::memcpy(c.data(), b.data(), bytes); }},
         {"Xbox swizzle 32-bit", bytes,
          [&] { TTSwizzleXvrLevel(b.data(), a.data(), side, side, 32), TTUnswizzleXvrLevel(c.data(), b.data(), side, side, 32); }},
+        {"PS2 GS 4-bit", bytes / 8, [&] {
+             TTGsConvert4To32(side, side, a.data(), b.data()), TTGsConvert32To4(side, side, b.data(), c.data());
+         }},
         {"PS2 GS 8-bit", bytes / 4, [&] {
              TTGsConvert8To32(side, side, a.data(), b.data()), TTGsConvert32To8(side, side, b.data(), c.data());
+         }},
+        {"PS2 GS 16-bit", bytes / 2, [&] {
+             TTGsConvert16To32(side, side, a.data(), b.data()), TTGsConvert32To16(side, side, b.data(), c.data(), 0);
          }},
         {"PSP swizzle 32-bit", bytes,
          [&] { TTPspSwizzle(b.data(), a.data(), side, side, 32), TTPspUnswizzle(c.data(), b.data(), side, side, 32); }},
