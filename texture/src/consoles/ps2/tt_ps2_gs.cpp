@@ -1,6 +1,7 @@
 // PS2 GS memory order: 4/8/16-bit pages rewritten as the 32-bit pages that
 // occupy the same local memory, page cutting and the strip reordering of the
 // runtime library's own types, each with its inverse.
+#include <bit>
 #include <cstdio>
 #include <cstring>
 
@@ -40,104 +41,205 @@ bool CheckSize(int width, int height) {
     return true;
 }
 
-// Position of block number n in T32.
-void T32Position(int n, int* column, int* row) {
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 8; ++c)
-            if (kT32[r][c] == n) {
-                *column = c;
-                *row = r;
-                return;
+static_assert(std::endian::native == std::endian::little, "the texel moves below read words little-endian");
+
+// 16 bytes seen as bytes, 16-bit units or 32-bit words. The shuffles below
+// are the interleaves every vector unit has, so each is one instruction.
+using V16 = uint8_t __attribute__((vector_size(16)));
+using V8 = uint16_t __attribute__((vector_size(16)));
+using V4 = uint32_t __attribute__((vector_size(16)));
+
+V16 Load(const uint8_t* p) {
+    V16 v;
+    memcpy(&v, p, 16);
+    return v;
+}
+void Store(uint8_t* p, V16 v) { memcpy(p, &v, 16); }
+
+// Interleaves the low (high) halves of a and b, a's element first.
+V16 LowBytes(V16 a, V16 b) {
+    return __builtin_shufflevector(a, b, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
+}
+V16 HighBytes(V16 a, V16 b) {
+    return __builtin_shufflevector(a, b, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
+}
+V16 LowUnits(V16 a, V16 b) { return (V16)__builtin_shufflevector((V8)a, (V8)b, 0, 8, 1, 9, 2, 10, 3, 11); }
+V16 HighUnits(V16 a, V16 b) { return (V16)__builtin_shufflevector((V8)a, (V8)b, 4, 12, 5, 13, 6, 14, 7, 15); }
+V16 LowWords(V16 a, V16 b) { return (V16)__builtin_shufflevector((V4)a, (V4)b, 0, 4, 1, 5); }
+V16 HighWords(V16 a, V16 b) { return (V16)__builtin_shufflevector((V4)a, (V4)b, 2, 6, 3, 7); }
+V16 EvenWords(V16 a, V16 b) { return (V16)__builtin_shufflevector((V4)a, (V4)b, 0, 2, 4, 6); }
+V16 OddWords(V16 a, V16 b) { return (V16)__builtin_shufflevector((V4)a, (V4)b, 1, 3, 5, 7); }
+V16 SwapHalves(V16 v) { return (V16)__builtin_shufflevector((V4)v, (V4)v, 2, 3, 0, 1); }
+V16 SwapWordPairs(V16 v) { return (V16)__builtin_shufflevector((V4)v, (V4)v, 1, 0, 3, 2); }
+
+// Interleaving two vectors is a rotation of the element index bits, so
+// repeating it undoes it: 5 times for bytes, 4 for 16-bit units.
+void UnzipBytes(V16* a, V16* b) {
+    for (int i = 0; i < 4; ++i) {
+        V16 low = LowBytes(*a, *b), high = HighBytes(*a, *b);
+        *a = low, *b = high;
+    }
+}
+void UnzipUnits(V16* a, V16* b) {
+    for (int i = 0; i < 3; ++i) {
+        V16 low = LowUnits(*a, *b), high = HighUnits(*a, *b);
+        *a = low, *b = high;
+    }
+}
+
+// Transposes 4x4 bytes: byte k of word c = byte c of word k. Its own inverse.
+V16 Transpose(V16 v) {
+    V16 x = LowBytes(v, SwapHalves(v));
+    return LowBytes(x, SwapHalves(x));
+}
+
+// One block between its linear texels (`pitch` bytes a row) and its 8 x 8
+// words of the 32-bit page (`gsPitch`). Within a column group j the rows h
+// and h + 2 of the group make word row 2j + h; odd groups swap the halves
+// of each word row.
+
+// 4-bit: the even word of a pair takes the low nibbles of four bytes spaced
+// 4 apart (a column of the transposed row) from row h and, above them, those
+// from row h + 2; the odd word takes the high nibbles of the same bytes.
+template <bool kTo32>
+void Block4(uint8_t* linear, size_t pitch, uint8_t* gs, size_t gsPitch) {
+    const V16 low = (V16)(V4{} + 0x0F0F0F0Fu), high = ~low;
+    for (int j = 0; j < 4; ++j)
+        for (int h = 0; h < 2; ++h) {
+            uint8_t* a = linear + (4 * j + h) * pitch;
+            uint8_t* b = a + 2 * pitch;
+            uint8_t* words = gs + (2 * j + h) * gsPitch;
+            // Pair p takes column p ^ swap of row h and column p ^ swap ^ 2 of row h + 2.
+            if (kTo32) {
+                V16 x = Transpose(Load(a)), y = Transpose(Load(b));
+                if (j & 1)
+                    x = SwapHalves(x);
+                else
+                    y = SwapHalves(y);
+                V16 even = (x & low) | (V16)((V4)(y & low) << 4), odd = (V16)((V4)x >> 4 & (V4)low) | (y & high);
+                Store(words, LowWords(even, odd));
+                Store(words + 16, HighWords(even, odd));
+            } else {
+                V16 first = Load(words), second = Load(words + 16);
+                V16 even = EvenWords(first, second), odd = OddWords(first, second);
+                V16 x = (even & low) | (V16)((V4)(odd & low) << 4), y = (V16)((V4)even >> 4 & (V4)low) | (odd & high);
+                if (j & 1)
+                    x = SwapHalves(x);
+                else
+                    y = SwapHalves(y);
+                Store(a, Transpose(x));
+                Store(b, Transpose(y));
             }
+        }
 }
 
-// Calls fn(x, y, wordX, wordY, shift) for every texel of every whole page:
-// texel (x, y) of the source image sits at bit `shift` of 32-bit word (wordX, wordY).
-template <typename Fn>
-void ForEachTexel(const Layout& l, int width, int height, Fn fn) {
+// 8-bit: word c holds bytes c and c + 8 of row h with, after each, bytes
+// c ^ 4 and (c ^ 4) + 8 of row h + 2.
+template <bool kTo32>
+void Block8(uint8_t* linear, size_t pitch, uint8_t* gs, size_t gsPitch) {
+    for (int j = 0; j < 4; ++j)
+        for (int h = 0; h < 2; ++h) {
+            uint8_t* a = linear + (4 * j + h) * pitch;
+            uint8_t* b = a + 2 * pitch;
+            uint8_t* words = gs + (2 * j + h) * gsPitch;
+            uint8_t *first = words + 16 * (j & 1), *second = words + 16 * (~j & 1);
+            if (kTo32) {
+                V16 x = Load(a), y = SwapWordPairs(Load(b));
+                V16 low = LowBytes(x, y), high = HighBytes(x, y);
+                Store(first, LowUnits(low, high));
+                Store(second, HighUnits(low, high));
+            } else {
+                V16 x = Load(first), y = Load(second);
+                UnzipUnits(&x, &y);
+                UnzipBytes(&x, &y);
+                Store(a, x);
+                Store(b, SwapWordPairs(y));
+            }
+        }
+}
+
+// 16-bit: each row of 16 texels makes the word row of the same number,
+// texel m in the low half and texel m + 8 in the high half of word m.
+template <bool kTo32>
+void Block16(uint8_t* linear, size_t pitch, uint8_t* gs, size_t gsPitch) {
+    for (int r = 0; r < 8; ++r) {
+        uint8_t* row = linear + r * pitch;
+        uint8_t* words = gs + r * gsPitch;
+        if (kTo32) {
+            V16 x = Load(row), y = Load(row + 16);
+            Store(words, LowUnits(x, y));
+            Store(words + 16, HighUnits(x, y));
+        } else {
+            V16 x = Load(words), y = Load(words + 16);
+            UnzipUnits(&x, &y);
+            Store(row, x);
+            Store(row + 16, y);
+        }
+    }
+}
+
+// Byte offsets of each block within its linear page and within the 32-bit page.
+struct BlockPlaces {
+    size_t linear[32], gs[32];
+};
+
+BlockPlaces Places(const Layout& l, size_t pitch, size_t gsPitch) {
+    int column[32] = {}, row[32] = {};
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 8; ++c) column[kT32[r][c]] = c, row[kT32[r][c]] = r;
+    BlockPlaces places;
+    for (int by = 0; by < l.down; ++by)
+        for (int bx = 0; bx < l.across; ++bx) {
+            int n = l.table16 ? kT16[by][bx] : kT32[by][bx], i = by * l.across + bx;
+            places.linear[i] =
+                static_cast<size_t>(by) * l.blockH * pitch + static_cast<size_t>(bx) * l.blockW * l.bits / 8;
+            places.gs[i] = static_cast<size_t>(row[n]) * 8 * gsPitch + static_cast<size_t>(column[n]) * 8 * 4;
+        }
+    return places;
+}
+
+// Whole pages only; the rest of both images is left as it is.
+template <int kBits, bool kTo32>
+void Convert(const Layout& l, int width, int height, uint8_t* linear, uint8_t* gs) {
+    size_t pitch = static_cast<size_t>(width) * kBits / 8;
     int pagesX = width / l.pageW, pagesY = height / l.pageH;
+    size_t gsPitch = static_cast<size_t>(pagesX) * 64 * 4;
+    BlockPlaces places = Places(l, pitch, gsPitch);
     for (int py = 0; py < pagesY; ++py)
-        for (int px = 0; px < pagesX; ++px)
-            for (int by = 0; by < l.down; ++by)
-                for (int bx = 0; bx < l.across; ++bx) {
-                    int n = l.table16 ? kT16[by][bx] : kT32[by][bx];
-                    int c = 0, r = 0;
-                    T32Position(n, &c, &r);
-                    int sx = px * l.pageW + bx * l.blockW, sy = py * l.pageH + by * l.blockH;
-                    int dx = px * 64 + c * 8, dy = py * 32 + r * 8;
-                    for (int j = 0; j < 4; ++j) {
-                        int groupY = sy + (l.bits == 16 ? 2 * j : 4 * j);
-                        int s = (j & 1) ? 4 : 0;
-                        for (int w = 0; w < 16; ++w) {
-                            int h = w / 8, m = w % 8;
-                            int wx = dx + m, wy = dy + 2 * j + h;
-                            switch (l.bits) {
-                                case 4:
-                                    for (int k = 0; k < 4; ++k) {
-                                        fn(sx + (m ^ s) + 8 * k, groupY + h, wx, wy, 8 * k);
-                                        fn(sx + (m ^ 4 ^ s) + 8 * k, groupY + h + 2, wx, wy, 8 * k + 4);
-                                    }
-                                    break;
-                                case 8:
-                                    fn(sx + (m ^ s), groupY + h, wx, wy, 0);
-                                    fn(sx + (m ^ 4 ^ s), groupY + h + 2, wx, wy, 8);
-                                    fn(sx + (m ^ s) + 8, groupY + h, wx, wy, 16);
-                                    fn(sx + (m ^ 4 ^ s) + 8, groupY + h + 2, wx, wy, 24);
-                                    break;
-                                default:
-                                    fn(sx + m, groupY + h, wx, wy, 0);
-                                    fn(sx + m + 8, groupY + h, wx, wy, 16);
-                                    break;
-                            }
-                        }
-                    }
-                }
+        for (int px = 0; px < pagesX; ++px) {
+            uint8_t* linearPage =
+                linear + static_cast<size_t>(py) * l.pageH * pitch + static_cast<size_t>(px) * l.pageW * kBits / 8;
+            uint8_t* gsPage = gs + static_cast<size_t>(py) * 32 * gsPitch + static_cast<size_t>(px) * 64 * 4;
+            for (int i = 0; i < 32; ++i) {
+                uint8_t *a = linearPage + places.linear[i], *b = gsPage + places.gs[i];
+                if constexpr (kBits == 4)
+                    Block4<kTo32>(a, pitch, b, gsPitch);
+                else if constexpr (kBits == 8)
+                    Block8<kTo32>(a, pitch, b, gsPitch);
+                else
+                    Block16<kTo32>(a, pitch, b, gsPitch);
+            }
+        }
 }
 
-uint32_t GetTexel(const uint8_t* image, int width, int bits, int x, int y) {
-    size_t row = static_cast<size_t>(y) * width;
-    switch (bits) {
-        case 4: {
-            uint8_t b = image[(row + x) / 2];
-            return (x & 1) ? b >> 4 : b & 15;
-        }
-        case 8: return image[row + x];
-        default: return ttGet16(image + (row + x) * 2);
+template <bool kTo32>
+void Convert(const Layout& l, int width, int height, uint8_t* linear, uint8_t* gs) {
+    switch (l.bits) {
+        case 4: return Convert<4, kTo32>(l, width, height, linear, gs);
+        case 8: return Convert<8, kTo32>(l, width, height, linear, gs);
+        default: return Convert<16, kTo32>(l, width, height, linear, gs);
     }
 }
-
-void SetTexel(uint8_t* image, int width, int bits, int x, int y, uint32_t v) {
-    size_t row = static_cast<size_t>(y) * width;
-    switch (bits) {
-        case 4: {
-            uint8_t& b = image[(row + x) / 2];
-            b = (x & 1) ? static_cast<uint8_t>((b & 0x0F) | (v & 15) << 4) : static_cast<uint8_t>((b & 0xF0) | (v & 15));
-            break;
-        }
-        case 8: image[row + x] = static_cast<uint8_t>(v); break;
-        default: ttPut16(image + (row + x) * 2, v); break;
-    }
-}
-
-uint32_t Mask(int bits) { return bits == 16 ? 0xFFFFu : (1u << bits) - 1; }
 
 int To32(const Layout& l, int width, int height, const uint8_t* source, uint8_t* destination) {
     if (!CheckSize(width, height)) return -1;
-    int outWidth = width / l.pageW * 64;
-    ForEachTexel(l, width, height, [&](int x, int y, int wx, int wy, int shift) {
-        uint8_t* word = destination + (static_cast<size_t>(wy) * outWidth + wx) * 4;
-        uint32_t v = ttGet32(word) & ~(Mask(l.bits) << shift);
-        ttPut32(word, v | GetTexel(source, width, l.bits, x, y) << shift);
-    });
+    // The block routines serve both directions; this one only reads the source.
+    Convert<true>(l, width, height, const_cast<uint8_t*>(source), destination);
     return 0;
 }
 
 int From32(const Layout& l, int width, int height, const uint8_t* source, uint8_t* destination) {
-    int inWidth = width / l.pageW * 64;
-    ForEachTexel(l, width, height, [&](int x, int y, int wx, int wy, int shift) {
-        uint32_t v = ttGet32(source + (static_cast<size_t>(wy) * inWidth + wx) * 4);
-        SetTexel(destination, width, l.bits, x, y, (v >> shift) & Mask(l.bits));
-    });
+    Convert<false>(l, width, height, destination, const_cast<uint8_t*>(source));
     return 0;
 }
 
