@@ -1,6 +1,8 @@
 // GameCube texel layouts: 32-byte tiles per depth, CMPR (DXT1 blocks in 8x8
 // tiles, big-endian) and the data sizes of mip chains. Reader and writer
 // share one addressing.
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "core/tt_internal.h"
@@ -40,47 +42,88 @@ void ForEachBlock(int width, int height, F f) {
         }
 }
 
-// Whole tiles: one tile row at a time, the same bytes as the texel walk below.
-template <bool ToTiles>
-void MoveTiles(int width, int height, int bits, const uint8_t* source, uint8_t* destination) {
-    int tw = TileW(bits), th = TileH(bits);
-    size_t rowBytes = static_cast<size_t>(tw) * bits / 8;  // of one tile row
-    size_t pitch = static_cast<size_t>(width) * bits / 8;
-    size_t tileBytes = bits == 32 ? 64 : 32;
-    size_t tile = 0;
-    for (int ty = 0; ty < height; ty += th)
-        for (int tx = 0; tx < width; tx += tw, ++tile) {
-            uint8_t* t = ToTiles ? destination + tile * tileBytes : nullptr;
-            const uint8_t* u = ToTiles ? nullptr : source + tile * tileBytes;
-            for (int r = 0; r < th; ++r) {
-                size_t at = static_cast<size_t>(ty + r) * pitch + static_cast<size_t>(tx) * bits / 8;
-                if (bits <= 8) {
-                    if (ToTiles)
-                        memcpy(t + r * rowBytes, source + at, rowBytes);
-                    else
-                        memcpy(destination + at, u + r * rowBytes, rowBytes);
-                } else if (bits == 16) {
-                    for (int k = 0; k < 4; ++k) {
-                        size_t p = static_cast<size_t>(r * 4 + k) * 2, q = at + static_cast<size_t>(k) * 2;
-                        if (ToTiles)
-                            t[p] = source[q + 1], t[p + 1] = source[q];
-                        else
-                            destination[q] = u[p + 1], destination[q + 1] = u[p];
-                    }
-                } else {
-                    for (int k = 0; k < 4; ++k) {
-                        size_t p = static_cast<size_t>(r * 4 + k) * 2, q = at + static_cast<size_t>(k) * 4;
-                        if (ToTiles) {
-                            t[p] = source[q + 3], t[p + 1] = source[q + 2];
-                            t[p + 32] = source[q + 1], t[p + 33] = source[q];
-                        } else {
-                            destination[q + 3] = u[p], destination[q + 2] = u[p + 1];
-                            destination[q + 1] = u[p + 32], destination[q] = u[p + 33];
-                        }
-                    }
-                }
+static_assert(std::endian::native == std::endian::little, "the row moves below read texels little-endian");
+
+uint64_t Load64(const uint8_t* p) {
+    uint64_t v;
+    memcpy(&v, p, 8);
+    return v;
+}
+void Store64(uint8_t* p, uint64_t v) { memcpy(p, &v, 8); }
+
+// Swaps the bytes of each 16-bit texel; its own inverse.
+uint64_t Swap16(uint64_t v) { return (v >> 8 & 0x00FF00FF00FF00FFull) | (v & 0x00FF00FF00FF00FFull) << 8; }
+
+// A tile row of four texels B G R A and its (alpha, red) pairs followed by
+// its (green, blue) pairs: swapping the bytes of each 16-bit half makes the
+// texel's halves (G, B) and (A, R), which are then sorted apart. Each
+// shuffle is one that every vector unit has.
+using V8 = uint16_t __attribute__((vector_size(16)));
+using V4 = uint32_t __attribute__((vector_size(16)));
+using V2 = uint64_t __attribute__((vector_size(16)));
+
+V8 SwapHalfBytes(V8 v) { return v >> 8 | v << 8; }
+
+void Split32(const uint8_t* texels, uint8_t* ar, uint8_t* gb) {
+    V8 v;
+    memcpy(&v, texels, 16);
+    v = SwapHalfBytes(v);
+    v = __builtin_shufflevector(v, v, 0, 2, 1, 3, 4, 6, 5, 7);                  // G G A A G G A A
+    V2 pairs = (V2)__builtin_shufflevector((V4)v, (V4)v, 0, 2, 1, 3);           // G G G G A A A A
+    Store64(gb, pairs[0]);
+    Store64(ar, pairs[1]);
+}
+void Join32(const uint8_t* ar, const uint8_t* gb, uint8_t* texels) {
+    V8 g = (V8)V2{Load64(gb), 0}, a = (V8)V2{Load64(ar), 0};
+    V8 v = SwapHalfBytes(__builtin_shufflevector(g, a, 0, 8, 1, 9, 2, 10, 3, 11));
+    memcpy(texels, &v, 16);
+}
+
+// Whole tiles, image row by image row: each row's run of a tile is one tile
+// row (of the alpha/red and the green/blue halves for 32-bit texels), the
+// same bytes as the texel walk below.
+template <bool ToTiles, int kBits>
+void MoveTiles(int width, int height, const uint8_t* source, uint8_t* destination) {
+    constexpr int kTileW = kBits == 4 || kBits == 8 ? 8 : 4, kTileH = kBits == 8 ? 4 : kBits == 4 ? 8 : 4;
+    constexpr size_t kRun = kTileW * kBits / 8;                   // linear bytes of one tile row
+    constexpr size_t kTileRow = kBits == 32 ? 8 : kRun;           // its bytes in each half of the tile
+    constexpr size_t kTileBytes = kBits == 32 ? 64 : 32;
+    size_t pitch = static_cast<size_t>(width) * kBits / 8, tilesAcross = static_cast<size_t>(width / kTileW);
+    const uint8_t* linearIn = ToTiles ? source : nullptr;
+    uint8_t* linearOut = ToTiles ? nullptr : destination;
+    for (int y = 0; y < height; ++y) {
+        size_t line = static_cast<size_t>(y) * pitch;
+        size_t first = static_cast<size_t>(y / kTileH) * tilesAcross * kTileBytes + (y % kTileH) * kTileRow;
+        for (size_t t = 0; t < tilesAcross; ++t) {
+            size_t at = line + t * kRun, tile = first + t * kTileBytes;
+            if constexpr (kBits <= 8) {
+                if (ToTiles)
+                    memcpy(destination + tile, linearIn + at, kRun);
+                else
+                    memcpy(linearOut + at, source + tile, kRun);
+            } else if constexpr (kBits == 16) {
+                if (ToTiles)
+                    Store64(destination + tile, Swap16(Load64(linearIn + at)));
+                else
+                    Store64(linearOut + at, Swap16(Load64(source + tile)));
+            } else {
+                if (ToTiles)
+                    Split32(linearIn + at, destination + tile, destination + tile + 32);
+                else
+                    Join32(source + tile, source + tile + 32, linearOut + at);
             }
         }
+    }
+}
+
+template <bool ToTiles>
+void MoveTiles(int width, int height, int bits, const uint8_t* source, uint8_t* destination) {
+    switch (bits) {
+        case 4: return MoveTiles<ToTiles, 4>(width, height, source, destination);
+        case 8: return MoveTiles<ToTiles, 8>(width, height, source, destination);
+        case 16: return MoveTiles<ToTiles, 16>(width, height, source, destination);
+        default: return MoveTiles<ToTiles, 32>(width, height, source, destination);
+    }
 }
 
 template <bool ToTiles>
