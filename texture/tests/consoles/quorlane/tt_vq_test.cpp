@@ -265,6 +265,57 @@ TEST(TtVq, QuantisedImagesStayNearTheSource) {
     TTSetProgressCallback(nullptr);
 }
 
+// A 32x32 noise image with a 32-entry codebook, compressed without a
+// priority map, with an even one and with one that weights only the
+// top-left 8x8 corner: the corner's own weight pulls entries towards its
+// vectors, so it comes out closer than with no or even weights. Algorithm 3
+// uses no priority map at all.
+TEST(TtVq, PriorityWeightsPullTheCodebookTowardsTheirRegion) {
+    TTConvertSettings* W = TTGetWorkingSettings();
+    TTConvertSettings saved = *W;
+    W->vqPriority = 1, W->vqPath[0] = '\0';
+    enum { kNone, kEven, kCorner };
+    for (Compressor compress : {VQCompress4, VQCompress3}) {
+        SCOPED_TRACE(compress == VQCompress4 ? "algorithm 4" : "algorithm 3");
+        double error[3] = {};
+        std::vector<uint8_t> book[3];
+        for (int p : {kNone, kEven, kCorner}) {
+            Job run;
+            TTTexelLevel source = Level(32, 32, Noise);
+            std::vector<uint8_t> copy(source.texels, source.texels + 32 * 32 * 4);
+            run.input.MipmapCnt = 1, run.input.levels[0] = source;
+            if (p != kNone) {
+                auto* map = static_cast<uint8_t*>(TTMalloc(32 * 32));
+                for (int y = 0; y < 32; ++y)
+                    for (int x = 0; x < 32; ++x) map[y * 32 + x] = p == kEven || (x < 8 && y < 8) ? 255 : 0;
+                run.input.priorityMap = map;
+            }
+            VQSettings s = Settings(2, PVR_ON, PVR_OFF);
+            s.freeInput = 0;  // freeing the input first would free the map with it
+            ASSERT_EQ(compress(&run.input, &s, &run.out), 0);
+            ASSERT_EQ(run.out->codebookSize, 32);
+            for (int y = 0; y < 8; ++y)
+                for (int x = 0; x < 8; ++x) {
+                    const uint8_t* entry = run.out->codebook[run.out->levels[0].indices[(y / 2) * 16 + x / 2]];
+                    for (int c = 0; c < 3; ++c) {
+                        double d = entry[((y & 1) * 2 + (x & 1)) * 4 + c] - copy[(y * 32 + x) * 4 + c];
+                        error[p] += d * d;
+                    }
+                }
+            book[p].assign(run.out->codebook[0], run.out->codebook[0] + 32 * 16);
+        }
+        if (compress == VQCompress4) {
+            EXPECT_NE(book[kCorner], book[kNone]);
+            EXPECT_LT(error[kCorner], error[kNone] / 2);
+            EXPECT_LT(error[kCorner], error[kEven] / 2);
+        } else {
+            EXPECT_EQ(book[kCorner], book[kNone]);
+            EXPECT_EQ(book[kEven], book[kNone]);
+        }
+    }
+    *W = saved;
+}
+
 // 24-bit BMP whose red channel is the priority; fields as given.
 std::vector<uint8_t> Bmp(int w, int h, const char* type = "BM", uint32_t offBits = 54, uint32_t infoSize = 40,
                          int bits = 24) {
