@@ -132,7 +132,8 @@ TEST(TtGcLayoutReference, RowWiseTilesGiveTheReferenceBytes) {
             if (d.bits == 4 && s.w == 1) s.w = 2;  // bytes hold two texels
             int tw = reference::TileW(d.bits), th = reference::TileH(d.bits);
             size_t linearBytes = static_cast<size_t>(s.w) * s.h * d.bits / 8;
-            size_t tileBytes = static_cast<size_t>((s.w + tw - 1) / tw) * ((s.h + th - 1) / th) * (d.bits == 32 ? 64 : 32);
+            size_t tileCount = static_cast<size_t>((s.w + tw - 1) / tw) * ((s.h + th - 1) / th);
+            size_t tileBytes = tileCount * (d.bits == 32 ? 64 : 32);
             size_t n = (linearBytes > tileBytes ? linearBytes : tileBytes) + 8;
             std::vector<uint8_t> linear(n), tiles(n), start(n);
             for (auto* v : {&linear, &tiles, &start})
