@@ -178,7 +178,9 @@ void Block16(uint8_t* linear, size_t pitch, uint8_t* gs, size_t gsPitch) {
     }
 }
 
-// Byte offsets of each block within its linear page and within the 32-bit page.
+// Byte offsets of each block within its linear page and within the 32-bit
+// page, by block number: blocks 4k to 4k + 3 make a 2x2 square on both
+// sides, so taking them in turn fills whole cache lines.
 struct BlockPlaces {
     size_t linear[32], gs[32];
 };
@@ -190,10 +192,10 @@ BlockPlaces Places(const Layout& l, size_t pitch, size_t gsPitch) {
     BlockPlaces places;
     for (int by = 0; by < l.down; ++by)
         for (int bx = 0; bx < l.across; ++bx) {
-            int n = l.table16 ? kT16[by][bx] : kT32[by][bx], i = by * l.across + bx;
-            places.linear[i] =
+            int n = l.table16 ? kT16[by][bx] : kT32[by][bx];
+            places.linear[n] =
                 static_cast<size_t>(by) * l.blockH * pitch + static_cast<size_t>(bx) * l.blockW * l.bits / 8;
-            places.gs[i] = static_cast<size_t>(row[n]) * 8 * gsPitch + static_cast<size_t>(column[n]) * 8 * 4;
+            places.gs[n] = static_cast<size_t>(row[n]) * 8 * gsPitch + static_cast<size_t>(column[n]) * 8 * 4;
         }
     return places;
 }
