@@ -79,9 +79,10 @@ void Join32(const uint8_t* ar, const uint8_t* gb, uint8_t* texels) {
     memcpy(texels, &v, 16);
 }
 
-// Whole tiles, image row by image row: each row's run of a tile is one tile
-// row (of the alpha/red and the green/blue halves for 32-bit texels), the
-// same bytes as the texel walk below.
+// Whole tiles, one after the other, so the tiled side is written (or read)
+// in order: each tile row is one move of an image row's run (into the
+// alpha/red and the green/blue halves for 32-bit texels), the same bytes as
+// the texel walk below.
 template <bool ToTiles, int kBits>
 void MoveTiles(int width, int height, const uint8_t* source, uint8_t* destination) {
     constexpr int kTileW = kBits == 4 || kBits == 8 ? 8 : 4, kTileH = kBits == 8 ? 4 : kBits == 4 ? 8 : 4;
@@ -91,29 +92,28 @@ void MoveTiles(int width, int height, const uint8_t* source, uint8_t* destinatio
     size_t pitch = static_cast<size_t>(width) * kBits / 8, tilesAcross = static_cast<size_t>(width / kTileW);
     const uint8_t* linearIn = ToTiles ? source : nullptr;
     uint8_t* linearOut = ToTiles ? nullptr : destination;
-    for (int y = 0; y < height; ++y) {
-        size_t line = static_cast<size_t>(y) * pitch;
-        size_t first = static_cast<size_t>(y / kTileH) * tilesAcross * kTileBytes + (y % kTileH) * kTileRow;
-        for (size_t t = 0; t < tilesAcross; ++t) {
-            size_t at = line + t * kRun, tile = first + t * kTileBytes;
-            if constexpr (kBits <= 8) {
-                if (ToTiles)
-                    memcpy(destination + tile, linearIn + at, kRun);
-                else
-                    memcpy(linearOut + at, source + tile, kRun);
-            } else if constexpr (kBits == 16) {
-                if (ToTiles)
-                    Store64(destination + tile, Swap16(Load64(linearIn + at)));
-                else
-                    Store64(linearOut + at, Swap16(Load64(source + tile)));
-            } else {
-                if (ToTiles)
-                    Split32(linearIn + at, destination + tile, destination + tile + 32);
-                else
-                    Join32(source + tile, source + tile + 32, linearOut + at);
+    size_t tile = 0;
+    for (int ty = 0; ty < height; ty += kTileH)
+        for (size_t t = 0; t < tilesAcross; ++t, tile += kTileBytes)
+            for (int r = 0; r < kTileH; ++r) {
+                size_t at = static_cast<size_t>(ty + r) * pitch + t * kRun, row = tile + r * kTileRow;
+                if constexpr (kBits <= 8) {
+                    if (ToTiles)
+                        memcpy(destination + row, linearIn + at, kRun);
+                    else
+                        memcpy(linearOut + at, source + row, kRun);
+                } else if constexpr (kBits == 16) {
+                    if (ToTiles)
+                        Store64(destination + row, Swap16(Load64(linearIn + at)));
+                    else
+                        Store64(linearOut + at, Swap16(Load64(source + row)));
+                } else {
+                    if (ToTiles)
+                        Split32(linearIn + at, destination + row, destination + row + 32);
+                    else
+                        Join32(source + row, source + row + 32, linearOut + at);
+                }
             }
-        }
-    }
 }
 
 template <bool ToTiles>
