@@ -72,8 +72,9 @@ V16 OddWords(V16 a, V16 b) { return (V16)__builtin_shufflevector((V4)a, (V4)b, 1
 V16 SwapHalves(V16 v) { return (V16)__builtin_shufflevector((V4)v, (V4)v, 2, 3, 0, 1); }
 V16 SwapWordPairs(V16 v) { return (V16)__builtin_shufflevector((V4)v, (V4)v, 1, 0, 3, 2); }
 
-// Interleaving two vectors is a rotation of the element index bits, so
-// repeating it undoes it: 5 times for bytes, 4 for 16-bit units.
+// Interleaving two vectors rotates the bits of the element index, so done 5
+// times (bytes) or 4 times (16-bit units) it is the identity: 4 or 3 more
+// rounds undo one.
 void UnzipBytes(V16* a, V16* b) {
     for (int i = 0; i < 4; ++i) {
         V16 low = LowBytes(*a, *b), high = HighBytes(*a, *b);
