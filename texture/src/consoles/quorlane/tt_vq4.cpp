@@ -86,8 +86,7 @@ void InitialCodebook(ttvq::Context& c) {
 int Compress(ttvq::Context& c, PVR_Input* input, const VQSettings* settings, PVR_VQOutput** out) {
     if (int r = ttvq::InitContext(c, input, settings)) return r;
     if (int r = ttvq::MergeVectors(c, input, 16, SortKey)) return r;
-    if (c.freeInput == 1)
-        if (int r = PVR_FreeInput(input)) return r;
+    // The map is taken before the input goes, since freeing the input would free a map handed in with it.
     if (TTGetWorkingSettings()->vqPriority) {
         const char* file = TTGetWorkingSettings()->vqPath;
         int r = TT_OK;
@@ -100,6 +99,8 @@ int Compress(ttvq::Context& c, PVR_Input* input, const VQSettings* settings, PVR
         }
         if (r) PriorityFree();
     }
+    if (c.freeInput == 1)
+        if (int r = PVR_FreeInput(input)) return r;
     if (int r = ttvq::ApplyPriority(c, settings->mipmapOn)) return r;
     if (c.codebookSize >= c.distinct) {
         for (int32_t i = 0; i < c.distinct; ++i) {

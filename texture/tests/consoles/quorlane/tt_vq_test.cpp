@@ -269,14 +269,21 @@ TEST(TtVq, QuantisedImagesStayNearTheSource) {
 // priority map, with an even one and with one that weights only the
 // top-left 8x8 corner: the corner's own weight pulls entries towards its
 // vectors, so it comes out closer than with no or even weights. Algorithm 3
-// uses no priority map at all.
+// uses no priority map at all. The map counts whether or not the compressor
+// frees its input.
 TEST(TtVq, PriorityWeightsPullTheCodebookTowardsTheirRegion) {
     TTConvertSettings* W = TTGetWorkingSettings();
     TTConvertSettings saved = *W;
     W->vqPriority = 1, W->vqPath[0] = '\0';
     enum { kNone, kEven, kCorner };
-    for (Compressor compress : {VQCompress4, VQCompress3}) {
+    struct Case {
+        Compressor compress;
+        int freeInput;
+    };
+    for (auto [compress, freeInput] : {Case{VQCompress4, 0}, Case{VQCompress4, 1}, Case{VQCompress3, 0},
+                                       Case{VQCompress3, 1}}) {
         SCOPED_TRACE(compress == VQCompress4 ? "algorithm 4" : "algorithm 3");
+        SCOPED_TRACE(freeInput ? "input freed" : "input kept");
         double error[3] = {};
         std::vector<uint8_t> book[3];
         for (int p : {kNone, kEven, kCorner}) {
@@ -291,7 +298,7 @@ TEST(TtVq, PriorityWeightsPullTheCodebookTowardsTheirRegion) {
                 run.input.priorityMap = map;
             }
             VQSettings s = Settings(2, PVR_ON, PVR_OFF);
-            s.freeInput = 0;  // freeing the input first would free the map with it
+            s.freeInput = freeInput;
             ASSERT_EQ(compress(&run.input, &s, &run.out), 0);
             ASSERT_EQ(run.out->codebookSize, 32);
             for (int y = 0; y < 8; ++y)
