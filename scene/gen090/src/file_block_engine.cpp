@@ -34,12 +34,20 @@ bool IsCountOfLink(const FieldTable& table, uint32_t member) {
     return false;
 }
 
+bool MemberTaken(const FieldTable& table, uint64_t taken, uint32_t member) {
+    for (int32_t i = 0; i < table.count; ++i)
+        if ((taken >> i & 1) && table.fields[i].member == member) return true;
+    return false;
+}
+
 // Optimised files leave out values equal to their row default; a missing
-// line therefore stands for that default, not for the creation value.
+// line therefore stands for that default, not for the creation value. A
+// member that another row of the block has set keeps that value.
 int FillDefaults(ZQR090_HANDLE* h, int32_t index, const FieldTable& table, uint64_t taken) {
     for (int32_t i = 0; i < table.count; ++i) {
         const Field& f = table.fields[i];
         if ((taken >> i & 1) || (f.flags & kReadOnly) || f.row->always) continue;
+        if (MemberTaken(table, taken, f.member)) continue;
         const float def = f.row->defaultValue;
         int r = 0;
         switch (f.kind) {
@@ -386,6 +394,20 @@ int ReadKeyGroup(Reader& r, ZQR090_HANDLE* h, int32_t index, uint32_t typeMember
         for (int k = 0; k < n; ++k)
             if (!IsEmpty(lists[k])) zqDeleteModule(&lists[k]);
     return rc;
+}
+
+int ReadKeyChannel(Reader& r, ZQR090_HANDLE* h, int32_t index, int32_t type, uint32_t countMember,
+                   uint32_t linkMember, KeyTypeSet accepted) {
+    int32_t count = 0;
+    if (int rc = GetInt(h, index, countMember, &count)) return rc;
+    if (count <= 0) return 0;
+    ZQR090_HANDLE list;
+    if (int rc = ReadKeyListNested(r, type, count, accepted, OtherKeys::kSkip, &list)) return rc;
+    if (int rc = SetLink(h, index, linkMember, list)) {
+        if (!IsEmpty(list)) zqDeleteModule(&list);
+        return rc;
+    }
+    return 0;
 }
 
 }  // namespace zqr090::file

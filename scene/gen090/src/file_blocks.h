@@ -113,6 +113,10 @@ int ReadKeyListNested(Reader& r, int32_t type, int32_t count, KeyTypeSet accepte
 // empty handles of their key type).
 int ReadKeyGroup(Reader& r, ZQR090_HANDLE* h, int32_t index, uint32_t typeMember, uint32_t countMember,
                  uint32_t linkMember, int n, KeyTypeSet accepted, OtherKeys other);
+// One key list of `type` whose count is in `countMember`, read when the
+// count is above 0 and stored into `linkMember` (an empty handle when skipped).
+int ReadKeyChannel(Reader& r, ZQR090_HANDLE* h, int32_t index, int32_t type, uint32_t countMember,
+                   uint32_t linkMember, KeyTypeSet accepted);
 // Bytes of one binary key record of a key type; 0 for other types.
 size_t KeyRecordBytes(int32_t itemType);
 
@@ -145,6 +149,14 @@ int WriteIKChain(Writer&, ZQR090_HANDLE*, int32_t count, int depth);
 int ReadIKChain(Reader&, ZQR090_HANDLE* target, int32_t count);
 int WriteVectorList(Writer&, ZQR090_HANDLE*, int32_t count, int32_t nameIndex, int depth);
 int ReadVectorList(Reader&, int32_t itemType, ZQR090_HANDLE* target, int32_t count, int32_t nameIndex);
+int WriteMotion(Writer&, ZQR090_HANDLE*, int depth);
+int ReadMotion(Reader&, ZQR090_HANDLE* target);
+int WriteModelMotion(Writer&, ZQR090_HANDLE*, int depth);
+int ReadModelMotion(Reader&, ZQR090_HANDLE* target);
+int WriteShapeKey(Writer&, ZQR090_HANDLE*, int32_t count, int depth);
+int ReadShapeKey(Reader&, ZQR090_HANDLE* target, int32_t count);
+int WriteMorphTarget(Writer&, ZQR090_HANDLE*, int32_t count, int depth);
+int ReadMorphTarget(Reader&, ZQR090_HANDLE* target, int32_t count);
 bool IsKeyType(int32_t itemType);
 int WriteKeyList(Writer&, ZQR090_HANDLE*, int32_t count, int depth);
 int ReadKeyList(Reader&, int32_t itemType, ZQR090_HANDLE* target, int32_t count);
