@@ -1,5 +1,7 @@
 // Motion, ModelMotion, ShapeKey and MorphTarget blocks: a node's key lists
 // per channel and the model animation below them.
+#include <array>
+
 #include "access.h"
 #include "file_blocks.h"
 #include "records.h"
@@ -113,6 +115,25 @@ const Field kMorphTarget[] = {
     {&Row(kMorphTargetRows, "UseVertexColor\t\t"), Kind::kBool, 0x3100B, 1, 0, 0, nullptr, kReadOnly},
     {&Row(kMorphTargetRows, "UseUV\t\t\t\t"), Kind::kBool, 0x3100C, 1, 0, 0, nullptr, kReadOnly},
 };
+
+// Files older than the flags: a missing flag line means false even under
+// optimise, so the flag rows give no default there.
+template <size_t N>
+std::array<Field, N> WithoutFlagDefaults(const Field (&fields)[N], uint32_t colour, uint32_t uv) {
+    std::array<Field, N> out;
+    for (size_t i = 0; i < N; ++i) {
+        out[i] = fields[i];
+        if (out[i].member == colour || out[i].member == uv) out[i].flags |= kReadOnly;
+    }
+    return out;
+}
+const auto kOldShapeKey = WithoutFlagDefaults(kShapeKey, 0x2200B, 0x2200C);
+const auto kOldMorphTarget = WithoutFlagDefaults(kMorphTarget, 0x3100B, 0x3100C);
+
+template <size_t N>
+FieldTable Fields(const std::array<Field, N>& f) {
+    return FieldTable{f.data(), static_cast<int32_t>(N)};
+}
 
 // Vector lists of a shape key or morph target: link, count, list type, name index.
 struct VectorLink {
@@ -305,15 +326,17 @@ int ReadModelMotion(Reader& r, ZQR090_HANDLE* target) {
 
 int ReadShapeKey(Reader& r, ZQR090_HANDLE* target, int32_t count) {
     if (CreateList(r, target, count, id::kShapeKey)) return kShapeKeyError;
+    const bool old = r.version < kFlagsVersion;
+    const FieldTable table = old ? Fields(kOldShapeKey) : Fields(kShapeKey);
     int rc = 0;
     for (int32_t i = 0; i < count && !rc; ++i) {
-        if (r.version < kFlagsVersion) {
+        if (old) {
             rc = SetInt(target, i, 0x2200B, 0);
             if (!rc) rc = SetInt(target, i, 0x2200C, 0);
         }
         Presence present;
         if (!rc) rc = OpenBlock(r, "ShapeKey");
-        if (!rc) rc = ReadFields(r, target, i, Fields(kShapeKey), &present);
+        if (!rc) rc = ReadFields(r, target, i, table, &present);
         if (!rc) rc = ReadVectors(r, target, i, kShapeVectors);
     }
     if (rc) {
@@ -325,10 +348,11 @@ int ReadShapeKey(Reader& r, ZQR090_HANDLE* target, int32_t count) {
 
 int ReadMorphTarget(Reader& r, ZQR090_HANDLE* target, int32_t count) {
     if (int rc = CreateList(r, target, count, id::kMorphTarget)) return r.Fail(rc, kMorphTargetError);
-    const FieldTable table = Fields(kMorphTarget);
+    const bool old = r.version < kFlagsVersion;
+    const FieldTable table = old ? Fields(kOldMorphTarget) : Fields(kMorphTarget);
     int rc = 0;
     for (int32_t i = 0; i < count && !rc; ++i) {
-        if (r.version < kFlagsVersion) {
+        if (old) {
             rc = SetInt(target, i, 0x3100B, 0);
             if (!rc) rc = SetInt(target, i, 0x3100C, 0);
         }

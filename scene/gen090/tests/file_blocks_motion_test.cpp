@@ -19,8 +19,9 @@ int Count(const std::string& text, const std::string& what) {
 }
 
 // A text file whose root block is `body`.
-std::string File(int32_t rootType, const std::string& body, const std::string& version = "0.90.5.8") {
-    return "ZQRFormatText\nVersion\t\t" + version + "\n\nAttribute\t04000000\n\nRootData\t" +
+std::string File(int32_t rootType, const std::string& body, const std::string& version = "0.90.5.8",
+                 const std::string& attribute = "04000000") {
+    return "ZQRFormatText\nVersion\t\t" + version + "\n\nAttribute\t" + attribute + "\n\nRootData\t" +
            std::to_string(rootType) + "\n\n" + body;
 }
 
@@ -170,28 +171,36 @@ TEST_F(Zqr090MotionBlocks, ItemMotionTypeAfterReadingIsTheLinkedMotions) {
 }
 
 TEST_F(Zqr090MotionBlocks, VertexColourAndUVFlagsFollowTheFileVersion) {
+    const std::string plain = "04000000", optimise = "06000000";
     struct Case {
         const char* version;
+        std::string attribute;
         const char* lines;
         int32_t colour, uv;
     } cases[] = {
-        {"0.90.0.8", "", 0, 0},
-        {"0.90.0.9", "", 1, 1},
-        {"0.90.5.8", "", 1, 1},
-        {"0.90.0.8", "UseVertexColor\t\tTrue_\n", 1, 0},
-        {"0.90.5.8", "UseVertexColor2\t\tFalse\nUseUV\t\t\t\tFalse\n", 0, 0},
+        {"0.90.0.8", plain, "", 0, 0},
+        {"0.90.0.9", plain, "", 1, 1},
+        {"0.90.5.8", plain, "", 1, 1},
+        {"0.90.0.8", plain, "UseVertexColor\t\tTrue_\n", 1, 0},
+        {"0.90.5.8", plain, "UseVertexColor2\t\tFalse\nUseUV\t\t\t\tFalse\n", 0, 0},
+        // Under optimise a missing line is the row default, but not where the file predates the rows.
+        {"0.90.5.8", optimise, "", 1, 1},
+        {"0.90.0.8", optimise, "", 0, 0},
+        {"0.90.5.8", optimise, "UseVertexColor\t\tFalse\n", 0, 1},
     };
     for (const Case& c : cases) {
-        const std::string where = std::string(c.version) + " " + c.lines;
+        const std::string where = std::string(c.version) + " " + c.attribute + " " + c.lines;
         ZQR090_HANDLE shape{}, target{};
-        ASSERT_EQ(Import(File(0x22000, std::string("#ShapeKey\n{\nKeyFrame\t\t\t1.f\n") + c.lines + "}\n", c.version),
+        ASSERT_EQ(Import(File(0x22000, std::string("#ShapeKey\n{\nKeyFrame\t\t\t1.f\n") + c.lines + "}\n", c.version,
+                              c.attribute),
                          &shape),
                   0)
             << where;
         EXPECT_EQ(zqGetBool(&shape, 0, 0x2200B), c.colour) << where;
         EXPECT_EQ(zqGetBool(&shape, 0, 0x2200C), c.uv) << where;
         EXPECT_EQ(zqGetBool(&shape, 0, 0x22009), 1) << where;
-        ASSERT_EQ(Import(File(0x31000, std::string("#MorphTarget\n{\nID\t\t\t\t\t4\n") + c.lines + "}\n", c.version),
+        ASSERT_EQ(Import(File(0x31000, std::string("#MorphTarget\n{\nID\t\t\t\t\t4\n") + c.lines + "}\n", c.version,
+                              c.attribute),
                          &target),
                   0)
             << where;
