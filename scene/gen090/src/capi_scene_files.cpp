@@ -15,17 +15,6 @@ namespace {
 
 bool IsVectorList(int32_t type) { return type == 0x35000 || (type >= 0x37000 && type <= 0x40000 && (type & 0xFFF) == 0); }
 
-// Motions, animations, cameras and lights: not read or written yet.
-bool IsAnimationOrView(int32_t type) {
-    switch (type) {
-        case 0x17000: case 0x18000: case 0x20000: case 0x21000: case 0x22000: case 0x27000: case 0x28000:
-        case 0x29000: case 0x30000: case 0x31000:
-            return true;
-        default:
-            return false;
-    }
-}
-
 bool IsSingleItem(int32_t type) {
     return type == 0x15000 || type == 0x16000 || type == 0x41000 || type == 0x43000 || type == 0x44000;
 }
@@ -95,6 +84,10 @@ int WriteItem(Writer& w, ZQR090_HANDLE* h, int32_t count, int32_t nameIndex, int
         case 0x12000: return WriteMaterial(w, h, count, depth);
         case 0x13000: return WriteTexture(w, h, count, depth);
         case 0x19000: return WritePicture(w, h, count, depth);
+        case 0x20000: return WriteMotion(w, h, depth);
+        case 0x21000: return WriteModelMotion(w, h, depth);
+        case 0x22000: return WriteShapeKey(w, h, count, depth);
+        case 0x31000: return WriteMorphTarget(w, h, count, depth);
         case 0x42000: return WriteIKChain(w, h, count, depth);
         case 0x160000: return 0;  // user data has no content in these files
         default: break;
@@ -119,6 +112,10 @@ int ReadItem(Reader& r, int32_t type, ZQR090_HANDLE* target, int32_t count, int3
         case 0x12000: return ReadMaterial(r, target, count);
         case 0x13000: return ReadTexture(r, target, count);
         case 0x19000: return ReadPicture(r, target, count);
+        case 0x20000: return ReadMotion(r, target);
+        case 0x21000: return ReadModelMotion(r, target);
+        case 0x22000: return ReadShapeKey(r, target, count);
+        case 0x31000: return ReadMorphTarget(r, target, count);
         case 0x42000: return ReadIKChain(r, target, count);
         case 0x160000: return 0;
         default: break;
@@ -126,7 +123,6 @@ int ReadItem(Reader& r, int32_t type, ZQR090_HANDLE* target, int32_t count, int3
     if (IsSingleItem(type)) return ReadSingleItem(r, type, target);
     if (IsVectorList(type)) return ReadVectorList(r, type, target, count, nameIndex);
     if (IsKeyType(type)) return ReadKeyList(r, type, target, count);
-    (void)IsAnimationOrView;
     return kUnknownItem;
 }
 

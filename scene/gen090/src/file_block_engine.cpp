@@ -28,16 +28,26 @@ int Set(ZQR090_HANDLE* h, int32_t index, uint32_t member, const void* in) {
 
 bool IsCountOfLink(const FieldTable& table, uint32_t member) {
     for (int32_t i = 0; i < table.count; ++i)
-        if (table.fields[i].kind == Kind::kLink && table.fields[i].countMember == member) return true;
+        if ((table.fields[i].kind == Kind::kLink || table.fields[i].kind == Kind::kLinkMarks) &&
+            table.fields[i].countMember == member)
+            return true;
+    return false;
+}
+
+bool MemberTaken(const FieldTable& table, uint64_t taken, uint32_t member) {
+    for (int32_t i = 0; i < table.count; ++i)
+        if ((taken >> i & 1) && table.fields[i].member == member) return true;
     return false;
 }
 
 // Optimised files leave out values equal to their row default; a missing
-// line therefore stands for that default, not for the creation value.
+// line therefore stands for that default, not for the creation value. A
+// member that another row of the block has set keeps that value.
 int FillDefaults(ZQR090_HANDLE* h, int32_t index, const FieldTable& table, uint64_t taken) {
     for (int32_t i = 0; i < table.count; ++i) {
         const Field& f = table.fields[i];
         if ((taken >> i & 1) || (f.flags & kReadOnly) || f.row->always) continue;
+        if (MemberTaken(table, taken, f.member)) continue;
         const float def = f.row->defaultValue;
         int r = 0;
         switch (f.kind) {
@@ -55,6 +65,14 @@ int FillDefaults(ZQR090_HANDLE* h, int32_t index, const FieldTable& table, uint6
             case Kind::kFloatArray: {
                 float v[4];
                 for (int k = 0; k < f.n; ++k) v[k] = def == -100000.0f ? (k == f.n - 1 ? 1.0f : 0.0f) : def;
+                r = Set(h, index, f.member, v);
+                break;
+            }
+            case Kind::kInts:
+            case Kind::kKeyTypes: {
+                if (IsCountOfLink(table, f.member)) break;
+                int32_t v[4];
+                for (int k = 0; k < f.n; ++k) v[k] = static_cast<int32_t>(def);
                 r = Set(h, index, f.member, v);
                 break;
             }
@@ -77,7 +95,8 @@ int FillDefaults(ZQR090_HANDLE* h, int32_t index, const FieldTable& table, uint6
 
 bool Presence::Has(const FieldTable& table, uint32_t member) const {
     for (int32_t i = 0; i < table.count; ++i)
-        if ((table.fields[i].kind == Kind::kLink || table.fields[i].kind == Kind::kUserData) &&
+        if ((table.fields[i].kind == Kind::kLink || table.fields[i].kind == Kind::kUserData ||
+             table.fields[i].kind == Kind::kLinkMarks) &&
             table.fields[i].member == member)
             return (bits >> i & 1) != 0;
     return false;
@@ -87,10 +106,14 @@ int GetLink(ZQR090_HANDLE* h, int32_t index, uint32_t member, ZQR090_HANDLE* out
     return AccessQuiet(false, h, index, member, kLink, -1, out);
 }
 int GetInt(ZQR090_HANDLE* h, int32_t index, uint32_t member, int32_t* out) { return Get(h, index, member, out); }
+int GetInts(ZQR090_HANDLE* h, int32_t index, uint32_t member, int32_t* out) { return Get(h, index, member, out); }
 int SetInt(ZQR090_HANDLE* h, int32_t index, uint32_t member, int32_t value) { return Set(h, index, member, &value); }
 int SetLink(ZQR090_HANDLE* h, int32_t index, uint32_t member, const ZQR090_HANDLE& value) {
     ZQR090_HANDLE copy = value;
     return AccessQuiet(true, h, index, member, kLink, -1, &copy);
+}
+int SetLinks(ZQR090_HANDLE* h, int32_t index, uint32_t member, const ZQR090_HANDLE* values) {
+    return AccessQuiet(true, h, index, member, kLink, -1, const_cast<ZQR090_HANDLE*>(values));
 }
 
 int WriteFields(Writer& w, ZQR090_HANDLE* h, int32_t index, const FieldTable& table, int depth) {
@@ -163,6 +186,21 @@ int WriteFields(Writer& w, ZQR090_HANDLE* h, int32_t index, const FieldTable& ta
                 if (set) r = w.Link(row, depth);
                 break;
             }
+            case Kind::kInts:
+            case Kind::kKeyTypes: {
+                int32_t v[4];
+                if ((r = Get(h, index, f.member, v))) break;
+                r = f.kind == Kind::kInts ? w.Ints(row, v, f.n, depth) : w.KeyTypes(row, v, f.n, depth);
+                break;
+            }
+            case Kind::kLinkMarks: {
+                int32_t counts[4];
+                if ((r = Get(h, index, f.countMember, counts))) break;
+                int64_t sum = 0;
+                for (int k = 0; k < f.n; ++k) sum += counts[k];
+                if (sum >= 1) r = w.LinkMarks(row, counts, f.n, depth);
+                break;
+            }
             case Kind::kRunningIndex:
                 break;
         }
@@ -179,13 +217,18 @@ int ReadFields(Reader& r, ZQR090_HANDLE* h, int32_t index, const FieldTable& tab
         if (int rc = r.Next(&line)) return rc;
         if (line.text[0] == '}') break;
         int32_t i = 0;
-        while (i < table.count && ((taken >> i & 1) || !Matches(line, *table.fields[i].row))) ++i;
+        while (i < table.count && ((taken >> i & 1) || (table.fields[i].flags & kWriteOnly) ||
+                                   !Matches(line, *table.fields[i].row)))
+            ++i;
         if (i == table.count) {
             if (int rc = r.SkipValue(line)) return rc;
             continue;
         }
         taken |= uint64_t{1} << i;
         const Field& f = table.fields[i];
+        for (int32_t k = 0; k < table.count; ++k)
+            if (table.fields[k].member == f.member && ((table.fields[k].flags | f.flags) & kTwin))
+                taken |= uint64_t{1} << k;
         int rc = 0;
         switch (f.kind) {
             case Kind::kInt:
@@ -247,6 +290,30 @@ int ReadFields(Reader& r, ZQR090_HANDLE* h, int32_t index, const FieldTable& tab
                 else if ((set && count < 0) || (!set && count != 0)) rc = kStructure;
                 break;
             }
+            case Kind::kInts:
+            case Kind::kKeyTypes: {
+                int32_t v[4];
+                rc = f.kind == Kind::kInts ? r.Ints(line, f.form, v, f.n) : r.KeyTypes(line, v, f.n);
+                if (!rc) rc = Set(h, index, f.member, v);
+                break;
+            }
+            case Kind::kLinkMarks: {
+                // Counts read before decide; the marks only stand in for counts
+                // that are all 0.
+                int32_t counts[4];
+                if ((rc = Get(h, index, f.countMember, counts))) break;
+                int64_t sum = 0;
+                for (int k = 0; k < f.n; ++k) sum += counts[k];
+                if (sum != 0) {
+                    rc = r.Binary() ? r.SkipValue(line) : 0;
+                    break;
+                }
+                if ((rc = r.LinkMarks(line, f.form, counts, f.n))) break;
+                for (int k = 0; k < f.n; ++k)
+                    if (counts[k]) present->bits |= uint64_t{1} << i;
+                rc = Set(h, index, f.countMember, counts);
+                break;
+            }
         }
         if (rc) return rc;
     }
@@ -276,6 +343,68 @@ int ReadNested(Reader& r, ZQR090_HANDLE* parent, int32_t index, uint32_t member,
     if (IsEmpty(child)) return 0;
     if (int rc = SetLink(parent, index, member, child)) {
         zqDeleteModule(&child);
+        return rc;
+    }
+    return 0;
+}
+
+int WriteKeyListNested(Writer& w, ZQR090_HANDLE* list, int32_t count, int* depth) {
+    if (int r = WriteNested(w, list, count, 0, *depth)) return r;
+    if (list->itemType == 0x104000 || list->itemType == 0x102000) ++*depth;
+    return 0;
+}
+
+int WriteKeyGroup(Writer& w, ZQR090_HANDLE* h, int32_t index, uint32_t linkMember, int n, int* depth) {
+    ZQR090_HANDLE lists[4];
+    if (int r = GetLink(h, index, linkMember, lists)) return r;
+    for (int k = 0; k < n; ++k)
+        if (!IsEmpty(lists[k]) && lists[k].count > 0)
+            if (int r = WriteKeyListNested(w, &lists[k], lists[k].count, depth)) return r;
+    return 0;
+}
+
+int ReadKeyListNested(Reader& r, int32_t type, int32_t count, KeyTypeSet accepted, OtherKeys other,
+                      ZQR090_HANDLE* out) {
+    MakeEmpty(out, type);
+    if (accepted.Has(type)) {
+        const int rc = ReadItem(r, type, out, count, 0);
+        if (rc) MakeEmpty(out, type);
+        return rc;
+    }
+    if (other == OtherKeys::kFail) return kWrongBlock;
+    return r.SkipBlock(count, KeyRecordBytes);
+}
+
+int ReadKeyGroup(Reader& r, ZQR090_HANDLE* h, int32_t index, uint32_t typeMember, uint32_t countMember,
+                 uint32_t linkMember, int n, KeyTypeSet accepted, OtherKeys other) {
+    int32_t types[4], counts[4];
+    if (int rc = GetInts(h, index, typeMember, types)) return rc;
+    if (int rc = GetInts(h, index, countMember, counts)) return rc;
+    int64_t sum = 0;
+    for (int k = 0; k < n; ++k) sum += counts[k];
+    if (sum <= 0) return 0;
+    ZQR090_HANDLE lists[4];
+    int rc = 0;
+    for (int k = 0; k < n; ++k) {
+        MakeEmpty(&lists[k], types[k]);
+        if (!rc && counts[k] > 0) rc = ReadKeyListNested(r, types[k], counts[k], accepted, other, &lists[k]);
+    }
+    if (!rc) rc = SetLinks(h, index, linkMember, lists);
+    if (rc)
+        for (int k = 0; k < n; ++k)
+            if (!IsEmpty(lists[k])) zqDeleteModule(&lists[k]);
+    return rc;
+}
+
+int ReadKeyChannel(Reader& r, ZQR090_HANDLE* h, int32_t index, int32_t type, uint32_t countMember,
+                   uint32_t linkMember, KeyTypeSet accepted) {
+    int32_t count = 0;
+    if (int rc = GetInt(h, index, countMember, &count)) return rc;
+    if (count <= 0) return 0;
+    ZQR090_HANDLE list;
+    if (int rc = ReadKeyListNested(r, type, count, accepted, OtherKeys::kSkip, &list)) return rc;
+    if (int rc = SetLink(h, index, linkMember, list)) {
+        if (!IsEmpty(list)) zqDeleteModule(&list);
         return rc;
     }
     return 0;

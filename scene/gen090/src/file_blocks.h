@@ -26,9 +26,15 @@ enum class Kind : uint8_t {
     kLink,       // link line; count member checked when given
     kUserData,   // the user-data link line
     kRunningIndex,  // Vertex: index that runs on when the line is left out
+    kInts,       // n sint32 components of one member as an int tuple (form)
+    kKeyTypes,   // n key item types of one member by their key type names
+    kLinkMarks,  // one mark per axis of the link `member`, from the n counts in countMember
 };
 
-inline constexpr uint8_t kReadOnly = 1;  // accepted when read, never written
+inline constexpr uint8_t kReadOnly = 1;   // accepted when read, never written
+inline constexpr uint8_t kWriteOnly = 2;  // written, never matched when read (its twin reads)
+inline constexpr uint8_t kTwin = 4;       // another spelling of a row with the same member:
+                                          // a line of either takes both
 
 struct Field {
     const Keyword* row;
@@ -61,11 +67,14 @@ int ReadFields(Reader& r, ZQR090_HANDLE* h, int32_t index, const FieldTable& tab
 // Header `name` and "{": 0, else `wrongHeader` or `noBrace`.
 int OpenBlock(Reader& r, const char* name, int wrongHeader = kWrongBlock, int noBrace = kWrongBlock);
 
-// Handle helpers over the checked access.
+// Handle helpers over the checked access. GetLink, GetInts and SetLinks
+// move every component of the member.
 int GetLink(ZQR090_HANDLE* h, int32_t index, uint32_t member, ZQR090_HANDLE* out);
 int GetInt(ZQR090_HANDLE* h, int32_t index, uint32_t member, int32_t* out);
+int GetInts(ZQR090_HANDLE* h, int32_t index, uint32_t member, int32_t* out);
 int SetInt(ZQR090_HANDLE* h, int32_t index, uint32_t member, int32_t value);
 int SetLink(ZQR090_HANDLE* h, int32_t index, uint32_t member, const ZQR090_HANDLE& value);
+int SetLinks(ZQR090_HANDLE* h, int32_t index, uint32_t member, const ZQR090_HANDLE* values);
 
 // Dispatch by item type. Writing: `count` elements of a list item, `nameIndex`
 // for the vector lists. Reading: creates the items in `target`.
@@ -77,6 +86,39 @@ int WriteNested(Writer& w, ZQR090_HANDLE* h, int32_t count, int32_t nameIndex, i
 // Reads a nested block of `itemType` and stores it into `member` of element `index`.
 int ReadNested(Reader& r, ZQR090_HANDLE* parent, int32_t index, uint32_t member, int32_t itemType, int32_t count,
                int32_t nameIndex = 0);
+
+// Key lists below an animation item. The writer takes the parent's depth:
+// after an ItemIDKey or QuaternionKey list, whose body stands one tab deeper,
+// the parent's later blocks stand one tab deeper too.
+int WriteKeyListNested(Writer& w, ZQR090_HANDLE* list, int32_t count, int* depth);
+// The lists of an axis group (`n` handles in `linkMember`), each with keys.
+int WriteKeyGroup(Writer& w, ZQR090_HANDLE* h, int32_t index, uint32_t linkMember, int n, int* depth);
+
+// Key types a parent takes for one of its lists.
+struct KeyTypeSet {
+    int32_t types[2];
+    bool Has(int32_t type) const { return type == types[0] || type == types[1]; }
+};
+inline constexpr KeyTypeSet kFloatKeys{{0x100000, 0x105000}};
+inline constexpr KeyTypeSet kUIDKeys{{0x106000, 0x107000}};
+inline constexpr KeyTypeSet kQuaternionKeys{{0x102000, 0x102000}};
+enum class OtherKeys { kSkip, kFail };  // what a list of a type not taken does
+// Reads a list of `count` keys of `type` into `out` when `accepted` has the
+// type; another list is skipped whole (or fails with 1), and `out` is left
+// an empty handle of `type`.
+int ReadKeyListNested(Reader& r, int32_t type, int32_t count, KeyTypeSet accepted, OtherKeys other,
+                      ZQR090_HANDLE* out);
+// An axis group: when its counts sum above 0, each axis with keys is read
+// and the `n` handles are stored into `linkMember` (axes without keys as
+// empty handles of their key type).
+int ReadKeyGroup(Reader& r, ZQR090_HANDLE* h, int32_t index, uint32_t typeMember, uint32_t countMember,
+                 uint32_t linkMember, int n, KeyTypeSet accepted, OtherKeys other);
+// One key list of `type` whose count is in `countMember`, read when the
+// count is above 0 and stored into `linkMember` (an empty handle when skipped).
+int ReadKeyChannel(Reader& r, ZQR090_HANDLE* h, int32_t index, int32_t type, uint32_t countMember,
+                   uint32_t linkMember, KeyTypeSet accepted);
+// Bytes of one binary key record of a key type; 0 for other types.
+size_t KeyRecordBytes(int32_t itemType);
 
 // The blocks.
 int WriteScene(Writer&, ZQR090_HANDLE*, int depth);
@@ -107,6 +149,14 @@ int WriteIKChain(Writer&, ZQR090_HANDLE*, int32_t count, int depth);
 int ReadIKChain(Reader&, ZQR090_HANDLE* target, int32_t count);
 int WriteVectorList(Writer&, ZQR090_HANDLE*, int32_t count, int32_t nameIndex, int depth);
 int ReadVectorList(Reader&, int32_t itemType, ZQR090_HANDLE* target, int32_t count, int32_t nameIndex);
+int WriteMotion(Writer&, ZQR090_HANDLE*, int depth);
+int ReadMotion(Reader&, ZQR090_HANDLE* target);
+int WriteModelMotion(Writer&, ZQR090_HANDLE*, int depth);
+int ReadModelMotion(Reader&, ZQR090_HANDLE* target);
+int WriteShapeKey(Writer&, ZQR090_HANDLE*, int32_t count, int depth);
+int ReadShapeKey(Reader&, ZQR090_HANDLE* target, int32_t count);
+int WriteMorphTarget(Writer&, ZQR090_HANDLE*, int32_t count, int depth);
+int ReadMorphTarget(Reader&, ZQR090_HANDLE* target, int32_t count);
 bool IsKeyType(int32_t itemType);
 int WriteKeyList(Writer&, ZQR090_HANDLE*, int32_t count, int depth);
 int ReadKeyList(Reader&, int32_t itemType, ZQR090_HANDLE* target, int32_t count);

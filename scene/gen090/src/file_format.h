@@ -66,6 +66,9 @@ enum Form : int32_t {
     kFormString = 42,
     kFormParamError = 44,
     kFormStructError = 45,
+    kFormKeyType2 = 46,
+    kFormKeyType3 = 47,
+    kFormKeyType4 = 48,
     kFormBool3 = 53,
     // Rows written as multi-line arrays (binary: tag, count, elements).
     kFormInt32Array = 100,
@@ -121,6 +124,10 @@ KeywordTable IKChainRootKeywords();
 KeywordTable IKChainKeywords();
 KeywordTable IKBoneKeywords();
 KeywordTable IKEffectorKeywords();
+KeywordTable MotionKeywords();
+KeywordTable ModelMotionKeywords();
+KeywordTable ShapeKeyKeywords();
+KeywordTable MorphTargetKeywords();
 
 // Name tables: searched from the first row, so the first of two rows with
 // one value names it.
@@ -138,7 +145,7 @@ bool EnumValueOfName(const EnumTable& table, std::string_view name, int32_t* val
 extern const EnumTable kScaleInheritNames, kNodeTypeNames, kRotationTypeNames, kEnvelopeRefNames,
     kPolygonTypeNames, kAlphaTypeNames, kShadingTypeNames, kVertexColorNames, kTextureTypeNames,
     kPictureTypeNames, kTextureMethodNames, kUVDirectionNames, kClampTypeNames, kVectorListNames, kKeyTypeNames,
-    kInterpolationNames;
+    kInterpolationNames, kItemMotionTypeNames;
 
 // Block header name of an item type; null for the vector lists and unknown types.
 const char* ItemName(int32_t itemType);

@@ -259,6 +259,11 @@ int ReadKeys(Reader& r, const KeyShape& s, ZQR090_HANDLE* target, int32_t count)
 
 bool IsKeyType(int32_t itemType) { return ShapeOf(itemType) != nullptr; }
 
+size_t KeyRecordBytes(int32_t itemType) {
+    const KeyShape* s = ShapeOf(itemType);
+    return s ? RecordBytes(*s) : 0;
+}
+
 int WriteKeyList(Writer& w, ZQR090_HANDLE* h, int32_t count, int depth) {
     const KeyShape& s = *ShapeOf(h->itemType);
     std::string& out = w.Bytes();

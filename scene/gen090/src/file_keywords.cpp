@@ -211,6 +211,92 @@ const Keyword kIKBone[] = {
 };
 const Keyword kIKEffector[] = {K("ID\t\t\t\t\t", 0x44001, kFormInt32, A)};
 
+// Key types compare against FloatKey.
+constexpr float kNormalKey = 0x100000;
+
+// The misspelt translation rows come first: a binary tag finds them.
+const Keyword kMotion[] = {
+    K("TransrationDataType\t", 0x20001, kFormKeyType3, 0, kNormalKey, 3),
+    K("TransrationNumber\t", 0x20002, kFormXyzInt, 0, 0.0f, 3),
+    K("TransrationPtr\t\t", 0x20003, kFormLink3Xyz, 0, 0.0f, 3),
+    K("RotationType\t\t", 0x20005, kFormInt32),
+    K("RotationDataType\t", 0x20004, kFormKeyType3, 0, kNormalKey, 3),
+    K("RotationNumber\t\t", 0x20006, kFormXyzInt, 0, 0.0f, 3),
+    K("RotationPtr\t\t\t", 0x20007, kFormLink3Xyz, 0, 0.0f, 3),
+    K("QuaternionNumber\t", 0x20008, kFormInt32),
+    K("QuaternionPtr\t\t", 0x20009, kFormLink),
+    K("ScaleDataType\t\t", 0x2000A, kFormKeyType3, 0, kNormalKey, 3),
+    K("ScaleNumber\t\t\t", 0x2000B, kFormXyzInt, 0, 0.0f, 3),
+    K("ScalePtr\t\t\t", 0x2000C, kFormLink3Xyz, 0, 0.0f, 3),
+    K("UserFloatMotionType\t", 0x20011, kFormInt32),
+    K("UserFloatMotionNo\t", 0x20012, kFormInt32),
+    K("UserFloatMotionPtr\t", 0x20013, kFormLink),
+    K("UserUIDDataType\t\t", 0x20014, kFormInt32),
+    K("UserUIDDataNo\t\t", 0x20015, kFormInt32),
+    K("UserUIDDataPtr\t\t", 0x20016, kFormLink),
+    K("ItemMotionType\t\t", 0x2000D, kFormInt32, A),
+    K("ItemMotionPtr\t\t", 0x2000E, kFormLink, A),
+    K("TranslationDataType\t", 0x20001, kFormKeyType3, 0, kNormalKey, 3),
+    K("TranslationNumber\t", 0x20002, kFormXyzInt, 0, 0.0f, 3),
+    K("TranslationPtr\t\t", 0x20003, kFormLink3Xyz, 0, 0.0f, 3),
+    K("DisplayDataType\t\t", 0x20017, kFormInt32, 0, kNormalKey),
+    K("DisplayNumber\t\t", 0x20018, kFormInt32),
+    K("DisplayPtr\t\t\t", 0x20019, kFormLink),
+};
+const Keyword kModelMotion[] = {
+    K("ShapeKeyNumber\t\t", 0x21001, kFormInt32),
+    K("ShapeKeyPtr\t\t\t", 0x21002, kFormLink),
+    K("MaterialAnimeNumber\t", 0x21005, kFormInt32),
+    K("MaterialAnimePtr\t", 0x21006, kFormLink),
+    K("DisplayDataType\t\t", 0x21007, kFormInt32, 0, kNormalKey),
+    K("DisplayNumber\t\t", 0x21008, kFormInt32),
+    K("DisplayPtr\t\t\t", 0x21009, kFormLink),
+    K("MorphTargetNumber\t", 0x2100C, kFormInt32),
+    K("MorphTargetPtr\t\t", 0x2100D, kFormLink),
+};
+const Keyword kShapeKey[] = {
+    K("KeyFrame\t\t\t", 0x22001, kFormFloat, A),
+    K("UsePosition\t\t\t", 0x22009, kFormBool, 0, 1.0f),
+    K("UseNormal\t\t\t", 0x2200A, kFormBool, 0, 1.0f),
+    K("UseVertexColor\t\t", 0x2200B, kFormBool),
+    K("UseUV\t\t\t\t", 0x2200C, kFormBool),
+    K("UseVertexColor2\t\t", 0x2200B, kFormBool, 0, 1.0f),
+    K("UseUV2\t\t\t\t", 0x2200C, kFormBool, 0, 1.0f),
+    K("VertexNumber\t\t", 0x2200D, kFormInt32),
+    K("VertexPtr\t\t\t", 0x2200E, kFormLink),
+    K("NormalNumber\t\t", 0x2200F, kFormInt32),
+    K("NormalPtr\t\t\t", 0x22010, kFormLink),
+    K("DiffuseNumber\t\t", 0x22011, kFormInt32),
+    K("DiffusePtr\t\t\t", 0x22012, kFormLink),
+    K("SpecularNumber\t\t", 0x22013, kFormInt32),
+    K("SpecularPtr\t\t\t", 0x22014, kFormLink),
+    K("UVNumber\t\t\t", 0x22015, kFormInt32),
+    K("UVPtr\t\t\t\t", 0x22016, kFormLink),
+};
+const Keyword kMorphTarget[] = {
+    K("ID\t\t\t\t\t", 0x31001, kFormInt32, A),
+    K("WeightType\t\t\t", 0x31006, kFormInt32, 0, kNormalKey),
+    K("WeightNo\t\t\t", 0x31007, kFormInt32),
+    K("WeightPtr\t\t\t", 0x31008, kFormLink),
+    K("FullName\t\t\t", 0x3100D, kFormString, A),
+    K("UsePosition\t\t\t", 0x31009, kFormBool, 0, 1.0f),
+    K("UseNormal\t\t\t", 0x3100A, kFormBool, 0, 1.0f),
+    K("UseVertexColor\t\t", 0x3100B, kFormBool),
+    K("UseUV\t\t\t\t", 0x3100C, kFormBool),
+    K("UseVertexColor2\t\t", 0x3100B, kFormBool, 0, 1.0f),
+    K("UseUV2\t\t\t\t", 0x3100C, kFormBool, 0, 1.0f),
+    K("VertexPtr\t\t\t", 0x31011, kFormLink),
+    K("VertexNumber\t\t", 0x31010, kFormInt32),
+    K("NormalPtr\t\t\t", 0x31013, kFormLink),
+    K("NormalNumber\t\t", 0x31012, kFormInt32),
+    K("DiffusePtr\t\t\t", 0x31015, kFormLink),
+    K("DiffuseNumber\t\t", 0x31014, kFormInt32),
+    K("SpecularPtr\t\t\t", 0x31017, kFormLink),
+    K("SpecularNumber\t\t", 0x31016, kFormInt32),
+    K("UVPtr\t\t\t\t", 0x31019, kFormLink),
+    K("UVNumber\t\t\t", 0x31018, kFormInt32),
+};
+
 template <size_t N>
 constexpr KeywordTable Table(const Keyword (&rows)[N]) {
     return KeywordTable{rows, static_cast<int32_t>(N)};
@@ -226,7 +312,8 @@ const TagTable kTagTables[] = {
     {0x40, Table(kModel)},          {0x60, Table(kPolygon)},       {0x70, Table(kPolygonVertex)},
     {0x100, Table(kVertex)},        {0x110, Table(kEnvWeight)},    {0x120, Table(kMaterial)},
     {0x130, Table(kTexture)},       {0x150, Table(kInstanceModel)}, {0x160, Table(kBone)},
-    {0x190, Table(kPicture)},       {0x410, Table(kIKChainRoot)},  {0x420, Table(kIKChain)},
+    {0x190, Table(kPicture)},       {0x200, Table(kMotion)},       {0x210, Table(kModelMotion)},
+    {0x220, Table(kShapeKey)},      {0x310, Table(kMorphTarget)},  {0x410, Table(kIKChainRoot)},  {0x420, Table(kIKChain)},
     {0x430, Table(kIKBone)},        {0x440, Table(kIKEffector)},
 };
 
@@ -242,6 +329,10 @@ ZQR090_ENUM(kNodeTypeNames, {"NULL", 0}, {"Model", 0x4000}, {"Instance", 0x15000
             {"SIEffector", 0x44000}, {"Other", 0})
 ZQR090_ENUM(kRotationTypeNames, {"XYZ", 0}, {"XZY", 1}, {"YZX", 2}, {"YXZ", 3}, {"ZXY", 4}, {"ZYX", 5},
             {"Quat", 6}, {"XYX", 7}, {"XZX", 8}, {"YXY", 9}, {"YZY", 10}, {"ZXZ", 11}, {"ZYZ", 12})
+// Written by the first row with the value; read through kNodeTypeNames.
+ZQR090_ENUM(kItemMotionTypeNames, {"NULL", 0}, {"Model", 0x4000}, {"Instance", 0x4000}, {"Bone", 0x4000},
+            {"Camera", 0x17000}, {"Light", 0}, {"NULL", 0}, {"Model", 0x21000}, {"Instance", 0x21000},
+            {"Bone", 0x21000}, {"Camera", 0x29000}, {"Light", 0x30000}, {"Other", 0})
 ZQR090_ENUM(kEnvelopeRefNames, {"Unknown", 0}, {"NotReference", 1}, {"Reference", 2})
 ZQR090_ENUM(kPolygonTypeNames, {"Polygon_Right", 0}, {"Polygon_Left", 1}, {"Strip_Right", 2}, {"Strip_Left", 3})
 ZQR090_ENUM(kAlphaTypeNames, {"Unknown", 0}, {"Opacity", 1}, {"Transparency", 2}, {"PunchThrough", 3})
@@ -313,6 +404,10 @@ KeywordTable IKChainRootKeywords() { return Table(kIKChainRoot); }
 KeywordTable IKChainKeywords() { return Table(kIKChain); }
 KeywordTable IKBoneKeywords() { return Table(kIKBone); }
 KeywordTable IKEffectorKeywords() { return Table(kIKEffector); }
+KeywordTable MotionKeywords() { return Table(kMotion); }
+KeywordTable ModelMotionKeywords() { return Table(kModelMotion); }
+KeywordTable ShapeKeyKeywords() { return Table(kShapeKey); }
+KeywordTable MorphTargetKeywords() { return Table(kMorphTarget); }
 
 int32_t EnumIndexOfValue(const EnumTable& table, int32_t value) {
     for (int32_t i = 0; i < table.count; ++i)

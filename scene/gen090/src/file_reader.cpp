@@ -146,7 +146,8 @@ int Reader::SkipValue(const Line& line) {
     size_t n = 0;
     switch (row.form) {
         case kFormOpen: case kFormClose: case kFormLink: return 0;
-        case kFormBool: n = 1; break;
+        case kFormBool: case kFormInt8: n = 1; break;
+        case kFormInt16: case kFormHex16: n = 2; break;
         case kFormLink2: case kFormLink3Rgb: case kFormLink3Xyz: case kFormLink4: n = static_cast<size_t>(row.count); break;
         case kFormString:
         case kFormInt32Array:
@@ -177,11 +178,74 @@ int Reader::FindItemHeader(std::string_view* name) {
     return 0;
 }
 
+int Reader::SkipBlock(int32_t count, size_t (*keyBytes)(int32_t itemType)) {
+    Line line;
+    if (binary_) {
+        char two[2];
+        int32_t type, open;
+        if (!Get(two, 2) || two[0] != '#' || two[1] != '#' || !GetI32(&type) || !GetI32(&open) || open != 0x7FFFFFFF)
+            return kWrongBlock;
+        if (const size_t each = keyBytes ? keyBytes(type) : 0) {
+            if (!CanHold(count, 0, each)) return kStructure;
+            pos_ += static_cast<size_t>(count) * each;
+            if (int rc = Next(&line)) return rc == kEndOfFile ? kStructure : rc;
+            return line.text == "}" ? 0 : kStructure;
+        }
+        // Tagged records up to the close; a tag without a row has no known length.
+        for (;;) {
+            if (int rc = Next(&line)) return rc == kEndOfFile ? kStructure : rc;
+            if (line.text == "}") return 0;
+            if (!line.row) return kStructure;
+            if (int rc = SkipValue(line)) return rc;
+        }
+    }
+    std::string_view name;
+    if (int rc = FindItemHeader(&name)) return rc;
+    if (int rc = Next(&line)) return rc;
+    if (line.text[0] != '{') return kWrongBlock;
+    for (int open = 1; open > 0;) {
+        if (int rc = Next(&line)) return rc;
+        if (line.text[0] == '{') ++open;
+        else if (line.text[0] == '}') --open;
+    }
+    return 0;
+}
+
 int Reader::Int(const Line& line, int32_t* out) {
     if (binary_) return GetI32(out) ? 0 : kStructure;
     std::string_view rest = AfterKeyword(line.text);
     const std::string_view t = Token(rest, "");
     return ParseInt(t, out) ? 0 : kStructure;
+}
+
+int Reader::Number(const Line& line, int form, int32_t* out) {
+    size_t bytes;
+    bool hex = false;
+    switch (form) {
+        case kFormInt8: bytes = 1; break;
+        case kFormInt16: bytes = 2; break;
+        case kFormHex16: bytes = 2, hex = true; break;
+        case kFormInt32: bytes = 4; break;
+        case kFormHex32: case kFormVersion: bytes = 4, hex = true; break;
+        default: return kBadForm;
+    }
+    int32_t v = 0;
+    if (binary_) {
+        unsigned char b[4];
+        if (!Get(b, bytes)) return kStructure;
+        uint32_t u = 0;
+        for (size_t i = 0; i < bytes; ++i) u |= uint32_t(b[i]) << (8 * i);
+        v = static_cast<int32_t>(u);
+    } else {
+        std::string_view rest = AfterKeyword(line.text);
+        // An INT8 is written as its number, so it is read as one too.
+        if (!ParseInt(Token(rest, hex ? "h" : ""), &v, hex ? 16 : 10)) return kStructure;
+    }
+    if (form == kFormInt8) v = static_cast<int8_t>(v);
+    else if (form == kFormInt16) v = static_cast<int16_t>(v);
+    else if (form == kFormHex16) v = static_cast<uint16_t>(v);
+    *out = v;
+    return 0;
 }
 
 int Reader::Float(const Line& line, float* out) {

@@ -36,6 +36,10 @@ class Reader {
     // "#Name" heads: reads lines until one (text) or takes the next record
     // (binary); 0 with the name, or the line reader's result.
     int FindItemHeader(std::string_view* name);
+    // Steps over the next block, its head, "{", everything up to the "}" that
+    // closes it (text: nested braces counted). A binary key list holds
+    // `count` untagged records of `keyBytes` each.
+    int SkipBlock(int32_t count, size_t (*keyBytes)(int32_t itemType));
 
     // Whether `count` elements of at least `bytes` each can still be in the file.
     bool CanHold(int64_t count, size_t textBytes, size_t binaryBytes) const;
@@ -46,6 +50,8 @@ class Reader {
 
     // Value forms. `line` is the matched line; binary reads the value bytes.
     int Int(const Line& line, int32_t* out);
+    // A number written by Writer::Number; 1003 for the forms without one.
+    int Number(const Line& line, int form, int32_t* out);
     int Float(const Line& line, float* out);
     int Floats(const Line& line, int form, float* out, int n);
     int Bool(const Line& line, int32_t* out);

@@ -135,6 +135,53 @@ int Writer::Int(const Keyword& row, int32_t value, int depth) {
     return 0;
 }
 
+int Writer::Number(const Keyword& row, int form, int32_t value, int depth) {
+    int bytes;
+    switch (form) {
+        case kFormInt8: value = static_cast<int8_t>(value), bytes = 1; break;
+        case kFormInt16: value = static_cast<int16_t>(value), bytes = 2; break;
+        case kFormHex16: value = static_cast<uint16_t>(value), bytes = 2; break;
+        case kFormInt32: case kFormHex32: case kFormVersion: bytes = 4; break;
+        case kFormParamError:
+            if (!Binary()) {
+                Indent(depth + 1);
+                out_ += "//";
+                out_ += row.text;
+                out_ += " Parametor error occuerd\n";
+            }
+            return kValueCount;
+        default:
+            if (!Binary()) {
+                // The line as the format has it, in its code page (CP932).
+                Indent(depth + 1);
+                out_ += "// \x95\x73\x90\xb3\x82\xc8\x83\x58\x83\x5e\x83\x43\x83\x8b\x49\x44\x82\xc5\x8f\x91\x82\xab"
+                        "\x8f\x6f\x82\xbb\x82\xa4\x82\xc6\x82\xb5\x82\xc4\x82\xa2\x82\xdc\x82\xb7\n";
+            }
+            return kBadForm;
+    }
+    const float f = static_cast<float>(value);
+    if (form != kFormVersion && !Wanted(row, &f, 1)) return 0;
+    if (Binary()) {
+        PutI32(row.tag);
+        const uint32_t u = static_cast<uint32_t>(value);
+        for (int i = 0; i < bytes; ++i) out_ += char((u >> (8 * i)) & 0xFF);
+        return 0;
+    }
+    KeywordLine(row, depth);
+    const uint32_t u = static_cast<uint32_t>(value);
+    switch (form) {
+        case kFormHex16: Append(out_, Has(kShortNumbers) ? "%Xh" : "%04Xh", u); break;
+        case kFormHex32: Append(out_, "%08Xh", u); break;
+        case kFormVersion:
+            Append(out_, "%08Xh", u);
+            if (!Has(kShortNumbers)) Append(out_, "\t//%d.%d.%d.%d", int(u >> 24), int((u >> 16) & 0xFF), int((u >> 8) & 0xFF), int(u & 0xFF));
+            break;
+        default: Append(out_, "%d", value); break;
+    }
+    out_ += '\n';
+    return 0;
+}
+
 int Writer::Float(const Keyword& row, float value, int depth) {
     if (!Wanted(row, &value, 1)) return 0;
     if (Binary()) {

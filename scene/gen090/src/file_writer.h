@@ -37,6 +37,10 @@ class Writer {
     bool Wanted(const Keyword& row, const float* values, int n) const;
 
     int Int(const Keyword& row, int32_t value, int depth);
+    // One number in `form`: INT8, INT16, INT32, HEX16, HEX32 or VERSION. The
+    // parameter-error form writes its line and answers 1002; any other form
+    // writes the unknown-form line and answers 1003.
+    int Number(const Keyword& row, int form, int32_t value, int depth);
     int Float(const Keyword& row, float value, int depth);
     int Floats(const Keyword& row, int form, const float* values, int n, int depth);
     int Bool(const Keyword& row, bool value, int depth);

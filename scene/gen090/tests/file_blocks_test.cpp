@@ -263,5 +263,31 @@ TEST_F(Zqr090FileBlocks, OptimisedLinesLeftOutReadAsTheirDefaults) {
     EXPECT_EQ(zqGetSint32(&c, 0, 0x7009), 1);
 }
 
+TEST_F(Zqr090FileBlocks, CompactVerticesHoldTheirWeightsInOneBlock) {
+    ZQR090_HANDLE scene = MakeFixtureScene();
+    const std::string full = Export(scene, 0);
+    int result = -1;
+    const std::string compact = Export(scene, 0x100, &result);
+    EXPECT_EQ(result, 0);
+    EXPECT_NE(compact.find("Version\t\t-1.-1.-1.-1\n"), std::string::npos);
+    // The fixture's one model: three vertices, the second with two weights
+    // (the other "Vertex" blocks are shape vector lists).
+    EXPECT_EQ(Count(full, "#Vertex\n") - Count(compact, "#Vertex\n"), 2);
+    EXPECT_EQ(Count(compact, "#EnvWeight"), 0);
+    const size_t at = compact.find("#Vertex\n");
+    const std::string block = compact.substr(at, compact.find("}\n", at) - at);
+    EXPECT_EQ(Count(block, "Position"), 3);
+    EXPECT_NE(block.find("EnvelopeNodeNumber\t2\n\t\t\t\t\tNodeID\t\t\t\t3\n\t\t\t\t\tWeight\t\t\t\t 0.250000f\n"),
+              std::string::npos)
+        << block;
+    EXPECT_EQ(Count(block, "NodeID"), 2);
+    EXPECT_EQ(Count(block, "WeightPtr"), 0);
+    // Such files are not read back, in either form.
+    for (uint32_t form : {0x100u, 0x80000100u}) {
+        ZQR090_HANDLE back{};
+        EXPECT_EQ(Import(Export(scene, form), &back), 1008);
+    }
+}
+
 }  // namespace
 }  // namespace zqr090_test

@@ -138,6 +138,97 @@ ZQR090_HANDLE Model() {
     return model;
 }
 
+// Keys at frames 0, 1, ... with values from `seed`; the interpolation of
+// typical keys alternates between a named one and one without a name.
+ZQR090_HANDLE Keys(int32_t type, int32_t count, float seed) {
+    ZQR090_HANDLE h = Make(type, count);
+    const uint32_t base = static_cast<uint32_t>(type);
+    for (int32_t i = 0; i < count; ++i) {
+        zqSetFloat(&h, i, base + 1, float(i) + 0.5f * float(i));
+        const float v[4] = {seed + float(i), -seed, 0.25f, 1.0f};
+        switch (type) {
+            case 0x100000: zqSetFloat(&h, i, base + 2, v[0]); break;
+            case 0x102000: EXPECT_EQ(zqSetValue(&h, i, base + 2, v), 0); break;
+            case 0x105000:
+                zqSetSint32(&h, i, base + 2, i % 2 ? 0x301 : 0x102);
+                zqSetFloat(&h, i, base + 3, v[0]);
+                EXPECT_EQ(zqSetValue(&h, i, base + 4, v), 0);
+                EXPECT_EQ(zqSetValue(&h, i, base + 5, v + 1), 0);
+                break;
+            case 0x106000: SetWord(&h, i, base + 2, i ? 7 : -1); break;
+            case 0x107000:
+                zqSetSint32(&h, i, base + 2, 0x801);
+                SetWord(&h, i, base + 3, 40 + i);
+                break;
+            default: break;
+        }
+    }
+    return h;
+}
+
+ZQR090_HANDLE NoKeys(int32_t type) {
+    ZQR090_HANDLE h;
+    zqInitHandle(&h, type);
+    return h;
+}
+
+// Two shape keys and two morph targets with vector lists and weight keys.
+ZQR090_HANDLE ModelMotion() {
+    ZQR090_HANDLE shapes = Make(0x22000, 2);
+    zqSetFloat(&shapes, 0, 0x22001, 5.0f);
+    zqSetFloat(&shapes, 1, 0x22001, 12.5f);
+    Link(&shapes, 0, 0x2200E, Vectors(0x38000, 2, 3));
+    Link(&shapes, 0, 0x22016, Vectors(0x37000, 1, 2));
+    Link(&shapes, 1, 0x22012, Vectors(0x40000, 2, 4));
+    SetWord(&shapes, 1, 0x2200B, 0);
+    SetWord(&shapes, 1, 0x22009, 0);
+    ZQR090_HANDLE targets = Make(0x31000, 2);
+    zqSetString(&targets, 0, 0x3100D, "smile__m");
+    zqSetString(&targets, 1, 0x3100D, "blink");
+    zqSetSint32(&targets, 1, 0x31001, 3);
+    Link(&targets, 0, 0x31008, Keys(0x100000, 2, 0.5f));
+    Link(&targets, 0, 0x31017, Vectors(0x40000, 1, 4));
+    Link(&targets, 1, 0x31008, Keys(0x105000, 1, 1.0f));
+    Link(&targets, 1, 0x31013, Vectors(0x38000, 2, 3));
+    SetWord(&targets, 1, 0x3100C, 0);
+    ZQR090_HANDLE motion = Make(0x21000);
+    Link(&motion, 0, 0x21002, shapes);
+    Link(&motion, 0, 0x2100D, targets);
+    int32_t words[4] = {0, 0, 5, 0};
+    zqSetValue(&motion, 0, 0x2100A, words);
+    return motion;
+}
+
+// Every key type a Motion takes, on every channel; the item motion a model's.
+ZQR090_HANDLE FullMotion() {
+    ZQR090_HANDLE m = Make(0x20000);
+    ZQR090_HANDLE translation[3] = {NoKeys(0x100000), Keys(0x100000, 2, 1.0f), NoKeys(0x100000)};
+    ZQR090_HANDLE rotation[3] = {Keys(0x105000, 2, 2.0f), NoKeys(0x100000), Keys(0x100000, 1, 3.0f)};
+    ZQR090_HANDLE scale[3] = {NoKeys(0x105000), NoKeys(0x100000), Keys(0x105000, 1, 4.0f)};
+    EXPECT_EQ(zqSetValueDataHandleX3(&m, 0, 0x20003, translation), 0);
+    EXPECT_EQ(zqSetValueDataHandleX3(&m, 0, 0x20007, rotation), 0);
+    EXPECT_EQ(zqSetValueDataHandleX3(&m, 0, 0x2000C, scale), 0);
+    zqSetSint32(&m, 0, 0x20005, 6);
+    Link(&m, 0, 0x20013, Keys(0x105000, 1, 5.0f));
+    Link(&m, 0, 0x20016, Keys(0x106000, 2, 0.0f));
+    Link(&m, 0, 0x20009, Keys(0x102000, 2, 0.5f));
+    Link(&m, 0, 0x20019, Keys(0x100000, 1, 1.0f));
+    Link(&m, 0, 0x2000E, ModelMotion());
+    int32_t words[4] = {1, 2, 3, 4};
+    zqSetValue(&m, 0, 0x2000F, words);
+    return m;
+}
+
+// Lists after a quaternion list stand one tab deeper; no item motion.
+ZQR090_HANDLE SmallMotion() {
+    ZQR090_HANDLE m = Make(0x20000);
+    zqSetSint32(&m, 0, 0x20005, 12);
+    Link(&m, 0, 0x20016, Keys(0x107000, 1, 0.0f));
+    Link(&m, 0, 0x20009, Keys(0x102000, 1, 2.0f));
+    Link(&m, 0, 0x20019, Keys(0x105000, 2, 3.0f));
+    return m;
+}
+
 ZQR090_HANDLE NodeWith(const char* name, int32_t id, ZQR090_HANDLE item) {
     ZQR090_HANDLE node = MakeNode(name);
     zqSetSint32(&node, 0, 0x3001, id);
@@ -199,6 +290,7 @@ ZQR090_HANDLE MakeFixtureScene() {
     Link(&a, 0, 0x3015, b);
     Link(&root, 0, 0x3014, a);
     Link(&root, 0, 0x3015, f);
+    Link(&f, 0, 0x3017, SmallMotion());
     Link(&objects[0], 0, 0x200B, root);
     zqSetSint32(&objects[0], 0, 0x2005, 7);
     ZQR090_HANDLE pictures = Make(0x19000, 2);
@@ -210,7 +302,9 @@ ZQR090_HANDLE MakeFixtureScene() {
         zqSetSint32(&pictures, p, 0x19007, p ? 3 : 0);
     }
     Link(&objects[0], 0, 0x2010, pictures);
-    Link(&objects[1], 0, 0x200B, NodeWith("lonely", 0, none));
+    ZQR090_HANDLE lonely = NodeWith("lonely", 0, none);
+    Link(&lonely, 0, 0x3017, FullMotion());
+    Link(&objects[1], 0, 0x200B, lonely);
     zqSetSint32(&objects[1], 0, 0x2005, 1);
     Link(&scene, 0, 0x1007, objects[0]);
     return scene;

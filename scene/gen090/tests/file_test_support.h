@@ -26,7 +26,9 @@ std::string Export(ZQR090_HANDLE root, uint32_t attribute, int* result = nullptr
 int Import(const std::string& bytes, ZQR090_HANDLE* root, uint32_t* attribute = nullptr, int32_t* error = nullptr);
 
 // Two objects; model, instance, bone and IK nodes; polygons with UV layers,
-// weighted vertices, normals, colours, UVs; materials with textures; pictures.
+// weighted vertices, normals, colours, UVs; materials with textures; pictures;
+// two motions with every key type they take, one with a model motion of
+// shape keys and morph targets.
 ZQR090_HANDLE MakeFixtureScene();
 
 // Every member of every element, following owning links.

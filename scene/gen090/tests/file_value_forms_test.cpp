@@ -1,5 +1,5 @@
-// 0.90 scene files: the integer tuple, link mark and key type value forms
-// as written and read back.
+// 0.90 scene files: the single numbers, integer tuples, link marks and key
+// types as written and read back, and the forms that only write a line.
 #include <string>
 #include <vector>
 
@@ -100,6 +100,88 @@ TEST(Zqr090ValueForms, TypeWordsShortLinesAndDefaults) {
     EXPECT_EQ(w.Bytes(), "");
     EXPECT_EQ(w.LinkMarks(counts, some, 3, 0), 0);
     EXPECT_EQ(w.Bytes(), "\tNumber\tNULL,----,NULL\n");
+}
+
+TEST(Zqr090ValueForms, NumbersInEveryWidthReadBack) {
+    struct Case {
+        int form;
+        int32_t value;
+        const char* plain;  // after the keyword
+        const char* shortText;
+        size_t binaryBytes;  // the record with its tag
+        int32_t readBack;
+    } cases[] = {
+        {kFormInt8, -5, "-5", "-5", 5, -5},
+        {kFormInt8, 300, "44", "44", 5, 44},  // kept to its byte
+        {kFormInt16, -1234, "-1234", "-1234", 6, -1234},
+        {kFormInt32, 70000, "70000", "70000", 8, 70000},
+        {kFormHex16, 0xBEEF, "BEEFh", "BEEFh", 6, 0xBEEF},
+        {kFormHex16, 0x2A, "002Ah", "2Ah", 6, 0x2A},
+        {kFormHex32, 0x1F, "0000001Fh", "0000001Fh", 8, 0x1F},
+        {kFormVersion, 0x005A0508, "005A0508h\t//0.90.5.8", "005A0508h", 8, 0x005A0508},
+    };
+    for (const Case& c : cases) {
+        const Keyword row{"Value\t\t", 5, 0, 0.0f, 0x7123458, c.form, 1};
+        const std::string name = std::to_string(c.form) + " " + c.plain;
+        for (uint32_t attribute : {0u, kShortNumbers, kBinary}) {
+            Writer w(attribute | kUntypedTuples);
+            ASSERT_EQ(w.Number(row, c.form, c.value, 0), 0) << name;
+            if (attribute == kBinary) {
+                EXPECT_EQ(w.Bytes().size(), c.binaryBytes) << name;
+            } else {
+                const std::string text = attribute ? c.shortText : c.plain;
+                EXPECT_EQ(w.Bytes(), "\tValue\t\t" + text + "\n") << name;
+            }
+            Reader r(w.Bytes().data(), w.Bytes().size(), 0, attribute | kUntypedTuples, attribute == kBinary);
+            Line line;
+            ASSERT_EQ(r.Next(&line), 0) << name;
+            int32_t back = 0;
+            EXPECT_EQ(r.Number(line, c.form, &back), 0) << name;
+            EXPECT_EQ(back, c.readBack) << name;
+            EXPECT_EQ(r.Remaining(), 0u) << name;
+        }
+    }
+    // Under optimise a number equal to its default is left out; the version never is.
+    const Keyword row{"Value\t\t", 5, 0, 0.0f, 0x7123458, kFormInt16, 1};
+    Writer w(kOptimise);
+    EXPECT_EQ(w.Number(row, kFormInt16, 0, 0), 0);
+    EXPECT_EQ(w.Number(row, kFormHex32, 0, 0), 0);
+    EXPECT_EQ(w.Bytes(), "");
+    EXPECT_EQ(w.Number(row, kFormVersion, 0, 0), 0);
+    EXPECT_EQ(w.Bytes(), "\tValue\t\t00000000h\t//0.0.0.0\n");
+}
+
+TEST(Zqr090ValueForms, ErrorFormsWriteTheirLineAndAnswerTheirCode) {
+    const Keyword row{"Value\t\t", 5, 0, 0.0f, 0x7123458, kFormInt32, 1};
+    // "// " and the format's own text in its code page.
+    const std::string unknownLine =
+        "\t// \x95\x73\x90\xb3\x82\xc8\x83\x58\x83\x5e\x83\x43\x83\x8b\x49\x44\x82\xc5\x8f\x91\x82\xab\x8f"
+        "\x6f\x82\xbb\x82\xa4\x82\xc6\x82\xb5\x82\xc4\x82\xa2\x82\xdc\x82\xb7\n";
+    struct Case {
+        int form;
+        int result;
+        std::string text;
+    } cases[] = {
+        {kFormParamError, kValueCount, "\t//Value\t\t Parametor error occuerd\n"},
+        {6, kBadForm, unknownLine},
+        {43, kBadForm, unknownLine},
+        {54, kBadForm, unknownLine},
+    };
+    for (const Case& c : cases) {
+        Writer text(kUntypedTuples);
+        EXPECT_EQ(text.Number(row, c.form, 1, 0), c.result) << c.form;
+        EXPECT_EQ(text.Bytes(), c.text) << c.form;
+        Writer binary(kBinary);
+        EXPECT_EQ(binary.Number(row, c.form, 1, 0), c.result) << c.form;
+        EXPECT_EQ(binary.Bytes(), "") << c.form;
+        Reader r(c.text.data(), c.text.size(), 0, 0, false);
+        int32_t v;
+        EXPECT_EQ(r.Number(Line{"Value\t1"}, c.form, &v), kBadForm) << c.form;
+    }
+    Reader r("", 0, 0, 0, false);
+    int32_t v;
+    EXPECT_EQ(r.Number(Line{"Value\t\t"}, kFormInt8, &v), kStructure);
+    EXPECT_EQ(r.Number(Line{"Value\tzz"}, kFormHex32, &v), kStructure);
 }
 
 }  // namespace
