@@ -144,6 +144,7 @@ int ReadItem(Reader& r, int32_t type, ZQR090_HANDLE* target, int32_t count, int3
 
 int ImportMemory(ZQR090_HANDLE* root, const char* data, size_t size, uint32_t* attribute, int32_t* error) {
     const size_t head = size < 14 ? size : 14;
+    if (head == 0) return kNotSceneFile;  // an empty file may come with no buffer at all
     const void* z = std::memchr(data, 'Z', head);
     if (!z) return kNotSceneFile;
     const size_t start = static_cast<size_t>(static_cast<const char*>(z) - data);

@@ -163,6 +163,9 @@ int WriteChannelList(Writer& w, ZQR090_HANDLE* h, int32_t index, uint32_t countM
                      bool required, int* depth);
 int ReadChannelList(Reader& r, ZQR090_HANDLE* h, int32_t index, uint32_t typeMember, uint32_t countMember,
                     uint32_t linkMember, KeyTypeSet accepted);
+// Key types start at their row defaults: a missing data-type line means
+// that key type, whatever the item was created with.
+int PresetKeyTypes(ZQR090_HANDLE* h, int32_t index, const FieldTable& table);
 int WriteMaterialAnimation(Writer&, ZQR090_HANDLE*, int32_t count, int depth);
 int ReadMaterialAnimation(Reader&, ZQR090_HANDLE* target, int32_t count);
 int WriteTextureAnimation(Writer&, ZQR090_HANDLE*, int32_t count, int depth);

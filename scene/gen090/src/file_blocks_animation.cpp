@@ -1,5 +1,6 @@
 // MaterialAnimation and TextureAnimation blocks: a model's material colours
 // and texture pictures, blends and offsets as key lists.
+#include "access.h"
 #include "file_blocks.h"
 #include "records.h"
 #include "zqr090_api.h"
@@ -82,6 +83,20 @@ int ReadOffsetList(Reader& r, ZQR090_HANDLE* h, int32_t index, uint32_t typeMemb
 
 }  // namespace
 
+int PresetKeyTypes(ZQR090_HANDLE* h, int32_t index, const FieldTable& table) {
+    for (int32_t i = 0; i < table.count; ++i) {
+        const Field& f = table.fields[i];
+        const bool types = f.kind == Kind::kKeyTypes || (f.kind == Kind::kEnum && f.names == &kKeyTypeNames);
+        if (!types || (f.flags & kReadOnly)) continue;
+        int32_t v[4];
+        for (int32_t& x : v) x = static_cast<int32_t>(f.row->defaultValue);
+        for (int k = 0; k < (f.stride ? f.n : 1); ++k)
+            if (int r = AccessQuiet(true, h, index, f.member + static_cast<uint32_t>(k * f.stride), kAny, -1, v))
+                return r;
+    }
+    return 0;
+}
+
 int WriteChannelList(Writer& w, ZQR090_HANDLE* h, int32_t index, uint32_t countMember, uint32_t linkMember,
                      bool required, int* depth) {
     int32_t count = 0;
@@ -153,6 +168,7 @@ int ReadMaterialAnimation(Reader& r, ZQR090_HANDLE* target, int32_t count) {
     for (int32_t i = 0; i < count && !rc; ++i) {
         Presence present;
         rc = OpenBlock(r, "MaterialAnimation");
+        if (!rc) rc = PresetKeyTypes(target, i, table);
         if (!rc) rc = ReadFields(r, target, i, table, &present);
         if (!rc) rc = ReadChannelList(r, target, i, 0x27002, 0x27003, 0x27004, kFloatKeys);
         const uint32_t groups[][3] = {{0x27005, 0x27006, 0x27007}, {0x27008, 0x27009, 0x2700A}, {0x2700B, 0x2700C, 0x2700D}};
@@ -177,6 +193,7 @@ int ReadTextureAnimation(Reader& r, ZQR090_HANDLE* target, int32_t count) {
             zqDeleteModule(target);
             return kWrongBlock;
         }
+        if (!rc) rc = PresetKeyTypes(target, i, table);
         if (!rc) rc = ReadFields(r, target, i, table, &present);
         int32_t pictures = 0;
         if (!rc) rc = GetInt(target, i, 0x28002, &pictures);

@@ -249,6 +249,7 @@ int ReadLightMotion(Reader& r, ZQR090_HANDLE* target) {
     const FieldTable table = Fields(kLightMotionFields);
     Presence present;
     int rc = OpenBlock(r, "LightMotion");
+    if (!rc) rc = PresetKeyTypes(target, 0, table);
     if (!rc) rc = ReadFields(r, target, 0, table, &present);
     if (!rc) rc = LightMotionLists(r, target);
     if (!rc) rc = ReadUserData(r, target, table, present, 0x30023);
@@ -264,6 +265,7 @@ int ReadCameraMotion(Reader& r, ZQR090_HANDLE* target) {
     const FieldTable table = Fields(kCameraMotionFields);
     Presence present;
     int rc = OpenBlock(r, "CameraMotion");
+    if (!rc) rc = PresetKeyTypes(target, 0, table);
     if (!rc) rc = ReadFields(r, target, 0, table, &present);
     if (!rc) rc = CameraMotionLists(r, target);
     if (!rc) rc = ReadUserData(r, target, table, present, 0x2900B);
