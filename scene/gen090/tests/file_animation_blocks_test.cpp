@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "file_blocks.h"
 #include "file_import.h"
 #include "file_test_support.h"
 #include "memory.h"
@@ -480,6 +481,61 @@ TEST_F(Zqr090AnimationBlocks, TruncatedBinaryFilesFail) {
             EXPECT_NE(zqr090::file::ImportMemory(&back, bytes.data(), n, &attribute, &error), 0) << n;
             ASSERT_EQ(zqr090::TrackedCount(), before) << n;
         }
+    }
+}
+
+
+std::string Record(int32_t tag, std::initializer_list<int32_t> ints) {
+    std::string bytes(reinterpret_cast<const char*>(&tag), 4);
+    for (int32_t v : ints) bytes.append(reinterpret_cast<const char*>(&v), 4);
+    return bytes;
+}
+
+// Two-value rows carry their row's member as tag and both values.
+TEST_F(Zqr090AnimationBlocks, BinaryRecordsOfTwoValueRows) {
+    const std::string motion = Export(LightMotion(), 0x80000000u);
+    EXPECT_NE(motion.find(Record(0x3000E, {2, 0})), std::string::npos);  // IORangeNumber
+    EXPECT_NE(motion.find(Record(0x30008, {0, 1})), std::string::npos);  // IOAngleNumber
+    EXPECT_NE(motion.find(Record(0x30013, {0x100000, 0x100000})), std::string::npos);
+    EXPECT_NE(motion.find(Record(0x3000F, {}) + std::string("\1\0", 2)), std::string::npos);  // IORangePtr
+    const float angles[2] = {0.75f, 0.5f};
+    std::string outerFirst = Record(0x18005, {});
+    outerFirst.append(reinterpret_cast<const char*>(angles), 8);
+    EXPECT_NE(Export(Light(3), 0x80000000u).find(outerFirst), std::string::npos);
+}
+
+// A list of material animations: each element with its lists before the
+// next element's header; user data stays a line without content.
+TEST_F(Zqr090AnimationBlocks, MaterialAnimationListElementByElement) {
+    using zqr090::file::kBinary;
+    ZQR090_HANDLE list = Make(0x27000, 2);
+    zqSetSint32(&list, 0, 0x27001, 8);
+    zqSetSint32(&list, 1, 0x27001, 9);
+    Link(&list, 0, 0x27004, Keys(kTypicalKey, 2));
+    Link(&list, 1, 0x2700F, TextureAnimations());
+    ZQR090_HANDLE data = Make(0x160000);
+    Link(&list, 0, 0x27011, data);
+    for (uint32_t attribute : {0x04000000u, 0x84000000u}) {
+        zqr090::file::Writer w(attribute);
+        ASSERT_EQ(zqr090::file::WriteMaterialAnimation(w, &list, 2, 0), 0);
+        if (!(attribute & kBinary)) {
+            const std::string& text = w.Bytes();
+            EXPECT_LT(text.find("#TypicalKey"), text.find("MaterialID\t\t\t9"));
+            EXPECT_NE(text.find("\tUserData\t\t\t----\n"), std::string::npos);
+        }
+        zqr090::file::Reader r(w.Bytes().data(), w.Bytes().size(), 0, attribute, (attribute & kBinary) != 0);
+        ZQR090_HANDLE back;
+        ASSERT_EQ(zqr090::file::ReadMaterialAnimation(r, &back, 2), 0) << attribute;
+        EXPECT_EQ(r.Remaining(), 0u);
+        EXPECT_EQ(zqGetSint32(&back, 1, 0x27001), 9);
+        ZQR090_HANDLE user, transparency, textures;
+        EXPECT_EQ(zqGetValueDataHandle(&back, 0, 0x27011, &user), 0);
+        EXPECT_TRUE(zqIsNullHandle(&user));
+        ASSERT_EQ(zqGetValueDataHandle(&back, 0, 0x27004, &transparency), 0);
+        EXPECT_EQ(transparency.count, 2);
+        ASSERT_EQ(zqGetValueDataHandle(&back, 1, 0x2700F, &textures), 0);
+        EXPECT_EQ(textures.count, 2);
+        zqDeleteModule(&back);
     }
 }
 
