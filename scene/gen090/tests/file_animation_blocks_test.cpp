@@ -245,6 +245,10 @@ TEST_F(Zqr090AnimationBlocks, LinesAsWritten) {
          {"\tType\t\t\t\tUpTarget\n", "\tImageAspect\t\t\t 1.333333f\n"},
          {}},
         {"the row default is left out", Camera(1.333333f), 0x02000000u, {"\tFarZ\t\t\t\t"}, {"ImageAspect"}},
+        {"camera changes, their body one tab deeper", ViewScene(), 0,
+         {"\tCameraChangeNumber\t3\n\tCameraChangePtr\t\t----\n",
+          "\t#ItemIDKey\n\t\t\t{\n\t\t\t 0.000000f,    3,    7,\n"},
+         {}},
     };
     for (const auto& c : cases) {
         int result = -1;
