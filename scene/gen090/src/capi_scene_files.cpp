@@ -81,6 +81,12 @@ int WriteItem(Writer& w, ZQR090_HANDLE* h, int32_t count, int32_t nameIndex, int
         case 0x7000: return WritePolygonVertex(w, h, count, depth);
         case 0x10000: return WriteVertex(w, h, count, depth);
         case 0x11000: return WriteEnvWeight(w, h, count, depth);
+        case 0x17000: return WriteCamera(w, h, depth);
+        case 0x18000: return WriteLight(w, h, depth);
+        case 0x27000: return WriteMaterialAnimation(w, h, count, depth);
+        case 0x28000: return WriteTextureAnimation(w, h, count, depth);
+        case 0x29000: return WriteCameraMotion(w, h, depth);
+        case 0x30000: return WriteLightMotion(w, h, depth);
         case 0x12000: return WriteMaterial(w, h, count, depth);
         case 0x13000: return WriteTexture(w, h, count, depth);
         case 0x19000: return WritePicture(w, h, count, depth);
@@ -109,6 +115,12 @@ int ReadItem(Reader& r, int32_t type, ZQR090_HANDLE* target, int32_t count, int3
         case 0x7000: return ReadPolygonVertex(r, target, count);
         case 0x10000: return ReadVertex(r, target, count);
         case 0x11000: return ReadEnvWeight(r, target, count);
+        case 0x17000: return ReadCamera(r, target);
+        case 0x18000: return ReadLight(r, target);
+        case 0x27000: return ReadMaterialAnimation(r, target, count);
+        case 0x28000: return ReadTextureAnimation(r, target, count);
+        case 0x29000: return ReadCameraMotion(r, target);
+        case 0x30000: return ReadLightMotion(r, target);
         case 0x12000: return ReadMaterial(r, target, count);
         case 0x13000: return ReadTexture(r, target, count);
         case 0x19000: return ReadPicture(r, target, count);
@@ -128,6 +140,7 @@ int ReadItem(Reader& r, int32_t type, ZQR090_HANDLE* target, int32_t count, int3
 
 int ImportMemory(ZQR090_HANDLE* root, const char* data, size_t size, uint32_t* attribute, int32_t* error) {
     const size_t head = size < 14 ? size : 14;
+    if (head == 0) return kNotSceneFile;  // an empty file may come with no buffer at all
     const void* z = std::memchr(data, 'Z', head);
     if (!z) return kNotSceneFile;
     const size_t start = static_cast<size_t>(static_cast<const char*>(z) - data);

@@ -26,6 +26,23 @@ int Set(ZQR090_HANDLE* h, int32_t index, uint32_t member, const void* in) {
     return AccessQuiet(true, h, index, member, kAny, -1, const_cast<void*>(in));
 }
 
+// The n components of a tuple field, from one member or from a member each.
+int GetParts(ZQR090_HANDLE* h, int32_t index, uint32_t member, const Field& f, int32_t* out) {
+    if (!f.stride) return Get(h, index, member, out);
+    for (int k = 0; k < f.n; ++k)
+        if (int r = Get(h, index, member + static_cast<uint32_t>(k * f.stride), &out[k])) return r;
+    return 0;
+}
+int SetParts(ZQR090_HANDLE* h, int32_t index, uint32_t member, const Field& f, const int32_t* in) {
+    if (!f.stride) return Set(h, index, member, in);
+    for (int k = 0; k < f.n; ++k)
+        if (int r = Set(h, index, member + static_cast<uint32_t>(k * f.stride), &in[k])) return r;
+    return 0;
+}
+
+// Pairs are UV pairs unless their field names another form (ranges).
+int PairForm(const Field& f) { return f.form == kFormInt32 ? kFormUV : f.form; }
+
 bool IsCountOfLink(const FieldTable& table, uint32_t member) {
     for (int32_t i = 0; i < table.count; ++i)
         if ((table.fields[i].kind == Kind::kLink || table.fields[i].kind == Kind::kLinkMarks) &&
@@ -73,7 +90,7 @@ int FillDefaults(ZQR090_HANDLE* h, int32_t index, const FieldTable& table, uint6
                 if (IsCountOfLink(table, f.member)) break;
                 int32_t v[4];
                 for (int k = 0; k < f.n; ++k) v[k] = static_cast<int32_t>(def);
-                r = Set(h, index, f.member, v);
+                r = SetParts(h, index, f.member, f, v);
                 break;
             }
             case Kind::kPair:
@@ -154,7 +171,7 @@ int WriteFields(Writer& w, ZQR090_HANDLE* h, int32_t index, const FieldTable& ta
             case Kind::kPair: {
                 float v[2];
                 if (!(r = Get(h, index, f.member, &v[0])) && !(r = Get(h, index, f.member + 1, &v[1])))
-                    r = w.Floats(row, kFormUV, v, 2, depth);
+                    r = w.Floats(row, PairForm(f), v, 2, depth);
                 break;
             }
             case Kind::kBool3: {
@@ -175,6 +192,11 @@ int WriteFields(Writer& w, ZQR090_HANDLE* h, int32_t index, const FieldTable& ta
                 if (r == 4 && f.kind == Kind::kUserData) r = 0, MakeEmpty(&link, id::kUserData);
                 if (r) break;
                 const bool set = !IsEmpty(link);
+                if (f.flags & kCountedLink) {
+                    int32_t count;
+                    if (!(r = Get(h, index, f.countMember, &count)) && count >= 1) r = w.Link(row, depth);
+                    break;
+                }
                 if (f.countMember) {
                     int32_t count;
                     if ((r = Get(h, index, f.countMember, &count))) break;
@@ -189,13 +211,13 @@ int WriteFields(Writer& w, ZQR090_HANDLE* h, int32_t index, const FieldTable& ta
             case Kind::kInts:
             case Kind::kKeyTypes: {
                 int32_t v[4];
-                if ((r = Get(h, index, f.member, v))) break;
+                if ((r = GetParts(h, index, f.member, f, v))) break;
                 r = f.kind == Kind::kInts ? w.Ints(row, v, f.n, depth) : w.KeyTypes(row, v, f.n, depth);
                 break;
             }
             case Kind::kLinkMarks: {
                 int32_t counts[4];
-                if ((r = Get(h, index, f.countMember, counts))) break;
+                if ((r = GetParts(h, index, f.countMember, f, counts))) break;
                 int64_t sum = 0;
                 for (int k = 0; k < f.n; ++k) sum += counts[k];
                 if (sum >= 1) r = w.LinkMarks(row, counts, f.n, depth);
@@ -257,7 +279,7 @@ int ReadFields(Reader& r, ZQR090_HANDLE* h, int32_t index, const FieldTable& tab
             case Kind::kPair: {
                 float v[4];
                 const int n = f.kind == Kind::kPair ? 2 : f.n;
-                if ((rc = r.Floats(line, f.kind == Kind::kPair ? kFormUV : f.form, v, n))) break;
+                if ((rc = r.Floats(line, f.kind == Kind::kPair ? PairForm(f) : f.form, v, n))) break;
                 if (f.kind == Kind::kFloats) rc = Set(h, index, f.member, v);
                 else if (!(rc = Set(h, index, f.member, &v[0]))) rc = Set(h, index, f.member + 1, &v[1]);
                 break;
@@ -286,6 +308,7 @@ int ReadFields(Reader& r, ZQR090_HANDLE* h, int32_t index, const FieldTable& tab
                 if (!f.countMember || (f.flags & kReadOnly)) break;
                 int32_t count;
                 if ((rc = Get(h, index, f.countMember, &count))) break;
+                if ((f.flags & kLooseLink) && count != 0) break;
                 if (set && count == 0) rc = SetInt(h, index, f.countMember, 1);
                 else if ((set && count < 0) || (!set && count != 0)) rc = kStructure;
                 break;
@@ -294,14 +317,14 @@ int ReadFields(Reader& r, ZQR090_HANDLE* h, int32_t index, const FieldTable& tab
             case Kind::kKeyTypes: {
                 int32_t v[4];
                 rc = f.kind == Kind::kInts ? r.Ints(line, f.form, v, f.n) : r.KeyTypes(line, v, f.n);
-                if (!rc) rc = Set(h, index, f.member, v);
+                if (!rc) rc = SetParts(h, index, f.member, f, v);
                 break;
             }
             case Kind::kLinkMarks: {
                 // Counts read before decide; the marks only stand in for counts
                 // that are all 0.
                 int32_t counts[4];
-                if ((rc = Get(h, index, f.countMember, counts))) break;
+                if ((rc = GetParts(h, index, f.countMember, f, counts))) break;
                 int64_t sum = 0;
                 for (int k = 0; k < f.n; ++k) sum += counts[k];
                 if (sum != 0) {
@@ -311,7 +334,7 @@ int ReadFields(Reader& r, ZQR090_HANDLE* h, int32_t index, const FieldTable& tab
                 if ((rc = r.LinkMarks(line, f.form, counts, f.n))) break;
                 for (int k = 0; k < f.n; ++k)
                     if (counts[k]) present->bits |= uint64_t{1} << i;
-                rc = Set(h, index, f.countMember, counts);
+                rc = SetParts(h, index, f.countMember, f, counts);
                 break;
             }
         }

@@ -35,6 +35,9 @@ inline constexpr uint8_t kReadOnly = 1;   // accepted when read, never written
 inline constexpr uint8_t kWriteOnly = 2;  // written, never matched when read (its twin reads)
 inline constexpr uint8_t kTwin = 4;       // another spelling of a row with the same member:
                                           // a line of either takes both
+inline constexpr uint8_t kCountedLink = 8;  // link line written from its count alone; the list
+                                            // is checked when it is written
+inline constexpr uint8_t kLooseLink = 16;   // link line read only while its count is 0
 
 struct Field {
     const Keyword* row;
@@ -45,6 +48,9 @@ struct Field {
     uint32_t countMember = 0;    // links: count that must agree
     const EnumTable* names = nullptr;
     uint8_t flags = 0;
+    // Tuples of ints, key types and link marks whose components are members
+    // of their own: component k is member + k * stride (0: one member).
+    int32_t stride = 0;
 };
 
 struct FieldTable {
@@ -160,5 +166,29 @@ int ReadMorphTarget(Reader&, ZQR090_HANDLE* target, int32_t count);
 bool IsKeyType(int32_t itemType);
 int WriteKeyList(Writer&, ZQR090_HANDLE*, int32_t count, int depth);
 int ReadKeyList(Reader&, int32_t itemType, ZQR090_HANDLE* target, int32_t count);
+
+// One channel's key list (count and link members). The writer skips an
+// empty link, or with `required` answers 1005 after the structure-error
+// line; the reader reads it when the count is above 0 and the key type is
+// accepted (another list is skipped whole) and stores it, empty when skipped.
+int WriteChannelList(Writer& w, ZQR090_HANDLE* h, int32_t index, uint32_t countMember, uint32_t linkMember,
+                     bool required, int* depth);
+int ReadChannelList(Reader& r, ZQR090_HANDLE* h, int32_t index, uint32_t typeMember, uint32_t countMember,
+                    uint32_t linkMember, KeyTypeSet accepted);
+// Key types start at their row defaults: a missing data-type line means
+// that key type, whatever the item was created with.
+int PresetKeyTypes(ZQR090_HANDLE* h, int32_t index, const FieldTable& table);
+int WriteMaterialAnimation(Writer&, ZQR090_HANDLE*, int32_t count, int depth);
+int ReadMaterialAnimation(Reader&, ZQR090_HANDLE* target, int32_t count);
+int WriteTextureAnimation(Writer&, ZQR090_HANDLE*, int32_t count, int depth);
+int ReadTextureAnimation(Reader&, ZQR090_HANDLE* target, int32_t count);
+int WriteLight(Writer&, ZQR090_HANDLE*, int depth);
+int ReadLight(Reader&, ZQR090_HANDLE* target);
+int WriteCamera(Writer&, ZQR090_HANDLE*, int depth);
+int ReadCamera(Reader&, ZQR090_HANDLE* target);
+int WriteLightMotion(Writer&, ZQR090_HANDLE*, int depth);
+int ReadLightMotion(Reader&, ZQR090_HANDLE* target);
+int WriteCameraMotion(Writer&, ZQR090_HANDLE*, int depth);
+int ReadCameraMotion(Reader&, ZQR090_HANDLE* target);
 
 }  // namespace zqr090::file

@@ -128,6 +128,12 @@ KeywordTable MotionKeywords();
 KeywordTable ModelMotionKeywords();
 KeywordTable ShapeKeyKeywords();
 KeywordTable MorphTargetKeywords();
+KeywordTable LightKeywords();
+KeywordTable CameraKeywords();
+KeywordTable LightMotionKeywords();
+KeywordTable CameraMotionKeywords();
+KeywordTable MaterialAnimationKeywords();
+KeywordTable TextureAnimationKeywords();
 
 // Name tables: searched from the first row, so the first of two rows with
 // one value names it.

@@ -297,6 +297,105 @@ const Keyword kMorphTarget[] = {
     K("UVNumber\t\t\t", 0x31018, kFormInt32),
 };
 
+// Printed 1.333333, which is not the 4:3 of a created camera.
+constexpr float kImageAspect = 1.333333f;
+
+const Keyword kLight[] = {
+    K("ID\t\t\t\t\t", 0x18001, kFormInt32, A),
+    K("Type\t\t\t\t", 0x18002, kFormInt32, A),
+    K("VectorType\t\t\t", 0x18010, kFormInt32, A),
+    K("Color\t\t\t\t", 0x18003, kFormColor4, 0, 1.0f, 4),
+    K("Target\t\t\t\t", 0x18004, kFormPoint3, 0, 0.0f, 3),
+    K("Vector\t\t\t\t", 0x18011, kFormVector3, 0, 0.0f, 3),
+    K("Outer-InnerAngle\t", 0x18005, kFormRange, 0, 0.0f, 2),
+    K("Outer-InnerRange\t", 0x18007, kFormRange, 0, 0.0f, 2),
+    K("NearRangeStart-End\t", 0x18009, kFormRange, 0, 0.0f, 2),
+    K("FarRangeStart-End\t", 0x1800B, kFormRange, 0, 0.0f, 2),
+    K("Intensity\t\t\t", 0x1800D, kFormFloat, 0, 1.0f),
+};
+const Keyword kCamera[] = {
+    K("ID\t\t\t\t\t", 0x17001, kFormInt32, A),
+    K("Type\t\t\t\t", 0x17002, kFormInt32, A),
+    K("Target\t\t\t\t", 0x17003, kFormPoint3, 0, 0.0f, 3),
+    K("Roll\t\t\t\t", 0x17004, kFormFloat),
+    K("Angle\t\t\t\t", 0x17005, kFormFloat),
+    K("NearZ\t\t\t\t", 0x17006, kFormFloat),
+    K("FarZ\t\t\t\t", 0x17007, kFormFloat),
+    K("UpTarget\t\t\t", 0x1700A, kFormPoint3, 0, 0.0f, 3),
+    K("ImageAspect\t\t\t", 0x1700B, kFormFloat, 0, kImageAspect),
+};
+const Keyword kLightMotion[] = {
+    K("ColorDataType\t\t", 0x30001, kFormKeyType4, 0, kNormalKey, 4),
+    K("ColorNumber\t\t\t", 0x30002, kFormArgbInt, 0, 0.0f, 4),
+    K("ColorPtr\t\t\t", 0x30003, kFormLink4, 0, 0.0f, 4),
+    K("TargetDataType\t\t", 0x30004, kFormKeyType3, 0, kNormalKey, 3),
+    K("TargetNumber\t\t", 0x30005, kFormXyzInt, 0, 0.0f, 3),
+    K("TargetPtr\t\t\t", 0x30006, kFormLink3Xyz, 0, 0.0f, 3),
+    K("IOAngleDataType\t\t", 0x30007, kFormKeyType2, 0, kNormalKey, 2),
+    K("IOAngleNumber\t\t", 0x30008, kFormInt2, 0, 0.0f, 2),
+    K("IOAnglePtr\t\t\t", 0x30009, kFormLink2, 0, 0.0f, 2),
+    K("IORangeDataType\t\t", 0x3000D, kFormKeyType2, 0, kNormalKey, 2),
+    K("IORangeNumber\t\t", 0x3000E, kFormInt2, 0, 0.0f, 2),
+    K("IORangePtr\t\t\t", 0x3000F, kFormLink2, 0, 0.0f, 2),
+    K("NearRanDataTypeS/E\t", 0x30013, kFormKeyType2, 0, kNormalKey, 2),
+    K("NearRanNumberS/E\t", 0x30014, kFormInt2, 0, 0.0f, 2),
+    K("NearRanPtrS/E\t\t", 0x30015, kFormLink2, 0, 0.0f, 2),
+    K("FarRangeDataTypeS/E\t", 0x30019, kFormKeyType2, 0, kNormalKey, 2),
+    K("FarRangeNumberS/E\t", 0x3001A, kFormInt2, 0, 0.0f, 2),
+    K("FarRangePtrS/E\t\t", 0x3001B, kFormLink2, 0, 0.0f, 2),
+    K("IntensityDataType\t", 0x3001F, kFormInt32, 0, kNormalKey),
+    K("IntensityNumber\t\t", 0x30020, kFormInt32),
+    K("IntensityPtr\t\t", 0x30021, kFormLink),
+};
+const Keyword kCameraMotion[] = {
+    K("TargetDataType\t\t", 0x29001, kFormKeyType3, 0, kNormalKey, 3),
+    K("TargetNumber\t\t", 0x29002, kFormXyzInt, 0, 0.0f, 3),
+    K("TargetPtr\t\t\t", 0x29003, kFormLink3Xyz, 0, 0.0f, 3),
+    K("RollDataType\t\t", 0x29004, kFormInt32, 0, kNormalKey),
+    K("RollDataNumber\t\t", 0x29005, kFormInt32),
+    K("RollDataPtr\t\t\t", 0x29006, kFormLink),
+    K("AngleDataType\t\t", 0x29007, kFormInt32, 0, kNormalKey),
+    K("AngleDataNumber\t\t", 0x29008, kFormInt32),
+    K("AngleDataPtr\t\t", 0x29009, kFormLink),
+    K("UpTargetDataType\t", 0x2900C, kFormKeyType3, 0, kNormalKey, 3),
+    K("UpTargetDataNumber\t", 0x2900D, kFormXyzInt, 0, 0.0f, 3),
+    K("UpTargetDataPtr\t\t", 0x2900E, kFormLink3Xyz, 0, 0.0f, 3),
+};
+const Keyword kMaterialAnimation[] = {
+    K("MaterialID\t\t\t", 0x27001, kFormInt32, A),
+    K("TransparencyType\t", 0x27002, kFormInt32, 0, kNormalKey),
+    K("TransparencyNumber\t", 0x27003, kFormInt32),
+    K("TransparencyPtr\t\t", 0x27004, kFormLink),
+    K("DiffuseDataType\t\t", 0x27005, kFormKeyType3, 0, kNormalKey, 3),
+    K("DiffuseNumber\t\t", 0x27006, kFormRgbInt, 0, 0.0f, 3),
+    K("DiffusePtr\t\t\t", 0x27007, kFormLink3Rgb, 0, 0.0f, 3),
+    K("SpecularDataType\t", 0x27008, kFormKeyType3, 0, kNormalKey, 3),
+    K("SpecularNumber\t\t", 0x27009, kFormRgbInt, 0, 0.0f, 3),
+    K("SpecularPtr\t\t\t", 0x2700A, kFormLink3Rgb, 0, 0.0f, 3),
+    K("AmbientDataType\t\t", 0x2700B, kFormKeyType3, 0, kNormalKey, 3),
+    K("AmbientNumber\t\t", 0x2700C, kFormRgbInt, 0, 0.0f, 3),
+    K("AmbientPtr\t\t\t", 0x2700D, kFormLink3Rgb, 0, 0.0f, 3),
+    K("TextureAnimeNumber\t", 0x2700E, kFormInt32),
+    K("TextureAnimePtr\t\t", 0x2700F, kFormLink),
+};
+// "Offest" is the format's spelling.
+const Keyword kTextureAnimation[] = {
+    K("TextureID\t\t\t", 0x28001, kFormInt32, A),
+    K("PictureChangeNumber\t", 0x28002, kFormInt32),
+    K("PictureChangePtr\t", 0x28003, kFormLink),
+    K("BlendType\t\t\t", 0x28012, kFormInt32, 0, kNormalKey),
+    K("BlendNumber\t\t\t", 0x28004, kFormInt32),
+    K("BlendPtr\t\t\t", 0x28005, kFormLink),
+    K("UOffestType\t\t\t", 0x28006, kFormInt32, 0, kNormalKey),
+    K("UOffestNumber\t\t", 0x28007, kFormInt32),
+    K("UOffestPtr\t\t\t", 0x28008, kFormLink),
+    K("VOffestType\t\t\t", 0x28009, kFormInt32, 0, kNormalKey),
+    K("VOffestNumber\t\t", 0x2800A, kFormInt32),
+    K("VOffestPtr\t\t\t", 0x2800B, kFormLink),
+    K("UScalePtr\t\t\t", 0x2800E, kFormLink),
+    K("VScalePtr\t\t\t", 0x28011, kFormLink),
+};
+
 template <size_t N>
 constexpr KeywordTable Table(const Keyword (&rows)[N]) {
     return KeywordTable{rows, static_cast<int32_t>(N)};
@@ -315,6 +414,8 @@ const TagTable kTagTables[] = {
     {0x190, Table(kPicture)},       {0x200, Table(kMotion)},       {0x210, Table(kModelMotion)},
     {0x220, Table(kShapeKey)},      {0x310, Table(kMorphTarget)},  {0x410, Table(kIKChainRoot)},  {0x420, Table(kIKChain)},
     {0x430, Table(kIKBone)},        {0x440, Table(kIKEffector)},
+    {0x170, Table(kCamera)},        {0x180, Table(kLight)},        {0x270, Table(kMaterialAnimation)},
+    {0x280, Table(kTextureAnimation)}, {0x290, Table(kCameraMotion)}, {0x300, Table(kLightMotion)},
 };
 
 #define ZQR090_ENUM(name, ...)                                    \
@@ -408,6 +509,12 @@ KeywordTable MotionKeywords() { return Table(kMotion); }
 KeywordTable ModelMotionKeywords() { return Table(kModelMotion); }
 KeywordTable ShapeKeyKeywords() { return Table(kShapeKey); }
 KeywordTable MorphTargetKeywords() { return Table(kMorphTarget); }
+KeywordTable LightKeywords() { return Table(kLight); }
+KeywordTable CameraKeywords() { return Table(kCamera); }
+KeywordTable LightMotionKeywords() { return Table(kLightMotion); }
+KeywordTable CameraMotionKeywords() { return Table(kCameraMotion); }
+KeywordTable MaterialAnimationKeywords() { return Table(kMaterialAnimation); }
+KeywordTable TextureAnimationKeywords() { return Table(kTextureAnimation); }
 
 int32_t EnumIndexOfValue(const EnumTable& table, int32_t value) {
     for (int32_t i = 0; i < table.count; ++i)
