@@ -609,6 +609,8 @@ const ZQR_MEMBER_SETTER* RowSetters(ZqRowPlan& p, const ZQR_KeywordRow* row, int
     return p.setters;
 }
 
+// `type` is the handle's own item type, read once per block: the sets do not
+// ask the item again.
 int SetRowValue(ZQR_HANDLE* h, int32_t e, int32_t type, const ZQR_KeywordRow* row, ZqRowPlan& p, int32_t* words,
                 const std::string& text) {
     auto* floats = reinterpret_cast<float*>(words);
@@ -630,29 +632,29 @@ int SetRowValue(ZQR_HANDLE* h, int32_t e, int32_t type, const ZQR_KeywordRow* ro
     const ZQR_MEMBER_SETTER* set = RowSetters(p, row, type);
     switch (row->kind) {
     case kZqfString:
-        return zqSetResolvedMember(&set[0], h, e, const_cast<char*>(text.c_str()));
+        return zqSetResolvedMemberOfType(&set[0], h, e, const_cast<char*>(text.c_str()));
     case kZqfFloat:
-        return zqSetResolvedMember(&set[0], h, e, floats);
+        return zqSetResolvedMemberOfType(&set[0], h, e, floats);
     case kZqfBool: {
         int32_t b = words[0] != 0;
-        return zqSetResolvedMember(&set[0], h, e, &b);
+        return zqSetResolvedMemberOfType(&set[0], h, e, &b);
     }
     case kZqfBools: {
         int rc = 0;
         for (int32_t i = 0; i < row->count; ++i) {
             int32_t b = words[i] != 0;
-            rc += i < 3 ? zqSetResolvedMember(&set[i], h, e, &b)
+            rc += i < 3 ? zqSetResolvedMemberOfType(&set[i], h, e, &b)
                         : zqFileSet(h, e, static_cast<uint32_t>(row->member) + static_cast<uint32_t>(i), ZQ_SET_BOOL, &b);
         }
         return rc;
     }
     case kZqfFloatPair:
-        return zqSetResolvedMember(&set[0], h, e, &floats[0]) + zqSetResolvedMember(&set[1], h, e, &floats[1]);
+        return zqSetResolvedMemberOfType(&set[0], h, e, &floats[0]) + zqSetResolvedMemberOfType(&set[1], h, e, &floats[1]);
     case kZqfKeyTypePair:
     case kZqfIntPair:
-        return zqSetResolvedMember(&set[0], h, e, &words[0]) + zqSetResolvedMember(&set[1], h, e, &words[1]);
+        return zqSetResolvedMemberOfType(&set[0], h, e, &words[0]) + zqSetResolvedMemberOfType(&set[1], h, e, &words[1]);
     default:  // integers, key types, enumerations
-        return zqSetResolvedMember(&set[0], h, e, words);
+        return zqSetResolvedMemberOfType(&set[0], h, e, words);
     }
 }
 
