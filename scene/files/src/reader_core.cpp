@@ -746,9 +746,26 @@ bool ZQR_AsciiImport::TakeOwnRecord(const ZqBlockPlan& plan) {
     return true;
 }
 
+bool ZQR_AsciiImport::TakeOwnHeader(const ZqBlockPlan& plan) {
+    // A header names its item type, and the plan's block is named after its
+    // own: the one header OpenBlock takes here without reading on.
+    if (!plan.blockName || Remaining() < 10 || data_[pos_] != '#' || data_[pos_ + 1] != '#' ||
+        LoadI32(data_ + pos_ + 2) != plan.itemType || LoadI32(data_ + pos_ + 6) != kZqfTagOpen)
+        return false;
+    static const ZQR_KeywordRow* const openRow = zqFileOpenRow();
+    MaybeRelease();
+    pos_ += 10;
+    zqFileSetItemType(plan.itemType);
+    lineRow_ = openRow;
+    line_ = std::string_view(openRow->keyword, openRow->length > 0 ? static_cast<size_t>(openRow->length)
+                                                                   : strnlen(openRow->keyword, sizeof(openRow->keyword)));
+    return true;
+}
+
 int ZQR_AsciiImport::ReadKeywordBlock(ZqBlockPlan& plan, ZQR_HANDLE* h, int32_t e, int32_t* slots, bool setsCount,
                                       uint64_t* seen) {
-    if (const int rc = OpenBlock(plan.blockName)) return rc;
+    if (!(Binary() && TakeOwnHeader(plan)))
+        if (const int rc = OpenBlock(plan.blockName)) return rc;
     static const ZQR_KeywordRow* const closeRow = zqFileCloseRow();
     bool matched[kZqMaxPlanRows] = {};
     const int32_t type = zqGetHandleType(h);
