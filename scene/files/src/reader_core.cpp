@@ -46,6 +46,13 @@ inline bool SameBytes(const char* a, const char* b, size_t n) {
     return std::memcmp(a, b, n) == 0;
 }
 
+// A binary record's line: the keyword without its padding, by the prepared
+// length where there is one.
+std::string_view KeywordText(const ZQR_KeywordRow* row) {
+    return std::string_view(row->keyword, row->length > 0 ? static_cast<size_t>(row->length)
+                                                          : strnlen(row->keyword, sizeof(row->keyword)));
+}
+
 bool IsKeyList(int32_t type) { return type >= 0x100000 && type <= 0x106000; }
 
 // Looks a token up in a name table (the tables hold names of up to 51 bytes).
@@ -233,9 +240,7 @@ int ZQR_AsciiImport::ReadBinaryLine() {
     // can be read in step.
     if (!row) return 1005;
     lineRow_ = row;
-    // The keyword without its padding; the prepared length where there is one.
-    const size_t length = row->length > 0 ? static_cast<size_t>(row->length) : strnlen(row->keyword, sizeof(row->keyword));
-    line_ = std::string_view(row->keyword, length);
+    line_ = KeywordText(row);
     return 0;
 }
 
@@ -736,7 +741,16 @@ int ZQR_AsciiImport::MatchRow(const ZqBlockPlan& plan, size_t* keywordEnd) const
 bool ZQR_AsciiImport::TakeOwnRecord(const ZqBlockPlan& plan) {
     if (Remaining() < 4 || (data_[pos_] == '#' && data_[pos_ + 1] == '#')) return false;
     const int32_t tag = LoadI32(data_ + pos_);
-    // Other tags ("{", "}", rows past the plan, unknown ones) go the long way.
+    if (tag == kZqfTagClose) {
+        // Every block ends so; the long way would find the same row.
+        static const ZQR_KeywordRow* const closeRow = zqFileCloseRow();
+        MaybeRelease();
+        pos_ += 4;
+        lineRow_ = closeRow;
+        line_ = KeywordText(closeRow);
+        return true;
+    }
+    // Other tags ("{", rows past the plan, unknown ones) go the long way.
     if (tag < 0 || tag >= plan.rowCount) return false;
     MaybeRelease();
     pos_ += 4;
@@ -757,8 +771,7 @@ bool ZQR_AsciiImport::TakeOwnHeader(const ZqBlockPlan& plan) {
     pos_ += 10;
     zqFileSetItemType(plan.itemType);
     lineRow_ = openRow;
-    line_ = std::string_view(openRow->keyword, openRow->length > 0 ? static_cast<size_t>(openRow->length)
-                                                                   : strnlen(openRow->keyword, sizeof(openRow->keyword)));
+    line_ = KeywordText(openRow);
     return true;
 }
 
