@@ -812,6 +812,15 @@ int ZQR_AsciiImport::ReadKeywordBlock(ZqBlockPlan& plan, ZQR_HANDLE* h, int32_t 
             if (const int rc = SkipBinaryValue(lineRow_)) return rc;
             continue;
         }
+        if (binary && !setsCount && p.settable > 0 && row->count == 1 &&
+            (row->kind == kZqfInt || row->kind == kZqfFloat || row->kind == kZqfEnum)) {
+            // One word, the most common record: as ReadMember reads and sets it.
+            int32_t local[16] = {};
+            int32_t* words = p.use == ZqRowPlan::kCapture ? slots + p.slot : local;
+            if (!TakeI32(words[0])) return 1;
+            SetRowValue(h, e, type, row, p, words, text_);
+            continue;
+        }
         if (setsCount) {
             int32_t words[16] = {};
             if (ReadValue(row, p, words, &text_, valuesAt) != 0) return 1;
