@@ -518,9 +518,13 @@ int zqcBuildMeshsets(KXC_OBJECT* object, const KXRConvertOptions* options) {
     zqcFreeSubObjects(&object->subObjects);
     std::unordered_map<GroupKey, KXC_TRIGROUP*, GroupKeyHash> groups;
     try {
+        // The one group all of a model's triangles went to, null when they
+        // went to several (or there are none).
+        std::vector<KXC_TRIGROUP*> soleGroup(static_cast<size_t>(std::max(object->meshModels.count, 0)), nullptr);
         // First pass: keys, subobjects and groups, and the size of each group.
         for (int32_t m = 0; m < object->meshModels.count; ++m) {
             KXC_MESHMODEL& model = object->meshModels[m];
+            bool mixed = false;
             for (int32_t i = 0; i < model.triangles.count; ++i) {
                 KXC_TRIANGLE* t = &model.triangles[i];
                 t->key = zqcGetSubObjectKey(&model, MaterialAt(object, t->materialIndex), t, options);
@@ -552,11 +556,26 @@ int zqcBuildMeshsets(KXC_OBJECT* object, const KXRConvertOptions* options) {
                     zqcAppendTriGroup(&sub->groups, g);
                 }
                 ++g->triangleCount;
+                if (i == 0) soleGroup[size_t(m)] = g;
+                else if (soleGroup[size_t(m)] != g) mixed = true;
             }
+            if (mixed) soleGroup[size_t(m)] = nullptr;
         }
-        // Second pass: each triangle into its group, in order.
+        // Second pass: each triangle into its group, in order. A group that
+        // holds exactly one model's triangles takes that model's array as it
+        // is: the same records in the same order, without a copy of every
+        // record.
+        for (int32_t m = 0; m < object->meshModels.count; ++m) {
+            KXC_MESHMODEL& model = object->meshModels[m];
+            KXC_TRIGROUP* g = soleGroup[size_t(m)];
+            if (!g || g->triangles.items || g->triangleCount != model.triangles.count) continue;
+            g->triangles = model.triangles;
+            g->triangleCount = 0;  // as the copying below leaves it
+            zqcClearArray(&model.triangles);
+        }
         for (KXC_SUBOBJECT* s = object->subObjects.head; s; s = s->next)
             for (KXC_TRIGROUP* g = s->groups.head; g; g = g->next) {
+                if (g->triangles.items) continue;  // took a model's array
                 g->triangles.items = static_cast<KXC_TRIANGLE*>(ZQC_MALLOC(sizeof(KXC_TRIANGLE) * size_t(g->triangleCount)));
                 if (!g->triangles.items) return MemoryError("Memory allocation error.[Triangle List in Meshset]");
                 g->triangles.capacity = g->triangleCount;

@@ -480,17 +480,20 @@ void VertexKey(const KXC_POLYVERTEX& v, int32_t key[13]) {
 // comparison sort runs on the compact items, where the comparator answers
 // every pair as before and so makes the same moves, ties included. False
 // when the words do not fit.
-bool OrderByPackedKeys(const int32_t* keys, size_t n, const KXC_POLYVERTEX* vertices,
-                       std::vector<int32_t>& order) {
+// The keys are made from the vertices as they are needed, not kept: 52 bytes
+// a corner that a big model would have to find room for.
+bool OrderByPackedKeys(size_t n, const KXC_POLYVERTEX* vertices, std::vector<int32_t>& order) {
     if (n == 0) return false;
-    int32_t low[13], high[13];
-    for (int k = 0; k < 13; ++k) low[k] = high[k] = keys[size_t(k)];
-    for (size_t i = 1; i < n; ++i)
+    int32_t low[13], high[13], key[13];
+    VertexKey(vertices[0], low);
+    VertexKey(vertices[0], high);
+    for (size_t i = 1; i < n; ++i) {
+        VertexKey(vertices[i], key);
         for (int k = 0; k < 13; ++k) {
-            const int32_t v = keys[i * 13 + size_t(k)];
-            low[k] = std::min(low[k], v);
-            high[k] = std::max(high[k], v);
+            low[k] = std::min(low[k], key[k]);
+            high[k] = std::max(high[k], key[k]);
         }
+    }
     int bits[13];
     int total = 0;
     for (int k = 0; k < 13; ++k) {
@@ -505,9 +508,10 @@ bool OrderByPackedKeys(const int32_t* keys, size_t n, const KXC_POLYVERTEX* vert
     };
     std::vector<Item> items(n);
     for (size_t i = 0; i < n; ++i) {
+        VertexKey(vertices[i], key);
         uint64_t packed = 0;
         for (int k = 0; k < 13; ++k)
-            if (bits[k]) packed = packed << bits[k] | uint64_t(int64_t(keys[i * 13 + size_t(k)]) - int64_t(low[k]));
+            if (bits[k]) packed = packed << bits[k] | uint64_t(int64_t(key[k]) - int64_t(low[k]));
         items[i] = {packed, static_cast<int32_t>(i)};
     }
     static_assert(std::has_unique_object_representations_v<KXC_POLYVERTEX>, "compared with memcmp");
@@ -577,11 +581,11 @@ int zqcOptimizeVertexList(KXC_MESH* mesh, int32_t* vertexMap, const KXRConvertOp
     if (vertices.count <= 0) return 0;
     try {
         const auto n = static_cast<size_t>(vertices.count);
-        // Every word is written before it is read: no clearing first.
-        const std::unique_ptr<int32_t[]> keys(new int32_t[n * 13]);
-        for (size_t i = 0; i < n; ++i) VertexKey(vertices[int32_t(i)], &keys[i * 13]);
         std::vector<int32_t> order;
-        if (!OrderByPackedKeys(keys.get(), n, vertices.items, order)) {
+        if (!OrderByPackedKeys(n, vertices.items, order)) {
+            // Every word is written before it is read: no clearing first.
+            const std::unique_ptr<int32_t[]> keys(new int32_t[n * 13]);
+            for (size_t i = 0; i < n; ++i) VertexKey(vertices[int32_t(i)], &keys[i * 13]);
             order.resize(n);
             std::iota(order.begin(), order.end(), 0);
             auto keyOf = [&](int32_t i) { return &keys[size_t(i) * 13]; };
@@ -589,13 +593,14 @@ int zqcOptimizeVertexList(KXC_MESH* mesh, int32_t* vertexMap, const KXRConvertOp
                 return std::lexicographical_compare(keyOf(a), keyOf(a) + 13, keyOf(b), keyOf(b) + 13);
             });
         }
-        auto keyOf = [&](int32_t i) { return &keys[size_t(i) * 13]; };
         std::vector<KXC_POLYVERTEX> kept;
         kept.reserve(n);
+        int32_t key[13], previous[13];
         for (size_t s = 0; s < n; ++s) {
             const int32_t i = order[s];
-            if (s == 0 || !std::equal(keyOf(i), keyOf(i) + 13, keyOf(order[s - 1])))
-                kept.push_back(vertices[i]);
+            VertexKey(vertices[i], key);
+            if (s == 0 || !std::equal(key, key + 13, previous)) kept.push_back(vertices[i]);
+            std::copy(key, key + 13, previous);
             vertexMap[i] = static_cast<int32_t>(kept.size()) - 1;
         }
         std::copy(kept.begin(), kept.end(), vertices.items);

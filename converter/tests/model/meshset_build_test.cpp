@@ -294,6 +294,54 @@ TEST_F(Meshsets, WholeModelMeshsetsKeepIndicesAndDropUnneededArrays) {
     for (KXC_TRIGROUP* g : Groups()) EXPECT_EQ(g->meshset, object_->meshes.head);
 }
 
+TEST_F(Meshsets, GroupsHoldTheirTrianglesInModelOrder) {
+    // Polygons (material, corners) of models on nodes; a group is one node
+    // and material, filled model after model.
+    struct Part {
+        int32_t node;
+        std::vector<std::pair<int32_t, std::array<int32_t, 3>>> polygons;
+    };
+    using Corners3 = std::vector<std::array<int32_t, 3>>;
+    struct Case {
+        const char* name;
+        std::vector<Part> models;
+        std::vector<Corners3> groups;
+    } cases[] = {
+        {"one model per group", {{0, {{0, {0, 1, 2}}, {0, {2, 1, 3}}}}, {1, {{0, {3, 2, 1}}}}},
+         {{{0, 1, 2}, {2, 1, 3}}, {{3, 2, 1}}}},
+        {"one model, two groups", {{0, {{0, {0, 1, 2}}, {1, {1, 2, 3}}, {0, {2, 3, 0}}}}},
+         {{{0, 1, 2}, {2, 3, 0}}, {{1, 2, 3}}}},
+        {"two models, one group", {{0, {{0, {0, 1, 2}}}}, {0, {{0, {3, 2, 1}}, {0, {1, 3, 2}}}}},
+         {{{0, 1, 2}, {3, 2, 1}, {1, 3, 2}}}},
+        {"a whole model beside part of another", {{0, {{0, {0, 1, 2}}, {1, {1, 2, 3}}}}, {0, {{1, {3, 2, 1}}}}},
+         {{{0, 1, 2}}, {{1, 2, 3}, {3, 2, 1}}}},
+    };
+    options_.vertexFormat = ZQC_VERTEX_FORMAT_COMMON;
+    options_.commonKeepVertexIndex = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        object_ = scene_.AddObject(c.name);
+        const int32_t nodes[2] = {AddNode("a"), AddNode("b")};
+        AddMaterial("red", 0x1);
+        AddMaterial("blue", 0x1);
+        for (const Part& model : c.models) {
+            const int32_t m = AddModel(nodes[model.node]);
+            *zqcGrowArray(&Model(m).mesh.normals) = {0, 0, 1};
+            for (int32_t i = 0; i < 4; ++i) {
+                AddPosition(m, {float(i), float(i % 2), 0});
+                AddVertex(m, i);
+            }
+            for (const auto& [material, corners] : model.polygons)
+                AddPolygon(m, {corners[0], corners[1], corners[2]}, material);
+        }
+        ASSERT_EQ(BuildMeshsets(), 0);
+        std::vector<Corners3> groups;
+        for (KXC_TRIGROUP* g : Groups()) groups.push_back(this->Corners(g));
+        EXPECT_EQ(groups, c.groups);
+        for (int32_t m = 0; m < object_->meshModels.count; ++m) EXPECT_EQ(Model(m).triangles.count, 0);
+    }
+}
+
 TEST_F(Meshsets, OverlongGroupNamesAreCutToTheNameField) {
     const std::string longName(1100, 'm');
     MakeCube(AddMaterial(longName.c_str(), 0x1));

@@ -186,6 +186,9 @@ private:
     int MatchRow(const ZqBlockPlan& plan, size_t* keywordEnd) const;
     // Binary: takes the next record when it is a row of the plan's table.
     bool TakeOwnRecord(const ZqBlockPlan& plan);
+    // Binary: takes the block's own header and "{" when they come next, as
+    // OpenBlock would.
+    bool TakeOwnHeader(const ZqBlockPlan& plan);
     int ReadChild(ZQR_HANDLE* parent, int32_t e, uint32_t member, int32_t itemType, int32_t count,
                   int32_t dataType = 0);
     int ReadChildByKeyType(ZQR_HANDLE* parent, int32_t e, uint32_t member, int32_t keyType, int32_t count);

@@ -46,6 +46,13 @@ inline bool SameBytes(const char* a, const char* b, size_t n) {
     return std::memcmp(a, b, n) == 0;
 }
 
+// A binary record's line: the keyword without its padding, by the prepared
+// length where there is one.
+std::string_view KeywordText(const ZQR_KeywordRow* row) {
+    return std::string_view(row->keyword, row->length > 0 ? static_cast<size_t>(row->length)
+                                                          : strnlen(row->keyword, sizeof(row->keyword)));
+}
+
 bool IsKeyList(int32_t type) { return type >= 0x100000 && type <= 0x106000; }
 
 // Looks a token up in a name table (the tables hold names of up to 51 bytes).
@@ -233,9 +240,7 @@ int ZQR_AsciiImport::ReadBinaryLine() {
     // can be read in step.
     if (!row) return 1005;
     lineRow_ = row;
-    // The keyword without its padding; the prepared length where there is one.
-    const size_t length = row->length > 0 ? static_cast<size_t>(row->length) : strnlen(row->keyword, sizeof(row->keyword));
-    line_ = std::string_view(row->keyword, length);
+    line_ = KeywordText(row);
     return 0;
 }
 
@@ -609,6 +614,8 @@ const ZQR_MEMBER_SETTER* RowSetters(ZqRowPlan& p, const ZQR_KeywordRow* row, int
     return p.setters;
 }
 
+// `type` is the handle's own item type, read once per block: the sets do not
+// ask the item again.
 int SetRowValue(ZQR_HANDLE* h, int32_t e, int32_t type, const ZQR_KeywordRow* row, ZqRowPlan& p, int32_t* words,
                 const std::string& text) {
     auto* floats = reinterpret_cast<float*>(words);
@@ -630,29 +637,29 @@ int SetRowValue(ZQR_HANDLE* h, int32_t e, int32_t type, const ZQR_KeywordRow* ro
     const ZQR_MEMBER_SETTER* set = RowSetters(p, row, type);
     switch (row->kind) {
     case kZqfString:
-        return zqSetResolvedMember(&set[0], h, e, const_cast<char*>(text.c_str()));
+        return zqSetResolvedMemberOfType(&set[0], h, e, const_cast<char*>(text.c_str()));
     case kZqfFloat:
-        return zqSetResolvedMember(&set[0], h, e, floats);
+        return zqSetResolvedMemberOfType(&set[0], h, e, floats);
     case kZqfBool: {
         int32_t b = words[0] != 0;
-        return zqSetResolvedMember(&set[0], h, e, &b);
+        return zqSetResolvedMemberOfType(&set[0], h, e, &b);
     }
     case kZqfBools: {
         int rc = 0;
         for (int32_t i = 0; i < row->count; ++i) {
             int32_t b = words[i] != 0;
-            rc += i < 3 ? zqSetResolvedMember(&set[i], h, e, &b)
+            rc += i < 3 ? zqSetResolvedMemberOfType(&set[i], h, e, &b)
                         : zqFileSet(h, e, static_cast<uint32_t>(row->member) + static_cast<uint32_t>(i), ZQ_SET_BOOL, &b);
         }
         return rc;
     }
     case kZqfFloatPair:
-        return zqSetResolvedMember(&set[0], h, e, &floats[0]) + zqSetResolvedMember(&set[1], h, e, &floats[1]);
+        return zqSetResolvedMemberOfType(&set[0], h, e, &floats[0]) + zqSetResolvedMemberOfType(&set[1], h, e, &floats[1]);
     case kZqfKeyTypePair:
     case kZqfIntPair:
-        return zqSetResolvedMember(&set[0], h, e, &words[0]) + zqSetResolvedMember(&set[1], h, e, &words[1]);
+        return zqSetResolvedMemberOfType(&set[0], h, e, &words[0]) + zqSetResolvedMemberOfType(&set[1], h, e, &words[1]);
     default:  // integers, key types, enumerations
-        return zqSetResolvedMember(&set[0], h, e, words);
+        return zqSetResolvedMemberOfType(&set[0], h, e, words);
     }
 }
 
@@ -734,7 +741,16 @@ int ZQR_AsciiImport::MatchRow(const ZqBlockPlan& plan, size_t* keywordEnd) const
 bool ZQR_AsciiImport::TakeOwnRecord(const ZqBlockPlan& plan) {
     if (Remaining() < 4 || (data_[pos_] == '#' && data_[pos_ + 1] == '#')) return false;
     const int32_t tag = LoadI32(data_ + pos_);
-    // Other tags ("{", "}", rows past the plan, unknown ones) go the long way.
+    if (tag == kZqfTagClose) {
+        // Every block ends so; the long way would find the same row.
+        static const ZQR_KeywordRow* const closeRow = zqFileCloseRow();
+        MaybeRelease();
+        pos_ += 4;
+        lineRow_ = closeRow;
+        line_ = KeywordText(closeRow);
+        return true;
+    }
+    // Other tags ("{", rows past the plan, unknown ones) go the long way.
     if (tag < 0 || tag >= plan.rowCount) return false;
     MaybeRelease();
     pos_ += 4;
@@ -744,9 +760,25 @@ bool ZQR_AsciiImport::TakeOwnRecord(const ZqBlockPlan& plan) {
     return true;
 }
 
+bool ZQR_AsciiImport::TakeOwnHeader(const ZqBlockPlan& plan) {
+    // A header names its item type, and the plan's block is named after its
+    // own: the one header OpenBlock takes here without reading on.
+    if (!plan.blockName || Remaining() < 10 || data_[pos_] != '#' || data_[pos_ + 1] != '#' ||
+        LoadI32(data_ + pos_ + 2) != plan.itemType || LoadI32(data_ + pos_ + 6) != kZqfTagOpen)
+        return false;
+    static const ZQR_KeywordRow* const openRow = zqFileOpenRow();
+    MaybeRelease();
+    pos_ += 10;
+    zqFileSetItemType(plan.itemType);
+    lineRow_ = openRow;
+    line_ = KeywordText(openRow);
+    return true;
+}
+
 int ZQR_AsciiImport::ReadKeywordBlock(ZqBlockPlan& plan, ZQR_HANDLE* h, int32_t e, int32_t* slots, bool setsCount,
                                       uint64_t* seen) {
-    if (const int rc = OpenBlock(plan.blockName)) return rc;
+    if (!(Binary() && TakeOwnHeader(plan)))
+        if (const int rc = OpenBlock(plan.blockName)) return rc;
     static const ZQR_KeywordRow* const closeRow = zqFileCloseRow();
     bool matched[kZqMaxPlanRows] = {};
     const int32_t type = zqGetHandleType(h);
@@ -778,6 +810,15 @@ int ZQR_AsciiImport::ReadKeywordBlock(ZqBlockPlan& plan, ZQR_HANDLE* h, int32_t 
         const ZQR_KeywordRow* row = &plan.rows[r];
         if (p.use == ZqRowPlan::kSkip) {
             if (const int rc = SkipBinaryValue(lineRow_)) return rc;
+            continue;
+        }
+        if (binary && !setsCount && p.settable > 0 && row->count == 1 &&
+            (row->kind == kZqfInt || row->kind == kZqfFloat || row->kind == kZqfEnum)) {
+            // One word, the most common record: as ReadMember reads and sets it.
+            int32_t local[16] = {};
+            int32_t* words = p.use == ZqRowPlan::kCapture ? slots + p.slot : local;
+            if (!TakeI32(words[0])) return 1;
+            SetRowValue(h, e, type, row, p, words, text_);
             continue;
         }
         if (setsCount) {

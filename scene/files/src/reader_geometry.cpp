@@ -2,6 +2,7 @@
 // custom shaders and material clusters.
 #include <bit>
 #include <cmath>
+#include <iterator>
 
 #include "detail_code.h"
 #include "reader.h"
@@ -44,6 +45,29 @@ uint32_t VectorListIdMember(int32_t itemType) {
     if (itemType == 0x28000) return ZQM_UV;
     if (itemType == 0x34000) return ZQM_TANGENTSPACE;
     return ZQM_ID;
+}
+
+// The ID and value setters of a vector list type, resolved when the type
+// first comes: a model holds millions of one-element UV-layer lists.
+struct VectorListSetters {
+    ZQR_MEMBER_SETTER id;
+    ZQR_MEMBER_SETTER value;
+};
+
+const VectorListSetters& SettersOf(int32_t itemType) {
+    static constexpr int32_t kTypes[] = {0x28000, 0x34000, 0x200000, 0x201000, 0x202000};
+    static VectorListSetters resolved[std::size(kTypes)];
+    static bool made[std::size(kTypes)] = {};
+    size_t i = 0;
+    while (kTypes[i] != itemType) ++i;
+    if (!made[i]) {
+        zqResolveMemberSetter(itemType, VectorListIdMember(itemType), ZQ_SET_SINT32, &resolved[i].id);
+        const int32_t floats = VectorListFloats(itemType);
+        const int32_t function = floats == 2 ? ZQ_SET_FLOATX2 : floats == 3 ? ZQ_SET_FLOATX3 : ZQ_SET_FLOATX4;
+        zqResolveMemberSetter(itemType, ZQM_VALUE, function, &resolved[i].value);
+        made[i] = true;
+    }
+    return resolved[i];
 }
 
 // An element ID stands where key rows have their frame. ReadKey gives the
@@ -228,15 +252,15 @@ int ZQR_AsciiImport::ReadTangentSpaces(ZQR_HANDLE* h, int32_t count, int32_t dat
 int ZQR_AsciiImport::ReadVectorList(ZQR_HANDLE* h, int32_t itemType, int32_t count, int32_t dataType) {
     const int32_t detail = VectorListDetail(itemType);
     const int32_t floats = VectorListFloats(itemType);
-    const uint32_t idMember = VectorListIdMember(itemType);
     if (const int rc = CreateList(h, count, itemType, detail)) return rc;
+    // The list was just made with this item type.
+    const VectorListSetters& set = SettersOf(itemType);
+    auto setId = [&](int32_t e, int32_t id) { return zqSetResolvedMemberOfType(&set.id, h, e, &id); };
     auto setFloats = [&](int32_t e, const float* v) {
-        switch (floats) {
-        case 2: return zqFileSetFloatX2(h, e, ZQM_VALUE, v[0], v[1]);
-        case 3: return zqFileSetFloatX3(h, e, ZQM_VALUE, v[0], v[1], v[2]);
-        case 4: return zqFileSetFloatX4(h, e, ZQM_VALUE, v[0], v[1], v[2], v[3]);
-        default: return 0;
-        }
+        if (floats == 0) return 0;
+        float copy[4] = {};
+        for (int32_t i = 0; i < floats; ++i) copy[i] = v[i];
+        return zqSetResolvedMemberOfType(&set.value, h, e, copy);
     };
     if (Binary()) {
         const ZqBlockPlan& plan = zqFilePlan(0x200000);
@@ -247,7 +271,7 @@ int ZQR_AsciiImport::ReadVectorList(ZQR_HANDLE* h, int32_t itemType, int32_t cou
         for (int32_t e = 0; e < count; ++e) {
             int32_t id = 0;
             if (!TakeI32(tag) || tag != plan.rows[1].tag || !TakeI32(id)) return Fail(h, detail, 1010);
-            if (const int rc = zqFileSetSint32(h, e, idMember, id)) return Fail(h, detail, rc);
+            if (const int rc = setId(e, id)) return Fail(h, detail, rc);
             if (floats == 0) continue;
             int32_t n = 0;
             float v[4];
@@ -269,8 +293,7 @@ int ZQR_AsciiImport::ReadVectorList(ZQR_HANDLE* h, int32_t itemType, int32_t cou
         uint32_t bits = 0;
         if (const int rc = ReadKey(line_, name ? name : "", false, false, &frame, &bits, nullptr, 0, v, floats))
             return Fail(h, detail, rc);
-        if (const int rc = zqFileSetSint32(h, e, idMember, ElementId(bits)))
-            return Fail(h, detail, rc);
+        if (const int rc = setId(e, ElementId(bits))) return Fail(h, detail, rc);
         if (const int rc = setFloats(e, v)) return Fail(h, detail, rc);
     }
 }
