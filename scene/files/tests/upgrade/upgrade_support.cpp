@@ -67,6 +67,11 @@ H90 Builder::FloatKeys(std::vector<std::pair<float, float>> keys) {
     return h;
 }
 
+int Builder::Write(H90& root, const std::string& path, uint32_t attribute) {
+    int32_t error = 0;
+    return CALL(zquFIOExportZQRFile, &root, 0, attribute, path.c_str(), &error);
+}
+
 void Builder::Channel(H90& h, uint32_t handle, uint32_t type, uint32_t count, const H90& keys, int32_t n) {
     Link(h, 0, handle, keys);
     Int(h, 0, type, 0x100000);

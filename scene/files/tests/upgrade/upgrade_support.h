@@ -34,6 +34,8 @@ public:
     void Links(H90& h, int32_t i, uint32_t m, std::vector<H90> children);
     // A FloatKey list (frame, value).
     H90 FloatKeys(std::vector<std::pair<float, float>> keys);
+    // Writes the 0.90 scene behind root with the 0.90 writer; its result.
+    int Write(H90& root, const std::string& path, uint32_t attribute);
     // A channel: key list, its key type and count.
     void Channel(H90& h, uint32_t handle, uint32_t type, uint32_t count, const H90& keys, int32_t n);
 
