@@ -1,6 +1,8 @@
 // Rebuilds a 0.90 scene in generation 1, item by item through both C
 // interfaces. Object chains and node trees are walked with loops; a 0.90
 // getter that fails leaves its member out (or zero), never the upgrade.
+// Values are set through the reader's setters, which resolve a member once
+// and then answer as the C functions do.
 #include <algorithm>
 #include <string>
 #include <unordered_map>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "link_batch.h"
+#include "reader.h"
 #include "upgrade_api.h"
 #include "upgrade_ids.h"
 #include "zqr.h"
@@ -235,7 +238,8 @@ private:
         return true;
     }
 
-    // A list's length as its count member says, never beyond the list itself.
+    // A list's length as its count member says, never beyond the elements
+    // the library holds for it (a chained list knows its own length).
     static int32_t Length(const H90& list, int32_t declared) { return std::min(declared, list.count); }
 
     // ---- member copies ------------------------------------------------------
@@ -257,50 +261,51 @@ private:
         case Form::kBool: {
             int32_t v[4] = {};
             const bool ok = z_.getBool(from, fi, row.from, v) == 0;
-            zqSetValueBool(to, ti, row.to, ok ? v[0] : 0);
+            int32_t b = ok ? v[0] : 0;
+            zqFileSet(to, ti, row.to, ZQ_SET_BOOL, &b);
             return;
         }
         case Form::kInt: {
             int32_t v;
             Int(from, fi, row.from, &v);
-            zqSetValueSint32(to, ti, row.to, v);
+            zqFileSetSint32(to, ti, row.to, v);
             return;
         }
         case Form::kEnum: {
             int32_t v;
-            if (Int(from, fi, row.from, &v)) zqSetValueSint32(to, ti, row.to, v);
+            if (Int(from, fi, row.from, &v)) zqFileSetSint32(to, ti, row.to, v);
             return;
         }
         case Form::kUnsigned: {
             uint32_t v[4] = {};
             const bool ok = z_.getUint32X(from, fi, row.from, v) == 0;
-            zqSetUint32(to, ti, row.to, ok ? v[0] : 0);
+            zqFileSetUint32(to, ti, row.to, ok ? v[0] : 0);
             return;
         }
         case Form::kFloat: {
             float v[4] = {};
             const bool ok = z_.getFloat(from, fi, row.from, v) == 0;
-            zqSetValueFloat(to, ti, row.to, ok ? v[0] : 0.0f);
+            zqFileSetFloat(to, ti, row.to, ok ? v[0] : 0.0f);
             return;
         }
         case Form::kFloat2: {
             float x = 0, y = 0;
             if (z_.getFloatX2(from, fi, row.from, &x, &y) != 0) x = y = 0;
-            zqSetValueFloatX2(to, ti, row.to, x, y);
+            zqFileSetFloatX2(to, ti, row.to, x, y);
             return;
         }
         case Form::kFloat3: {
             float x = 0, y = 0, z = 0;
             if (z_.getFloatX3(from, fi, row.from, &x, &y, &z) != 0) x = y = z = 0;
-            zqSetValueFloatX3(to, ti, row.to, x, y, z);
+            zqFileSetFloatX3(to, ti, row.to, x, y, z);
             return;
         }
         case Form::kFloat4:
         case Form::kFloat4Rotated: {
             float a = 0, b = 0, c = 0, d = 0;
             if (z_.getFloatX4(from, fi, row.from, &a, &b, &c, &d) != 0) a = b = c = d = 0;
-            if (row.form == Form::kFloat4) zqSetValueFloatX4(to, ti, row.to, a, b, c, d);
-            else zqSetValueFloatX4(to, ti, row.to, b, c, d, a);
+            if (row.form == Form::kFloat4) zqFileSetFloatX4(to, ti, row.to, a, b, c, d);
+            else zqFileSetFloatX4(to, ti, row.to, b, c, d, a);
             return;
         }
         }
@@ -308,7 +313,7 @@ private:
 
     // Links a list made here; one the owner refuses is not left behind.
     static bool Link(ZQR_HANDLE* to, int32_t ti, uint32_t member, ZQR_HANDLE* list) {
-        if (zqSetValueDataHandle(to, ti, member, list) == 0) return true;
+        if (zqFileSetHandle(to, ti, member, list) == 0) return true;
         zqDeleteHandle(list);
         return false;
     }
@@ -631,7 +636,7 @@ private:
         Rows(to, e, from, fe, kPolygonRows, Count(kPolygonRows));
         int32_t material;
         Int(from, fe, 0x6006, &material);
-        zqSetValueSint32(to, e, ZQM_MATERIALCLUSTER, ids_.Reference(nodeID_, material));
+        zqFileSetSint32(to, e, ZQM_MATERIALCLUSTER, ids_.Reference(nodeID_, material));
         ChildList(to, e, ZQM_POLYVTX, 0x5001, from, fe, 0x6002, 0x6003,
                   [&](ZQR_HANDLE* t, int32_t v, H90* f, int32_t fv) {
                       Rows(t, v, f, fv, kPolyVertexRows, Count(kPolyVertexRows));
@@ -655,12 +660,12 @@ private:
             int32_t id0;
             Int(&list, e, 0x12001, &id0);
             const int32_t id = ids_.Material(nodeID_, id0);
-            zqSetValueSint32(&materials, e, ZQM_ID, id);
+            zqFileSetSint32(&materials, e, ZQM_ID, id);
             Rows(&materials, e, &list, e, kMaterialRows, Count(kMaterialRows));
             RowList(&materials, e, ZQM_TEXTURE, 0x10000, &list, e, 0x12012, 0x12013, kTextureRows,
                     Count(kTextureRows));
-            zqSetValueSint32(&clusters, e, ZQM_ID, id);
-            zqSetValueSint32(&clusters, e, ZQM_MATERIAL, id);
+            zqFileSetSint32(&clusters, e, ZQM_ID, id);
+            zqFileSetSint32(&clusters, e, ZQM_MATERIAL, id);
             Rows(&clusters, e, &list, e, kClusterRows, Count(kClusterRows));
             materialIndex_.emplace(id, materialCount_ + e);
         }

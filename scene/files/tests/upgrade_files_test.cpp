@@ -262,5 +262,28 @@ TEST_F(UpgradeFiles, ItemMotionTypedAsTheNodeItem) {
     EXPECT_TRUE(Has(materials, 0, ZQM_MATANI));
 }
 
+// Scenes built in memory may hold a material count above the materials in
+// the list, or links that lead back into the chain or the tree: the list
+// keeps its own length and the walk ends where it would repeat itself.
+TEST_F(UpgradeFiles, CountsAndLinksThatDisagreeWithTheScene) {
+    H90 old = b_.Make(0x1000);
+    H90 object = b_.Make(0x2000);
+    b_.Link(old, 0, 0x1007, object);
+    b_.Link(object, 0, 0x2012, object);
+    H90 node = b_.Make(0x3000);
+    H90 model = b_.Make(0x4000);
+    H90 material = b_.Make(0x12000);
+    b_.Link(model, 0, 0x4007, material);
+    b_.Int(model, 0, 0x4006, 5);
+    b_.Link(node, 0, 0x3006, model);
+    b_.Link(object, 0, 0x200B, node);
+    b_.Link(node, 0, 0x3015, node);
+    ZQR_HANDLE scene = Convert(old);
+    ZQR_HANDLE obj = Get(scene, 0, ZQM_OBJECT);
+    EXPECT_FALSE(Has(obj, 0, ZQM_NEXT));
+    EXPECT_FALSE(Has(Get(obj, 0, ZQM_NODE), 0, ZQM_SIBLING));
+    EXPECT_EQ(Count(Get(obj, 0, ZQM_MATERIAL)), 1);
+}
+
 }  // namespace
 }  // namespace upgrade_test
