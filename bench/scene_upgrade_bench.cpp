@@ -118,8 +118,10 @@ bool WriteFiles(const char* library) {
     ZQR_HANDLE scene{};
     zqUpgradeConvertScene(&scene, &old);
     zqUpgradeUnload(&old);
-    for (bool binary : {false, true})
-        ok &= zquExportZQRFile(&scene, 0, binary ? ZQRFILE_ATTR_BINARY : 0, PathOf(false, binary).c_str(), nullptr) == 0;
+    for (bool binary : {false, true}) {
+        const uint32_t attribute = binary ? ZQRFILE_ATTR_BINARY : 0;
+        ok &= zquExportZQRFile(&scene, 0, attribute, PathOf(false, binary).c_str(), nullptr) == 0;
+    }
     zqSysExitSystem();
     return ok;
 }

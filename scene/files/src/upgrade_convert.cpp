@@ -212,7 +212,7 @@ public:
         if (zqCreateHandle(scene, 1, 0x1000)) return;
         Rows(scene, 0, h, 0, kSceneRows, Count(kSceneRows));
         ZQR_HANDLE changes;
-        if (KeyList(h, 0, 0x100B, 0x104000, 0x100A, &changes, true)) Link(scene, 0, ZQM_CAMERACHANGE, &changes);
+        if (FixedKeyList(h, 0, 0x100B, 0x104000, 0x100A, &changes, true)) Link(scene, 0, ZQM_CAMERACHANGE, &changes);
         H90 first;
         if (Handle(h, 0, 0x1007, &first)) Objects(scene, first);
     }
@@ -383,26 +383,27 @@ private:
         return true;
     }
 
-    // One key list given by handle, type and count members. With a key type
-    // member of 0 the type is `fixedType`.
-    bool KeyList(H90* from, int32_t fi, uint32_t handleMember, int32_t fixedType, uint32_t countMember,
-                 ZQR_HANDLE* out, bool itemIDs = false) {
+    // One key list given by its handle and count members, of the 0.90 key
+    // type `keyType` (or of ItemIDKeys).
+    bool FixedKeyList(H90* from, int32_t fi, uint32_t handleMember, int32_t keyType, uint32_t countMember,
+                      ZQR_HANDLE* out, bool itemIDs = false) {
         int32_t count;
         if (!Int(from, fi, countMember, &count) || count <= 0) return false;
         H90 list;
         if (!Handle(from, fi, handleMember, &list)) return false;
-        return Keys(&list, fixedType, count, out, itemIDs);
+        return Keys(&list, keyType, count, out, itemIDs);
     }
 
-    bool KeyList(H90* from, int32_t fi, const Channel& c, ZQR_HANDLE* out) {
+    // One key list given by handle, key type and count members.
+    bool zqUpgradeCopyKeyList(H90* from, int32_t fi, const Channel& c, ZQR_HANDLE* out) {
         int32_t type;
         if (!Int(from, fi, c.type, &type)) return false;
-        return KeyList(from, fi, c.handle, type, c.count, out);
+        return FixedKeyList(from, fi, c.handle, type, c.count, out);
     }
 
     // Three or four key lists of one member (per axis or colour component).
     // Components without keys get an empty handle; false when none has keys.
-    bool KeyLists(H90* from, int32_t fi, const Channel& c, int axes, ZQR_HANDLE* out) {
+    bool CopyKeyLists(H90* from, int32_t fi, const Channel& c, int axes, ZQR_HANDLE* out) {
         int32_t types[4] = {}, counts[4] = {};
         H90 lists[4] = {};
         for (int a = 0; a < 4; ++a) zqInitHandle(&out[a], 0);
@@ -421,6 +422,13 @@ private:
         return any;
     }
 
+    bool zqUpgradeCopyKeyLists3(H90* from, int32_t fi, const Channel& c, ZQR_HANDLE* out) {
+        return CopyKeyLists(from, fi, c, 3, out);
+    }
+    bool zqUpgradeCopyKeyLists4(H90* from, int32_t fi, const Channel& c, ZQR_HANDLE* out) {
+        return CopyKeyLists(from, fi, c, 4, out);
+    }
+
     static bool LinkLists(ZQR_HANDLE* to, int32_t ti, uint32_t member, ZQR_HANDLE* lists, int axes) {
         const int rc = axes == 3 ? zqSetValueDataHandleX3(to, ti, member, lists)
                                  : zqSetValueDataHandleX4(to, ti, member, lists);
@@ -430,16 +438,18 @@ private:
         return false;
     }
 
-    // Single and multiple channels onto an existing item; true when any was made.
+    // Channels of one key list (axes 1) or of three, onto an existing item;
+    // true when any was made.
     bool Channels(ZQR_HANDLE* to, H90* from, int32_t fi, const Channel* channels, size_t n, int axes) {
         bool any = false;
         for (size_t i = 0; i < n; ++i) {
             if (axes == 1) {
                 ZQR_HANDLE list;
-                if (KeyList(from, fi, channels[i], &list)) any |= Link(to, 0, channels[i].to, &list);
+                if (zqUpgradeCopyKeyList(from, fi, channels[i], &list)) any |= Link(to, 0, channels[i].to, &list);
             } else {
                 ZQR_HANDLE lists[4];
-                if (KeyLists(from, fi, channels[i], axes, lists)) any |= LinkLists(to, 0, channels[i].to, lists, axes);
+                if (zqUpgradeCopyKeyLists3(from, fi, channels[i], lists))
+                    any |= LinkLists(to, 0, channels[i].to, lists, 3);
             }
         }
         return any;
@@ -620,10 +630,12 @@ private:
         Rows(to, 0, from, 0, kModelRows, Count(kModelRows));
         ChildList(to, 0, ZQM_POLYGON, 0x5000, from, 0, 0x4002, 0x4003,
                   [&](ZQR_HANDLE* t, int32_t e, H90* f, int32_t fe) { Polygon(t, e, f, fe); });
-        ChildList(to, 0, ZQM_VERTEX, 0x7000, from, 0, 0x4004, 0x4005, [&](ZQR_HANDLE* t, int32_t e, H90* f, int32_t fe) {
-            Rows(t, e, f, fe, kVertexRows, Count(kVertexRows));
-            RowList(t, e, ZQM_ENVWEIGHT, 0x8000, f, fe, 0x10004, 0x10005, kEnvWeightRows, Count(kEnvWeightRows));
-        });
+        ChildList(to, 0, ZQM_VERTEX, 0x7000, from, 0, 0x4004, 0x4005,
+                  [&](ZQR_HANDLE* t, int32_t e, H90* f, int32_t fe) {
+                      Rows(t, e, f, fe, kVertexRows, Count(kVertexRows));
+                      RowList(t, e, ZQM_ENVWEIGHT, 0x8000, f, fe, 0x10004, 0x10005, kEnvWeightRows,
+                              Count(kEnvWeightRows));
+                  });
         Vectors3(to, 0, ZQM_NORMAL, from, 0, 0x400B, 0x400C);
         Vectors3(to, 0, ZQM_POLYNORMAL, from, 0, 0x400D, 0x400E);
         Vectors4(to, 0, ZQM_DIFFUSE, from, 0, 0x400F, 0x4010);
@@ -691,7 +703,7 @@ private:
                                             {ZQM_NODEUSER_UID, 0x20016, 0x20014, 0x20015},
                                             {ZQM_DISPLAY, 0x20019, 0x20017, 0x20018}};
         bool hasUser[3];
-        for (int i = 0; i < 3; ++i) hasUser[i] = KeyList(from, 0, kUser[i], &user[i]);
+        for (int i = 0; i < 3; ++i) hasUser[i] = zqUpgradeCopyKeyList(from, 0, kUser[i], &user[i]);
         if (!hasItem && !hasTrs && !hasUser[0] && !hasUser[1] && !hasUser[2]) return;
         ZQR_HANDLE motion;
         if (zqCreateHandle(&motion, 1, 0x18000) != 0) {
@@ -725,7 +737,7 @@ private:
                                             {ZQM_SCALE, 0x2000C, 0x2000A, 0x2000B}};
         Channels(out, from, 0, kAxes, 3, 3);
         ZQR_HANDLE keys;
-        if (KeyList(from, 0, 0x20009, 0x102000, 0x20008, &keys)) Link(out, 0, ZQM_QUATERNION, &keys);
+        if (FixedKeyList(from, 0, 0x20009, 0x102000, 0x20008, &keys)) Link(out, 0, ZQM_QUATERNION, &keys);
         return true;
     }
 
@@ -767,7 +779,7 @@ private:
                       Vectors4(t, e, ZQM_SPECULAR, f, fe, 0x31016, 0x31017);
                       UVs(t, e, ZQM_UV, f, fe, 0x31018, 0x31019);
                       ZQR_HANDLE weights;
-                      if (KeyList(f, fe, {ZQM_WEIGHT, 0x31008, 0x31006, 0x31007}, &weights))
+                      if (zqUpgradeCopyKeyList(f, fe, {ZQM_WEIGHT, 0x31008, 0x31006, 0x31007}, &weights))
                           Link(t, e, ZQM_WEIGHT, &weights);
                   });
         return true;
@@ -789,7 +801,7 @@ private:
     bool LightMotion(H90* from, ZQR_HANDLE* out) {
         if (zqCreateHandle(out, 1, 0x26000) != 0) return false;
         ZQR_HANDLE colour[4];
-        if (KeyLists(from, 0, {ZQM_COLOR, 0x30003, 0x30001, 0x30002}, 4, colour)) {
+        if (zqUpgradeCopyKeyLists4(from, 0, {ZQM_COLOR, 0x30003, 0x30001, 0x30002}, colour)) {
             ZQR_HANDLE turned[4] = {colour[1], colour[2], colour[3], colour[0]};
             LinkLists(out, 0, ZQM_COLOR, turned, 4);
         }
@@ -859,7 +871,7 @@ private:
                                               {ZQM_BLEND, 0x28005, 0x28012, 0x28004}};
         bool any = Channels(&animation, from, fe, kSingle, 3, 1);
         ZQR_HANDLE pictures;
-        if (KeyList(from, fe, 0x28003, 0x103000, 0x28002, &pictures))
+        if (FixedKeyList(from, fe, 0x28003, 0x103000, 0x28002, &pictures))
             any |= Link(&animation, 0, ZQM_PICTURECHANGE, &pictures);
         if (any) Link(textures, texture, ZQM_TEXANI, &animation);
         else zqDeleteHandle(&animation);
