@@ -741,8 +741,8 @@ private:
         return true;
     }
 
-    // 0.90 files store the node's item type as the motion type (0x4000 for a
-    // model motion); scenes built in memory may store the motion's own type.
+    // The 0.90 library lets the item motion type name the node's item
+    // instead (0x4000 for a model motion) and reads the motion all the same.
     bool ItemMotion(H90* motion, ZQR_HANDLE* out) {
         int32_t type;
         H90 from;

@@ -248,8 +248,8 @@ TEST_F(UpgradeFiles, MaterialIDsOfAnObjectStayDistinct) {
     }
 }
 
-// 0.90 files store the node's item type (0x4000) as the item motion type;
-// the model motion is converted all the same.
+// An item motion type that names the node's item (0x4000), as the 0.90
+// library allows, converts the model motion all the same.
 TEST_F(UpgradeFiles, ItemMotionTypedAsTheNodeItem) {
     H90 old = b_.Make(0x1000);
     H90 object = b_.Make(0x2000);
