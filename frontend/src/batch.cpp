@@ -82,6 +82,7 @@ void PrintHelp(FILE* out) {
   std::fputs(kUsage, out);
   std::fputs(
       "\nConverts <source> (.zqa, .zqb or .xml scene) with the options of <source>.kxr beside it.\n"
+      "A scene of the older generation 0.90 is upgraded through Zqr0_90.so beside this program.\n"
       "Targets (none given and no -zqr/-xml/-fbx: every target):\n",
       out);
   for (int row = 0; row < kTargetCount; ++row)
