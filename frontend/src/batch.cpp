@@ -15,6 +15,7 @@
 #include "library.h"
 #include "platform/module.h"
 #include "zqrfile.h"
+#include "zqrupgrade.h"
 #include "zqrxml.h"
 
 namespace zqkg {
@@ -81,6 +82,7 @@ void PrintHelp(FILE* out) {
   std::fputs(kUsage, out);
   std::fputs(
       "\nConverts <source> (.zqa, .zqb or .xml scene) with the options of <source>.kxr beside it.\n"
+      "A scene of the older generation 0.90 is upgraded through Zqr0_90.so beside this program.\n"
       "Targets (none given and no -zqr/-xml/-fbx: every target):\n",
       out);
   for (int row = 0; row < kTargetCount; ++row)
@@ -370,10 +372,24 @@ int RunBatch(const std::vector<std::string>& tokens, FILE* out, FILE* err) {
     sceneRead = ioError == 0;
     if (!sceneRead) readFailure = SceneReadFailureText(true, ioError, ioError);
   } else if (kind != kKindFbx && kind != kKindAnimation) {
-    // 0.90 scenes (1008) would need the 0.90 upgrade library, which this build lacks.
     int rc = zquImportZQRFile(&scene, req.source.c_str(), &attribute, &ioError);
     sceneRead = rc == 0;
-    if (!sceneRead) readFailure = SceneReadFailureText(false, rc, ioError);
+    if (rc == ZQRFILE_ERR_OLDVERSION) {
+      // A 0.90 scene: the 0.90 library beside the program reads it, and the
+      // upgrade rebuilds it as a scene of this generation.
+      const std::string library = GetProgramFolder() + ZQRUPGRADE_LIBRARY_NAME;
+      if (!zqUpgradeLoadLibrary(library.c_str())) {
+        readFailure = "a scene of the older generation 0.90, and the 0.90 library " + library +
+                      " is missing or lacks an export";
+      } else if (zqUpgradeZqr090(&scene, req.source.c_str(), library.c_str(), &attribute, &ioError) == 1) {
+        sceneRead = true;
+      } else {
+        readFailure = "a scene of the older generation 0.90 that the 0.90 library " + library +
+                      " cannot read (detail " + std::to_string(ioError) + ")";
+      }
+    } else if (!sceneRead) {
+      readFailure = SceneReadFailureText(false, rc, ioError);
+    }
   } else {
     readFailure = "FBX and animation files are not converted in the batch";
   }

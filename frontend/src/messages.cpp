@@ -121,7 +121,7 @@ std::string SceneReadFailureText(bool xml, int result, int32_t detail) {
   switch (result) {
     case ZQRFILE_ERR_OPEN: return "the file cannot be opened" + codes;
     case ZQRFILE_ERR_FORMAT: return "not a ZQR scene file" + codes;
-    case ZQRFILE_ERR_OLDVERSION: return "a scene of an older generation (0.90), which this build cannot upgrade" + codes;
+    case ZQRFILE_ERR_OLDVERSION: return "a scene of the older generation 0.90" + codes;
     case ZQRFILE_ERR_FEWVALUES: return "damaged: a line holds fewer values than needed" + codes;
     case ZQRFILE_ERR_VALUEFORM: return "damaged: a value is not in the form its keyword needs" + codes;
     case ZQRFILE_ERR_KEYWORD: return "damaged: unexpected keyword or binary tag" + codes;

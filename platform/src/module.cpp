@@ -1,6 +1,9 @@
 #include <platform/module.h>
 
 #include <dlfcn.h>
+#include <unistd.h>
+
+#include <climits>
 
 #include <utility>
 
@@ -67,6 +70,13 @@ void Module::Unload() {
 
 std::string ModuleFileName(const std::string& folder, const std::string& name) {
   return JoinPath(folder, name + ".so");
+}
+
+std::string RunningProgramFolder() {
+  char buf[PATH_MAX];
+  const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return "";
+  return DirName(std::string(buf, static_cast<size_t>(n)));
 }
 
 }  // namespace kxplat

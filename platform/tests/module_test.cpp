@@ -1,5 +1,7 @@
 #include <platform/module.h>
 
+#include <unistd.h>
+
 #include <platform/path.h>
 
 #include "test_util.h"
@@ -52,6 +54,17 @@ TEST(PlatformModule, RefusesRelativeAndMissingPaths) {
 TEST(PlatformModule, ModuleFileName) {
   EXPECT_EQ(ModuleFileName("/opt/kx", "ZqrToKxPSP"), "/opt/kx/ZqrToKxPSP.so");
   EXPECT_EQ(ModuleFileName("/opt/kx/", "ZqrToKxPSP"), "/opt/kx/ZqrToKxPSP.so");
+}
+
+// The folder this test program was started from, whatever the current folder.
+TEST(PlatformModule, RunningProgramFolderHoldsTheProgram) {
+  const std::string folder = RunningProgramFolder();
+  ASSERT_TRUE(IsAbsolute(folder)) << folder;
+  EXPECT_NE(folder.back(), '/');
+  char self[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+  ASSERT_GT(n, 0);
+  EXPECT_EQ(JoinPath(folder, BaseName(std::string(self, size_t(n)))), std::string(self, size_t(n)));
 }
 
 }  // namespace

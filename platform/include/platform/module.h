@@ -36,4 +36,8 @@ class Module {
 // "<folder>/<name>.so", the file name a plug-in named `name` ships as.
 std::string ModuleFileName(const std::string& folder, const std::string& name);
 
+// Absolute folder of the running program's executable (no trailing '/'),
+// where libraries shipped beside it are looked for; "" when it is unknown.
+std::string RunningProgramFolder();
+
 }  // namespace kxplat

@@ -1,0 +1,216 @@
+// The upgrade of a 0.90 scene file (Zqr0_90.so reads it, the scene is
+// rebuilt in generation 1) beside zqr_files' reader on the same scene stored
+// as a generation-1 file, in text and binary form. The generated scene has
+// 100,000 vertices and polygons, 5,000 materials (each polygon uses one),
+// 10,000 sibling nodes and 100,000 keys. The keys are the scene's camera
+// changes: 0.90 files carry no motion blocks yet, so they are the one key
+// list a 0.90 file can hold.
+// Per operation: time, MB/s of file, and the peak resident size of the same
+// operation run alone in a child process; the process's own peak at the end.
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "platform/module.h"
+#include "support/bench_memory.h"
+#include "zqr.h"
+#include "zqr090.h"
+#include "zqrfile.h"
+#include "zqrupgrade.h"
+
+namespace {
+
+constexpr int kVertices = 100000, kPolygons = 100000, kMaterials = 5000, kSiblings = 10000, kKeys = 100000;
+
+struct Zqr090 {
+    zqr090_zqCreateHandle_t create;
+    zqr090_zqSetValueDataHandle_t setLink;
+    zqr090_zqSetValueSint32_t setInt;
+    zqr090_zqSetValueFloat_t setFloat;
+    zqr090_zqSetValueFloatX3_t setFloat3;
+    zqr090_zquFIOExportZQRFile_t save;
+} g;
+
+template <class F>
+bool Bind(kxplat::Module& module, F& f, const char* name) {
+    f = reinterpret_cast<F>(module.Symbol(name));
+    if (!f) std::fprintf(stderr, "Zqr0_90.so lacks %s\n", name);
+    return f != nullptr;
+}
+
+long FileSize(const std::string& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    return static_cast<long>(in.tellg());
+}
+
+void Build090(ZQR090_HANDLE* scene) {
+    ZQR090_HANDLE object, top, model, vertices, polygons, materials, changes;
+    g.create(scene, 1, 0x1000);
+    g.create(&object, 1, 0x2000);
+    g.create(&top, 1, 0x3000);
+    g.create(&model, 1, 0x4000);
+    g.create(&vertices, kVertices, 0x10000);
+    for (int i = 0; i < kVertices; ++i) {
+        g.setInt(&vertices, i, 0x10001, i);
+        g.setFloat3(&vertices, i, 0x10002, 0.25f * float(i % 300), 0.5f, 0.25f * float(i / 300));
+    }
+    g.create(&polygons, kPolygons, 0x6000);
+    for (int p = 0; p < kPolygons; ++p) {
+        ZQR090_HANDLE corners;
+        g.create(&corners, 3, 0x7000);
+        for (int k = 0; k < 3; ++k) g.setInt(&corners, k, 0x7001, (p + k) % kVertices);
+        g.setInt(&polygons, p, 0x6001, p);
+        g.setInt(&polygons, p, 0x6006, p % kMaterials);
+        g.setLink(&polygons, p, 0x6003, &corners);
+    }
+    g.create(&materials, kMaterials, 0x12000);
+    for (int m = 0; m < kMaterials; ++m) {
+        g.setInt(&materials, m, 0x12001, m);
+        g.setFloat3(&materials, m, 0x12007, 0.5f, 0.25f, float(m) / kMaterials);
+    }
+    g.setLink(&model, 0, 0x4003, &polygons);
+    g.setLink(&model, 0, 0x4005, &vertices);
+    g.setLink(&model, 0, 0x4007, &materials);
+    g.setLink(&top, 0, 0x3006, &model);
+    ZQR090_HANDLE previous{};
+    for (int s = 0; s < kSiblings; ++s) {
+        ZQR090_HANDLE node;
+        g.create(&node, 1, 0x3000);
+        g.setInt(&node, 0, 0x3001, s + 1);
+        g.setLink(s ? &previous : &top, 0, s ? 0x3015 : 0x3014, &node);
+        previous = node;
+    }
+    g.setLink(&object, 0, 0x200B, &top);
+    g.setLink(scene, 0, 0x1007, &object);
+    g.create(&changes, kKeys, 0x104000);
+    for (int k = 0; k < kKeys; ++k) {
+        g.setFloat(&changes, k, 0x104001, float(k));
+        g.setInt(&changes, k, 0x104002, k % 7);
+        g.setInt(&changes, k, 0x104003, k % 11);
+    }
+    g.setLink(scene, 0, 0x100B, &changes);
+    g.setInt(scene, 0, 0x100A, kKeys);
+}
+
+std::string PathOf(bool gen090, bool binary) {
+    return std::string("/tmp/scene_upgrade_bench") + (gen090 ? "_090" : "_gen1") + (binary ? ".zqb" : ".zqa");
+}
+
+// Writes the 0.90 files, and the generation-1 files of the scene the
+// upgrade makes of it: both readers then build the same scene.
+bool WriteFiles(const char* library) {
+    if (!zqUpgradeLoadLibrary(library)) return false;
+    ZQR090_HANDLE old{};
+    Build090(&old);
+    bool ok = true;
+    for (bool binary : {false, true}) {
+        int32_t error = 0;
+        ok &= g.save(&old, 0, binary ? 0x80000000u : 0, PathOf(true, binary).c_str(), &error) == 0;
+    }
+    zqSysInitSystem();
+    ZQR_HANDLE scene{};
+    zqUpgradeConvertScene(&scene, &old);
+    zqUpgradeUnload(&old);
+    for (bool binary : {false, true}) {
+        const uint32_t attribute = binary ? ZQRFILE_ATTR_BINARY : 0;
+        ok &= zquExportZQRFile(&scene, 0, attribute, PathOf(false, binary).c_str(), nullptr) == 0;
+    }
+    zqSysExitSystem();
+    return ok;
+}
+
+const char* g_library = nullptr;
+
+bool Upgrade(bool binary) {
+    ZQR_HANDLE scene{};
+    uint32_t attribute = 0;
+    return zqUpgradeZqr090(&scene, PathOf(true, binary).c_str(), g_library, &attribute, nullptr) == 1;
+}
+
+bool ReadGen1(bool binary) {
+    ZQR_HANDLE scene{};
+    uint32_t attribute = 0;
+    return zquImportZQRFile(&scene, PathOf(false, binary).c_str(), &attribute, nullptr) == 0;
+}
+
+// The 0.90 reader alone: the part of the upgrade before the conversion.
+bool Read090(bool binary) {
+    if (!zqUpgradeLoadLibrary(g_library)) return false;
+    ZQR090_HANDLE old{};
+    uint32_t attribute = 0;
+    const bool ok = zqUpgradeReadFile(&old, PathOf(true, binary).c_str(), &attribute, nullptr) == 1;
+    zqUpgradeUnload(&old);
+    return ok;
+}
+
+// Peak resident size of `op` run once in a fresh child process, in MB.
+double FreshPeak(const std::function<bool()>& op) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        zqSysInitSystem();
+        _exit(op() ? 0 : 1);
+    }
+    int status = 0;
+    rusage usage{};
+    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+void Run(benchmark::State& state, const std::function<bool(bool)>& op, bool gen090, bool binary) {
+    for (auto _ : state) {
+        zqSysInitSystem();
+        if (!op(binary)) state.SkipWithError("failed");
+        state.PauseTiming();
+        zqSysExitSystem();
+        state.ResumeTiming();
+    }
+    const std::string path = PathOf(gen090, binary);
+    state.SetBytesProcessed(state.iterations() * FileSize(path));
+    state.counters["file_MB"] = static_cast<double>(FileSize(path)) / 1e6;
+    state.counters["fresh_peak_MB"] = FreshPeak([&] { return op(binary); });
+}
+
+void BM_Upgrade(benchmark::State& state, bool binary) { Run(state, Upgrade, true, binary); }
+void BM_Read090(benchmark::State& state, bool binary) { Run(state, Read090, true, binary); }
+void BM_ReadGen1(benchmark::State& state, bool binary) { Run(state, ReadGen1, false, binary); }
+
+BENCHMARK_CAPTURE(BM_Upgrade, text, false)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_Read090, text, false)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_ReadGen1, text, false)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_Upgrade, binary, true)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_Read090, binary, true)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_ReadGen1, binary, true)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    g_library = ZQR090_LIBRARY;
+    kxplat::Module module;  // the builder's own binding of the same library
+    if (!module.Load(g_library)) {
+        std::fprintf(stderr, "cannot load %s: %s\n", g_library, module.Error().c_str());
+        return 1;
+    }
+    if (!Bind(module, g.create, "zqCreateHandle") || !Bind(module, g.setLink, "zqSetValueDataHandle") ||
+        !Bind(module, g.setInt, "zqSetValueSint32") || !Bind(module, g.setFloat, "zqSetValueFloat") ||
+        !Bind(module, g.setFloat3, "zqSetValueFloatX3") || !Bind(module, g.save, "zquFIOExportZQRFile"))
+        return 1;
+    if (!WriteFiles(g_library)) {
+        std::fprintf(stderr, "the scene files could not be written\n");
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    kxbench::PrintPeak();
+    for (bool a : {false, true})
+        for (bool b : {false, true}) std::remove(PathOf(a, b).c_str());
+    return 0;
+}
