@@ -119,8 +119,10 @@ int ReadKeyListNested(Reader& r, int32_t type, int32_t count, KeyTypeSet accepte
 // empty handles of their key type).
 int ReadKeyGroup(Reader& r, ZQR090_HANDLE* h, int32_t index, uint32_t typeMember, uint32_t countMember,
                  uint32_t linkMember, int n, KeyTypeSet accepted, OtherKeys other);
-// One key list of `type` whose count is in `countMember`, read when the
-// count is above 0 and stored into `linkMember` (an empty handle when skipped).
+// One channel's key list of `type` (a constant, or what the channel's type
+// member holds), its count in `countMember`: read when the count is above 0
+// and stored into `linkMember`; a type `accepted` lacks is skipped whole and
+// stored as an empty handle.
 int ReadKeyChannel(Reader& r, ZQR090_HANDLE* h, int32_t index, int32_t type, uint32_t countMember,
                    uint32_t linkMember, KeyTypeSet accepted);
 // Bytes of one binary key record of a key type; 0 for other types.
@@ -167,14 +169,11 @@ bool IsKeyType(int32_t itemType);
 int WriteKeyList(Writer&, ZQR090_HANDLE*, int32_t count, int depth);
 int ReadKeyList(Reader&, int32_t itemType, ZQR090_HANDLE* target, int32_t count);
 
-// One channel's key list (count and link members). The writer skips an
-// empty link, or with `required` answers 1005 after the structure-error
-// line; the reader reads it when the count is above 0 and the key type is
-// accepted (another list is skipped whole) and stores it, empty when skipped.
+// One channel's key list (count and link members), when its count is above
+// 0. An empty link is skipped, or with `required` answers 1005 after the
+// structure-error line.
 int WriteChannelList(Writer& w, ZQR090_HANDLE* h, int32_t index, uint32_t countMember, uint32_t linkMember,
                      bool required, int* depth);
-int ReadChannelList(Reader& r, ZQR090_HANDLE* h, int32_t index, uint32_t typeMember, uint32_t countMember,
-                    uint32_t linkMember, KeyTypeSet accepted);
 // Key types start at their row defaults: a missing data-type line means
 // that key type, whatever the item was created with.
 int PresetKeyTypes(ZQR090_HANDLE* h, int32_t index, const FieldTable& table);

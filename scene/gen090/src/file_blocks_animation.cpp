@@ -112,21 +112,6 @@ int WriteChannelList(Writer& w, ZQR090_HANDLE* h, int32_t index, uint32_t countM
     return WriteKeyListNested(w, &list, count, depth);
 }
 
-int ReadChannelList(Reader& r, ZQR090_HANDLE* h, int32_t index, uint32_t typeMember, uint32_t countMember,
-                    uint32_t linkMember, KeyTypeSet accepted) {
-    int32_t type = 0, count = 0;
-    if (int rc = GetInt(h, index, typeMember, &type)) return rc;
-    if (int rc = GetInt(h, index, countMember, &count)) return rc;
-    if (count <= 0) return 0;
-    ZQR090_HANDLE list;
-    if (int rc = ReadKeyListNested(r, type, count, accepted, OtherKeys::kSkip, &list)) return rc;
-    if (int rc = SetLink(h, index, linkMember, list)) {
-        if (!IsEmpty(list)) zqDeleteModule(&list);
-        return rc;
-    }
-    return 0;
-}
-
 int WriteMaterialAnimation(Writer& w, ZQR090_HANDLE* h, int32_t count, int depth) {
     for (int32_t i = 0; i < count; ++i) {
         w.BeginBlock(kMaterialAnimation, depth);
@@ -170,7 +155,9 @@ int ReadMaterialAnimation(Reader& r, ZQR090_HANDLE* target, int32_t count) {
         rc = OpenBlock(r, "MaterialAnimation");
         if (!rc) rc = PresetKeyTypes(target, i, table);
         if (!rc) rc = ReadFields(r, target, i, table, &present);
-        if (!rc) rc = ReadChannelList(r, target, i, 0x27002, 0x27003, 0x27004, kFloatKeys);
+        int32_t type = 0;
+        if (!rc) rc = GetInt(target, i, 0x27002, &type);
+        if (!rc) rc = ReadKeyChannel(r, target, i, type, 0x27003, 0x27004, kFloatKeys);
         const uint32_t groups[][3] = {{0x27005, 0x27006, 0x27007}, {0x27008, 0x27009, 0x2700A}, {0x2700B, 0x2700C, 0x2700D}};
         for (const auto& g : groups)
             if (!rc) rc = ReadKeyGroup(r, target, i, g[0], g[1], g[2], 3, kFloatKeys, OtherKeys::kSkip);

@@ -123,6 +123,16 @@ const Channel kLightChannels[] = {
     {0x30019, 0x3001A, 0x3001B}, {0x3001C, 0x3001D, 0x3001E},
 };
 
+constexpr Channel kIntensity{0x3001F, 0x30020, 0x30021}, kRoll{0x29004, 0x29005, 0x29006},
+    kAngle{0x29007, 0x29008, 0x29009};
+
+// One channel's list, of the key type its type member holds.
+int ReadChannel(Reader& r, ZQR090_HANDLE* h, const Channel& c) {
+    int32_t type = 0;
+    if (int rc = GetInt(h, 0, c.type, &type)) return rc;
+    return ReadKeyChannel(r, h, 0, type, c.count, c.link, kFloatKeys);
+}
+
 int UserData(Writer& w, ZQR090_HANDLE* h, uint32_t member, int depth) {
     ZQR090_HANDLE link;
     if (GetLink(h, 0, member, &link) || IsEmpty(link)) return 0;
@@ -177,15 +187,15 @@ int LightMotionLists(Reader& r, ZQR090_HANDLE* h) {
         if (int rc = GetInt(h, 0, second.count, &counts[1])) return rc;
         if (int64_t{counts[0]} + counts[1] <= 0) continue;
         for (const Channel* c : {&first, &second})
-            if (int rc = ReadChannelList(r, h, 0, c->type, c->count, c->link, kFloatKeys)) return rc;
+            if (int rc = ReadChannel(r, h, *c)) return rc;
     }
-    return ReadChannelList(r, h, 0, 0x3001F, 0x30020, 0x30021, kFloatKeys);
+    return ReadChannel(r, h, kIntensity);
 }
 
 int CameraMotionLists(Reader& r, ZQR090_HANDLE* h) {
     if (int rc = ReadKeyGroup(r, h, 0, 0x29001, 0x29002, 0x29003, 3, kFloatKeys, OtherKeys::kSkip)) return rc;
-    if (int rc = ReadChannelList(r, h, 0, 0x29004, 0x29005, 0x29006, kFloatKeys)) return rc;
-    if (int rc = ReadChannelList(r, h, 0, 0x29007, 0x29008, 0x29009, kFloatKeys)) return rc;
+    if (int rc = ReadChannel(r, h, kRoll)) return rc;
+    if (int rc = ReadChannel(r, h, kAngle)) return rc;
     return ReadKeyGroup(r, h, 0, 0x2900C, 0x2900D, 0x2900E, 3, kFloatKeys, OtherKeys::kSkip);
 }
 

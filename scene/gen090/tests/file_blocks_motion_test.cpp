@@ -151,16 +151,27 @@ TEST_F(Zqr090MotionBlocks, MisspeltTranslationRowsRead) {
 }
 
 TEST_F(Zqr090MotionBlocks, ItemMotionTypeAfterReadingIsTheLinkedMotions) {
-    const std::string modelMotion = "#ModelMotion\n{\nDisplayNumber\t\t1\nDisplayPtr\t\t\t----\n}\n";
-    for (const char* type : {"Model", "16384", "135168"}) {
+    const std::string model = "#ModelMotion\n{\nDisplayNumber\t\t1\nDisplayPtr\t\t\t----\n}\n",
+                      camera = "#CameraMotion\n{\nRollDataNumber\t\t0\n}\n", light = "#LightMotion\n{\n}\n";
+    const struct {
+        const char* type;
+        const std::string& block;
+        int32_t linked;
+    } cases[] = {
+        {"Model", model, 0x21000},   {"16384", model, 0x21000},   {"135168", model, 0x21000},
+        {"Camera", camera, 0x29000}, {"94208", camera, 0x29000},  {"167936", camera, 0x29000},
+        {"Light", light, 0x30000},   {"98304", light, 0x30000},   {"196608", light, 0x30000},
+    };
+    for (const auto& c : cases) {
         ZQR090_HANDLE back{};
         const std::string body =
-            std::string("#Motion\n{\nItemMotionType\t\t") + type + "\nItemMotionPtr\t\t----\n}\n" + modelMotion;
-        ASSERT_EQ(Import(File(0x20000, body), &back), 0) << type;
-        EXPECT_EQ(zqGetSint32(&back, 0, 0x2000D), 0x21000) << type;
+            std::string("#Motion\n{\nItemMotionType\t\t") + c.type + "\nItemMotionPtr\t\t----\n}\n" + c.block;
+        ASSERT_EQ(Import(File(0x20000, body), &back), 0) << c.type;
+        EXPECT_EQ(zqGetSint32(&back, 0, 0x2000D), c.linked) << c.type;
         ZQR090_HANDLE item = Link(back, 0x2000E);
-        EXPECT_EQ(item.itemType, 0x21000) << type;
-        EXPECT_FALSE(zqIsNullHandle(&item)) << type;
+        EXPECT_EQ(item.itemType, c.linked) << c.type;
+        EXPECT_FALSE(zqIsNullHandle(&item)) << c.type;
+        zqDeleteModule(&back);
     }
     // A type without an item motion block reads none.
     ZQR090_HANDLE back{};

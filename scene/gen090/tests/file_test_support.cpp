@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <string_view>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -149,6 +150,11 @@ ZQR090_HANDLE Keys(int32_t type, int32_t count, float seed) {
         switch (type) {
             case 0x100000: zqSetFloat(&h, i, base + 2, v[0]); break;
             case 0x102000: EXPECT_EQ(zqSetValue(&h, i, base + 2, v), 0); break;
+            case 0x103000: SetWord(&h, i, base + 2, 10 + i); break;
+            case 0x104000:
+                SetWord(&h, i, base + 2, 3 + i);
+                SetWord(&h, i, base + 3, 7 - i);
+                break;
             case 0x105000:
                 zqSetSint32(&h, i, base + 2, i % 2 ? 0x301 : 0x102);
                 zqSetFloat(&h, i, base + 3, v[0]);
@@ -172,7 +178,45 @@ ZQR090_HANDLE NoKeys(int32_t type) {
     return h;
 }
 
-// Two shape keys and two morph targets with vector lists and weight keys.
+void LinkAxes(ZQR090_HANDLE* h, int32_t index, uint32_t member, ZQR090_HANDLE x, ZQR090_HANDLE y, ZQR090_HANDLE z) {
+    const ZQR090_HANDLE axes[3] = {x, y, z};
+    ASSERT_EQ(zqSetValueDataHandleX3(h, index, member, axes), 0) << std::hex << member;
+}
+
+// The files carry only the user-data line; the block itself is empty.
+void LinkUserData(ZQR090_HANDLE* h, uint32_t member) { Link(h, 0, member, Make(0x160000)); }
+
+// Picture changes, offsets and blends in both key kinds.
+ZQR090_HANDLE TextureAnimations() {
+    ZQR090_HANDLE t = Make(0x28000, 2);
+    zqSetSint32(&t, 0, 0x28001, 1);
+    Link(&t, 0, 0x28003, Keys(0x103000, 2, 0.0f));
+    Link(&t, 0, 0x28008, Keys(0x100000, 2, 1.0f));
+    Link(&t, 0, 0x2800B, Keys(0x105000, 1, 2.0f));
+    zqSetSint32(&t, 1, 0x28001, 2);
+    Link(&t, 1, 0x28005, Keys(0x105000, 2, 3.0f));
+    return t;
+}
+
+// Two material animations: transparency, colour axes with keys on some axes
+// only, texture animations and user data on the first.
+ZQR090_HANDLE MaterialAnimations() {
+    ZQR090_HANDLE m = Make(0x27000, 2);
+    zqSetSint32(&m, 0, 0x27001, 0);
+    Link(&m, 0, 0x27004, Keys(0x100000, 2, 0.5f));
+    LinkAxes(&m, 0, 0x27007, Keys(0x100000, 3, 1.0f), NoKeys(0x100000), Keys(0x105000, 1, 2.0f));
+    LinkAxes(&m, 0, 0x2700D, NoKeys(0x100000), Keys(0x105000, 2, 1.5f), NoKeys(0x100000));
+    Link(&m, 0, 0x2700F, TextureAnimations());
+    Link(&m, 0, 0x27011, Make(0x160000));
+    zqSetSint32(&m, 1, 0x27001, 1);
+    LinkAxes(&m, 1, 0x2700A, NoKeys(0x100000), NoKeys(0x100000), Keys(0x100000, 1, 4.0f));
+    int32_t words[4] = {1, 0, -1, 0};
+    zqSetValue(&m, 1, 0x27010, words);
+    return m;
+}
+
+// Two shape keys and two morph targets with vector lists and weight keys;
+// the material animations of the model.
 ZQR090_HANDLE ModelMotion() {
     ZQR090_HANDLE shapes = Make(0x22000, 2);
     zqSetFloat(&shapes, 0, 0x22001, 5.0f);
@@ -194,6 +238,8 @@ ZQR090_HANDLE ModelMotion() {
     ZQR090_HANDLE motion = Make(0x21000);
     Link(&motion, 0, 0x21002, shapes);
     Link(&motion, 0, 0x2100D, targets);
+    Link(&motion, 0, 0x21006, MaterialAnimations());
+    LinkUserData(&motion, 0x2100B);
     int32_t words[4] = {0, 0, 5, 0};
     zqSetValue(&motion, 0, 0x2100A, words);
     return motion;
@@ -227,6 +273,69 @@ ZQR090_HANDLE SmallMotion() {
     Link(&m, 0, 0x20009, Keys(0x102000, 1, 2.0f));
     Link(&m, 0, 0x20019, Keys(0x105000, 2, 3.0f));
     return m;
+}
+
+// Colour, target and every two-value channel on one side or both.
+ZQR090_HANDLE LightMotion() {
+    ZQR090_HANDLE m = Make(0x30000);
+    const ZQR090_HANDLE colour[4] = {Keys(0x100000, 2, 0.5f), NoKeys(0x100000), NoKeys(0x100000),
+                                     Keys(0x105000, 1, 1.0f)};
+    EXPECT_EQ(zqSetValueDataHandleX4(&m, 0, 0x30003, colour), 0);
+    LinkAxes(&m, 0, 0x30006, NoKeys(0x100000), Keys(0x100000, 1, 2.0f), NoKeys(0x100000));
+    for (uint32_t channel : {0x30012u, 0x3000Fu, 0x3000Cu, 0x30009u, 0x30015u, 0x30018u, 0x3001Bu, 0x3001Eu})
+        Link(&m, 0, channel, Keys(channel % 2 ? 0x105000 : 0x100000, 1 + int32_t(channel % 3), 0.25f));
+    Link(&m, 0, 0x30021, Keys(0x100000, 2, 3.0f));
+    LinkUserData(&m, 0x30023);
+    return m;
+}
+
+ZQR090_HANDLE CameraMotion() {
+    ZQR090_HANDLE m = Make(0x29000);
+    LinkAxes(&m, 0, 0x29003, Keys(0x100000, 2, 1.0f), NoKeys(0x100000), Keys(0x105000, 1, 2.0f));
+    Link(&m, 0, 0x29006, Keys(0x100000, 1, 0.1f));
+    Link(&m, 0, 0x29009, Keys(0x105000, 2, 45.0f));
+    LinkAxes(&m, 0, 0x2900E, NoKeys(0x100000), Keys(0x100000, 1, 1.0f), NoKeys(0x100000));
+    int32_t words[4] = {0, 3, 0, 0};
+    zqSetValue(&m, 0, 0x2900A, words);
+    return m;
+}
+
+// A node's motion: translation keys and the motion of what the node holds.
+ZQR090_HANDLE MotionOf(ZQR090_HANDLE item) {
+    ZQR090_HANDLE m = Make(0x20000);
+    LinkAxes(&m, 0, 0x20003, NoKeys(0x100000), NoKeys(0x100000), Keys(0x100000, 2, 6.0f));
+    Link(&m, 0, 0x2000E, item);
+    LinkUserData(&m, 0x20010);
+    return m;
+}
+
+ZQR090_HANDLE Light() {
+    ZQR090_HANDLE l = Make(0x18000);
+    zqSetSint32(&l, 0, 0x18001, 1);
+    zqSetSint32(&l, 0, 0x18002, 3);
+    zqSetSint32(&l, 0, 0x18010, 1);
+    zqSetValueFloatX4(&l, 0, 0x18003, 1.0f, 0.5f, 0.25f, 1.0f);
+    zqSetValueFloatX3(&l, 0, 0x18004, 0.0f, -2.0f, 10.0f);
+    zqSetValueFloatX3(&l, 0, 0x18011, 0.0f, 0.0f, -1.0f);
+    zqSetFloat(&l, 0, 0x18005, 0.75f);
+    zqSetFloat(&l, 0, 0x18006, 0.5f);
+    zqSetFloat(&l, 0, 0x1800C, 1000.0f);
+    zqSetFloat(&l, 0, 0x1800D, 2.0f);
+    LinkUserData(&l, 0x1800F);
+    return l;
+}
+
+ZQR090_HANDLE Camera() {
+    ZQR090_HANDLE c = Make(0x17000);
+    zqSetSint32(&c, 0, 0x17001, 2);
+    zqSetSint32(&c, 0, 0x17002, 2);
+    zqSetValueFloatX3(&c, 0, 0x17003, 1.0f, 2.0f, 3.0f);
+    zqSetValueFloatX3(&c, 0, 0x1700A, 0.0f, 1.0f, 0.0f);
+    zqSetFloat(&c, 0, 0x17005, 45.0f);
+    zqSetFloat(&c, 0, 0x17007, 5000.0f);
+    zqSetFloat(&c, 0, 0x1700B, 1.5f);
+    LinkUserData(&c, 0x17009);
+    return c;
 }
 
 ZQR090_HANDLE NodeWith(const char* name, int32_t id, ZQR090_HANDLE item) {
@@ -304,8 +413,19 @@ ZQR090_HANDLE MakeFixtureScene() {
     Link(&objects[0], 0, 0x2010, pictures);
     ZQR090_HANDLE lonely = NodeWith("lonely", 0, none);
     Link(&lonely, 0, 0x3017, FullMotion());
+    // Object 1: the node with the full motion, then a light and a camera node
+    // animated through their motions.
+    ZQR090_HANDLE light = NodeWith("light", 1, Light()), camera = NodeWith("camera", 2, Camera());
+    Link(&light, 0, 0x3017, MotionOf(LightMotion()));
+    Link(&camera, 0, 0x3017, MotionOf(CameraMotion()));
+    LinkUserData(&camera, 0x301A);
+    Link(&light, 0, 0x3015, camera);
+    Link(&lonely, 0, 0x3015, light);
     Link(&objects[1], 0, 0x200B, lonely);
-    zqSetSint32(&objects[1], 0, 0x2005, 1);
+    zqSetSint32(&objects[1], 0, 0x2005, 3);
+    LinkUserData(&objects[1], 0x2014);
+    Link(&scene, 0, 0x100B, Keys(0x104000, 3, 0.0f));
+    LinkUserData(&scene, 0x1014);
     Link(&scene, 0, 0x1007, objects[0]);
     return scene;
 }
@@ -332,7 +452,13 @@ void ExpectSameTree(ZQR090_HANDLE a, ZQR090_HANDLE b, const std::string& where) 
                 std::vector<ZQR090_HANDLE> x(m.components), y(m.components);
                 ASSERT_EQ(AccessQuiet(false, &a, i, m.id, kAny, -1, x.data()), 0) << here;
                 ASSERT_EQ(AccessQuiet(false, &b, i, m.id, kAny, -1, y.data()), 0) << here;
-                for (int32_t n = 0; n < m.components; ++n) ExpectSameTree(x[n], y[n], here);
+                for (int32_t n = 0; n < m.components; ++n) {
+                    if (x[n].itemType == 0x160000 && !zqIsNullHandle(&x[n])) {
+                        EXPECT_TRUE(zqIsNullHandle(&y[n])) << here << " user data";
+                        continue;
+                    }
+                    ExpectSameTree(x[n], y[n], here);
+                }
             } else {
                 uint32_t x[16] = {}, y[16] = {};
                 ASSERT_EQ(AccessQuiet(false, &a, i, m.id, kAny, -1, x), 0) << here;
@@ -341,6 +467,22 @@ void ExpectSameTree(ZQR090_HANDLE a, ZQR090_HANDLE b, const std::string& where) 
             }
         }
     }
+}
+
+std::string WithoutUserDataLines(const std::string& bytes) {
+    std::string out;
+    for (size_t at = 0; at < bytes.size();) {
+        size_t end = bytes.find('\n', at);
+        end = end == std::string::npos ? bytes.size() : end + 1;
+        const std::string_view line(bytes.data() + at, end - at);
+        if (line.find_first_not_of('\t') == line.find("UserData\t\t\t----")) {
+            at = end;
+            continue;
+        }
+        out.append(line);
+        at = end;
+    }
+    return out;
 }
 
 }  // namespace zqr090_test

@@ -25,13 +25,18 @@ std::string Export(ZQR090_HANDLE root, uint32_t attribute, int* result = nullptr
 // Imports `bytes`; result of the call, the root in `root`.
 int Import(const std::string& bytes, ZQR090_HANDLE* root, uint32_t* attribute = nullptr, int32_t* error = nullptr);
 
-// Two objects; model, instance, bone and IK nodes; polygons with UV layers,
-// weighted vertices, normals, colours, UVs; materials with textures; pictures;
-// two motions with every key type they take, one with a model motion of
-// shape keys and morph targets.
+// Every block and every key type: two objects; model, instance, bone, IK,
+// light and camera nodes; polygons with UV layers, weighted vertices,
+// normals, colours, UVs; materials with textures; pictures; motions whose
+// item motions are a model's (shape keys, material and texture animations,
+// morph targets), a light's and a camera's; camera changes; user data.
 ZQR090_HANDLE MakeFixtureScene();
 
-// Every member of every element, following owning links.
+// Every member of every element, following owning links. A user-data link
+// set in `a` must be empty in `b`: the files carry only its line.
 void ExpectSameTree(ZQR090_HANDLE a, ZQR090_HANDLE b, const std::string& where = "root");
+
+// Text `bytes` without the user-data lines, which read back as empty links.
+std::string WithoutUserDataLines(const std::string& bytes);
 
 }  // namespace zqr090_test
