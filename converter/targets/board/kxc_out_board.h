@@ -48,3 +48,14 @@ void kxcOutputMeshsetListsGL(KXWriter* chain, const KXC_OBJECT* object);
 // differences, with their descriptors; then per morph target of the object
 // its descriptor by vertex list ("kxmorphtgtptr_").
 void kxcOutputMorphTargetArraysGL(KXWriter* chain, const KXC_OBJECT* object);
+
+// ---- materials --------------------------------------------------------------------------
+
+// The material hook: OpenGL states from each material's "__Kq" attributes
+// (blend, logic, compare, wrap and filter values, LOD range). 9999 when a
+// value has no OpenGL counterpart.
+int kxcMapMaterialsGL(KXC_OBJECT* object, const KXRConvertOptions* options);
+// Per material its colour and logic records (each shared with the first
+// earlier material of equal values), texture records and descriptor, then
+// the material pointer list.
+void kxcOutputMaterialsGL(KXWriter* chain, const KXC_OBJECT* object);
