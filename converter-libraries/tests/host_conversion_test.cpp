@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host_support.h"
+#include "records/out_chunk_reader.h"
 
 using namespace hosttest;
 
@@ -128,6 +129,37 @@ TEST(ConverterLibraryRun, DirectXGeneration2ConvertsTheRecordsFixtureScene) {
     }
 }
 
+TEST(ConverterLibraryRun, TorvelineConvertsTheRecordsFixtureScene) {
+    Converter qv("ZqrToKxQV");
+    ASSERT_TRUE(qv.Loaded()) << qv.Lib().Error();
+    for (int32_t vertexFormat : {0, 1}) {
+        SCOPED_TRACE(vertexFormat);
+        TempDir dir;
+        qv.OutputTo(dir);
+        KXRConvertOptions& o = qv.Options();
+        o.addSceneName = 1;
+        o.outputObject = o.outputNodeMotion = 1;
+        o.useOutputFileName = 0;
+        o.vertexFormat = vertexFormat;
+        o.floatValueComment = o.debugComment = 1;
+        ZQR_HANDLE scene = FixtureScene();
+        g_record = {};
+        ASSERT_EQ(qv.Output(&scene), 0) << Errors();
+        const std::vector<uint8_t> bytes = dir.Bytes("demo_cube.qko");
+        outtest::ChunkFile file;
+        ASSERT_EQ(file.Parse(bytes), "") << ::testing::PrintToString(dir.Files());
+        EXPECT_EQ(ChunkIds(bytes).front(), "KQIF");
+        ASSERT_NE(file.Find("KQOB"), nullptr);
+        EXPECT_EQ(file.Unresolved(), 0);
+        const std::vector<uint8_t> text = dir.Bytes("demo_cube.qto");
+        const std::string source(text.begin(), text.end());
+        for (const char* record : {"kxmeshsetlist_", "kxmatptrlist_", "kxprimlistptrlist_", "MSST_RESERVED0"})
+            EXPECT_NE(source.find(record), std::string::npos) << record;
+        EXPECT_NE(source.find(vertexFormat == 0 ? "kxvtxarray_" : "KXS_VTXLIST_COMMON"), std::string::npos);
+        EXPECT_EQ(outtest::CompileC(source, "board", "kxformat_board.h"), "");
+    }
+}
+
 TEST(ConverterLibraryRun, FailuresEndTheCallWithTheirCode) {
     Converter dx("ZqrToKxDXG20");
     ASSERT_TRUE(dx.Loaded()) << dx.Lib().Error();
@@ -147,7 +179,7 @@ TEST(ConverterLibraryRun, FailuresEndTheCallWithTheirCode) {
 }
 
 TEST(ConverterLibraryRun, TargetsWithoutBackEndFailNamingWhatIsMissing) {
-    for (const char* name : {"ZqrToKxPSP", "ZqrToKxPS2", "ZqrToKxGC", "ZqrToKxQV", "ZqrToKxPS3"}) {
+    for (const char* name : {"ZqrToKxPSP", "ZqrToKxPS2", "ZqrToKxGC", "ZqrToKxPS3"}) {
         SCOPED_TRACE(name);
         Converter target(name);
         ASSERT_TRUE(target.Loaded()) << target.Lib().Error();

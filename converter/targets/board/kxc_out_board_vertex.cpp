@@ -209,6 +209,9 @@ void OutputUvSet(KXWriter* chain, const KXRConvertOptions* o, const KXC_MESH* l,
     kxcOutputArrayEnd(chain);
 }
 
+const char* const kTexNames[4] = {"KXD_VTXARRAYTYPE_GL_TEX0", "KXD_VTXARRAYTYPE_GL_TEX1", "KXD_VTXARRAYTYPE_GL_TEX2",
+                                  "KXD_VTXARRAYTYPE_GL_TEX3"};
+
 // The member arrays a list has, in array order.
 std::vector<MemberArray> Members(const KXC_MESH* l, const KXRConvertOptions* o, const std::string& name) {
     std::vector<MemberArray> m;
@@ -234,7 +237,7 @@ std::vector<MemberArray> Members(const KXC_MESH* l, const KXRConvertOptions* o, 
     if (attr & 0x10) m.push_back({0x20, "KXD_VTXARRAYTYPE_GL_COL2", 3, kGlUnsignedByte, 3, "kxvtxcol2_" + name, -1});
     const bool uvShort = kxcUvFactorGL(o->vtxUvFormat) != 0;
     for (int32_t k = 0; k < kxcUvSetsGL(l); ++k)
-        m.push_back({0x100u << k, "KXD_VTXARRAYTYPE_GL_TEX", 2, uvShort ? kGlShort : kGlFloat, uvShort ? 4 : 8,
+        m.push_back({0x100u << k, kTexNames[k], 2, uvShort ? kGlShort : kGlFloat, uvShort ? 4 : 8,
                      "kxvtxtex" + std::to_string(k) + "_" + name, k});
     return m;
 }

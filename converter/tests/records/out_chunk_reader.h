@@ -47,7 +47,9 @@ public:
     // Empty string when the file is well formed, else what is wrong.
     std::string Parse(const std::vector<uint8_t>& file) {
         bytes_ = file;
-        if (file.size() < 32 || IdText(Be32(file, 0)) != "KZIF") return "no info chunk";
+        // "K" + platform letter + "IF"; the data of every target reads little-endian here.
+        if (file.size() < 32 || IdText(Be32(file, 0))[0] != 'K' || IdText(Be32(file, 0)).substr(2) != "IF")
+            return "no info chunk";
         if (Le32(file, 4) != 24 || Le32(file, 12) != 32 || Le32(file, 28) != 1) return "bad info chunk";
         const uint32_t count = Le32(file, 8), dataSize = Le32(file, 16), relocOffset = Le32(file, 20),
                        relocSize = Le32(file, 24);
@@ -179,13 +181,15 @@ inline std::filesystem::path FormatIncludeDir() { return KX_FORMAT_INCLUDE_DIR; 
 
 // Compiles C source with the system C compiler against the format header.
 // Empty when it compiled; "skip" when there is no compiler.
-inline std::string CompileC(const std::string& source, const std::string& name) {
+// `header` is the one the source is compiled with: kxformat.h for the
+// Direct3D family, kxformat_board.h for the board family.
+inline std::string CompileC(const std::string& source, const std::string& name, const char* header = "kxformat.h") {
     if (std::system("command -v cc >/dev/null 2>&1") != 0) return "skip";
     const auto dir = std::filesystem::temp_directory_path() / ("kxformat_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const auto c = dir / (name + ".c"), o = dir / (name + ".o"), log = dir / (name + ".log");
     std::ofstream(c) << source;
-    const std::string command = "cc -std=c99 -pedantic-errors -Werror -c -include kxformat.h -I'" +
+    const std::string command = "cc -std=c99 -pedantic-errors -Werror -c -include " + std::string(header) + " -I'" +
                                 FormatIncludeDir().string() + "' '" + c.string() + "' -o '" + o.string() + "' >'" +
                                 log.string() + "' 2>&1";
     const int status = std::system(command.c_str());
