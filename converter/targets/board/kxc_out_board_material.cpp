@@ -115,6 +115,7 @@ const KXCFlagName kMaterialFlags[] = {
     {0x400, "KXD_MATFLAG_DISABLE_COLOR_G_WRITING"},
     {0x800, "KXD_MATFLAG_DISABLE_COLOR_B_WRITING"},
     {0x1000, "KXD_MATFLAG_DISABLE_COLOR_A_WRITING"},
+    {0x80000000, "KXD_MATFLAG_CALLBACK"},
 };
 const KXCFlagName kLogicFlags[] = {
     {0x1, "KXD_MATLOGICFLAG_ENABLE_BLEND"},      {0x2, "KXD_MATLOGICFLAG_BLEND_FUNC_SEPARATE"},
@@ -365,7 +366,7 @@ void kxcOutputMaterialsGL(KXWriter* chain, const KXC_OBJECT* object) {
         kxcOutputArrayHead(chain, profile ? "KXS_MATERIAL_STDSHADER_DESC_USER_PROFILE" : "KXS_MATERIAL_STDSHADER_DESC",
                            "kxmat_", names[size_t(i)]);
         kxwPrintText(chain, "%s%s(\n", {"\t", profile ? "MAT_STD_DESC_USERPROF" : "MAT_STD_DESC"});
-        const uint32_t flags = m.renderFlags & 0x1F1F;
+        const uint32_t flags = m.renderFlags;
         if (flags == 0) kxwPrint(chain, "!g!gi", "%s%s( %d ),\n", {"\t\t", "MAT_STD_FLAG", 0});
         else PrintFlagField(chain, "MAT_STD_FLAG", flags, kMaterialFlags, Count(kMaterialFlags));
         kxwPrint(chain, "!g!gi", "%s%s( 0x%08x ),\n", {"\t\t", "MAT_STD_USER", m.userData});

@@ -62,7 +62,7 @@ TEST_F(BoardCSourceTest, EveryRecordKindCompiles) {
         obj.AddMeshset(s, "m-1", &b, {});
         KXC_MATERIAL& m = obj.AddMaterial("mat\"1");
         m.userProfile = 2;
-        m.renderFlags = 0x109;
+        m.renderFlags = 0x80000109;
         m.blend.srcRgb = 0x302;
         m.blend.equation = 0x8006;
         KXC_TEXTURE& tex = obj.AddTexture(0);

@@ -98,6 +98,7 @@ TEST_F(BoardMaterialTest, SharedRecordsTexturesAndProfiles) {
     t.mipmapBias = 0;
     KXC_MATERIAL& c = obj.AddMaterial("c");
     c.blend.alphaRef = 0x80;
+    c.renderFlags = 0x80000001u;  // double-sided, with the callback bit the core sets
     KXC_TEXTURE& u = obj.AddTexture(2);
     u.mapKind = 2;
     u.wrapU = 0x2900;
@@ -120,6 +121,8 @@ TEST_F(BoardMaterialTest, SharedRecordsTexturesAndProfiles) {
     EXPECT_TRUE(out.PointsTo(matB + 24, "kxmattexmap_b"));
     EXPECT_EQ(out.U32(matB + 28), 3u);
     EXPECT_TRUE(out.PointsTo(out.Label("kxmat_c") + 12, "kxmatlogic_b"));
+    EXPECT_EQ(out.U32(out.Label("kxmat_c")), 0x80000001u);
+    EXPECT_NE(out.text.find("\t\t\tKXD_MATFLAG_DOUBLESIDE |\n\t\t\tKXD_MATFLAG_CALLBACK\n"), std::string::npos);
     EXPECT_EQ(out.F32(out.Label("kxmatlogic_b") + 36), 128.0f / 255.0f);
 
     const size_t mapB = out.Label("kxmattexmap_b");
