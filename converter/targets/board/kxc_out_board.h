@@ -38,6 +38,9 @@ void kxcOutputVertexListsGL(KXWriter* chain, const KXC_OBJECT* object);
 // Per meshset its index, length and pointer arrays and primitive descriptor,
 // then the primitive list pointer array.
 void kxcOutputPrimitiveListsGL(KXWriter* chain, const KXC_OBJECT* object);
+// The same in the PlayStation 3 form: its own descriptor type and names, mode
+// 6, a null runtime pointer as the descriptor's last field.
+void kxcOutputPrimitiveListsPS3(KXWriter* chain, const KXC_OBJECT* object);
 // Per subobject its meshset array (three reserved words per meshset) and
 // texture number list, then the subobject array.
 void kxcOutputMeshsetListsGL(KXWriter* chain, const KXC_OBJECT* object);

@@ -51,7 +51,22 @@ void OutputDebugVertex(KXWriter* chain, const KXC_MESH* l, int32_t index) {
     kxwPrintText(chain, " */\n%s ", {"\t"});
 }
 
-void OutputPrimitiveList(KXWriter* chain, const KXC_TRIGROUP* g, const std::string& name, bool debug) {
+// What the board and the PlayStation 3 forms of the primitive lists name differently.
+struct PrimForm {
+    const char* descType;
+    const char* modeName;
+    int32_t mode;
+    const char* dataTypeName;
+    const char* primTypeName;
+    bool runtimePointer;  // last field: a null runtime pointer in place of the buffer name
+};
+constexpr PrimForm kBoard{"KXS_PRIMLIST_GL_DESC", "KXD_PRIMMODE_GL_TRIANGLE_STRIP", 5, "KXD_DATATYPE_GL_UNSIGNED_SHORT",
+                          "KXD_PRIMTYPE_GL_PRIMITIVEDESC", false};
+constexpr PrimForm kPs3{"KXS_PRIMLIST_PS3_DESC", "KXD_PRIMMODE_PS3_TRIANGLE_STRIP", 6, "KXD_DATATYPE_PS3_UNSIGNED_SHORT",
+                        "KXD_PRIMTYPE_PS3_PRIMITIVEDESC", true};
+
+void OutputPrimitiveList(KXWriter* chain, const KXC_TRIGROUP* g, const std::string& name, bool debug,
+                         const PrimForm& form) {
     const KXCWrittenStrips strips = kxcWrittenStrips(g, ListStripType());
     const int32_t count = static_cast<int32_t>(strips.lengths.size());
     if (count > 0) {
@@ -93,28 +108,27 @@ void OutputPrimitiveList(KXWriter* chain, const KXC_TRIGROUP* g, const std::stri
         kxcOutputArrayEnd(chain);
     }
 
-    kxcOutputArrayHead(chain, "KXS_PRIMLIST_GL_DESC", "kxprimdesc_", name);
+    kxcOutputArrayHead(chain, form.descType, "kxprimdesc_", name);
     kxwPrintText(chain, "%s%s(\n", {"\t", "PRIMDESC"});
-    kxwPrint(chain, "!g!g!gi", "%s%s( %s ),\n", {"\t\t", "PDESC_MODE", "KXD_PRIMMODE_GL_TRIANGLE_STRIP", 5});
+    kxwPrint(chain, "!g!g!gi", "%s%s( %s ),\n", {"\t\t", "PDESC_MODE", form.modeName, form.mode});
     auto pointer = [&](const char* field, const char* prefix) {
         // An empty meshset has no arrays to point at.
         if (count > 0) kxwPrint(chain, "!g!gP2", "%s%s( %s%s ),\n", {"\t\t", field, prefix, name});
         else kxwPrint(chain, "!g!g!gP0", "%s%s( %s ),\n", {"\t\t", field, "NULL"});
     };
     pointer("PDESC_P_COUNT", "kxprimcount_");
-    kxwPrint(chain, "!g!g!gi", "%s%s( %s ),\n", {"\t\t", "PDESC_DATATYPE", "KXD_DATATYPE_GL_UNSIGNED_SHORT", 5123});
+    kxwPrint(chain, "!g!g!gi", "%s%s( %s ),\n", {"\t\t", "PDESC_DATATYPE", form.dataTypeName, 5123});
     pointer("PDESC_P_INDEX", "kxprimidxptr_");
     kxwPrint(chain, "!g!gi", "%s%s( %d ),\n", {"\t\t", "PDESC_N_PRIM", count});
     kxwPrint(chain, "!g!gi", "%s%s( %d ),\n", {"\t\t", "PDESC_BUFSIZE", 2 * strips.Total()});
     pointer("PDESC_P_BUF", "kxprimidx_");
-    kxwPrint(chain, "!g!gi", "%s%s( %u )\n", {"\t\t", "PDESC_BUFNAME", 0});
+    if (form.runtimePointer) kxwPrint(chain, "!g!g!gP0", "%s%s( %s )\n", {"\t\t", "PDESC_P_SBGLIB", "NULL"});
+    else kxwPrint(chain, "!g!gi", "%s%s( %u )\n", {"\t\t", "PDESC_BUFNAME", 0});
     kxwPrintText(chain, "%s)\n", {"\t"});
     kxcOutputArrayEnd(chain);
 }
 
-}  // namespace
-
-void kxcOutputPrimitiveListsGL(KXWriter* chain, const KXC_OBJECT* object) {
+void OutputPrimitiveLists(KXWriter* chain, const KXC_OBJECT* object, const PrimForm& form) {
     const std::vector<const KXC_TRIGROUP*> meshsets = kxcMeshsetsInOrder(object);
     if (meshsets.empty()) return;
     const bool debug = kxcRecordOptions()->debugComment != 0;
@@ -122,18 +136,23 @@ void kxcOutputPrimitiveListsGL(KXWriter* chain, const KXC_OBJECT* object) {
     names.reserve(meshsets.size());
     for (const KXC_TRIGROUP* g : meshsets) names.push_back(kxcCIdent(g->name));
     for (size_t i = 0; i < meshsets.size(); ++i)
-        OutputPrimitiveList(chain, meshsets[i], names[i], debug && meshsets[i]->meshset);
+        OutputPrimitiveList(chain, meshsets[i], names[i], debug && meshsets[i]->meshset, form);
 
     const std::string objectName = kxcCIdent(object->name);
     kxcOutputArrayHead(chain, "KXS_PRIMLISTPTR", "kxprimlistptrlist_", objectName);
     for (const std::string& name : names) {
         kxwPrintText(chain, "%s%s(\n", {"\t", "PRIMLISTPTR"});
-        kxwPrint(chain, "!g!g!gi", "%s%s( %s ),\n", {"\t\t", "PRIM_TYPE", "KXD_PRIMTYPE_GL_PRIMITIVEDESC", 1});
+        kxwPrint(chain, "!g!g!gi", "%s%s( %s ),\n", {"\t\t", "PRIM_TYPE", form.primTypeName, 1});
         kxwPrint(chain, "!g!gP2", "%s%s( %s%s )\n", {"\t\t", "PRIM_LIST", "kxprimdesc_", name});
         kxwPrintText(chain, "%s),\n", {"\t"});
     }
     kxcOutputArrayEnd(chain);
 }
+
+}  // namespace
+
+void kxcOutputPrimitiveListsGL(KXWriter* chain, const KXC_OBJECT* object) { OutputPrimitiveLists(chain, object, kBoard); }
+void kxcOutputPrimitiveListsPS3(KXWriter* chain, const KXC_OBJECT* object) { OutputPrimitiveLists(chain, object, kPs3); }
 
 void kxcOutputMeshsetListsGL(KXWriter* chain, const KXC_OBJECT* object) {
     kxcOutputSubObjectListForm(chain, object, KXC_MESHSET_RESERVED);

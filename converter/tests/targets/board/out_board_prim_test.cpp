@@ -1,6 +1,7 @@
 // Board primitive lists and meshset lists read back from the binary file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "board/kxc_out_board.h"
@@ -98,6 +99,35 @@ TEST_F(BoardPrimitiveTest, MeshsetsHaveReservedWordsAndRepeatForInstances) {
     EXPECT_NE(out.text.find("\t\tMSST_MATRIX( KXD_MTXIDX_NIL ),\n"), std::string::npos);
     EXPECT_NE(out.text.find("\t\tMSST_RESERVED1( 0 ),\n\t\tMSST_RESERVED0( 0 )\n\t),\n"), std::string::npos);
     EXPECT_EQ(out.text.find("MSST_SHADERLIST"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BoardPrimitiveTest, PlayStation3FormDiffersOnlyInTheDescriptor) {
+    Object obj("obj");
+    List& l = obj.AddList("va");
+    KXC_SUBOBJECT& s = obj.AddSubObject("so", 0x201);
+    obj.AddMeshset(s, "m0", &l, {{1, IndexRun(0, 3)}, {1, IndexRun(100, 20)}, {1, IndexRun(200, 4)}});
+    KXC_OBJECT* o = obj.Bind();
+    Chain board, ps3;
+    kxcOutputPrimitiveListsGL(board, o);
+    kxcOutputPrimitiveListsPS3(ps3, o);
+    const Output a = board.Finish(), b = ps3.Finish();
+
+    const size_t da = a.Label("kxprimdesc_m0"), db = b.Label("kxprimdesc_m0");
+    EXPECT_EQ(da, db);
+    // Index, length and pointer arrays come first and are the same bytes.
+    EXPECT_TRUE(std::equal(a.bin.begin() + a.Label("kxprimidx_m0"), a.bin.begin() + da,
+                           b.bin.begin() + b.Label("kxprimidx_m0")));
+    EXPECT_EQ(b.U32(db), 6u);
+    EXPECT_EQ(b.U32(db + 8), 5123u);
+    EXPECT_EQ(b.I32(db + 20), 54);
+    EXPECT_TRUE(b.IsNull(db + 28));
+    EXPECT_NE(b.text.find("KXS_PRIMLIST_PS3_DESC kxprimdesc_m0[] ="), std::string::npos);
+    EXPECT_NE(b.text.find("\t\tPDESC_P_SBGLIB( NULL )\n"), std::string::npos);
+    EXPECT_NE(b.text.find("\t\tPRIM_TYPE( KXD_PRIMTYPE_PS3_PRIMITIVEDESC ),\n"), std::string::npos);
 }
 
 }  // namespace
