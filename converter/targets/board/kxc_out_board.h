@@ -51,6 +51,9 @@ void kxcOutputMeshsetListsGL(KXWriter* chain, const KXC_OBJECT* object);
 // differences, with their descriptors; then per morph target of the object
 // its descriptor by vertex list ("kxmorphtgtptr_").
 void kxcOutputMorphTargetArraysGL(KXWriter* chain, const KXC_OBJECT* object);
+// The same in the PlayStation 3 form: colours always four bytes, UVs always
+// floats, a descriptor without matrix fields.
+void kxcOutputMorphTargetArraysPS3(KXWriter* chain, const KXC_OBJECT* object);
 
 // ---- materials --------------------------------------------------------------------------
 

@@ -27,8 +27,9 @@ int32_t kxcUvShortGL(float coordinate, int32_t factor);
 // UV sets a list writes (at most four).
 int32_t kxcUvSetsGL(const KXC_MESH* list);
 
-// The "KXS_VTXARRAY_GL" table `prefix` + `owner`.
+// The array descriptor table `prefix` + `owner` ("KXS_VTXARRAY_GL", or
+// "KXS_VTXARRAY_PS3" with the PlayStation 3 data type names).
 void kxcOutputVertexArrayTable(KXWriter* chain, const std::vector<KXCBoardArray>& arrays, const char* prefix,
-                               const std::string& owner);
+                               const std::string& owner, bool ps3 = false);
 // The VDESC_TYPE field: value, and as text the array type names.
-void kxcOutputVertexDescTypeGL(KXWriter* chain, uint32_t word);
+void kxcOutputVertexDescTypeGL(KXWriter* chain, uint32_t word, bool ps3 = false);

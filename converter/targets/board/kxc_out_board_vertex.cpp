@@ -25,12 +25,12 @@ struct MemberArray {
     int32_t uvSet;      // -1 for members other than UV sets
 };
 
-const char* DataTypeName(int32_t dataType) {
+const char* DataTypeName(int32_t dataType, bool ps3) {
     switch (dataType) {
         case kGlByte: return "KXD_DATATYPE_GL_BYTE";
-        case kGlUnsignedByte: return "KXD_DATATYPE_GL_UNSIGNED_BYTE";
+        case kGlUnsignedByte: return ps3 ? "KXD_DATATYPE_PS3_UNSIGNED_BYTE" : "KXD_DATATYPE_GL_UNSIGNED_BYTE";
         case kGlShort: return "KXD_DATATYPE_GL_SHORT";
-        default: return "KXD_DATATYPE_GL_FLOAT";
+        default: return ps3 ? "KXD_DATATYPE_PS3_FLOAT" : "KXD_DATATYPE_GL_FLOAT";
     }
 }
 
@@ -329,8 +329,8 @@ int32_t kxcVertexBufferSizeGL(const KXC_MESH* l, const KXRConvertOptions* o) {
 // ---- writers -------------------------------------------------------------------------------
 
 void kxcOutputVertexArrayTable(KXWriter* chain, const std::vector<KXCBoardArray>& arrays, const char* prefix,
-                               const std::string& owner) {
-    kxcOutputArrayHead(chain, "KXS_VTXARRAY_GL", prefix, owner);
+                               const std::string& owner, bool ps3) {
+    kxcOutputArrayHead(chain, ps3 ? "KXS_VTXARRAY_PS3" : "KXS_VTXARRAY_GL", prefix, owner);
     for (const KXCBoardArray& a : arrays) {
         kxwPrintText(chain, "%s%s(\n", {"\t", "VTXARRAY"});
         if (a.diff) {
@@ -340,7 +340,7 @@ void kxcOutputVertexArrayTable(KXWriter* chain, const std::vector<KXCBoardArray>
             kxwPrint(chain, "!g!g!gi", "%s%s( %s ),\n", {"\t\t", "VA_TYPE", a.typeName, a.type});
         }
         kxwPrint(chain, "!g!gi", "%s%s( %d ),\n", {"\t\t", "VA_SIZE", a.size});
-        kxwPrint(chain, "!g!g!gi", "%s%s( %s ),\n", {"\t\t", "VA_DATATYPE", DataTypeName(a.dataType), a.dataType});
+        kxwPrint(chain, "!g!g!gi", "%s%s( %s ),\n", {"\t\t", "VA_DATATYPE", DataTypeName(a.dataType, ps3), a.dataType});
         kxwPrint(chain, "!g!gi", "%s%s( %d ),\n", {"\t\t", "VA_STRIDE", a.stride});
         kxwPrint(chain, "!g!gP1", "%s%s( %s )\n", {"\t\t", "VA_PTR", a.label});
         kxwPrintText(chain, "%s),\n", {"\t"});
@@ -348,7 +348,7 @@ void kxcOutputVertexArrayTable(KXWriter* chain, const std::vector<KXCBoardArray>
     kxcOutputArrayEnd(chain);
 }
 
-void kxcOutputVertexDescTypeGL(KXWriter* chain, uint32_t word) {
+void kxcOutputVertexDescTypeGL(KXWriter* chain, uint32_t word, bool ps3) {
     static const KXCFlagName kTypes[] = {
         {0x1, "KXD_VTXARRAYTYPE_GL_POS"},  {0x2, "KXD_VTXARRAYTYPE_GL_WGT"},   {0x4, "KXD_VTXARRAYTYPE_GL_MTXIDX"},
         {0x8, "KXD_VTXARRAYTYPE_GL_NRM"},  {0x40, "KXD_VTXARRAYTYPE_GL_TAN"},  {0x80, "KXD_VTXARRAYTYPE_GL_BNRM"},
@@ -356,8 +356,15 @@ void kxcOutputVertexDescTypeGL(KXWriter* chain, uint32_t word) {
         {0x200, "KXD_VTXARRAYTYPE_GL_TEX1"}, {0x400, "KXD_VTXARRAYTYPE_GL_TEX2"}, {0x800, "KXD_VTXARRAYTYPE_GL_TEX3"},
         {0x40000000, "KXD_VTXARRAYTYPE_OBJECT_SPACE_NORMAL"}, {0x10000000, "KXD_VTXARRAYTYPE_REVERSE_TANGENT"},
     };
+    static const KXCFlagName kTypesPs3[] = {
+        {0x1, "KXD_VTXARRAYTYPE_PS3_POS"},   {0x8, "KXD_VTXARRAYTYPE_PS3_NRM"},   {0x40, "KXD_VTXARRAYTYPE_PS3_TAN"},
+        {0x80, "KXD_VTXARRAYTYPE_PS3_BNRM"}, {0x10, "KXD_VTXARRAYTYPE_PS3_COL"},  {0x20, "KXD_VTXARRAYTYPE_PS3_COL2"},
+        {0x100, "KXD_VTXARRAYTYPE_PS3_TEX0"}, {0x200, "KXD_VTXARRAYTYPE_PS3_TEX1"}, {0x400, "KXD_VTXARRAYTYPE_PS3_TEX2"},
+        {0x800, "KXD_VTXARRAYTYPE_PS3_TEX3"},
+    };
     kxwPrintText(chain, "%s%s(\n", {"\t\t", "VDESC_TYPE"});
-    kxcOutputFlags(chain, word, kTypes, static_cast<int>(std::size(kTypes)), "\t\t\t");
+    if (ps3) kxcOutputFlags(chain, word, kTypesPs3, static_cast<int>(std::size(kTypesPs3)), "\t\t\t");
+    else kxcOutputFlags(chain, word, kTypes, static_cast<int>(std::size(kTypes)), "\t\t\t");
     kxwPrintText(chain, "%s),\n", {"\t\t"});
 }
 

@@ -132,4 +132,42 @@ TEST_F(BoardMorphTest, OnlyMovedUvSetsAndNullRecordsForUntouchedLists) {
     EXPECT_TRUE(out.IsNull(ptr + 20));
 }
 
+TEST_F(BoardMorphTest, PlayStation3FormFourByteColoursFloatUvsShortDescriptor) {
+    options_.vtxColType = 0;
+    options_.vtxUvFormat = 1;  // half floats in the vertex lists; the morph arrays stay floats
+    Object obj("o");
+    obj.AddList("A", 0, 0x0).AddVertex({0, 0, 0});
+    List& l = obj.AddList("L", 1, 0x8 | 0x10);
+    for (int i = 0; i < 10; ++i) l.AddVertex({float(i), 1, 2}, {0, 0, 1}, {0.5f, 0.5f});
+    AddTarget(l, "T", 0, 0x10 | 0x20 | 0x40);
+    targets_.back().uvs[2] = {0.75f, 0.5f};
+    obj.morphNames.resize(1);
+    Name(obj.morphNames[0], "T");
+    KXC_OBJECT* o = obj.Bind();
+    Chain chain;
+    kxcOutputMorphTargetArraysPS3(chain, o);
+    const Output out = chain.Finish();
+
+    const size_t arrays = out.Label("kxmorphtgtarray_LT");
+    EXPECT_EQ(out.I32(arrays + 4), 4);        // colours: four components
+    EXPECT_EQ(out.I32(arrays + 12), 4);
+    EXPECT_EQ(out.I32(arrays + 20 + 4), 3);   // second colours declare three
+    EXPECT_EQ(out.I32(arrays + 20 + 12), 4);  // over four bytes
+    EXPECT_EQ(out.I32(arrays + 40 + 8), 5126);
+    EXPECT_EQ(out.F32(out.Label("kxmorphtgttex0_LT") + 16), 0.75f);
+    const size_t desc = out.Label("kxmorphtgtdesc_LT");
+    EXPECT_EQ(out.U32(desc), 0x130u);
+    EXPECT_EQ(out.I32(desc + 8), 3);
+    EXPECT_EQ(out.I32(desc + 16), 40 + 40 + 80);
+    EXPECT_TRUE(out.PointsTo(desc + 20, "kxmorphtgtcol_LT"));
+    const size_t ptr = out.Label("kxmorphtgtptr_T");
+    EXPECT_EQ(out.U32(ptr), 4u);
+    EXPECT_TRUE(out.IsNull(ptr + 4));
+    EXPECT_EQ(out.U32(ptr + 8), 2u);
+    EXPECT_NE(out.text.find("KXS_VTXLIST_PS3_DESC_MORPH_TARGET kxmorphtgtdesc_LT[] =\n{\n\tVTXDESC_MT(\n"),
+              std::string::npos);
+    EXPECT_NE(out.text.find("\tCOL2_4UB(   0,   0, 255, 255 ),\n"), std::string::npos);
+    EXPECT_NE(out.text.find("\t\tVDESC_P_BUF( kxmorphtgtcol_LT )\n\t)\n"), std::string::npos);
+}
+
 }  // namespace
