@@ -65,3 +65,7 @@ int kxcMapMaterialsGL(KXC_OBJECT* object, const KXRConvertOptions* options);
 // earlier material of equal values), texture records and descriptor, then
 // the material pointer list.
 void kxcOutputMaterialsGL(KXWriter* chain, const KXC_OBJECT* object);
+// The same in the PlayStation 3 vocabulary: wrap, filter and alpha-reference
+// values of its own, a LOD bias in place of the LOD record.
+int kxcMapMaterialsPS3(KXC_OBJECT* object, const KXRConvertOptions* options);
+void kxcOutputMaterialsPS3(KXWriter* chain, const KXC_OBJECT* object);

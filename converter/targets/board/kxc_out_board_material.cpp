@@ -1,6 +1,7 @@
 // Board materials: the OpenGL render states taken from the material name
 // attributes, and the standard-shader records of the object chunk (colour,
 // logic, texture map descriptors with border, filter and LOD records).
+#include <cmath>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -86,6 +87,29 @@ const char* NameOf(const GlName (&table)[N], int32_t value) {
     return nullptr;
 }
 
+// The PlayStation 3 names the same values with "_PS3_" for "_GL_".
+const char* FamilyName(const char* glName, bool ps3) {
+    if (!ps3 || !glName) return glName;
+    static std::unordered_map<std::string, std::string> names;
+    auto [it, added] = names.try_emplace(glName);
+    if (added) {
+        std::string n = glName;
+        const size_t at = n.find("_GL_");
+        if (at != std::string::npos) n.replace(at, 4, "_PS3_");
+        it->second = n;
+    }
+    return it->second.c_str();
+}
+
+const GlName kWrapModesPs3[] = {
+    {5, "KXD_WRAPMODE_PS3_CLAMP"},           {1, "KXD_WRAPMODE_PS3_REPEAT"},
+    {2, "KXD_WRAPMODE_PS3_MIRRORED_REPEAT"}, {4, "KXD_WRAPMODE_PS3_CLAMP_TO_BORDER"},
+    {3, "KXD_WRAPMODE_PS3_CLAMP_TO_EDGE"},
+};
+const GlName kMagFiltersPs3[] = {{1, "KXD_TEXFILTER_PS3_NEAREST"}, {2, "KXD_TEXFILTER_PS3_LINEAR"}};
+const GlName kFilterNamesPs3[] = {
+    {0, "KXD_TEXFILTER_PS3_NONE"}, {1, "KXD_TEXFILTER_PS3_NEAREST"}, {2, "KXD_TEXFILTER_PS3_LINEAR"}};
+
 // Attribute value to OpenGL value through the core's table lookup, which
 // reports 9999 for a value outside the table.
 template <size_t N>
@@ -151,16 +175,17 @@ void PrintFlagField(KXWriter* chain, const char* macro, uint32_t word, const KXC
 
 // A 16-bit state with its name; the number where a value has none keeps the C source valid.
 template <size_t N>
-void PrintState16(KXWriter* chain, const char* macro, const GlName (&table)[N], int32_t value, const char* end) {
-    const char* name = NameOf(table, value);
+void PrintState16(KXWriter* chain, const char* macro, const GlName (&table)[N], int32_t value, const char* end,
+                  bool ps3 = false) {
+    const char* name = FamilyName(NameOf(table, value), ps3);
     if (name) kxwPrint(chain, "!g!g!gs", "%s%s( %s )", {"\t\t", macro, name, value});
     else kxwPrint(chain, "!g!gs", "%s%s( %d )", {"\t\t", macro, value});
     kxwPrintText(chain, "%s", {end});
 }
 
 template <size_t N>
-void PrintState32(KXWriter* chain, const char* macro, const GlName (&table)[N], int32_t value) {
-    const char* name = NameOf(table, value);
+void PrintState32(KXWriter* chain, const char* macro, const GlName (&table)[N], int32_t value, bool ps3 = false) {
+    const char* name = FamilyName(NameOf(table, value), ps3);
     if (name) kxwPrint(chain, "!g!g!gi", "%s%s( %s ),\n", {"\t\t", macro, name, value});
     else kxwPrint(chain, "!g!gi", "%s%s( %d ),\n", {"\t\t", macro, value});
 }
@@ -173,25 +198,28 @@ bool SameLogic(const KXC_MATERIAL& a, const KXC_MATERIAL& b) {
            x.alphaRef == y.alphaRef;
 }
 
-void OutputLogic(KXWriter* chain, const KXC_MATERIAL& m, const std::string& name) {
+void OutputLogic(KXWriter* chain, const KXC_MATERIAL& m, const std::string& name, bool ps3) {
     const KXC_BLENDSTATE& b = m.blend;
     float c[4];
     zqcUnpackColor(b.constColor, c);
     kxcOutputArrayHead(chain, "KXS_MATERIAL_LOGIC", "kxmatlogic_", name);
     kxwPrintText(chain, "%s%s(\n", {"\t", "MAT_LOGIC"});
     PrintFlagField(chain, "MAT_LOGFLAG", b.enable, kLogicFlags, Count(kLogicFlags));
-    PrintState16(chain, "MAT_SRC_FACTOR_RGB", kBlendFactors, b.srcRgb, ",\n");
-    PrintState16(chain, "MAT_DST_FACTOR_RGB", kBlendFactors, b.dstRgb, ",\n");
-    PrintState16(chain, "MAT_SRC_FACTOR_ALPHA", kBlendFactors, b.srcAlpha, ",\n");
-    PrintState16(chain, "MAT_DST_FACTOR_ALPHA", kBlendFactors, b.dstAlpha, ",\n");
+    PrintState16(chain, "MAT_SRC_FACTOR_RGB", kBlendFactors, b.srcRgb, ",\n", ps3);
+    PrintState16(chain, "MAT_DST_FACTOR_RGB", kBlendFactors, b.dstRgb, ",\n", ps3);
+    PrintState16(chain, "MAT_SRC_FACTOR_ALPHA", kBlendFactors, b.srcAlpha, ",\n", ps3);
+    PrintState16(chain, "MAT_DST_FACTOR_ALPHA", kBlendFactors, b.dstAlpha, ",\n", ps3);
     kxcPrint(chain, "!g!gffff", "%s%s( % #.6fF, % #.6fF, % #.6fF, % #.6fF ),\n",
              {"\t\t", "MAT_BLENDCOL", c[0], c[1], c[2], c[3]});
-    PrintState16(chain, "MAT_BLENDOP", kBlendOps, b.equation, ",\n");
-    PrintState16(chain, "MAT_LOGICOP", kLogicOps, b.logicOp, ",\n");
-    PrintState16(chain, "MAT_ALPHAFUNC", kCompareFuncs, b.alphaFunc, ",\n");
-    PrintState16(chain, "MAT_DEPTHFUNC", kCompareFuncs, b.depthFunc, ",\n");
-    kxcPrint(chain, "!g!gf", "%s%s( % #.6fF )\n",
-             {"\t\t", "MAT_ALPHAREF", static_cast<double>(static_cast<uint32_t>(b.alphaRef)) / 255.0});
+    PrintState16(chain, "MAT_BLENDOP", kBlendOps, b.equation, ",\n", ps3);
+    PrintState16(chain, "MAT_LOGICOP", kLogicOps, b.logicOp, ",\n", ps3);
+    PrintState16(chain, "MAT_ALPHAFUNC", kCompareFuncs, b.alphaFunc, ",\n", ps3);
+    PrintState16(chain, "MAT_DEPTHFUNC", kCompareFuncs, b.depthFunc, ",\n", ps3);
+    const uint32_t ref = static_cast<uint32_t>(b.alphaRef);
+    // The PlayStation 3 keeps the reference unscaled; its runtime reads a float.
+    if (ps3) kxwPrint(chain, "!g!g!i", "%s%s( 0x%02x )\n", {"\t\t", "MAT_ALPHAREF", ref});
+    if (ps3) kxwPrintBinary(chain, "f", {static_cast<double>(ref)});
+    else kxcPrint(chain, "!g!gf", "%s%s( % #.6fF )\n", {"\t\t", "MAT_ALPHAREF", static_cast<double>(ref) / 255.0});
     kxwPrintText(chain, "%s)\n", {"\t"});
     kxcOutputArrayEnd(chain);
 }
@@ -200,13 +228,13 @@ std::string SlotLabel(const char* prefix, int32_t slot, const std::string& mater
     return prefix + std::to_string(slot) + "_" + material;
 }
 
-bool HasBorder(const KXC_TEXTURE& t) {
-    auto clamps = [](uint16_t w) { return w == kGlClamp || w == kGlClampToBorder; };
+bool HasBorder(const KXC_TEXTURE& t, bool ps3) {
+    auto clamps = [&](uint16_t w) { return ps3 ? (w == 5 || w == 4) : (w == kGlClamp || w == kGlClampToBorder); };
     return clamps(t.wrapU) || clamps(t.wrapV);
 }
 
 // Returns the or of the textures' kind bits.
-uint32_t OutputTextures(KXWriter* chain, const KXC_MATERIAL& m, const std::string& name) {
+uint32_t OutputTextures(KXWriter* chain, const KXC_MATERIAL& m, const std::string& name, bool ps3) {
     const KXRConvertOptions* o = kxcRecordOptions();
     uint32_t types = 0;
     for (int32_t j = 0; j < m.textures.count; ++j) {
@@ -214,7 +242,7 @@ uint32_t OutputTextures(KXWriter* chain, const KXC_MATERIAL& m, const std::strin
         const uint32_t bit = KindBit(t.mapKind);
         if (!bit) kxcWarning("No support texture-type in material \"%s\".\n", m.name.c_str());
         types |= bit;
-        if (HasBorder(t)) {
+        if (HasBorder(t, ps3)) {
             const std::string label = SlotLabel("kxmatbordercolor_", j, name);
             kxwPrint(chain, "!gT1", "%s %s[] =\n", {"KXS_RGBA", label});
             kxwPrintText(chain, "{\n");
@@ -227,13 +255,25 @@ uint32_t OutputTextures(KXWriter* chain, const KXC_MATERIAL& m, const std::strin
             const std::string label = SlotLabel("kxmatfiltermode_", j, name);
             kxwPrint(chain, "!gT1", "%s %s[] =\n", {"KXS_TEXTURE_FILTERMODE", label});
             kxwPrintText(chain, "{\n%s%s(\n", {"\t", "TEX_FILTER_MODE"});
-            PrintState16(chain, "TEX_MAG_FILTER", kMagFilters, t.magFilter, ",\n");
-            PrintState16(chain, "TEX_MIN_FILTER", kMinFilters, t.minFilter, ",\n");
-            kxcPrint(chain, "!g!gf", "%s%s( % #.6fF )\n", {"\t\t", "TEX_ANISOTROPY", t.anisotropy});
+            if (ps3) {
+                static const int32_t kMin[6] = {1, 2, 1, 1, 2, 2}, kMip[6] = {0, 0, 1, 2, 1, 2};
+                const int32_t code = t.minFilter < 6 ? t.minFilter : -1;
+                PrintState32(chain, "TEX_MAG_FILTER", kMagFiltersPs3, t.magFilter);
+                PrintState32(chain, "TEX_MIN_FILTER", kFilterNamesPs3, code >= 0 ? kMin[code] : 1);
+                PrintState32(chain, "TEX_MIP_FILTER", kFilterNamesPs3, code >= 0 ? kMip[code] : 0);
+                const double aniso = t.anisotropy >= 0 && t.anisotropy < 4294967296.0 ? std::trunc(t.anisotropy) : 0;
+                // Text a whole number, binary a float of it: the runtime reads a float.
+                kxwPrint(chain, "!g!g!i", "%s%s( %u )\n", {"\t\t", "TEX_ANISOTROPY", static_cast<uint32_t>(aniso)});
+                kxwPrintBinary(chain, "f", {aniso});
+            } else {
+                PrintState16(chain, "TEX_MAG_FILTER", kMagFilters, t.magFilter, ",\n");
+                PrintState16(chain, "TEX_MIN_FILTER", kMinFilters, t.minFilter, ",\n");
+                kxcPrint(chain, "!g!gf", "%s%s( % #.6fF )\n", {"\t\t", "TEX_ANISOTROPY", t.anisotropy});
+            }
             kxwPrintText(chain, "%s),\n", {"\t"});
             kxcOutputArrayEnd(chain);
         }
-        if (t.mipmapBias) {
+        if (t.mipmapBias && !ps3) {
             const std::string label = SlotLabel("kxmatlodparam_", j, name);
             kxwPrint(chain, "!gT1", "%s %s[] =\n", {"KXS_TEXTURE_LOD_PARAM", label});
             kxwPrintText(chain, "{\n%s%s(\n", {"\t", "TEX_LOD_PARAM"});
@@ -247,7 +287,7 @@ uint32_t OutputTextures(KXWriter* chain, const KXC_MATERIAL& m, const std::strin
         }
     }
 
-    const int32_t uvFactor = kxcUvFactorGL(o->vtxUvFormat);
+    const int32_t uvFactor = ps3 ? 0 : kxcUvFactorGL(o->vtxUvFormat);
     kxcOutputArrayHead(chain, "KXS_MATERIAL_STDSHADER_TEXMAP_DESC", "kxmattexmap_", name);
     for (int32_t j = 0; j < m.textures.count; ++j) {
         const KXC_TEXTURE& t = m.textures.items[j];
@@ -275,8 +315,13 @@ uint32_t OutputTextures(KXWriter* chain, const KXC_MATERIAL& m, const std::strin
             kxcPrintText(chain, "%s%s( ( % #.6fF / % #.6fF ), ( % #.6fF / % #.6fF ) ),\n",
                          {"\t\t", "TEX_STD_SCALE", t.scaleU, divisor, t.scaleV, divisor});
         else kxcPrintText(chain, "%s%s( % #.6fF, % #.6fF ),\n", {"\t\t", "TEX_STD_SCALE", t.scaleU, t.scaleV});
-        PrintState32(chain, "TEX_STD_WRAP_S", kWrapModes, t.wrapU);
-        PrintState32(chain, "TEX_STD_WRAP_T", kWrapModes, t.wrapV);
+        if (ps3) {
+            PrintState32(chain, "TEX_STD_WRAP_S", kWrapModesPs3, t.wrapU);
+            PrintState32(chain, "TEX_STD_WRAP_T", kWrapModesPs3, t.wrapV);
+        } else {
+            PrintState32(chain, "TEX_STD_WRAP_S", kWrapModes, t.wrapU);
+            PrintState32(chain, "TEX_STD_WRAP_T", kWrapModes, t.wrapV);
+        }
         auto pointer = [&](const char* field, bool present, const char* prefix) {
             if (present) {
                 const std::string label = SlotLabel(prefix, j, name);
@@ -285,9 +330,10 @@ uint32_t OutputTextures(KXWriter* chain, const KXC_MATERIAL& m, const std::strin
                 kxwPrint(chain, "!g!g!gP0", "%s%s( %s ),\n", {"\t\t", field, "NULL"});
             }
         };
-        pointer("TEX_STD_P_BORDER_COLOR", HasBorder(t), "kxmatbordercolor_");
+        pointer("TEX_STD_P_BORDER_COLOR", HasBorder(t, ps3), "kxmatbordercolor_");
         pointer("TEX_STD_P_FILTER_MODE", t.filterMode != 0, "kxmatfiltermode_");
-        pointer("TEX_STD_P_LOD_PARAM", t.mipmapBias != 0, "kxmatlodparam_");
+        if (ps3) kxcPrint(chain, "!g!gf", "%s%s( % #.6fF ),\n", {"\t\t", "TEX_STD_LOD_BIAS", t.mipmapBias ? t.lodBias : 0.0f});
+        else pointer("TEX_STD_P_LOD_PARAM", t.mipmapBias != 0, "kxmatlodparam_");
         pointer("TEX_STD_P_TEX_INFO", false, "");
         kxwPrint(chain, "!g!gi", "%s%s( %d ),\n", {"\t\t", "TEX_STD_RESERVED1", 0});
         kxwPrint(chain, "!g!gi", "%s%s( %d )\n", {"\t\t", "TEX_STD_RESERVED0", 0});
@@ -299,7 +345,9 @@ uint32_t OutputTextures(KXWriter* chain, const KXC_MATERIAL& m, const std::strin
 
 }  // namespace
 
-int kxcMapMaterialsGL(KXC_OBJECT* object, const KXRConvertOptions*) {
+namespace {
+
+int MapMaterials(KXC_OBJECT* object, bool ps3) {
     bool failed = false;
     for (int32_t i = 0; i < object->materials.count; ++i) {
         KXC_MATERIAL& m = object->materials[i];
@@ -322,19 +370,24 @@ int kxcMapMaterialsGL(KXC_OBJECT* object, const KXRConvertOptions*) {
             const KXMaterialNameAttrTexture& ta = attr.texture[j];
             KXC_TEXTURE& t = m.textures[j];
             if (t.filterMode) {
-                t.magFilter = Lookup(kMagFilters, ta.magFilterMode, &failed);
-                t.minFilter = Lookup(kMinFilters, ta.minFilterMode, &failed);
+                t.magFilter = Lookup(ps3 ? kMagFiltersPs3 : kMagFilters, ta.magFilterMode, &failed);
+                // The PlayStation 3 writer splits the code into its minification and mip filters.
+                t.minFilter = ps3 ? static_cast<uint16_t>(ta.minFilterMode) : Lookup(kMinFilters, ta.minFilterMode, &failed);
             }
             t.mipmapBaseLevel = ta.mipmapBaseLevel;
             t.mipmapMaxLevel = ta.mipmapMaxLevel;
             t.minLod = FloatBits(ta.minLOD);
             t.maxLod = FloatBits(ta.maxLOD);
             t.lodBias = FloatBits(ta.lodBias);
-            t.mipmapBias = !(t.mipmapBaseLevel == 0 && t.mipmapMaxLevel == 1000 && t.minLod == -1000.0f &&
-                             t.maxLod == 1000.0f && t.lodBias == 0.0f);
+            if (ps3) t.mipmapBias = t.lodBias != 0.0f;
+            else t.mipmapBias = !(t.mipmapBaseLevel == 0 && t.mipmapMaxLevel == 1000 && t.minLod == -1000.0f &&
+                                  t.maxLod == 1000.0f && t.lodBias == 0.0f);
+            const GlName* wraps = ps3 ? kWrapModesPs3 : kWrapModes;
             auto wrap = [&](int32_t value, uint32_t mirror, uint32_t clamp) -> uint16_t {
-                if (value == 5) return (t.flags & mirror) ? kGlMirroredRepeat : (t.flags & clamp) ? kGlClamp : kGlRepeat;
-                return Lookup(kWrapModes, value, &failed);
+                if (value == 5)
+                    return static_cast<uint16_t>((t.flags & mirror) ? wraps[2].value : (t.flags & clamp) ? wraps[0].value
+                                                                                                        : wraps[1].value);
+                return ps3 ? Lookup(kWrapModesPs3, value, &failed) : Lookup(kWrapModes, value, &failed);
             };
             t.wrapU = wrap(ta.wrapTypeU, 0x10, 0x1);
             t.wrapV = wrap(ta.wrapTypeV, 0x20, 0x2);
@@ -343,7 +396,7 @@ int kxcMapMaterialsGL(KXC_OBJECT* object, const KXRConvertOptions*) {
     return failed ? 9999 : 0;
 }
 
-void kxcOutputMaterialsGL(KXWriter* chain, const KXC_OBJECT* object) {
+void OutputMaterials(KXWriter* chain, const KXC_OBJECT* object, bool ps3) {
     const int32_t count = object->materials.count;
     if (count <= 0) return;
     const KXC_MATERIAL* materials = object->materials.items;
@@ -359,8 +412,8 @@ void kxcOutputMaterialsGL(KXWriter* chain, const KXC_OBJECT* object) {
         for (int32_t j = 0; j < i && logic == i; ++j)
             if (SameLogic(materials[j], m)) logic = j;
         if (color == i) kxcOutputMaterialColor(chain, &m);
-        if (logic == i) OutputLogic(chain, m, names[size_t(i)]);
-        const uint32_t texType = m.textures.count > 0 ? OutputTextures(chain, m, names[size_t(i)]) : 0;
+        if (logic == i) OutputLogic(chain, m, names[size_t(i)], ps3);
+        const uint32_t texType = m.textures.count > 0 ? OutputTextures(chain, m, names[size_t(i)], ps3) : 0;
 
         const bool profile = m.userProfile != 0;
         kxcOutputArrayHead(chain, profile ? "KXS_MATERIAL_STDSHADER_DESC_USER_PROFILE" : "KXS_MATERIAL_STDSHADER_DESC",
@@ -388,10 +441,19 @@ void kxcOutputMaterialsGL(KXWriter* chain, const KXC_OBJECT* object) {
         kxwPrintText(chain, "%s%s(\n", {"\t", "MATLISTPTR"});
         if (materials[i].userProfile != 0)
             kxwPrint(chain, "!g!g!g!gi", "%s%s( %s | %s ),\n",
-                     {"\t\t", "MAT_TYPE", "KXD_MATTYPE_GL_STDSHADERDESC", "KXD_MATTYPE_GL_USERPROFILE", 6});
-        else kxwPrint(chain, "!g!g!gi", "%s%s( %s ),\n", {"\t\t", "MAT_TYPE", "KXD_MATTYPE_GL_STDSHADERDESC", 2});
+                     {"\t\t", "MAT_TYPE", FamilyName("KXD_MATTYPE_GL_STDSHADERDESC", ps3),
+                      FamilyName("KXD_MATTYPE_GL_USERPROFILE", ps3), 6});
+        else kxwPrint(chain, "!g!g!gi", "%s%s( %s ),\n",
+                      {"\t\t", "MAT_TYPE", FamilyName("KXD_MATTYPE_GL_STDSHADERDESC", ps3), 2});
         kxwPrint(chain, "!g!gP2", "%s%s( %s%s )\n", {"\t\t", "MAT_PTR", "kxmat_", names[size_t(i)]});
         kxwPrintText(chain, "%s),\n", {"\t"});
     }
     kxcOutputArrayEnd(chain);
 }
+
+}  // namespace
+
+int kxcMapMaterialsGL(KXC_OBJECT* object, const KXRConvertOptions*) { return MapMaterials(object, false); }
+int kxcMapMaterialsPS3(KXC_OBJECT* object, const KXRConvertOptions*) { return MapMaterials(object, true); }
+void kxcOutputMaterialsGL(KXWriter* chain, const KXC_OBJECT* object) { OutputMaterials(chain, object, false); }
+void kxcOutputMaterialsPS3(KXWriter* chain, const KXC_OBJECT* object) { OutputMaterials(chain, object, true); }

@@ -2,6 +2,7 @@
 // and logic records, texture records, read back from the binary file.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,72 @@ TEST_F(BoardMaterialTest, SharedRecordsTexturesAndProfiles) {
     EXPECT_NE(out.text.find("\t\tTEX_STD_SCALE( (  2.000000F /  1024.000000F ), (  2.000000F /  1024.000000F ) ),\n"),
               std::string::npos)
         << out.text;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BoardMaterialTest, PlayStation3VocabularyAndFloatsOfWholeNumbers) {
+    KXMaterialNameAttr attr;
+    kxInitMaterialNameAttr(&attr);
+    attr.material.manualSetting = 1;
+    attr.material.manualAlphaRef = 128;
+    attr.texture[0].wrapTypeU = 4;  // clamp to edge
+    attr.texture[0].wrapTypeV = 1;
+    attr.texture[0].filterMode = 1;
+    attr.texture[0].magFilterMode = 1;
+    attr.texture[0].minFilterMode = 3;
+    attr.texture[0].anisotropicFilter = 2;
+    float bias = -0.5f;
+    std::memcpy(&attr.texture[0].lodBias, &bias, sizeof bias);
+    attr.texture[1].wrapTypeU = 0;  // clamp
+    Object obj("obj");
+    const std::string name = Tagged("m", attr);
+    KXC_MATERIAL& m = obj.AddMaterial(name);
+    m.blend.alphaRef = 128;
+    KXC_TEXTURE& first = obj.AddTexture(0);
+    first.mapKind = 1;
+    first.filterMode = 1;
+    first.anisotropy = 4.0f;
+    first.scaleU = first.scaleV = 2.0f;
+    obj.AddTexture(0).mapKind = 2;
+    KXC_OBJECT* o = obj.Bind();
+    ASSERT_EQ(kxcMapMaterialsPS3(o, &options_), 0);
+    const KXC_TEXTURE& t0 = o->materials[0].textures[0];
+    const KXC_TEXTURE& t1 = o->materials[0].textures[1];
+    EXPECT_EQ(t0.wrapU, 3);
+    EXPECT_EQ(t0.wrapV, 1);
+    EXPECT_EQ(t0.magFilter, 2);
+    EXPECT_EQ(t0.minFilter, 3);
+    EXPECT_EQ(t1.wrapU, 5);
+    Name(o->materials[0].name, "m");
+    Chain chain;
+    kxcOutputMaterialsPS3(chain, o);
+    const Output out = chain.Finish();
+
+    EXPECT_EQ(out.F32(out.Label("kxmatlogic_m") + 36), 128.0f);
+    EXPECT_NE(out.text.find("\t\tMAT_ALPHAREF( 0x80 )\n"), std::string::npos);
+    EXPECT_FALSE(out.Has("kxmatbordercolor_0_m"));
+    EXPECT_TRUE(out.Has("kxmatbordercolor_1_m"));
+    const size_t filter = out.Label("kxmatfiltermode_0_m");
+    EXPECT_EQ(out.U32(filter), 2u);      // linear magnification
+    EXPECT_EQ(out.U32(filter + 4), 1u);  // code 3: nearest
+    EXPECT_EQ(out.U32(filter + 8), 2u);  // with linear mip filtering
+    EXPECT_EQ(out.F32(filter + 12), 4.0f);
+    EXPECT_NE(out.text.find("\t\tTEX_MIN_FILTER( KXD_TEXFILTER_PS3_NEAREST ),\n"
+                            "\t\tTEX_MIP_FILTER( KXD_TEXFILTER_PS3_LINEAR ),\n\t\tTEX_ANISOTROPY( 4 )\n"),
+              std::string::npos);
+    const size_t map = out.Label("kxmattexmap_m");
+    EXPECT_EQ(out.U32(map), 0x2u | 0x20000000u | 0x40000000u);
+    EXPECT_EQ(out.F32(map + 24), 2.0f);  // no divisor
+    EXPECT_EQ(out.U32(map + 32), 3u);
+    EXPECT_TRUE(out.PointsTo(map + 44, "kxmatfiltermode_0_m"));
+    EXPECT_EQ(out.F32(map + 48), -0.5f);
+    EXPECT_TRUE(out.PointsTo(map + 64 + 40, "kxmatbordercolor_1_m"));
+    EXPECT_EQ(out.F32(map + 64 + 48), 0.0f);
+    EXPECT_EQ(out.U32(out.Label("kxmatptrlist_obj")), 2u);
+    EXPECT_NE(out.text.find("\t\tTEX_STD_WRAP_S( KXD_WRAPMODE_PS3_CLAMP_TO_EDGE ),\n"), std::string::npos);
 }
 
 }  // namespace
