@@ -4,6 +4,7 @@
 
 const ZQCBackEnd* zqcDxg20BackEnd();
 const ZQCBackEnd* zqcBoardBackEnd();
+const ZQCBackEnd* zqcPs3BackEnd();
 
 const ZQCTarget* zqcTargetTable() {
     static const ZQCTarget rows[ZQC_TARGET_COUNT] = {
@@ -28,9 +29,7 @@ const ZQCTarget* zqcTargetTable() {
          "the Xbox 360 object, texture, motion, camera and light records (common DirectX records with platform "
          "letter E, big-endian)",
          nullptr},
-        {ZQC_TARGET_PS3, "ZqrToKxPS3", "PLAYSTATION3", 'C', 0, true, 0,
-         "PlayStation 3 vertex lists, primitive index arrays and meshset lists, morph target arrays and materials",
-         nullptr},
+        {ZQC_TARGET_PS3, "ZqrToKxPS3", "PLAYSTATION3", 'C', 0, true, 0, "nothing", zqcPs3BackEnd()},
         {ZQC_TARGET_DXG20, "ZqrToKxDXG20", "DirectX Generation2.0", 'Z', 0, false, 0, "nothing", zqcDxg20BackEnd()},
     };
     return rows;
