@@ -179,6 +179,7 @@ Run Convert(const std::string& path, ZQR_HANDLE* scene, const std::string& folde
     rusage usage{};
     wait4(child, &status, 0, &usage);
     run.peakMegabytes = double(usage.ru_maxrss) / 1024.0;
+    if (WIFSIGNALED(status)) std::fprintf(stderr, "  the conversion ended by signal %d\n", WTERMSIG(status));
     return run;
 }
 
