@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host_support.h"
+#include "records/out_chunk_reader.h"
 
 using namespace hosttest;
 
@@ -128,6 +129,56 @@ TEST(ConverterLibraryRun, DirectXGeneration2ConvertsTheRecordsFixtureScene) {
     }
 }
 
+TEST(ConverterLibraryRun, TorvelineAndPlayStation3ConvertTheRecordsFixtureScene) {
+    struct Case {
+        const char* library;
+        const char* binary;
+        const char* text;
+        const char* info;
+        const char* object;
+        bool bigEndian;
+        const char* header;  // C source checked against it; null: not checked
+    } cases[] = {
+        {"ZqrToKxQV", "demo_cube.qko", "demo_cube.qto", "KQIF", "KQOB", false, "kxformat_board.h"},
+        {"ZqrToKxPS3", "demo_cube.cko", "demo_cube.cto", "KCIF", "KCOB", true, nullptr},
+    };
+    for (const Case& c : cases) {
+        Converter target(c.library);
+        ASSERT_TRUE(target.Loaded()) << target.Lib().Error();
+        for (int32_t vertexFormat : {0, 1}) {
+            SCOPED_TRACE(std::string(c.library) + " vertex format " + std::to_string(vertexFormat));
+            TempDir dir;
+            target.OutputTo(dir);
+            KXRConvertOptions& o = target.Options();
+            o.addSceneName = 1;
+            o.outputObject = o.outputNodeMotion = 1;
+            o.useOutputFileName = 0;
+            o.vertexFormat = vertexFormat;
+            o.floatValueComment = o.debugComment = 1;
+            ZQR_HANDLE scene = FixtureScene();
+            g_record = {};
+            ASSERT_EQ(target.Output(&scene), 0) << Errors();
+            const std::vector<uint8_t> bytes = dir.Bytes(c.binary);
+            outtest::ChunkFile file;
+            ASSERT_EQ(file.Parse(bytes), "") << ::testing::PrintToString(dir.Files());
+            EXPECT_EQ(file.BigEndian(), c.bigEndian);
+            EXPECT_EQ(ChunkIds(bytes).front(), c.info);
+            ASSERT_NE(file.Find(c.object), nullptr);
+            EXPECT_EQ(file.Unresolved(), 0);
+            const std::vector<uint8_t> text = dir.Bytes(c.text);
+            const std::string source(text.begin(), text.end());
+            for (const char* record : {"kxmeshsetlist_", "kxmatptrlist_", "kxprimlistptrlist_", "MSST_RESERVED0"})
+                EXPECT_NE(source.find(record), std::string::npos) << record;
+            const char* vertices = vertexFormat == 1 ? "KXS_VTXLIST_COMMON" : c.bigEndian ? "KXS_VTXLIST_PS3_DESC"
+                                                                                          : "kxvtxarray_";
+            EXPECT_NE(source.find(vertices), std::string::npos) << vertices;
+            if (c.header) {
+                EXPECT_EQ(outtest::CompileC(source, "board", c.header), "");
+            }
+        }
+    }
+}
+
 TEST(ConverterLibraryRun, FailuresEndTheCallWithTheirCode) {
     Converter dx("ZqrToKxDXG20");
     ASSERT_TRUE(dx.Loaded()) << dx.Lib().Error();
@@ -147,7 +198,7 @@ TEST(ConverterLibraryRun, FailuresEndTheCallWithTheirCode) {
 }
 
 TEST(ConverterLibraryRun, TargetsWithoutBackEndFailNamingWhatIsMissing) {
-    for (const char* name : {"ZqrToKxPSP", "ZqrToKxPS2", "ZqrToKxGC", "ZqrToKxQV", "ZqrToKxPS3"}) {
+    for (const char* name : {"ZqrToKxPSP", "ZqrToKxPS2", "ZqrToKxGC"}) {
         SCOPED_TRACE(name);
         Converter target(name);
         ASSERT_TRUE(target.Loaded()) << target.Lib().Error();

@@ -260,6 +260,8 @@ struct KXC_TEXTURE {
     int32_t mipmapBias;
     int32_t mipmapBaseLevel;
     float lodBias;
+    int32_t mipmapMaxLevel;  // the OpenGL targets' level-of-detail range
+    float minLod, maxLod;
     uint16_t wrapU, wrapV;
     KXC_MOTIONLIST motions;  // texture channels while the textures are ordered
 };

@@ -811,6 +811,12 @@ typedef struct KXS_EFFECTLIST {
 #define EFFLIST_N_TECHIDX(v) v
 #define EFFLIST_TECHIDXLIST(p) p
 
+/* One family per translation unit: the board's records (kxformat_board.h
+ * defines KXFORMAT_BOARD) or the Direct3D family's. */
+#ifdef KXFORMAT_BOARD
+#include "kxformat_board.h"
+#else
 #include "kxformat_d3d9.h"
+#endif
 
 #endif /* KXFORMAT_H */

@@ -6,6 +6,10 @@
  * C99. Pointer fields are host pointers here; in the binary files they are
  * 32-bit offsets from the data start, named in the relocation list.
  *
+ * With KXFORMAT_BOARD (kxformat_board.h) only the records the board family
+ * shares stay: the meshset, texture map and material descriptor records are
+ * the board's own there.
+ *
  * The row and field macros below are the ones the converter's C source uses.
  * Fields expand flat, so a record's values follow one another and the braces
  * of the row macro (or of the array for vertex runs) group them.
@@ -234,6 +238,7 @@ typedef KXS_PRIMLIST_COMMON_TRIANGLE_STRIP_R KXS_PRIMLIST_COMMON_TRIANGLE_STRIP_
 
 /* ---- meshsets and subobjects ------------------------------------------------- */
 
+#ifndef KXFORMAT_BOARD
 typedef struct {
     Float32 center[3];
     Float32 radius;
@@ -244,6 +249,7 @@ typedef struct {
     Sint32 primList;
     Sint32 shaderList;
 } KXS_MESHSET;
+#endif
 
 #define MSST(...) { __VA_ARGS__ }
 #define MSST_CENTER(x, y, z) x, y, z
@@ -452,6 +458,7 @@ typedef struct {
 #define KXD_WRAPMODE_STDSHADER_CLAMP               3
 #define KXD_WRAPMODE_STDSHADER_CLAMP_TO_BORDER     4
 
+#ifndef KXFORMAT_BOARD
 typedef struct {
     Uint32 mapType;
     Sint32 index;
@@ -469,6 +476,7 @@ typedef struct {
     Sint32 reserved1;
     Sint32 reserved0;
 } KXS_MATERIAL_STDSHADER_TEXMAP_DESC;
+#endif
 
 #define TEX_STD_DESC(...) { __VA_ARGS__ }
 #define TEX_STD_MAPTYPE(v) v
@@ -499,6 +507,7 @@ typedef struct {
 #define KXD_MATFLAG_STDSHADER_DISABLE_COLOR_B_WRITING     0x00000800u
 #define KXD_MATFLAG_STDSHADER_DISABLE_COLOR_A_WRITING     0x00001000u
 
+#ifndef KXFORMAT_BOARD
 typedef struct {
     Uint32 flag;
     Uint32 user;
@@ -519,6 +528,7 @@ typedef struct {
     KXS_MATERIAL_STDSHADER_TEXMAP_DESC *pTexDesc;
     Uint32 userProf;
 } KXS_MATERIAL_STDSHADER_DESC_USER_PROFILE;
+#endif
 
 #define MAT_STD_DESC(...) { __VA_ARGS__ }
 #define MAT_STD_DESC_USERPROF(...) { __VA_ARGS__ }

@@ -3,6 +3,8 @@
 #include "driver/zqc_target.h"
 
 const ZQCBackEnd* zqcDxg20BackEnd();
+const ZQCBackEnd* zqcBoardBackEnd();
+const ZQCBackEnd* zqcPs3BackEnd();
 
 const ZQCTarget* zqcTargetTable() {
     static const ZQCTarget rows[ZQC_TARGET_COUNT] = {
@@ -22,15 +24,12 @@ const ZQCTarget* zqcTargetTable() {
          "the Xbox records (vertex formats, vertex arrays and descriptors, materials, textures, platform letter X or "
          "Y)",
          nullptr},
-        {ZQC_TARGET_BOARD, "ZqrToKxQV", "Torveline", 'Q', 0, false, 0,
-         "board vertex arrays, primitive index arrays and meshset lists, morph target arrays and materials", nullptr},
+        {ZQC_TARGET_BOARD, "ZqrToKxQV", "Torveline", 'Q', 0, false, 0, "nothing", zqcBoardBackEnd()},
         {ZQC_TARGET_X360, "ZqrToKxX360", "Xbox360", 'E', 0, true, 0,
          "the Xbox 360 object, texture, motion, camera and light records (common DirectX records with platform "
          "letter E, big-endian)",
          nullptr},
-        {ZQC_TARGET_PS3, "ZqrToKxPS3", "PLAYSTATION3", 'C', 0, true, 0,
-         "PlayStation 3 vertex lists, primitive index arrays and meshset lists, morph target arrays and materials",
-         nullptr},
+        {ZQC_TARGET_PS3, "ZqrToKxPS3", "PLAYSTATION3", 'C', 0, true, 0, "nothing", zqcPs3BackEnd()},
         {ZQC_TARGET_DXG20, "ZqrToKxDXG20", "DirectX Generation2.0", 'Z', 0, false, 0, "nothing", zqcDxg20BackEnd()},
     };
     return rows;

@@ -47,6 +47,9 @@ int CompareTextures(const KXC_TEXTURE& a, const KXC_TEXTURE& b) {
     if (a.mipmapBias) {
         ZQC_CMP(Order(a.mipmapBaseLevel, b.mipmapBaseLevel));
         ZQC_CMP(Sign(a.lodBias, b.lodBias));
+        ZQC_CMP(Order(a.mipmapMaxLevel, b.mipmapMaxLevel));
+        ZQC_CMP(Sign(a.minLod, b.minLod));
+        ZQC_CMP(Sign(a.maxLod, b.maxLod));
     }
     const float fa[9] = {a.offsetU, a.offsetV, a.scaleU, a.scaleV, a.factors[0], a.factors[1], a.factors[2], a.factors[3], a.factors[4]};
     const float fb[9] = {b.offsetU, b.offsetV, b.scaleU, b.scaleV, b.factors[0], b.factors[1], b.factors[2], b.factors[3], b.factors[4]};

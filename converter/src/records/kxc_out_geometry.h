@@ -19,6 +19,10 @@ void kxcOutputCommonVtxDesc(KXWriter* chain, const KXC_OBJECT* object);
 void kxcOutputCommonStripList(KXWriter* chain, const KXC_OBJECT* object);
 // Per subobject its meshset array and texture number list, then the subobject array.
 void kxcOutputSubObjectList(KXWriter* chain, const KXC_OBJECT* object);
+// The meshset record's last words: the shader list number, or three reserved
+// zero words (the OpenGL targets).
+enum KXCMeshsetForm { KXC_MESHSET_SHADERLIST, KXC_MESHSET_RESERVED };
+void kxcOutputSubObjectListForm(KXWriter* chain, const KXC_OBJECT* object, KXCMeshsetForm form);
 // The common form of the morph target vertex records.
 void kxcOutputMorphTargetVertexListsCommon(KXWriter* chain, const KXC_OBJECT* object);
 

@@ -39,6 +39,10 @@ int32_t NodeMatrix(const KXC_OBJECT* object, int32_t node) {
 }  // namespace
 
 void kxcOutputSubObjectList(KXWriter* chain, const KXC_OBJECT* object) {
+    kxcOutputSubObjectListForm(chain, object, KXC_MESHSET_SHADERLIST);
+}
+
+void kxcOutputSubObjectListForm(KXWriter* chain, const KXC_OBJECT* object, KXCMeshsetForm form) {
     const KXRConvertOptions* o = kxcRecordOptions();
     if (!object->subObjects.head) return;
     std::unordered_map<const KXC_MESH*, int32_t> listIndex;
@@ -91,13 +95,20 @@ void kxcOutputSubObjectList(KXWriter* chain, const KXC_OBJECT* object) {
                 kxcPrint(chain, "!gfff", "\t\t%s( % #.6fF, % #.6fF, % #.6fF ),\n",
                          {"MSST_CENTER", g->vector.x, g->vector.y, g->vector.z});
                 kxcPrint(chain, "!gf", "\t\t%s( % #.6fF ),\n", {"MSST_RADIUS", g->radius});
-                PrintIndexField(chain, "MSST_NODE", "KXD_NODEIDX_NIL", e.node);
+                if (form == KXC_MESHSET_RESERVED) kxwPrint(chain, "!gi", "\t\t%s( %d ),\n", {"MSST_NODE", e.node});
+                else PrintIndexField(chain, "MSST_NODE", "KXD_NODEIDX_NIL", e.node);
                 PrintIndexField(chain, "MSST_MATRIX", "KXD_MTXIDX_NIL", e.matrix);
                 kxwPrint(chain, "!gi", "\t\t%s( %d ),\n", {"MSST_MATERIAL", g->materialIndex});
                 kxwPrint(chain, "!gi", "\t\t%s( %d ),\n", {"MSST_VTXLIST", vtxList});
                 kxwPrint(chain, "!gi", "\t\t%s( %d )", {"MSST_PRIMLIST", e.primList});
                 kxwPrintText(chain, ",\n");
-                kxwPrint(chain, "!gi", "\t\t%s( %d )", {"MSST_SHADERLIST", e.shaderList});
+                if (form == KXC_MESHSET_RESERVED) {
+                    kxwPrint(chain, "!gi", "\t\t%s( %u ),\n", {"MSST_RESERVED2", 0});
+                    kxwPrint(chain, "!gi", "\t\t%s( %u ),\n", {"MSST_RESERVED1", 0});
+                    kxwPrint(chain, "!gi", "\t\t%s( %u )", {"MSST_RESERVED0", 0});
+                } else {
+                    kxwPrint(chain, "!gi", "\t\t%s( %d )", {"MSST_SHADERLIST", e.shaderList});
+                }
                 kxwPrintText(chain, "\n%s),\n", {"\t"});
             }
             kxcOutputArrayEnd(chain);

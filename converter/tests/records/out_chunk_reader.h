@@ -47,8 +47,14 @@ public:
     // Empty string when the file is well formed, else what is wrong.
     std::string Parse(const std::vector<uint8_t>& file) {
         bytes_ = file;
-        if (file.size() < 32 || IdText(Be32(file, 0)) != "KZIF") return "no info chunk";
-        if (Le32(file, 4) != 24 || Le32(file, 12) != 32 || Le32(file, 28) != 1) return "bad info chunk";
+        // "K" + platform letter + "IF". Chunk size words are little-endian in
+        // either byte order; the data offset shows the order of the rest.
+        if (file.size() < 32 || IdText(Be32(file, 0))[0] != 'K' || IdText(Be32(file, 0)).substr(2) != "IF")
+            return "no info chunk";
+        big_ = Be32(file, 12) == 32;
+        auto Size32 = [](const std::vector<uint8_t>& b, size_t at) { return outtest::Le32(b, at); };
+        auto Le32 = [this](const std::vector<uint8_t>& b, size_t at) { return Word(b, at); };
+        if (Size32(file, 4) != 24 || Le32(file, 12) != 32 || Le32(file, 28) != 1) return "bad info chunk";
         const uint32_t count = Le32(file, 8), dataSize = Le32(file, 16), relocOffset = Le32(file, 20),
                        relocSize = Le32(file, 24);
         if (relocOffset != dataSize + 32) return "KOF0 offset is not data size + 32";
@@ -59,7 +65,7 @@ public:
             if (uint64_t(at) + 16 > dataSize) return "chunk head beyond the data";
             Chunk c;
             c.id = IdText(Be32(file, 32 + at));
-            const uint32_t size = Le32(file, 32 + at + 4);
+            const uint32_t size = Size32(file, 32 + at + 4);
             c.mainOffset = int32_t(Le32(file, 32 + at + 8));
             c.version = Le32(file, 32 + at + 12);
             c.dataBegin = at + 16;
@@ -87,7 +93,7 @@ public:
         }
         const uint32_t fn = relocOffset + relocSize;
         if (fn + 16 > file.size() || IdText(Be32(file, fn)) != "KFN0") return "no KFN0";
-        const uint32_t end = fn + 8 + Le32(file, fn + 4);
+        const uint32_t end = fn + 8 + Size32(file, fn + 4);
         if (end + 16 != file.size() || IdText(Be32(file, end)) != "KEND") return "no KEND at the end";
         return "";
     }
@@ -109,12 +115,14 @@ public:
 
     uint32_t U32(uint32_t at) const {
         if (!Inside(at, 4)) return 0;
-        return Le32(bytes_, 32 + size_t(at));
+        return Word(bytes_, 32 + size_t(at));
     }
+    bool BigEndian() const { return big_; }
     int32_t I32(uint32_t at) const { return int32_t(U32(at)); }
     int16_t I16(uint32_t at) const {
         if (!Inside(at, 2)) return 0;
-        return int16_t(bytes_[32 + size_t(at)] | bytes_[33 + size_t(at)] << 8);
+        const size_t i = 32 + size_t(at);
+        return big_ ? int16_t(bytes_[i] << 8 | bytes_[i + 1]) : int16_t(bytes_[i] | bytes_[i + 1] << 8);
     }
     float F32(uint32_t at) const {
         const uint32_t bits = U32(at);
@@ -135,6 +143,7 @@ public:
     }
 
 private:
+    uint32_t Word(const std::vector<uint8_t>& b, size_t at) const { return big_ ? Be32(b, at) : outtest::Le32(b, at); }
     bool Inside(uint32_t at, uint32_t size) const {
         const bool inside = 32 + uint64_t(at) + size <= bytes_.size();
         EXPECT_TRUE(inside) << "read at " << at << " beyond the file";
@@ -146,6 +155,7 @@ private:
         return nullptr;
     }
     std::vector<uint8_t> bytes_;
+    bool big_ = false;
     std::vector<Chunk> chunks_;
     std::vector<uint32_t> relocations_;
     uint32_t dataSize_ = 0;
@@ -179,13 +189,15 @@ inline std::filesystem::path FormatIncludeDir() { return KX_FORMAT_INCLUDE_DIR; 
 
 // Compiles C source with the system C compiler against the format header.
 // Empty when it compiled; "skip" when there is no compiler.
-inline std::string CompileC(const std::string& source, const std::string& name) {
+// `header` is the one the source is compiled with: kxformat.h for the
+// Direct3D family, kxformat_board.h for the board family.
+inline std::string CompileC(const std::string& source, const std::string& name, const char* header = "kxformat.h") {
     if (std::system("command -v cc >/dev/null 2>&1") != 0) return "skip";
     const auto dir = std::filesystem::temp_directory_path() / ("kxformat_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const auto c = dir / (name + ".c"), o = dir / (name + ".o"), log = dir / (name + ".log");
     std::ofstream(c) << source;
-    const std::string command = "cc -std=c99 -pedantic-errors -Werror -c -include kxformat.h -I'" +
+    const std::string command = "cc -std=c99 -pedantic-errors -Werror -c -include " + std::string(header) + " -I'" +
                                 FormatIncludeDir().string() + "' '" + c.string() + "' -o '" + o.string() + "' >'" +
                                 log.string() + "' 2>&1";
     const int status = std::system(command.c_str());
