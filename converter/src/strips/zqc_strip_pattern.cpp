@@ -119,59 +119,7 @@ struct PieceLinks {
     int32_t count, limit;
     bool quick;
     std::vector<int32_t> link;  // neighbour * 4 + its edge
-    int64_t steps = 0;          // walked by the tries so far
-
-    // The most a walk's score can still grow from each walk state (the
-    // triangle, the edge it leaves by, the parity; (t * 3 + edge) * 2 +
-    // parity), over every way the walk could go on whatever the states: a
-    // step without a swap adds 1 and one with a swap 1 - p. kReachCap
-    // stands for too much to tell. By swap penalty p + 1; empty until made.
-    static constexpr int16_t kReachCap = 128;
-    std::vector<int16_t> reach[16];
-
-    int neighbour(int32_t t, int32_t k) const { return link[3 * static_cast<size_t>(t) + k] >> 2; }
-    int across(int32_t t, int32_t k) const { return link[3 * static_cast<size_t>(t) + k] & 3; }
-
-    // Grows every state's reach from what its next states reach until
-    // nothing changes; a state's next states lie across one edge, so its
-    // earlier states are found across that edge too.
-    const std::vector<int16_t>& reachFor(int32_t p) {
-        std::vector<int16_t>& r = reach[p];
-        if (!r.empty()) return r;
-        const int32_t nodes = 6 * count;
-        r.assign(static_cast<size_t>(nodes), 0);
-        std::vector<uint8_t> queued(static_cast<size_t>(nodes), 1);
-        std::vector<int32_t> work(static_cast<size_t>(nodes));
-        for (int32_t n = 0; n < nodes; ++n) work[static_cast<size_t>(n)] = n;
-        while (!work.empty()) {
-            const int32_t s = work.back();
-            work.pop_back();
-            queued[static_cast<size_t>(s)] = 0;
-            const int32_t g = s / 6, leave = (s / 2) % 3, parity = s % 2;
-            // The edge the walk must have entered g by to leave by `leave`.
-            const int32_t k = kMod3[leave - parity + 5];
-            const int32_t h = neighbour(g, k);
-            if (h >= count) continue;
-            const int32_t from = (h * 3 + across(g, k)) * 2;
-            const int32_t gain[2] = {1 - p, 1};  // a swap keeps the parity, a plain step flips it
-            for (int32_t flip = 0; flip < 2; ++flip) {
-                const int32_t x = from + (parity ^ flip);
-                const int32_t grown = std::min<int32_t>(kReachCap, gain[flip] + r[static_cast<size_t>(s)]);
-                if (grown <= r[static_cast<size_t>(x)]) continue;
-                r[static_cast<size_t>(x)] = static_cast<int16_t>(grown);
-                if (!queued[static_cast<size_t>(x)]) {
-                    queued[static_cast<size_t>(x)] = 1;
-                    work.push_back(x);
-                }
-            }
-        }
-        return r;
-    }
 };
-
-// Tries give up on hopeless walks only once they have walked this many
-// steps per triangle, which pays for the reach tables many times over.
-constexpr int64_t kReachAfterSteps = 64;
 
 // The next strip of one pattern: the best try, or a lone triangle (edge -1).
 struct Pick {
@@ -184,7 +132,7 @@ struct Pick {
 // of them for as long as they pick the same strips.
 class PieceStripper {
 public:
-    PieceStripper(PieceLinks& piece, uint8_t rules)
+    PieceStripper(const PieceLinks& piece, uint8_t rules)
         : piece_(&piece), count_(piece.count), limit_(piece.limit), rules_(rules),
           state_(static_cast<size_t>(count_) + 1), free_(static_cast<size_t>(count_)) {
         state_[static_cast<size_t>(count_)] = 1;
@@ -210,11 +158,6 @@ public:
         while (m <= 3 && buckets_[m].empty()) ++m;
         if (m > 3) return false;
 
-        // A try can stop once no penalty's score could pass its best so
-        // far (only once it has a swap: without one it might be perfect).
-        hope_.clear();
-        if (rules_ != 0 && piece_->steps > kReachAfterSteps * count_)
-            for (int32_t q : penalties) hope_.push_back(piece_->reachFor(q - 1).data());
         bool done = false;
         for (int32_t t = buckets_[m].first(); t >= 0; t = buckets_[m].next(t)) {
             for (int32_t k = 0; k < 3 && !done; ++k) {
@@ -225,9 +168,8 @@ public:
                 }
                 for (int32_t v = 0; v < 2 && !done; ++v) {
                     int32_t swaps = 0;
-                    const int32_t length = walk(t, k, v, nullptr, &swaps, &penalties, picks);
+                    const int32_t length = walk(t, k, v, nullptr, &swaps);
                     untouch();
-                    if (length < 0) continue;  // hopeless
                     done = swaps == 0 && length == freeCount_ + 2;
                     for (size_t i = 0; i < picks->size(); ++i) {
                         const int32_t score = done ? kPerfect : length - swaps * penalties[i];
@@ -249,7 +191,7 @@ public:
             touched_.push_back(p.t);
         } else {
             int32_t swaps = 0;
-            walk(p.t, p.k, p.v, strip, &swaps, nullptr, nullptr);
+            walk(p.t, p.k, p.v, strip, &swaps);
         }
         markUsed();
     }
@@ -284,12 +226,8 @@ private:
 
     // The length of the walk from `t` across edge `k` and its swaps, listing
     // it when `list` is given (the tries only need the counts); the
-    // triangles it takes are left tentatively used. A try given the
-    // penalties and their best picks returns -1 once it cannot beat any.
-    int32_t walk(int32_t t, int32_t k, int32_t variant, std::vector<int32_t>* list, int32_t* swapCount,
-                 const std::vector<int32_t>* penalties, const std::vector<Pick>* best) {
-        const bool judge = penalties && !hope_.empty();
-        int32_t walked = 0;
+    // triangles it takes are left tentatively used.
+    int32_t walk(int32_t t, int32_t k, int32_t variant, std::vector<int32_t>* list, int32_t* swapCount) {
         const std::vector<int32_t>& tris = piece_->tris;
         const int32_t* c = &tris[3 * static_cast<size_t>(t)];
         int32_t swaps = 0, length = 0;
@@ -322,14 +260,7 @@ private:
             put(tris[3 * static_cast<size_t>(g) + e]);
             cur = g;
             crossed = kMod3[parity + e + 1];
-            ++walked;
-            if (judge && swaps > variant && hopeless(length, swaps, variant, (cur * 3 + crossed) * 2 + parity,
-                                                      *penalties, *best)) {
-                piece_->steps += walked;
-                return -1;
-            }
         }
-        if (penalties) piece_->steps += walked;
         if (variant == 1 && length % 2 == 0) {
             if (list) {
                 std::reverse(list->begin() + 1, list->end());
@@ -340,18 +271,6 @@ private:
         }
         *swapCount = swaps;
         return length;
-    }
-
-    bool hopeless(int32_t length, int32_t swaps, int32_t variant, int32_t node, const std::vector<int32_t>& penalties,
-                  const std::vector<Pick>& best) const {
-        for (size_t i = 0; i < penalties.size(); ++i) {
-            const int32_t reach = hope_[i][node];
-            if (reach >= PieceLinks::kReachCap) return false;
-            // Variant 1 may still drop its first swap: p back.
-            const int32_t most = length - swaps * penalties[i] + reach + variant * (penalties[i] - 1);
-            if (most > best[i].score) return false;
-        }
-        return true;
     }
 
     void untouch() {
@@ -375,7 +294,7 @@ private:
         touched_.clear();
     }
 
-    PieceLinks* piece_;
+    const PieceLinks* piece_;
     int32_t count_, limit_;
     uint8_t rules_;  // the pattern's low four bits
     std::vector<uint8_t> state_;
@@ -383,7 +302,6 @@ private:
     TriangleSet buckets_[4];
     int32_t freeCount_ = 0;
     std::vector<int32_t> touched_;
-    std::vector<const int16_t*> hope_;  // reach table by penalty, while tries may give up
 };
 
 // The strip sets of a piece's patterns, each made when first asked for.
@@ -392,7 +310,7 @@ private:
 // that kept together to the end share one strip set.
 class PatternRuns {
 public:
-    PatternRuns(PieceLinks& piece, const std::vector<uint8_t>& patterns) : piece_(piece), patterns_(patterns) {
+    PatternRuns(const PieceLinks& piece, const std::vector<uint8_t>& patterns) : piece_(piece), patterns_(patterns) {
         result_.resize(patterns.size());
         group_.assign(patterns.size(), -1);
         sameAs_.assign(patterns.size(), -1);
@@ -469,7 +387,7 @@ private:
         group.members.clear();
     }
 
-    PieceLinks& piece_;
+    const PieceLinks& piece_;
     const std::vector<uint8_t>& patterns_;
     std::vector<Group> groups_;
     std::vector<int32_t> group_;   // by pattern index
@@ -487,7 +405,7 @@ ZqcStripList stripPiece(const std::vector<int32_t>& triangles, Adjacency adj, in
                         const ZqcPatternSettings& settings) {
     const int32_t count = static_cast<int32_t>(triangles.size() / 3);
     PieceLinks piece{triangles, count, static_cast<int32_t>(std::min<int64_t>(maxCount, int64_t{4} * count)),
-                     settings.searchMode == 0, std::vector<int32_t>(triangles.size()), 0, {}};
+                     settings.searchMode == 0, std::vector<int32_t>(triangles.size())};
     for (size_t i = 0; i < piece.link.size(); ++i)
         piece.link[i] = adj.nb[i] >= 0 ? adj.nb[i] * 4 + adj.nbEdge[i] : count * 4;
 
