@@ -168,8 +168,9 @@ public:
                 }
                 for (int32_t v = 0; v < 2 && !done; ++v) {
                     int32_t swaps = 0;
-                    const int32_t length = walk(t, k, v, nullptr, &swaps);
+                    const int32_t length = walk(t, k, v, nullptr, &swaps, &penalties, picks);
                     untouch();
+                    if (length < 0) continue;  // could not pass any best
                     done = swaps == 0 && length == freeCount_ + 2;
                     for (size_t i = 0; i < picks->size(); ++i) {
                         const int32_t score = done ? kPerfect : length - swaps * penalties[i];
@@ -191,7 +192,7 @@ public:
             touched_.push_back(p.t);
         } else {
             int32_t swaps = 0;
-            walk(p.t, p.k, p.v, strip, &swaps);
+            walk(p.t, p.k, p.v, strip, &swaps, nullptr, nullptr);
         }
         markUsed();
     }
@@ -226,8 +227,12 @@ private:
 
     // The length of the walk from `t` across edge `k` and its swaps, listing
     // it when `list` is given (the tries only need the counts); the
-    // triangles it takes are left tentatively used.
-    int32_t walk(int32_t t, int32_t k, int32_t variant, std::vector<int32_t>* list, int32_t* swapCount) {
+    // triangles it takes are left tentatively used. A try given the
+    // penalties and their best picks so far returns -1 as soon as it cannot
+    // pass any of them.
+    int32_t walk(int32_t t, int32_t k, int32_t variant, std::vector<int32_t>* list, int32_t* swapCount,
+                 const std::vector<int32_t>* penalties, const std::vector<Pick>* best) {
+        int32_t visited = 1;
         const std::vector<int32_t>& tris = piece_->tris;
         const int32_t* c = &tris[3 * static_cast<size_t>(t)];
         int32_t swaps = 0, length = 0;
@@ -260,6 +265,8 @@ private:
             put(tris[3 * static_cast<size_t>(g) + e]);
             cur = g;
             crossed = kMod3[parity + e + 1];
+            ++visited;
+            if (penalties && swaps > variant && hopeless(length, swaps, variant, visited, *penalties, *best)) return -1;
         }
         if (variant == 1 && length % 2 == 0) {
             if (list) {
@@ -271,6 +278,22 @@ private:
         }
         *swapCount = swaps;
         return length;
+    }
+
+    // Whether a try can no longer score above any best so far. Each step on
+    // adds at most 1 to the score and takes a free triangle; the length
+    // stays within the limit and the swaps never drop, but for variant 1
+    // losing its first swap (p back). With no swap (or only that one) the
+    // try might still be perfect.
+    bool hopeless(int32_t length, int32_t swaps, int32_t variant, int32_t visited,
+                  const std::vector<int32_t>& penalties, const std::vector<Pick>& best) const {
+        for (size_t i = 0; i < penalties.size(); ++i) {
+            const int64_t q = penalties[i];
+            const int64_t most = std::min<int64_t>(length - swaps * q + (freeCount_ - visited), limit_ - swaps * q) +
+                                 variant * (q - 1);
+            if (most > best[i].score) return false;
+        }
+        return true;
     }
 
     void untouch() {
