@@ -111,22 +111,30 @@ private:
 // x mod 3 for the small sums of edge indices and parities below.
 constexpr int32_t kMod3[8] = {0, 1, 2, 0, 1, 2, 0, 1};
 
+// What a search needs of a piece that no strip changes: a link holds the
+// neighbour and its edge in one word, and a missing neighbour is a slot past
+// the last triangle that is never free.
+struct PieceLinks {
+    const std::vector<int32_t>& tris;
+    int32_t count, limit;
+    bool quick;
+    std::vector<int32_t> link;  // neighbour * 4 + its edge
+};
+
+// The next strip of one pattern: the best try, or a lone triangle (edge -1).
+struct Pick {
+    int32_t score = INT32_MIN, t = -1, k = 0, v = 0;
+    bool operator==(const Pick& o) const { return t == o.t && k == o.k && v == o.v; }
+};
+
+// The state of one greedy strip search. Patterns with the same swap rules
+// walk alike and differ only in the swap penalty, so one search serves all
+// of them for as long as they pick the same strips.
 class PieceStripper {
 public:
-    // The wider searches walk from every triangle of the lowest free count
-    // for every strip, so a step must be cheap: a link holds the neighbour
-    // and its edge in one word, and a missing neighbour is a slot past the
-    // last triangle that is never free.
-    PieceStripper(const std::vector<int32_t>& tris, const Adjacency& adj, int32_t limit, int32_t searchMode)
-        : tris_(tris), count_(static_cast<int32_t>(tris.size() / 3)), limit_(limit), quick_(searchMode == 0),
-          link_(tris.size()), state_(static_cast<size_t>(count_) + 1), free_(static_cast<size_t>(count_)) {
-        for (size_t i = 0; i < link_.size(); ++i)
-            link_[i] = adj.nb[i] >= 0 ? adj.nb[i] * 4 + adj.nbEdge[i] : count_ * 4;
-    }
-
-    ZqcStripList run(uint8_t pattern) {
-        pattern_ = pattern;
-        std::fill(state_.begin(), state_.end(), 0);
+    PieceStripper(const PieceLinks& piece, uint8_t rules)
+        : piece_(&piece), count_(piece.count), limit_(piece.limit), rules_(rules),
+          state_(static_cast<size_t>(count_) + 1), free_(static_cast<size_t>(count_)) {
         state_[static_cast<size_t>(count_)] = 1;
         for (auto& b : buckets_) b.reset(count_);
         for (int32_t t = 0; t < count_; ++t) {
@@ -135,45 +143,98 @@ public:
             buckets_[free_[t]].insert(t);
         }
         freeCount_ = count_;
-        ZqcStripList strips;
-        std::vector<int32_t> strip;
-        while (next(&strip)) strips.push_back(strip);
-        return strips;
+    }
+
+    // The next strip of each penalty (swap penalty p + 1, the pattern's
+    // high four bits p); false when no free triangle is left.
+    bool pick(const std::vector<int32_t>& penalties, std::vector<Pick>* picks) {
+        picks->assign(penalties.size(), Pick{});
+        if (!buckets_[0].empty()) {
+            const int32_t t = buckets_[0].first();
+            for (Pick& p : *picks) p = {0, t, -1, 0};
+            return true;
+        }
+        int m = 1;
+        while (m <= 3 && buckets_[m].empty()) ++m;
+        if (m > 3) return false;
+
+        bool done = false;
+        for (int32_t t = buckets_[m].first(); t >= 0; t = buckets_[m].next(t)) {
+            for (int32_t k = 0; k < 3 && !done; ++k) {
+                if (!isFree(neighbour(t, k))) {
+                    for (Pick& p : *picks)
+                        if (p.score < 3) p = {3, t, k, 0};
+                    continue;
+                }
+                for (int32_t v = 0; v < 2 && !done; ++v) {
+                    int32_t swaps = 0;
+                    const int32_t length = walk(t, k, v, nullptr, &swaps, &penalties, picks);
+                    untouch();
+                    if (length < 0) continue;  // could not pass any best
+                    done = swaps == 0 && length == freeCount_ + 2;
+                    for (size_t i = 0; i < picks->size(); ++i) {
+                        const int32_t score = done ? kPerfect : length - swaps * penalties[i];
+                        Pick& p = (*picks)[i];
+                        if (score > p.score) p = {score, t, k, v};
+                    }
+                }
+            }
+            if (done || piece_->quick) break;
+        }
+        return true;
+    }
+
+    // Takes the picked strip.
+    void take(const Pick& p, std::vector<int32_t>* strip) {
+        if (p.k < 0) {
+            const int32_t* c = &piece_->tris[3 * static_cast<size_t>(p.t)];
+            strip->assign(c, c + 3);
+            touched_.push_back(p.t);
+        } else {
+            int32_t swaps = 0;
+            walk(p.t, p.k, p.v, strip, &swaps, nullptr, nullptr);
+        }
+        markUsed();
     }
 
 private:
     bool isFree(int32_t t) const { return state_[static_cast<size_t>(t)] == 0; }
-    int32_t neighbour(int32_t t, int32_t k) const { return link_[3 * static_cast<size_t>(t) + k] >> 2; }
+    int32_t neighbour(int32_t t, int32_t k) const { return piece_->link[3 * static_cast<size_t>(t) + k] >> 2; }
     // The neighbour's index of the edge across edge k of t.
-    int32_t across(int32_t t, int32_t k) const { return link_[3 * static_cast<size_t>(t) + k] & 3; }
+    int32_t across(int32_t t, int32_t k) const { return piece_->link[3 * static_cast<size_t>(t) + k] & 3; }
     int freeNeighbours(int32_t t) const {
         return isFree(neighbour(t, 0)) + isFree(neighbour(t, 1)) + isFree(neighbour(t, 2));
     }
 
     bool swapHere(int32_t g, int32_t e, int32_t parity) const {
-        if ((pattern_ & 0xF) == 0) return false;
+        if (rules_ == 0) return false;
         const int32_t eb = kMod3[e + parity + 1], ec = kMod3[e - parity + 5];
         const int32_t b = neighbour(g, eb), c = neighbour(g, ec);
         if (!isFree(b)) return false;
-        if (!isFree(c)) return (pattern_ & 0x1) != 0;
-        if ((pattern_ & 0xE) == 0) return false;
+        if (!isFree(c)) return (rules_ & 0x1) != 0;
+        if ((rules_ & 0xE) == 0) return false;
         const int nbB = freeNeighbours(b), nbC = freeNeighbours(c);
-        if (nbB < nbC) return (pattern_ & 0x2) != 0;
-        if (nbB > nbC || (pattern_ & 0xC) == 0) return false;
+        if (nbB < nbC) return (rules_ & 0x2) != 0;
+        if (nbB > nbC || (rules_ & 0xC) == 0) return false;
         // One step further: after a swap the parity stays, so the walk leaves B
         // flipped; without one it leaves C with the parity restored.
         const int32_t b2 = neighbour(b, kMod3[1 - parity + across(g, eb) + 1]);
         const int32_t c2 = neighbour(c, kMod3[parity + across(g, ec) + 1]);
         if (!isFree(b2)) return false;
-        if (!isFree(c2)) return (pattern_ & 0x4) != 0;
-        return freeNeighbours(b2) < freeNeighbours(c2) && (pattern_ & 0x8) != 0;
+        if (!isFree(c2)) return (rules_ & 0x4) != 0;
+        return freeNeighbours(b2) < freeNeighbours(c2) && (rules_ & 0x8) != 0;
     }
 
-    // Scores the walk from `t` across edge `k`, listing it when `list` is
-    // given (the tries only need the score); the triangles it takes are left
-    // tentatively used.
-    int32_t walk(int32_t t, int32_t k, int32_t variant, std::vector<int32_t>* list) {
-        const int32_t* c = &tris_[3 * static_cast<size_t>(t)];
+    // The length of the walk from `t` across edge `k` and its swaps, listing
+    // it when `list` is given (the tries only need the counts); the
+    // triangles it takes are left tentatively used. A try given the
+    // penalties and their best picks so far returns -1 as soon as it cannot
+    // pass any of them.
+    int32_t walk(int32_t t, int32_t k, int32_t variant, std::vector<int32_t>* list, int32_t* swapCount,
+                 const std::vector<int32_t>* penalties, const std::vector<Pick>* best) {
+        int32_t visited = 1;
+        const std::vector<int32_t>& tris = piece_->tris;
+        const int32_t* c = &tris[3 * static_cast<size_t>(t)];
         int32_t swaps = 0, length = 0;
         auto put = [&](int32_t v) {
             if (list) list->push_back(v);
@@ -201,9 +262,11 @@ private:
             } else {
                 parity ^= 1;
             }
-            put(tris_[3 * static_cast<size_t>(g) + e]);
+            put(tris[3 * static_cast<size_t>(g) + e]);
             cur = g;
             crossed = kMod3[parity + e + 1];
+            ++visited;
+            if (penalties && swaps > variant && hopeless(length, swaps, variant, visited, *penalties, *best)) return -1;
         }
         if (variant == 1 && length % 2 == 0) {
             if (list) {
@@ -213,8 +276,24 @@ private:
             --length;
             --swaps;
         }
-        if (swaps == 0 && length == freeCount_ + 2) return kPerfect;
-        return length - swaps * ((pattern_ >> 4) + 1);
+        *swapCount = swaps;
+        return length;
+    }
+
+    // Whether a try can no longer score above any best so far. Each step on
+    // adds at most 1 to the score and takes a free triangle; the length
+    // stays within the limit and the swaps never drop, but for variant 1
+    // losing its first swap (p back). With no swap (or only that one) the
+    // try might still be perfect.
+    bool hopeless(int32_t length, int32_t swaps, int32_t variant, int32_t visited,
+                  const std::vector<int32_t>& penalties, const std::vector<Pick>& best) const {
+        for (size_t i = 0; i < penalties.size(); ++i) {
+            const int64_t q = penalties[i];
+            const int64_t most = std::min<int64_t>(length - swaps * q + (freeCount_ - visited), limit_ - swaps * q) +
+                                 variant * (q - 1);
+            if (most > best[i].score) return false;
+        }
+        return true;
     }
 
     void untouch() {
@@ -238,56 +317,105 @@ private:
         touched_.clear();
     }
 
-    bool next(std::vector<int32_t>* strip) {
-        if (!buckets_[0].empty()) {
-            const int32_t t = buckets_[0].first();
-            strip->assign(&tris_[3 * static_cast<size_t>(t)], &tris_[3 * static_cast<size_t>(t)] + 3);
-            touched_.push_back(t);
-            markUsed();
-            return true;
-        }
-        int m = 1;
-        while (m <= 3 && buckets_[m].empty()) ++m;
-        if (m > 3) return false;
-
-        int32_t bestScore = INT32_MIN, bestT = -1, bestK = 0, bestVariant = 0;
-        bool done = false;
-        for (int32_t t = buckets_[m].first(); t >= 0; t = buckets_[m].next(t)) {
-            for (int32_t k = 0; k < 3 && !done; ++k) {
-                if (!isFree(neighbour(t, k))) {
-                    if (bestScore < 3) {
-                        bestScore = 3;
-                        bestT = t, bestK = k, bestVariant = 0;
-                    }
-                    continue;
-                }
-                for (int32_t v = 0; v < 2 && !done; ++v) {
-                    const int32_t score = walk(t, k, v, nullptr);
-                    untouch();
-                    if (score > bestScore) {
-                        bestScore = score;
-                        bestT = t, bestK = k, bestVariant = v;
-                    }
-                    done = score == kPerfect;
-                }
-            }
-            if (done || quick_) break;
-        }
-        walk(bestT, bestK, bestVariant, strip);
-        markUsed();
-        return true;
-    }
-
-    const std::vector<int32_t>& tris_;
+    const PieceLinks* piece_;
     int32_t count_, limit_;
-    bool quick_;
-    uint8_t pattern_ = 0;
-    std::vector<int32_t> link_;  // neighbour * 4 + its edge
+    uint8_t rules_;  // the pattern's low four bits
     std::vector<uint8_t> state_;
     std::vector<int> free_;
     TriangleSet buckets_[4];
     int32_t freeCount_ = 0;
     std::vector<int32_t> touched_;
+};
+
+// The strip sets of a piece's patterns, each made when first asked for.
+// Patterns of the same swap rules run as one search until their picks part;
+// a pattern that parts goes on later from a copy of the search. Patterns
+// that kept together to the end share one strip set.
+class PatternRuns {
+public:
+    PatternRuns(const PieceLinks& piece, const std::vector<uint8_t>& patterns) : piece_(piece), patterns_(patterns) {
+        result_.resize(patterns.size());
+        group_.assign(patterns.size(), -1);
+        sameAs_.assign(patterns.size(), -1);
+    }
+
+    // Whether pattern i made the same strips as an earlier one.
+    bool repeats(size_t i) const { return sameAs_[i] >= 0; }
+
+    // The strip set of pattern i; patterns are asked for in order.
+    ZqcStripList take(size_t i) {
+        if (group_[i] < 0) {
+            // A new search for this pattern and the later ones of its rules.
+            Group g{PieceStripper(piece_, static_cast<uint8_t>(patterns_[i] & 0xF)), {}, {}};
+            for (size_t j = i; j < patterns_.size(); ++j)
+                if (group_[j] < 0 && (patterns_[j] & 0xF) == (patterns_[i] & 0xF)) {
+                    group_[j] = static_cast<int32_t>(groups_.size());
+                    g.members.push_back(j);
+                }
+            groups_.push_back(std::move(g));
+        }
+        finish(static_cast<size_t>(group_[i]), i);
+        return std::move(result_[i]);
+    }
+
+private:
+    struct Group {
+        PieceStripper search;
+        std::vector<size_t> members;  // pattern indices, in order
+        ZqcStripList strips;          // taken so far, the same for every member
+    };
+
+    // Runs group `g` (holding pattern `wanted`) to its end, sending members
+    // whose picks differ from the wanted pattern's to groups of their own.
+    void finish(size_t g, size_t wanted) {
+        std::vector<int32_t> penalties;
+        std::vector<Pick> picks;
+        std::vector<int32_t> strip;
+        for (;;) {
+            Group& group = groups_[g];
+            penalties.clear();
+            for (size_t i : group.members) penalties.push_back((patterns_[i] >> 4) + 1);
+            if (!group.search.pick(penalties, &picks)) break;
+            size_t mine = 0;
+            while (group.members[mine] != wanted) ++mine;
+            const Pick own = picks[mine];
+            // Members that part from the wanted pattern, grouped by their pick.
+            std::vector<size_t> stay;
+            std::vector<std::pair<Pick, std::vector<size_t>>> parted;
+            for (size_t m = 0; m < group.members.size(); ++m) {
+                if (picks[m] == own) {
+                    stay.push_back(group.members[m]);
+                    continue;
+                }
+                auto it = std::find_if(parted.begin(), parted.end(), [&](const auto& p) { return p.first == picks[m]; });
+                if (it == parted.end()) parted.push_back({picks[m], {group.members[m]}});
+                else it->second.push_back(group.members[m]);
+            }
+            for (auto& [p, members] : parted) {
+                Group split{groups_[g].search, std::move(members), groups_[g].strips};
+                split.search.take(p, &strip);
+                split.strips.push_back(strip);
+                for (size_t i : split.members) group_[i] = static_cast<int32_t>(groups_.size());
+                groups_.push_back(std::move(split));
+            }
+            Group& kept = groups_[g];
+            kept.members = std::move(stay);
+            kept.search.take(own, &strip);
+            kept.strips.push_back(strip);
+        }
+        Group& group = groups_[g];
+        for (size_t i : group.members)
+            if (i != wanted) sameAs_[i] = static_cast<int32_t>(wanted);
+        result_[wanted] = std::move(group.strips);
+        group.members.clear();
+    }
+
+    const PieceLinks& piece_;
+    const std::vector<uint8_t>& patterns_;
+    std::vector<Group> groups_;
+    std::vector<int32_t> group_;   // by pattern index
+    std::vector<int32_t> sameAs_;  // by pattern index: the earlier pattern with the same strips, or -1
+    std::vector<ZqcStripList> result_;
 };
 
 int64_t setCost(const ZqcStripList& strips, const ZqcPatternSettings& s) {
@@ -299,8 +427,10 @@ int64_t setCost(const ZqcStripList& strips, const ZqcPatternSettings& s) {
 ZqcStripList stripPiece(const std::vector<int32_t>& triangles, Adjacency adj, int32_t maxCount,
                         const ZqcPatternSettings& settings) {
     const int32_t count = static_cast<int32_t>(triangles.size() / 3);
-    const int32_t limit = static_cast<int32_t>(std::min<int64_t>(maxCount, int64_t{4} * count));
-    PieceStripper stripper(triangles, adj, limit, settings.searchMode);
+    PieceLinks piece{triangles, count, static_cast<int32_t>(std::min<int64_t>(maxCount, int64_t{4} * count)),
+                     settings.searchMode == 0, std::vector<int32_t>(triangles.size())};
+    for (size_t i = 0; i < piece.link.size(); ++i)
+        piece.link[i] = adj.nb[i] >= 0 ? adj.nb[i] * 4 + adj.nbEdge[i] : count * 4;
 
     std::vector<uint8_t> patterns;
     if (settings.searchMode == 1) patterns.assign(std::begin(kStandardPatterns), std::end(kStandardPatterns));
@@ -308,11 +438,14 @@ ZqcStripList stripPiece(const std::vector<int32_t>& triangles, Adjacency adj, in
         for (int p = 0; p < 256; ++p) patterns.push_back(static_cast<uint8_t>(p));
     else patterns.push_back(0);
 
+    PatternRuns runs(piece, patterns);
     ZqcStripList best;
     int64_t bestCost = 0;
     bool have = false;
-    for (uint8_t pattern : patterns) {
-        ZqcStripList strips = stripper.run(pattern);
+    for (size_t i = 0; i < patterns.size(); ++i) {
+        // The same strips as an earlier pattern cost the same: never cheaper.
+        if (runs.repeats(i)) continue;
+        ZqcStripList strips = runs.take(i);
         zqcConnectPatternStrips(&strips, maxCount, settings.vertexNumCost, settings.stripNumCost);
         const int64_t cost = setCost(strips, settings);
         if (have && cost >= bestCost) continue;

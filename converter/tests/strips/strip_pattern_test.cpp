@@ -56,10 +56,23 @@ TEST_F(StripPattern, ManyPiecesAreReportedWithTheNodeName) {
     }
 }
 
+// Quads split along alternating diagonals: the swap patterns part early
+// and long tries give up, the shape where the wider searches work hardest.
+Triangles alternatingGrid(int32_t w, int32_t h) {
+    Triangles v;
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+            const int32_t a = y * (w + 1) + x, b = a + 1, c = a + w + 1, d = c + 1;
+            if ((x + y) % 2) v.insert(v.end(), {a, b, d, a, d, c});
+            else v.insert(v.end(), {a, b, c, b, d, c});
+        }
+    return v;
+}
+
 // The wider searches try the quick search's pattern among others and keep
 // only a cheaper set, so they never do worse.
 TEST_F(StripPattern, WiderSearchesNeverCostMore) {
-    const Triangles meshes[] = {holedGrid(2, 5, 3), randomMesh(9, 14, 8), grid(4, 2)};
+    const Triangles meshes[] = {holedGrid(2, 5, 3), randomMesh(9, 14, 8), grid(4, 2), alternatingGrid(9, 6)};
     for (const Triangles& t : meshes) {
         int64_t last = INT64_MAX;
         for (int32_t mode : {0, 1, 2}) {
