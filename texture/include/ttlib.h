@@ -835,6 +835,62 @@ int TTDecodeGvrTexels(PVR_Input* input, const uint8_t* payload, int32_t length, 
 /* Row code of the GameCube property table; unlisted codes map to themselves. */
 uint32_t TTGcTypeRow(uint32_t type);
 
+/* ---- GameCube types, levels and files ------------------------------------ */
+
+/* Properties by the row of TTGcTypeRow; 0 (or null) for rows 28 and above. */
+int TTIsGcMipmapType(uint32_t type);
+int TTIsGcPaletteType(uint32_t type);
+int TTIsGcTypeDefined(uint32_t type);
+int TTGetGcTypeBpp(uint32_t type);
+int TTIsGcBindType(uint32_t type);
+const char* TTGetGcTypeName(uint32_t type);
+const char* TTGetGcTypeSymbol(uint32_t type);
+/* 32 for the 4-bit BIND codes, 512 for the 8-bit ones, else 0. */
+int TTGetGcEmbeddedPaletteSize(uint32_t type);
+/* By the pixel format in the low byte. */
+int TTGcFormatHasAlpha(uint32_t type);
+int TTGetGcFormatBpp(uint32_t type);
+/* Palette formats 0 IA8, 1 RGB565, 2 RGB5A3. */
+int TTGcPaletteFormatHasAlpha(int format);
+/* BIND types: the palette format's name (bits 12-15); others the pixel format's. */
+const char* TTGetGcFormatName(uint32_t type);
+/* 0 when both sides are powers of two from 1 to 1024, else 2000 with a message. */
+int TTCheckGcSize(uint32_t type, int width, int height);
+/* A new palette of 256 entries in `format` (3 IA8, 4 RGB565, 5 RGB5A3, 6 RGBA8),
+ * entries little-endian in memory. */
+int  TTConvertGcPalette(TTPalette* destination, const TTPalette* source, int format);
+/* Byte-swaps count 16-bit words for pixel formats 0-5; others stay. */
+void TTSwapGcWords(int format, void* data, int count);
+/* Linear levels of a GameCube type: category 0 direct (format = pixel
+ * format), 0x200 CLUT or 0x800 BIND (format = palette pixel format 3-5) over
+ * 4- or 8-bit indices. Levels land from the level skip on. 999 for other
+ * depths or categories. */
+int TTEncodeGcLevels(TTEncodedTexture** out, const PVR_Input* input, uint32_t category, int format, int mipmap,
+                     int flip);
+/* The levels in tiles at the offsets of TTGcDataSize*, as one TTMalloc block. */
+int TTTileGcLevels(uint8_t** data, int32_t* size, const TTEncodedTexture* texture);
+uint32_t TTReadGcixHeader(TTIndexHeader* out, void* stream, int keep, int diskFlag);
+uint32_t TTReadGvrtHeader(TTTextureHeader* out, void* stream, int keep, int diskFlag);
+uint32_t TTReadGvplHeader(TTPaletteHeader* out, void* stream, int keep, int diskFlag);
+/* Files and texts; palettes and BIND palettes are passed big-endian. 1 when written. */
+int TTWriteGvrFile(const char* path, int32_t globalIndex, uint32_t secondWord, uint32_t type, int width, int height,
+                   int32_t dataLength, const void* data);
+int TTWriteGvrBindFile(const char* path, int32_t globalIndex, uint32_t secondWord, uint32_t type, int width,
+                       int height, int32_t dataLength, const void* data, int paletteFormat, int entryCount,
+                       const void* palette);
+int TTWriteGvplFile(const char* path, int format, int bankId, int start, int entryCount, const void* entries);
+char* TTMakeGcTextureSourceHeader(int32_t* length, int32_t arraySize, int32_t globalIndex, uint32_t bankId,
+                                  uint32_t type, int width, int height);
+char* TTMakeGcPaletteSourceHeader(int32_t* length, int32_t arraySize, int format, int bankId, int entryCount);
+int TTWriteGvrText(const char* path, int32_t globalIndex, uint32_t secondWord, uint32_t type, int width, int height,
+                   int32_t dataLength, const void* data);
+int TTWriteGvrBindText(const char* path, int32_t globalIndex, uint32_t secondWord, uint32_t type, int width,
+                       int height, int32_t dataLength, const void* data, int paletteFormat, int entryCount,
+                       const void* palette);
+int TTWriteGvplText(const char* path, int format, int bankId, int start, int entryCount, const void* entries);
+/* GameCube direct writer (category 0). */
+int TTWriteGcTexture(uint32_t category);
+
 /* ---- containers and palette files as 32-bit texels ------------------------ */
 
 /* Entries of a bank in the container family of fileKind (8 GameCube, 22 PSP,

@@ -58,6 +58,7 @@ int Writer(int mode) {
         case 3: return TTWritePvrDirect(0x0B00);
         case 11: return TTWritePvrDirect(0x0E00);
         case 14: return TTWritePs2Direct(0x6000);
+        case 21: return TTWriteGcTexture(0);
         case 28: return TTWriteXboxTexture(0x7000);
         case 29: return TTWriteXboxTexture(0x7200);
         case 30: case 31: case 32: case 33: case 34:
