@@ -262,9 +262,14 @@ int TTWriteUvrBindFile(const char* path, int32_t globalIndex, uint32_t bankId, u
                        int entryCount, const void* palette);
 int TTWritePvplFile(const char* path, int format, int bankId, int start, int entryCount,
                     const void* entries);
+int TTWriteUvplFile(const char* path, int format, int bankId, int start, int entryCount,
+                    const void* entries);
 
 /* ---- C-source texts ------------------------------------------------------ */
 
+/* Seconds since the epoch for the text headers; null restores time(). */
+typedef int64_t (*TTClockHook)(void);
+void  TTSetClockHook(TTClockHook hook);
 void  TTGetDateText(char* text /* 16 */);
 void  TTGetTimeText(char* text /* 16 */);
 void  TTMakeSymbolName(const char* path, char* symbol /* strlen(file name)+1 */);
@@ -286,6 +291,8 @@ int   TTWritePvrBindText(const char* path, int32_t globalIndex, uint32_t bankId,
 int   TTWriteUvrText(const char* path, int32_t globalIndex, uint32_t bankId, uint32_t type, int width,
                      int height, int32_t dataLength, const void* data, int copy);
 int   TTWritePvplText(const char* path, uint32_t textureType, int format, int bankId, int start,
+                      int entryCount, const void* entries);
+int   TTWriteUvplText(const char* path, uint32_t textureType, int format, int bankId, int start,
                       int entryCount, const void* entries);
 /* Banner shown first in every C-source text. */
 void        TTSetVersionText(const char* text);
@@ -1064,6 +1071,16 @@ char* TTMakeGvrPath(char* buffer, const char* path);
 char* TTMakeXvrPath(char* buffer, const char* path);
 char* TTMakeUvrPath(char* buffer, const char* path);
 char* TTMakeDdsPath(char* buffer, const char* path);
+/* C-source text paths: textures .ptr .str .gtr .xtr .utr, palettes .ptp .stp .gtp .utp. */
+char* TTMakePtrPath(char* buffer, const char* path);
+char* TTMakeStrPath(char* buffer, const char* path);
+char* TTMakeGtrPath(char* buffer, const char* path);
+char* TTMakeXtrPath(char* buffer, const char* path);
+char* TTMakeUtrPath(char* buffer, const char* path);
+char* TTMakePtpPath(char* buffer, const char* path);
+char* TTMakeStpPath(char* buffer, const char* path);
+char* TTMakeGtpPath(char* buffer, const char* path);
+char* TTMakeUtpPath(char* buffer, const char* path);
 /* Sets the settings from the code and converts a loaded input; 0 or a result code. */
 int TTConvertByCode(TTImageInfo* info, const char* outputPath, const char* paletteOutputPath, const PVR_Input* input,
                     int paletteBankIndex, int32_t globalIndex, int paletteBankId, TTConvertCode code);

@@ -190,12 +190,13 @@ int TTConvertTexture(TTConvertSettings* settings) {
         CopyField(W->outputPath, sizeof W->outputPath, path);
     }
     if (W->makeSourceText) {
-        const char* suffix = TTIsPs2Mode(mode)                         ? ".str"
-                             : TTIsGcMode(mode)                        ? ".gtr"
-                             : TTIsXboxMode(mode) || TTIsDdsMode(mode) ? ".xtr"
-                             : TTIsPspMode(mode)                       ? ".utr"
-                                                                       : ".ptr";
-        if (!TTMakeSuffixedPath(path, givenOutput ? W->inputPath : name, suffix)) {
+        const char* from = givenOutput ? W->inputPath : name;
+        char* made = TTIsPs2Mode(mode)                         ? TTMakeStrPath(path, from)
+                     : TTIsGcMode(mode)                        ? TTMakeGtrPath(path, from)
+                     : TTIsXboxMode(mode) || TTIsDdsMode(mode) ? TTMakeXtrPath(path, from)
+                     : TTIsPspMode(mode)                       ? TTMakeUtrPath(path, from)
+                                                               : TTMakePtrPath(path, from);
+        if (!made) {
             TTError("Error : output path too long \"%s\"\n", name);
             return TT_ERR_NO_NAME;
         }

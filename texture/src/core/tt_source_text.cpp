@@ -9,6 +9,14 @@
 namespace {
 
 std::string gVersionText = "Texture Library";
+TTClockHook gClock = nullptr;
+
+struct tm LocalNow() {
+    time_t now = gClock ? static_cast<time_t>(gClock()) : time(nullptr);
+    struct tm local {};
+    localtime_r(&now, &local);
+    return local;
+}
 
 const char* const kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -63,7 +71,7 @@ int WriteContainerText(const char* path, int32_t globalIndex, uint32_t bankId, u
 
 }  // namespace
 
-const char* const kTTAlignPs2 = " __attribute__((aligned( 16 ))";
+const char* const kTTAlignPs2 = " __attribute__((aligned( 16 )))";
 const char* const kTTAlignGc = " ATTRIBUTE_ALIGN(32)";
 
 std::string ttSymbolOf(const char* path) { return Symbol(path); }
@@ -109,17 +117,15 @@ extern "C" {
 void TTSetVersionText(const char* text) { gVersionText = text ? text : ""; }
 const char* TTGetVersionText(void) { return gVersionText.c_str(); }
 
+void TTSetClockHook(TTClockHook hook) { gClock = hook; }
+
 void TTGetDateText(char* text) {
-    time_t now = time(nullptr);
-    struct tm local {};
-    localtime_r(&now, &local);
+    struct tm local = LocalNow();
     snprintf(text, 16, "%s %2d %4d", kMonths[local.tm_mon % 12], local.tm_mday, local.tm_year + 1900);
 }
 
 void TTGetTimeText(char* text) {
-    time_t now = time(nullptr);
-    struct tm local {};
-    localtime_r(&now, &local);
+    struct tm local = LocalNow();
     snprintf(text, 16, "%2d:%2d:%2d", local.tm_hour, local.tm_min, local.tm_sec);
 }
 
@@ -218,6 +224,16 @@ int TTWriteUvrText(const char* path, int32_t globalIndex, uint32_t bankId, uint3
     int32_t size = 0;
     uint8_t* chunk = TTBuildUvrtChunk(&size, type, width, height, dataLength, data, copy);
     return WriteContainerText(path, globalIndex, bankId, type, width, height, chunk, size);
+}
+
+int TTWriteUvplText(const char* path, uint32_t textureType, int format, int bankId, int start, int entryCount,
+                    const void* entries) {
+    int32_t size = 0;
+    uint8_t* chunk = TTBuildUvplChunk(&size, format, bankId, start, entryCount, entries);
+    if (!chunk) return 0;
+    int32_t headerLength = 0;
+    char* header = TTMakeUvrPaletteSourceHeader(&headerLength, size, textureType, format, bankId, entryCount);
+    return WriteText(path, header, headerLength, chunk, size, nullptr, 0);
 }
 
 int TTWritePvplText(const char* path, uint32_t textureType, int format, int bankId, int start, int entryCount,
