@@ -288,6 +288,9 @@ int   TTWritePvrText(const char* path, int32_t globalIndex, uint32_t bankId, uin
 int   TTWritePvrBindText(const char* path, int32_t globalIndex, uint32_t bankId, uint32_t type,
                          int width, int height, int32_t dataLength, const void* data, int copy,
                          int paletteFormat, int entryCount, const void* palette);
+int   TTWriteUvrBindText(const char* path, int32_t globalIndex, uint32_t bankId, uint32_t type,
+                         int width, int height, int32_t dataLength, const void* data, int copy,
+                         int paletteFormat, int entryCount, const void* palette);
 int   TTWriteUvrText(const char* path, int32_t globalIndex, uint32_t bankId, uint32_t type, int width,
                      int height, int32_t dataLength, const void* data, int copy);
 int   TTWritePvplText(const char* path, uint32_t textureType, int format, int bankId, int start,
@@ -774,6 +777,46 @@ int TTWritePs2Direct(uint32_t category);
 int TTWriteXboxTexture(uint32_t category);
 int TTWritePspDirect(uint32_t category);
 
+/* Palettized writers (modes 6, 7, 20; 15-18; 22, 23, 26, 27; 38-41 and the
+ * automatic ones): indices and a bank from an indexed BMP or TGA, a
+ * palettized container and its companion palette, or the working input. */
+int TTWritePvrPalettized(void);
+int TTWritePs2Palettized(void);
+int TTWriteGcPalettized(void);
+int TTWritePspPalettized(void);
+/* Palette conversion writers: a palette file into another console's. */
+int TTConvertPaletteToPvp(void);
+int TTConvertPaletteToSvp(void);
+int TTConvertPaletteToGvp(void);
+int TTConvertPaletteToUvp(void);
+/* Palettized sources; fill the input with byte-per-index level 0 (every
+ * stored level for containers) and banks of 32-bit entries, resolving the
+ * working mode from the index width. */
+int TTLoadIndexedBmp(const char* path, PVR_Input* input);
+int TTLoadIndexedTga(PVR_Input* input, const char* path);
+/* fileKind 5, 7, 8 or 22; a CLUT container without its companion palette
+ * prints "[NOT PALETTE FILE]" and sets *excludePalette. */
+int TTLoadPalettizedContainer(PVR_Input* input, const char* path, int fileKind, int* excludePalette);
+/* Explicit modes check the width, automatic ones take it; 2001 on a mismatch. */
+int TTResolvePalettizedMode(int* mode, int bits, int ownTarget);
+void TTReportBitsMismatch(int required, int found);
+/* Every bank to pixel format 6 by the rule of its console (fileKind as TTGetFileKind). */
+int TTConvertBanksToArgb(TTPaletteBankList* list, int fileKind);
+/* Bank lists: every palette chunk of the reader's id from the stream's
+ * position on (at most 65,535), entries little-endian, linear, in the file's
+ * pixel format (GameCube formats 3-5). 1001 memory, 1003 a chunk that cannot
+ * hold its entries; an empty list when there is none. */
+int TTReadPvplBanks(TTPaletteBankList** out, void* stream, int diskFlag);
+int TTReadUvplBanks(TTPaletteBankList** out, void* stream, int diskFlag);
+int TTReadGvplBanks(TTPaletteBankList** out, void* stream, int diskFlag);
+int TTReadPvplBankFile(TTPaletteBankList** out, const char* path);
+int TTReadUvplBankFile(TTPaletteBankList** out, const char* path);
+int TTReadGvplBankFile(TTPaletteBankList** out, const char* path);
+int TTReadPvplBankMemory(TTPaletteBankList** out, const void* data, int32_t size);
+int TTReadBankListMemory(TTPaletteBankList** out, uint32_t id, const void* data, int32_t size);
+int TTFreeBankList(TTPaletteBankList* list);
+int TTFreePaletteRecord(TTPalette* palette);
+
 /* Automatic palettes: up to 256 colours of the input into one bank. */
 int  TTSetInputFormat(PVR_Input* input, int bits, int width, int height);
 int  TTCreatePalette(TTPalette** out, int format, int bank, int entries, int start, int allocate);
@@ -783,6 +826,8 @@ int  TTCollectColours(const PVR_Input* input, uint32_t table[256]);
 void TTIndexTexels(int count, const uint32_t* table, uint8_t* out, const uint8_t* texels, int64_t n);
 /* Modes -15 to -2 resolved from the colour count; 2009 over 16, 2010 over 256. */
 int  TTMakeAutoPalette(PVR_Input* input, const char* path, int* mode);
+/* A VQ .pvr as indices and one bank for a palettized mode; other modes keep 32 bits. */
+int  TTPalettizeVqPvr(PVR_Input* input, const char* path, int mode);
 
 typedef struct TTEncodedTexture {
     int32_t      typeCode;
@@ -1095,6 +1140,8 @@ int TTUpdateGlobalIndex(const char* inputPath, const char* outputPath, int32_t g
 int TTUpdateGcGlobalIndex(const char* inputPath, const char* outputPath, int32_t globalIndex);
 int TTSetConvertToDma(int flag);
 int TTSetConvertToOldMipmap(int flag);
+int TTGetConvertToDma(void);
+int TTGetConvertToOldMipmap(void);
 int TTConvertTwiddledMipmapDma(const char* inputPath, const char* outputPath, int toDma);
 
 /* ---- byte readers and writers, timing ------------------------------------ */
@@ -1186,6 +1233,14 @@ void TTFreeTextureList(void);
  * carrying an index chunk in front of their data ("with header"). */
 /* A Quorlane texture (PVRT chunk) with the working global index. */
 int TTAddTextureEntry(const void* data, int width, int height, int32_t dataLength, uint32_t type, int flags);
+/* Quorlane, PS2 and Xbox entries ("PVRT" data): by name, or with a "GBIX" header. */
+int TTAddPvrListEntry(uint32_t type, int32_t globalIndex, int width, int height, int32_t dataLength, const void* data);
+int TTAddPvrDataListEntry(uint32_t type, int32_t globalIndex, uint32_t bankId, int width, int height,
+                          int32_t dataLength, const void* data);
+int TTAddPvrBindListEntry(uint32_t type, int32_t globalIndex, int width, int height, int32_t dataLength,
+                          const void* data, int paletteFormat, int entryCount, const void* palette, int withName);
+/* Adds a "PVPL" chunk as the palette data of the newest entry. */
+int TTAddPvrPaletteEntry(int format, int bankId, int start, int entryCount, const void* entries);
 int TTAddPspListEntry(uint32_t type, int32_t globalIndex, int width, int height, int32_t dataLength,
                       const void* data);
 int TTAddPspDataListEntry(uint32_t type, int32_t globalIndex, uint32_t bankId, int width, int height,

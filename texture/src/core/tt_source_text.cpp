@@ -219,6 +219,15 @@ int TTWritePvrBindText(const char* path, int32_t globalIndex, uint32_t bankId, u
     return WriteContainerText(path, globalIndex, bankId, type, width, height, chunk, size);
 }
 
+int TTWriteUvrBindText(const char* path, int32_t globalIndex, uint32_t bankId, uint32_t type, int width, int height,
+                       int32_t dataLength, const void* data, int copy, int paletteFormat, int entryCount,
+                       const void* palette) {
+    int32_t size = 0;
+    uint8_t* chunk = TTBuildUvrtBindChunk(&size, type, width, height, dataLength, data, copy, paletteFormat,
+                                          entryCount, palette);
+    return WriteContainerText(path, globalIndex, bankId, type, width, height, chunk, size);
+}
+
 int TTWriteUvrText(const char* path, int32_t globalIndex, uint32_t bankId, uint32_t type, int width, int height,
                    int32_t dataLength, const void* data, int copy) {
     int32_t size = 0;
