@@ -768,6 +768,9 @@ int TTModeAllowsRectMipmaps(int mode);
 int TTGetOutputAlphaKind(int mode);
 /* Converts the source the settings name; writes the result into settings->info. */
 int TTConvertTexture(TTConvertSettings* settings);
+/* Mode 8: the header lines of the container named by the working input path,
+ * on the log channel. 2005 for a file without a texture chunk. */
+int TTPrintTextureInfo(void);
 /* The DDS writer (category 0xA000). */
 int TTWriteDdsTexture(uint32_t category);
 /* Direct-colour writers: Quorlane 0x0100/0x0900/0x0B00/0x0E00, PS2 0x6000,

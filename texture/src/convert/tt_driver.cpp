@@ -131,8 +131,7 @@ int TTConvertTexture(TTConvertSettings* settings) {
 
     if (W->textureMode == 8) {
         TTMessage("[TEXTURE INFO]");
-        TTError("Error : texture information is not supported yet\n");
-        return TT_ERR_UNSUPPORTED;
+        return TTPrintTextureInfo();
     }
 
     char* dot = std::strrchr(W->inputPath, '.');
