@@ -138,10 +138,9 @@ int Write(Console console, uint32_t category) {
         else if (console == Console::Gc)
             r = W->addToTextureList ? TTAddGcListEntry(type, W->globalIndex, levelW, levelH, size, data)
                                     : TTAddGcDataListEntry(type, W->globalIndex, 0, levelW, levelH, size, data);
-        else {
-            TTError("Error : texture list entries of this target are not supported yet\n");
-            return done(TT_ERR_UNSUPPORTED);
-        }
+        else
+            r = W->addToTextureList ? TTAddPvrListEntry(type, W->globalIndex, levelW, levelH, size, data)
+                                    : TTAddPvrDataListEntry(type, W->globalIndex, 0, levelW, levelH, size, data);
         if (r) return done(r);
     } else {
         const char* path = W->outputPath;

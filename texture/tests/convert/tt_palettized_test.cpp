@@ -379,3 +379,46 @@ TEST_F(TtPalettized, VqPvrSourceIsPalettized) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TtTextureLists, DirectWritersAddOneEntryAndWriteNoFile) {
+    tttest::Captured captured;
+    auto dir = tttest::ScratchDir("tt_lists");
+    tttest::WritePng(dir / "l.png", 16, 16, [](int x, int y) -> uint32_t { return 0xFF000000u | (x * 16) << 8 | y; });
+    struct Case {
+        const char* name;
+        void (*setup)();
+        const char* file;
+        const char* chunk;
+    } cases[] = {
+        {"Quorlane", [] { TTSelectPvrTarget(); TTSetPvrTwiddled(); }, "l.pvr", "PVRT"},
+        {"PS2", [] { TTSelectPs2Target(); TTSetPs2GsFormat(); }, "l.svr", "PVRT"},
+        {"Xbox", [] { TTSelectXboxTarget(); TTSetXboxMode(28); }, "l.xvr", "PVRT"},
+        {"GameCube", [] { TTSelectGcTarget(); TTSetGcFormat(); }, "l.gvr", "GVRT"},
+    };
+    for (int withData : {0, 1})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (withData ? " with data" : " by name"));
+            TTResetConvertSettings();
+            TTFreeTextureList();
+            c.setup();
+            withData ? TTSetListWithData() : TTSetListByName();
+            TTConvertSettings* s = TTGetConvertSettings();
+            std::snprintf(s->inputPath, sizeof s->inputPath, "%s", (dir / "l.png").c_str());
+            TTSetOutputFolder((dir / "x").c_str());
+            ASSERT_EQ(TTConvertTexture(s), 0) << captured.All();
+            const TTTextureList* list = TTGetTextureList();
+            ASSERT_EQ(list->count, 1);
+            const TTTextureEntry* e = list->head;
+            EXPECT_EQ(e->nameLength > 0, !withData);
+            ASSERT_GE(e->dataSize, 16);
+            const uint8_t* chunk = e->data + (withData ? 16 : 0);  // an index chunk first with data
+            EXPECT_EQ(std::memcmp(chunk, c.chunk, 4), 0);
+            EXPECT_FALSE(fs::exists(dir / c.file));
+        }
+    TTFreeTextureList();
+    TTResetConvertSettings();
+}
+
+}  // namespace
