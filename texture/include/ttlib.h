@@ -801,7 +801,7 @@ int TTLoadIndexedTga(PVR_Input* input, const char* path);
  * prints "[NOT PALETTE FILE]" and sets *excludePalette. */
 int TTLoadPalettizedContainer(PVR_Input* input, const char* path, int fileKind, int* excludePalette);
 /* Explicit modes check the width, automatic ones take it; 2001 on a mismatch. */
-int TTResolvePalettizedMode(int* mode, int bits, int ownTarget);
+int TTResolvePalettizedMode(int* mode, int bits);
 void TTReportBitsMismatch(int required, int found);
 /* Every bank to pixel format 6 by the rule of its console (fileKind as TTGetFileKind). */
 int TTConvertBanksToArgb(TTPaletteBankList* list, int fileKind);

@@ -70,7 +70,6 @@ int BankFromImage(PVR_Input* input, const uint8_t* palette, int available, int d
     return TT_OK;
 }
 
-int CompanionKind(int kind) { return kind == 5 ? 10 : kind == 7 ? 11 : kind == 8 ? 12 : 23; }
 const char* CompanionSuffix(int kind) { return kind == 5 ? ".pvp" : kind == 7 ? ".svp" : kind == 8 ? ".gvp" : ".uvp"; }
 
 // The companion palette beside the container, as a Windows user would find it.
@@ -112,8 +111,7 @@ void TTReportBitsMismatch(int required, int found) {
         TTWarning("unsuitable Bit/Pixel, must be %d BPP. this file is %d.", required, found);
 }
 
-int TTResolvePalettizedMode(int* mode, int bits, int ownTarget) {
-    (void)ownTarget;
+int TTResolvePalettizedMode(int* mode, int bits) {
     int m = *mode;
     if (FourBitMode(m) || EightBitMode(m)) {
         int required = FourBitMode(m) ? 4 : 8;
@@ -155,7 +153,7 @@ int TTLoadIndexedBmp(const char* path, PVR_Input* input) {
     uint8_t *indices = nullptr, *palette = nullptr;
     int32_t w = 0, h = 0, bits = 0, available = 0;
     if (int r = TTReadBmpIndices(path, &indices, &palette, &w, &h, &bits, &available)) return r;
-    int r = TTResolvePalettizedMode(&W->textureMode, bits, 0);
+    int r = TTResolvePalettizedMode(&W->textureMode, bits);
     if (r == TT_OK) {
         PVR_FreeInput(input);
         AdoptIndices(input, indices, w, h, bits);
@@ -173,8 +171,12 @@ int TTLoadIndexedTga(PVR_Input* input, const char* path) {
     int32_t w = 0, h = 0, bits = 0;
     int r = TTReadTgaPixels(path, &indices, &palette, &w, &h, &bits);
     if (r) return r;
-    if (!palette) bits = bits == 4 ? 8 : bits;  // grey images carry no palette
-    r = TTResolvePalettizedMode(&W->textureMode, palette ? bits : bits == 8 ? 0 : bits, 0);
+    if (!palette) {  // true colour and grey images carry no palette
+        TTReportBitsMismatch(-1, bits);
+        r = TT_ERR_CONTENT;
+    } else {
+        r = TTResolvePalettizedMode(&W->textureMode, bits);
+    }
     if (r == TT_OK) {
         PVR_FreeInput(input);
         AdoptIndices(input, indices, w, h, bits);
@@ -206,7 +208,7 @@ int TTLoadPalettizedContainer(PVR_Input* input, const char* path, int kind, int*
         return TT_ERR_CONTENT;
     }
     *input = decoded;
-    if (int m = TTResolvePalettizedMode(&W->textureMode, input->bits, kind)) return m;
+    if (int m = TTResolvePalettizedMode(&W->textureMode, input->bits)) return m;
     // The decoders keep 4-bit levels two indices a byte; the writers take a byte each.
     if (input->bits == 4)
         for (int i = 0; i < input->MipmapCnt; ++i) {
@@ -225,7 +227,6 @@ int TTLoadPalettizedContainer(PVR_Input* input, const char* path, int kind, int*
         *excludePalette = 1;
         return TT_OK;
     }
-    (void)CompanionKind;
     return ReadCompanionBanks(input, companion, kind);
 }
 

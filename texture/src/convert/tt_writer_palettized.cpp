@@ -117,7 +117,7 @@ int LoadSource(Job& job, int* excludePalette) {
                 level.texels = wide;
             }
         if (!In(W->textureMode, {6, 7, 15, 16, 17, 18, 22, 23, 26, 27, 38, 39, 40, 41}))
-            return TTResolvePalettizedMode(&W->textureMode, input->bits, 0);
+            return TTResolvePalettizedMode(&W->textureMode, input->bits);
         return TT_OK;
     }
     const char* path = W->inputPath;

@@ -121,8 +121,7 @@ TEST_F(TtPalettized, ContainersDecodeBackToTheirIndicesAndPalette) {
                                              static_cast<int32_t>(file.size())),
                       0);
             bool gc = t.texture[4] == 'g';
-            uint32_t mipped = t.category + static_cast<uint32_t>(mipmap) + (t.category == 0x05 || t.category == 0x07 ? 0 : 0);
-            EXPECT_EQ((type >> 8) & (gc ? 0x0Fu : 0xFFu), mipped);
+            EXPECT_EQ((type >> 8) & (gc ? 0x0Fu : 0xFFu), t.category + static_cast<uint32_t>(mipmap));
             ASSERT_EQ(back.texelType, 2);
             ASSERT_EQ(back.bits, t.bits);
             ASSERT_GE(back.MipmapCnt, mipmap ? 2 : 1);  // PSP stops where a level gets small
@@ -172,6 +171,19 @@ TEST_F(TtPalettized, IndexWidthOfTheSourceDecidesOrRefuses) {
     EXPECT_NE(Text().find("[4BPP]"), std::string::npos);
     EXPECT_TRUE(fs::exists(dir / "four.svr"));
     EXPECT_TRUE(fs::exists(dir / "four.svp"));
+
+    // A colour-mapped TGA of 40 entries is 8-bit: mode -5 becomes 16.
+    Bytes tga = {0, 1, 1, 0, 0, 40, 0, 24, 0, 0, 0, 0, 8, 0, 8, 0, 8, 0x20};
+    for (int i = 0; i < 40 * 3; ++i) tga.push_back(static_cast<uint8_t>(i * 5));
+    for (int i = 0; i < 64; ++i) tga.push_back(static_cast<uint8_t>(i % 40));
+    tttest::WriteFile(dir / "map.tga", tga);
+    TTResetConvertSettings();
+    TTSelectPs2Target();
+    TTSetPs2AutoMode(-5);
+    s = Source(dir / "map.tga");
+    ASSERT_EQ(TTConvertTexture(s), 0) << Text();
+    EXPECT_EQ(s->info.textureMode, 16);
+    EXPECT_EQ(s->info.paletteEntries, 256);
 }
 
 TEST_F(TtPalettized, BankRangeRules) {
