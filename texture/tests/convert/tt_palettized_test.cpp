@@ -434,3 +434,57 @@ TEST(TtTextureLists, DirectWritersAddOneEntryAndWriteNoFile) {
 }
 
 }  // namespace
+
+namespace {
+
+uint32_t FourColours(int x, int y) {
+    static const uint32_t kColours[4] = {0xFF102030, 0xFF405060, 0xFF708090, 0xFFA0B0C0};
+    return kColours[(x / 4 + y / 4) & 3];
+}
+
+TEST(TtAutomaticPalettes, ResolvedModesWriteTheirContainers) {
+    tttest::Captured captured;
+    auto dir = tttest::ScratchDir("tt_auto_palette");
+    tttest::WritePng(dir / "four.png", 32, 32, FourColours);  // the PSP takes 4-bit textures from 32 wide
+    struct Case {
+        void (*setup)();
+        const char* texture;
+        const char* palette;
+        int kind;
+    } cases[] = {
+        {[] { TTSelectPs2Target(); TTSetPs2AutoMode(-2); }, "four.svr", "four.svp", 7},
+        {[] { TTSelectGcTarget(); TTSetGcAutoMode(-8); }, "four.gvr", "four.gvp", 8},
+        {[] { TTSelectPspTarget(); TTSetPspAutoMode(-10); }, "four.uvr", "four.uvp", 22},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.texture);
+        TTResetConvertSettings();
+        c.setup();
+        TTSetMipmapOff();
+        TTConvertSettings* s = TTGetConvertSettings();
+        std::snprintf(s->inputPath, sizeof s->inputPath, "%s", (dir / "four.png").c_str());
+        TTSetOutputFolder((dir / "x").c_str());
+        ASSERT_EQ(TTConvertTexture(s), 0) << captured.All();
+        auto file = tttest::ReadFile(dir / c.texture);
+        PVR_Input back{};
+        ASSERT_EQ(TTDecodeContainerImage(&back, nullptr, nullptr, nullptr, nullptr, file.data(),
+                                         static_cast<int32_t>(file.size())),
+                  0);
+        ASSERT_EQ(back.bits, 4);
+        auto pal = tttest::ReadFile(dir / c.palette);
+        uint8_t argb[256 * 4] = {};
+        int count = 0;
+        ASSERT_EQ(TTReadPaletteBank(nullptr, argb, nullptr, &count, pal.data(), static_cast<int32_t>(pal.size()), 0), 0);
+        ASSERT_EQ(count, 16);
+        for (int i = 0; i < 32 * 32; ++i) {
+            int index = back.levels[0].texels[i / 2] >> (i & 1 ? 0 : 4) & 15;
+            uint32_t want = FourColours(i % 32, i / 32);
+            for (int ch = 0; ch < 3; ++ch)
+                ASSERT_NEAR(argb[index * 4 + ch], want >> (8 * ch) & 255, 8) << "texel " << i;
+        }
+        TTFreeDecodedInput(&back);
+    }
+    TTResetConvertSettings();
+}
+
+}  // namespace
