@@ -502,7 +502,7 @@ typedef struct TTConvertSettings {
     uint8_t transparentColor[4];
     int32_t oldTwiddledMipmap;
     int32_t paletteBankIndex;
-    int32_t quietFormatName;
+    int32_t excludePalette;
     int32_t paletteWriteSwitch;
     int32_t makeSourceText;
 } TTConvertSettings;

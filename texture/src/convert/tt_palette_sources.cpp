@@ -100,6 +100,36 @@ int ReadCompanionBanks(PVR_Input* input, const std::string& path, int kind) {
     return TT_OK;
 }
 
+// The palette of another indexed BMP gives the bank's alpha: its red values.
+int PaletteAlphaImage(PVR_Input* input, const char* path, int bits) {
+    TTConvertSettings* W = TTGetWorkingSettings();
+    uint8_t *indices = nullptr, *palette = nullptr;
+    int32_t w = 0, h = 0, alphaBits = 0, available = 0;
+    int r = TTReadBmpIndices(W->maskPath, &indices, &palette, &w, &h, &alphaBits, &available);
+    TTFree(indices);
+    if (r == TT_OK && alphaBits != bits) {
+        TTError("\"%s\" is not suitable for \"%s\". difference in Bit/Pixel=%d\n", W->maskPath, path, alphaBits);
+        r = TT_ERR_CONTENT;
+    }
+    if (r == TT_OK) {
+        TTPalette& bank = input->paletteBanks->banks[0];
+        int usable = available - bank.start;
+        if (usable < 0) usable = 0;
+        if (usable != bank.entryCount) {
+            TTWarning("number of palette entries does not match, adopt smaller\n");
+            if (usable < bank.entryCount) bank.entryCount = usable;
+        }
+        bool invert = (W->reverseAlpha != 0) != (W->bmpAlphaSwitch != 0);
+        auto* entries = static_cast<uint8_t*>(bank.entries);
+        for (int i = 0; i < bank.entryCount; ++i) {
+            uint8_t red = palette[(bank.start + i) * 4 + 2];
+            entries[i * 4 + 3] = invert ? static_cast<uint8_t>(255 - red) : red;
+        }
+    }
+    TTFree(palette);
+    return r;
+}
+
 }  // namespace
 
 extern "C" {
@@ -158,10 +188,12 @@ int TTLoadIndexedBmp(const char* path, PVR_Input* input) {
         PVR_FreeInput(input);
         AdoptIndices(input, indices, w, h, bits);
         indices = nullptr;
-        r = BankFromImage(input, palette, available, available <= 16 ? 16 : 256);
+        if (!W->excludePalette) r = BankFromImage(input, palette, available, available <= 16 ? 16 : 256);
     }
     TTFree(indices);
     TTFree(palette);
+    if (r == TT_OK && !W->excludePalette && W->maskPath[0] && std::strcmp(W->maskPath, W->outputPath) != 0)
+        r = PaletteAlphaImage(input, path, bits);
     return r;
 }
 
@@ -183,7 +215,7 @@ int TTLoadIndexedTga(PVR_Input* input, const char* path) {
         indices = nullptr;
         int available = TTGetTgaMapLength(path);
         if (available > 256) available = 256;
-        r = BankFromImage(input, palette, available, bits == 4 ? 16 : 256);
+        if (!W->excludePalette) r = BankFromImage(input, palette, available, bits == 4 ? 16 : 256);
     }
     TTFree(indices);
     TTFree(palette);

@@ -189,7 +189,7 @@ int PrepareBank(Job& job, const TTPalette& bank, int bits, int format, bool clut
 int Write(Console console) {
     Job job{console, TTGetWorkingInput(), TTGetWorkingSettings()};
     TTConvertSettings* W = job.W;
-    int excludePalette = 0;
+    int excludePalette = W->excludePalette;
     if (int r = LoadSource(job, &excludePalette)) return r;
     PVR_Input* input = job.input;
     int bits = input->bits;
@@ -269,7 +269,9 @@ int Write(Console console) {
         type = static_cast<uint32_t>(job.encoded->typeCode);
     }
     int bankId = W->paletteBank ? W->paletteBank : bank.bankId;
-    int start = W->paletteStart, count = W->paletteEntries ? W->paletteEntries : bank.entryCount;
+    // The bank's own count, or fewer when the settings ask for fewer.
+    int start = W->paletteStart, count = bank.entryCount;
+    if (W->paletteEntries > 0 && W->paletteEntries < count) count = W->paletteEntries;
     if (!excludePalette) {
         if (int r = PrepareBank(job, bank, bits, format, clut, &bankId, &start, &count)) return r;
         if (!W->paletteOutputPath[0] && !bind && W->outputPath[0]) {

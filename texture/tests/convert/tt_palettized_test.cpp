@@ -232,6 +232,39 @@ TEST_F(TtPalettized, EntriesPastTheSourcePaletteAreOpaqueBlack) {
     }
 }
 
+TEST_F(TtPalettized, PaletteAlphaImageGivesTheEntriesAlpha) {
+    WriteIndexedBmp(dir / "src.bmp", 16, 16, 4, Colours(16), Index16);
+    std::vector<uint32_t> alpha;
+    for (int i = 0; i < 12; ++i) alpha.push_back(static_cast<uint32_t>(i * 20) << 16);
+    WriteIndexedBmp(dir / "alpha.bmp", 16, 16, 4, alpha, Index16);
+    WriteIndexedBmp(dir / "eight.bmp", 16, 16, 8, alpha, Index256);
+    TTSelectPs2Target();
+    TTSetPs2Clut4();
+    TTSetPs2PixelFormatRGBA8888();
+    TTConvertSettings* s = Source(dir / "src.bmp");
+    std::snprintf(s->maskPath, sizeof s->maskPath, "%s", (dir / "alpha.bmp").c_str());
+    ASSERT_EQ(TTConvertTexture(s), 0) << Text();
+    bool warned = false;
+    for (const auto& w : captured.warnings) warned |= w == "number of palette entries does not match, adopt smaller\n";
+    EXPECT_TRUE(warned) << Text();
+    EXPECT_EQ(s->info.paletteEntries, 12);
+    auto pal = tttest::ReadFile(dir / "src.svp");
+    uint8_t argb[256 * 4] = {};
+    int count = 0;
+    ASSERT_EQ(TTReadPaletteBank(nullptr, argb, nullptr, &count, pal.data(), static_cast<int32_t>(pal.size()), 0), 0);
+    ASSERT_EQ(count, 12);
+    for (int i = 0; i < 12; ++i) EXPECT_NEAR(argb[i * 4 + 3], i * 20, 2) << i;  // PS2 alpha runs to 0x80
+
+    // An alpha image of another depth is refused.
+    TTResetConvertSettings();
+    TTSelectPs2Target();
+    TTSetPs2Clut4();
+    s = Source(dir / "src.bmp");
+    std::snprintf(s->maskPath, sizeof s->maskPath, "%s", (dir / "eight.bmp").c_str());
+    EXPECT_EQ(TTConvertTexture(s), 2001);
+    EXPECT_NE(Text().find("difference in Bit/Pixel=8"), std::string::npos) << Text();
+}
+
 TEST_F(TtPalettized, Ps2EightBitPaletteGoesOutInGsOrder) {
     WriteIndexedBmp(dir / "gs.bmp", 16, 16, 8, Colours(256), Index256);
     TTSelectPs2Target();
@@ -385,7 +418,7 @@ TEST_F(TtPalettized, VqPvrSourceIsPalettized) {
         std::string log = testing::internal::GetCapturedStdout();
         ASSERT_EQ(result, 0) << Text();
         EXPECT_NE(log.find("[PALETTE COLOR : \"16\"]"), std::string::npos) << log;  // four colours
-        EXPECT_EQ(s->info.paletteEntries, eight ? 256 : 16);
+        EXPECT_EQ(s->info.paletteEntries, 16);  // an 8-bit mode with few colours keeps 16 entries
         EXPECT_TRUE(fs::exists(dir / "ps2" / "vq.svp"));
     }
 }
