@@ -909,6 +909,11 @@ int TTGetGcFormatBpp(uint32_t type);
 int TTGcPaletteFormatHasAlpha(int format);
 /* BIND types: the palette format's name (bits 12-15); others the pixel format's. */
 const char* TTGetGcFormatName(uint32_t type);
+/* One texel as bytes blue, green, red, alpha (alpha, red, green, blue with alphaFirst). */
+void TTGcTexelToArgb(uint32_t type, uint32_t texel, uint8_t out[4], int alphaFirst);
+/* Linear texels of 4 (two a byte, high first), 8, 16 or 32 bits (machine
+ * order) into 32-bit texels; 999 for other depths. */
+int  TTExpandGcTexels(uint8_t* out, int width, int height, int bits, const uint8_t* data, uint32_t format);
 /* 0 when both sides are powers of two from 1 to 1024, else 2000 with a message. */
 int TTCheckGcSize(uint32_t type, int width, int height);
 /* A new palette of 256 entries in `format` (3 IA8, 4 RGB565, 5 RGB5A3, 6 RGBA8),

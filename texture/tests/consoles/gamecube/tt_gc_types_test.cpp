@@ -87,4 +87,27 @@ TEST(TtGcTypes, PaletteConversionRepacksEntries) {
     EXPECT_EQ(bytes[0], 2);
 }
 
+TEST(TtGcTypes, TexelsExpandToArgb) {
+    uint8_t out[4];
+    TTGcTexelToArgb(5, 0x3F0F, out, 0);  // A3RGB4
+    EXPECT_EQ(out[3], 109);
+    EXPECT_EQ(out[2], 255);
+    EXPECT_EQ(out[1], 0);
+    EXPECT_EQ(out[0], 255);
+    TTGcTexelToArgb(5, 0x7000, out, 1);
+    EXPECT_EQ(out[0], 255);
+    EXPECT_EQ(out[1] | out[2] | out[3], 0);
+
+    const uint8_t i4[2] = {0x1F, 0x00};
+    uint8_t texels[4 * 4];
+    ASSERT_EQ(TTExpandGcTexels(texels, 4, 1, 4, i4, 0), 0);
+    EXPECT_EQ(texels[0], 17);       // high nibble first, x 17
+    EXPECT_EQ(texels[4 + 3], 255);  // intensity in alpha too
+    const uint16_t rgb565[2] = {0xF800, 0x001F};
+    ASSERT_EQ(TTExpandGcTexels(texels, 2, 1, 16, reinterpret_cast<const uint8_t*>(rgb565), 4), 0);
+    EXPECT_EQ(texels[2], 255);
+    EXPECT_EQ(texels[4], 255);
+    EXPECT_EQ(TTExpandGcTexels(texels, 2, 1, 12, i4, 4), 999);
+}
+
 }  // namespace
