@@ -17,7 +17,7 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 namespace fs = std::filesystem;
 
-enum Entry : uint8_t { kDecode = 0, kBank = 1, kInfo = 2, kArgb = 3, kProbe = 4, kPriority = 5 };
+enum Entry : uint8_t { kDecode = 0, kBank = 1, kInfo = 2, kArgb = 3, kProbe = 4, kPriority = 5, kBankList = 6, kIndexed = 7 };
 
 // Takes a builder's block; size by reference since the builder sets it while the arguments are evaluated.
 Bytes Take(uint8_t* chunk, const int32_t& size) {
@@ -107,6 +107,32 @@ Bytes Bmp(int w, int h) {
     return b;
 }
 
+// An indexed BMP of `colours` palette entries, rows of ramped indices.
+Bytes IndexedBmp(int w, int h, int bits, int colours) {
+    int rowBytes = ((w * bits + 7) / 8 + 3) & ~3;
+    Bytes b(54, 0);
+    auto put = [&](int at, uint32_t v, int n) {
+        for (int i = 0; i < n; ++i) b[static_cast<size_t>(at + i)] = static_cast<uint8_t>(v >> (8 * i));
+    };
+    b[0] = 'B', b[1] = 'M';
+    put(10, static_cast<uint32_t>(54 + colours * 4), 4), put(14, 40, 4), put(18, static_cast<uint32_t>(w), 4);
+    put(22, static_cast<uint32_t>(h), 4), put(26, 1, 2), put(28, static_cast<uint32_t>(bits), 2);
+    put(46, static_cast<uint32_t>(colours), 4);
+    Bytes palette = Ramp(static_cast<size_t>(colours) * 4, 23);
+    Bytes rows = Ramp(static_cast<size_t>(rowBytes) * h, 7);
+    return Cat({b, palette, rows});
+}
+
+// A colour-mapped TGA (24-bit map entries), top-left origin.
+Bytes MappedTga(int w, int h, int colours) {
+    Bytes b = {0, 1, 1, 0, 0, static_cast<uint8_t>(colours), static_cast<uint8_t>(colours >> 8), 24, 0, 0, 0, 0,
+               static_cast<uint8_t>(w), 0, static_cast<uint8_t>(h), 0, 8, 0x20};
+    Bytes map = Ramp(static_cast<size_t>(colours) * 3, 19);
+    Bytes pixels(static_cast<size_t>(w) * h);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>((i * 5) % colours);
+    return Cat({b, map, pixels});
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
@@ -169,6 +195,18 @@ int main(int argc, char** argv) {
         {"priority_bmp_4x4.bin", Prefix({kPriority}, bmp4)},
         {"priority_bmp_3x2_padded.bin", Prefix({kPriority}, Bmp(3, 2))},
         {"priority_bmp_cut.bin", Prefix({kPriority}, Bytes(bmp4.begin(), bmp4.begin() + 80))},
+        // Entry 6: bank lists, next byte % 3 picks PVPL, UVPL, GVPL.
+        {"banks_pvpl_two.bin", Prefix({kBankList, 0}, twoBanks)},
+        {"banks_pvpl_gs_order.bin", Prefix({kBankList, 0}, pvp256)},
+        {"banks_uvpl.bin", Prefix({kBankList, 1}, uvp16)},
+        {"banks_gvpl_two.bin", Prefix({kBankList, 2}, Cat({gvp16, gvp256}))},
+        {"banks_gvpl_cut.bin", Prefix({kBankList, 2}, Bytes(gvp256.begin(), gvp256.begin() + 100))},
+        // Entry 7: bit 0 TGA, bit 1 a 4-bit mode, bits 2-7 the palette start.
+        {"indexed_bmp4.bin", Prefix({kIndexed, 2}, IndexedBmp(8, 8, 4, 16))},
+        {"indexed_bmp8_short_palette.bin", Prefix({kIndexed, 10 << 2}, IndexedBmp(8, 4, 8, 20))},
+        {"indexed_bmp24.bin", Prefix({kIndexed, 0}, Bmp(4, 4))},
+        {"indexed_tga4.bin", Prefix({kIndexed, 3}, MappedTga(8, 8, 16))},
+        {"indexed_tga8.bin", Prefix({kIndexed, 1 | 5 << 2}, MappedTga(8, 8, 40))},
     };
     for (const auto& seed : seeds) {
         std::ofstream out(dir / seed.name, std::ios::binary);

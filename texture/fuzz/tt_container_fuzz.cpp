@@ -9,7 +9,10 @@
 //      same split as 2
 //   4  source probing and loading of a registered file; next byte picks the
 //      suffix
-// A first byte of exactly 5 feeds the rest to the VQ priority BMP reader.
+// A first byte of exactly 5 feeds the rest to the VQ priority BMP reader,
+// 6 to the palette bank-list readers (next byte % 3: PVPL, UVPL, GVPL) and 7
+// to the indexed BMP/TGA palette sources (next byte: bit 0 TGA, bit 1 a
+// 4-bit mode instead of an automatic one, bits 2-7 the palette start).
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -151,13 +154,54 @@ void PriorityBmp(const uint8_t* data, size_t size) {
     TTUnregisterMemoryFile(name);
 }
 
+void BankLists(const uint8_t* data, size_t size) {
+    if (size < 1) return;
+    static const uint32_t kIds[] = {TT_ID_PVPL, TT_ID_UVPL, TT_ID_GVPL};
+    std::vector<uint8_t> bytes(data + 1, data + size);
+    TTPaletteBankList* list = nullptr;
+    if (TTReadBankListMemory(&list, kIds[data[0] % 3], bytes.data(), static_cast<int32_t>(bytes.size())) != 0) return;
+    for (int i = 0; i < list->count; ++i) {
+        const TTPalette& bank = list->banks[i];
+        if (bank.entryCount < 0 || bank.entryCount > 256 || !bank.entries) __builtin_trap();
+        Touch(static_cast<const uint8_t*>(bank.entries), 256 * 2);
+    }
+    TTConvertBanksToArgb(list, data[0] % 3 == 2 ? 8 : data[0] % 3 == 1 ? 22 : 5);
+    for (int i = 0; i < list->count; ++i) Touch(static_cast<const uint8_t*>(list->banks[i].entries), 256 * 4);
+    TTFreeBankList(list);
+}
+
+void IndexedSource(const uint8_t* data, size_t size) {
+    if (size < 1) return;
+    const bool tga = data[0] & 1;
+    const char* name = tga ? "fuzz_indexed.tga" : "fuzz_indexed.bmp";
+    std::vector<uint8_t> bytes(data + 1, data + size);
+    if (!TTRegisterMemoryFile(name, bytes.data(), static_cast<int32_t>(bytes.size()))) return;
+    TTConvertSettings* W = TTGetWorkingSettings();
+    W->textureMode = data[0] & 2 ? 15 : -2;
+    W->paletteStart = data[0] >> 2;
+    W->paletteEntries = 0;
+    W->paletteBank = 0;
+    PVR_Input input{};
+    int r = tga ? TTLoadIndexedTga(&input, name) : TTLoadIndexedBmp(name, &input);
+    if (r == 0) {
+        const TTTexelLevel& level = input.levels[0];
+        if (!level.texels || input.bits != (W->textureMode == 15 ? 4 : 8) || !input.paletteBanks) __builtin_trap();
+        Touch(level.texels, static_cast<int64_t>(level.width) * level.height);
+        Touch(static_cast<const uint8_t*>(input.paletteBanks->banks[0].entries), 256 * 4);
+    }
+    PVR_FreeInput(&input);
+    TTUnregisterMemoryFile(name);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1 || size > (1u << 20)) return 0;
     TTPushReportMode(0);
-    if (data[0] == 5) {
-        PriorityBmp(data + 1, size - 1);
+    if (data[0] >= 5 && data[0] <= 7) {
+        if (data[0] == 5) PriorityBmp(data + 1, size - 1);
+        if (data[0] == 6) BankLists(data + 1, size - 1);
+        if (data[0] == 7) IndexedSource(data + 1, size - 1);
         TTPopReportMode();
         return 0;
     }

@@ -262,9 +262,14 @@ int TTWriteUvrBindFile(const char* path, int32_t globalIndex, uint32_t bankId, u
                        int entryCount, const void* palette);
 int TTWritePvplFile(const char* path, int format, int bankId, int start, int entryCount,
                     const void* entries);
+int TTWriteUvplFile(const char* path, int format, int bankId, int start, int entryCount,
+                    const void* entries);
 
 /* ---- C-source texts ------------------------------------------------------ */
 
+/* Seconds since the epoch for the text headers; null restores time(). */
+typedef int64_t (*TTClockHook)(void);
+void  TTSetClockHook(TTClockHook hook);
 void  TTGetDateText(char* text /* 16 */);
 void  TTGetTimeText(char* text /* 16 */);
 void  TTMakeSymbolName(const char* path, char* symbol /* strlen(file name)+1 */);
@@ -283,9 +288,14 @@ int   TTWritePvrText(const char* path, int32_t globalIndex, uint32_t bankId, uin
 int   TTWritePvrBindText(const char* path, int32_t globalIndex, uint32_t bankId, uint32_t type,
                          int width, int height, int32_t dataLength, const void* data, int copy,
                          int paletteFormat, int entryCount, const void* palette);
+int   TTWriteUvrBindText(const char* path, int32_t globalIndex, uint32_t bankId, uint32_t type,
+                         int width, int height, int32_t dataLength, const void* data, int copy,
+                         int paletteFormat, int entryCount, const void* palette);
 int   TTWriteUvrText(const char* path, int32_t globalIndex, uint32_t bankId, uint32_t type, int width,
                      int height, int32_t dataLength, const void* data, int copy);
 int   TTWritePvplText(const char* path, uint32_t textureType, int format, int bankId, int start,
+                      int entryCount, const void* entries);
+int   TTWriteUvplText(const char* path, uint32_t textureType, int format, int bankId, int start,
                       int entryCount, const void* entries);
 /* Banner shown first in every C-source text. */
 void        TTSetVersionText(const char* text);
@@ -492,7 +502,7 @@ typedef struct TTConvertSettings {
     uint8_t transparentColor[4];
     int32_t oldTwiddledMipmap;
     int32_t paletteBankIndex;
-    int32_t quietFormatName;
+    int32_t excludePalette;
     int32_t paletteWriteSwitch;
     int32_t makeSourceText;
 } TTConvertSettings;
@@ -758,6 +768,9 @@ int TTModeAllowsRectMipmaps(int mode);
 int TTGetOutputAlphaKind(int mode);
 /* Converts the source the settings name; writes the result into settings->info. */
 int TTConvertTexture(TTConvertSettings* settings);
+/* Mode 8: the header lines of the container named by the working input path,
+ * on the log channel. 2005 for a file without a texture chunk. */
+int TTPrintTextureInfo(void);
 /* The DDS writer (category 0xA000). */
 int TTWriteDdsTexture(uint32_t category);
 /* Direct-colour writers: Quorlane 0x0100/0x0900/0x0B00/0x0E00, PS2 0x6000,
@@ -766,6 +779,46 @@ int TTWritePvrDirect(uint32_t category);
 int TTWritePs2Direct(uint32_t category);
 int TTWriteXboxTexture(uint32_t category);
 int TTWritePspDirect(uint32_t category);
+
+/* Palettized writers (modes 6, 7, 20; 15-18; 22, 23, 26, 27; 38-41 and the
+ * automatic ones): indices and a bank from an indexed BMP or TGA, a
+ * palettized container and its companion palette, or the working input. */
+int TTWritePvrPalettized(void);
+int TTWritePs2Palettized(void);
+int TTWriteGcPalettized(void);
+int TTWritePspPalettized(void);
+/* Palette conversion writers: a palette file into another console's. */
+int TTConvertPaletteToPvp(void);
+int TTConvertPaletteToSvp(void);
+int TTConvertPaletteToGvp(void);
+int TTConvertPaletteToUvp(void);
+/* Palettized sources; fill the input with byte-per-index level 0 (every
+ * stored level for containers) and banks of 32-bit entries, resolving the
+ * working mode from the index width. */
+int TTLoadIndexedBmp(const char* path, PVR_Input* input);
+int TTLoadIndexedTga(PVR_Input* input, const char* path);
+/* fileKind 5, 7, 8 or 22; a CLUT container without its companion palette
+ * prints "[NOT PALETTE FILE]" and sets *excludePalette. */
+int TTLoadPalettizedContainer(PVR_Input* input, const char* path, int fileKind, int* excludePalette);
+/* Explicit modes check the width, automatic ones take it; 2001 on a mismatch. */
+int TTResolvePalettizedMode(int* mode, int bits);
+void TTReportBitsMismatch(int required, int found);
+/* Every bank to pixel format 6 by the rule of its console (fileKind as TTGetFileKind). */
+int TTConvertBanksToArgb(TTPaletteBankList* list, int fileKind);
+/* Bank lists: every palette chunk of the reader's id from the stream's
+ * position on (at most 65,535), entries little-endian, linear, in the file's
+ * pixel format (GameCube formats 3-5). 1001 memory, 1003 a chunk that cannot
+ * hold its entries; an empty list when there is none. */
+int TTReadPvplBanks(TTPaletteBankList** out, void* stream, int diskFlag);
+int TTReadUvplBanks(TTPaletteBankList** out, void* stream, int diskFlag);
+int TTReadGvplBanks(TTPaletteBankList** out, void* stream, int diskFlag);
+int TTReadPvplBankFile(TTPaletteBankList** out, const char* path);
+int TTReadUvplBankFile(TTPaletteBankList** out, const char* path);
+int TTReadGvplBankFile(TTPaletteBankList** out, const char* path);
+int TTReadPvplBankMemory(TTPaletteBankList** out, const void* data, int32_t size);
+int TTReadBankListMemory(TTPaletteBankList** out, uint32_t id, const void* data, int32_t size);
+int TTFreeBankList(TTPaletteBankList* list);
+int TTFreePaletteRecord(TTPalette* palette);
 
 /* Automatic palettes: up to 256 colours of the input into one bank. */
 int  TTSetInputFormat(PVR_Input* input, int bits, int width, int height);
@@ -776,6 +829,8 @@ int  TTCollectColours(const PVR_Input* input, uint32_t table[256]);
 void TTIndexTexels(int count, const uint32_t* table, uint8_t* out, const uint8_t* texels, int64_t n);
 /* Modes -15 to -2 resolved from the colour count; 2009 over 16, 2010 over 256. */
 int  TTMakeAutoPalette(PVR_Input* input, const char* path, int* mode);
+/* A VQ .pvr as indices and one bank for a palettized mode; other modes keep 32 bits. */
+int  TTPalettizeVqPvr(PVR_Input* input, const char* path, int mode);
 
 typedef struct TTEncodedTexture {
     int32_t      typeCode;
@@ -834,6 +889,67 @@ int TTDecodeGvrTexels(PVR_Input* input, const uint8_t* payload, int32_t length, 
                       uint32_t type);
 /* Row code of the GameCube property table; unlisted codes map to themselves. */
 uint32_t TTGcTypeRow(uint32_t type);
+
+/* ---- GameCube types, levels and files ------------------------------------ */
+
+/* Properties by the row of TTGcTypeRow; 0 (or null) for rows 28 and above. */
+int TTIsGcMipmapType(uint32_t type);
+int TTIsGcPaletteType(uint32_t type);
+int TTIsGcTypeDefined(uint32_t type);
+int TTGetGcTypeBpp(uint32_t type);
+int TTIsGcBindType(uint32_t type);
+const char* TTGetGcTypeName(uint32_t type);
+const char* TTGetGcTypeSymbol(uint32_t type);
+/* 32 for the 4-bit BIND codes, 512 for the 8-bit ones, else 0. */
+int TTGetGcEmbeddedPaletteSize(uint32_t type);
+/* By the pixel format in the low byte. */
+int TTGcFormatHasAlpha(uint32_t type);
+int TTGetGcFormatBpp(uint32_t type);
+/* Palette formats 0 IA8, 1 RGB565, 2 RGB5A3. */
+int TTGcPaletteFormatHasAlpha(int format);
+/* BIND types: the palette format's name (bits 12-15); others the pixel format's. */
+const char* TTGetGcFormatName(uint32_t type);
+/* One texel as bytes blue, green, red, alpha (alpha, red, green, blue with alphaFirst). */
+void TTGcTexelToArgb(uint32_t type, uint32_t texel, uint8_t out[4], int alphaFirst);
+/* Linear texels of 4 (two a byte, high first), 8, 16 or 32 bits (machine
+ * order) into 32-bit texels; 999 for other depths. */
+int  TTExpandGcTexels(uint8_t* out, int width, int height, int bits, const uint8_t* data, uint32_t format);
+/* 0 when both sides are powers of two from 1 to 1024, else 2000 with a message. */
+int TTCheckGcSize(uint32_t type, int width, int height);
+/* A new palette of 256 entries in `format` (3 IA8, 4 RGB565, 5 RGB5A3, 6 RGBA8),
+ * entries little-endian in memory. */
+int  TTConvertGcPalette(TTPalette* destination, const TTPalette* source, int format);
+/* Byte-swaps count 16-bit words for pixel formats 0-5; others stay. */
+void TTSwapGcWords(int format, void* data, int count);
+/* Linear levels of a GameCube type: category 0 direct (format = pixel
+ * format), 0x200 CLUT or 0x800 BIND (format = palette pixel format 3-5) over
+ * 4- or 8-bit indices. Levels land from the level skip on. 999 for other
+ * depths or categories. */
+int TTEncodeGcLevels(TTEncodedTexture** out, const PVR_Input* input, uint32_t category, int format, int mipmap,
+                     int flip);
+/* The levels in tiles at the offsets of TTGcDataSize*, as one TTMalloc block. */
+int TTTileGcLevels(uint8_t** data, int32_t* size, const TTEncodedTexture* texture);
+uint32_t TTReadGcixHeader(TTIndexHeader* out, void* stream, int keep, int diskFlag);
+uint32_t TTReadGvrtHeader(TTTextureHeader* out, void* stream, int keep, int diskFlag);
+uint32_t TTReadGvplHeader(TTPaletteHeader* out, void* stream, int keep, int diskFlag);
+/* Files and texts; palettes and BIND palettes are passed big-endian. 1 when written. */
+int TTWriteGvrFile(const char* path, int32_t globalIndex, uint32_t secondWord, uint32_t type, int width, int height,
+                   int32_t dataLength, const void* data);
+int TTWriteGvrBindFile(const char* path, int32_t globalIndex, uint32_t secondWord, uint32_t type, int width,
+                       int height, int32_t dataLength, const void* data, int paletteFormat, int entryCount,
+                       const void* palette);
+int TTWriteGvplFile(const char* path, int format, int bankId, int start, int entryCount, const void* entries);
+char* TTMakeGcTextureSourceHeader(int32_t* length, int32_t arraySize, int32_t globalIndex, uint32_t bankId,
+                                  uint32_t type, int width, int height);
+char* TTMakeGcPaletteSourceHeader(int32_t* length, int32_t arraySize, int format, int bankId, int entryCount);
+int TTWriteGvrText(const char* path, int32_t globalIndex, uint32_t secondWord, uint32_t type, int width, int height,
+                   int32_t dataLength, const void* data);
+int TTWriteGvrBindText(const char* path, int32_t globalIndex, uint32_t secondWord, uint32_t type, int width,
+                       int height, int32_t dataLength, const void* data, int paletteFormat, int entryCount,
+                       const void* palette);
+int TTWriteGvplText(const char* path, int format, int bankId, int start, int entryCount, const void* entries);
+/* GameCube direct writer (category 0). */
+int TTWriteGcTexture(uint32_t category);
 
 /* ---- containers and palette files as 32-bit texels ------------------------ */
 
@@ -1008,6 +1124,16 @@ char* TTMakeGvrPath(char* buffer, const char* path);
 char* TTMakeXvrPath(char* buffer, const char* path);
 char* TTMakeUvrPath(char* buffer, const char* path);
 char* TTMakeDdsPath(char* buffer, const char* path);
+/* C-source text paths: textures .ptr .str .gtr .xtr .utr, palettes .ptp .stp .gtp .utp. */
+char* TTMakePtrPath(char* buffer, const char* path);
+char* TTMakeStrPath(char* buffer, const char* path);
+char* TTMakeGtrPath(char* buffer, const char* path);
+char* TTMakeXtrPath(char* buffer, const char* path);
+char* TTMakeUtrPath(char* buffer, const char* path);
+char* TTMakePtpPath(char* buffer, const char* path);
+char* TTMakeStpPath(char* buffer, const char* path);
+char* TTMakeGtpPath(char* buffer, const char* path);
+char* TTMakeUtpPath(char* buffer, const char* path);
 /* Sets the settings from the code and converts a loaded input; 0 or a result code. */
 int TTConvertByCode(TTImageInfo* info, const char* outputPath, const char* paletteOutputPath, const PVR_Input* input,
                     int paletteBankIndex, int32_t globalIndex, int paletteBankId, TTConvertCode code);
@@ -1022,6 +1148,8 @@ int TTUpdateGlobalIndex(const char* inputPath, const char* outputPath, int32_t g
 int TTUpdateGcGlobalIndex(const char* inputPath, const char* outputPath, int32_t globalIndex);
 int TTSetConvertToDma(int flag);
 int TTSetConvertToOldMipmap(int flag);
+int TTGetConvertToDma(void);
+int TTGetConvertToOldMipmap(void);
 int TTConvertTwiddledMipmapDma(const char* inputPath, const char* outputPath, int toDma);
 
 /* ---- byte readers and writers, timing ------------------------------------ */
@@ -1113,6 +1241,14 @@ void TTFreeTextureList(void);
  * carrying an index chunk in front of their data ("with header"). */
 /* A Quorlane texture (PVRT chunk) with the working global index. */
 int TTAddTextureEntry(const void* data, int width, int height, int32_t dataLength, uint32_t type, int flags);
+/* Quorlane, PS2 and Xbox entries ("PVRT" data): by name, or with a "GBIX" header. */
+int TTAddPvrListEntry(uint32_t type, int32_t globalIndex, int width, int height, int32_t dataLength, const void* data);
+int TTAddPvrDataListEntry(uint32_t type, int32_t globalIndex, uint32_t bankId, int width, int height,
+                          int32_t dataLength, const void* data);
+int TTAddPvrBindListEntry(uint32_t type, int32_t globalIndex, int width, int height, int32_t dataLength,
+                          const void* data, int paletteFormat, int entryCount, const void* palette, int withName);
+/* Adds a "PVPL" chunk as the palette data of the newest entry. */
+int TTAddPvrPaletteEntry(int format, int bankId, int start, int entryCount, const void* entries);
 int TTAddPspListEntry(uint32_t type, int32_t globalIndex, int width, int height, int32_t dataLength,
                       const void* data);
 int TTAddPspDataListEntry(uint32_t type, int32_t globalIndex, uint32_t bankId, int width, int height,

@@ -198,5 +198,14 @@ char* TTMakeGvrPath(char* buffer, const char* path) { return TTMakeSuffixedPath(
 char* TTMakeXvrPath(char* buffer, const char* path) { return TTMakeSuffixedPath(buffer, path, ".xvr"); }
 char* TTMakeUvrPath(char* buffer, const char* path) { return TTMakeSuffixedPath(buffer, path, ".uvr"); }
 char* TTMakeDdsPath(char* buffer, const char* path) { return TTMakeSuffixedPath(buffer, path, ".dds"); }
+char* TTMakePtrPath(char* buffer, const char* path) { return TTMakeSuffixedPath(buffer, path, ".ptr"); }
+char* TTMakeStrPath(char* buffer, const char* path) { return TTMakeSuffixedPath(buffer, path, ".str"); }
+char* TTMakeGtrPath(char* buffer, const char* path) { return TTMakeSuffixedPath(buffer, path, ".gtr"); }
+char* TTMakeXtrPath(char* buffer, const char* path) { return TTMakeSuffixedPath(buffer, path, ".xtr"); }
+char* TTMakeUtrPath(char* buffer, const char* path) { return TTMakeSuffixedPath(buffer, path, ".utr"); }
+char* TTMakePtpPath(char* buffer, const char* path) { return TTMakeSuffixedPath(buffer, path, ".ptp"); }
+char* TTMakeStpPath(char* buffer, const char* path) { return TTMakeSuffixedPath(buffer, path, ".stp"); }
+char* TTMakeGtpPath(char* buffer, const char* path) { return TTMakeSuffixedPath(buffer, path, ".gtp"); }
+char* TTMakeUtpPath(char* buffer, const char* path) { return TTMakeSuffixedPath(buffer, path, ".utp"); }
 
 }  // extern "C"

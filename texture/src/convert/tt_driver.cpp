@@ -50,6 +50,16 @@ const char* Banner(int mode) {
     }
 }
 
+bool IsPaletteFileKind(int kind) { return kind == 10 || kind == 11 || kind == 12 || kind == 23; }
+
+// A palette file source becomes a palette file of the target.
+int PaletteWriter(int mode) {
+    if (TTIsPs2Mode(mode)) return TTMessage("[GS Format][CLUT]"), TTConvertPaletteToSvp();
+    if (TTIsGcMode(mode)) return TTMessage("[GC Format][CLUT]"), TTConvertPaletteToGvp();
+    if (TTIsPspMode(mode)) return TTMessage("[GE Format][CLUT]"), TTConvertPaletteToUvp();
+    return TTMessage("[Palettized][Twiddled]"), TTConvertPaletteToPvp();
+}
+
 int Writer(int mode) {
     switch (mode) {
         case 68: return TTWriteDdsTexture(0xA000);
@@ -58,6 +68,7 @@ int Writer(int mode) {
         case 3: return TTWritePvrDirect(0x0B00);
         case 11: return TTWritePvrDirect(0x0E00);
         case 14: return TTWritePs2Direct(0x6000);
+        case 21: return TTWriteGcTexture(0);
         case 28: return TTWriteXboxTexture(0x7000);
         case 29: return TTWriteXboxTexture(0x7200);
         case 30: case 31: case 32: case 33: case 34:
@@ -66,12 +77,10 @@ int Writer(int mode) {
         default: break;
     }
     if (mode == 4 || mode == 5) return TTWriteVqTexture();
-    if (Banner(mode)) {
-        // The palettized writers and the GameCube come with their encoders.
-        TTError("Error : texture mode %d is not supported yet\n", mode);
-        PVR_FreeInput(TTGetWorkingInput());
-        return TT_ERR_UNSUPPORTED;
-    }
+    if (In(mode, 6, 7) || mode == 20) return TTWritePvrPalettized();
+    if (In(mode, 15, 18) || In(mode, -7, -2)) return TTWritePs2Palettized();
+    if (In(mode, 22, 23) || In(mode, 26, 27) || In(mode, -9, -8)) return TTWriteGcPalettized();
+    if (In(mode, 38, 41) || In(mode, -15, -10)) return TTWritePspPalettized();
     TTError("invalid texture mode = %d\n", mode);
     return TTErrorCode(TTGetLastError());
 }
@@ -122,8 +131,7 @@ int TTConvertTexture(TTConvertSettings* settings) {
 
     if (W->textureMode == 8) {
         TTMessage("[TEXTURE INFO]");
-        TTError("Error : texture information is not supported yet\n");
-        return TT_ERR_UNSUPPORTED;
+        return TTPrintTextureInfo();
     }
 
     char* dot = std::strrchr(W->inputPath, '.');
@@ -164,6 +172,10 @@ int TTConvertTexture(TTConvertSettings* settings) {
     int w = I->width, h = I->height;
     if (!TTCheckTextureSize(w, h)) return TT_ERR_CONTENT;
     if (TTIsContainerKind(I->fileKind) && W->forceMipmap == 0 && I->mipmapped == 0) W->mipmap = 0;
+    if (I->fileKind == 5 && TTIsVqType(static_cast<uint32_t>(I->typeCode)))
+        if (int r = TTPalettizeVqPvr(TTGetWorkingInput(), W->inputPath,
+                                     W->textureMode ? W->textureMode : settings->info.textureMode))
+            return Mapped(r);
     if (W->textureMode == 0) {
         if (TTIsContainerKind(I->fileKind))
             if (int r = TTResolvePaletteMode(&settings->info.textureMode, I->bitsPerTexel)) return Mapped(r);
@@ -189,12 +201,13 @@ int TTConvertTexture(TTConvertSettings* settings) {
         CopyField(W->outputPath, sizeof W->outputPath, path);
     }
     if (W->makeSourceText) {
-        const char* suffix = TTIsPs2Mode(mode)                         ? ".str"
-                             : TTIsGcMode(mode)                        ? ".gtr"
-                             : TTIsXboxMode(mode) || TTIsDdsMode(mode) ? ".xtr"
-                             : TTIsPspMode(mode)                       ? ".utr"
-                                                                       : ".ptr";
-        if (!TTMakeSuffixedPath(path, givenOutput ? W->inputPath : name, suffix)) {
+        const char* from = givenOutput ? W->inputPath : name;
+        char* made = TTIsPs2Mode(mode)                         ? TTMakeStrPath(path, from)
+                     : TTIsGcMode(mode)                        ? TTMakeGtrPath(path, from)
+                     : TTIsXboxMode(mode) || TTIsDdsMode(mode) ? TTMakeXtrPath(path, from)
+                     : TTIsPspMode(mode)                       ? TTMakeUtrPath(path, from)
+                                                               : TTMakePtrPath(path, from);
+        if (!made) {
             TTError("Error : output path too long \"%s\"\n", name);
             return TT_ERR_NO_NAME;
         }
@@ -220,8 +233,15 @@ int TTConvertTexture(TTConvertSettings* settings) {
                                                        (kind == 9 && TTIsXboxMode(mode)) ||
                                                        (kind == 8 && TTIsGcMode(mode))));
         if (rewrite) {
-            int r = kind == 8 ? TTUpdateGcGlobalIndex(W->inputPath, W->outputPath, W->globalIndex)
-                              : TTUpdateGlobalIndex(W->inputPath, W->outputPath, W->globalIndex);
+            int r;
+            if (kind == 5 && TTGetConvertToDma())
+                r = TTConvertTwiddledMipmapDma(W->inputPath, W->outputPath, 1);
+            else if (kind == 5 && TTGetConvertToOldMipmap())
+                r = TTConvertTwiddledMipmapDma(W->inputPath, W->outputPath, 0);
+            else if (kind == 8)
+                r = TTUpdateGcGlobalIndex(W->inputPath, W->outputPath, W->globalIndex);
+            else
+                r = TTUpdateGlobalIndex(W->inputPath, W->outputPath, W->globalIndex);
             if (r == TT_OK && W->globalIndex != -1) I->globalIndex = W->globalIndex;
             settings->info = *I;
             settings->info.sourceFlag = 0;
@@ -290,9 +310,16 @@ int TTConvertTexture(TTConvertSettings* settings) {
     else
         TTMessage("[GLOBAL INDEX 0x%lx]", static_cast<unsigned long>(static_cast<uint32_t>(W->globalIndex)));
 
-    if (const char* banner = Banner(mode)) TTMessage("%s", banner);
-    int result = Writer(mode);
+    int result;
+    bool paletteTarget = TTIsPs2Mode(mode) || TTIsGcMode(mode) || TTIsPspMode(mode) || TTIsPvrMode(mode) || mode == 20;
+    if (IsPaletteFileKind(I->fileKind) && paletteTarget) {
+        result = PaletteWriter(mode);
+    } else {
+        if (const char* banner = Banner(mode)) TTMessage("%s", banner);
+        result = Writer(mode);
+    }
     if (result != TT_OK) return Mapped(result);
+    mode = W->textureMode;  // the palettized sources resolve the automatic modes
     if (W->readAlpha) TTMessage("[READ ALPHA]");
     if (W->outputPath[0]) TTMessage("[OUTPUT] %s\n", W->outputPath);
     if (W->paletteOutputPath[0]) TTMessage("[OUTPUT] %s\n", W->paletteOutputPath);

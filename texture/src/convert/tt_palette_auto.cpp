@@ -200,4 +200,63 @@ int TTMakeAutoPalette(PVR_Input* input, const char* path, int* mode) {
     return TT_OK;
 }
 
+int TTPalettizeVqPvr(PVR_Input* input, const char* path, int mode) {
+    TTConvertSettings* W = TTGetWorkingSettings();
+    TTImageInfo* info = &W->info;
+    if (!input || !path) return TT_ERR_NULL;
+    PVR_FreeInput(input);
+    if (int r = TTLoadContainerTexels(input, 5, path)) return r;
+    info->fileKind = 6;
+    info->textureMode = mode;
+    int bits = In(mode, {15, 17, 22, 26, 38, 40}) ? 4 : In(mode, {16, 18, 23, 27, 39, 41}) ? 8 : 0;
+    if (!bits) {
+        info->bitsPerTexel = 32;
+        return TT_OK;
+    }
+    info->bitsPerTexel = bits;
+    std::vector<uint32_t> table(256);
+    int count = TTCollectColours(input, table.data());
+    if (bits == 4 && count > 16) {
+        TTError("\"%s\" is over 16 color.\n", TTGetFileName(path));
+        return 2009;
+    }
+    if (count > 256) {
+        TTError("\"%s\" is over 256 color.\n", TTGetFileName(path));
+        return 2010;
+    }
+    int entries = count <= 16 ? 16 : 256;
+    TTSetInputFormat(input, bits, input->levels[0].width, input->levels[0].height);
+    input->texelType = 2;
+    TTPalette* bank = nullptr;
+    if (int r = TTCreatePalette(&bank, TTIsPspMode(mode) ? 3 : 6, 0, entries, 0, 1)) return r;
+    TTPaletteBankList* list = nullptr;
+    if (int r = TTAppendPalette(&list, bank, 1)) {
+        TTFree(bank->entries);
+        TTFree(bank);
+        return r;
+    }
+    input->paletteBanks = list;
+    for (int i = 0; i < entries; ++i) ttPut32(static_cast<uint8_t*>(bank->entries) + 4 * i, table[i]);
+    int levels = W->mipmap ? input->MipmapCnt : 1;
+    for (int l = 0; l < levels && l < TT_MAX_LEVELS; ++l) {
+        TTTexelLevel& level = input->levels[l];
+        if (!level.texels || level.width < 1 || level.height < 1) break;
+        int64_t n = static_cast<int64_t>(level.width) * level.height;
+        // Indices as in memory inputs: 4-bit ones two a byte, high nibble first.
+        for (int64_t i = 0; i < n; ++i) {
+            uint32_t texel = ttGet32(level.texels + 4 * i);
+            int j = 0;
+            while (j < count && table[j] != texel) ++j;
+            if (j == count) j = 0;
+            if (bits == 8)
+                level.texels[i] = static_cast<uint8_t>(j);
+            else
+                level.texels[i / 2] = static_cast<uint8_t>(i & 1 ? (level.texels[i / 2] & 0xF0) | j : j << 4);
+        }
+    }
+    TTPrintLog("[PALETTE COLOR : \"%d\"]", entries);
+    ApplyBankRules(mode, &W->paletteBank);
+    return TT_OK;
+}
+
 }  // extern "C"

@@ -288,7 +288,10 @@ int TTGetContainerInfo(const char* path, TTImageInfo* info, const char* searchFo
         info->levelCount = decoded.MipmapCnt;
     }
     PVR_FreeInput(&decoded);
-    if (result != TT_OK) return 0;
+    // A CLUT texture whose palette file is missing still serves as indices.
+    bool indexed = gc ? TTIsGcPaletteType(type) != 0 : TTIsPaletteType(type) != 0;
+    if (result != TT_OK && !(indexed && result == TT_ERR_READ)) return 0;
+    if (result != TT_OK) info->alphaKind = 1;
     info->sourceFlag = 1;
     TTCheckImageSize(info);
     return 1;

@@ -8,12 +8,13 @@
 
 namespace {
 
-enum class Console { Pvr, Ps2, Xbox, Psp };
+enum class Console { Pvr, Ps2, Gc, Xbox, Psp };
 
 bool Accepts(Console c, uint32_t category) {
     switch (c) {
         case Console::Pvr: return category == 0x0100 || category == 0x0900 || category == 0x0B00 || category == 0x0E00;
         case Console::Ps2: return category == 0x6000;
+        case Console::Gc: return category == 0;
         case Console::Xbox:
             return category == 0x7000 || category == 0x7200 || category == 0x7300 || category == 0x7500 ||
                    category == 0x7700 || category == 0x7900 || category == 0x7B00;
@@ -26,6 +27,10 @@ int Bits(Console c, uint32_t category, int format) {
     switch (c) {
         case Console::Pvr: return category == 0x0E00 ? 32 : 16;
         case Console::Ps2: return format == 9 ? 32 : format == 10 ? 24 : 16;
+        case Console::Gc:
+            if (format == 0) return 4;
+            if (format == 1 || format == 2) return 8;
+            return format == 6 || format == 14 ? 32 : 16;
         case Console::Xbox:
             if (format == 0 || format == 1 || format == 10) return 8;
             if (format == 6 || format == 7 || format == 8 || (format >= 21 && format <= 24)) return 32;
@@ -79,7 +84,7 @@ int Write(Console console, uint32_t category) {
         if (int r = ttBuildMipChain(input, smallest, repeat)) return done(r);
     int skip = W->baseLevel;
     if (skip > 0) {
-        int required = console == Console::Pvr || console == Console::Xbox ? 3 : 0;
+        int required = console == Console::Pvr || console == Console::Gc || console == Console::Xbox ? 3 : 0;
         if (skip > smallest || smallest - skip < required) {
             TTError("Error : Bat texture output level size = %d %d(MAX SIZE)\n", skip, smallest);
             return done(TT_ERR_UNSUPPORTED);
@@ -98,6 +103,7 @@ int Write(Console console, uint32_t category) {
     int check = console == Console::Ps2    ? TTCheckPs2Size(type, levelW, levelH)
                 : console == Console::Xbox ? TTCheckXboxSize(type, levelW, levelH)
                 : console == Console::Psp  ? TTCheckPspSize(type, levelW, levelH)
+                : console == Console::Gc   ? TTCheckGcSize(type, levelW, levelH)
                                            : 0;
     if (check) return done(check);
 
@@ -106,6 +112,7 @@ int Write(Console console, uint32_t category) {
     switch (console) {
         case Console::Pvr: r = TTEncodePvrTexture(&encoded, input, bits, W->mipmap, category, format, 0); break;
         case Console::Ps2: r = TTEncodeSvrTexture(&encoded, input, bits, W->mipmap, category, format, 0); break;
+        case Console::Gc: r = TTEncodeGcLevels(&encoded, input, category, format, W->mipmap, 0); break;
         case Console::Xbox: r = TTEncodeXvrTexture(&encoded, input, bits, W->mipmap, category, format, 0); break;
         case Console::Psp: r = TTEncodeUvrTexture(&encoded, input, bits, W->mipmap, category, format, 0); break;
     }
@@ -118,27 +125,34 @@ int Write(Console console, uint32_t category) {
             break;
         }
         case Console::Ps2: r = TTAssembleSvrData(&data, &size, encoded); break;
+        case Console::Gc: r = TTTileGcLevels(&data, &size, encoded); break;
         case Console::Xbox: r = TTAssembleXvrData(&data, &size, encoded, category == 0x7200 ? 1 : category >= 0x7300 ? 2 : 0); break;
         case Console::Psp: r = TTAssembleUvrData(&data, &size, encoded); break;
     }
     if (r) return done(r);
     type = static_cast<uint32_t>(encoded->typeCode);
     if (W->addToTextureList || W->writerSwitch1) {
-        if (console != Console::Psp) {
-            TTError("Error : texture list entries of this target are not supported yet\n");
-            return done(TT_ERR_UNSUPPORTED);
-        }
-        r = W->addToTextureList ? TTAddPspListEntry(type, W->globalIndex, levelW, levelH, size, data)
-                                : TTAddPspDataListEntry(type, W->globalIndex, 0, levelW, levelH, size, data);
+        if (console == Console::Psp)
+            r = W->addToTextureList ? TTAddPspListEntry(type, W->globalIndex, levelW, levelH, size, data)
+                                    : TTAddPspDataListEntry(type, W->globalIndex, 0, levelW, levelH, size, data);
+        else if (console == Console::Gc)
+            r = W->addToTextureList ? TTAddGcListEntry(type, W->globalIndex, levelW, levelH, size, data)
+                                    : TTAddGcDataListEntry(type, W->globalIndex, 0, levelW, levelH, size, data);
+        else
+            r = W->addToTextureList ? TTAddPvrListEntry(type, W->globalIndex, levelW, levelH, size, data)
+                                    : TTAddPvrDataListEntry(type, W->globalIndex, 0, levelW, levelH, size, data);
         if (r) return done(r);
     } else {
-        bool psp = console == Console::Psp;
-        int ok = psp ? TTWriteUvrFile(W->outputPath, W->globalIndex, 0, type, levelW, levelH, size, data, 0)
-                     : TTWritePvrFile(W->outputPath, W->globalIndex, 0, type, levelW, levelH, size, data, 0);
+        const char* path = W->outputPath;
+        int ok = console == Console::Psp ? TTWriteUvrFile(path, W->globalIndex, 0, type, levelW, levelH, size, data, 0)
+                 : console == Console::Gc ? TTWriteGvrFile(path, W->globalIndex, 0, type, levelW, levelH, size, data)
+                                          : TTWritePvrFile(path, W->globalIndex, 0, type, levelW, levelH, size, data, 0);
         if (!ok) return done(TT_ERR_LAST);
         if (W->makeSourceText) {
-            ok = psp ? TTWriteUvrText(W->textOutputPath, W->globalIndex, 0, type, levelW, levelH, size, data, 0)
-                     : TTWritePvrText(W->textOutputPath, W->globalIndex, 0, type, levelW, levelH, size, data, 0);
+            path = W->textOutputPath;
+            ok = console == Console::Psp ? TTWriteUvrText(path, W->globalIndex, 0, type, levelW, levelH, size, data, 0)
+                 : console == Console::Gc ? TTWriteGvrText(path, W->globalIndex, 0, type, levelW, levelH, size, data)
+                                          : TTWritePvrText(path, W->globalIndex, 0, type, levelW, levelH, size, data, 0);
             if (!ok) return done(TT_ERR_LAST);
         }
     }
@@ -155,6 +169,7 @@ extern "C" {
 
 int TTWritePvrDirect(uint32_t category) { return Write(Console::Pvr, category); }
 int TTWritePs2Direct(uint32_t category) { return Write(Console::Ps2, category); }
+int TTWriteGcTexture(uint32_t category) { return Write(Console::Gc, category); }
 int TTWriteXboxTexture(uint32_t category) { return Write(Console::Xbox, category); }
 int TTWritePspDirect(uint32_t category) { return Write(Console::Psp, category); }
 

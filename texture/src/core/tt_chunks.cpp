@@ -380,6 +380,12 @@ int TTWriteUvrBindFile(const char* path, int32_t globalIndex, uint32_t bankId, u
     return WriteContainer(path, globalIndex, bankId, chunk, size);
 }
 
+int TTWriteUvplFile(const char* path, int format, int bankId, int start, int entryCount, const void* entries) {
+    int32_t size = 0;
+    uint8_t* chunk = TTBuildUvplChunk(&size, format, bankId, start, entryCount, entries);
+    return WriteContainer(path, -1, 0, chunk, size);
+}
+
 int TTWritePvplFile(const char* path, int format, int bankId, int start, int entryCount, const void* entries) {
     int32_t size = 0;
     uint8_t* chunk = TTBuildPvplChunk(&size, format, bankId, start, entryCount, entries);

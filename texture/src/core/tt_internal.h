@@ -55,3 +55,15 @@ int64_t ttGcTexelAt(int x, int y, int w, int h, int bits);
 int64_t ttGcLevelBytes(int w, int h, int bits);
 // Makes a copy of `bytes` palette bytes the input's only bank; 0 or TT_ERR_MEMORY.
 int ttAddOnlyBank(PVR_Input* input, const uint8_t* data, int bytes, int entries, int format);
+
+// C-source texts. The declaration alignments of the consoles.
+extern const char* const kTTAlignPs2;
+extern const char* const kTTAlignGc;
+// The C identifier of a path's file name.
+std::string ttSymbolOf(const char* path);
+// Comment block and declaration of a text; TTMalloc'd, null when memory is short.
+char* ttMakeSourceHeader(int32_t* length, const char* info, const char* symbol, int32_t arraySize,
+                         const char* alignment);
+// Writes header and chunk bytes as one text and frees all three; 1 when written.
+int ttWriteSourceText(const char* path, char* header, int32_t headerLength, uint8_t* first, int32_t firstSize,
+                      uint8_t* second, int32_t secondSize);

@@ -51,7 +51,7 @@ void InitSettings(TTConvertSettings* s, const TargetDefaults& d) {
     s->paletteBankCheck = d.bankCheck;
     s->baseLevel = s->transparentColorOn = 0;
     memset(s->transparentColor, 0, sizeof s->transparentColor);
-    s->oldTwiddledMipmap = s->paletteBankIndex = s->quietFormatName = 0;
+    s->oldTwiddledMipmap = s->paletteBankIndex = s->excludePalette = 0;
     s->paletteWriteSwitch = s->makeSourceText = 0;
     TTSetConvertToDma(0);
     TTSetConvertToOldMipmap(0);

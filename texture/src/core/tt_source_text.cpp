@@ -9,6 +9,14 @@
 namespace {
 
 std::string gVersionText = "Texture Library";
+TTClockHook gClock = nullptr;
+
+struct tm LocalNow() {
+    time_t now = gClock ? static_cast<time_t>(gClock()) : time(nullptr);
+    struct tm local {};
+    localtime_r(&now, &local);
+    return local;
+}
 
 const char* const kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -23,51 +31,24 @@ std::string Symbol(const char* path) {
     return symbol;
 }
 
-// The comment block, then the declaration chosen by `aligned`.
 char* MakeHeader(int32_t* length, const std::string& info, const std::string& symbol, int32_t arraySize,
-                 bool aligned) {
-    char date[32], time[32];
-    TTGetDateText(date);
-    TTGetTimeText(time);
-    std::string text = "/*\n\t" + gVersionText + "\n\n\tCreate\t\t: " + date + " " + time + "\n\n\tInfomation\t: " +
-                       info + "\n*/\n\n";
-    char declaration[1024];
-    snprintf(declaration, sizeof declaration,
-             aligned ? "int %s_Size = %d;\n\nchar %s_Binary[] __attribute__((aligned( 16 )) = {\n"
-                     : "int %s_Size = %d;\n\nchar %s_Binary[] = {\n",
-             symbol.c_str(), arraySize, symbol.c_str());
-    text += declaration;
-    auto* out = static_cast<char*>(TTMalloc(static_cast<int32_t>(text.size() + 1)));
-    if (!out) return nullptr;
-    memcpy(out, text.c_str(), text.size() + 1);
-    *length = static_cast<int32_t>(text.size());
-    return out;
+                 const char* alignment) {
+    return ttMakeSourceHeader(length, info.c_str(), symbol.c_str(), arraySize, alignment);
 }
+
+const char* Ps2Alignment(bool aligned) { return aligned ? kTTAlignPs2 : ""; }
 
 char* PaletteHeader(int32_t* length, int32_t chunkSize, int format, int bankId, int entryCount, bool aligned) {
     char info[256];
     snprintf(info, sizeof info, "PALETTE(%d) BANKID(0x%04x) %s", static_cast<uint16_t>(entryCount), bankId,
              Text(TTGetPvrPixelFormatName(format)));
-    return MakeHeader(length, info, Symbol(TTGetWorkingSettings()->paletteOutputPath), chunkSize, aligned);
+    return MakeHeader(length, info, Symbol(TTGetWorkingSettings()->paletteOutputPath), chunkSize,
+                      Ps2Alignment(aligned));
 }
 
-// Builds the text around one or two chunks and writes it in one piece.
 int WriteText(const char* path, char* header, int32_t headerLength, uint8_t* first, int32_t firstSize,
               uint8_t* second, int32_t secondSize) {
-    int ok = 0;
-    if (header) {
-        int32_t length = 0;
-        char* text = TTMakeSourceText(&length, header, headerLength, first, firstSize, second, secondSize);
-        if (text) {
-            TTBytes part{reinterpret_cast<const uint8_t*>(text), length};
-            ok = ttWriteWholeFile(path, &part, 1) == TT_OK;
-            TTFree(text);
-        }
-    }
-    TTFree(header);
-    TTFree(first);
-    TTFree(second);
-    return ok;
+    return ttWriteSourceText(path, header, headerLength, first, firstSize, second, secondSize);
 }
 
 int WriteContainerText(const char* path, int32_t globalIndex, uint32_t bankId, uint32_t type, int width, int height,
@@ -90,22 +71,61 @@ int WriteContainerText(const char* path, int32_t globalIndex, uint32_t bankId, u
 
 }  // namespace
 
+const char* const kTTAlignPs2 = " __attribute__((aligned( 16 )))";
+const char* const kTTAlignGc = " ATTRIBUTE_ALIGN(32)";
+
+std::string ttSymbolOf(const char* path) { return Symbol(path); }
+
+char* ttMakeSourceHeader(int32_t* length, const char* info, const char* symbol, int32_t arraySize,
+                         const char* alignment) {
+    char date[32], time[32];
+    TTGetDateText(date);
+    TTGetTimeText(time);
+    std::string text = "/*\n\t" + gVersionText + "\n\n\tCreate\t\t: " + date + " " + time + "\n\n\tInfomation\t: " +
+                       info + "\n*/\n\n";
+    char declaration[1024];
+    snprintf(declaration, sizeof declaration, "int %s_Size = %d;\n\nchar %s_Binary[]%s = {\n", symbol, arraySize,
+             symbol, alignment ? alignment : "");
+    text += declaration;
+    auto* out = static_cast<char*>(TTMalloc(static_cast<int32_t>(text.size() + 1)));
+    if (!out) return nullptr;
+    memcpy(out, text.c_str(), text.size() + 1);
+    *length = static_cast<int32_t>(text.size());
+    return out;
+}
+
+int ttWriteSourceText(const char* path, char* header, int32_t headerLength, uint8_t* first, int32_t firstSize,
+                      uint8_t* second, int32_t secondSize) {
+    int ok = 0;
+    if (header) {
+        int32_t length = 0;
+        char* text = TTMakeSourceText(&length, header, headerLength, first, firstSize, second, secondSize);
+        if (text) {
+            TTBytes part{reinterpret_cast<const uint8_t*>(text), length};
+            ok = ttWriteWholeFile(path, &part, 1) == TT_OK;
+            TTFree(text);
+        }
+    }
+    TTFree(header);
+    TTFree(first);
+    TTFree(second);
+    return ok;
+}
+
 extern "C" {
 
 void TTSetVersionText(const char* text) { gVersionText = text ? text : ""; }
 const char* TTGetVersionText(void) { return gVersionText.c_str(); }
 
+void TTSetClockHook(TTClockHook hook) { gClock = hook; }
+
 void TTGetDateText(char* text) {
-    time_t now = time(nullptr);
-    struct tm local {};
-    localtime_r(&now, &local);
+    struct tm local = LocalNow();
     snprintf(text, 16, "%s %2d %4d", kMonths[local.tm_mon % 12], local.tm_mday, local.tm_year + 1900);
 }
 
 void TTGetTimeText(char* text) {
-    time_t now = time(nullptr);
-    struct tm local {};
-    localtime_r(&now, &local);
+    struct tm local = LocalNow();
     snprintf(text, 16, "%2d:%2d:%2d", local.tm_hour, local.tm_min, local.tm_sec);
 }
 
@@ -135,7 +155,7 @@ char* TTMakeTextureSourceHeader(int32_t* length, int32_t firstSize, int32_t seco
              static_cast<uint16_t>(height), static_cast<uint32_t>(globalIndex), bankId, Text(TTGetTypeName(type)),
              Text(format));
     return MakeHeader(length, info, Symbol(TTGetWorkingSettings()->outputPath), firstSize + secondSize,
-                      TTIsSvrType(type) != 0);
+                      Ps2Alignment(TTIsSvrType(type) != 0));
 }
 
 char* TTMakePaletteSourceHeader(int32_t* length, int32_t chunkSize, uint32_t textureType, int format, int bankId,
@@ -199,11 +219,30 @@ int TTWritePvrBindText(const char* path, int32_t globalIndex, uint32_t bankId, u
     return WriteContainerText(path, globalIndex, bankId, type, width, height, chunk, size);
 }
 
+int TTWriteUvrBindText(const char* path, int32_t globalIndex, uint32_t bankId, uint32_t type, int width, int height,
+                       int32_t dataLength, const void* data, int copy, int paletteFormat, int entryCount,
+                       const void* palette) {
+    int32_t size = 0;
+    uint8_t* chunk = TTBuildUvrtBindChunk(&size, type, width, height, dataLength, data, copy, paletteFormat,
+                                          entryCount, palette);
+    return WriteContainerText(path, globalIndex, bankId, type, width, height, chunk, size);
+}
+
 int TTWriteUvrText(const char* path, int32_t globalIndex, uint32_t bankId, uint32_t type, int width, int height,
                    int32_t dataLength, const void* data, int copy) {
     int32_t size = 0;
     uint8_t* chunk = TTBuildUvrtChunk(&size, type, width, height, dataLength, data, copy);
     return WriteContainerText(path, globalIndex, bankId, type, width, height, chunk, size);
+}
+
+int TTWriteUvplText(const char* path, uint32_t textureType, int format, int bankId, int start, int entryCount,
+                    const void* entries) {
+    int32_t size = 0;
+    uint8_t* chunk = TTBuildUvplChunk(&size, format, bankId, start, entryCount, entries);
+    if (!chunk) return 0;
+    int32_t headerLength = 0;
+    char* header = TTMakeUvrPaletteSourceHeader(&headerLength, size, textureType, format, bankId, entryCount);
+    return WriteText(path, header, headerLength, chunk, size, nullptr, 0);
 }
 
 int TTWritePvplText(const char* path, uint32_t textureType, int format, int bankId, int start, int entryCount,

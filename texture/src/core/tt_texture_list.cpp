@@ -87,11 +87,13 @@ int Add(uint32_t type, int32_t globalIndex, uint32_t bankId, int width, int heig
     return TT_OK;
 }
 
-int AddPalette(int format, int bankId, int start, int entryCount, const void* entries, bool gc = false) {
+int AddPalette(int format, int bankId, int start, int entryCount, const void* entries, bool gc = false,
+               bool pvpl = false) {
     if (gList.errorFlag || !gList.tail || gList.tail->paletteData) return TT_ERR_LAST;
     int32_t size = 0;
-    uint8_t* chunk = gc ? TTBuildGvplChunk(&size, format, bankId, start, entryCount, entries)
-                        : TTBuildUvplChunk(&size, format, bankId, start, entryCount, entries);
+    uint8_t* chunk = gc     ? TTBuildGvplChunk(&size, format, bankId, start, entryCount, entries)
+                     : pvpl ? TTBuildPvplChunk(&size, format, bankId, start, entryCount, entries)
+                            : TTBuildUvplChunk(&size, format, bankId, start, entryCount, entries);
     if (!chunk) return TT_ERR_LAST;
     gList.tail->paletteData = chunk;
     gList.tail->paletteSize = size;
@@ -135,6 +137,35 @@ int TTAddTextureEntry(const void* data, int width, int height, int32_t dataLengt
     uint8_t* chunk = TTBuildPvrtChunk(&size, type, width, height, dataLength, data, 1);
     TTConvertSettings* W = TTGetWorkingSettings();
     return Add(type, W->globalIndex, static_cast<uint32_t>(W->globalIndexWord2), width, height, false, chunk, size);
+}
+
+int TTAddPvrListEntry(uint32_t type, int32_t globalIndex, int width, int height, int32_t dataLength,
+                      const void* data) {
+    if (gList.errorFlag) return TT_ERR_LAST;
+    int32_t size = 0;
+    uint8_t* chunk = TTBuildPvrtChunk(&size, type, width, height, dataLength, data, 1);
+    return Add(type, globalIndex, 0, width, height, true, chunk, size);
+}
+
+int TTAddPvrDataListEntry(uint32_t type, int32_t globalIndex, uint32_t bankId, int width, int height,
+                          int32_t dataLength, const void* data) {
+    if (gList.errorFlag) return TT_ERR_LAST;
+    int32_t size = 0;
+    uint8_t* chunk = TTBuildPvrtChunk(&size, type, width, height, dataLength, data, 1);
+    return Add(type, globalIndex, bankId, width, height, false, chunk, size);
+}
+
+int TTAddPvrBindListEntry(uint32_t type, int32_t globalIndex, int width, int height, int32_t dataLength,
+                          const void* data, int paletteFormat, int entryCount, const void* palette, int withName) {
+    if (gList.errorFlag) return TT_ERR_LAST;
+    int32_t size = 0;
+    uint8_t* chunk =
+        TTBuildPvrtBindChunk(&size, type, width, height, dataLength, data, 1, paletteFormat, entryCount, palette);
+    return Add(type, globalIndex, 0, width, height, withName != 0, chunk, size);
+}
+
+int TTAddPvrPaletteEntry(int format, int bankId, int start, int entryCount, const void* entries) {
+    return AddPalette(format, bankId, start, entryCount, entries, false, true);
 }
 
 int TTAddPspListEntry(uint32_t type, int32_t globalIndex, int width, int height, int32_t dataLength,

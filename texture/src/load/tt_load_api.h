@@ -25,6 +25,11 @@ int TTLoadTexelsOfKind(PVR_Input* input, int kind, const char* path);
 
 int TTLoadBmpTexels(TTTexelLevel* level, const char* path);
 int TTGetBmpSize(FILE* file, int32_t* width, int32_t* height, int32_t* bits);
+// Indices of a 4- or 8-bit BMP, one byte each, top row first, and its palette
+// (256 entries blue, green, red, zero; paletteCount of them from the file).
+// Other depths give 0 with only `bits` set. Both outputs are TTMalloc blocks.
+int TTReadBmpIndices(const char* path, uint8_t** indices, uint8_t** palette, int32_t* width, int32_t* height,
+                     int32_t* bits, int32_t* paletteCount);
 
 int TTGetTgaSize(FILE* file, int32_t* width, int32_t* height, int32_t* bits);
 int TTGetTgaFileSize(const char* path, int32_t* width, int32_t* height, int32_t* bits);
@@ -33,6 +38,8 @@ int TTGetTgaFileSize(const char* path, int32_t* width, int32_t* height, int32_t*
 // entries blue, green, red, alpha. Both outputs are TTMalloc blocks.
 int TTReadTgaPixels(const char* path, uint8_t** pixels, uint8_t** palette, int32_t* width,
                     int32_t* height, int32_t* bits);
+// Entries of a colour-mapped TGA's map; 0 for other images or a bad header.
+int TTGetTgaMapLength(const char* path);
 int TTReadTgaImage(uint8_t** texels, int32_t* width, int32_t* height, int32_t* bits, const char* path);
 int TTLoadTgaTexels(TTTexelLevel* level, const char* path);
 

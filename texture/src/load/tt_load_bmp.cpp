@@ -242,3 +242,45 @@ int TTLoadBmpTexels(TTTexelLevel* level, const char* path) {
     level->texels = texels;
     return TT_OK;
 }
+
+int TTReadBmpIndices(const char* path, uint8_t** indices, uint8_t** palette, int32_t* width, int32_t* height,
+                     int32_t* bits, int32_t* paletteCount) {
+    *indices = *palette = nullptr;
+    Scratch s;
+    s.file = TTFileOpen(path, "rb");
+    if (!s.file) return LastErrorCode();
+    BmpHeader h;
+    if (int rc = ReadHeader(s.file, path, &h)) return rc;
+    *bits = h.bits;
+    if (h.bits != 4 && h.bits != 8) return TT_OK;  // the caller reports the depth
+    if (h.paletteAt != static_cast<uint32_t>(TTFileTell(s.file)) && !TTFileSeek(s.file, static_cast<int32_t>(h.paletteAt), 0))
+        return TT_ERR_READ;
+    if (int rc = ReadPalette(s.file, h.bits, h.colorsUsed, &s.palette)) return rc;
+    const int32_t w = h.width, hgt = h.height;
+    const int32_t rowBytes = RowBytes(w, h.bits);
+    const int64_t dataAt = h.dataAt ? h.dataAt : TTFileTell(s.file);
+    if (dataAt < 0 || dataAt + static_cast<int64_t>(rowBytes) * hgt > TTFileGetSize(s.file)) return TT_ERR_READ;
+    if (!TTFileSeek(s.file, static_cast<int32_t>(dataAt), 0)) return TT_ERR_READ;
+    auto* out = static_cast<uint8_t*>(TTMalloc(static_cast<int32_t>(static_cast<int64_t>(w) * hgt)));
+    s.row = static_cast<uint8_t*>(TTMalloc(rowBytes));
+    if (!out || !s.row) {
+        TTFree(out);
+        return TT_ERR_MEMORY;
+    }
+    for (int32_t i = 0; i < hgt; ++i) {
+        if (!TTFileRead(s.file, s.row, rowBytes)) {
+            TTFree(out);
+            return TT_ERR_READ;
+        }
+        const int32_t y = h.topDown ? i : hgt - 1 - i;
+        uint8_t* line = out + static_cast<size_t>(y) * w;
+        for (int32_t x = 0; x < w; ++x)
+            line[x] = h.bits == 8 ? s.row[x] : static_cast<uint8_t>(x & 1 ? s.row[x / 2] & 15 : s.row[x / 2] >> 4);
+    }
+    *indices = out;
+    *palette = s.palette;
+    s.palette = nullptr;
+    *width = w, *height = hgt;
+    *paletteCount = h.colorsUsed ? static_cast<int32_t>(h.colorsUsed) : 1 << h.bits;
+    return TT_OK;
+}

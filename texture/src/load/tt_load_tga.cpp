@@ -259,3 +259,12 @@ int TTLoadTgaTexels(TTTexelLevel* level, const char* path) {
     level->texels = texels;
     return TT_OK;
 }
+
+int TTGetTgaMapLength(const char* path) {
+    FILE* file = TTFileOpen(path, "rb");
+    if (!file) return 0;
+    TgaHeader h;
+    int length = ReadHeader(file, &h) == TT_OK ? h.mapLength : 0;
+    TTFileClose(file);
+    return length;
+}

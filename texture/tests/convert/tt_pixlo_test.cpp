@@ -102,8 +102,7 @@ TEST_F(Pixlo, MissingImageIsReportedAfterTheCaseRetry) {
 }
 
 TEST_F(Pixlo, AutomaticPaletteByColourCount) {
-    // PS2 "PALETTE_AUTO": the driver resolves the mode from the colours; the
-    // PS2 writer itself is not built yet and answers 2000.
+    // PS2 "PALETTE_AUTO": the driver resolves the mode from the colours.
     struct Case {
         uint32_t (*colour)(int, int);
         int mode;

@@ -55,7 +55,7 @@ TEST(TtSourceText, Ps2TextureText) {
     EXPECT_NE(text.find("\tInfomation\t: 64x64 GID(0x00000010) BANKID(0x0000) GS RGBA5551\n*/\n\n"), std::string::npos);
     const int size = 16 + 16 + 8192;
     EXPECT_NE(text.find("int _d_tex_Size = " + std::to_string(size) +
-                        ";\n\nchar _d_tex_Binary[] __attribute__((aligned( 16 )) = {\n"
+                        ";\n\nchar _d_tex_Binary[] __attribute__((aligned( 16 ))) = {\n"
                         "\t0x47,0x42,0x49,0x58,0x08,0x00,0x00,0x00,\n\t0x10,"),
               std::string::npos);
     EXPECT_EQ(text.substr(text.size() - 5), ",\n};\n");

@@ -84,6 +84,9 @@ int TTSetConvertToOldMipmap(int flag) {
     return previous;
 }
 
+int TTGetConvertToDma(void) { return gToDma; }
+int TTGetConvertToOldMipmap(void) { return gToOld; }
+
 int TTConvertTwiddledMipmapDma(const char* inputPath, const char* outputPath, int toDma) {
     int32_t size = 0;
     auto* image = static_cast<uint8_t*>(TTReadWholeFile(&size, inputPath));

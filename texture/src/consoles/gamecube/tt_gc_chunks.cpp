@@ -66,8 +66,8 @@ uint8_t* TTBuildGvrtBindChunk(int32_t* size, uint32_t type, int width, int heigh
     int low = static_cast<int>(type & 0xFF);
     int count = low == 8 ? 16 : low == 9 ? 256 : entryCount;
     if (count < 0 || count > 256) return nullptr;
-    return Texture(size, type, width, height, dataLength, data,
-                   TTUvrPaletteDataSize(paletteFormat, static_cast<uint16_t>(count)), palette);
+    // GameCube palette entries are 2 bytes apart from RGBA8.
+    return Texture(size, type, width, height, dataLength, data, TTGcPaletteDataSize(paletteFormat, count), palette);
 }
 
 uint8_t* TTBuildGvplChunk(int32_t* size, int format, int bankId, int start, int entryCount, const void* entries) {

@@ -62,4 +62,30 @@ void TTUnpackGcTexel(uint32_t type, uint32_t v, uint8_t* a, uint8_t* r, uint8_t*
     *a = alpha, *r = red, *g = green, *b = blue;
 }
 
+void TTGcTexelToArgb(uint32_t type, uint32_t texel, uint8_t out[4], int alphaFirst) {
+    uint8_t a, r, g, b;
+    TTUnpackGcTexel(type, texel, &a, &r, &g, &b, 1);
+    if (alphaFirst)
+        out[0] = a, out[1] = r, out[2] = g, out[3] = b;
+    else
+        out[0] = b, out[1] = g, out[2] = r, out[3] = a;
+}
+
+int TTExpandGcTexels(uint8_t* out, int width, int height, int bits, const uint8_t* data, uint32_t format) {
+    if (!out || !data || width < 1 || height < 1) return TT_ERR_NULL;
+    int64_t n = static_cast<int64_t>(width) * height;
+    for (int64_t i = 0; i < n; ++i) {
+        uint32_t v;
+        switch (bits) {
+            case 4: v = i & 1 ? data[i / 2] & 15u : data[i / 2] >> 4u; break;  // high nibble first
+            case 8: v = data[i]; break;
+            case 16: v = ttGet16(data + i * 2); break;
+            case 32: v = ttGet32(data + i * 4); break;
+            default: return TT_ERR_LAST;
+        }
+        TTGcTexelToArgb(format, v, out + i * 4, 0);
+    }
+    return TT_OK;
+}
+
 }  // extern "C"

@@ -85,3 +85,53 @@ TEST(TtRewrite, TwiddledMipmapLayouts) {
     EXPECT_EQ(TTSetConvertToDma(1), 0);
     EXPECT_EQ(TTSetConvertToDma(0), 1);
 }
+
+namespace {
+
+TEST(TtRewriteSwitches, TwiddledMipmapsThroughTheDmaAndOldLayouts) {
+    tttest::Captured captured;
+    auto dir = tttest::ScratchDir("tt_rewrite_switches");
+    tttest::WritePng(dir / "m.png", 32, 32, [](int x, int y) -> uint32_t {
+        return 0xFF000000u | static_cast<uint32_t>(x * 8) << 16 | static_cast<uint32_t>(y * 8) << 8 | (x ^ y);
+    });
+    auto convert = [&](const std::filesystem::path& source, const char* folder, void (*switches)()) {
+        TTResetConvertSettings();
+        TTSelectPvrTarget();
+        TTSetPvrTwiddled();
+        TTSetMipmapOn();
+        switches();
+        TTConvertSettings* s = TTGetConvertSettings();
+        std::snprintf(s->inputPath, sizeof s->inputPath, "%s", source.c_str());
+        std::filesystem::create_directories(dir / folder);
+        TTSetOutputFolder((dir / folder / "x").c_str());
+        return TTConvertTexture(s);
+    };
+    auto decode = [](const std::filesystem::path& path, uint32_t* type) {
+        auto file = tttest::ReadFile(path);
+        PVR_Input in{};
+        EXPECT_EQ(TTDecodeContainerImage(&in, type, nullptr, nullptr, nullptr, file.data(), static_cast<int32_t>(file.size())), 0);
+        std::vector<uint8_t> all;
+        for (int i = 0; i < in.MipmapCnt; ++i)
+            all.insert(all.end(), in.levels[i].texels, in.levels[i].texels + in.levels[i].width * in.levels[i].height * 4);
+        TTFreeDecodedInput(&in);
+        return all;
+    };
+    ASSERT_EQ(convert(dir / "m.png", "old", [] { TTSetOldTwiddledMipmap(1); }), 0) << captured.All();
+    uint32_t type = 0;
+    auto original = decode(dir / "old" / "m.pvr", &type);
+    ASSERT_EQ(type >> 8, 0x02u);
+
+    ASSERT_EQ(convert(dir / "old" / "m.pvr", "dma", [] { TTSetConvertToDma(1); }), 0) << captured.All();
+    EXPECT_EQ(decode(dir / "dma" / "m.pvr", &type), original);
+    EXPECT_EQ(type >> 8, 0x12u);
+
+    ASSERT_EQ(convert(dir / "dma" / "m.pvr", "back", [] { TTSetConvertToOldMipmap(1); }), 0) << captured.All();
+    EXPECT_EQ(decode(dir / "back" / "m.pvr", &type), original);
+    EXPECT_EQ(type >> 8, 0x02u);
+    EXPECT_EQ(tttest::ReadFile(dir / "back" / "m.pvr"), tttest::ReadFile(dir / "old" / "m.pvr"));
+    TTSetConvertToDma(0);
+    TTSetConvertToOldMipmap(0);
+    TTResetConvertSettings();
+}
+
+}  // namespace

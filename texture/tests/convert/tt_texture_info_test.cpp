@@ -1,0 +1,63 @@
+// Texture information: the lines mode 8 prints for a container.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/tt_fixture.h"
+#include "ttlib.h"
+
+namespace {
+
+std::string Info(const std::filesystem::path& path, int* result) {
+    TTResetConvertSettings();
+    TTConvertSettings* s = TTGetConvertSettings();
+    s->textureMode = 8;
+    std::snprintf(s->inputPath, sizeof s->inputPath, "%s", path.c_str());
+    testing::internal::CaptureStdout();
+    *result = TTConvertTexture(s);
+    return testing::internal::GetCapturedStdout();
+}
+
+TEST(TtTextureInfo, LinesByContainer) {
+    tttest::Captured captured;
+    auto dir = tttest::ScratchDir("tt_texture_info");
+    std::vector<uint8_t> data(64, 0);
+    ASSERT_EQ(TTWritePvrFile((dir / "clut.svr").c_str(), -1, 0, 0x6208, 8, 16, 64, data.data(), 0), 1);
+    ASSERT_EQ(TTWriteGvrBindFile((dir / "bind.gvr").c_str(), 7, 3, 0x2809, 8, 8, 64, data.data(), 5, 256, std::vector<uint8_t>(512).data()),
+              1);
+    ASSERT_EQ(TTWritePvrFile((dir / "odd.pvr").c_str(), 0x10, 2, 0x7F05, 8, 8, 64, data.data(), 0), 1);
+    struct Case {
+        const char* file;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"clut.svr",
+         {"GLOBAL INDEX  : not exist\n", "PALETTE BANKID: undefined\n",
+          "TEXTURE FORMAT: PLAYSTATION2 COLOR LOOKUP TABLE4\n", "PIXEL FORMAT  : RGBA5551\n", "WIDTH         : 8 pixel\n",
+          "HEIGHT        : 16 pixel\n", "DATA SIZE     : 64 (00000040h) bytes (except header)\n",
+          "FILE SIZE     : 80 (00000050h) bytes\n"}},
+        {"bind.gvr",
+         {"GLOBAL INDEX  : 7 (00000007h)\n", "TEXTURE FORMAT: GAMECUBE 8BIT BIND. 16BPP COLOR TABLE\n",
+          "PIXEL FORMAT  : RGB5A3\n", "DATA SIZE     : 576 (00000240h) bytes (except header)\n"}},
+        {"odd.pvr",
+         {"GLOBAL INDEX  : 16 (00000010h)\n", "TEXTURE FORMAT: UNKNOWN(00007F00h)\n", "PIXEL FORMAT  : RGB555(PCX)\n"}},
+    };
+    for (const Case& c : cases) {
+        int result = -1;
+        std::string text = Info(dir / c.file, &result);
+        EXPECT_EQ(result, 0) << c.file;
+        EXPECT_EQ(text.rfind("\nFILENAME      : " + (dir / c.file).string() + "\n", 0), 0u) << text;
+        for (const std::string& line : c.lines) EXPECT_NE(text.find(line), std::string::npos) << c.file << ": " << line << text;
+        if (std::string(c.file) != "clut.svr") EXPECT_EQ(text.find("PALETTE BANKID"), std::string::npos) << text;
+    }
+    // Not a container; not a file.
+    tttest::WriteFile(dir / "junk.pvr", {1, 2, 3});
+    int result = 0;
+    Info(dir / "junk.pvr", &result);
+    EXPECT_EQ(result, 2005);
+    Info(dir / "none.pvr", &result);
+    EXPECT_EQ(result, 1002);
+    TTResetConvertSettings();
+}
+
+}  // namespace
