@@ -69,6 +69,7 @@ class WxWindow;
 // while wx tears a window down find no owner instead of a freed one.
 struct Link {
   WxWindow* owner = nullptr;
+  bool topAlive = true;  // false once wx has destroyed the top window itself
 };
 
 class WxWindow : public Window {
@@ -98,17 +99,17 @@ class WxWindow : public Window {
   }
 
   void AppendText(int id, std::string_view text) override {
-    if (auto* entry = Entry_(id)) entry->AppendText(ToWx(text, At(id).path));
+    if (auto* entry = TextEntry(id)) entry->AppendText(ToWx(text, At(id).path));
   }
 
   void SetMaxLength(int id, int length) override {
-    if (auto* entry = Entry_(id)) entry->SetMaxLength(length > 0 ? length : 0);
+    if (auto* entry = TextEntry(id)) entry->SetMaxLength(length > 0 ? length : 0);
   }
 
   // Selections are byte offsets of the CP932 text; wx counts characters.
   void GetTextSelection(int id, int& start, int& end) const override {
     start = end = 0;
-    auto* entry = Entry_(id);
+    auto* entry = TextEntry(id);
     if (!entry) return;
     long from = 0, to = 0;
     entry->GetSelection(&from, &to);
@@ -119,7 +120,7 @@ class WxWindow : public Window {
   }
 
   void SetTextSelection(int id, int start, int end) override {
-    auto* entry = Entry_(id);
+    auto* entry = TextEntry(id);
     if (!entry) return;
     const bool path = At(id).path;
     const std::string bytes = FromWx(entry->GetValue(), path);
@@ -282,6 +283,7 @@ class WxWindow : public Window {
   void Notify(const Notification& n) {
     if (handler_) handler_(n);
   }
+  bool HasHandler() const { return static_cast<bool>(handler_); }
   wxTopLevelWindow* Top() const { return top_; }
 
   // The control under a client point of the panel; 0 for none. Frames come
@@ -321,7 +323,7 @@ class WxWindow : public Window {
     return it->second;
   }
   const Entry& At(int id) const { return const_cast<WxWindow*>(this)->At(id); }
-  wxTextEntry* Entry_(int id) const { return dynamic_cast<wxTextEntry*>(At(id).window); }
+  wxTextEntry* TextEntry(int id) const { return dynamic_cast<wxTextEntry*>(At(id).window); }
   wxItemContainer* Items(int id) const { return dynamic_cast<wxItemContainer*>(At(id).window); }
   wxMenuItem* MenuItem(int command) const { return menuBar_ ? menuBar_->FindItem(command) : nullptr; }
 
@@ -398,13 +400,18 @@ WxWindow::WxWindow(const WindowSpec& spec) {
     if (link->owner) link->owner->Notify({Event::Command, e.GetId()});
   });
   top_->Bind(wxEVT_CLOSE_WINDOW, [link](wxCloseEvent& e) {
-    // The owner decides whether the window hides, ends or goes away.
-    if (link->owner && e.CanVeto()) {
+    // An owner that listens decides whether the window hides, ends or goes
+    // away.
+    if (link->owner && link->owner->HasHandler() && e.CanVeto()) {
       e.Veto();
       link->owner->Notify({Event::Close, 0});
     } else {
       e.Skip();
     }
+  });
+  top_->Bind(wxEVT_DESTROY, [link, top = top_](wxWindowDestroyEvent& e) {
+    e.Skip();
+    if (e.GetEventObject() == top) link->topAlive = false;
   });
   top_->Bind(wxEVT_MOVE, [link](wxMoveEvent& e) {
     e.Skip();
@@ -419,7 +426,7 @@ WxWindow::WxWindow(const WindowSpec& spec) {
 WxWindow::~WxWindow() {
   link_->owner = nullptr;
   timers_.clear();
-  top_->Destroy();
+  if (link_->topAlive) top_->Destroy();
 }
 
 void WxWindow::AddControl(const ControlSpec& c) {
