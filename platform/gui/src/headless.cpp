@@ -330,6 +330,13 @@ bool HeadlessWindow::DropFiles(int id, std::vector<std::string> files) {
   return true;
 }
 
+void HeadlessWindow::MoveMouse(int x, int y) {
+  Notification n{Event::MouseMoved, 0};
+  n.x = x;
+  n.y = y;
+  Notify(n);
+}
+
 void HeadlessWindow::SendCommand(int command) { Notify({Event::Command, command}); }
 void HeadlessWindow::CloseBox() { Notify({Event::Close, 0}); }
 

@@ -197,7 +197,7 @@ TEST(HeadlessWindow, MenusByCommand) {
             (std::vector<std::string>{"Open Source File\tCtrl+O", "-", "E&xit\tAlt+F4", "&2 /scenes/b.zqa"}));
 }
 
-TEST(HeadlessWindow, AcceleratorsDropsAndCloseBecomeNotifications) {
+TEST(HeadlessWindow, AcceleratorsDropsMouseAndCloseBecomeNotifications) {
   HeadlessGui gui;
   auto owned = gui.CreateWindow(SmallDialog());
   auto& window = static_cast<HeadlessWindow&>(*owned);
@@ -212,13 +212,16 @@ TEST(HeadlessWindow, AcceleratorsDropsAndCloseBecomeNotifications) {
   EXPECT_FALSE(window.DropFiles(1000, {deep}));  // drops not accepted yet
   window.AcceptFiles(true);
   EXPECT_TRUE(window.DropFiles(1000, {deep, "/data/b.kxr"}));
+  window.MoveMouse(15, 25);
   window.CloseBox();
 
   ASSERT_EQ(rec.Events(), (std::vector<std::pair<Event, int>>{{Event::Command, 40025},
                                                               {Event::Command, 40001},
                                                               {Event::FilesDropped, 1000},
+                                                              {Event::MouseMoved, 0},
                                                               {Event::Close, 0}}));
   EXPECT_EQ(rec.seen[2].files, (std::vector<std::string>{deep, "/data/b.kxr"}));
+  EXPECT_EQ(std::make_pair(rec.seen[3].x, rec.seen[3].y), std::make_pair(15, 25));
 }
 
 TEST(HeadlessGui, MessageBoxesAreRecordedAndAnsweredFromTheScript) {

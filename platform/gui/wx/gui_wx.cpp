@@ -417,6 +417,16 @@ WxWindow::WxWindow(const WindowSpec& spec) {
     e.Skip();
     if (link->owner) link->owner->Notify({Event::Moved, 0});
   });
+  // Labels have no surface of their own, so the panel sees the mouse over
+  // them.
+  panel_->Bind(wxEVT_MOTION, [link](wxMouseEvent& e) {
+    e.Skip();
+    if (!link->owner) return;
+    Notification n{Event::MouseMoved, 0};
+    n.x = e.GetX();
+    n.y = e.GetY();
+    link->owner->Notify(n);
+  });
   top_->Bind(wxEVT_ACTIVATE, [link](wxActivateEvent& e) {
     e.Skip();
     if (link->owner) link->owner->Notify({e.GetActive() ? Event::Activated : Event::Deactivated, 0});

@@ -94,13 +94,14 @@ enum class Event {
   Moved,          // the window has moved; window rectangle via GetRect
   Activated,
   Deactivated,
+  MouseMoved,     // over the window's own surface (labels included): x, y
 };
 
 struct Notification {
   Event event = Event::Command;
   int id = 0;
   std::vector<std::string> files{};  // FilesDropped: every path, whole
-  int x = 0, y = 0;                // FilesDropped: client point
+  int x = 0, y = 0;                // FilesDropped, MouseMoved: client point
 };
 
 class Window {

@@ -83,6 +83,7 @@ class HeadlessWindow : public Window {
   bool Focus(int id);                            // focus moves here from the focused control
   bool Press(int modifiers, int key);            // through the accelerator table
   bool DropFiles(int id, std::vector<std::string> files);  // false when drops are off
+  void MoveMouse(int x, int y);
   void SendCommand(int command);
   void CloseBox();
 
