@@ -15,4 +15,6 @@ cmake --build "$BUILD" -j "$(nproc)"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir "$BUILD" -j "$(nproc)" --output-on-failure --timeout 300 -LE slow "$@"
+ctest --test-dir "$BUILD" -j "$(nproc)" --output-on-failure --timeout 300 -LE 'slow|gui' "$@"
+# Tests that open windows get a virtual display of their own.
+xvfb-run -a ctest --test-dir "$BUILD" -j "$(nproc)" --output-on-failure --timeout 300 -L gui -LE slow "$@"

@@ -8,6 +8,7 @@ KX_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libmeshoptimizer-dev
   libpng-dev libjpeg62-turbo-dev libtiff-dev
   imagemagick libsquish-dev libopencv-core-dev
+  libwxgtk3.2-dev xvfb xauth
 )
 
 kx_install_deps() {

@@ -1,0 +1,203 @@
+// The display-free implementation of the GUI layer, for tests: windows keep
+// their controls' state in memory, message boxes and beeps are recorded and
+// answered from a script, and the test plays the user (clicks, typing,
+// drops, commands) and the clock.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <platform/gui/gui.h>
+
+namespace kxgui {
+
+class HeadlessGui;
+
+class HeadlessWindow : public Window {
+ public:
+  HeadlessWindow(HeadlessGui& gui, const WindowSpec& spec);
+  ~HeadlessWindow() override;
+
+  void SetHandler(std::function<void(const Notification&)> handler) override;
+  std::string GetText(int id) const override;
+  void SetText(int id, std::string_view text) override;
+  void AppendText(int id, std::string_view text) override;
+  void SetMaxLength(int id, int length) override;
+  void GetTextSelection(int id, int& start, int& end) const override;
+  void SetTextSelection(int id, int start, int end) override;
+  bool IsChecked(int id) const override;
+  void SetChecked(int id, bool checked) override;
+  bool IsEnabled(int id) const override;
+  void Enable(int id, bool enabled) override;
+  bool IsShown(int id) const override;
+  void Show(int id, bool shown) override;
+  void SetFocus(int id) override;
+  int GetFocus() const override;
+  void SetDefaultButton(int id) override;
+  Rect GetControlRect(int id) const override;
+  void ClearItems(int id) override;
+  void AppendItem(int id, std::string_view text) override;
+  void RemoveItem(int id, int index) override;
+  int GetItemCount(int id) const override;
+  std::string GetItemText(int id, int index) const override;
+  int GetSelection(int id) const override;
+  void SetSelection(int id, int index) override;
+  void SetProgressRange(int id, int maximum) override;
+  int GetProgressRange(int id) const override;
+  void SetProgress(int id, int position) override;
+  int GetProgress(int id) const override;
+  void CheckMenuItem(int command, bool checked) override;
+  bool IsMenuItemChecked(int command) const override;
+  void EnableMenuItem(int command, bool enabled) override;
+  bool IsMenuItemEnabled(int command) const override;
+  bool HasMenuItem(int command) const override;
+  void RemoveMenuItem(int command) override;
+  void AppendMenuItem(int menuIndex, const MenuItemSpec& item) override;
+  void SetTitle(std::string_view title) override;
+  std::string GetTitle() const override;
+  void ShowWindow(bool shown) override;
+  bool IsWindowShown() const override;
+  void Activate() override;
+  bool IsActive() const override;
+  Rect GetRect() const override;
+  void SetRect(const Rect& rect) override;
+  void SetAccelerators(const std::vector<Accelerator>& table) override;
+  void AcceptFiles(bool accept) override;
+  void StartTimer(int timerId, int periodMs) override;
+  void StopTimer(int timerId) override;
+  int RunModal() override;
+  void EndModal(int result) override;
+
+  // The user's side. Each acts as the user would: a disabled or hidden
+  // control takes no input (the call returns false and nothing happens).
+  bool Click(int id);                            // a check box also flips
+  // Replaces the text; the caret ends at `caret` (-1: the end), as after
+  // typing the character before it.
+  bool Type(int id, std::string_view text, int caret = -1);
+  bool Choose(int id, int index);                // combo item
+  bool Focus(int id);                            // focus moves here from the focused control
+  bool Press(int modifiers, int key);            // through the accelerator table
+  bool DropFiles(int id, std::vector<std::string> files);  // false when drops are off
+  void MoveMouse(int x, int y);
+  void SendCommand(int command);
+  void CloseBox();
+
+  int DefaultButton() const { return defaultButton_; }
+  int MaxLength(int id) const;
+  // Menu items of one pop-up in order, as their texts.
+  std::vector<std::string> MenuTexts(int menuIndex) const;
+  const std::vector<Accelerator>& Accelerators() const { return accelerators_; }
+  bool AcceptsFiles() const { return acceptFiles_; }
+  // Timer id -> period of the running timers.
+  std::map<int, int> Timers() const;
+
+ private:
+  friend class HeadlessGui;
+  struct Control {
+    ControlSpec spec;
+    std::string text;
+    bool checked = false, enabled = true, shown = true;
+    int maxLength = 0;
+    int selStart = 0, selEnd = 0;
+    std::vector<std::string> items;
+    int selection = -1;
+    int range = 100, position = 0;
+  };
+  struct MenuItem {
+    MenuItemSpec spec;
+    bool checked = false, enabled = true;
+  };
+  struct RunningTimer {
+    int period;
+    long long due;
+  };
+  Control& At(int id);
+  const Control& At(int id) const;
+  MenuItem* FindMenuItem(int command);
+  const MenuItem* FindMenuItem(int command) const;
+  void Notify(const Notification& n);
+  bool TakesInput(int id) const;
+
+  HeadlessGui& gui_;
+  std::string title_;
+  std::map<int, Control> controls_;
+  std::vector<std::vector<MenuItem>> menus_;
+  std::function<void(const Notification&)> handler_;
+  Rect rect_;
+  bool shown_ = false;
+  bool modal_ = false;
+  int focus_ = 0;
+  int defaultButton_ = 0;
+  std::vector<Accelerator> accelerators_;
+  bool acceptFiles_ = false;
+  std::map<int, RunningTimer> timers_;
+  std::optional<int> modalResult_;
+};
+
+struct RecordedBox {
+  std::string text, caption;
+  unsigned flags;
+  const Window* owner;
+};
+
+class HeadlessGui : public Gui {
+ public:
+  HeadlessGui();
+  ~HeadlessGui() override;
+
+  std::unique_ptr<Window> CreateWindow(const WindowSpec& spec) override;
+  int MessageBox(Window* owner, std::string_view text, std::string_view caption, unsigned flags) override;
+  void Beep(unsigned flags) override;
+  void SetCursor(Cursor cursor) override;
+  bool ChooseFile(Window* owner, const std::vector<FileFilter>& filters, std::string_view defaultExtension,
+                  std::string& path) override;
+  bool ChooseFolder(Window* owner, std::string_view title, std::string& path) override;
+  int Run() override;
+  void Quit(int code) override;
+
+  // Scripted answers, taken in order. A message box without a scripted
+  // answer takes the first button of its set; a chooser without one is
+  // cancelled.
+  void AnswerBox(int answer) { boxAnswers_.push_back(answer); }
+  void AnswerChooser(std::optional<std::string> path) { chooserAnswers_.push_back(std::move(path)); }
+  // A modal window runs this script in place of the user; the script ends it
+  // with EndModal (a script that does not gives IDCANCEL).
+  void OnModal(std::function<void(HeadlessWindow&)> script) { modalScripts_.push_back(std::move(script)); }
+
+  struct Chooser {
+    bool folder;
+    std::string title;  // folder: the title; file: the default extension
+    std::vector<FileFilter> filters;
+    std::string start;
+  };
+  const std::vector<RecordedBox>& Boxes() const { return boxes_; }
+  const std::vector<unsigned>& Beeps() const { return beeps_; }
+  const std::vector<Chooser>& Choosers() const { return choosers_; }
+  Cursor CurrentCursor() const { return cursor_; }
+  HeadlessWindow* ActiveWindow() const { return active_; }
+
+  // The clock: fires every timer that falls due, in time order.
+  void AdvanceTime(int ms);
+  std::optional<int> QuitCode() const { return quitCode_; }
+
+ private:
+  friend class HeadlessWindow;
+  std::vector<HeadlessWindow*> windows_;
+  HeadlessWindow* active_ = nullptr;
+  long long now_ = 0;
+  std::deque<int> boxAnswers_;
+  std::deque<std::optional<std::string>> chooserAnswers_;
+  std::deque<std::function<void(HeadlessWindow&)>> modalScripts_;
+  std::vector<RecordedBox> boxes_;
+  std::vector<unsigned> beeps_;
+  std::vector<Chooser> choosers_;
+  Cursor cursor_ = Cursor::Arrow;
+  std::optional<int> quitCode_;
+};
+
+}  // namespace kxgui

@@ -1,0 +1,94 @@
+// The wx implementation on a real display (xvfb-run in the test run): one
+// small dialog made and driven through the layer.
+#include <platform/gui/gui_wx.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+// GTK and its libraries keep caches for the life of the process.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libgtk-3.so\nleak:libgdk-3.so\nleak:libglib-2.0.so\nleak:libgobject-2.0.so\n"
+         "leak:libfontconfig.so\nleak:libpango\nleak:libcairo.so\nleak:libX11.so\nleak:libatk\n"
+         "leak:libgio-2.0.so\nleak:libdbus-1.so\nleak:libwx_\n";
+}
+
+namespace kxgui {
+namespace {
+
+bool HaveDisplay() {
+  const char* display = std::getenv("DISPLAY");
+  return display && *display;
+}
+
+TEST(WxGui, DialogControlsByIdOnARealDisplay) {
+  if (!HaveDisplay()) GTEST_SKIP() << "no display; ./test.sh runs this under xvfb-run";
+  int argc = 1;
+  char name[] = "platform_gui_wx_tests";
+  char* argv[] = {name, nullptr};
+  std::unique_ptr<Gui> gui = StartWxGui(argc, argv);
+  ASSERT_TRUE(gui);
+
+  WindowSpec spec;
+  spec.title = "\x83\x65\x83\x58\x83\x67";  // "テスト" in CP932
+  spec.width = 320;
+  spec.height = 160;
+  spec.controls = {
+      {1002, ControlKind::Edit, "", {10, 10, 300, 34}, true},
+      {1031, ControlKind::Edit, "", {10, 40, 150, 64}},
+      {1065, ControlKind::Check, "Output Log File", {10, 70, 200, 94}},
+      {1003, ControlKind::ComboList, "", {10, 100, 150, 130}},
+      {1, ControlKind::DefaultButton, "&Apply", {200, 100, 300, 130}},
+  };
+  std::unique_ptr<Window> window = gui->CreateWindow(spec);
+  std::vector<std::pair<Event, int>> seen;
+  window->SetHandler([&](const Notification& n) {
+    if (n.event == Event::TextChanged || n.event == Event::Clicked) seen.emplace_back(n.event, n.id);
+    if (n.event == Event::Timer) gui->Quit(7);
+  });
+  window->ShowWindow(true);
+  EXPECT_EQ(window->GetTitle(), spec.title);
+
+  // Record texts are CP932 on our side of the layer, paths whole.
+  const std::string path = "/data/\xe3\x82\xb7\xe3\x83\xbc\xe3\x83\xb3/" + std::string(280, 'p');
+  window->SetText(1002, path);
+  window->SetText(1031, "1.5\x83\x65");
+  EXPECT_EQ(window->GetText(1002), path);
+  EXPECT_EQ(window->GetText(1031), "1.5\x83\x65");
+  window->SetTextSelection(1031, 3, -1);
+  int start = 0, end = 0;
+  window->GetTextSelection(1031, start, end);
+  EXPECT_EQ(std::make_pair(start, end), std::make_pair(3, 5));
+
+  window->SetChecked(1065, true);
+  EXPECT_TRUE(window->IsChecked(1065));
+  for (const char* item : {"TEXT", "BINARY", "TEXT/BINARY"}) window->AppendItem(1003, item);
+  window->SetSelection(1003, 2);
+  EXPECT_EQ(window->GetText(1003), "TEXT/BINARY");
+  EXPECT_EQ(window->GetItemCount(1003), 3);
+
+  window->Enable(1065, false);
+  EXPECT_FALSE(window->IsEnabled(1065));
+  EXPECT_EQ(seen, (std::vector<std::pair<Event, int>>{{Event::TextChanged, 1002}, {Event::TextChanged, 1031}}));
+
+  // The event loop runs until a timer ends it.
+  window->StartTimer(1024, 20);
+  EXPECT_EQ(gui->Run(), 7);
+
+  window.reset();
+  gui.reset();
+}
+
+TEST(WxGui, NoDisplayGivesNoGui) {
+  ::unsetenv("DISPLAY");
+  ::unsetenv("WAYLAND_DISPLAY");
+  int argc = 1;
+  char name[] = "platform_gui_wx_tests";
+  char* argv[] = {name, nullptr};
+  EXPECT_EQ(StartWxGui(argc, argv), nullptr);
+}
+
+}  // namespace
+}  // namespace kxgui

@@ -1,0 +1,632 @@
+// The GUI layer over wxWidgets: the only file that includes wx headers, so
+// the heavy headers are compiled once.
+#include <platform/gui/gui_wx.h>
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/dialog.h>
+#include <wx/dirdlg.h>
+#include <wx/dnd.h>
+#include <wx/filedlg.h>
+#include <wx/frame.h>
+#include <wx/gauge.h>
+#include <wx/init.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/panel.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/utils.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+
+#include <platform/codepage.h>
+#include <platform/path.h>
+
+namespace kxgui {
+namespace {
+
+// Record texts are CP932; bytes that are not fall back to one character
+// per byte so they still show.
+wxString ToWx(std::string_view bytes, bool path) {
+  if (bytes.empty()) return {};
+  if (!path) {
+    if (auto utf8 = kxplat::Cp932ToUtf8(bytes)) return wxString::FromUTF8(utf8->data(), utf8->size());
+  } else {
+    wxString s = wxString::FromUTF8(bytes.data(), bytes.size());
+    if (!s.empty()) return s;
+  }
+  return wxString::From8BitData(bytes.data(), bytes.size());
+}
+
+std::string FromWx(const wxString& text, bool path) {
+  const wxScopedCharBuffer utf8 = text.utf8_str();
+  std::string_view view(utf8.data(), utf8.length());
+  if (path) return std::string(view);
+  return kxplat::Utf8ToCp932(view).value_or(std::string());
+}
+
+wxRect ToWxRect(const Rect& r) { return wxRect(r.left, r.top, r.Width(), r.Height()); }
+Rect FromWxRect(const wxRect& r) { return {r.x, r.y, r.x + r.width, r.y + r.height}; }
+
+int ToWxKey(int key) {
+  if (key == kKeyTab) return WXK_TAB;
+  if (key == kKeyEscape) return WXK_ESCAPE;
+  if (key >= kKeyF1 && key < kKeyF1 + 12) return WXK_F1 + (key - kKeyF1);
+  return key;
+}
+
+class WxWindow;
+
+// Event bindings reach the window through this, so events that arrive
+// while wx tears a window down find no owner instead of a freed one.
+struct Link {
+  WxWindow* owner = nullptr;
+  bool topAlive = true;  // false once wx has destroyed the top window itself
+};
+
+class WxWindow : public Window {
+ public:
+  explicit WxWindow(const WindowSpec& spec);
+  ~WxWindow() override;
+
+  void SetHandler(std::function<void(const Notification&)> handler) override { handler_ = std::move(handler); }
+
+  std::string GetText(int id) const override {
+    const Entry& e = At(id);
+    if (auto* choice = dynamic_cast<wxChoice*>(e.window)) return FromWx(choice->GetStringSelection(), false);
+    if (auto* entry = dynamic_cast<wxTextEntry*>(e.window)) return FromWx(entry->GetValue(), e.path);
+    return FromWx(e.window->GetLabel(), e.path);
+  }
+
+  void SetText(int id, std::string_view text) override {
+    const Entry& e = At(id);
+    const wxString value = ToWx(text, e.path);
+    if (auto* choice = dynamic_cast<wxChoice*>(e.window)) {
+      choice->SetStringSelection(value);
+    } else if (auto* entry = dynamic_cast<wxTextEntry*>(e.window)) {
+      entry->SetValue(value);  // notifies, as the system's text change did
+    } else {
+      e.window->SetLabel(value);
+    }
+  }
+
+  void AppendText(int id, std::string_view text) override {
+    if (auto* entry = TextEntry(id)) entry->AppendText(ToWx(text, At(id).path));
+  }
+
+  void SetMaxLength(int id, int length) override {
+    if (auto* entry = TextEntry(id)) entry->SetMaxLength(length > 0 ? length : 0);
+  }
+
+  // Selections are byte offsets of the CP932 text; wx counts characters.
+  void GetTextSelection(int id, int& start, int& end) const override {
+    start = end = 0;
+    auto* entry = TextEntry(id);
+    if (!entry) return;
+    long from = 0, to = 0;
+    entry->GetSelection(&from, &to);
+    const wxString value = entry->GetValue();
+    const bool path = At(id).path;
+    start = static_cast<int>(FromWx(value.Left(from), path).size());
+    end = static_cast<int>(FromWx(value.Left(to), path).size());
+  }
+
+  void SetTextSelection(int id, int start, int end) override {
+    auto* entry = TextEntry(id);
+    if (!entry) return;
+    const bool path = At(id).path;
+    const std::string bytes = FromWx(entry->GetValue(), path);
+    auto chars = [&](int offset) {
+      offset = std::clamp(offset, 0, static_cast<int>(bytes.size()));
+      return static_cast<long>(ToWx(std::string_view(bytes).substr(0, offset), path).length());
+    };
+    entry->SetSelection(chars(start), end < 0 ? entry->GetLastPosition() : chars(end));
+  }
+
+  bool IsChecked(int id) const override {
+    auto* check = dynamic_cast<wxCheckBox*>(At(id).window);
+    return check && check->GetValue();
+  }
+
+  void SetChecked(int id, bool checked) override {
+    if (auto* check = dynamic_cast<wxCheckBox*>(At(id).window)) check->SetValue(checked);
+  }
+
+  bool IsEnabled(int id) const override { return At(id).window->IsThisEnabled(); }
+  void Enable(int id, bool enabled) override { At(id).window->Enable(enabled); }
+  bool IsShown(int id) const override { return At(id).window->IsShown(); }
+  void Show(int id, bool shown) override { At(id).window->Show(shown); }
+  void SetFocus(int id) override { At(id).window->SetFocus(); }
+
+  int GetFocus() const override {
+    for (wxWindow* w = wxWindow::FindFocus(); w && w != panel_; w = w->GetParent()) {
+      auto it = ids_.find(w);
+      if (it != ids_.end()) return it->second;
+    }
+    return 0;
+  }
+
+  void SetDefaultButton(int id) override {
+    if (id == 0) {
+      top_->SetDefaultItem(nullptr);
+    } else if (auto* button = dynamic_cast<wxButton*>(At(id).window)) {
+      button->SetDefault();
+    }
+  }
+
+  Rect GetControlRect(int id) const override { return FromWxRect(At(id).window->GetRect()); }
+
+  void ClearItems(int id) override {
+    if (auto* items = Items(id)) items->Clear();
+  }
+  void AppendItem(int id, std::string_view text) override {
+    if (auto* items = Items(id)) items->Append(ToWx(text, false));
+  }
+  void RemoveItem(int id, int index) override {
+    auto* items = Items(id);
+    if (items && index >= 0 && index < static_cast<int>(items->GetCount())) items->Delete(index);
+  }
+  int GetItemCount(int id) const override {
+    auto* items = Items(id);
+    return items ? static_cast<int>(items->GetCount()) : 0;
+  }
+  std::string GetItemText(int id, int index) const override {
+    auto* items = Items(id);
+    if (!items || index < 0 || index >= static_cast<int>(items->GetCount())) return {};
+    return FromWx(items->GetString(index), false);
+  }
+  int GetSelection(int id) const override {
+    auto* items = Items(id);
+    return items ? items->GetSelection() : -1;
+  }
+  void SetSelection(int id, int index) override {
+    auto* items = Items(id);
+    if (!items) return;
+    items->SetSelection(index >= 0 && index < static_cast<int>(items->GetCount()) ? index : wxNOT_FOUND);
+  }
+
+  void SetProgressRange(int id, int maximum) override {
+    Entry& e = At(id);
+    e.range = std::max(maximum, 0);
+    e.position = std::min(e.position, e.range);
+    if (auto* gauge = dynamic_cast<wxGauge*>(e.window)) {
+      gauge->SetRange(std::max(e.range, 1));  // wx divides by it
+      gauge->SetValue(e.position);
+    }
+  }
+  int GetProgressRange(int id) const override { return At(id).range; }
+  void SetProgress(int id, int position) override {
+    Entry& e = At(id);
+    e.position = std::clamp(position, 0, e.range);
+    if (auto* gauge = dynamic_cast<wxGauge*>(e.window)) gauge->SetValue(e.position);
+  }
+  int GetProgress(int id) const override { return At(id).position; }
+
+  void CheckMenuItem(int command, bool checked) override {
+    wxMenuItem* item = MenuItem(command);
+    if (item && item->IsCheckable()) item->Check(checked);
+  }
+  bool IsMenuItemChecked(int command) const override {
+    wxMenuItem* item = MenuItem(command);
+    return item && item->IsCheckable() && item->IsChecked();
+  }
+  void EnableMenuItem(int command, bool enabled) override {
+    if (wxMenuItem* item = MenuItem(command)) item->Enable(enabled);
+  }
+  bool IsMenuItemEnabled(int command) const override {
+    wxMenuItem* item = MenuItem(command);
+    return item && item->IsEnabled();
+  }
+  bool HasMenuItem(int command) const override { return MenuItem(command) != nullptr; }
+  void RemoveMenuItem(int command) override {
+    wxMenu* menu = nullptr;
+    if (menuBar_ && menuBar_->FindItem(command, &menu) && menu) menu->Destroy(command);
+  }
+  void AppendMenuItem(int menuIndex, const MenuItemSpec& item) override {
+    if (!menuBar_ || menuIndex < 0 || menuIndex >= static_cast<int>(menuBar_->GetMenuCount())) return;
+    AddMenuItem(menuBar_->GetMenu(menuIndex), item);
+  }
+
+  void SetTitle(std::string_view title) override { top_->SetTitle(ToWx(title, false)); }
+  std::string GetTitle() const override { return FromWx(top_->GetTitle(), false); }
+  void ShowWindow(bool shown) override {
+    if (shown) top_->ShowWithoutActivating();
+    else top_->Hide();
+  }
+  bool IsWindowShown() const override { return top_->IsShown(); }
+  void Activate() override {
+    top_->Show();
+    top_->Raise();
+  }
+  bool IsActive() const override { return top_->IsActive(); }
+  Rect GetRect() const override { return FromWxRect(top_->GetRect()); }
+  void SetRect(const Rect& rect) override { top_->SetSize(ToWxRect(rect)); }
+
+  void SetAccelerators(const std::vector<Accelerator>& table) override {
+    std::vector<wxAcceleratorEntry> entries;
+    for (const Accelerator& a : table) {
+      int flags = wxACCEL_NORMAL;
+      if (a.modifiers & kAlt) flags |= wxACCEL_ALT;
+      if (a.modifiers & kCtrl) flags |= wxACCEL_CTRL;
+      if (a.modifiers & kShift) flags |= wxACCEL_SHIFT;
+      entries.emplace_back(flags, ToWxKey(a.key), a.command);
+    }
+    top_->SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(entries.size()), entries.data()));
+  }
+
+  void AcceptFiles(bool accept) override;
+
+  void StartTimer(int timerId, int periodMs) override {
+    if (periodMs <= 0) return;
+    auto& timer = timers_[timerId];
+    if (!timer) timer = std::make_unique<Timer>(link_, timerId);
+    timer->Start(periodMs);
+  }
+  void StopTimer(int timerId) override { timers_.erase(timerId); }
+
+  int RunModal() override {
+    auto* dialog = dynamic_cast<wxDialog*>(top_);
+    return dialog ? dialog->ShowModal() : kxplat::IDCANCEL;
+  }
+  void EndModal(int result) override {
+    if (auto* dialog = dynamic_cast<wxDialog*>(top_); dialog && dialog->IsModal()) dialog->EndModal(result);
+  }
+
+  void Notify(const Notification& n) {
+    if (handler_) handler_(n);
+  }
+  bool HasHandler() const { return static_cast<bool>(handler_); }
+  wxTopLevelWindow* Top() const { return top_; }
+
+  // The control under a client point of the panel; 0 for none. Frames come
+  // last so a control inside a group wins.
+  int ControlAt(const wxPoint& p) const {
+    int group = 0;
+    for (const auto& [id, e] : entries_) {
+      if (!e.window->IsShown() || !e.window->GetRect().Contains(p)) continue;
+      if (dynamic_cast<wxStaticBox*>(e.window)) group = id;
+      else return id;
+    }
+    return group;
+  }
+
+ private:
+  struct Entry {
+    wxWindow* window = nullptr;
+    bool path = false;
+    int range = 100, position = 0;
+  };
+
+  class Timer : public wxTimer {
+   public:
+    Timer(std::shared_ptr<Link> link, int id) : link_(std::move(link)), id_(id) {}
+    void Notify() override {
+      if (link_->owner) link_->owner->Notify({Event::Timer, id_});
+    }
+
+   private:
+    std::shared_ptr<Link> link_;
+    int id_;
+  };
+
+  Entry& At(int id) {
+    auto it = entries_.find(id);
+    if (it == entries_.end()) throw std::out_of_range("no control " + std::to_string(id));
+    return it->second;
+  }
+  const Entry& At(int id) const { return const_cast<WxWindow*>(this)->At(id); }
+  wxTextEntry* TextEntry(int id) const { return dynamic_cast<wxTextEntry*>(At(id).window); }
+  wxItemContainer* Items(int id) const { return dynamic_cast<wxItemContainer*>(At(id).window); }
+  wxMenuItem* MenuItem(int command) const { return menuBar_ ? menuBar_->FindItem(command) : nullptr; }
+
+  void AddMenuItem(wxMenu* menu, const MenuItemSpec& item) {
+    switch (item.kind) {
+      case MenuItemKind::Separator: menu->AppendSeparator(); break;
+      case MenuItemKind::Check: menu->AppendCheckItem(item.command, ToWx(item.text, false)); break;
+      case MenuItemKind::Normal: menu->Append(item.command, ToWx(item.text, false)); break;
+    }
+  }
+
+  void AddControl(const ControlSpec& c);
+
+  std::shared_ptr<Link> link_ = std::make_shared<Link>();
+  wxTopLevelWindow* top_ = nullptr;
+  wxPanel* panel_ = nullptr;
+  wxMenuBar* menuBar_ = nullptr;
+  std::map<int, Entry> entries_;
+  std::map<const wxWindow*, int> ids_;
+  std::map<int, std::unique_ptr<Timer>> timers_;
+  std::function<void(const Notification&)> handler_;
+};
+
+// Drops on the panel or on one control; the control keeps its own drop
+// handling otherwise (a text field would take the file names as text).
+class FileDrop : public wxFileDropTarget {
+ public:
+  FileDrop(std::shared_ptr<Link> link, wxWindow* control, int id) : link_(std::move(link)), control_(control), id_(id) {}
+  bool OnDropFiles(wxCoord x, wxCoord y, const wxArrayString& names) override {
+    WxWindow* owner = link_->owner;
+    if (!owner) return false;
+    Notification n{Event::FilesDropped, id_};
+    wxPoint p(x, y);
+    if (id_) p += control_->GetPosition();  // client point of the panel
+    else n.id = owner->ControlAt(p);
+    n.x = p.x;
+    n.y = p.y;
+    for (const wxString& name : names) n.files.push_back(FromWx(name, true));
+    owner->Notify(n);
+    return true;
+  }
+
+ private:
+  std::shared_ptr<Link> link_;
+  wxWindow* control_;
+  int id_;
+};
+
+WxWindow::WxWindow(const WindowSpec& spec) {
+  link_->owner = this;
+  const wxString title = ToWx(spec.title, false);
+  if (spec.modal) {
+    top_ = new wxDialog(nullptr, wxID_ANY, title);
+  } else {
+    auto* frame = new wxFrame(nullptr, wxID_ANY, title, wxDefaultPosition, wxDefaultSize,
+                              wxDEFAULT_FRAME_STYLE & ~(wxRESIZE_BORDER | wxMAXIMIZE_BOX));
+    if (!spec.menus.empty()) {
+      menuBar_ = new wxMenuBar;
+      for (const MenuSpec& m : spec.menus) {
+        auto* menu = new wxMenu;
+        for (const MenuItemSpec& item : m.items) AddMenuItem(menu, item);
+        menuBar_->Append(menu, ToWx(m.title, false));
+      }
+      frame->SetMenuBar(menuBar_);
+    }
+    top_ = frame;
+  }
+  panel_ = new wxPanel(top_);
+  for (const ControlSpec& c : spec.controls) AddControl(c);
+  top_->SetClientSize(spec.width, spec.height);
+
+  std::shared_ptr<Link> link = link_;
+  top_->Bind(wxEVT_MENU, [link](wxCommandEvent& e) {
+    if (link->owner) link->owner->Notify({Event::Command, e.GetId()});
+  });
+  top_->Bind(wxEVT_CLOSE_WINDOW, [link](wxCloseEvent& e) {
+    // An owner that listens decides whether the window hides, ends or goes
+    // away.
+    if (link->owner && link->owner->HasHandler() && e.CanVeto()) {
+      e.Veto();
+      link->owner->Notify({Event::Close, 0});
+    } else {
+      e.Skip();
+    }
+  });
+  top_->Bind(wxEVT_DESTROY, [link, top = top_](wxWindowDestroyEvent& e) {
+    e.Skip();
+    if (e.GetEventObject() == top) link->topAlive = false;
+  });
+  top_->Bind(wxEVT_MOVE, [link](wxMoveEvent& e) {
+    e.Skip();
+    if (link->owner) link->owner->Notify({Event::Moved, 0});
+  });
+  // Labels have no surface of their own, so the panel sees the mouse over
+  // them.
+  panel_->Bind(wxEVT_MOTION, [link](wxMouseEvent& e) {
+    e.Skip();
+    if (!link->owner) return;
+    Notification n{Event::MouseMoved, 0};
+    n.x = e.GetX();
+    n.y = e.GetY();
+    link->owner->Notify(n);
+  });
+  top_->Bind(wxEVT_ACTIVATE, [link](wxActivateEvent& e) {
+    e.Skip();
+    if (link->owner) link->owner->Notify({e.GetActive() ? Event::Activated : Event::Deactivated, 0});
+  });
+}
+
+WxWindow::~WxWindow() {
+  link_->owner = nullptr;
+  timers_.clear();
+  if (link_->topAlive) top_->Destroy();
+}
+
+void WxWindow::AddControl(const ControlSpec& c) {
+  const wxString text = ToWx(c.text, c.path);
+  const wxPoint pos(c.rect.left, c.rect.top);
+  const wxSize size(c.rect.Width(), c.rect.Height());
+  const long readOnly = c.readOnly ? wxTE_READONLY : 0;
+  std::shared_ptr<Link> link = link_;
+  const int id = c.id;
+  auto notify = [link, id](Event event) {
+    return [link, id, event](wxEvent&) {
+      if (link->owner) link->owner->Notify({event, id});
+    };
+  };
+  wxWindow* w = nullptr;
+  switch (c.kind) {
+    case ControlKind::Label: w = new wxStaticText(panel_, wxID_ANY, text, pos, size); break;
+    case ControlKind::Group: w = new wxStaticBox(panel_, wxID_ANY, text, pos, size); break;
+    case ControlKind::Button:
+    case ControlKind::DefaultButton: {
+      auto* button = new wxButton(panel_, wxID_ANY, text, pos, size);
+      if (c.kind == ControlKind::DefaultButton) button->SetDefault();
+      button->Bind(wxEVT_BUTTON, notify(Event::Clicked));
+      w = button;
+      break;
+    }
+    case ControlKind::Check: {
+      auto* check = new wxCheckBox(panel_, wxID_ANY, text, pos, size);
+      check->Bind(wxEVT_CHECKBOX, notify(Event::Clicked));
+      w = check;
+      break;
+    }
+    case ControlKind::Edit:
+    case ControlKind::MultiLineEdit: {
+      const long style = readOnly | (c.kind == ControlKind::MultiLineEdit ? wxTE_MULTILINE : 0);
+      auto* edit = new wxTextCtrl(panel_, wxID_ANY, wxEmptyString, pos, size, style);
+      edit->ChangeValue(text);
+      edit->Bind(wxEVT_TEXT, notify(Event::TextChanged));
+      w = edit;
+      break;
+    }
+    case ControlKind::ComboList: {
+      auto* choice = new wxChoice(panel_, wxID_ANY, pos, size);
+      choice->Bind(wxEVT_CHOICE, notify(Event::SelectionChanged));
+      w = choice;
+      break;
+    }
+    case ControlKind::ComboEdit: {
+      auto* combo = new wxComboBox(panel_, wxID_ANY, wxEmptyString, pos, size, 0, nullptr, wxCB_DROPDOWN);
+      combo->ChangeValue(text);
+      combo->Bind(wxEVT_COMBOBOX, notify(Event::SelectionChanged));
+      combo->Bind(wxEVT_TEXT, notify(Event::TextChanged));
+      w = combo;
+      break;
+    }
+    case ControlKind::Progress: w = new wxGauge(panel_, wxID_ANY, 100, pos, size); break;
+  }
+  auto focus = [link, id](Event event) {
+    return [link, id, event](wxFocusEvent& e) {
+      e.Skip();
+      if (link->owner) link->owner->Notify({event, id});
+    };
+  };
+  w->Bind(wxEVT_SET_FOCUS, focus(Event::FocusGained));
+  w->Bind(wxEVT_KILL_FOCUS, focus(Event::FocusLost));
+  entries_[id] = {w, c.path};
+  ids_[w] = id;
+}
+
+void WxWindow::AcceptFiles(bool accept) {
+  panel_->SetDropTarget(accept ? new FileDrop(link_, panel_, 0) : nullptr);
+  for (auto& [id, e] : entries_)
+    if (dynamic_cast<wxTextEntry*>(e.window)) e.window->SetDropTarget(accept ? new FileDrop(link_, e.window, id) : nullptr);
+}
+
+int FromWxAnswer(int answer) {
+  switch (answer) {
+    case wxID_YES: return kxplat::IDYES;
+    case wxID_NO: return kxplat::IDNO;
+    case wxID_CANCEL: return kxplat::IDCANCEL;
+    default: return kxplat::IDOK;
+  }
+}
+
+wxWindow* TopOf(Window* window) { return window ? static_cast<WxWindow*>(window)->Top() : nullptr; }
+
+class WxGui : public Gui {
+ public:
+  ~WxGui() override {
+    if (busy_) wxEndBusyCursor();
+    wxEntryCleanup();
+  }
+
+  std::unique_ptr<Window> CreateWindow(const WindowSpec& spec) override { return std::make_unique<WxWindow>(spec); }
+
+  int MessageBox(Window* owner, std::string_view text, std::string_view caption, unsigned flags) override {
+    long style = 0;
+    switch (flags & 0x0F) {
+      case kxplat::MB_OKCANCEL: style = wxOK | wxCANCEL; break;
+      case kxplat::MB_YESNO: style = wxYES_NO; break;
+      case kxplat::MB_YESNOCANCEL: style = wxYES_NO | wxCANCEL; break;
+      default: style = wxOK; break;
+    }
+    switch (flags & 0xF0) {
+      case kxplat::MB_ICONHAND: style |= wxICON_ERROR; break;
+      case kxplat::MB_ICONQUESTION: style |= wxICON_QUESTION; break;
+      case kxplat::MB_ICONEXCLAMATION: style |= wxICON_WARNING; break;
+      case kxplat::MB_ICONASTERISK: style |= wxICON_INFORMATION; break;
+      default: break;
+    }
+    wxMessageDialog box(TopOf(owner), ToWx(text, false), ToWx(caption, false), style);
+    return FromWxAnswer(box.ShowModal());
+  }
+
+  void Beep(unsigned) override { wxBell(); }
+
+  void SetCursor(Cursor cursor) override {
+    const bool busy = cursor == Cursor::Wait;
+    if (busy == busy_) return;
+    busy_ = busy;
+    if (busy) wxBeginBusyCursor();
+    else wxEndBusyCursor();
+  }
+
+  bool ChooseFile(Window* owner, const std::vector<FileFilter>& filters, std::string_view defaultExtension,
+                  std::string& path) override {
+    wxString wildcard;
+    for (const FileFilter& f : filters) {
+      if (!wildcard.empty()) wildcard += '|';
+      wildcard += ToWx(f.description, false) + '|' + ToWx(f.patterns, false);
+    }
+    const std::string native = kxplat::ToNativePath(path);
+    wxFileDialog dialog(TopOf(owner), wxFileSelectorPromptStr, ToWx(kxplat::DirName(native), true),
+                        ToWx(kxplat::BaseName(native), true), wildcard, wxFD_OPEN);
+    if (dialog.ShowModal() != wxID_OK) return false;
+    std::string chosen = FromWx(dialog.GetPath(), true);
+    // A name typed without extension gets the default one, as the system's
+    // dialog did.
+    std::error_code ec;
+    if (!defaultExtension.empty() && kxplat::GetExtension(chosen).empty() && !std::filesystem::exists(chosen, ec))
+      chosen = kxplat::ReplaceExtension(chosen, defaultExtension);
+    path = chosen;
+    return true;
+  }
+
+  bool ChooseFolder(Window* owner, std::string_view title, std::string& path) override {
+    wxDirDialog dialog(TopOf(owner), ToWx(title, false), ToWx(kxplat::ToNativePath(path), true),
+                       wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+    if (dialog.ShowModal() != wxID_OK) return false;
+    path = FromWx(dialog.GetPath(), true);
+    return true;
+  }
+
+  int Run() override {
+    if (!quit_) wxTheApp->OnRun();
+    return code_;
+  }
+
+  void Quit(int code) override {
+    code_ = code;
+    quit_ = true;
+    wxTheApp->ExitMainLoop();
+  }
+
+ private:
+  bool busy_ = false;
+  bool quit_ = false;
+  int code_ = 0;
+};
+
+// A wxApp that leaves the command line alone: it belongs to the program.
+class App : public wxApp {
+ public:
+  bool OnInit() override { return true; }
+};
+
+bool g_started = false;
+
+}  // namespace
+
+std::unique_ptr<Gui> StartWxGui(int& argc, char** argv) {
+  if (g_started) return nullptr;
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if ((!x11 || !*x11) && (!wayland || !*wayland)) return nullptr;
+  wxApp::SetInstance(new App);
+  g_started = true;  // wx starts once per process, even when it fails
+  if (!wxEntryStart(argc, argv)) return nullptr;
+  wxTheApp->SetExitOnFrameDelete(false);
+  return std::make_unique<WxGui>();
+}
+
+}  // namespace kxgui
