@@ -2,9 +2,9 @@
 // rebuilt in generation 1) beside zqr_files' reader on the same scene stored
 // as a generation-1 file, in text and binary form. The generated scene has
 // 100,000 vertices and polygons, 5,000 materials (each polygon uses one),
-// 10,000 sibling nodes and 100,000 keys. The keys are the scene's camera
-// changes: 0.90 files carry no motion blocks yet, so they are the one key
-// list a 0.90 file can hold.
+// 10,000 sibling nodes and 100,000 keys: half of them node motion keys (the
+// first 5,000 siblings move along x and z, five FloatKeys per axis, in
+// motion blocks), half the scene's camera changes (one ItemIDKey list).
 // Per operation: time, MB/s of file, and the peak resident size of the same
 // operation run alone in a child process; the process's own peak at the end.
 #include <benchmark/benchmark.h>
@@ -27,12 +27,15 @@
 
 namespace {
 
-constexpr int kVertices = 100000, kPolygons = 100000, kMaterials = 5000, kSiblings = 10000, kKeys = 100000;
+constexpr int kVertices = 100000, kPolygons = 100000, kMaterials = 5000, kSiblings = 10000;
+constexpr int kMovingNodes = 5000, kKeysPerAxis = 5, kCameraChanges = 50000;
 
 struct Zqr090 {
     zqr090_zqCreateHandle_t create;
     zqr090_zqSetValueDataHandle_t setLink;
     zqr090_zqSetValueSint32_t setInt;
+    zqr090_zqSetValueSint32X3_t setInt3;
+    zqr090_zqSetValueDataHandleX3_t setLink3;
     zqr090_zqSetValueFloat_t setFloat;
     zqr090_zqSetValueFloatX3_t setFloat3;
     zqr090_zquFIOExportZQRFile_t save;
@@ -48,6 +51,23 @@ bool Bind(kxplat::Module& module, F& f, const char* name) {
 long FileSize(const std::string& path) {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     return static_cast<long>(in.tellg());
+}
+
+// A motion whose translation has keys on x and z.
+void Move(ZQR090_HANDLE* node, int n) {
+    ZQR090_HANDLE motion, axes[3] = {};
+    g.create(&motion, 1, 0x20000);
+    for (int axis : {0, 2}) {
+        g.create(&axes[axis], kKeysPerAxis, 0x100000);
+        for (int k = 0; k < kKeysPerAxis; ++k) {
+            g.setFloat(&axes[axis], k, 0x100001, float(10 * k));
+            g.setFloat(&axes[axis], k, 0x100002, 0.5f * float(n % 100 + k + axis));
+        }
+    }
+    g.setLink3(&motion, 0, 0x20003, axes);
+    g.setInt3(&motion, 0, 0x20001, 0x100000, 0x100000, 0x100000);
+    g.setInt3(&motion, 0, 0x20002, kKeysPerAxis, 0, kKeysPerAxis);
+    g.setLink(node, 0, 0x3017, &motion);
 }
 
 void Build090(ZQR090_HANDLE* scene) {
@@ -84,19 +104,20 @@ void Build090(ZQR090_HANDLE* scene) {
         ZQR090_HANDLE node;
         g.create(&node, 1, 0x3000);
         g.setInt(&node, 0, 0x3001, s + 1);
+        if (s < kMovingNodes) Move(&node, s);
         g.setLink(s ? &previous : &top, 0, s ? 0x3015 : 0x3014, &node);
         previous = node;
     }
     g.setLink(&object, 0, 0x200B, &top);
     g.setLink(scene, 0, 0x1007, &object);
-    g.create(&changes, kKeys, 0x104000);
-    for (int k = 0; k < kKeys; ++k) {
+    g.create(&changes, kCameraChanges, 0x104000);
+    for (int k = 0; k < kCameraChanges; ++k) {
         g.setFloat(&changes, k, 0x104001, float(k));
         g.setInt(&changes, k, 0x104002, k % 7);
         g.setInt(&changes, k, 0x104003, k % 11);
     }
     g.setLink(scene, 0, 0x100B, &changes);
-    g.setInt(scene, 0, 0x100A, kKeys);
+    g.setInt(scene, 0, 0x100A, kCameraChanges);
 }
 
 std::string PathOf(bool gen090, bool binary) {
@@ -199,7 +220,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!Bind(module, g.create, "zqCreateHandle") || !Bind(module, g.setLink, "zqSetValueDataHandle") ||
-        !Bind(module, g.setInt, "zqSetValueSint32") || !Bind(module, g.setFloat, "zqSetValueFloat") ||
+        !Bind(module, g.setInt, "zqSetValueSint32") || !Bind(module, g.setInt3, "zqSetValueSint32X3") ||
+        !Bind(module, g.setLink3, "zqSetValueDataHandleX3") || !Bind(module, g.setFloat, "zqSetValueFloat") ||
         !Bind(module, g.setFloat3, "zqSetValueFloatX3") || !Bind(module, g.save, "zquFIOExportZQRFile"))
         return 1;
     if (!WriteFiles(g_library)) {

@@ -117,15 +117,6 @@ protected:
         if (motionType) b_.Int(motion, 0, 0x2000D, motionType);
         b_.Link(node, 0, 0x3017, motion);
     }
-
-    static std::string Crlf(const std::string& text) {
-        std::string out;
-        for (char c : text) {
-            if (c == '\n') out += '\r';
-            out += c;
-        }
-        return out;
-    }
 };
 
 // The generation-1 reader sends 0.90 files to the upgrade with 1008, and the

@@ -1,9 +1,10 @@
-// The upgrade's item and member mapping, on 0.90 scenes built in memory (the
-// same code converts scenes read from files).
+// The upgrade's item and member mapping, on 0.90 scenes built in memory and
+// on the same scenes written and read back by the 0.90 library.
 #include <cmath>
 #include <functional>
 #include <variant>
 
+#include "support/reader_support.h"
 #include "upgrade/upgrade_support.h"
 
 namespace upgrade_test {
@@ -376,6 +377,8 @@ protected:
         b_.Ints(lm, 0, 0x30001, {0x100000, 0x100000, 0x100000, 0x100000});
         b_.Ints(lm, 0, 0x30002, {1, 2, 3, 4});
         b_.Channel(lm, 0x3000F, 0x3000D, 0x3000E, b_.FloatKeys({{0, 9}}), 1);
+        b_.Channel(lm, 0x3000C, 0x3000A, 0x3000B, b_.FloatKeys({{0, 7}}), 1);
+        b_.Channel(lm, 0x30018, 0x30016, 0x30017, b_.FloatKeys({{0, 6}}), 1);
         b_.Channel(lm, 0x30021, 0x3001F, 0x30020, b_.FloatKeys({{0, 2}, {1, 3}}), 2);
         b_.Link(motion, 0, 0x2000E, lm);
         return motion;
@@ -574,6 +577,10 @@ const std::vector<Case>& Cases() {
          Floats{5, 6, 7}},
         {"light outer angle", [](ZQR_HANDLE s) { return Get(Sibling(s, 1), 0, ZQM_ITEM); }, 0, ZQM_OUTERANGLE,
          Floats{1}},
+        {"light inner angle", [](ZQR_HANDLE s) { return Get(Sibling(s, 1), 0, ZQM_ITEM); }, 0, ZQM_INNERANGLE,
+         Floats{2}},
+        {"light inner range", [](ZQR_HANDLE s) { return Get(Sibling(s, 1), 0, ZQM_ITEM); }, 0, ZQM_INNERRANGE,
+         Floats{4}},
         {"light far range end", [](ZQR_HANDLE s) { return Get(Sibling(s, 1), 0, ZQM_ITEM); }, 0, ZQM_FARRANGE_END,
          Floats{8}},
         {"light intensity", [](ZQR_HANDLE s) { return Get(Sibling(s, 1), 0, ZQM_ITEM); }, 0, ZQM_INTENSITY,
@@ -585,6 +592,7 @@ const std::vector<Case>& Cases() {
         {"camera up target", [](ZQR_HANDLE s) { return Get(Sibling(s, 2), 0, ZQM_ITEM); }, 0, ZQM_UPTARGET,
          Floats{0, 1, 0}},
         {"camera roll", [](ZQR_HANDLE s) { return Get(Sibling(s, 2), 0, ZQM_ITEM); }, 0, ZQM_ROLL, Floats{0.5f}},
+        {"camera angle", [](ZQR_HANDLE s) { return Get(Sibling(s, 2), 0, ZQM_ITEM); }, 0, ZQM_ANGLE, Floats{45}},
         {"camera far", [](ZQR_HANDLE s) { return Get(Sibling(s, 2), 0, ZQM_ITEM); }, 0, ZQM_FARZ, Floats{1000}},
         {"camera aspect", [](ZQR_HANDLE s) { return Get(Sibling(s, 2), 0, ZQM_ITEM); }, 0, ZQM_IMAGEASPECT,
          Floats{1.5f}},
@@ -664,13 +672,17 @@ const std::vector<Case>& Cases() {
         // the keys of 0.90 members 0x3000D-0x3000F
         {"light range keys",
          [](ZQR_HANDLE s) { return Get(Get(Motion(s, 1), 0, ZQM_ITEM), 0, ZQM_OUTERRANGE); }, 0, ZQM_KEY, Floats{9}},
+        // of 0x3000A-0x3000C, the first value of a file's cone angle lines
+        {"light angle keys",
+         [](ZQR_HANDLE s) { return Get(Get(Motion(s, 1), 0, ZQM_ITEM), 0, ZQM_INNERANGLE); }, 0, ZQM_KEY, Floats{7}},
+        {"light near range end keys",
+         [](ZQR_HANDLE s) { return Get(Get(Motion(s, 1), 0, ZQM_ITEM), 0, ZQM_NEARRANGE_END); }, 0, ZQM_KEY,
+         Floats{6}},
     };
     return cases;
 }
 
-TEST_F(Mapping, EachMappedMemberArrives) {
-    H90 old = Scene();
-    ZQR_HANDLE scene = Convert(old);
+void ExpectEachCase(ZQR_HANDLE scene) {
     for (const Case& c : Cases()) {
         SCOPED_TRACE(c.name);
         ZQR_HANDLE item = c.item(scene);
@@ -687,9 +699,7 @@ TEST_F(Mapping, EachMappedMemberArrives) {
 
 // Light colour keys turn like the colour: 0.90 a, b, c, d (1, 2, 3, 4 keys)
 // arrive as b, c, d, a.
-TEST_F(Mapping, LightColourKeysTurnLikeTheColour) {
-    H90 old = Scene();
-    ZQR_HANDLE scene = Convert(old);
+void ExpectColourKeysTurned(ZQR_HANDLE scene) {
     ZQR_HANDLE lightMotion = Get(Motion(scene, 1), 0, ZQM_ITEM);
     ASSERT_EQ(zqGetHandleType(&lightMotion), 0x26000);
     const int32_t expected[4] = {2, 3, 4, 1};
@@ -697,6 +707,45 @@ TEST_F(Mapping, LightColourKeysTurnLikeTheColour) {
         ZQR_HANDLE keys = Axis(lightMotion, ZQM_COLOR, c);
         EXPECT_EQ(Count(keys), expected[c]) << c;
         EXPECT_EQ(GetFloats(keys, 0, ZQM_KEY), Floats{float(expected[c])}) << c;
+    }
+}
+
+TEST_F(Mapping, EachMappedMemberArrives) {
+    H90 old = Scene();
+    ExpectEachCase(Convert(old));
+}
+
+TEST_F(Mapping, LightColourKeysTurnLikeTheColour) {
+    H90 old = Scene();
+    ExpectColourKeysTurned(Convert(old));
+}
+
+// Through the 0.90 writer and reader, as text, text with CR LF line ends and
+// binary, the scene arrives as it does from memory, its motions with their
+// item motion kinds.
+TEST_F(Mapping, EachMappedMemberArrivesThroughFiles) {
+    H90 old = Scene();
+    const std::string text = TempPath("mapping.zqa"), crlf = TempPath("mapping_crlf.zqa"),
+                      binary = TempPath("mapping.zqb");
+    ASSERT_EQ(b_.Write(old, text, 0), 0);
+    ASSERT_EQ(b_.Write(old, binary, 0x80000000u), 0);
+    WriteWholeFile(crlf, Crlf(ReadWholeFile(text)));
+    for (const std::string& path : {text, crlf, binary}) {
+        SCOPED_TRACE(path);
+        ASSERT_EQ(zqUpgradeLoadLibrary(KX_ZQR090_LIBRARY), 1);
+        ZQR_HANDLE scene{};
+        uint32_t attribute = 0;
+        int32_t detail = -1;
+        ASSERT_EQ(zqUpgradeZqr090(&scene, path.c_str(), nullptr, &attribute, &detail), 1);
+        ExpectEachCase(scene);
+        ExpectColourKeysTurned(scene);
+        const int32_t kinds[3] = {0x21000, 0x26000, 0x25000};  // model, light, camera
+        for (int n = 0; n < 3; ++n) {
+            ZQR_HANDLE item = Get(Motion(scene, n), 0, ZQM_ITEM);
+            EXPECT_EQ(zqGetHandleType(&item), kinds[n]) << n;
+        }
+        zqSysExitSystem();
+        zqSysInitSystem();
     }
 }
 

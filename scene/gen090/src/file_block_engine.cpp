@@ -234,6 +234,8 @@ int WriteFields(Writer& w, ZQR090_HANDLE* h, int32_t index, const FieldTable& ta
 int ReadFields(Reader& r, ZQR090_HANDLE* h, int32_t index, const FieldTable& table, Presence* present,
                int32_t* running) {
     uint64_t taken = 0;
+    bool twins = false;  // most tables have none: no search per line then
+    for (int32_t k = 0; k < table.count; ++k) twins |= (table.fields[k].flags & kTwin) != 0;
     Line line;
     for (;;) {
         if (int rc = r.Next(&line)) return rc;
@@ -248,7 +250,7 @@ int ReadFields(Reader& r, ZQR090_HANDLE* h, int32_t index, const FieldTable& tab
         }
         taken |= uint64_t{1} << i;
         const Field& f = table.fields[i];
-        for (int32_t k = 0; k < table.count; ++k)
+        for (int32_t k = 0; twins && k < table.count; ++k)
             if (table.fields[k].member == f.member && ((table.fields[k].flags | f.flags) & kTwin))
                 taken |= uint64_t{1} << k;
         int rc = 0;

@@ -102,8 +102,12 @@ const Keyword& OpenRow();
 const Keyword& CloseRow();
 const Keyword& UserReservedRow();
 const Keyword& UserDataRow();
-// The row of a binary record tag, or null.
-const Keyword* FindKeywordByTag(int32_t tag);
+// The row of a binary record tag, or null; *text is set to its whole text.
+const Keyword* FindKeywordByTag(int32_t tag, std::string_view* text);
+inline const Keyword* FindKeywordByTag(int32_t tag) {
+    std::string_view text;
+    return FindKeywordByTag(tag, &text);
+}
 // The row of `text` in `table`, which must be there.
 const Keyword& Row(const KeywordTable& table, std::string_view text);
 

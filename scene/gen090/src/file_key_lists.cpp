@@ -163,7 +163,7 @@ std::string_view Token(std::string_view& rest, std::string_view ends) {
     size_t i = 0;
     while (i < rest.size() && (rest[i] == ' ' || rest[i] == '\t')) ++i;
     size_t j = i;
-    while (j < rest.size() && ends.find(rest[j]) == std::string_view::npos) ++j;
+    while (j < rest.size() && !IsOneOf(rest[j], ends)) ++j;
     const std::string_view t = rest.substr(i, j - i);
     if (j < rest.size() && rest[j] == 'h') ++j;
     while (j < rest.size() && (rest[j] == ' ' || rest[j] == '\t')) ++j;

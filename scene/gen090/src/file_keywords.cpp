@@ -1,5 +1,8 @@
 // Keyword rows, name tables and item names of the 0.90 scene files.
+#include <algorithm>
+#include <array>
 #include <cstring>
+#include <iterator>
 
 #include "file_format.h"
 
@@ -465,19 +468,63 @@ const Keyword& CloseRow() { return kClose; }
 const Keyword& UserReservedRow() { return kUserReserved; }
 const Keyword& UserDataRow() { return kUserData; }
 
-const Keyword* FindKeywordByTag(int32_t tag) {
-    if (tag == 0x1013) return &kUserReserved;
-    if (tag == 0x1014) return &kUserData;
-    if (tag == 0x7FFFFFFF) return &kOpen;
-    if (tag == 0x7EEEEEEE) return &kClose;
-    const int32_t prefix = tag / 256;
-    for (const TagTable& t : kTagTables) {
-        if (t.prefix != prefix) continue;
-        for (int32_t i = 0; i < t.table.count; ++i)
-            if (t.table.rows[i].tag == tag) return &t.table.rows[i];
-        return nullptr;
+namespace {
+
+// Every binary record looks its row up: rows by tag / 256 (the first table of
+// that prefix) and tag % 256 (the first row of that tag).
+struct TagIndex {
+    static constexpr int32_t kPrefixes = 0x1000;
+    int8_t tableOf[kPrefixes];
+    std::array<std::array<const Keyword*, 256>, std::size(kTagTables)> rows{};
+    std::array<std::array<uint8_t, 256>, std::size(kTagTables)> sizes{};  // of the rows' texts
+};
+
+const TagIndex& TheTagIndex() {
+    static const TagIndex index = [] {
+        static_assert(std::size(kTagTables) < 128);
+        TagIndex ix;
+        std::fill(std::begin(ix.tableOf), std::end(ix.tableOf), int8_t{-1});
+        for (size_t t = 0; t < std::size(kTagTables); ++t) {
+            const TagTable& table = kTagTables[t];
+            if (table.prefix < 0 || table.prefix >= TagIndex::kPrefixes) __builtin_trap();
+            if (ix.tableOf[table.prefix] >= 0) continue;
+            ix.tableOf[table.prefix] = static_cast<int8_t>(t);
+            for (int32_t i = table.table.count - 1; i >= 0; --i) {
+                const Keyword& row = table.table.rows[i];
+                if (row.tag / 256 != table.prefix) continue;
+                const size_t at = static_cast<size_t>(row.tag & 0xFF);
+                const size_t size = std::strlen(row.text);
+                if (size > 255) __builtin_trap();
+                ix.rows[t][at] = &row;
+                ix.sizes[t][at] = static_cast<uint8_t>(size);
+            }
+        }
+        return ix;
+    }();
+    return index;
+}
+
+}  // namespace
+
+const Keyword* FindKeywordByTag(int32_t tag, std::string_view* text) {
+    const Keyword* row = nullptr;
+    if (tag == 0x1013) row = &kUserReserved;
+    else if (tag == 0x1014) row = &kUserData;
+    else if (tag == 0x7FFFFFFF) row = &kOpen;
+    else if (tag == 0x7EEEEEEE) row = &kClose;
+    if (row) {
+        *text = row->text;
+        return row;
     }
-    return nullptr;
+    const int32_t prefix = tag / 256;
+    if (prefix < 0 || prefix >= TagIndex::kPrefixes) return nullptr;
+    const TagIndex& index = TheTagIndex();
+    const int8_t t = index.tableOf[prefix];
+    if (t < 0) return nullptr;
+    const size_t at = static_cast<size_t>(tag & 0xFF);
+    row = index.rows[static_cast<size_t>(t)][at];
+    if (row) *text = std::string_view(row->text, index.sizes[static_cast<size_t>(t)][at]);
+    return row;
 }
 
 const Keyword& Row(const KeywordTable& table, std::string_view text) {

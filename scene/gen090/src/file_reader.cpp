@@ -14,12 +14,26 @@ bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\f' || c == '\v' ||
 // The next token of `rest` between separators (white space always separates).
 std::string_view Token(std::string_view& rest, std::string_view seps) {
     size_t i = 0;
-    while (i < rest.size() && (IsBlank(rest[i]) || seps.find(rest[i]) != std::string_view::npos)) ++i;
+    while (i < rest.size() && (IsBlank(rest[i]) || IsOneOf(rest[i], seps))) ++i;
     size_t j = i;
-    while (j < rest.size() && !IsBlank(rest[j]) && seps.find(rest[j]) == std::string_view::npos) ++j;
+    while (j < rest.size() && !IsBlank(rest[j]) && !IsOneOf(rest[j], seps)) ++j;
     std::string_view token = rest.substr(i, j - i);
     rest.remove_prefix(j);
     return token;
+}
+
+// Where "//" begins, or npos. string_view::find compares character by
+// character; memchr scans for the slash much faster on every line.
+size_t FindComment(std::string_view text) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p < end) {
+        const char* slash = static_cast<const char*>(std::memchr(p, '/', static_cast<size_t>(end - p)));
+        if (!slash) break;
+        if (slash + 1 < end && slash[1] == '/') return static_cast<size_t>(slash - text.data());
+        p = slash + 1;
+    }
+    return std::string_view::npos;
 }
 
 // What follows the keyword token of a line.
@@ -70,13 +84,6 @@ const char* TypeWord(int form) {
 
 }  // namespace
 
-bool Matches(const Line& line, const Keyword& row) {
-    const size_t n = static_cast<size_t>(row.length);
-    if (line.text.size() < n || std::memcmp(line.text.data(), row.text, n) != 0) return false;
-    if (&row == &UserReservedRow() || &row == &UserDataRow()) return true;
-    return line.text.size() > n && (line.text[n] == '\t' || line.text[n] == ' ');
-}
-
 Reader::Reader(const char* data, size_t size, size_t start, uint32_t attribute, bool binary)
     : data_(data), size_(size), pos_(start < size ? start : size), attribute_(attribute), binary_(binary) {}
 
@@ -119,8 +126,8 @@ int Reader::Next(Line* line) {
         if (!Get(rest, 2)) return kStructure;
         const int32_t tag = static_cast<int32_t>(uint32_t(uint8_t(two[0])) | uint32_t(uint8_t(two[1])) << 8 |
                                                  uint32_t(uint8_t(rest[0])) << 16 | uint32_t(uint8_t(rest[1])) << 24);
-        line->row = FindKeywordByTag(tag);
-        line->text = line->row ? std::string_view(line->row->text) : std::string_view("UnknownParam");
+        line->text = "UnknownParam";
+        line->row = FindKeywordByTag(tag, &line->text);
         return 0;
     }
     while (pos_ < size_) {
@@ -130,7 +137,7 @@ int Reader::Next(Line* line) {
         pos_ += nl ? length + 1 : length;
         std::string_view text(start, length);
         if (const size_t cr = text.find('\r'); cr != std::string_view::npos) text = text.substr(0, cr);
-        if (const size_t comment = text.find("//"); comment != std::string_view::npos) text = text.substr(0, comment);
+        if (const size_t comment = FindComment(text); comment != std::string_view::npos) text = text.substr(0, comment);
         size_t i = 0;
         while (i < text.size() && IsBlank(text[i])) ++i;
         if (i == text.size()) continue;

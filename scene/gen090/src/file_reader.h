@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -85,8 +86,25 @@ class Reader {
     std::string head_;
 };
 
+// Whether `set` holds c: a plain loop, since the sets are a few characters
+// tested once per character of a line.
+inline bool IsOneOf(char c, std::string_view set) {
+    for (char s : set)
+        if (c == s) return true;
+    return false;
+}
+
 // Whether `line` holds the keyword of `row` (followed by a tab or a blank;
-// the shared rows by their keyword alone).
-bool Matches(const Line& line, const Keyword& row);
+// the shared rows by their keyword alone). Inline: every line of a block is
+// tried against the block's rows.
+inline bool Matches(const Line& line, const Keyword& row) {
+    const size_t n = static_cast<size_t>(row.length);
+    if (line.text.size() < n) return false;
+    // Most rows differ in their first letter; spare those the call.
+    if (n > 0 && line.text[0] != row.text[0]) return false;
+    if (std::memcmp(line.text.data(), row.text, n) != 0) return false;
+    if (&row == &UserReservedRow() || &row == &UserDataRow()) return true;
+    return line.text.size() > n && (line.text[n] == '\t' || line.text[n] == ' ');
+}
 
 }  // namespace zqr090::file

@@ -91,6 +91,48 @@ TEST_F(Zqr090FileFrame, LinesAndRecordHeads) {
     EXPECT_EQ(b.Next(&line), 1005);  // a head cut short by the end of the file
 }
 
+// Each binary record finds its row by tag: for every row of every block the
+// first row of its block with that tag, with its whole text (padding
+// included), and nothing for tags no row has.
+TEST_F(Zqr090FileFrame, RecordTagsFindTheirRows) {
+    const KeywordTable tables[] = {
+        SceneKeywords(),        ObjectKeywords(),          NodeKeywords(),          ModelKeywords(),
+        PolygonKeywords(),      PolygonVertexKeywords(),   VertexKeywords(),        EnvWeightKeywords(),
+        PictureKeywords(),      MaterialKeywords(),        TextureKeywords(),       InstanceModelKeywords(),
+        BoneKeywords(),         IKChainRootKeywords(),     IKChainKeywords(),       IKBoneKeywords(),
+        IKEffectorKeywords(),   MotionKeywords(),          ModelMotionKeywords(),   ShapeKeyKeywords(),
+        MorphTargetKeywords(),  LightKeywords(),           CameraKeywords(),        LightMotionKeywords(),
+        CameraMotionKeywords(), MaterialAnimationKeywords(), TextureAnimationKeywords(),
+    };
+    int rows = 0;
+    for (const KeywordTable& table : tables) {
+        for (int32_t i = 0; i < table.count; ++i) {
+            const Keyword& row = table.rows[i];
+            SCOPED_TRACE(row.text);
+            std::string_view text = "unset";
+            const Keyword* found = FindKeywordByTag(row.tag, &text);
+            int32_t first = 0;
+            while (table.rows[first].tag != row.tag) ++first;
+            EXPECT_EQ(found, &table.rows[first]);
+            ASSERT_NE(found, nullptr);
+            EXPECT_EQ(text, std::string_view(found->text));
+            ++rows;
+        }
+    }
+    EXPECT_GT(rows, 300);
+    for (int32_t tag : {0, 0x1000, 0x10FF, 0x50000, 0x7FFFFFFE, -0x30001})
+        EXPECT_EQ(FindKeywordByTag(tag), nullptr) << std::hex << tag;
+    std::string_view text;
+    EXPECT_EQ(FindKeywordByTag(0x1013, &text), &UserReservedRow());
+    EXPECT_EQ(text, std::string_view(UserReservedRow().text));
+
+    const std::string record("\x05\x00\x03\x00", 4);  // the tag of a light motion row
+    Reader b(record.data(), record.size(), 0, 0x80000000u, true);
+    zqr090::file::Line line;
+    ASSERT_EQ(b.Next(&line), 0);
+    EXPECT_EQ(line.text, "TargetNumber\t\t");
+}
+
 const Keyword& NodeRow(const char* text) { return Row(NodeKeywords(), text); }
 
 std::string Line(uint32_t attribute, auto write) {

@@ -132,6 +132,15 @@ std::string GetText(ZQR_HANDLE h, int32_t i, uint32_t m) {
 
 int32_t Count(ZQR_HANDLE h) { return zqGetHandleDataCount(&h); }
 
+std::string Crlf(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
+
 void Upgrade::SetUp() {
     zqSysInitSystem();
     ASSERT_EQ(zqUpgradeLoadLibrary(KX_ZQR090_LIBRARY), 1);

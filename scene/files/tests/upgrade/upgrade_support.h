@@ -53,6 +53,9 @@ std::vector<float> GetFloats(ZQR_HANDLE h, int32_t i, uint32_t m);
 std::string GetText(ZQR_HANDLE h, int32_t i, uint32_t m);
 int32_t Count(ZQR_HANDLE h);
 
+// `text` with each line end turned into CR LF.
+std::string Crlf(const std::string& text);
+
 // Generation 1 started, the 0.90 library loaded by the upgrade and bound
 // again for the builder; both ended after the test.
 class Upgrade : public ::testing::Test {
