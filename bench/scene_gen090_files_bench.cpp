@@ -13,6 +13,7 @@
 
 #include "platform/module.h"
 #include "support/bench_memory.h"
+#include "support/scene090_build.h"
 #include "zqr.h"
 #include "zqr090.h"
 #include "zqrfile.h"
@@ -21,13 +22,9 @@ namespace {
 
 constexpr int kVertices = 100000, kPolygons = 100000, kMaterials = 5000, kSiblings = 10000;
 
-struct Zqr090 {
+struct Zqr090 : bench::Zqr090Calls {
     zqr090_zqSysInitSystem_t init;
     zqr090_zqSysExitSystem_t exit;
-    zqr090_zqCreateHandle_t create;
-    zqr090_zqSetValueDataHandle_t setLink;
-    zqr090_zqSetValueSint32_t setInt;
-    zqr090_zqSetValueFloatX3_t setFloat3;
     zqr090_zquFIOExportZQRFile_t save;
     zqr090_zquFIOImportZQRFile_t load;
 } g;
@@ -47,43 +44,6 @@ double HeapMegabytes() {
 long FileSize(const std::string& path) {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     return static_cast<long>(in.tellg());
-}
-
-void Build090(ZQR090_HANDLE* scene) {
-    ZQR090_HANDLE object, top, model, vertices, polygons, materials;
-    g.create(scene, 1, 0x1000);
-    g.create(&object, 1, 0x2000);
-    g.create(&top, 1, 0x3000);
-    g.create(&model, 1, 0x4000);
-    g.create(&vertices, kVertices, 0x10000);
-    for (int i = 0; i < kVertices; ++i) {
-        g.setInt(&vertices, i, 0x10001, i);
-        g.setFloat3(&vertices, i, 0x10002, 0.25f * float(i % 300), 0.5f, 0.25f * float(i / 300));
-    }
-    g.create(&polygons, kPolygons, 0x6000);
-    for (int p = 0; p < kPolygons; ++p) {
-        ZQR090_HANDLE corners;
-        g.create(&corners, 3, 0x7000);
-        for (int k = 0; k < 3; ++k) g.setInt(&corners, k, 0x7001, (p + k) % kVertices);
-        g.setInt(&polygons, p, 0x6001, p);
-        g.setLink(&polygons, p, 0x6003, &corners);
-    }
-    g.create(&materials, kMaterials, 0x12000);
-    for (int m = 0; m < kMaterials; ++m) g.setFloat3(&materials, m, 0x12007, 0.5f, 0.25f, float(m) / kMaterials);
-    g.setLink(&model, 0, 0x4003, &polygons);
-    g.setLink(&model, 0, 0x4005, &vertices);
-    g.setLink(&model, 0, 0x4007, &materials);
-    g.setLink(&top, 0, 0x3006, &model);
-    ZQR090_HANDLE previous{};
-    for (int s = 0; s < kSiblings; ++s) {
-        ZQR090_HANDLE node;
-        g.create(&node, 1, 0x3000);
-        g.setInt(&node, 0, 0x3001, s + 1);
-        g.setLink(s ? &previous : &top, 0, s ? 0x3015 : 0x3014, &node);
-        previous = node;
-    }
-    g.setLink(&object, 0, 0x200B, &top);
-    g.setLink(scene, 0, 0x1007, &object);
 }
 
 void BuildGen1(ZQR_HANDLE* scene) {
@@ -138,7 +98,7 @@ void Finish(benchmark::State& state, const std::string& path) {
 void BM_Write090(benchmark::State& state, bool binary) {
     g.init();
     ZQR090_HANDLE scene;
-    Build090(&scene);
+    bench::BuildScene090(g, bench::Scene090Shape{}, &scene);
     const std::string path = PathOf(true, binary);
     for (auto _ : state)
         if (g.save(&scene, 0, binary ? 0x80000000u : 0, path.c_str(), nullptr)) state.SkipWithError("write failed");

@@ -20,6 +20,7 @@
 
 #include "platform/module.h"
 #include "support/bench_memory.h"
+#include "support/scene090_build.h"
 #include "zqr.h"
 #include "zqr090.h"
 #include "zqrfile.h"
@@ -27,17 +28,9 @@
 
 namespace {
 
-constexpr int kVertices = 100000, kPolygons = 100000, kMaterials = 5000, kSiblings = 10000;
 constexpr int kMovingNodes = 5000, kKeysPerAxis = 5, kCameraChanges = 50000;
 
-struct Zqr090 {
-    zqr090_zqCreateHandle_t create;
-    zqr090_zqSetValueDataHandle_t setLink;
-    zqr090_zqSetValueSint32_t setInt;
-    zqr090_zqSetValueSint32X3_t setInt3;
-    zqr090_zqSetValueDataHandleX3_t setLink3;
-    zqr090_zqSetValueFloat_t setFloat;
-    zqr090_zqSetValueFloatX3_t setFloat3;
+struct Zqr090 : bench::Zqr090Calls {
     zqr090_zquFIOExportZQRFile_t save;
 } g;
 
@@ -53,73 +46,6 @@ long FileSize(const std::string& path) {
     return static_cast<long>(in.tellg());
 }
 
-// A motion whose translation has keys on x and z.
-void Move(ZQR090_HANDLE* node, int n) {
-    ZQR090_HANDLE motion, axes[3] = {};
-    g.create(&motion, 1, 0x20000);
-    for (int axis : {0, 2}) {
-        g.create(&axes[axis], kKeysPerAxis, 0x100000);
-        for (int k = 0; k < kKeysPerAxis; ++k) {
-            g.setFloat(&axes[axis], k, 0x100001, float(10 * k));
-            g.setFloat(&axes[axis], k, 0x100002, 0.5f * float(n % 100 + k + axis));
-        }
-    }
-    g.setLink3(&motion, 0, 0x20003, axes);
-    g.setInt3(&motion, 0, 0x20001, 0x100000, 0x100000, 0x100000);
-    g.setInt3(&motion, 0, 0x20002, kKeysPerAxis, 0, kKeysPerAxis);
-    g.setLink(node, 0, 0x3017, &motion);
-}
-
-void Build090(ZQR090_HANDLE* scene) {
-    ZQR090_HANDLE object, top, model, vertices, polygons, materials, changes;
-    g.create(scene, 1, 0x1000);
-    g.create(&object, 1, 0x2000);
-    g.create(&top, 1, 0x3000);
-    g.create(&model, 1, 0x4000);
-    g.create(&vertices, kVertices, 0x10000);
-    for (int i = 0; i < kVertices; ++i) {
-        g.setInt(&vertices, i, 0x10001, i);
-        g.setFloat3(&vertices, i, 0x10002, 0.25f * float(i % 300), 0.5f, 0.25f * float(i / 300));
-    }
-    g.create(&polygons, kPolygons, 0x6000);
-    for (int p = 0; p < kPolygons; ++p) {
-        ZQR090_HANDLE corners;
-        g.create(&corners, 3, 0x7000);
-        for (int k = 0; k < 3; ++k) g.setInt(&corners, k, 0x7001, (p + k) % kVertices);
-        g.setInt(&polygons, p, 0x6001, p);
-        g.setInt(&polygons, p, 0x6006, p % kMaterials);
-        g.setLink(&polygons, p, 0x6003, &corners);
-    }
-    g.create(&materials, kMaterials, 0x12000);
-    for (int m = 0; m < kMaterials; ++m) {
-        g.setInt(&materials, m, 0x12001, m);
-        g.setFloat3(&materials, m, 0x12007, 0.5f, 0.25f, float(m) / kMaterials);
-    }
-    g.setLink(&model, 0, 0x4003, &polygons);
-    g.setLink(&model, 0, 0x4005, &vertices);
-    g.setLink(&model, 0, 0x4007, &materials);
-    g.setLink(&top, 0, 0x3006, &model);
-    ZQR090_HANDLE previous{};
-    for (int s = 0; s < kSiblings; ++s) {
-        ZQR090_HANDLE node;
-        g.create(&node, 1, 0x3000);
-        g.setInt(&node, 0, 0x3001, s + 1);
-        if (s < kMovingNodes) Move(&node, s);
-        g.setLink(s ? &previous : &top, 0, s ? 0x3015 : 0x3014, &node);
-        previous = node;
-    }
-    g.setLink(&object, 0, 0x200B, &top);
-    g.setLink(scene, 0, 0x1007, &object);
-    g.create(&changes, kCameraChanges, 0x104000);
-    for (int k = 0; k < kCameraChanges; ++k) {
-        g.setFloat(&changes, k, 0x104001, float(k));
-        g.setInt(&changes, k, 0x104002, k % 7);
-        g.setInt(&changes, k, 0x104003, k % 11);
-    }
-    g.setLink(scene, 0, 0x100B, &changes);
-    g.setInt(scene, 0, 0x100A, kCameraChanges);
-}
-
 std::string PathOf(bool gen090, bool binary) {
     return std::string("/tmp/scene_upgrade_bench") + (gen090 ? "_090" : "_gen1") + (binary ? ".zqb" : ".zqa");
 }
@@ -129,7 +55,10 @@ std::string PathOf(bool gen090, bool binary) {
 bool WriteFiles(const char* library) {
     if (!zqUpgradeLoadLibrary(library)) return false;
     ZQR090_HANDLE old{};
-    Build090(&old);
+    bench::Scene090Shape shape;
+    shape.materialIds = true, shape.movingNodes = kMovingNodes, shape.keysPerAxis = kKeysPerAxis;
+    shape.cameraChanges = kCameraChanges;
+    bench::BuildScene090(g, shape, &old);
     bool ok = true;
     for (bool binary : {false, true}) {
         int32_t error = 0;
