@@ -153,10 +153,21 @@ Run Convert(const std::string& path, ZQR_HANDLE* scene, const std::string& folde
             auto get = [&](const char* name) { return dlsym(module, name); };
             reinterpret_cast<void (*)(KXCErrorCallback)>(get("kxcSetErrorCallback"))(OnError);
             reinterpret_cast<void (*)(KXCOutputFileCallback)>(get("kxcSetOutputFileCallback"))(OnFile);
-            const KXRChunkType* type = reinterpret_cast<dllGetConvertOptionsFunc>(get("dllGetConvertOptions"))();
-            std::vector<unsigned char> record(type->recordSize);
-            type->setDefaults(record.data());
-            auto* options = reinterpret_cast<KXRConvertOptions*>(record.data());
+            // The library's own record has the earlier field layout: hold a record
+            // of the current build, which the library takes over by field name.
+            const KXRChunkType* ownType = reinterpret_cast<dllGetConvertOptionsFunc>(get("dllGetConvertOptions"))();
+            KxrOptions list{};
+            const KXRChunkType* type = nullptr;
+            if (ownType && reinterpret_cast<int32_t (*)(KxrOptions*, const char*)>(get("kxrInitKxrOptionsByName"))(
+                           &list, ownType->name) == 0)
+                type = list.getType();
+            if (!type) {
+                std::fprintf(stderr, "  no option type\n");
+                _exit(2);
+            }
+            KXRConvertOptions record{};
+            type->setDefaults(&record);
+            KXRConvertOptions* options = &record;
             std::snprintf(options->outputDirName, sizeof options->outputDirName, "%s", folder.c_str());
             options->outputFileType = 1;  // binary only
             options->outputTexture = 0;
@@ -165,7 +176,7 @@ Run Convert(const std::string& path, ZQR_HANDLE* scene, const std::string& folde
             options->separateMorphTargetList = 1;  // its own file: the file count shows whether it was written
             options->morphVtxPosition = 1;
             const auto start = std::chrono::steady_clock::now();
-            own.result = reinterpret_cast<ZqrToKxOutputFunc>(get("ZqrToKxOutput"))(scene, type, record.data());
+            own.result = reinterpret_cast<ZqrToKxOutputFunc>(get("ZqrToKxOutput"))(scene, type, &record);
             own.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             own.files = g_files;
         }
@@ -209,6 +220,11 @@ int main(int argc, char** argv) {
         if (reference > 0 && run.result == 0) std::printf("  (%.2fx the first)", run.seconds / reference);
         std::printf("  %3d files  peak resident %.1f MB\n", run.files, run.peakMegabytes);
         if (run.result != 0) ++failures;
+        // The object file and the separate morph target file.
+        if (run.result == 0 && run.files < 2) {
+            std::printf("  %-14s wrote no morph target file\n", name.c_str());
+            ++failures;
+        }
     }
     std::filesystem::remove_all(folder);
     return failures == 0 ? 0 : 1;

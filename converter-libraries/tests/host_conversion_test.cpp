@@ -129,6 +129,35 @@ TEST(ConverterLibraryRun, DirectXGeneration2ConvertsTheRecordsFixtureScene) {
     }
 }
 
+// The fixture scene plus a morph target "lift" on the cube ("body", the
+// root's first child) that raises two of its corners.
+ZQR_HANDLE FixtureSceneWithMorph() {
+    readtest::SceneParts s = readtest::DemoScene("tip");
+    ZQR_HANDLE body{}, model{}, vertices{};
+    zqGetHandle(&s.root, 0, ZQM_CHILD, &body);
+    zqGetHandle(&body, 0, ZQM_ITEM, &model);
+    zqGetHandle(&model, 0, ZQM_VERTEX, &vertices);
+    ZQR_HANDLE targets = readtest::Make(ZQM_MORPHTARGET);
+    zqSetString(&targets, 0, ZQM_NAME, "lift");
+    zqSetValueBool(&targets, 0, ZQM_USEPOSITION, 1);
+    ZQR_HANDLE moved = readtest::Make(ZQM_VECTOR3, 2);
+    for (int32_t v = 0; v < 2; ++v) {
+        zqSetValueSint32(&moved, v, ZQM_ID, readtest::IdOf(&vertices, v));
+        zqSetValueFloatX3(&moved, v, ZQM_VALUE, float(v), 0.0f, 3.0f);
+    }
+    zqSetHandle(&targets, 0, ZQM_VERTEX, &moved);
+    ZQR_HANDLE itemMotion = readtest::Make(ZQM_MODELMOT);
+    zqSetHandle(&itemMotion, 0, ZQM_MORPHTARGET, &targets);
+    ZQR_HANDLE motion = readtest::Make(ZQM_MOTION);
+    zqSetHandle(&motion, 0, ZQM_ITEM, &itemMotion);
+    zqSetHandle(&body, 0, ZQM_MOTION, &motion);
+    return s.scene;
+}
+
+bool StartsWith(const std::vector<uint8_t>& bytes, const char* id) {
+    return bytes.size() >= 4 && std::memcmp(bytes.data(), id, 4) == 0;
+}
+
 TEST(ConverterLibraryRun, TorvelineAndPlayStation3ConvertTheRecordsFixtureScene) {
     struct Case {
         const char* library;
@@ -137,10 +166,14 @@ TEST(ConverterLibraryRun, TorvelineAndPlayStation3ConvertTheRecordsFixtureScene)
         const char* info;
         const char* object;
         bool bigEndian;
-        const char* header;  // C source checked against it; null: not checked
+        const char* header;  // C source checked against it
+        const char* morphBinary;
+        const char* morphText;
     } cases[] = {
-        {"ZqrToKxQV", "demo_cube.qko", "demo_cube.qto", "KQIF", "KQOB", false, "kxformat_board.h"},
-        {"ZqrToKxPS3", "demo_cube.cko", "demo_cube.cto", "KCIF", "KCOB", true, nullptr},
+        {"ZqrToKxQV", "demo_cube.qko", "demo_cube.qto", "KQIF", "KQOB", false, "kxformat_board.h", "demo_cube.qkg",
+         "demo_cube.qtg"},
+        {"ZqrToKxPS3", "demo_cube.cko", "demo_cube.cto", "KCIF", "KCOB", true, "kxformat_ps3.h", "demo_cube.ckg",
+         "demo_cube.ctg"},
     };
     for (const Case& c : cases) {
         Converter target(c.library);
@@ -155,7 +188,9 @@ TEST(ConverterLibraryRun, TorvelineAndPlayStation3ConvertTheRecordsFixtureScene)
             o.useOutputFileName = 0;
             o.vertexFormat = vertexFormat;
             o.floatValueComment = o.debugComment = 1;
-            ZQR_HANDLE scene = FixtureScene();
+            o.outputMorphTargetList = o.separateMorphTargetList = 1;
+            o.morphVtxPosition = 1;
+            ZQR_HANDLE scene = FixtureSceneWithMorph();
             g_record = {};
             ASSERT_EQ(target.Output(&scene), 0) << Errors();
             const std::vector<uint8_t> bytes = dir.Bytes(c.binary);
@@ -172,9 +207,23 @@ TEST(ConverterLibraryRun, TorvelineAndPlayStation3ConvertTheRecordsFixtureScene)
             const char* vertices = vertexFormat == 1 ? "KXS_VTXLIST_COMMON" : c.bigEndian ? "KXS_VTXLIST_PS3_DESC"
                                                                                           : "kxvtxarray_";
             EXPECT_NE(source.find(vertices), std::string::npos) << vertices;
-            if (c.header) {
-                EXPECT_EQ(outtest::CompileC(source, "board", c.header), "");
-            }
+            EXPECT_EQ(outtest::CompileC(source, "object", c.header), "");
+
+            // The morph target list in a file of its own: its binary and its C text.
+            const std::vector<uint8_t> morphBytes = dir.Bytes(c.morphBinary);
+            ASSERT_TRUE(StartsWith(morphBytes, c.info)) << ::testing::PrintToString(dir.Files());
+            outtest::ChunkFile morph;
+            ASSERT_EQ(morph.Parse(morphBytes), "");
+            EXPECT_EQ(morph.BigEndian(), c.bigEndian);
+            EXPECT_EQ(morph.Find(c.object), nullptr);
+            EXPECT_GT(morph.RelocationCount(), 0u);
+            EXPECT_EQ(morph.Unresolved(), 0);
+            const std::vector<uint8_t> morphText = dir.Bytes(c.morphText);
+            const std::string morphSource(morphText.begin(), morphText.end());
+            const char* arrays = vertexFormat == 1 ? "kxmorphtgtlist_" : "kxmorphtgtdesc_";
+            for (const char* record : {"kxmorphtgtlist_", "lift", arrays})
+                EXPECT_NE(morphSource.find(record), std::string::npos) << record;
+            EXPECT_EQ(outtest::CompileC(morphSource, "morph", c.header), "");
         }
     }
 }

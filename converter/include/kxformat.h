@@ -811,9 +811,12 @@ typedef struct KXS_EFFECTLIST {
 #define EFFLIST_N_TECHIDX(v) v
 #define EFFLIST_TECHIDXLIST(p) p
 
-/* One family per translation unit: the board's records (kxformat_board.h
- * defines KXFORMAT_BOARD) or the Direct3D family's. */
-#ifdef KXFORMAT_BOARD
+/* One family per translation unit: the PlayStation 3 form of the board's
+ * records (kxformat_ps3.h defines KXFORMAT_PS3), the board's records
+ * (kxformat_board.h defines KXFORMAT_BOARD) or the Direct3D family's. */
+#if defined(KXFORMAT_PS3)
+#include "kxformat_ps3.h"
+#elif defined(KXFORMAT_BOARD)
 #include "kxformat_board.h"
 #else
 #include "kxformat_d3d9.h"

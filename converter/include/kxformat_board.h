@@ -309,11 +309,15 @@ typedef struct {
 
 #define TEX_BORDER_COLOR(r, g, b, a) r, g, b, a
 
+/* The PlayStation 3 form (kxformat_ps3.h) adds a mip filter and drops the
+ * LOD record; the texture map descriptor is completed there. */
+#ifndef KXFORMAT_PS3
 typedef struct {
     Uint16 magFilter;
     Uint16 minFilter;
     Float32 anisotropy;
 } KXS_TEXTURE_FILTERMODE;
+#endif
 
 typedef struct {
     Sint32 baseLevel;
@@ -327,7 +331,10 @@ typedef struct {
 #define TEX_MIN_LOD(v) v
 #define TEX_MAX_LOD(v) v
 
-typedef struct {
+typedef struct KXS_MATERIAL_STDSHADER_TEXMAP_DESC KXS_MATERIAL_STDSHADER_TEXMAP_DESC;
+
+#ifndef KXFORMAT_PS3
+struct KXS_MATERIAL_STDSHADER_TEXMAP_DESC {
     Uint32 mapType;
     Sint32 index;
     Sint32 texCoord;
@@ -342,7 +349,8 @@ typedef struct {
     void *pTexInfo;
     Sint32 reserved1;
     Sint32 reserved0;
-} KXS_MATERIAL_STDSHADER_TEXMAP_DESC;
+};
+#endif
 
 #define TEX_STD_P_BORDER_COLOR(p) p
 
