@@ -97,6 +97,11 @@ int   TTMakeFullPath(char* destination /* TT_FULL_PATH_MAX */, const char* path)
 int   TTJoinPath(char* destination /* TT_JOIN_PATH_MAX */, const char* folder, const char* path);
 int   TTGetDirName(char* destination /* at least strlen(path)+1 */, const char* path);
 char* TTGetPathPart(const char* path, int part);
+/* folder: drive and folder with a closing '/', file: the name; either may be
+ * none. Both TT_FULL_PATH_MAX. */
+void  TTSplitPath(const char* path, char* folder, char* file);
+/* The parts of TTSplitPath put together again: '/' separators. */
+void  TTNormalizePath(char* out /* TT_FULL_PATH_MAX */, const char* path);
 const char* TTGetFileName(const char* path);
 
 /* ---- memory streams ------------------------------------------------------ */
@@ -805,6 +810,16 @@ int TTResolvePalettizedMode(int* mode, int bits);
 void TTReportBitsMismatch(int required, int found);
 /* Every bank to pixel format 6 by the rule of its console (fileKind as TTGetFileKind). */
 int TTConvertBanksToArgb(TTPaletteBankList* list, int fileKind);
+/* Palette file sources: every bank of the file into input->paletteBanks as
+ * 32-bit entries (.pvp and .svp "PVPL", .gvp "GVPL", .uvp "UVPL"). */
+int TTLoadPaletteFilePvp(PVR_Input* input, const char* path);
+int TTLoadPaletteFileGvp(PVR_Input* input, const char* path);
+int TTLoadPaletteFileUvp(PVR_Input* input, const char* path);
+/* Alpha kind (1 none, 2 bilevel, 3 graded) of GameCube entries: texel formats
+ * 2 (IA4, one byte), 3-5 (two bytes) and 6 (four bytes); palettes in formats
+ * 3-5. Entries little-endian; formats without alpha give 1. */
+int TTPaletteAlphaKind(const void* entries, int count, int format);
+int TTGcPaletteAlphaKind(const void* entries, int count, int format);
 /* Bank lists: every palette chunk of the reader's id from the stream's
  * position on (at most 65,535), entries little-endian, linear, in the file's
  * pixel format (GameCube formats 3-5). 1001 memory, 1003 a chunk that cannot
@@ -822,7 +837,11 @@ int TTFreePaletteRecord(TTPalette* palette);
 
 /* Automatic palettes: up to 256 colours of the input into one bank. */
 int  TTSetInputFormat(PVR_Input* input, int bits, int width, int height);
+/* Entry room by the console's entry size (TTPaletteDataSize, TTGcPaletteDataSize,
+ * TTUvrPaletteDataSize) for `entries` entries. */
 int  TTCreatePalette(TTPalette** out, int format, int bank, int entries, int start, int allocate);
+int  TTCreateGcPalette(TTPalette** out, int format, int bank, int entries, int start, int allocate);
+int  TTCreatePspPalette(TTPalette** out, int format, int bank, int entries, int start, int allocate);
 int  TTAppendPalette(TTPaletteBankList** out, TTPalette* bank, int count);
 /* Distinct colours of the scanned levels; 257 means more than 256. */
 int  TTCollectColours(const PVR_Input* input, uint32_t table[256]);
@@ -868,6 +887,17 @@ int TTUnswizzleXvrLevel(uint8_t* destination, const uint8_t* source, int width, 
  * into the input's level slots as 32-bit texels. */
 int TTLoadContainerTexels(PVR_Input* input, int fileKind, const char* path);
 int TTLoadPaletteFileTexels(PVR_Input* input, const char* path);
+/* The first palette chunk of a palette file (from the stream's position) as a
+ * 16 x 16 image of 32-bit texels; format is the chunk's pixel format and kind
+ * the file kind of its family (5, 8 or 22). 2005 without a palette chunk. */
+int TTLoadPaletteFileInput(PVR_Input* image, int* width, int* height, int* format, int* kind, void* stream,
+                           int diskFlag);
+/* The texture chunk of a container (from the stream's position) by its kind
+ * (5, 7, 9, 8 or 22); 2005 without a texture chunk, 1003 for a short one. */
+int TTLoadContainerInput(PVR_Input* input, int32_t* globalIndex, int* width, int* height, uint32_t* type, int* kind,
+                         void* stream, int diskFlag);
+int TTLoadContainerInputFile(PVR_Input* input, int32_t* globalIndex, int* width, int* height, uint32_t* type,
+                             int* kind, const char* path);
 /* The texel chunk of a whole container image into `input` (levels, indices
  * with the embedded palette for BIND types, or 32-bit texels). */
 int TTDecodeContainerImage(PVR_Input* input, uint32_t* type, int* width, int* height, int32_t* globalIndex,

@@ -38,6 +38,31 @@ void ApplyBankRules(int mode, int32_t* bank) {
     }
 }
 
+int CreateBank(TTPalette** out, int format, int bank, int entries, int start, int allocate, int entrySize) {
+    if (!out) return TT_ERR_NULL;
+    *out = static_cast<TTPalette*>(TTMalloc(sizeof(TTPalette)));
+    if (!*out) return TT_ERR_MEMORY;
+    **out = {format, bank, entries, start, nullptr};
+    if (allocate) {
+        int64_t bytes = static_cast<int64_t>(entries > 0 ? entries : 1) * entrySize;
+        (*out)->entries = bytes <= INT32_MAX ? TTMalloc(static_cast<int32_t>(bytes)) : nullptr;
+        if (!(*out)->entries) {
+            TTFree(*out);
+            *out = nullptr;
+            return TT_ERR_MEMORY;
+        }
+    }
+    return TT_OK;
+}
+
+
+// 32-bit entries in the console's own numbering: PSP 3, the others 6.
+int CreateModeBank(TTPalette** out, int mode, int entries) {
+    if (TTIsPspMode(mode)) return TTCreatePspPalette(out, 3, 0, entries, 0, 1);
+    if (TTIsGcMode(mode)) return TTCreateGcPalette(out, 6, 0, entries, 0, 1);
+    return TTCreatePalette(out, 6, 0, entries, 0, 1);
+}
+
 }  // namespace
 
 extern "C" {
@@ -50,21 +75,15 @@ int TTSetInputFormat(PVR_Input* input, int bits, int width, int height) {
 }
 
 int TTCreatePalette(TTPalette** out, int format, int bank, int entries, int start, int allocate) {
-    if (!out) return TT_ERR_NULL;
-    *out = static_cast<TTPalette*>(TTMalloc(sizeof(TTPalette)));
-    if (!*out) return TT_ERR_MEMORY;
-    **out = {format, bank, entries, start, nullptr};
-    if (allocate) {
-        // Entries are kept 4 bytes wide whatever the format: the automatic
-        // palettes hold 32-bit colours.
-        (*out)->entries = TTMalloc(entries * 4 > 0 ? entries * 4 : 4);
-        if (!(*out)->entries) {
-            TTFree(*out);
-            *out = nullptr;
-            return TT_ERR_MEMORY;
-        }
-    }
-    return TT_OK;
+    return CreateBank(out, format, bank, entries, start, allocate, TTPaletteDataSize(format, 1));
+}
+
+int TTCreateGcPalette(TTPalette** out, int format, int bank, int entries, int start, int allocate) {
+    return CreateBank(out, format, bank, entries, start, allocate, TTGcPaletteDataSize(format, 1));
+}
+
+int TTCreatePspPalette(TTPalette** out, int format, int bank, int entries, int start, int allocate) {
+    return CreateBank(out, format, bank, entries, start, allocate, TTUvrPaletteDataSize(format, 1));
 }
 
 int TTAppendPalette(TTPaletteBankList** out, TTPalette* bank, int count) {
@@ -176,9 +195,8 @@ int TTMakeAutoPalette(PVR_Input* input, const char* path, int* mode) {
     if (levels > TT_MAX_LEVELS) levels = TT_MAX_LEVELS;
     TTSetInputFormat(input, bits, input->levels[0].width, input->levels[0].height);
     input->texelType = 2;
-    int format = TTIsPspMode(*mode) ? 3 : 6;
     TTPalette* bank = nullptr;
-    if (int r = TTCreatePalette(&bank, format, 0, entries, 0, 1)) return r;
+    if (int r = CreateModeBank(&bank, *mode, entries)) return r;
     TTPaletteBankList* list = nullptr;
     if (int r = TTAppendPalette(&list, bank, 1)) {
         TTFree(bank->entries);
@@ -228,7 +246,7 @@ int TTPalettizeVqPvr(PVR_Input* input, const char* path, int mode) {
     TTSetInputFormat(input, bits, input->levels[0].width, input->levels[0].height);
     input->texelType = 2;
     TTPalette* bank = nullptr;
-    if (int r = TTCreatePalette(&bank, TTIsPspMode(mode) ? 3 : 6, 0, entries, 0, 1)) return r;
+    if (int r = CreateModeBank(&bank, mode, entries)) return r;
     TTPaletteBankList* list = nullptr;
     if (int r = TTAppendPalette(&list, bank, 1)) {
         TTFree(bank->entries);

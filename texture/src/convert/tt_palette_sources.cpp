@@ -84,18 +84,27 @@ std::string Companion(const char* path, int kind) {
     return ttFindCaseInsensitive(native);
 }
 
-// Every bank of a companion file as 32-bit entries, by its own console's rule.
+// A companion file by the source palette reader of its console.
 int ReadCompanionBanks(PVR_Input* input, const std::string& path, int kind) {
+    if (kind == 8) return TTLoadPaletteFileGvp(input, path.c_str());
+    if (kind == 22) return TTLoadPaletteFileUvp(input, path.c_str());
+    return TTLoadPaletteFilePvp(input, path.c_str());
+}
+
+// Every bank of a palette file, entries to 32 bits by the rule of its console.
+int LoadPaletteFile(PVR_Input* input, const char* path, int kind) {
+    if (!input || !path) return TT_ERR_NULL;
     TTPaletteBankList* list = nullptr;
-    int r = kind == 8    ? TTReadGvplBankFile(&list, path.c_str())
-            : kind == 22 ? TTReadUvplBankFile(&list, path.c_str())
-                         : TTReadPvplBankFile(&list, path.c_str());
+    int r = kind == 8    ? TTReadGvplBankFile(&list, path)
+            : kind == 22 ? TTReadUvplBankFile(&list, path)
+                         : TTReadPvplBankFile(&list, path);
     if (r) return r;
     r = TTConvertBanksToArgb(list, kind);
     if (r) {
         TTFreeBankList(list);
         return r;
     }
+    if (input->paletteBanks) TTFreeBankList(input->paletteBanks);
     input->paletteBanks = list;
     return TT_OK;
 }
@@ -222,18 +231,16 @@ int TTLoadIndexedTga(PVR_Input* input, const char* path) {
     return r;
 }
 
+int TTLoadPaletteFilePvp(PVR_Input* input, const char* path) { return LoadPaletteFile(input, path, 5); }
+int TTLoadPaletteFileGvp(PVR_Input* input, const char* path) { return LoadPaletteFile(input, path, 8); }
+int TTLoadPaletteFileUvp(PVR_Input* input, const char* path) { return LoadPaletteFile(input, path, 22); }
+
 int TTLoadPalettizedContainer(PVR_Input* input, const char* path, int kind, int* excludePalette) {
     TTConvertSettings* W = TTGetWorkingSettings();
-    int32_t size = 0;
-    auto* image = static_cast<uint8_t*>(TTReadWholeFile(&size, path));
-    if (!image) return TT_ERR_READ;
     PVR_FreeInput(input);
     PVR_Input decoded{};
-    uint32_t type = 0;
-    int w = 0, h = 0;
-    int r = TTDecodeContainerImage(&decoded, &type, &w, &h, nullptr, image, size);
-    TTFree(image);
-    if (r) return r == TT_ERR_TRUNCATED ? TT_ERR_READ : r;
+    int r = TTLoadContainerInputFile(&decoded, nullptr, nullptr, nullptr, nullptr, nullptr, path);
+    if (r) return r == TT_ERR_OPEN ? TT_ERR_READ : r;
     if (decoded.texelType != 2) {
         TTFreeDecodedInput(&decoded);
         TTReportBitsMismatch(-1, 32);

@@ -394,14 +394,12 @@ int ConvertPaletteFile(Console console) {
     const char* source = W->inputPath;
     int kind = TTGetFileKind(source);
     if (!std::strrchr(source, '.')) kind = W->info.fileKind;
-    TTPaletteBankList* list = nullptr;
     int family = kind == 12 ? 8 : kind == 23 ? 22 : 5;
-    int r = family == 8    ? TTReadGvplBankFile(&list, source)
-            : family == 22 ? TTReadUvplBankFile(&list, source)
-                           : TTReadPvplBankFile(&list, source);
+    int r = family == 8    ? TTLoadPaletteFileGvp(job.input, source)
+            : family == 22 ? TTLoadPaletteFileUvp(job.input, source)
+                           : TTLoadPaletteFilePvp(job.input, source);
     if (r) return r;
-    job.input->paletteBanks = list;
-    if (int c = TTConvertBanksToArgb(list, family)) return c;
+    const TTPaletteBankList* list = job.input->paletteBanks;
     if (W->paletteBankIndex < 0 || W->paletteBankIndex >= list->count) return TT_ERR_BANK_INDEX;
     const TTPalette& bank = list->banks[W->paletteBankIndex];
     ApplyAlphaRules(W, static_cast<uint8_t*>(bank.entries), bank.entryCount > 16 ? 8 : 4, bank.entryCount);

@@ -108,4 +108,18 @@ char* TTGetPathPart(const char* path, int part) {
     }
 }
 
+void TTSplitPath(const char* path, char* folder, char* file) {
+    if (!path) path = "";
+    size_t cut = static_cast<size_t>(TTGetFileName(path) - path);
+    if (folder) CopyBounded(folder, TT_FULL_PATH_MAX, ForwardSlashes(std::string(path, cut)));
+    if (file) CopyBounded(file, TT_FULL_PATH_MAX, path + cut);
+}
+
+void TTNormalizePath(char* out, const char* path) {
+    if (!out) return;
+    std::string folder(TT_FULL_PATH_MAX, '\0'), file(TT_FULL_PATH_MAX, '\0');
+    TTSplitPath(path, folder.data(), file.data());
+    CopyBounded(out, TT_FULL_PATH_MAX, std::string(folder.c_str()) + file.c_str());
+}
+
 }  // extern "C"

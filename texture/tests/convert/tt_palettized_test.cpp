@@ -423,6 +423,81 @@ TEST_F(TtPalettized, VqPvrSourceIsPalettized) {
     }
 }
 
+TEST_F(TtPalettized, VqPvrOfManyColoursTakesAFullPaletteInAnEightBitMode) {
+    // 32 colours in uniform 2 x 2 blocks, each exact in five bits of red.
+    tttest::WritePng(dir / "many.png", 64, 64, [](int x, int y) -> uint32_t {
+        return 0xFF000000u | static_cast<uint32_t>((x / 8 + y / 8 * 8) % 32) << 19;
+    });
+    TTSelectPvrTarget();
+    TTSetPvrTextureMode(4);
+    TTSetMipmapOff();
+    ASSERT_EQ(TTConvertTexture(Source(dir / "many.png")), 0) << Text();
+    TTResetConvertSettings();
+    TTSelectPs2Target();
+    TTSetPs2Clut8();
+    TTSetMipmapOff();
+    TTConvertSettings* s = Source(dir / "many.pvr");
+    TTSetOutputFolder((dir / "ps2" / "x").c_str());
+    fs::create_directories(dir / "ps2");
+    testing::internal::CaptureStdout();
+    int result = TTConvertTexture(s);
+    std::string log = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(result, 0) << Text();
+    EXPECT_NE(log.find("[PALETTE COLOR : \"256\"]"), std::string::npos) << log;
+    EXPECT_EQ(s->info.paletteEntries, 256);
+    auto pal = tttest::ReadFile(dir / "ps2" / "many.svp");
+    int count = 0;
+    ASSERT_EQ(TTReadPaletteBank(nullptr, nullptr, nullptr, &count, pal.data(), static_cast<int32_t>(pal.size()), 0), 0);
+    EXPECT_EQ(count, 256);
+}
+
+TEST_F(TtPalettized, LevelSkipShrinksTheWrittenTexture) {
+    struct Case {
+        const char* name;
+        void (*select)();
+        void (*mode)();
+        const char* texture;
+        int w, h, skip, mipmap;
+        int result, width, height;
+    } cases[] = {
+        {"PS2", [] { TTSelectPs2Target(); }, TTSetPs2Clut4, "s.svr", 64, 64, 2, 0, 0, 16, 16},
+        {"GameCube", [] { TTSelectGcTarget(); }, TTSetGcClut4, "s.gvr", 64, 64, 2, 0, 0, 16, 16},
+        {"PSP", [] { TTSelectPspTarget(); }, TTSetPspBind4, "s.uvr", 64, 64, 1, 0, 0, 32, 32},
+        {"Quorlane square", [] { TTSelectPvrTarget(); }, TTSetPvrPalette4, "s.pvr", 64, 64, 2, 1, 0, 16, 16},
+        {"Quorlane without mipmaps ignores it", [] { TTSelectPvrTarget(); }, TTSetPvrPalette4, "s.pvr", 64, 64, 2, 0,
+         0, 64, 64},
+        {"PS2 past the smallest level", [] { TTSelectPs2Target(); }, TTSetPs2Clut4, "s.svr", 8, 8, 4, 0, 2000, 0, 0},
+        {"PSP past the smallest level", [] { TTSelectPspTarget(); }, TTSetPspClut4, "s.uvr", 8, 8, 4, 0, 2000, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TTResetConvertSettings();
+        captured.errors.clear();
+        fs::remove_all(dir / "out"), fs::create_directories(dir / "out");
+        WriteIndexedBmp(dir / "s.bmp", c.w, c.h, 4, Colours(16), Index16);
+        c.select();
+        c.mode();
+        c.mipmap ? TTSetMipmapOn() : TTSetMipmapOff();
+        TTSetLevelSkip(c.skip);
+        TTConvertSettings* s = Source(dir / "s.bmp");
+        TTSetOutputFolder((dir / "out" / "x").c_str());
+        ASSERT_EQ(TTConvertTexture(s), c.result) << Text();
+        if (c.result) {
+            EXPECT_NE(Text().find("Error : Bat texture output level size = 4 3(MAX SIZE)"), std::string::npos) << Text();
+            EXPECT_FALSE(fs::exists(dir / "out" / c.texture));
+            continue;
+        }
+        PVR_Input back{};
+        int w = 0, h = 0;
+        ASSERT_EQ(TTLoadContainerInputFile(&back, nullptr, &w, &h, nullptr, nullptr, (dir / "out" / c.texture).c_str()),
+                  0);
+        EXPECT_EQ(w, c.width);
+        EXPECT_EQ(h, c.height);
+        EXPECT_EQ(back.levels[0].width, c.width);
+        TTFreeDecodedInput(&back);
+    }
+}
+
 }  // namespace
 
 namespace {

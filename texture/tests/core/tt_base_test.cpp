@@ -204,4 +204,28 @@ TEST(TtBase, Paths) {
         EXPECT_STREQ(p, parts[i]);
         TTFree(p);
     }
+
+    struct Split {
+        const char* path;
+        const char* folder;
+        const char* file;
+    } splits[] = {
+        {"C:\\dir\\sub\\a.tga", "C:/dir/sub/", "a.tga"},
+        {"/x/y.pvr", "/x/", "y.pvr"},
+        {"name.bmp", "", "name.bmp"},
+        {"dir/", "dir/", ""},
+        {"", "", ""},
+    };
+    for (const Split& c : splits) {
+        char folder[TT_FULL_PATH_MAX], file[TT_FULL_PATH_MAX], whole[TT_FULL_PATH_MAX];
+        TTSplitPath(c.path, folder, file);
+        EXPECT_STREQ(folder, c.folder) << c.path;
+        EXPECT_STREQ(file, c.file) << c.path;
+        TTNormalizePath(whole, c.path);
+        EXPECT_EQ(std::string(whole), std::string(c.folder) + c.file) << c.path;
+    }
+    std::string longPath(TT_FULL_PATH_MAX + 100, 'p');
+    char cut[TT_FULL_PATH_MAX];
+    TTNormalizePath(cut, longPath.c_str());  // cut, never overflows
+    EXPECT_EQ(std::strlen(cut), TT_FULL_PATH_MAX - 1u);
 }

@@ -2,6 +2,7 @@
 // whole file image, palette expansion and the PVR_Input the conversion reads.
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "core/tt_internal.h"
 #include "ttlib.h"
@@ -46,15 +47,6 @@ struct Palette {
     uint8_t texels[256 * 4] = {};
     int count = 0;
 };
-
-bool ReadPaletteFile(const std::string& path, Palette* palette) {
-    int32_t size = 0;
-    auto* image = static_cast<uint8_t*>(TTReadWholeFile(&size, path.c_str()));
-    if (!image) return false;
-    int result = TTReadPaletteBank(nullptr, palette->texels, nullptr, &palette->count, image, size, 0);
-    TTFree(image);
-    return result == TT_OK;
-}
 
 }  // namespace
 
@@ -130,17 +122,97 @@ int TTLoadContainerTexels(PVR_Input* input, int fileKind, const char* path) {
 
 int TTLoadPaletteFileTexels(PVR_Input* input, const char* path) {
     if (!input || !path) return TT_ERR_NULL;
-    Palette palette;
-    if (!ReadPaletteFile(path, &palette)) return TT_ERR_READ;
-    // A palette shows as a 16 x 16 image, entries in row order.
-    auto* out = static_cast<uint8_t*>(TTMalloc(16 * 16 * 4));
-    if (!out) return TT_ERR_MEMORY;
-    memcpy(out, palette.texels, sizeof palette.texels);
-    input->levels[0] = {16, 16, out};
+    FILE* file = TTFileOpen(path, "rb");
+    if (!file) return TT_ERR_READ;
+    PVR_Input image{};
+    int r = TTLoadPaletteFileInput(&image, nullptr, nullptr, nullptr, nullptr, file, 1);
+    TTFileClose(file);
+    if (r) return r == TT_ERR_MEMORY ? r : TT_ERR_READ;
+    input->levels[0] = image.levels[0];
     input->MipmapCnt = 1;
     input->texelType = 0;
     input->bits = 32;
     return TT_OK;
+}
+
+}  // extern "C"
+
+namespace {
+
+// The stream from its position to its end; empty on a read failure.
+bool ReadRest(std::string* out, void* stream, int diskFlag) {
+    int32_t at = ttTell(stream, diskFlag), end = ttSize(stream, diskFlag);
+    if (at < 0 || end < at) return false;
+    out->assign(static_cast<size_t>(end - at), '\0');
+    return out->empty() || ttRead(stream, out->data(), end - at, diskFlag);
+}
+
+}  // namespace
+
+extern "C" {
+
+int TTLoadPaletteFileInput(PVR_Input* image, int* width, int* height, int* format, int* kind, void* stream,
+                           int diskFlag) {
+    if (!image || !stream) return TT_ERR_NULL;
+    std::string rest;
+    if (!ReadRest(&rest, stream, diskFlag)) return TT_ERR_READ;
+    const auto* data = reinterpret_cast<const uint8_t*>(rest.data());
+    auto size = static_cast<int32_t>(rest.size());
+    TTPalette record{};
+    Palette palette;
+    int r = TTReadPaletteBank(&record, palette.texels, nullptr, &palette.count, data, size, 0);
+    if (r) return r == TT_ERR_NO_BANK ? TT_ERR_NO_CHUNK : r;
+    Found pvpl = FindChunk(data, size, TT_ID_PVPL, 0), gvpl = FindChunk(data, size, TT_ID_GVPL, 0),
+          uvpl = FindChunk(data, size, TT_ID_UVPL, 0);
+    // The first palette chunk names the family.
+    const uint8_t* first = nullptr;
+    int family = 0;
+    for (auto [found, k] : {std::pair{pvpl, 5}, std::pair{gvpl, 8}, std::pair{uvpl, 22}})
+        if (found.payload && (!first || found.payload < first)) first = found.payload, family = k;
+    // A palette shows as a 16 x 16 image, entries in row order.
+    auto* out = static_cast<uint8_t*>(TTMalloc(16 * 16 * 4));
+    if (!out) return TT_ERR_MEMORY;
+    memcpy(out, palette.texels, sizeof palette.texels);
+    *image = PVR_Input{};
+    image->levels[0] = {16, 16, out};
+    image->MipmapCnt = 1;
+    image->texelType = 0;
+    image->bits = 32;
+    if (width) *width = 16;
+    if (height) *height = 16;
+    if (format) *format = record.pixelFormat;
+    if (kind) *kind = family;
+    return TT_OK;
+}
+
+int TTLoadContainerInput(PVR_Input* input, int32_t* globalIndex, int* width, int* height, uint32_t* type, int* kind,
+                         void* stream, int diskFlag) {
+    if (!input || !stream) return TT_ERR_NULL;
+    std::string rest;
+    if (!ReadRest(&rest, stream, diskFlag)) return TT_ERR_READ;
+    const auto* data = reinterpret_cast<const uint8_t*>(rest.data());
+    auto size = static_cast<int32_t>(rest.size());
+    uint32_t t = 0;
+    int r = TTDecodeContainerImage(input, &t, width, height, globalIndex, data, size);
+    if (r) return r == TT_ERR_TRUNCATED ? TT_ERR_READ : r;
+    if (type) *type = t;
+    if (kind) {
+        if (FindChunk(data, size, TT_ID_PVRT, 0).payload)
+            *kind = TTIsSvrType(t) ? 7 : TTIsXvrType(t) ? 9 : 5;
+        else
+            *kind = FindChunk(data, size, TT_ID_UVRT, 0).payload ? 22 : 8;
+    }
+    return TT_OK;
+}
+
+int TTLoadContainerInputFile(PVR_Input* input, int32_t* globalIndex, int* width, int* height, uint32_t* type,
+                             int* kind, const char* path) {
+    if (!input || !path) return TT_ERR_NULL;
+    FILE* file = TTFileOpen(path, "rb");
+    if (!file) return TT_ERR_OPEN;
+    int r = TTLoadContainerInput(input, globalIndex, width, height, type, kind, file, 1);
+    TTFileClose(file);
+    return r;
 }
 
 }  // extern "C"

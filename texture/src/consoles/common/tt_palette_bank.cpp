@@ -115,3 +115,36 @@ int TTExpandBankEntries(uint8_t* colours, const void* entries, int count, int fo
 }
 
 }  // extern "C"
+
+namespace {
+
+// Same classes as the texel analysis: all opaque or all clear count as none.
+int AlphaKindOf(const uint8_t* p, int count, int format, int size) {
+    if (!p || count <= 0 || format < 2 || format > 6) return 1;
+    int below = 0, zero = 0;
+    for (int i = 0; i < count; ++i, p += size) {
+        uint32_t v = size == 4 ? ttGet32(p) : size == 2 ? ttGet16(p) : *p;
+        uint8_t a = 255, r = 0, g = 0, b = 0;
+        TTUnpackGcTexel(static_cast<uint32_t>(format), v, &a, &r, &g, &b, 1);
+        if (a < 255) ++below;
+        if (a == 0) ++zero;
+    }
+    if (below == 0 || zero == count) return 1;
+    return zero == below ? 2 : 3;
+}
+
+}  // namespace
+
+extern "C" {
+
+int TTPaletteAlphaKind(const void* entries, int count, int format) {
+    int size = format == 2 ? 1 : TTGcPaletteDataSize(format, 1);
+    return AlphaKindOf(static_cast<const uint8_t*>(entries), count, format, size);
+}
+
+int TTGcPaletteAlphaKind(const void* entries, int count, int format) {
+    if (format < 3 || format > 5) return 1;  // IA8, RGB565, RGB5A3 are the palette formats
+    return AlphaKindOf(static_cast<const uint8_t*>(entries), count, format, 2);
+}
+
+}  // extern "C"
