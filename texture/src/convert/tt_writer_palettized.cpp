@@ -68,14 +68,6 @@ uint32_t Category(Console c, int bits, bool bind, int format) {
     return 0;
 }
 
-int EntryBytes(Console c, int format) {
-    switch (c) {
-        case Console::Gc: return TTGcPaletteDataSize(format, 1);
-        case Console::Psp: return TTUvrPaletteDataSize(format, 1);
-        default: return TTPaletteDataSize(format, 1);
-    }
-}
-
 int ConvertBank(Console c, TTPalette* out, const TTPalette* bank, int format) {
     switch (c) {
         case Console::Gc: return TTConvertGcPalette(out, bank, format);

@@ -48,7 +48,9 @@ TEST(TtTextureInfo, LinesByContainer) {
         EXPECT_EQ(result, 0) << c.file;
         EXPECT_EQ(text.rfind("\nFILENAME      : " + (dir / c.file).string() + "\n", 0), 0u) << text;
         for (const std::string& line : c.lines) EXPECT_NE(text.find(line), std::string::npos) << c.file << ": " << line << text;
-        if (std::string(c.file) != "clut.svr") EXPECT_EQ(text.find("PALETTE BANKID"), std::string::npos) << text;
+        if (std::string(c.file) != "clut.svr") {
+            EXPECT_EQ(text.find("PALETTE BANKID"), std::string::npos) << text;
+        }
     }
     // Not a container; not a file.
     tttest::WriteFile(dir / "junk.pvr", {1, 2, 3});
