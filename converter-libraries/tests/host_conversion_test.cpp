@@ -247,7 +247,7 @@ TEST(ConverterLibraryRun, FailuresEndTheCallWithTheirCode) {
 }
 
 TEST(ConverterLibraryRun, TargetsWithoutBackEndFailNamingWhatIsMissing) {
-    for (const char* name : {"ZqrToKxPSP", "ZqrToKxPS2", "ZqrToKxGC"}) {
+    for (const char* name : {"ZqrToKxPS2", "ZqrToKxGC"}) {
         SCOPED_TRACE(name);
         Converter target(name);
         ASSERT_TRUE(target.Loaded()) << target.Lib().Error();

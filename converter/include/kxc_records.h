@@ -263,7 +263,26 @@ struct KXC_TEXTURE {
     int32_t mipmapMaxLevel;  // the OpenGL targets' level-of-detail range
     float minLod, maxLod;
     uint16_t wrapU, wrapV;
+    // PSP texture mapping state (graphics engine values).
+    uint32_t pspMapFlags;  // map type word: environment, UV offset/scale, callback
+    float pspLodSlope;
+    uint8_t pspLodMode, pspTexFunc, pspColorComponent;
+    uint8_t pspLightFlags;  // bit 0 separate light mode, bit 1 colour doubling
+    int32_t pspMipmapLevel;
+    uint32_t pspEnvColor;
     KXC_MOTIONLIST motions;  // texture channels while the textures are ordered
+};
+
+// Per-pass render state of a PSP material, in graphics engine values.
+struct KXC_PSPPASS {
+    uint32_t flags;   // bit 0: no alpha reference given
+    uint32_t enable;  // 0x1 colour test, 0x2 alpha test, 0x8 depth test, 0x10 blend, 0x20 logic op
+    uint32_t fixA, fixB;
+    uint32_t pixelMask;  // low 24 bits colour mask, top 8 alpha mask
+    uint8_t alphaFunc, alphaRef, alphaMask;
+    uint8_t depthFunc, depthMask;
+    uint8_t blendOp, blendSrc, blendDst;
+    uint8_t logicOp;
 };
 
 struct KXC_MATERIAL {
@@ -288,6 +307,10 @@ struct KXC_MATERIAL {
     KXC_MOTION* firstMotion;
     int32_t oldIndex;
     int32_t firstNode;
+    // PSP: the runtime MAT_FLAG word, the specular value and both passes.
+    uint32_t pspMatFlag;
+    int32_t pspSpecularValue;
+    KXC_PSPPASS pspPass[2];
 };
 
 struct KXC_PICTURE {
@@ -477,6 +500,14 @@ struct KXC_OBJECT {
     KXC_ARRAY<KXC_MATERIALNAME> materialNames;
     int32_t maxNodeDepth;
     int32_t matrixCount;  // nodes with a matrix index
+    // PSP vertex formats and scales: set while the object is prepared, the
+    // scales final after the scene-wide extent scan.
+    int32_t posFormat;  // 0 FLOAT, 1 SINT16_15, 2 SINT16_SCALED
+    float posScale;
+    KXC_FLOAT3 posScale3;
+    int32_t use3AxisScale;
+    int32_t uvFormat;  // 0 FLOAT, 1 UINT8_7, 2 UINT8_SCALED, 3 UINT16_15, 4 UINT16_SCALED
+    KXC_FLOAT2 uvScale, uvOffset;
 };
 
 inline constexpr uint32_t ZQC_OBJECT_SKIP = 0x1;

@@ -811,10 +811,13 @@ typedef struct KXS_EFFECTLIST {
 #define EFFLIST_N_TECHIDX(v) v
 #define EFFLIST_TECHIDXLIST(p) p
 
-/* One family per translation unit: the PlayStation 3 form of the board's
+/* One family per translation unit: the PSP's records (kxformat_psp.h
+ * defines KXFORMAT_PSP), the PlayStation 3 form of the board's
  * records (kxformat_ps3.h defines KXFORMAT_PS3), the board's records
  * (kxformat_board.h defines KXFORMAT_BOARD) or the Direct3D family's. */
-#if defined(KXFORMAT_PS3)
+#if defined(KXFORMAT_PSP)
+#include "kxformat_psp.h"
+#elif defined(KXFORMAT_PS3)
 #include "kxformat_ps3.h"
 #elif defined(KXFORMAT_BOARD)
 #include "kxformat_board.h"

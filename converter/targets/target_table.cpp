@@ -5,13 +5,11 @@
 const ZQCBackEnd* zqcDxg20BackEnd();
 const ZQCBackEnd* zqcBoardBackEnd();
 const ZQCBackEnd* zqcPs3BackEnd();
+const ZQCBackEnd* zqcPspBackEnd();
 
 const ZQCTarget* zqcTargetTable() {
     static const ZQCTarget rows[ZQC_TARGET_COUNT] = {
-        {ZQC_TARGET_PSP, "ZqrToKxPSP", "PSP", 'U', 0, false, 0,
-         "PSP vertex buffers and descriptors, primitive lists, node-ex records, command-list materials and morph "
-         "members",
-         nullptr},
+        {ZQC_TARGET_PSP, "ZqrToKxPSP", "PSP", 'U', 0, false, 0, "nothing", zqcPspBackEnd()},
         {ZQC_TARGET_PS2, "ZqrToKxPS2", "PlayStation2", 'S', 0, false, 0,
          "PlayStation 2 vertex lists and packets, object chunk, QM and QMPLUS materials, morph target data and "
          "specular lights",

@@ -318,6 +318,8 @@ int ConvertObjectRoad(KXC_SCENE* scene, const KXRConvertOptions* o) {
     // Skipped objects still count in the step total, once per group they
     // would have passed: scaling (when on) and preparation.
     if (m < n) Jump((n - m) * (scaling ? 2 : 1));
+    if (const ZQCBackEnd* back = zqcCurrentTarget()->backEnd; back && back->scanObjects)
+        if ((code = back->scanObjects(scene, o)) != 0) return code;
 
     zqcFillMotBaseInfo(scene);
     zqcSetActivity("writing the motion base information");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "records/kxc_out_common.h"
+#include "records/kxc_out_object.h"
 #include "kxwriter.h"
 #include "platform/atomic_file.h"
 #include "platform/path.h"
@@ -381,6 +382,7 @@ int OutputItem(const KXC_SCENE* scene, Item* item, uint32_t kind, uint32_t itemB
 int zqcOutputFiles(KXC_SCENE* scene, const KXRConvertOptions* o) {
     zqcSetOutputOptions(o);
     kxcResetError();
+    kxcResetNodeTreeMemory();
     g_outputFailure = 0;
     const std::string time = LocalTimeText();
     const std::string creator = kxcGetCreatorText();

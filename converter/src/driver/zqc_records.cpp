@@ -77,6 +77,9 @@ void zqcInitCustomShaderList(KXC_CUSTOMSHADERLIST* l) { std::memset(l, 0, sizeof
 void zqcInitObject(KXC_OBJECT* o) {
     std::memset(o, 0, sizeof *o);
     zqcInitObjectLink(&o->morph);
+    o->posScale = 1.0f;
+    o->posScale3 = {1.0f, 1.0f, 1.0f};
+    o->uvScale = {1.0f, 1.0f};
 }
 
 void zqcInitNode(KXC_NODE* n) {

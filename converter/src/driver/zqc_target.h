@@ -42,11 +42,26 @@ struct ZQCBackEnd {
     ZQCObjectStep vertexData;      // after the object record
     // The target's morph target vertex records (platform vertex format).
     ZQCObjectStep morphTargetVertices;
+    // With `priorityNodeObject` and the platform vertex format: the target's
+    // node records in place of the subobject list. `tree` holds the nodes:
+    // the object itself, or for a mesh object the last node-tree object
+    // written before it.
+    void (*nodeExList)(KXWriter* chain, const KXC_OBJECT* object, const KXC_OBJECT* tree);
 
     // Conversion hooks, 0 or a message code: after the core's preparation of
     // every object, and after the core's preparation of an object's materials.
     int (*prepareObject)(KXC_OBJECT* object, const KXRConvertOptions* options);
     int (*mapMaterials)(KXC_OBJECT* object, const KXRConvertOptions* options);
+    // Inside the preparation of an object with output on: right after the
+    // bone nodes are frozen, and right after the morph targets are compared
+    // with their base (before bounds and centres).
+    int (*setupObjectFormat)(KXC_OBJECT* object, const KXRConvertOptions* options);
+    int (*quantizeObject)(KXC_OBJECT* object, const KXRConvertOptions* options);
+    // Once every object is prepared, before the motion base information and
+    // the model conversion.
+    int (*scanObjects)(KXC_SCENE* scene, const KXRConvertOptions* options);
+    // Texture maps a material keeps; 0 means the common eight.
+    int32_t maxTextures;
 
     // The light chunk; null: the common light record.
     int (*outputLight)(KXWriter* chain, KXC_LIGHT* light);

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "kxnametag.h"
+#include "driver/zqc_target.h"
 #include "materials/zqc_material.h"
 
 namespace {
@@ -188,6 +189,8 @@ int zqcApplyMaterialAttributes(KXC_MATERIAL* m, KXC_ARRAY<KXC_PICTURE>* pictures
 }
 
 int zqcPrepareMaterials(KXC_OBJECT* object, const KXRConvertOptions* options) {
+    const ZQCBackEnd* back = zqcCurrentTarget()->backEnd;
+    const int32_t maxTextures = back && back->maxTextures > 0 ? back->maxTextures : 8;
     for (int32_t i = 0; i < object->pictures.count; ++i) {
         KXC_PICTURE& p = object->pictures[i];
         p.magFilter = static_cast<int16_t>(kxcConvertFlag(options->texFilterModeMag, ZQC_FLAGS(kMagFilter)));
@@ -195,7 +198,7 @@ int zqcPrepareMaterials(KXC_OBJECT* object, const KXRConvertOptions* options) {
     }
     for (int32_t i = 0; i < object->materials.count; ++i) {
         KXC_MATERIAL& m = object->materials[i];
-        if (m.textures.count > 8) m.textures.count = 8;
+        if (m.textures.count > maxTextures) m.textures.count = maxTextures;
         if (!options->useSpecular) m.flags &= ~0x8u;
         if (object->flags & ZQC_OBJECT_FOG_OFF) m.flags |= 0x80;
         m.vertexNeeds = 0;

@@ -17,6 +17,7 @@
 #include "model/zqc_weight.h"
 
 int zqcPrepareObject(KXC_OBJECT* object, const KXRConvertOptions* options) {
+    const ZQCBackEnd* back = zqcCurrentTarget()->backEnd;
     for (int32_t i = 0; i < object->nodes.count; ++i) object->nodes[i].runtimeFlags = 0;
     if (int r = zqcSortSiblingNodes(object, options)) return r;
     if (options->outputObject) {
@@ -28,7 +29,11 @@ int zqcPrepareObject(KXC_OBJECT* object, const KXRConvertOptions* options) {
             if (int r = zqcUseLocalVertices(object)) return r;
         if (int r = zqcTransformModelsToBindSpace(object)) return r;
         if (int r = zqcFreezeBones(object)) return r;
+        if (back && back->setupObjectFormat)
+            if (int r = back->setupObjectFormat(object, options)) return r;
         if (int r = zqcCompactModelMorphs(object, options)) return r;
+        if (back && back->quantizeObject)
+            if (int r = back->quantizeObject(object, options)) return r;
         if (int r = zqcComputeNodeBounds(object)) return r;
         if (int r = zqcCopyInstanceBounds(&object->nodes, &object->instances)) return r;
         if (int r = zqcApplyCircumspheres(object)) return r;
@@ -49,7 +54,6 @@ int zqcPrepareObject(KXC_OBJECT* object, const KXRConvertOptions* options) {
     } else if (options->outputNodeNameList) {
         object->maxNodeDepth = zqcComputeNodeDepth(&object->nodes);
     }
-    const ZQCBackEnd* back = zqcCurrentTarget()->backEnd;
     if (back && back->prepareObject)
         if (int r = back->prepareObject(object, options)) return r;
     return 0;

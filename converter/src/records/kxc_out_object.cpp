@@ -241,7 +241,12 @@ void Run(ZQCObjectStep step, KXWriter* chain, const KXC_OBJECT* object) {
     if (step) step(chain, object);
 }
 
+// A mesh object's node records come from the node-tree object written last.
+const KXC_OBJECT* g_lastNodeTree = nullptr;
+
 }  // namespace
+
+void kxcResetNodeTreeMemory() { g_lastNodeTree = nullptr; }
 
 int kxcOutputObject(KXWriter* chain, KXC_OBJECT* object, uint32_t /*dataKind*/, const KXRConvertOptions* options) {
     const KXRConvertOptions* o = options ? options : kxcRecordOptions();
@@ -269,6 +274,17 @@ int kxcOutputObject(KXWriter* chain, KXC_OBJECT* object, uint32_t /*dataKind*/, 
         else kxcOutputCommonStripList(chain, object);
     }
     if (object->subObjects.count && !NodesBelongToTarget(o)) Run(back.subObjectLists, chain, object);
+    if (NodesBelongToTarget(o) && back.nodeExList) {
+        const bool meshOnly = (object->flags & ZQC_OBJECT_MESH_ONLY) != 0;
+        const KXC_OBJECT* tree = meshOnly ? g_lastNodeTree : object;
+        if (!tree) {
+            kxcError(100, "The mesh object has no node-tree object written before it.[Object \"%s\"]",
+                     object->name.c_str());
+        } else if (tree->nodes.count > 0) {
+            back.nodeExList(chain, object, tree);
+        }
+    }
+    if (object->flags & ZQC_OBJECT_NODE_TREE_ONLY) g_lastNodeTree = object;
     OutputObjectRecord(chain, object, o);
     if (platform && vertexLists) Run(back.vertexData, chain, object);
     kxwPrintText(chain, "/* OBJECT END */\n\n");

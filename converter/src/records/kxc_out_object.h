@@ -17,3 +17,6 @@ int32_t kxcCountPrimitiveLists(const KXC_OBJECT* object);
 uint32_t kxcObjectTypeFlags(const KXC_OBJECT* object, const KXRConvertOptions* options);
 // Chunk version and OBJ_VERSION: 3 for vertex lists united per meshset or node.
 uint32_t kxcObjectVersion(const KXRConvertOptions* options);
+// Forgets the node-tree object that mesh objects take their node records
+// from; each output phase starts with it.
+void kxcResetNodeTreeMemory();

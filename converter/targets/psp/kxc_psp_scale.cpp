@@ -1,0 +1,142 @@
+// PSP vertex formats and scales: the formats copied from the options, the
+// UV range of scaled texture coordinates, positions snapped to the 16-bit
+// grid, and the scene-wide position extents that give the scales.
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+#include "nodes/zqc_node.h"
+#include "psp/kxc_out_psp.h"
+
+namespace {
+
+// Morph targets may reach twice their stored value when weights go to 2.
+constexpr float kMorphReach = 2.0f;
+constexpr float kGrid = 1.0f / 32768.0f;
+
+struct Range {
+    float min = FLT_MAX, max = -FLT_MAX;
+    bool seen = false;
+    void Add(float value) {
+        if (!std::isfinite(value)) return;
+        min = std::min(min, value);
+        max = std::max(max, value);
+        seen = true;
+    }
+};
+
+bool ScaledUv(int32_t format) { return format == KXC_PSP_UV_UINT8_SCALED || format == KXC_PSP_UV_UINT16_SCALED; }
+
+// Offset and scale that put every coordinate of the range into the stored
+// 0..2 span: an even offset below a negative minimum, an even span.
+void FitUvAxis(const Range& r, float* offset, float* scale) {
+    // Coordinates beyond what an int holds cannot be stored in any case.
+    const double lowest = std::clamp(std::floor(double(r.min)), -1e9, 1e9);
+    const double highest = std::clamp(std::floor(double(r.max) + 1.0), -1e9, 1e9);
+    int64_t lo = static_cast<int64_t>(lowest);
+    const int64_t hi = static_cast<int64_t>(highest);
+    if (lo < 0) {
+        --lo;
+        if (lo % 2 != 0) --lo;
+    }
+    *offset = static_cast<float>(lo);
+    int64_t range = hi - lo;
+    if (range > 1) {
+        if (range % 2 != 0) ++range;
+        *scale = static_cast<float>(range);
+    }
+}
+
+float Extent(float largest) { return std::floor(largest + 1.0f); }
+
+}  // namespace
+
+int zqcSetupVertexFormatPSP(KXC_OBJECT* object, const KXRConvertOptions* options) {
+    object->posFormat = options->vtxPosFormat;
+    object->uvFormat = options->vtxUvFormat;
+    object->use3AxisScale = options->use3AxisVertexScale;
+    Range u, v;
+    if (object->posFormat == KXC_PSP_POS_SINT16_SCALED) {
+        for (int32_t m = 0; m < object->meshModels.count; ++m) {
+            const KXC_MESH& mesh = object->meshModels[m].mesh;
+            for (int32_t i = 0; i < mesh.uvs.count; ++i) {
+                u.Add(mesh.uvs[i].u);
+                v.Add(mesh.uvs[i].v);
+            }
+            for (int32_t t = 0; t < mesh.morphTargets.count; ++t) {
+                const KXC_MORPHTARGET& target = mesh.morphTargets[t];
+                if (!(target.presence & 0x40)) continue;
+                for (int32_t i = 0; i < target.uvs.count; ++i) {
+                    u.Add(target.uvs[i].u * kMorphReach);
+                    v.Add(target.uvs[i].v * kMorphReach);
+                }
+            }
+        }
+    }
+    object->posScale = 1.0f;
+    object->posScale3 = {1.0f, 1.0f, 1.0f};
+    object->uvScale = {1.0f, 1.0f};
+    object->uvOffset = {0.0f, 0.0f};
+    if (ScaledUv(object->uvFormat)) {
+        if (u.seen) FitUvAxis(u, &object->uvOffset.u, &object->uvScale.u);
+        if (v.seen) FitUvAxis(v, &object->uvOffset.v, &object->uvScale.v);
+    }
+    return 0;
+}
+
+float zqcQuantizeCoordPSP(float scale, float value) {
+    const double step = double(scale) * kGrid;
+    return static_cast<float>(std::floor(double(value) / step + 0.5) * step);
+}
+
+int zqcQuantizePositionsPSP(KXC_OBJECT* object, const KXRConvertOptions* /*options*/) {
+    if (object->posFormat != KXC_PSP_POS_SINT16_SCALED) return 0;
+    const bool threeAxis = object->use3AxisScale != 0;
+    const KXC_FLOAT3 s = threeAxis ? object->posScale3
+                                   : KXC_FLOAT3{object->posScale, object->posScale, object->posScale};
+    for (int32_t m = 0; m < object->meshModels.count; ++m) {
+        KXC_MESHMODEL& model = object->meshModels[m];
+        const int32_t node = model.nodeIndex;
+        if (node >= 0 && node < object->nodes.count && (object->nodes[node].flags & ZQC_NODE_ROTATION_RESET)) continue;
+        for (int32_t i = 0; i < model.mesh.positions.count; ++i) {
+            KXC_FLOAT3& p = model.mesh.positions[i];
+            p.x = zqcQuantizeCoordPSP(s.x, p.x);
+            p.y = zqcQuantizeCoordPSP(s.y, p.y);
+            p.z = zqcQuantizeCoordPSP(s.z, p.z);
+        }
+    }
+    return 0;
+}
+
+int zqcScanExtentsPSP(KXC_SCENE* scene, const KXRConvertOptions* /*options*/) {
+    KXC_FLOAT3 sceneMax{0.0f, 0.0f, 0.0f};
+    auto grow = [](KXC_FLOAT3* at, const KXC_FLOAT3& p, float reach) {
+        // A coordinate that is not a number takes no part in the extent.
+        if (std::isfinite(p.x)) at->x = std::max(at->x, std::fabs(p.x) * reach);
+        if (std::isfinite(p.y)) at->y = std::max(at->y, std::fabs(p.y) * reach);
+        if (std::isfinite(p.z)) at->z = std::max(at->z, std::fabs(p.z) * reach);
+    };
+    for (int32_t o = 0; o < scene->objects.count; ++o) {
+        KXC_OBJECT& object = scene->objects[o];
+        object.posScale = 1.0f;
+        object.posScale3 = {1.0f, 1.0f, 1.0f};
+        if (object.posFormat != KXC_PSP_POS_SINT16_SCALED) continue;
+        KXC_FLOAT3 extent{0.0f, 0.0f, 0.0f};
+        for (int32_t m = 0; m < object.meshModels.count; ++m) {
+            const KXC_MESH& mesh = object.meshModels[m].mesh;
+            for (int32_t i = 0; i < mesh.positions.count; ++i) grow(&extent, mesh.positions[i], 1.0f);
+            for (int32_t t = 0; t < mesh.morphTargets.count; ++t) {
+                const KXC_MORPHTARGET& target = mesh.morphTargets[t];
+                if (!(target.presence & 0x1)) continue;
+                for (int32_t i = 0; i < target.positions.count; ++i) grow(&extent, target.positions[i], kMorphReach);
+            }
+        }
+        object.posScale = Extent(std::max({extent.x, extent.y, extent.z}));
+        object.posScale3 = {Extent(extent.x), Extent(extent.y), Extent(extent.z)};
+        grow(&sceneMax, extent, 1.0f);
+    }
+    const KXC_FLOAT3 shared{Extent(sceneMax.x), Extent(sceneMax.y), Extent(sceneMax.z)};
+    for (int32_t o = 0; o < scene->objects.count; ++o)
+        if (scene->objects[o].posFormat == KXC_PSP_POS_SINT16_SCALED) scene->objects[o].posScale3 = shared;
+    return 0;
+}
