@@ -37,6 +37,10 @@ int zqcScanExtentsPSP(KXC_SCENE* scene, const KXRConvertOptions* options);
 // The whole vertex-list output of one object: buffers, strip lengths, bone
 // matrix lists, descriptors, then the pointer list.
 void kxcOutputVtxListPtrListPSP(KXWriter* chain, const KXC_OBJECT* object);
+// One VTXLISTPTR entry of a vertex list: its descriptor kind and a pointer to
+// the descriptor written for the last meshset that uses the list. The
+// object's pointer list and the node-ex lists share it.
+void kxcOutputVtxListPtrEntryPSP(KXWriter* chain, const KXC_OBJECT* object, const KXC_MESH* list);
 
 // ---- primitive lists and node-ex records ----------------------------------------
 
