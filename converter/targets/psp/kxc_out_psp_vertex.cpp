@@ -2,6 +2,7 @@
 #include "kxwriter.h"
 #include "psp/kxc_out_psp.h"
 #include "records/kxc_out_common.h"
+#include "records/kxc_out_geometry.h"
 
 void kxcOutputVtxListPtrListPSP(KXWriter*, const KXC_OBJECT*) {}
 
