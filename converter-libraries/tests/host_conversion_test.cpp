@@ -228,6 +228,70 @@ TEST(ConverterLibraryRun, TorvelineAndPlayStation3ConvertTheRecordsFixtureScene)
     }
 }
 
+// The PSP library in its four record layouts: strips or indexed primitives,
+// subobjects or node-ex records; and once with the common vertex records.
+TEST(ConverterLibraryRun, PspConvertsTheRecordsFixtureSceneInEveryLayout) {
+    Converter psp("ZqrToKxPSP");
+    ASSERT_TRUE(psp.Loaded()) << psp.Lib().Error();
+    struct Layout {
+        int32_t vertexFormat, indexFormat, priorityNode;
+        std::vector<const char*> records, absent;
+    } layouts[] = {
+        {0, 0, 0, {"kxvtxbuff_", "kxvtxnumlist_", "KXS_VTXLIST_PSP_VTXDESC", "KXD_PRIMITIVE_PSP_NONE", "kxsubobjlist_"},
+         {"kxprimidxlist_", "kxnodeex_"}},
+        {0, 1, 0, {"kxprimidxlist_", "kxprimdesc_", "KXD_VTXLIST_PSP_VTXDESC_SINGLE_IDX", "kxsubobjlist_"}, {"kxnodeex_"}},
+        {0, 0, 1, {"kxnodeex_", "kxnodeexptrlist_", "kxmaterialsetdesclist_", "KXD_OBJTYPE_PRIORITYNODE_OBJECT"},
+         {"kxsubobjlist_", "kxnodelist_"}},
+        {0, 1, 1, {"kxnodeex_", "kxprimdesc_", "kxmeshsetexlist_"}, {"kxsubobjlist_"}},
+        {1, 0, 0, {"KXS_VTXLIST_COMMON", "kxsubobjlist_"}, {"kxvtxbuff_"}},
+    };
+    for (const Layout& l : layouts) {
+        SCOPED_TRACE("vertex format " + std::to_string(l.vertexFormat) + ", index format " +
+                     std::to_string(l.indexFormat) + ", node-ex " + std::to_string(l.priorityNode));
+        TempDir dir;
+        psp.OutputTo(dir);
+        KXRConvertOptions& o = psp.Options();
+        o.addSceneName = 1;
+        o.outputObject = o.outputNodeMotion = 1;
+        o.useOutputFileName = 0;
+        o.vertexFormat = l.vertexFormat;
+        o.indexFormat = l.indexFormat;
+        o.priorityNodeObject = l.priorityNode;
+        o.floatValueComment = o.debugComment = 1;
+        o.outputMorphTargetList = o.separateMorphTargetList = 1;
+        o.morphVtxPosition = 1;
+        ZQR_HANDLE scene = FixtureSceneWithMorph();
+        g_record = {};
+        ASSERT_EQ(psp.Output(&scene), 0) << Errors();
+        const std::vector<uint8_t> bytes = dir.Bytes("demo_cube.uko");
+        outtest::ChunkFile file;
+        ASSERT_EQ(file.Parse(bytes), "") << ::testing::PrintToString(dir.Files());
+        EXPECT_FALSE(file.BigEndian());
+        EXPECT_EQ(ChunkIds(bytes).front(), "KUIF");
+        ASSERT_NE(file.Find("KUOB"), nullptr);
+        EXPECT_EQ(file.Unresolved(), 0);
+        const std::vector<uint8_t> text = dir.Bytes("demo_cube.uto");
+        const std::string source(text.begin(), text.end());
+        for (const char* record : l.records) EXPECT_NE(source.find(record), std::string::npos) << record;
+        for (const char* record : l.absent) EXPECT_EQ(source.find(record), std::string::npos) << record;
+        EXPECT_NE(source.find("kxmaterial_"), std::string::npos);
+        EXPECT_EQ(outtest::CompileC(source, "object", "kxformat_psp.h"), "");
+
+        const std::vector<uint8_t> morphBytes = dir.Bytes("demo_cube.ukg");
+        ASSERT_TRUE(StartsWith(morphBytes, "KUIF")) << ::testing::PrintToString(dir.Files());
+        outtest::ChunkFile morph;
+        ASSERT_EQ(morph.Parse(morphBytes), "");
+        EXPECT_GT(morph.RelocationCount(), 0u);
+        EXPECT_EQ(morph.Unresolved(), 0);
+        const std::vector<uint8_t> morphText = dir.Bytes("demo_cube.utg");
+        const std::string morphSource(morphText.begin(), morphText.end());
+        const char* arrays = l.vertexFormat == 1 ? "kxmorphtgtlist_" : "kxmorphtgtdesc_";
+        for (const char* record : {"kxmorphtgtlist_", "lift", arrays})
+            EXPECT_NE(morphSource.find(record), std::string::npos) << record;
+        EXPECT_EQ(outtest::CompileC(morphSource, "morph", "kxformat_psp.h"), "");
+    }
+}
+
 TEST(ConverterLibraryRun, FailuresEndTheCallWithTheirCode) {
     Converter dx("ZqrToKxDXG20");
     ASSERT_TRUE(dx.Loaded()) << dx.Lib().Error();
