@@ -138,7 +138,7 @@ void OnError(int code, const char* text) { std::fprintf(stderr, "  error %d: %s\
 
 // Loads the library and converts, in a child process; the child reports
 // through a pipe, its peak size comes from wait4.
-Run Convert(const std::string& path, ZQR_HANDLE* scene, const std::string& folder) {
+Run Convert(const std::string& path, ZQR_HANDLE* scene, const std::string& folder, bool nodeEx) {
     int pipeEnds[2];
     Run run;
     if (pipe(pipeEnds) != 0) return run;
@@ -175,6 +175,7 @@ Run Convert(const std::string& path, ZQR_HANDLE* scene, const std::string& folde
             options->outputMorphTargetList = 1;
             options->separateMorphTargetList = 1;  // its own file: the file count shows whether it was written
             options->morphVtxPosition = 1;
+            options->priorityNodeObject = nodeEx ? 1 : 0;
             const auto start = std::chrono::steady_clock::now();
             own.result = reinterpret_cast<ZqrToKxOutputFunc>(get("ZqrToKxOutput"))(scene, type, &record);
             own.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -198,7 +199,8 @@ Run Convert(const std::string& path, ZQR_HANDLE* scene, const std::string& folde
 
 int main(int argc, char** argv) {
     const std::filesystem::path libraries = argc >= 2 ? argv[1] : ZQRTOKX_LIBRARY_DIR;
-    std::vector<std::string> names = {"ZqrToKxDXG20", "ZqrToKxQV", "ZqrToKxPS3"};
+    // A name with ":nodeex" converts with the target's node records in place of subobjects.
+    std::vector<std::string> names = {"ZqrToKxDXG20", "ZqrToKxQV", "ZqrToKxPS3", "ZqrToKxPSP", "ZqrToKxPSP:nodeex"};
     if (argc >= 3) names.assign(argv + 2, argv + argc);
 
     zqSysInitSystem();
@@ -212,17 +214,21 @@ int main(int argc, char** argv) {
     double reference = 0;
     int failures = 0;
     for (const std::string& name : names) {
-        const auto out = folder / name;
+        const size_t colon = name.find(':');
+        const std::string library = name.substr(0, colon);
+        const bool nodeEx = colon != std::string::npos && name.substr(colon + 1) == "nodeex";
+        const auto out = folder / (library + (nodeEx ? "_nodeex" : ""));
         std::filesystem::create_directories(out);
-        const Run run = Convert(std::filesystem::absolute(libraries / (name + ".so")).string(), &scene, out.string());
+        const Run run =
+            Convert(std::filesystem::absolute(libraries / (library + ".so")).string(), &scene, out.string(), nodeEx);
         if (name == names.front() && run.result == 0) reference = run.seconds;
-        std::printf("  %-14s result %4d  %8.3f s", name.c_str(), run.result, run.seconds);
+        std::printf("  %-18s result %4d  %8.3f s", name.c_str(), run.result, run.seconds);
         if (reference > 0 && run.result == 0) std::printf("  (%.2fx the first)", run.seconds / reference);
         std::printf("  %3d files  peak resident %.1f MB\n", run.files, run.peakMegabytes);
         if (run.result != 0) ++failures;
         // The object file and the separate morph target file.
         if (run.result == 0 && run.files < 2) {
-            std::printf("  %-14s wrote no morph target file\n", name.c_str());
+            std::printf("  %-18s wrote no morph target file\n", name.c_str());
             ++failures;
         }
     }
