@@ -463,6 +463,10 @@ TEST_F(TtPalettized, LevelSkipShrinksTheWrittenTexture) {
         {"PS2", [] { TTSelectPs2Target(); }, TTSetPs2Clut4, "s.svr", 64, 64, 2, 0, 0, 16, 16},
         {"GameCube", [] { TTSelectGcTarget(); }, TTSetGcClut4, "s.gvr", 64, 64, 2, 0, 0, 16, 16},
         {"PSP", [] { TTSelectPspTarget(); }, TTSetPspBind4, "s.uvr", 64, 64, 1, 0, 0, 32, 32},
+        // With mipmaps the chain starts at the first kept level.
+        {"PS2 with mipmaps", [] { TTSelectPs2Target(); }, TTSetPs2Clut4, "s.svr", 64, 64, 2, 1, 0, 16, 16},
+        {"GameCube with mipmaps", [] { TTSelectGcTarget(); }, TTSetGcClut4, "s.gvr", 64, 64, 2, 1, 0, 16, 16},
+        {"PSP with mipmaps", [] { TTSelectPspTarget(); }, TTSetPspClut4, "s.uvr", 128, 128, 1, 1, 0, 64, 64},
         {"Quorlane square", [] { TTSelectPvrTarget(); }, TTSetPvrPalette4, "s.pvr", 64, 64, 2, 1, 0, 16, 16},
         {"Quorlane without mipmaps ignores it", [] { TTSelectPvrTarget(); }, TTSetPvrPalette4, "s.pvr", 64, 64, 2, 0,
          0, 64, 64},
@@ -494,6 +498,7 @@ TEST_F(TtPalettized, LevelSkipShrinksTheWrittenTexture) {
         EXPECT_EQ(w, c.width);
         EXPECT_EQ(h, c.height);
         EXPECT_EQ(back.levels[0].width, c.width);
+        if (c.mipmap) EXPECT_EQ(back.levels[1].width, c.width / 2);
         TTFreeDecodedInput(&back);
     }
 }

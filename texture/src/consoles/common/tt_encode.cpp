@@ -1,5 +1,6 @@
 // Console texture encoders: category and level choice, point-sampled levels
 // and per-console texel packing into a TTEncodedTexture.
+#include <algorithm>
 #include <cstring>
 
 #include "core/tt_internal.h"
@@ -159,7 +160,11 @@ int Encode(Console console, TTEncodedTexture** out, const PVR_Input* input, int 
 
     uint32_t type = category & 0xFF00;
     if (mipmap) type = MipmapCategory(console, type, mipmap, top, bits) & 0xFF00;
-    int count = mipmap ? LevelCount(console, top, bits) : 1;
+    // The chain starts at the first kept level, as the container is sized from it.
+    TTTexelLevel kept = top;
+    kept.width = std::max(1, top.width >> reduction);
+    kept.height = std::max(1, top.height >> reduction);
+    int count = mipmap ? LevelCount(console, kept, bits) : 1;
     if (count > TT_MAX_LEVELS - reduction) count = TT_MAX_LEVELS - reduction;
 
     auto* record = static_cast<TTEncodedTexture*>(TTMalloc(sizeof(TTEncodedTexture)));
