@@ -29,47 +29,48 @@ using ZQCObjectStep = void (*)(KXWriter* chain, const KXC_OBJECT* object);
 // What a target back-end adds to the core. A null writer step writes nothing
 // in its place; a null hook has nothing to do.
 struct ZQCBackEnd {
+    // Every slot has a default, so a row names only what its target adds.
     // Object chunk steps, in chunk order. The vertex and primitive steps run
     // with the platform vertex format only: with the common format the core
     // writes the common vertex and strip lists in their place.
-    ZQCObjectStep vertexHead;      // before the node list
-    ZQCObjectStep materials;       // after the node list, either vertex format
-    ZQCObjectStep vertexLists;     // after the materials
-    ZQCObjectStep primitiveLists;  // after the vertex lists
+    ZQCObjectStep vertexHead = nullptr;      // before the node list
+    ZQCObjectStep materials = nullptr;       // after the node list, either vertex format
+    ZQCObjectStep vertexLists = nullptr;     // after the materials
+    ZQCObjectStep primitiveLists = nullptr;  // after the vertex lists
     // After the primitive lists, either vertex format; skipped when the
     // target's own node records take the subobjects' place.
-    ZQCObjectStep subObjectLists;
-    ZQCObjectStep vertexData;      // after the object record
+    ZQCObjectStep subObjectLists = nullptr;
+    ZQCObjectStep vertexData = nullptr;      // after the object record
     // The target's morph target vertex records (platform vertex format).
-    ZQCObjectStep morphTargetVertices;
+    ZQCObjectStep morphTargetVertices = nullptr;
     // With `priorityNodeObject` and the platform vertex format: the target's
     // node records in place of the subobject list. `tree` holds the nodes:
     // the object itself, or for a mesh object the last node-tree object
     // written before it.
-    void (*nodeExList)(KXWriter* chain, const KXC_OBJECT* object, const KXC_OBJECT* tree);
+    void (*nodeExList)(KXWriter* chain, const KXC_OBJECT* object, const KXC_OBJECT* tree) = nullptr;
 
     // Conversion hooks, 0 or a message code: after the core's preparation of
     // every object, and after the core's preparation of an object's materials.
-    int (*prepareObject)(KXC_OBJECT* object, const KXRConvertOptions* options);
-    int (*mapMaterials)(KXC_OBJECT* object, const KXRConvertOptions* options);
+    int (*prepareObject)(KXC_OBJECT* object, const KXRConvertOptions* options) = nullptr;
+    int (*mapMaterials)(KXC_OBJECT* object, const KXRConvertOptions* options) = nullptr;
     // Inside the preparation of an object with output on: right after the
     // bone nodes are frozen, and right after the morph targets are compared
     // with their base (before bounds and centres).
-    int (*setupObjectFormat)(KXC_OBJECT* object, const KXRConvertOptions* options);
-    int (*quantizeObject)(KXC_OBJECT* object, const KXRConvertOptions* options);
+    int (*setupObjectFormat)(KXC_OBJECT* object, const KXRConvertOptions* options) = nullptr;
+    int (*quantizeObject)(KXC_OBJECT* object, const KXRConvertOptions* options) = nullptr;
     // Once every object is prepared, before the motion base information and
     // the model conversion.
-    int (*scanObjects)(KXC_SCENE* scene, const KXRConvertOptions* options);
+    int (*scanObjects)(KXC_SCENE* scene, const KXRConvertOptions* options) = nullptr;
     // Texture maps a material keeps; 0 means the common eight.
-    int32_t maxTextures;
+    int32_t maxTextures = 0;
 
     // The light chunk; null: the common light record.
-    int (*outputLight)(KXWriter* chain, KXC_LIGHT* light);
+    int (*outputLight)(KXWriter* chain, KXC_LIGHT* light) = nullptr;
 
     // Textures: the texture library's target code for converted pictures and
     // the extension of the files it writes.
-    int32_t textureTarget;
-    const char* textureExtension;
+    int32_t textureTarget = 0;
+    const char* textureExtension = nullptr;
 };
 
 struct ZQCTarget {
