@@ -73,8 +73,9 @@ void OutputRecord(KXWriter* chain, const KXCNodeExTables& t, int32_t index, cons
     kxwPrint(chain, "!gT2", "%s %s%s[] =\n", {RecordType(n.kind), "kxnodeex_", n.name});
     kxwPrintText(chain, "{\n");
     kxwPrintText(chain, "%s%s(\n", {"\t", RecordMacro(n.kind)});
-    kxwPrint(chain, "!g!g!g!gi", "%s%s( %s | %s ),\n",
-             {"\t\t", "NODEEX_NODEEXTYPE", TypeName(n.kind), "KXD_NODEEXTYPE_POINTER", kPointerType | uint32_t(n.kind)});
+    kxwPrint(
+        chain, "!g!g!g!gi", "%s%s( %s | %s ),\n",
+        {"\t\t", "NODEEX_NODEEXTYPE", TypeName(n.kind), "KXD_NODEEXTYPE_POINTER", kPointerType | uint32_t(n.kind)});
     kxwPrintText(chain, "%s%s(\n", {"\t\t", "NODEEX_NODETYPE"});
     kxcOutputNodeTypeFlags(chain, node.runtimeFlags, "\t\t\t");
     kxwPrintText(chain, "%s),\n", {"\t\t"});

@@ -92,7 +92,8 @@ void kxcOutputMeshsetExListPSP(KXWriter* chain, const KXC_OBJECT*, const KXCNode
             kxwPrintText(chain, "%s%s(\n", {"\t", "MSSTEX"});
             OutputFlagsRow(chain, "MSSTEX_TYPE", m.kind & kMeshsetExKindBits, kMeshsetExTypes,
                            static_cast<int>(std::size(kMeshsetExTypes)));
-            if (m.matrix < 0) kxwPrint(chain, "!g!g!gi", "%s%s( %s ),\n", {"\t\t", "MSST_MATRIX", "KXD_MTXIDX_NIL", -1});
+            if (m.matrix < 0)
+                kxwPrint(chain, "!g!g!gi", "%s%s( %s ),\n", {"\t\t", "MSST_MATRIX", "KXD_MTXIDX_NIL", -1});
             else OutputIntRow(chain, "MSST_MATRIX", m.matrix);
             OutputIntRow(chain, "MSST_VTXLIST", m.localVertexList);
             OutputIntRow(chain, "MSST_PRIMLIST", -1);
@@ -112,7 +113,8 @@ void kxcOutputMatSetDescListPSP(KXWriter* chain, const KXC_OBJECT*, const KXCNod
     kxcOutputArrayHead(chain, "KXS_MATSETDESC", "kxmaterialsetdesclist_", node.listName);
     for (const KXCNodeExMaterialSet& set : node.sets) {
         kxwPrintText(chain, "%s%s(\n", {"\t", "MATSTDESC"});
-        OutputFlagsRow(chain, "MATSTDESC_TYPE", set.kind, kMatSetDescTypes, static_cast<int>(std::size(kMatSetDescTypes)));
+        OutputFlagsRow(chain, "MATSTDESC_TYPE", set.kind, kMatSetDescTypes,
+                       static_cast<int>(std::size(kMatSetDescTypes)));
         OutputIntRow(chain, "MATSTDESC_MATERIAL", set.number);
         OutputIntRow(chain, "MATSTDESC_PSHADER", set.shader);
         OutputIntRow(chain, "MATSTDESC_N_MSST", static_cast<int32_t>(set.meshsets.size()));

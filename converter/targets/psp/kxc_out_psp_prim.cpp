@@ -68,7 +68,8 @@ void kxcOutputPrimDescPSP(KXWriter* chain, const KXC_OBJECT* object) {
         kxwPrintText(chain, "{\n");
         kxwPrintText(chain, "%s%s(\n", {"\t", "PRIMDESC_IDX"});
         kxwPrint(chain, "!g!g!gi", "%s%s( %s ),\n", {"\t\t", "KXF_PRIMTYPE", "KXD_PRIMTYPE_IDX", kPrimTypeIdx});
-        if (count > 0) kxwPrint(chain, "!g!gP2", "%s%s( %s%s ),\n", {"\t\t", "PRIM_IDXLIST_PTR", "kxprimidxlist_", name});
+        if (count > 0)
+            kxwPrint(chain, "!g!gP2", "%s%s( %s%s ),\n", {"\t\t", "PRIM_IDXLIST_PTR", "kxprimidxlist_", name});
         else kxwPrint(chain, "!g!gP0", "%s%s( NULL ),\n", {"\t\t", "PRIM_IDXLIST_PTR"});
         kxwPrint(chain, "!g!gi", "%s%s( %d ),\n", {"\t\t", "PRIM_IDX_NUM", count});
         kxwPrint(chain, "!gi", "%s%d\n", {"\t\t", 0});

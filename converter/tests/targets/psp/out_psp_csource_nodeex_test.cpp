@@ -23,7 +23,8 @@ std::string StandIns(const KXC_OBJECT* o) {
         "#ifndef KXD_VTXLIST_PSP_VTXDESC_SINGLE\n#define KXD_VTXLIST_PSP_VTXDESC_SINGLE 1\n#endif\n";
     for (int32_t m = 0; m < o->materials.count; ++m)
         s += "extern Uint32 kxmaterial_" + kxcCIdent(o->materials[m].name) + "[];\n";
-    for (const KXC_MESH* l = o->meshes.head; l; l = l->next) s += "extern Uint32 kxvertexdesc_" + kxcCIdent(l->name) + "[];\n";
+    for (const KXC_MESH* l = o->meshes.head; l; l = l->next)
+        s += "extern Uint32 kxvertexdesc_" + kxcCIdent(l->name) + "[];\n";
     return s;
 }
 
@@ -65,9 +66,10 @@ TEST_F(PspCSourceNodeExTest, PrimitiveListsAndNodeExRecordsCompile) {
         kxcOutputNodeExListPSP(chain, o, o);
         kxwEndChunk(chain);
     });
-    for (const char* record : {"kxprimidxlist_m0", "kxprimdesc_m1", "kxprimlistptrlist_my_obj[]", "kxmatptrlist_my_obj_node",
-                               "kxvtxlistptrlist_my_obj_node", "kxmeshsetexlist_m0", "kxmaterialsetdesclist_my_obj_node",
-                               "kxtexnumlist_my_obj_node", "KXS_NODEEXSIBONE kxnodeex_bone___", "kxnodeexptrlist_my_obj"})
+    for (const char* record :
+         {"kxprimidxlist_m0", "kxprimdesc_m1", "kxprimlistptrlist_my_obj[]", "kxmatptrlist_my_obj_node",
+          "kxvtxlistptrlist_my_obj_node", "kxmeshsetexlist_m0", "kxmaterialsetdesclist_my_obj_node",
+          "kxtexnumlist_my_obj_node", "KXS_NODEEXSIBONE kxnodeex_bone___", "kxnodeexptrlist_my_obj"})
         EXPECT_TRUE(capture.Has(record)) << record;
 
     const std::string layout =

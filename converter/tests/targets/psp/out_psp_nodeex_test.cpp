@@ -134,7 +134,8 @@ TEST_F(PspNodeExTest, RecordsOfEveryKindWithTheirLinks) {
     KXC_OBJECT* o = scene.Bind();
     const Output out = Write(o, o);
 
-    const size_t root = out.Label("kxnodeex_root"), body = out.Label("kxnodeex_body"), bone = out.Label("kxnodeex_bone");
+    const size_t root = out.Label("kxnodeex_root"), body = out.Label("kxnodeex_body"),
+                 bone = out.Label("kxnodeex_bone");
     for (size_t at : {root, body, bone}) EXPECT_EQ(at % 16, 0u);
     EXPECT_EQ(out.U32(root + kType), 0x80000001u);
     EXPECT_EQ(out.U32(body + kType), 0x80000002u);
