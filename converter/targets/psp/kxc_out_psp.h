@@ -13,6 +13,8 @@
 #include "kxr_records.h"
 
 struct KXWriter;
+struct KXCNodeExTables;
+struct KXCNodeExNode;
 
 // ---- formats and scales ---------------------------------------------------------
 
@@ -47,9 +49,30 @@ void kxcOutputVtxListPtrEntryPSP(KXWriter* chain, const KXC_OBJECT* object, cons
 // Index lists and primitive descriptors (indexed primitives), then the
 // primitive-list pointer list.
 void kxcOutputPrimListPtrListPSP(KXWriter* chain, const KXC_OBJECT* object);
+// Indexed primitives only: per meshset its strips' indices ("kxprimidxlist_"),
+// and per meshset its descriptor ("kxprimdesc_").
+void kxcOutputPrimIdxListPSP(KXWriter* chain, const KXC_OBJECT* object);
+void kxcOutputPrimDescPSP(KXWriter* chain, const KXC_OBJECT* object);
 // The node-ex records of `object` over the nodes of `tree`, in place of the
 // subobject list.
 void kxcOutputNodeExListPSP(KXWriter* chain, const KXC_OBJECT* object, const KXC_OBJECT* tree);
+// The PSP lists of one mesh node, in the order they are written: materials
+// ("kxmatptrlist_"), vertex lists, primitive lists (never any primitive
+// data), per material set its meshsets ("kxmeshsetexlist_" + first
+// meshset), the material sets ("kxmaterialsetdesclist_") and the node-local
+// texture numbers.
+void kxcOutputNodeExMatPtrListPSP(KXWriter* chain, const KXC_OBJECT* object, const KXCNodeExTables& tables,
+                                  const KXCNodeExNode& node);
+void kxcOutputNodeExVtxListPtrListPSP(KXWriter* chain, const KXC_OBJECT* object, const KXCNodeExTables& tables,
+                                      const KXCNodeExNode& node);
+void kxcOutputNodeExPrimListPtrListPSP(KXWriter* chain, const KXC_OBJECT* object, const KXCNodeExTables& tables,
+                                       const KXCNodeExNode& node);
+void kxcOutputMeshsetExListPSP(KXWriter* chain, const KXC_OBJECT* object, const KXCNodeExTables& tables,
+                               const KXCNodeExNode& node);
+void kxcOutputMatSetDescListPSP(KXWriter* chain, const KXC_OBJECT* object, const KXCNodeExTables& tables,
+                                const KXCNodeExNode& node);
+void kxcOutputNodeExTexNumListPSP(KXWriter* chain, const KXC_OBJECT* object, const KXCNodeExTables& tables,
+                                  const KXCNodeExNode& node);
 
 // ---- materials ------------------------------------------------------------------
 
