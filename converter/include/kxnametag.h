@@ -172,7 +172,7 @@ int kxDecodePspMaterialNameAttr(KXPspMaterialNameAttr* attr, const char* name);
 int kxReadPspBlendCode(KXPspLayerAttr* part, const char* text, size_t length);
 /* The text that kxReadPspBlendCode reads back, in a buffer of `size` bytes.
  * Its length: 0 for the defaults or a state no code expresses, -1 when the
- * buffer is too small (it then holds ""). */
+ * buffer is too small or `part` is null (it then holds ""). */
 int kxWritePspBlendCode(char* text, size_t size, const KXPspLayerAttr* part);
 /* Exchanges bits 0-7 and 16-23. */
 uint32_t kxSwapRedBlue(uint32_t word);

@@ -206,6 +206,10 @@ int kxReadPspBlendCode(KXPspLayerAttr* part, const char* text, size_t length) {
 }
 
 int kxWritePspBlendCode(char* text, size_t size, const KXPspLayerAttr* part) {
+    if (!part) {
+        if (text && size > 0) text[0] = '\0';
+        return -1;
+    }
     char code[4] = "";
     const int32_t operation = part->blendOp, source = part->blendSrcFactor, destination = part->blendDstFactor;
     if (!part->blend) {
