@@ -220,6 +220,190 @@ typedef struct {
 
 /* ---- materials --------------------------------------------------------------------- */
 
+/* Command words: the graphics engine's command byte in bits 24-31, the
+ * argument in bits 0-23. Colours are 8-bit components, red lowest; floats go
+ * as the upper 24 bits of their bit pattern. */
+#define KXD_PSPCMD(cmd, arg) ((Uint32)(cmd) << 24 | ((Uint32)(arg) & 0xFFFFFFu))
+#define KXD_PSPCMD_RGB(cmd, r, g, b) \
+    KXD_PSPCMD(cmd, ((Uint32)(b) & 0xFFu) << 16 | ((Uint32)(g) & 0xFFu) << 8 | ((Uint32)(r) & 0xFFu))
+
+#define CMD_NOP                         KXD_PSPCMD(0x00, 0)
+#define CMD_RET                         KXD_PSPCMD(0x0B, 0)
+#define CMD_MEC(r, g, b)                KXD_PSPCMD_RGB(0x54, r, g, b)
+#define CMD_MAC(r, g, b)                KXD_PSPCMD_RGB(0x55, r, g, b)
+#define CMD_MDC(r, g, b)                KXD_PSPCMD_RGB(0x56, r, g, b)
+#define CMD_MSC(r, g, b)                KXD_PSPCMD_RGB(0x57, r, g, b)
+#define CMD_MAA(a)                      KXD_PSPCMD(0x58, (Uint32)(a) & 0xFFu)
+#define CMD_MK(bits)                    KXD_PSPCMD(0x5B, (Uint32)(bits) >> 8)
+#define CMD_CTE(on)                     KXD_PSPCMD(0x27, on)
+#define CMD_ATE(on)                     KXD_PSPCMD(0x22, on)
+#define CMD_ZTE(on)                     KXD_PSPCMD(0x23, on)
+#define CMD_ABE(on)                     KXD_PSPCMD(0x21, on)
+#define CMD_LOE(on)                     KXD_PSPCMD(0x28, on)
+#define CMD_ZMSK(mask)                  KXD_PSPCMD(0xE7, mask)
+#define CMD_PMSK1(rgb)                  KXD_PSPCMD(0xE8, rgb)
+#define CMD_PMSK2(a)                    KXD_PSPCMD(0xE9, a)
+#define CMD_ATEST(func, ref, mask) \
+    KXD_PSPCMD(0xDB, ((Uint32)(mask) & 0xFFu) << 16 | ((Uint32)(ref) & 0xFFu) << 8 | ((Uint32)(func) & 0xFFu))
+#define CMD_ZTEST(func)                 KXD_PSPCMD(0xDE, func)
+#define CMD_BLEND(src, dst, op) \
+    KXD_PSPCMD(0xDF, ((Uint32)(op) & 0xFFu) << 8 | ((Uint32)(dst) & 0xFu) << 4 | ((Uint32)(src) & 0xFu))
+#define CMD_FIXA(rgb)                   KXD_PSPCMD(0xE0, rgb)
+#define CMD_FIXB(rgb)                   KXD_PSPCMD(0xE1, rgb)
+#define CMD_LOP(op)                     KXD_PSPCMD(0xE6, op)
+#define CMD_SU(bits)                    KXD_PSPCMD(0x48, (Uint32)(bits) >> 8)
+#define CMD_SV(bits)                    KXD_PSPCMD(0x49, (Uint32)(bits) >> 8)
+#define CMD_TU(bits)                    KXD_PSPCMD(0x4A, (Uint32)(bits) >> 8)
+#define CMD_TV(bits)                    KXD_PSPCMD(0x4B, (Uint32)(bits) >> 8)
+#define CMD_TWRAP(u, v)                 KXD_PSPCMD(0xC7, ((Uint32)(v) & 0xFFu) << 8 | ((Uint32)(u) & 0xFFu))
+#define CMD_TLEVEL(mode, bias)          KXD_PSPCMD(0xC8, ((Uint32)(bias) & 0xFFu) << 16 | ((Uint32)(mode) & 0xFFu))
+#define CMD_TFUNC(func, comp, dbl) \
+    KXD_PSPCMD(0xC9, ((Uint32)(dbl) & 0xFFu) << 16 | ((Uint32)(comp) & 0xFFu) << 8 | ((Uint32)(func) & 0xFFu))
+#define CMD_TEC(rgb)                    KXD_PSPCMD(0xCA, rgb)
+#define CMD_TSLOPE(bits)                KXD_PSPCMD(0xD0, (Uint32)(bits) >> 8)
+#define CMD_LMODE(mode)                 KXD_PSPCMD(0x5E, mode)
+
+#define KXD_POFUNC_PSP_NEVER            0
+#define KXD_POFUNC_PSP_ALWAYS           1
+#define KXD_POFUNC_PSP_EQUAL            2
+#define KXD_POFUNC_PSP_NOTEQUAL         3
+#define KXD_POFUNC_PSP_LESS             4
+#define KXD_POFUNC_PSP_LEQUAL           5
+#define KXD_POFUNC_PSP_GREATER          6
+#define KXD_POFUNC_PSP_GEQUAL           7
+
+#define KXD_ABLENDOP_PSP_ADD            0
+#define KXD_ABLENDOP_PSP_SUB            1
+#define KXD_ABLENDOP_PSP_REV_SUB        2
+#define KXD_ABLENDOP_PSP_MIN            3
+#define KXD_ABLENDOP_PSP_MAX            4
+#define KXD_ABLENDOP_PSP_ABS            5
+
+#define KXD_LOGICOP_PSP_CLEAR           0
+#define KXD_LOGICOP_PSP_AND             1
+#define KXD_LOGICOP_PSP_AND_REV         2
+#define KXD_LOGICOP_PSP_COPY            3
+#define KXD_LOGICOP_PSP_AND_INVERT      4
+#define KXD_LOGICOP_PSP_NOOP            5
+#define KXD_LOGICOP_PSP_XOR             6
+#define KXD_LOGICOP_PSP_OR              7
+#define KXD_LOGICOP_PSP_NOR             8
+#define KXD_LOGICOP_PSP_EQUIV           9
+#define KXD_LOGICOP_PSP_INVERT          10
+#define KXD_LOGICOP_PSP_OR_REV          11
+#define KXD_LOGICOP_PSP_COPY_INVERT     12
+#define KXD_LOGICOP_PSP_OR_INVERT       13
+#define KXD_LOGICOP_PSP_NAND            14
+#define KXD_LOGICOP_PSP_SET             15
+
+#define KXD_WRAPMODE_PSP_REPEAT         0
+#define KXD_WRAPMODE_PSP_CLAMP          1
+
+#define KXD_TEXFUNC_PSP_MODULATE        0
+#define KXD_TEXFUNC_PSP_DECAL           1
+#define KXD_TEXFUNC_PSP_BLEND           2
+#define KXD_TEXFUNC_PSP_REPLACE         3
+#define KXD_TEXFUNC_PSP_ADD             4
+
+#define KXD_COLCOMPONENT_RGB            0
+#define KXD_COLCOMPONENT_RGBA           1
+#define KXD_COLDOUBLE_DISABLE           0
+#define KXD_COLDOUBLE_ENABLE            1
+
+#define KXD_TEXLOD_PSP_AUTO             0
+#define KXD_TEXLOD_PSP_CONSTANT         1
+#define KXD_TEXLOD_PSP_SLOPE            2
+
+#define KXD_CALCMODE_SINGLE             0
+#define KXD_CALCMODE_SEPARATE           1
+
+#define KXD_MATFLAG_DOUBLESIDE          0x00000001u
+#define KXD_MATFLAG_DISABLE_LIGHTING    0x00000002u
+#define KXD_MATFLAG_DISABLE_FOGGING     0x00000004u
+#define KXD_MATFLAG_HIDE                0x00000008u
+#define KXD_MATFLAG_NOTEXTURE           0x00010000u
+#define KXD_MATFLAG_TEXTURE1            0x00020000u
+#define KXD_MATFLAG_TEXTURE2            0x00040000u
+#define KXD_MATFLAG_CALLBACK            0x80000000u
+
+#define KXD_TEXMAPTYPE_NOTEXTURE        0x00000000u
+#define KXD_TEXMAPTYPE_ENVIRONMENT      0x00000100u
+#define KXD_TEXMAPTYPE_TEXCOORD0        0x00000200u
+#define KXD_TEXMAPTYPE_TEXCOORD1        0x00000400u
+#define KXD_TEXMAPTYPE_UV_OFFSET        0x00010000u
+#define KXD_TEXMAPTYPE_UV_SCALE         0x00020000u
+#define KXD_TEXMAPTYPE_CALLBACK         0x80000000u
+
+/* MAT_TYPE of the material pointer list. */
+#define KXD_MATTYPE_DATA_SINGLE         1
+#define KXD_MATTYPE_DATA_MULTI          2
+
+/* The command list of the first pass: colours, then tests and blending,
+ * texture mapping, padding and the return the runtime calls into. */
+typedef struct {
+    Uint32 color[12];
+    Uint32 logic[16];
+    Uint32 texMap[12];
+    Uint32 nop[3];
+    Uint32 ret;
+} KXS_MATERIAL_CMD_PSP;
+
+/* The second pass changes only the tests, blending and texture mapping. */
+typedef struct {
+    Uint32 logic[16];
+    Uint32 texMap[12];
+    Uint32 nop[3];
+    Uint32 ret;
+} KXS_MATERIAL_CMD2ND_PSP;
+
+/* No or one texture; aligned to 32 bytes in the binary file. */
+typedef struct {
+    Uint32 matFlag;
+    Uint32 user;
+    Uint32 texMapFlag;
+    KXS_MATERIAL_CMD_PSP cmd;
+    Sint32 texIndex;         /* -1 without texture */
+    Float32 texBlend;
+    void *texInfo;
+    Uint32 reserved0, reserved1;
+} KXS_MATERIAL_SINGLE_TEX_CMD;
+
+/* Two textures, one per pass. */
+typedef struct {
+    Uint32 matFlag;
+    Uint32 user;
+    Uint32 texMapFlag1, texMapFlag2;
+    KXS_MATERIAL_CMD_PSP cmd1st;
+    KXS_MATERIAL_CMD2ND_PSP cmd2nd;
+    Sint32 texIndex1, texIndex2;
+    Float32 texBlend1, texBlend2;
+    void *texInfo1, *texInfo2;
+    Uint32 reserved0, reserved1, reserved2;
+} KXS_MATERIAL_MULTI_TEX_CMD;
+
+#define SINGLETEX(...) { __VA_ARGS__ }
+#define MULTITEX(...) { __VA_ARGS__ }
+#define MAT_FLAG(v) v
+#define MAT_USER(v) v
+#define TEX_MAP_FLAG(v) v
+#define TEX_MAP_FLAG1(v) v
+#define TEX_MAP_FLAG2(v) v
+#define MAT_CMD(...) { __VA_ARGS__ }
+#define MAT_CMD1ST(...) { __VA_ARGS__ }
+#define MAT_CMD2ND(...) { __VA_ARGS__ }
+#define MAT_COLOR(...) { __VA_ARGS__ }
+#define MAT_LOGIC(...) { __VA_ARGS__ }
+#define MAT_TEXMAP(...) { __VA_ARGS__ }
+#define TEX_INDEX(v) v
+#define TEX_INDEX1(v) v
+#define TEX_INDEX2(v) v
+#define MAT_TEX_BLEND(v) v
+#define MAT_TEX_BLEND1(v) v
+#define MAT_TEX_BLEND2(v) v
+#define TEX_INFO(p) p
+#define TEX_INFO1(p) p
+#define TEX_INFO2(p) p
+
 /* (end of materials) */
 
 

@@ -3,8 +3,9 @@
  * names.
  *
  * Material names carry a "__Kq" tag of short codes (render settings of the
- * material and of up to eight texture slots); node and object names carry a
- * "__Kn...__" section of flag and value codes. The exporters write both, the
+ * material and of up to eight texture slots) and, for the PSP, a "__Ku" tag
+ * (material, two render passes, two textures); node and object names carry a
+ * "__Kn...__" section of flag and value codes. The exporters write them, the
  * converter reads them.
  *
  * Usable from C99 and C++. The node tag table is process-wide state: one
@@ -99,6 +100,84 @@ int kxEncodeMaterialNameAttr(char* name, size_t size, const KXMaterialNameAttr* 
 /* Removes every span from `tag` up to, not including, the next `terminator`;
  * without a later terminator the name ends at the tag. */
 void kxRemoveNameTag(char* name, const char* tag, const char* terminator);
+
+/* ---- PSP material tags ---------------------------------------------------- */
+
+/* One render pass; functions 0-7 are never, always, equal, not equal, less,
+ * less or equal, greater, greater or equal. */
+typedef struct KXPspLayerAttr {
+    int32_t alphaTest;
+    int32_t alphaTestFunc;
+    int32_t alphaRefGiven;
+    int32_t alphaRef;
+    int32_t alphaMask;
+    int32_t depthTest;
+    int32_t depthTestFunc;
+    int32_t depthMask;
+    int32_t blend;
+    int32_t blendOp;        /* 0 add, 1 subtract, 2 reverse subtract, 3 min, 4 max, 5 abs */
+    int32_t blendSrcFactor; /* 0-10 */
+    int32_t blendDstFactor;
+    int32_t fixA;           /* 0xRRGGBB */
+    int32_t fixB;
+    int32_t logicOpEnable;
+    int32_t logicOp;        /* 0-15 */
+    int32_t pixelMask;      /* as written: 0xRRGGBBAA */
+} KXPspLayerAttr;
+
+/* One texture map; wraps 0 clamp, 1 repeat, 2 as the texture says. */
+typedef struct KXPspTexAttr {
+    int32_t wrapU;
+    int32_t wrapV;
+    int32_t texFunc;        /* 0 modulate, 1 decal, 2 blend, 3 replace, 4 add */
+    int32_t envColor;       /* as written */
+    int32_t lodMode;        /* 0 automatic, 1 constant, 2 slope */
+    int32_t lodSlope;       /* bit pattern of a float */
+    int32_t lodBias;        /* bit pattern of a float */
+    int32_t mipmapLevel;
+    int32_t separateLight;
+    int32_t colorDouble;
+    int32_t colorComponent; /* 0 RGB, 1 RGBA */
+    int32_t envMap;
+} KXPspTexAttr;
+
+#define KX_PSP_NAME_ATTR_PASSES 2
+#define KX_PSP_NAME_ATTR_TEXTURES 2
+
+typedef struct KXPspMaterialNameAttr {
+    int32_t doubleSide;
+    int32_t doubleSideDup;  /* double-sided by duplicated polygons */
+    int32_t noLighting;
+    int32_t noFog;
+    int32_t transparency;   /* 0 not set, 1 opaque, 2 translucent, 3 punch-through */
+    int32_t specular;       /* 0 not set, 1 on, 2 off */
+    int32_t specularValue;
+    int32_t callback;
+    int32_t userData;
+    KXPspLayerAttr layer[KX_PSP_NAME_ATTR_PASSES];
+    KXPspTexAttr texture[KX_PSP_NAME_ATTR_TEXTURES];
+} KXPspMaterialNameAttr;
+
+void kxInitPspMaterialNameAttr(KXPspMaterialNameAttr* attr);
+/* Defaults of a pass; `layer` 0 or 1 (the second pass tests depth with
+ * greater or equal). */
+void kxInitPspLayerAttr(KXPspLayerAttr* part, int layer);
+void kxInitPspTexAttr(KXPspTexAttr* part);
+/* Defaults, then the name's "__Ku" tag; the number of codes read. A null
+ * name reads as one without the tag. */
+int kxDecodePspMaterialNameAttr(KXPspMaterialNameAttr* attr, const char* name);
+/* The text after "Bl": "f", one hex digit 3-5, or 0-2 and two factors of at
+ * most 10. Reads at most `length` characters; the characters taken, 0 when
+ * the text is no blend code (the part is unchanged then). */
+int kxReadPspBlendCode(KXPspLayerAttr* part, const char* text, size_t length);
+/* The text that kxReadPspBlendCode reads back, in a buffer of `size` bytes.
+ * Its length: 0 for the defaults or a state no code expresses, -1 when the
+ * buffer is too small or `part` is null (it then holds ""). */
+int kxWritePspBlendCode(char* text, size_t size, const KXPspLayerAttr* part);
+/* Exchanges bits 0-7 and 16-23. */
+uint32_t kxSwapRedBlue(uint32_t word);
+/* Reverses the four bytes. */
+uint32_t kxSwapBytes32(uint32_t word);
 
 /* ---- node tags -------------------------------------------------------------- */
 

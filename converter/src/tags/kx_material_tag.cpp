@@ -1,6 +1,5 @@
-// Material tags: "__Kq" followed by short codes, table driven. Each row's
-// code text is a little format: letters and digits stand for themselves, the
-// other characters read or write the bound fields.
+// Material tags: "__Kq" followed by short codes, table driven (the code
+// reader is shared with the other material tags).
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "kxnametag.h"
+#include "tags/kx_name_code.h"
 
 namespace {
 
@@ -18,27 +18,9 @@ constexpr int kTextureFields = 18;
 static_assert(sizeof(KXMaterialNameAttrMaterial) == kMaterialFields * sizeof(int32_t));
 static_assert(sizeof(KXMaterialNameAttrTexture) == kTextureFields * sizeof(int32_t));
 
-struct Row;
-// Custom parts of a code: decode gets the text after the '!' and returns
-// whether the code is accepted; encode appends the text and returns its length.
-using CustomDecode = bool (*)(int32_t* fields, const char* rest, int length, const Row& row);
-using CustomEncode = int (*)(std::string* out, const int32_t* fields, const Row& row);
-
-struct Row {
-    const char* format;
-    int32_t value;
-    int field;
-    int fieldCount;
-    CustomDecode decode;
-    CustomEncode encode;
-};
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
+using kxtag::HexDigit;
+using kxtag::Row;
+using kxtag::Table;
 
 // ---- custom codes ----------------------------------------------------------------
 
@@ -296,10 +278,6 @@ const Row kTextureRows[] = {
 };
 static_assert(sizeof kTextureRows / sizeof kTextureRows[0] == 45);
 
-struct Table {
-    const Row* rows;
-    int count;
-};
 constexpr Table kMaterialTable{kMaterialRows, static_cast<int>(sizeof kMaterialRows / sizeof kMaterialRows[0])};
 constexpr Table kTextureTable{kTextureRows, static_cast<int>(sizeof kTextureRows / sizeof kTextureRows[0])};
 
@@ -308,88 +286,10 @@ int32_t* Fields(KXMaterialNameAttrTexture* part) { return reinterpret_cast<int32
 const int32_t* Fields(const KXMaterialNameAttrMaterial* part) { return reinterpret_cast<const int32_t*>(part); }
 const int32_t* Fields(const KXMaterialNameAttrTexture* part) { return reinterpret_cast<const int32_t*>(part); }
 
-bool IsSpecial(char c) { return std::strchr("#$%*/+:!", c) != nullptr; }
-
 bool IsPureLetters(const char* format) {
     for (const char* p = format; *p; ++p)
-        if (IsSpecial(*p)) return false;
+        if (kxtag::IsSpecial(*p)) return false;
     return true;
-}
-
-// Number of a code: optional "0x", then hex digits, ten characters at most.
-uint32_t ReadNumber(const char* s, int n, int* used) {
-    int i = 0;
-    if (n >= 2 && s[0] == '0' && s[1] == 'x') i = 2;
-    while (i < n && i < 10 && HexDigit(s[i]) >= 0) ++i;
-    char text[12];
-    std::memcpy(text, s, static_cast<size_t>(i));
-    text[i] = '\0';
-    *used = i;
-    return static_cast<uint32_t>(std::strtoul(text, nullptr, 0));
-}
-
-// Length of the code when the row accepts it whole, else 0.
-bool RowAccepts(const Row& row, const char* code, int length, int32_t* fields) {
-    std::vector<int32_t> values;
-    int pos = 0;
-    for (const char* f = row.format; *f; ++f) {
-        if (pos >= length) return false;
-        const char* s = code + pos;
-        int rest = length - pos;
-        switch (*f) {
-            case '#': values.push_back(row.value); break;
-            case '$': {
-                char text[3] = {s[0], rest > 1 ? s[1] : '\0', '\0'};
-                values.push_back(static_cast<int32_t>(std::strtoul(text, nullptr, 16)));
-                pos += 2;
-                break;
-            }
-            case '%': {
-                int value = 0, digits = 0;
-                while (digits < 2 && digits < rest && s[digits] >= '0' && s[digits] <= '9')
-                    value = value * 10 + (s[digits++] - '0');
-                if (value >= 64) return false;
-                values.push_back(value);
-                pos += digits;
-                break;
-            }
-            case '*':
-            case '/':
-            case '+':
-            case ':': {
-                int used = 0;
-                values.push_back(static_cast<int32_t>(ReadNumber(s, rest, &used)));
-                pos += used;
-                break;
-            }
-            case '!': return row.decode(fields + row.field, s, rest, row);
-            default:
-                if (*s != *f) return false;
-                ++pos;
-        }
-    }
-    if (pos != length) return false;
-    if (values.empty()) fields[row.field] = row.value;
-    for (size_t i = 0; i < values.size() && static_cast<int>(i) < row.fieldCount; ++i)
-        fields[row.field + static_cast<int>(i)] = values[i];
-    return true;
-}
-
-// Accepts one code with the first row that takes it whole.
-bool DecodeCode(const Table& table, const char* code, int length, int32_t* fields) {
-    for (int i = 0; i < table.count; ++i)
-        if (RowAccepts(table.rows[i], code, length, fields)) return true;
-    return false;
-}
-
-bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
-bool IsCodeTail(char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
-
-int CodeLength(const char* s) {
-    if (!IsUpper(s[0])) return 0;
-    int n = 1;
-    while (IsCodeTail(s[n])) ++n;
-    return n;
 }
 
 // Appends one row's code; nothing when a field cannot be expressed.
@@ -506,7 +406,7 @@ int kxDecodeMaterialNameAttr(KXMaterialNameAttr* attr, const char* name) {
     int32_t* fields = Fields(&attr->material);
     int count = 0;
     for (;;) {
-        for (int length; fields && (length = CodeLength(p)) > 0 && DecodeCode(*table, p, length, fields);) {
+        for (int length; fields && (length = kxtag::CodeLength(p)) > 0 && kxtag::DecodeCode(*table, p, length, fields);) {
             ++count;
             p += length;
         }

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "kxc_records.h"
+#include "kxnametag.h"
 #include "kxr_records.h"
 
 struct KXWriter;
@@ -79,8 +80,24 @@ void kxcOutputNodeExTexNumListPSP(KXWriter* chain, const KXC_OBJECT* object, con
 // The material hook: every material's "__Ku" attributes mapped onto its flags,
 // passes and texture maps.
 int kxcMapMaterialsPSP(KXC_OBJECT* object, const KXRConvertOptions* options);
+// One material: decodes its name and maps the attributes (flags, MAT_FLAG
+// word, both passes, its first two texture maps). A value outside a mapping
+// table is reported (9999) and maps to 0. Returns 0.
+int kxcApplyMaterialAttrPSP(KXC_MATERIAL* material, const KXRConvertOptions* options);
+void kxApplyPspPassAttr(const KXPspLayerAttr* layer, KXC_PSPPASS* pass);
+void kxApplyPspTexMapAttr(KXC_TEXTURE* map, const KXPspTexAttr* attr);
+
 // Every material as a command-list record, then the material pointer list.
 void kxcOutputMaterialListPSP(KXWriter* chain, const KXC_OBJECT* object);
+// One record: single-texture form for up to one texture, else two passes over
+// the first two. Scaled texture coordinates of `object` are folded into the
+// texture transform.
+void kxcOutputMaterialPSP(KXWriter* chain, const KXC_OBJECT* object, const KXC_MATERIAL* material);
+// The command blocks: colours; tests, blending and masks of pass 0 or 1; the
+// texture mapping of that pass's texture.
+void kxcOutputMatColorCmdPSP(KXWriter* chain, const KXC_MATERIAL* material);
+void kxcOutputMatLogicCmdPSP(KXWriter* chain, const KXC_MATERIAL* material, int pass);
+void kxcOutputMatTexMapCmdPSP(KXWriter* chain, const KXC_OBJECT* object, const KXC_MATERIAL* material, int pass);
 
 // ---- morph targets --------------------------------------------------------------
 

@@ -1,0 +1,57 @@
+// Fuzz entry: the name tag decoders. The first byte picks the decoder, the
+// rest is the name, copied into a block of exactly its size so a read past
+// its zero is caught.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "kxnametag.h"
+
+namespace {
+
+void DecodePsp(const char* name) {
+    KXPspMaterialNameAttr attr;
+    if (kxDecodePspMaterialNameAttr(&attr, name) < 0) std::abort();
+    char text[4];
+    for (const KXPspLayerAttr& layer : attr.layer)
+        if (kxWritePspBlendCode(text, sizeof text, &layer) > 3) std::abort();
+}
+
+void DecodeMaterial(const char* name) {
+    KXMaterialNameAttr attr;
+    if (kxDecodeMaterialNameAttr(&attr, name) < 0) std::abort();
+    // The encoder reads the decoded record back into a name of bounded size.
+    char buffer[512 + KX_MATERIAL_NAME_ATTR_TAG_MAX + 1];
+    std::strncpy(buffer, name, 512);
+    buffer[512] = '\0';
+    kxEncodeMaterialNameAttr(buffer, sizeof buffer, &attr);
+}
+
+void DecodeNode(const char* name) {
+    kxSetNameAttrPrefix("Kn");
+    kxRegisterNodeNameAttrs();
+    kxRegisterObjectNameAttrs();
+    kxSortNameAttrs();
+    if (kxParseNameAttrs(name)) kxBuildNameAttrName();
+}
+
+using Decoder = void (*)(const char*);
+// New decoders go at the end, so the corpus keeps its meaning.
+const Decoder kDecoders[] = {DecodePsp, DecodeMaterial, DecodeNode};
+constexpr size_t kDecoderCount = sizeof kDecoders / sizeof kDecoders[0];
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 1) return 0;
+    const Decoder decode = kDecoders[data[0] % kDecoderCount];
+    // Names end at their first zero, as they do in the scene.
+    const size_t length = strnlen(reinterpret_cast<const char*>(data + 1), size - 1);
+    std::unique_ptr<char[]> name(new char[length + 1]);
+    std::memcpy(name.get(), data + 1, length);
+    name[length] = '\0';
+    decode(name.get());
+    return 0;
+}
