@@ -31,12 +31,12 @@ uint32_t FloatBits(float f) {
     return bits;
 }
 
-const char* const kPadRow[] = {nullptr, "PAD_8", "PAD_16", "PAD_24"};
-
+// Padding rows of 1 to 3 zero bytes.
 void OutputPadding(KXWriter* chain, int32_t bytes) {
-    if (bytes <= 0) return;
-    kxwPrintText(chain, "%s%s,\n", {"\t\t", kPadRow[bytes]});
-    for (int32_t k = 0; k < bytes; ++k) kxwPrintBinary(chain, "c", {0});
+    static const char* const kRow[] = {nullptr, "PAD_8", "PAD_16", "PAD_24"};
+    static const char* const kCodes[] = {nullptr, "!g!gc", "!g!gcc", "!g!gccc"};
+    if (bytes <= 0 || bytes > 3) return;
+    kxwPrint(chain, kCodes[bytes], "%s%s,\n", {"\t\t", kRow[bytes], 0, 0, 0});
 }
 
 // Stands in for a strip index outside the list: every member reads as zero.

@@ -100,5 +100,3 @@ void kxcOutputVertexBufferIdxPSP(KXWriter* chain, const KXC_OBJECT* object, cons
 void kxcOutputVtxNumListPSP(KXWriter* chain, const KXCMeshsetPSP& meshset);
 // One descriptor "kxvertexdesc_"; MULTI when the material has two textures.
 void kxcOutputVertexDescPSP(KXWriter* chain, const KXC_OBJECT* object, const KXCMeshsetPSP& meshset, bool indexed);
-// One VTXLISTPTR entry through an index built once for the object.
-void kxcOutputVtxListPtrEntryPSP(KXWriter* chain, KXCVtxListIndexPSP& index, const KXC_MESH* list);
