@@ -44,6 +44,11 @@ void kxcOutputVtxListPtrListPSP(KXWriter* chain, const KXC_OBJECT* object);
 // the descriptor written for the last meshset that uses the list. The
 // object's pointer list and the node-ex lists share it.
 void kxcOutputVtxListPtrEntryPSP(KXWriter* chain, const KXC_OBJECT* object, const KXC_MESH* list);
+// The same through the object's meshset index (kxc_out_psp_vertex_internal.h),
+// for writers of many entries: the index is built once per object instead of
+// once per entry.
+class KXCVtxListIndexPSP;
+void kxcOutputVtxListPtrEntryPSP(KXWriter* chain, KXCVtxListIndexPSP& index, const KXC_MESH* list);
 
 // ---- primitive lists and node-ex records ----------------------------------------
 
