@@ -46,8 +46,9 @@ struct ZQCBackEnd {
     // With `priorityNodeObject` and the platform vertex format: the target's
     // node records in place of the subobject list. `tree` holds the nodes:
     // the object itself, or for a mesh object the last node-tree object
-    // written before it.
-    void (*nodeExList)(KXWriter* chain, const KXC_OBJECT* object, const KXC_OBJECT* tree) = nullptr;
+    // written before it. True when it wrote the node pointer list that the
+    // object record points at.
+    bool (*nodeExList)(KXWriter* chain, const KXC_OBJECT* object, const KXC_OBJECT* tree) = nullptr;
 
     // Conversion hooks, 0 or a message code: after the core's preparation of
     // every object, and after the core's preparation of an object's materials.

@@ -155,6 +155,14 @@ int zqcSeparateMeshObject(KXC_OBJECT* out, KXC_OBJECT* source, int32_t n, std::v
     if (zqcSetText(&out->name, zqcFormat("%s_%s", source->name.c_str(), source->nodes[n].name.c_str()).c_str()))
         return KXC_ERR_MEMORY;
     out->work[0] = source->work[0];
+    // The geometry keeps the vertex formats and scales it was prepared with.
+    out->posFormat = source->posFormat;
+    out->posScale = source->posScale;
+    out->posScale3 = source->posScale3;
+    out->use3AxisScale = source->use3AxisScale;
+    out->uvFormat = source->uvFormat;
+    out->uvScale = source->uvScale;
+    out->uvOffset = source->uvOffset;
 
     // Triangle groups of the subtree, each into a subobject of the same key.
     std::vector<KXC_TRIGROUP*> moved;

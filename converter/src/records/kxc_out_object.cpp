@@ -189,7 +189,7 @@ void kxcOutputNodeList(KXWriter* chain, KXC_OBJECT* object) {
 
 namespace {
 
-void OutputObjectRecord(KXWriter* chain, KXC_OBJECT* object, const KXRConvertOptions* o) {
+void OutputObjectRecord(KXWriter* chain, KXC_OBJECT* object, const KXRConvertOptions* o, bool nodeExWritten) {
     const std::string name = kxcCIdent(object->name);
     const bool targetNodes = NodesBelongToTarget(o);
     const int32_t primLists = kxcCountPrimitiveLists(object);
@@ -207,7 +207,7 @@ void OutputObjectRecord(KXWriter* chain, KXC_OBJECT* object, const KXRConvertOpt
     kxcOutputIntField(chain, "OBJ_MAXNODEDEPTH", object->maxNodeDepth, ",\n");
     if (!targetNodes) {
         kxcOutputPointerField(chain, "OBJ_NODELIST", "kxnodelist_", name, object->nodes.count > 0, ",\n");
-    } else if (object->nodes.count > 0 || (object->flags & ZQC_OBJECT_MESH_ONLY)) {
+    } else if (nodeExWritten) {
         kxwPrint(chain, "!g!gP2", "%s%s( (KXS_NODE *)%s%s ),\n", {"\t\t", "OBJ_NODELIST", "kxnodeexptrlist_", name});
     } else {
         kxcOutputPointerField(chain, "OBJ_NODELIST", "", "", false, ",\n");
@@ -274,6 +274,7 @@ int kxcOutputObject(KXWriter* chain, KXC_OBJECT* object, uint32_t /*dataKind*/, 
         else kxcOutputCommonStripList(chain, object);
     }
     if (object->subObjects.count && !NodesBelongToTarget(o)) Run(back.subObjectLists, chain, object);
+    bool nodeExWritten = false;
     if (NodesBelongToTarget(o) && back.nodeExList) {
         const bool meshOnly = (object->flags & ZQC_OBJECT_MESH_ONLY) != 0;
         const KXC_OBJECT* tree = meshOnly ? g_lastNodeTree : object;
@@ -281,11 +282,11 @@ int kxcOutputObject(KXWriter* chain, KXC_OBJECT* object, uint32_t /*dataKind*/, 
             kxcError(100, "The mesh object has no node-tree object written before it.[Object \"%s\"]",
                      object->name.c_str());
         } else if (tree->nodes.count > 0) {
-            back.nodeExList(chain, object, tree);
+            nodeExWritten = back.nodeExList(chain, object, tree);
         }
     }
     if (object->flags & ZQC_OBJECT_NODE_TREE_ONLY) g_lastNodeTree = object;
-    OutputObjectRecord(chain, object, o);
+    OutputObjectRecord(chain, object, o, nodeExWritten);
     if (platform && vertexLists) Run(back.vertexData, chain, object);
     kxwPrintText(chain, "/* OBJECT END */\n\n");
     kxwEndChunk(chain);

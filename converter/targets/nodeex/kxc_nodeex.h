@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -71,11 +72,13 @@ int kxcBuildNodeExTables(const KXC_OBJECT* object, const KXC_OBJECT* tree, KXCNo
 
 // Writes one target list of one mesh node; writes nothing when the node's
 // list would be empty.
-using KXCNodeExListWriter = void (*)(KXWriter* chain, const KXC_OBJECT* object, const KXCNodeExTables& tables,
-                                     const KXCNodeExNode& node);
+// A target may capture indexes it builds once per object.
+using KXCNodeExListWriter = std::function<void(KXWriter* chain, const KXC_OBJECT* object,
+                                               const KXCNodeExTables& tables, const KXCNodeExNode& node)>;
 
 // The per-node lists (each family for every mesh node before the next
 // family; none for a node-tree object), the node-ex records and the pointer
-// list "kxnodeexptrlist_" + object.
-void kxcOutputNodeExList(KXWriter* chain, const KXC_OBJECT* object, const KXC_OBJECT* tree,
+// list "kxnodeexptrlist_" + object. False when no node has a record, so
+// there is no pointer list to point at.
+bool kxcOutputNodeExList(KXWriter* chain, const KXC_OBJECT* object, const KXC_OBJECT* tree,
                          std::span<const KXCNodeExListWriter> families);

@@ -122,14 +122,14 @@ void OutputRecord(KXWriter* chain, const KXCNodeExTables& t, int32_t index, cons
 
 }  // namespace
 
-void kxcOutputNodeExList(KXWriter* chain, const KXC_OBJECT* object, const KXC_OBJECT* tree,
+bool kxcOutputNodeExList(KXWriter* chain, const KXC_OBJECT* object, const KXC_OBJECT* tree,
                          std::span<const KXCNodeExListWriter> families) {
     KXCNodeExTables t;
     kxcBuildNodeExTables(object, tree, &t);
     const int32_t count = static_cast<int32_t>(t.nodes.size());
 
     if (t.listsWritten) {
-        for (KXCNodeExListWriter family : families)
+        for (const KXCNodeExListWriter& family : families)
             for (const KXCNodeExNode& n : t.nodes)
                 if (n.kind == KXC_NODEEX_MESH) family(chain, object, t, n);
     }
@@ -140,7 +140,7 @@ void kxcOutputNodeExList(KXWriter* chain, const KXC_OBJECT* object, const KXC_OB
         kxwPrintText(chain, "%s %s%s[];\n", {RecordType(n.kind), "kxnodeex_", n.name});
         any = true;
     }
-    if (!any) return;
+    if (!any) return false;
     kxwPrintText(chain, "\n");
     for (int32_t i = 0; i < count; ++i)
         if (t.nodes[i].kind != KXC_NODEEX_NONE) OutputRecord(chain, t, i, tree->nodes[i]);
@@ -153,4 +153,5 @@ void kxcOutputNodeExList(KXWriter* chain, const KXC_OBJECT* object, const KXC_OB
         kxwPrintText(chain, "%s),\n", {"\t"});
     }
     kxcOutputArrayEnd(chain);
+    return true;
 }

@@ -60,8 +60,8 @@ void kxcOutputPrimListPtrListPSP(KXWriter* chain, const KXC_OBJECT* object);
 void kxcOutputPrimIdxListPSP(KXWriter* chain, const KXC_OBJECT* object);
 void kxcOutputPrimDescPSP(KXWriter* chain, const KXC_OBJECT* object);
 // The node-ex records of `object` over the nodes of `tree`, in place of the
-// subobject list.
-void kxcOutputNodeExListPSP(KXWriter* chain, const KXC_OBJECT* object, const KXC_OBJECT* tree);
+// subobject list; false when no node has a record.
+bool kxcOutputNodeExListPSP(KXWriter* chain, const KXC_OBJECT* object, const KXC_OBJECT* tree);
 // The PSP lists of one mesh node, in the order they are written: materials
 // ("kxmatptrlist_"), vertex lists, primitive lists (never any primitive
 // data), per material set its meshsets ("kxmeshsetexlist_" + first

@@ -5,6 +5,7 @@
 #include "kxwriter.h"
 #include "nodeex/kxc_nodeex.h"
 #include "psp/kxc_out_psp.h"
+#include "psp/kxc_out_psp_vertex_internal.h"
 #include "records/kxc_out_common.h"
 
 namespace {
@@ -61,12 +62,21 @@ void kxcOutputNodeExMatPtrListPSP(KXWriter* chain, const KXC_OBJECT* object, con
     kxcOutputArrayEnd(chain);
 }
 
-void kxcOutputNodeExVtxListPtrListPSP(KXWriter* chain, const KXC_OBJECT* object, const KXCNodeExTables&,
-                                      const KXCNodeExNode& node) {
+namespace {
+
+void OutputVtxListPtrList(KXWriter* chain, KXCVtxListIndexPSP& index, const KXCNodeExNode& node) {
     if (node.vertexLists.empty()) return;
     kxcOutputArrayHead(chain, "KXS_VTXLISTPTR", "kxvtxlistptrlist_", node.listName);
-    for (const KXC_MESH* list : node.vertexLists) kxcOutputVtxListPtrEntryPSP(chain, object, list);
+    for (const KXC_MESH* list : node.vertexLists) kxcOutputVtxListPtrEntryPSP(chain, index, list);
     kxcOutputArrayEnd(chain);
+}
+
+}  // namespace
+
+void kxcOutputNodeExVtxListPtrListPSP(KXWriter* chain, const KXC_OBJECT* object, const KXCNodeExTables&,
+                                      const KXCNodeExNode& node) {
+    KXCVtxListIndexPSP index(object);
+    OutputVtxListPtrList(chain, index, node);
 }
 
 void kxcOutputNodeExPrimListPtrListPSP(KXWriter* chain, const KXC_OBJECT*, const KXCNodeExTables&,
@@ -138,10 +148,18 @@ void kxcOutputNodeExTexNumListPSP(KXWriter* chain, const KXC_OBJECT*, const KXCN
     kxcOutputArrayEnd(chain);
 }
 
-void kxcOutputNodeExListPSP(KXWriter* chain, const KXC_OBJECT* object, const KXC_OBJECT* tree) {
-    static constexpr KXCNodeExListWriter kFamilies[] = {
-        kxcOutputNodeExMatPtrListPSP,      kxcOutputNodeExVtxListPtrListPSP, kxcOutputNodeExPrimListPtrListPSP,
-        kxcOutputMeshsetExListPSP,         kxcOutputMatSetDescListPSP,       kxcOutputNodeExTexNumListPSP,
+bool kxcOutputNodeExListPSP(KXWriter* chain, const KXC_OBJECT* object, const KXC_OBJECT* tree) {
+    // The object's meshsets are indexed once for all its nodes' vertex-list entries.
+    KXCVtxListIndexPSP index(object);
+    const KXCNodeExListWriter families[] = {
+        kxcOutputNodeExMatPtrListPSP,
+        [&index](KXWriter* c, const KXC_OBJECT*, const KXCNodeExTables&, const KXCNodeExNode& node) {
+            OutputVtxListPtrList(c, index, node);
+        },
+        kxcOutputNodeExPrimListPtrListPSP,
+        kxcOutputMeshsetExListPSP,
+        kxcOutputMatSetDescListPSP,
+        kxcOutputNodeExTexNumListPSP,
     };
-    kxcOutputNodeExList(chain, object, tree, kFamilies);
+    return kxcOutputNodeExList(chain, object, tree, families);
 }

@@ -167,10 +167,10 @@ TEST_F(OutObject, ObjectKindsChooseChunkIdTypeAndNodeList) {
         EXPECT_EQ(out.file.U32(obj + 68), c.type);
         EXPECT_EQ(out.file.U32(obj + 72), c.version);
         EXPECT_EQ(out.Has("kxnodelist_obj[] ="), c.nodeArray);
-        // The target's own node list is not in this chunk: the pointer stays
-        // relocated and reads as the data start.
-        EXPECT_TRUE(out.file.IsRelocated(obj + 48));
-        if (!c.nodeArray) { EXPECT_TRUE(out.Has("OBJ_NODELIST( (KXS_NODE *)kxnodeexptrlist_obj ),")); }
+        // This target writes no node records of its own: with priority nodes
+        // the object points at no node list rather than at a missing one.
+        EXPECT_EQ(out.file.IsRelocated(obj + 48), c.nodeArray);
+        if (!c.nodeArray) { EXPECT_TRUE(out.Has("OBJ_NODELIST( NULL ),")) << out.source; }
         if (c.nodeArray) { EXPECT_EQ(CompileC(out.source, "kind"), "") << out.source; }
     }
     options_ = {};

@@ -8,6 +8,7 @@
 #include "nodeex/kxc_nodeex.h"
 #include "nodes/zqc_node.h"
 #include "psp/kxc_out_psp.h"
+#include "psp/kxc_out_psp_vertex_internal.h"
 #include "targets/d3d9/out_d3d9_fixture.h"
 
 using namespace d3d9test;
@@ -78,10 +79,8 @@ void StandIns(KXWriter* chain, const KXC_OBJECT* o) {
         const std::string name = kxcCIdent(o->materials[m].name);
         kxwPrintBinary(chain, "T2i", {"kxmaterial_", name, 0});
     }
-    for (const KXC_MESH* l = o->meshes.head; l; l = l->next) {
-        const std::string name = kxcCIdent(l->name);
-        kxwPrintBinary(chain, "T2i", {"kxvertexdesc_", name, 0});
-    }
+    KXCVtxListIndexPSP index(o);
+    for (const KXCMeshsetPSP& m : index.meshsets()) kxwPrintBinary(chain, "T2i", {"kxvertexdesc_", m.name, 0});
 }
 
 class PspNodeExTest : public WriterTest {
