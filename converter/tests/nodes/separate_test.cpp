@@ -224,37 +224,10 @@ TEST_F(Separate, ObjectsWithoutMarkedChildrenStayWhole) {
 }
 
 // From the scene on: a root tagged "St" with two children that hold models
-// and one that holds none.
+// and one that holds none (RobotScene).
 TEST_F(Separate, TaggedSceneSplitsIntoTheTreeAndOneObjectPerMeshChild) {
     using namespace readtest;
-    SceneParts s = MakeScene("robot", "rig__KnSt__");
-    ZQR_HANDLE materials = Make(ZQM_MATERIAL);
-    zqSetString(&materials, 0, ZQM_NAME, "metal");
-    zqSetHandle(&s.object, 0, ZQM_MATERIAL, &materials);
-    ZQR_HANDLE clusters = Make(ZQM_MATERIALCLUSTER);
-    zqSetValueSint32(&clusters, 0, ZQM_MATERIAL, IdOf(&materials));
-    zqSetHandle(&s.object, 0, ZQM_MATERIALCLUSTER, &clusters);
-    for (const char* name : {"armL", "spine", "armR"}) {
-        ZQR_HANDLE node = readtest::AddNode(&s.root, name);
-        if (std::string(name) == "spine") {
-            readtest::AddNode(&node, "chest");
-            continue;
-        }
-        ZQR_HANDLE model = Make(ZQM_MODEL), vertices = Make(ZQM_VERTEX, 3), normals = Make(ZQM_VECTOR3, 1);
-        zqSetValueFloatX3(&normals, 0, ZQM_VALUE, 0, 0, 1);
-        ZQR_HANDLE polygons = Make(ZQM_POLYGON), corners = Make(ZQM_POLYVTX, 3);
-        zqSetValueSint32(&polygons, 0, ZQM_MATERIALCLUSTER, IdOf(&clusters));
-        for (int32_t k = 0; k < 3; ++k) {
-            zqSetValueFloatX3(&vertices, k, ZQM_POSITION, static_cast<float>(k == 1), static_cast<float>(k == 2), 0);
-            zqSetValueSint32(&corners, k, ZQM_VERTEX, IdOf(&vertices, k));
-            zqSetValueSint32(&corners, k, ZQM_NORMAL, IdOf(&normals));
-        }
-        zqSetHandle(&polygons, 0, ZQM_POLYVTX, &corners);
-        zqSetHandle(&model, 0, ZQM_VERTEX, &vertices);
-        zqSetHandle(&model, 0, ZQM_NORMAL, &normals);
-        zqSetHandle(&model, 0, ZQM_POLYGON, &polygons);
-        zqSetHandle(&node, 0, ZQM_ITEM, &model);
-    }
+    SceneParts s = RobotScene();
     options_.outputObject = 1;
     KXC_SCENE* scene = scene_.get();
     ASSERT_EQ(zqcReadObjects(&s.scene, scene, &options_), 1);

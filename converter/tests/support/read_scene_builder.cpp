@@ -174,4 +174,27 @@ SceneParts DemoScene(const char* tipName) {
     return s;
 }
 
+SceneParts RobotScene() {
+    SceneParts s = MakeScene("robot", "rig__KnSt__");
+    ZQR_HANDLE materials = Make(ZQM_MATERIAL);
+    zqSetString(&materials, 0, ZQM_NAME, "metal");
+    zqSetHandle(&s.object, 0, ZQM_MATERIAL, &materials);
+    ZQR_HANDLE clusters = Make(ZQM_MATERIALCLUSTER);
+    zqSetValueSint32(&clusters, 0, ZQM_MATERIAL, IdOf(&materials));
+    zqSetHandle(&s.object, 0, ZQM_MATERIALCLUSTER, &clusters);
+    for (const char* name : {"armL", "spine", "armR"}) {
+        ZQR_HANDLE node = AddNode(&s.root, name);
+        if (std::string(name) == "spine") {
+            AddNode(&node, "chest");
+            continue;
+        }
+        ZQR_HANDLE vertices = Make(ZQM_VERTEX, 3);
+        for (int32_t k = 0; k < 3; ++k)
+            zqSetValueFloatX3(&vertices, k, ZQM_POSITION, static_cast<float>(k == 1), static_cast<float>(k == 2), 0);
+        ZQR_HANDLE model = Model(&vertices, {{0, 1, 2}}, {{0, 0, 1}}, IdOf(&clusters));
+        zqSetHandle(&node, 0, ZQM_ITEM, &model);
+    }
+    return s;
+}
+
 }  // namespace readtest

@@ -32,5 +32,9 @@ ZQR_HANDLE Model(ZQR_HANDLE* vertices, const std::vector<std::vector<int32_t>>& 
 // "wood.tga" on node "body", a skinned strip on "skin" weighted to "bone"
 // (which swings) and its child `tipName`, a camera "cam" and a light "lamp".
 SceneParts DemoScene(const char* tipName);
+// The object "robot": a root "rig" tagged "St" (split into a node tree) over
+// "armL" and "armR", each with a triangle in material "metal", and "spine"
+// with a child "chest" and no model.
+SceneParts RobotScene();
 
 }  // namespace readtest
