@@ -7,6 +7,9 @@
 #include "kxc_records.h"
 
 // ---- preparation -------------------------------------------------------------
+// Every material's flags, vertex needs and texture sizes, then the target's
+// attribute mapping; specular colours of materials left without specular
+// are cleared last.
 int zqcPrepareMaterials(KXC_OBJECT* object, const KXRConvertOptions* options);
 void zqcUnpackColor(uint32_t packed, float out[4]);
 int zqcChangeDiffuseColor(KXC_ARRAY<KXC_MATERIAL>* materials, float value);

@@ -224,7 +224,6 @@ int zqcPrepareMaterials(KXC_OBJECT* object, const KXRConvertOptions* options) {
         if (m.vertexNeeds & 0x20) m.vertexNeeds &= ~0x7u;
         if (options->outputVtxNormal == 0) m.vertexNeeds &= ~0x7u;
         else if (options->outputVtxNormal == 2) m.vertexNeeds |= 0x7;
-        if (!(m.flags & 0x8)) m.specular.r = m.specular.g = m.specular.b = 0.0f;
         for (int32_t t = 0; t < m.textures.count; ++t) {
             KXC_TEXTURE& tex = m.textures[t];
             if (tex.pictureIndex >= 0 && tex.pictureIndex < object->pictures.count) {
@@ -232,6 +231,13 @@ int zqcPrepareMaterials(KXC_OBJECT* object, const KXRConvertOptions* options) {
                 tex.pictureHeight = object->pictures[tex.pictureIndex].height;
             }
         }
+    }
+    // The target's attributes may still turn specular on or off.
+    if (back && back->mapMaterials)
+        if (int r = back->mapMaterials(object, options)) return r;
+    for (int32_t i = 0; i < object->materials.count; ++i) {
+        KXC_MATERIAL& m = object->materials[i];
+        if (!(m.flags & 0x8)) m.specular.r = m.specular.g = m.specular.b = 0.0f;
     }
     return 0;
 }

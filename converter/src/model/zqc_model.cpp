@@ -198,9 +198,6 @@ int zqcConvertModel(KXC_OBJECT* object, const KXRConvertOptions* options) {
     if (options->outputMaterialMotion)
         if (int r = zqcCountMaterialMotions(object)) return r;
     if (int r = zqcPrepareMaterials(object, options)) return r;
-    const ZQCBackEnd* back = zqcCurrentTarget()->backEnd;
-    if (back && back->mapMaterials)
-        if (int r = back->mapMaterials(object, options)) return r;
     if (options->outputMatNameList)
         if (int r = zqcBuildMaterialNameList(&object->materialNames, &object->materials)) return r;
     if (options->chgDiffColForTex)

@@ -163,6 +163,32 @@ TEST_F(PspScale, MaterialsKeepTwoTextureMaps) {
     EXPECT_EQ(m->textures.count, 2);
 }
 
+TEST_F(PspScale, SpecularByNameDecidesWhetherTheSpecularColourStays) {
+    options_.useSpecular = 1;
+    const struct {
+        const char* name;
+        uint32_t flags;
+        bool kept;
+    } cases[] = {
+        {"shiny__KuSto", 0, true},
+        {"dull__KuStf", 0x8, false},
+        {"plain", 0x8, true},
+        {"plain", 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.name << " flags " << c.flags);
+        KXC_OBJECT* o = records_.AddObject("o");
+        KXC_MATERIAL* m = zqcGrowArray(&o->materials);
+        zqcInitMaterial(m);
+        zqcSetText(&m->name, c.name);
+        m->flags = c.flags;
+        m->specular = {0.5f, 0.25f, 0.125f, 1.0f};
+        ASSERT_EQ(zqcPrepareMaterials(o, &options_), 0);
+        EXPECT_EQ((m->flags & 0x8) != 0, c.kept);
+        EXPECT_EQ(m->specular.r, c.kept ? 0.5f : 0.0f);
+    }
+}
+
 TEST_F(PspScale, MeshObjectWithoutAnEarlierNodeTreeFailsNamingIt) {
     options_.priorityNodeObject = 1;
     zqcSetOutputOptions(&options_);
