@@ -28,10 +28,12 @@
 #define ATTRIBUTE_ALIGN(n) __attribute__((aligned(n)))
 #endif
 
-/* A float as a fixed-point value of n fraction bits. */
-#define KXD_GC_FIX(v, n) ((Sint32)((v) * (double)(1L << (n)) + ((v) > 0 ? 0.5 : -0.5)))
-#define KXD_GC_S16(v, n) ((Sint16)KXD_GC_FIX(v, n))
-#define KXD_GC_S8(v, n) ((Sint8)KXD_GC_FIX(v, n))
+/* A float as a fixed-point value of n fraction bits, kept to its low 16 or
+ * 8 bits as the binary data keeps it. No cast to the short type: compilers
+ * fold such a cast into the float conversion and report an overflow. */
+#define KXD_GC_FIX(v, n) ((long long)((v) * (double)(1L << (n)) + ((v) > 0 ? 0.5 : -0.5)))
+#define KXD_GC_S16(v, n) (((KXD_GC_FIX(v, n) + 32768) & 0xFFFF) - 32768)
+#define KXD_GC_S8(v, n) (((KXD_GC_FIX(v, n) + 128) & 0xFF) - 128)
 
 /* ---- member vertex arrays ---------------------------------------------------- */
 
@@ -48,7 +50,9 @@ typedef struct { Sint16 x, y, z; } KXS_VTXMEMBERTYPE_GC_POS_S16_16;
 typedef struct { Float32 x, y, z; } KXS_VTXMEMBERTYPE_GC_NRM_F32;
 typedef struct { Sint16 x, y, z; } KXS_VTXMEMBERTYPE_GC_NRM_S16;
 typedef struct { Sint8 x, y, z; } KXS_VTXMEMBERTYPE_GC_NRM_S8;
-/* Normal, binormal and tangent of one vertex: three elements in a row. */
+/* Normal, binormal and tangent of one vertex: three elements in a row. The
+ * float rows POS_F32, NRM_F32, TAN_F32 and ST0_F32 are those of
+ * kxformat_d3d9.h: every row macro expands flat. */
 typedef KXS_VTXMEMBERTYPE_GC_NRM_F32 KXS_VTXMEMBERTYPE_GC_NBT_F32;
 typedef KXS_VTXMEMBERTYPE_GC_NRM_S16 KXS_VTXMEMBERTYPE_GC_NBT_S16;
 typedef KXS_VTXMEMBERTYPE_GC_NRM_S8 KXS_VTXMEMBERTYPE_GC_NBT_S8;
@@ -60,41 +64,37 @@ typedef struct { Uint8 idx0, idx1; Sint16 weight; } KXS_VTXMEMBERTYPE_GC_WEIGHT_
 typedef struct { Uint16 idx; Sint16 weight; } KXS_VTXMEMBER_GC_WEIGHT;
 typedef struct { Sint16 n_weight; Sint16 first; } KXS_VTXMEMBERTYPE_GC_WEIGHT_N;
 
-#define POS_F32(x, y, z) { x, y, z }
-#define POS_S16_0(x, y, z) { KXD_GC_S16(x, 0), KXD_GC_S16(y, 0), KXD_GC_S16(z, 0) }
+#define POS_S16_0(x, y, z) KXD_GC_S16(x, 0), KXD_GC_S16(y, 0), KXD_GC_S16(z, 0)
 #define MT_POS_S16_0(x, y, z) POS_S16_0(x, y, z)
-#define POS_S16_2(x, y, z) { KXD_GC_S16(x, 2), KXD_GC_S16(y, 2), KXD_GC_S16(z, 2) }
+#define POS_S16_2(x, y, z) KXD_GC_S16(x, 2), KXD_GC_S16(y, 2), KXD_GC_S16(z, 2)
 #define MT_POS_S16_2(x, y, z) POS_S16_2(x, y, z)
-#define POS_S16_4(x, y, z) { KXD_GC_S16(x, 4), KXD_GC_S16(y, 4), KXD_GC_S16(z, 4) }
+#define POS_S16_4(x, y, z) KXD_GC_S16(x, 4), KXD_GC_S16(y, 4), KXD_GC_S16(z, 4)
 #define MT_POS_S16_4(x, y, z) POS_S16_4(x, y, z)
-#define POS_S16_6(x, y, z) { KXD_GC_S16(x, 6), KXD_GC_S16(y, 6), KXD_GC_S16(z, 6) }
+#define POS_S16_6(x, y, z) KXD_GC_S16(x, 6), KXD_GC_S16(y, 6), KXD_GC_S16(z, 6)
 #define MT_POS_S16_6(x, y, z) POS_S16_6(x, y, z)
-#define POS_S16_8(x, y, z) { KXD_GC_S16(x, 8), KXD_GC_S16(y, 8), KXD_GC_S16(z, 8) }
+#define POS_S16_8(x, y, z) KXD_GC_S16(x, 8), KXD_GC_S16(y, 8), KXD_GC_S16(z, 8)
 #define MT_POS_S16_8(x, y, z) POS_S16_8(x, y, z)
-#define POS_S16_10(x, y, z) { KXD_GC_S16(x, 10), KXD_GC_S16(y, 10), KXD_GC_S16(z, 10) }
+#define POS_S16_10(x, y, z) KXD_GC_S16(x, 10), KXD_GC_S16(y, 10), KXD_GC_S16(z, 10)
 #define MT_POS_S16_10(x, y, z) POS_S16_10(x, y, z)
-#define POS_S16_12(x, y, z) { KXD_GC_S16(x, 12), KXD_GC_S16(y, 12), KXD_GC_S16(z, 12) }
+#define POS_S16_12(x, y, z) KXD_GC_S16(x, 12), KXD_GC_S16(y, 12), KXD_GC_S16(z, 12)
 #define MT_POS_S16_12(x, y, z) POS_S16_12(x, y, z)
-#define POS_S16_14(x, y, z) { KXD_GC_S16(x, 14), KXD_GC_S16(y, 14), KXD_GC_S16(z, 14) }
+#define POS_S16_14(x, y, z) KXD_GC_S16(x, 14), KXD_GC_S16(y, 14), KXD_GC_S16(z, 14)
 #define MT_POS_S16_14(x, y, z) POS_S16_14(x, y, z)
-#define POS_S16_16(x, y, z) { KXD_GC_S16(x, 16), KXD_GC_S16(y, 16), KXD_GC_S16(z, 16) }
+#define POS_S16_16(x, y, z) KXD_GC_S16(x, 16), KXD_GC_S16(y, 16), KXD_GC_S16(z, 16)
 #define MT_POS_S16_16(x, y, z) POS_S16_16(x, y, z)
-#define NRM_F32(x, y, z) { x, y, z }
-#define NRM_S16(x, y, z) { KXD_GC_S16(x, 14), KXD_GC_S16(y, 14), KXD_GC_S16(z, 14) }
-#define NRM_S8(x, y, z) { KXD_GC_S8(x, 6), KXD_GC_S8(y, 6), KXD_GC_S8(z, 6) }
+#define NRM_S16(x, y, z) KXD_GC_S16(x, 14), KXD_GC_S16(y, 14), KXD_GC_S16(z, 14)
+#define NRM_S8(x, y, z) KXD_GC_S8(x, 6), KXD_GC_S8(y, 6), KXD_GC_S8(z, 6)
 #define BNM_F32(x, y, z) NRM_F32(x, y, z)
 #define BNM_S16(x, y, z) NRM_S16(x, y, z)
 #define BNM_S8(x, y, z) NRM_S8(x, y, z)
-#define TAN_F32(x, y, z) NRM_F32(x, y, z)
 #define TAN_S16(x, y, z) NRM_S16(x, y, z)
 #define TAN_S8(x, y, z) NRM_S8(x, y, z)
-#define COL_RGBA(r, g, b, a) { r, g, b, a }
-#define ST0_F32(s, t) { s, t }
-#define ST0_S16_8(s, t) { KXD_GC_S16(s, 8), KXD_GC_S16(t, 8) }
-#define ST0_S16_10(s, t) { KXD_GC_S16(s, 10), KXD_GC_S16(t, 10) }
-#define WEIGHT2(i0, i1, w) { i0, i1, KXD_GC_S16(w, 14) }
-#define WEIGHT(i, w) { i, KXD_GC_S16(w, 14) }
-#define WEIGHT_PTR(n, first) { n, first }
+#define COL_RGBA(r, g, b, a) r, g, b, a
+#define ST0_S16_8(s, t) KXD_GC_S16(s, 8), KXD_GC_S16(t, 8)
+#define ST0_S16_10(s, t) KXD_GC_S16(s, 10), KXD_GC_S16(t, 10)
+#define WEIGHT2(i0, i1, w) i0, i1, KXD_GC_S16(w, 14)
+#define WEIGHT(i, w) i, KXD_GC_S16(w, 14)
+#define WEIGHT_PTR(n, first) n, first
 
 /* ---- vertex list descriptors ------------------------------------------------- */
 
@@ -195,184 +195,184 @@ typedef struct {
  * the vertex descriptor the primitive record carries. */
 #define KXD_IDXTYPE_GC_PNW16_C16 0x1025000Au
 typedef struct { Uint16 idx[2]; } KXS_VTXIDXTYPE_GC_PNW16_C16;
-#define VIDX_PNW_C(i0, i1) { { i0, i1 } }
+#define VIDX_PNW_C(i0, i1) i0, i1
 #define KXD_IDXTYPE_GC_PNW16_C16_T16 0x10E5002Au
 typedef struct { Uint16 idx[3]; } KXS_VTXIDXTYPE_GC_PNW16_C16_T16;
-#define VIDX_PNW_C_T(i0, i1, i2) { { i0, i1, i2 } }
+#define VIDX_PNW_C_T(i0, i1, i2) i0, i1, i2
 #define KXD_IDXTYPE_GC_PNW16_C16_T16_T16 0x18E500AAu
 typedef struct { Uint16 idx[4]; } KXS_VTXIDXTYPE_GC_PNW16_C16_T16_T16;
-#define VIDX_PNW_C_T_T(i0, i1, i2, i3) { { i0, i1, i2, i3 } }
+#define VIDX_PNW_C_T_T(i0, i1, i2, i3) i0, i1, i2, i3
 #define KXD_IDXTYPE_GC_PNW16_C16_T16_T16_T16 0x18E542AAu
 typedef struct { Uint16 idx[5]; } KXS_VTXIDXTYPE_GC_PNW16_C16_T16_T16_T16;
-#define VIDX_PNW_C_T_T_T(i0, i1, i2, i3, i4) { { i0, i1, i2, i3, i4 } }
+#define VIDX_PNW_C_T_T_T(i0, i1, i2, i3, i4) i0, i1, i2, i3, i4
 #define KXD_IDXTYPE_GC_PNW16_C16_T16_T16_T16_T16 0x18E5CAAAu
 typedef struct { Uint16 idx[6]; } KXS_VTXIDXTYPE_GC_PNW16_C16_T16_T16_T16_T16;
-#define VIDX_PNW_C_T_T_T_T(i0, i1, i2, i3, i4, i5) { { i0, i1, i2, i3, i4, i5 } }
+#define VIDX_PNW_C_T_T_T_T(i0, i1, i2, i3, i4, i5) i0, i1, i2, i3, i4, i5
 #define KXD_IDXTYPE_GC_PNW16 0x10050002u
 typedef struct { Uint16 idx[1]; } KXS_VTXIDXTYPE_GC_PNW16;
-#define VIDX_PNW(i0) { { i0 } }
+#define VIDX_PNW(i0) i0
 #define KXD_IDXTYPE_GC_PNW16_T16 0x1085000Au
 typedef struct { Uint16 idx[2]; } KXS_VTXIDXTYPE_GC_PNW16_T16;
-#define VIDX_PNW_T(i0, i1) { { i0, i1 } }
+#define VIDX_PNW_T(i0, i1) i0, i1
 #define KXD_IDXTYPE_GC_PNW16_T16_T16 0x1685002Au
 typedef struct { Uint16 idx[3]; } KXS_VTXIDXTYPE_GC_PNW16_T16_T16;
-#define VIDX_PNW_T_T(i0, i1, i2) { { i0, i1, i2 } }
+#define VIDX_PNW_T_T(i0, i1, i2) i0, i1, i2
 #define KXD_IDXTYPE_GC_PNW16_T16_T16_T16 0x168540AAu
 typedef struct { Uint16 idx[4]; } KXS_VTXIDXTYPE_GC_PNW16_T16_T16_T16;
-#define VIDX_PNW_T_T_T(i0, i1, i2, i3) { { i0, i1, i2, i3 } }
+#define VIDX_PNW_T_T_T(i0, i1, i2, i3) i0, i1, i2, i3
 #define KXD_IDXTYPE_GC_PNW16_T16_T16_T16_T16 0x1685C2AAu
 typedef struct { Uint16 idx[5]; } KXS_VTXIDXTYPE_GC_PNW16_T16_T16_T16_T16;
-#define VIDX_PNW_T_T_T_T(i0, i1, i2, i3, i4) { { i0, i1, i2, i3, i4 } }
+#define VIDX_PNW_T_T_T_T(i0, i1, i2, i3, i4) i0, i1, i2, i3, i4
 #define KXD_IDXTYPE_GC_PNBTW16_C16 0x5025000Au
 typedef struct { Uint16 idx[2]; } KXS_VTXIDXTYPE_GC_PNBTW16_C16;
-#define VIDX_PNBTW_C(i0, i1) { { i0, i1 } }
+#define VIDX_PNBTW_C(i0, i1) i0, i1
 #define KXD_IDXTYPE_GC_PNBTW16_C16_T16 0x50E5002Au
 typedef struct { Uint16 idx[3]; } KXS_VTXIDXTYPE_GC_PNBTW16_C16_T16;
-#define VIDX_PNBTW_C_T(i0, i1, i2) { { i0, i1, i2 } }
+#define VIDX_PNBTW_C_T(i0, i1, i2) i0, i1, i2
 #define KXD_IDXTYPE_GC_PNBTW16_C16_T16_T16 0x58E500AAu
 typedef struct { Uint16 idx[4]; } KXS_VTXIDXTYPE_GC_PNBTW16_C16_T16_T16;
-#define VIDX_PNBTW_C_T_T(i0, i1, i2, i3) { { i0, i1, i2, i3 } }
+#define VIDX_PNBTW_C_T_T(i0, i1, i2, i3) i0, i1, i2, i3
 #define KXD_IDXTYPE_GC_PNBTW16_C16_T16_T16_T16 0x58E542AAu
 typedef struct { Uint16 idx[5]; } KXS_VTXIDXTYPE_GC_PNBTW16_C16_T16_T16_T16;
-#define VIDX_PNBTW_C_T_T_T(i0, i1, i2, i3, i4) { { i0, i1, i2, i3, i4 } }
+#define VIDX_PNBTW_C_T_T_T(i0, i1, i2, i3, i4) i0, i1, i2, i3, i4
 #define KXD_IDXTYPE_GC_PNBTW16_C16_T16_T16_T16_T16 0x58E5CAAAu
 typedef struct { Uint16 idx[6]; } KXS_VTXIDXTYPE_GC_PNBTW16_C16_T16_T16_T16_T16;
-#define VIDX_PNBTW_C_T_T_T_T(i0, i1, i2, i3, i4, i5) { { i0, i1, i2, i3, i4, i5 } }
+#define VIDX_PNBTW_C_T_T_T_T(i0, i1, i2, i3, i4, i5) i0, i1, i2, i3, i4, i5
 #define KXD_IDXTYPE_GC_PNBTW16 0x50050002u
 typedef struct { Uint16 idx[1]; } KXS_VTXIDXTYPE_GC_PNBTW16;
-#define VIDX_PNBTW(i0) { { i0 } }
+#define VIDX_PNBTW(i0) i0
 #define KXD_IDXTYPE_GC_PNBTW16_T16 0x5085000Au
 typedef struct { Uint16 idx[2]; } KXS_VTXIDXTYPE_GC_PNBTW16_T16;
-#define VIDX_PNBTW_T(i0, i1) { { i0, i1 } }
+#define VIDX_PNBTW_T(i0, i1) i0, i1
 #define KXD_IDXTYPE_GC_PNBTW16_T16_T16 0x5685002Au
 typedef struct { Uint16 idx[3]; } KXS_VTXIDXTYPE_GC_PNBTW16_T16_T16;
-#define VIDX_PNBTW_T_T(i0, i1, i2) { { i0, i1, i2 } }
+#define VIDX_PNBTW_T_T(i0, i1, i2) i0, i1, i2
 #define KXD_IDXTYPE_GC_PNBTW16_T16_T16_T16 0x568540AAu
 typedef struct { Uint16 idx[4]; } KXS_VTXIDXTYPE_GC_PNBTW16_T16_T16_T16;
-#define VIDX_PNBTW_T_T_T(i0, i1, i2, i3) { { i0, i1, i2, i3 } }
+#define VIDX_PNBTW_T_T_T(i0, i1, i2, i3) i0, i1, i2, i3
 #define KXD_IDXTYPE_GC_PNBTW16_T16_T16_T16_T16 0x5685C2AAu
 typedef struct { Uint16 idx[5]; } KXS_VTXIDXTYPE_GC_PNBTW16_T16_T16_T16_T16;
-#define VIDX_PNBTW_T_T_T_T(i0, i1, i2, i3, i4) { { i0, i1, i2, i3, i4 } }
+#define VIDX_PNBTW_T_T_T_T(i0, i1, i2, i3, i4) i0, i1, i2, i3, i4
 #define KXD_IDXTYPE_GC_PW16_C16 0x1021000Au
 typedef struct { Uint16 idx[2]; } KXS_VTXIDXTYPE_GC_PW16_C16;
-#define VIDX_PW_C(i0, i1) { { i0, i1 } }
+#define VIDX_PW_C(i0, i1) i0, i1
 #define KXD_IDXTYPE_GC_PW16_C16_T16 0x10E1002Au
 typedef struct { Uint16 idx[3]; } KXS_VTXIDXTYPE_GC_PW16_C16_T16;
-#define VIDX_PW_C_T(i0, i1, i2) { { i0, i1, i2 } }
+#define VIDX_PW_C_T(i0, i1, i2) i0, i1, i2
 #define KXD_IDXTYPE_GC_PW16_C16_T16_T16 0x18E100AAu
 typedef struct { Uint16 idx[4]; } KXS_VTXIDXTYPE_GC_PW16_C16_T16_T16;
-#define VIDX_PW_C_T_T(i0, i1, i2, i3) { { i0, i1, i2, i3 } }
+#define VIDX_PW_C_T_T(i0, i1, i2, i3) i0, i1, i2, i3
 #define KXD_IDXTYPE_GC_PW16_C16_T16_T16_T16 0x18E142AAu
 typedef struct { Uint16 idx[5]; } KXS_VTXIDXTYPE_GC_PW16_C16_T16_T16_T16;
-#define VIDX_PW_C_T_T_T(i0, i1, i2, i3, i4) { { i0, i1, i2, i3, i4 } }
+#define VIDX_PW_C_T_T_T(i0, i1, i2, i3, i4) i0, i1, i2, i3, i4
 #define KXD_IDXTYPE_GC_PW16_C16_T16_T16_T16_T16 0x18E1CAAAu
 typedef struct { Uint16 idx[6]; } KXS_VTXIDXTYPE_GC_PW16_C16_T16_T16_T16_T16;
-#define VIDX_PW_C_T_T_T_T(i0, i1, i2, i3, i4, i5) { { i0, i1, i2, i3, i4, i5 } }
+#define VIDX_PW_C_T_T_T_T(i0, i1, i2, i3, i4, i5) i0, i1, i2, i3, i4, i5
 #define KXD_IDXTYPE_GC_PW16 0x10010002u
 typedef struct { Uint16 idx[1]; } KXS_VTXIDXTYPE_GC_PW16;
-#define VIDX_PW(i0) { { i0 } }
+#define VIDX_PW(i0) i0
 #define KXD_IDXTYPE_GC_PW16_T16 0x1081000Au
 typedef struct { Uint16 idx[2]; } KXS_VTXIDXTYPE_GC_PW16_T16;
-#define VIDX_PW_T(i0, i1) { { i0, i1 } }
+#define VIDX_PW_T(i0, i1) i0, i1
 #define KXD_IDXTYPE_GC_PW16_T16_T16 0x1681002Au
 typedef struct { Uint16 idx[3]; } KXS_VTXIDXTYPE_GC_PW16_T16_T16;
-#define VIDX_PW_T_T(i0, i1, i2) { { i0, i1, i2 } }
+#define VIDX_PW_T_T(i0, i1, i2) i0, i1, i2
 #define KXD_IDXTYPE_GC_PW16_T16_T16_T16 0x168140AAu
 typedef struct { Uint16 idx[4]; } KXS_VTXIDXTYPE_GC_PW16_T16_T16_T16;
-#define VIDX_PW_T_T_T(i0, i1, i2, i3) { { i0, i1, i2, i3 } }
+#define VIDX_PW_T_T_T(i0, i1, i2, i3) i0, i1, i2, i3
 #define KXD_IDXTYPE_GC_PW16_T16_T16_T16_T16 0x1681C2AAu
 typedef struct { Uint16 idx[5]; } KXS_VTXIDXTYPE_GC_PW16_T16_T16_T16_T16;
-#define VIDX_PW_T_T_T_T(i0, i1, i2, i3, i4) { { i0, i1, i2, i3, i4 } }
+#define VIDX_PW_T_T_T_T(i0, i1, i2, i3, i4) i0, i1, i2, i3, i4
 #define KXD_IDXTYPE_GC_P16_N16_C16 0x0039002Au
 typedef struct { Uint16 idx[3]; } KXS_VTXIDXTYPE_GC_P16_N16_C16;
-#define VIDX_P_N_C(i0, i1, i2) { { i0, i1, i2 } }
+#define VIDX_P_N_C(i0, i1, i2) i0, i1, i2
 #define KXD_IDXTYPE_GC_P16_N16_C16_T16 0x013900AAu
 typedef struct { Uint16 idx[4]; } KXS_VTXIDXTYPE_GC_P16_N16_C16_T16;
-#define VIDX_P_N_C_T(i0, i1, i2, i3) { { i0, i1, i2, i3 } }
+#define VIDX_P_N_C_T(i0, i1, i2, i3) i0, i1, i2, i3
 #define KXD_IDXTYPE_GC_P16_N16_C16_T16_T16 0x0B3902AAu
 typedef struct { Uint16 idx[5]; } KXS_VTXIDXTYPE_GC_P16_N16_C16_T16_T16;
-#define VIDX_P_N_C_T_T(i0, i1, i2, i3, i4) { { i0, i1, i2, i3, i4 } }
+#define VIDX_P_N_C_T_T(i0, i1, i2, i3, i4) i0, i1, i2, i3, i4
 #define KXD_IDXTYPE_GC_P16_N16_C16_T16_T16_T16 0x0B394AAAu
 typedef struct { Uint16 idx[6]; } KXS_VTXIDXTYPE_GC_P16_N16_C16_T16_T16_T16;
-#define VIDX_P_N_C_T_T_T(i0, i1, i2, i3, i4, i5) { { i0, i1, i2, i3, i4, i5 } }
+#define VIDX_P_N_C_T_T_T(i0, i1, i2, i3, i4, i5) i0, i1, i2, i3, i4, i5
 #define KXD_IDXTYPE_GC_P16_N16_C16_T16_T16_T16_T16 0x0B39EAAAu
 typedef struct { Uint16 idx[7]; } KXS_VTXIDXTYPE_GC_P16_N16_C16_T16_T16_T16_T16;
-#define VIDX_P_N_C_T_T_T_T(i0, i1, i2, i3, i4, i5, i6) { { i0, i1, i2, i3, i4, i5, i6 } }
+#define VIDX_P_N_C_T_T_T_T(i0, i1, i2, i3, i4, i5, i6) i0, i1, i2, i3, i4, i5, i6
 #define KXD_IDXTYPE_GC_P16_N16 0x0009000Au
 typedef struct { Uint16 idx[2]; } KXS_VTXIDXTYPE_GC_P16_N16;
-#define VIDX_P_N(i0, i1) { { i0, i1 } }
+#define VIDX_P_N(i0, i1) i0, i1
 #define KXD_IDXTYPE_GC_P16_N16_T16 0x00C9002Au
 typedef struct { Uint16 idx[3]; } KXS_VTXIDXTYPE_GC_P16_N16_T16;
-#define VIDX_P_N_T(i0, i1, i2) { { i0, i1, i2 } }
+#define VIDX_P_N_T(i0, i1, i2) i0, i1, i2
 #define KXD_IDXTYPE_GC_P16_N16_T16_T16 0x08C900AAu
 typedef struct { Uint16 idx[4]; } KXS_VTXIDXTYPE_GC_P16_N16_T16_T16;
-#define VIDX_P_N_T_T(i0, i1, i2, i3) { { i0, i1, i2, i3 } }
+#define VIDX_P_N_T_T(i0, i1, i2, i3) i0, i1, i2, i3
 #define KXD_IDXTYPE_GC_P16_N16_T16_T16_T16 0x08C942AAu
 typedef struct { Uint16 idx[5]; } KXS_VTXIDXTYPE_GC_P16_N16_T16_T16_T16;
-#define VIDX_P_N_T_T_T(i0, i1, i2, i3, i4) { { i0, i1, i2, i3, i4 } }
+#define VIDX_P_N_T_T_T(i0, i1, i2, i3, i4) i0, i1, i2, i3, i4
 #define KXD_IDXTYPE_GC_P16_N16_T16_T16_T16_T16 0x08C9CAAAu
 typedef struct { Uint16 idx[6]; } KXS_VTXIDXTYPE_GC_P16_N16_T16_T16_T16_T16;
-#define VIDX_P_N_T_T_T_T(i0, i1, i2, i3, i4, i5) { { i0, i1, i2, i3, i4, i5 } }
+#define VIDX_P_N_T_T_T_T(i0, i1, i2, i3, i4, i5) i0, i1, i2, i3, i4, i5
 #define KXD_IDXTYPE_GC_P16_NBT16_C16 0x4039002Au
 typedef struct { Uint16 idx[2]; } KXS_VTXIDXTYPE_GC_P16_NBT16_C16;
-#define VIDX_P_NBT_C(i0, i1) { { i0, i1 } }
+#define VIDX_P_NBT_C(i0, i1) i0, i1
 #define KXD_IDXTYPE_GC_P16_NBT16_C16_T16 0x413900AAu
 typedef struct { Uint16 idx[3]; } KXS_VTXIDXTYPE_GC_P16_NBT16_C16_T16;
-#define VIDX_P_NBT_C_T(i0, i1, i2) { { i0, i1, i2 } }
+#define VIDX_P_NBT_C_T(i0, i1, i2) i0, i1, i2
 #define KXD_IDXTYPE_GC_P16_NBT16_C16_T16_T16 0x4B3902AAu
 typedef struct { Uint16 idx[4]; } KXS_VTXIDXTYPE_GC_P16_NBT16_C16_T16_T16;
-#define VIDX_P_NBT_C_T_T(i0, i1, i2, i3) { { i0, i1, i2, i3 } }
+#define VIDX_P_NBT_C_T_T(i0, i1, i2, i3) i0, i1, i2, i3
 #define KXD_IDXTYPE_GC_P16_NBT16_C16_T16_T16_T16 0x4B394AAAu
 typedef struct { Uint16 idx[5]; } KXS_VTXIDXTYPE_GC_P16_NBT16_C16_T16_T16_T16;
-#define VIDX_P_NBT_C_T_T_T(i0, i1, i2, i3, i4) { { i0, i1, i2, i3, i4 } }
+#define VIDX_P_NBT_C_T_T_T(i0, i1, i2, i3, i4) i0, i1, i2, i3, i4
 #define KXD_IDXTYPE_GC_P16_NBT16_C16_T16_T16_T16_T16 0x4B39EAAAu
 typedef struct { Uint16 idx[6]; } KXS_VTXIDXTYPE_GC_P16_NBT16_C16_T16_T16_T16_T16;
-#define VIDX_P_NBT_C_T_T_T_T(i0, i1, i2, i3, i4, i5) { { i0, i1, i2, i3, i4, i5 } }
+#define VIDX_P_NBT_C_T_T_T_T(i0, i1, i2, i3, i4, i5) i0, i1, i2, i3, i4, i5
 #define KXD_IDXTYPE_GC_P16_NBT16 0x4009000Au
 typedef struct { Uint16 idx[1]; } KXS_VTXIDXTYPE_GC_P16_NBT16;
-#define VIDX_P_NBT(i0) { { i0 } }
+#define VIDX_P_NBT(i0) i0
 #define KXD_IDXTYPE_GC_P16_NBT16_T16 0x40C9002Au
 typedef struct { Uint16 idx[2]; } KXS_VTXIDXTYPE_GC_P16_NBT16_T16;
-#define VIDX_P_NBT_T(i0, i1) { { i0, i1 } }
+#define VIDX_P_NBT_T(i0, i1) i0, i1
 #define KXD_IDXTYPE_GC_P16_NBT16_T16_T16 0x48C900AAu
 typedef struct { Uint16 idx[3]; } KXS_VTXIDXTYPE_GC_P16_NBT16_T16_T16;
-#define VIDX_P_NBT_T_T(i0, i1, i2) { { i0, i1, i2 } }
+#define VIDX_P_NBT_T_T(i0, i1, i2) i0, i1, i2
 #define KXD_IDXTYPE_GC_P16_NBT16_T16_T16_T16 0x48C942AAu
 typedef struct { Uint16 idx[4]; } KXS_VTXIDXTYPE_GC_P16_NBT16_T16_T16_T16;
-#define VIDX_P_NBT_T_T_T(i0, i1, i2, i3) { { i0, i1, i2, i3 } }
+#define VIDX_P_NBT_T_T_T(i0, i1, i2, i3) i0, i1, i2, i3
 #define KXD_IDXTYPE_GC_P16_NBT16_T16_T16_T16_T16 0x48C9CAAAu
 typedef struct { Uint16 idx[5]; } KXS_VTXIDXTYPE_GC_P16_NBT16_T16_T16_T16_T16;
-#define VIDX_P_NBT_T_T_T_T(i0, i1, i2, i3, i4) { { i0, i1, i2, i3, i4 } }
+#define VIDX_P_NBT_T_T_T_T(i0, i1, i2, i3, i4) i0, i1, i2, i3, i4
 #define KXD_IDXTYPE_GC_P16_C16 0x0021000Au
 typedef struct { Uint16 idx[2]; } KXS_VTXIDXTYPE_GC_P16_C16;
-#define VIDX_P_C(i0, i1) { { i0, i1 } }
+#define VIDX_P_C(i0, i1) i0, i1
 #define KXD_IDXTYPE_GC_P16_C16_T16 0x00E1002Au
 typedef struct { Uint16 idx[3]; } KXS_VTXIDXTYPE_GC_P16_C16_T16;
-#define VIDX_P_C_T(i0, i1, i2) { { i0, i1, i2 } }
+#define VIDX_P_C_T(i0, i1, i2) i0, i1, i2
 #define KXD_IDXTYPE_GC_P16_C16_T16_T16 0x08E100AAu
 typedef struct { Uint16 idx[4]; } KXS_VTXIDXTYPE_GC_P16_C16_T16_T16;
-#define VIDX_P_C_T_T(i0, i1, i2, i3) { { i0, i1, i2, i3 } }
+#define VIDX_P_C_T_T(i0, i1, i2, i3) i0, i1, i2, i3
 #define KXD_IDXTYPE_GC_P16_C16_T16_T16_T16 0x08E142AAu
 typedef struct { Uint16 idx[5]; } KXS_VTXIDXTYPE_GC_P16_C16_T16_T16_T16;
-#define VIDX_P_C_T_T_T(i0, i1, i2, i3, i4) { { i0, i1, i2, i3, i4 } }
+#define VIDX_P_C_T_T_T(i0, i1, i2, i3, i4) i0, i1, i2, i3, i4
 #define KXD_IDXTYPE_GC_P16_C16_T16_T16_T16_T16 0x08E1CAAAu
 typedef struct { Uint16 idx[6]; } KXS_VTXIDXTYPE_GC_P16_C16_T16_T16_T16_T16;
-#define VIDX_P_C_T_T_T_T(i0, i1, i2, i3, i4, i5) { { i0, i1, i2, i3, i4, i5 } }
+#define VIDX_P_C_T_T_T_T(i0, i1, i2, i3, i4, i5) i0, i1, i2, i3, i4, i5
 #define KXD_IDXTYPE_GC_P16 0x00010002u
 typedef struct { Uint16 idx[1]; } KXS_VTXIDXTYPE_GC_P16;
-#define VIDX_P(i0) { { i0 } }
+#define VIDX_P(i0) i0
 #define KXD_IDXTYPE_GC_P16_T16 0x0081000Au
 typedef struct { Uint16 idx[2]; } KXS_VTXIDXTYPE_GC_P16_T16;
-#define VIDX_P_T(i0, i1) { { i0, i1 } }
+#define VIDX_P_T(i0, i1) i0, i1
 #define KXD_IDXTYPE_GC_P16_T16_T16 0x0681002Au
 typedef struct { Uint16 idx[3]; } KXS_VTXIDXTYPE_GC_P16_T16_T16;
-#define VIDX_P_T_T(i0, i1, i2) { { i0, i1, i2 } }
+#define VIDX_P_T_T(i0, i1, i2) i0, i1, i2
 #define KXD_IDXTYPE_GC_P16_T16_T16_T16 0x068140AAu
 typedef struct { Uint16 idx[4]; } KXS_VTXIDXTYPE_GC_P16_T16_T16_T16;
-#define VIDX_P_T_T_T(i0, i1, i2, i3) { { i0, i1, i2, i3 } }
+#define VIDX_P_T_T_T(i0, i1, i2, i3) i0, i1, i2, i3
 #define KXD_IDXTYPE_GC_P16_T16_T16_T16_T16 0x0681C2AAu
 typedef struct { Uint16 idx[5]; } KXS_VTXIDXTYPE_GC_P16_T16_T16_T16_T16;
-#define VIDX_P_T_T_T_T(i0, i1, i2, i3, i4) { { i0, i1, i2, i3, i4 } }
+#define VIDX_P_T_T_T_T(i0, i1, i2, i3, i4) i0, i1, i2, i3, i4
 
 /* A display list as 16-bit words; no meshset is written with this type. */
 typedef Uint16 KXS_VTXIDXTYPE_GC_DISPLAYLIST;
@@ -416,21 +416,21 @@ typedef KXS_VTXMEMBERTYPE_GC_POS_F32 KXS_VTXMEMBERTYPE_GC_POS_F32_DIFF;
 typedef KXS_VTXMEMBERTYPE_GC_NRM_F32 KXS_VTXMEMBERTYPE_GC_NRM_F32_DIFF;
 typedef KXS_VTXMEMBERTYPE_GC_NRM_F32 KXS_VTXMEMBERTYPE_GC_NBT_F32_DIFF;
 
-#define MT_POS_F32(x, y, z) { x, y, z }
-#define MT_POS_F32_D(x, y, z) { x, y, z }
-#define MT_NRM_F32(x, y, z) { x, y, z }
-#define MT_NRM_F32_D(x, y, z) { x, y, z }
+#define MT_POS_F32(x, y, z) x, y, z
+#define MT_POS_F32_D(x, y, z) x, y, z
+#define MT_NRM_F32(x, y, z) x, y, z
+#define MT_NRM_F32_D(x, y, z) x, y, z
 #define MT_NRM_S16(x, y, z) NRM_S16(x, y, z)
 #define MT_NRM_S8(x, y, z) NRM_S8(x, y, z)
-#define MT_BNM_F32(x, y, z) { x, y, z }
-#define MT_BNM_F32_D(x, y, z) { x, y, z }
+#define MT_BNM_F32(x, y, z) x, y, z
+#define MT_BNM_F32_D(x, y, z) x, y, z
 #define MT_BNM_S16(x, y, z) NRM_S16(x, y, z)
 #define MT_BNM_S8(x, y, z) NRM_S8(x, y, z)
-#define MT_TAN_F32(x, y, z) { x, y, z }
-#define MT_TAN_F32_D(x, y, z) { x, y, z }
+#define MT_TAN_F32(x, y, z) x, y, z
+#define MT_TAN_F32_D(x, y, z) x, y, z
 #define MT_TAN_S16(x, y, z) NRM_S16(x, y, z)
 #define MT_TAN_S8(x, y, z) NRM_S8(x, y, z)
-#define MT_COL_RGBA(r, g, b, a) { r, g, b, a }
+#define MT_COL_RGBA(r, g, b, a) r, g, b, a
 
 #define KXD_VTXMEMBER_GC_MORPH_TARGET_POS_NULL 256
 #define KXD_VTXMEMBER_GC_MORPH_TARGET_POS_F32 257

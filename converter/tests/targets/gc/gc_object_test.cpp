@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,55 @@ TEST_F(GcObjectTest, ChunksArePaddedTo32Bytes) {
         EXPECT_EQ((32 + c.dataEnd) % 32, 0u);
         EXPECT_EQ(c.dataEnd - c.dataBegin + 16, 64u);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A whole conversion through the GameCube row with its back-end.
+class GcConversionTest : public ConverterTest {
+protected:
+    void SetUp() override {
+        ConverterTest::SetUp();
+        options_.outputFileType = 2;  // C source and binary
+        options_.outputObject = 1;
+        options_.outputTexture = 0;
+        options_.outputLight = 0;
+        options_.useOutputFileName = 0;
+        options_.vtxPosFormat = KXC_GC_POS_AUTO;
+        options_.displayList = 1;
+        // After the common set-up, which chooses the default target.
+        row_.emplace();
+    }
+    void TearDown() override {
+        row_.reset();
+        ConverterTest::TearDown();
+    }
+    std::vector<uint8_t> Bytes(const std::string& name) const {
+        std::ifstream in(dir_ / name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    std::optional<GcRow> row_;
+};
+
+TEST_F(GcConversionTest, SceneConvertsWithFixedPositionsInto32ByteChunks) {
+    readtest::SceneParts s = readtest::DemoScene("tip");
+    ASSERT_EQ(zqcConvertScene(s.scene, &options_), 0) << LogText();
+    const std::vector<uint8_t> b = Bytes("demo_cube.gko");
+    outtest::ChunkFile file;
+    ASSERT_EQ(file.Parse(b), "");
+    EXPECT_TRUE(file.BigEndian());
+    const outtest::Chunk* chunk = file.Find("KGOB");
+    ASSERT_NE(chunk, nullptr);
+    EXPECT_EQ(chunk->version, 0u);
+    for (const outtest::Chunk& c : file.chunks()) EXPECT_EQ((32 + c.dataEnd) % 32, 0u) << c.id;
+    EXPECT_GE(file.I32(uint32_t(chunk->mainOffset) + 24), 1) << "vertex lists";
+    // The automatic format is a fixed-point one, named last in the summary.
+    EXPECT_NE(LogText().find("Vertex Positon Format : FIXED16_"), std::string::npos) << LogText();
+    const std::string source = Read("demo_cube.gto");
+    EXPECT_NE(source.find("KXS_VTXMEMBERTYPE_GC_POS_S16_"), std::string::npos);
+    EXPECT_NE(source.find("ATTRIBUTE_ALIGN(32)"), std::string::npos);
 }
 
 }  // namespace
