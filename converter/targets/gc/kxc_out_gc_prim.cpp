@@ -61,15 +61,18 @@ void IndexValues(const KXC_MESH* l, const KXCGcIndexType& t, int32_t index, bool
                  std::vector<int32_t>* out) {
     const KXC_POLYVERTEX v =
         l && index >= 0 && index < l->polygonVertices.count ? l->polygonVertices[index] : KXC_POLYVERTEX{};
+    // A member the vertex lacks (-1, or a set beyond its own) reads element
+    // 0 rather than an index the array does not have.
+    auto valid = [](int32_t i) { return i < 0 ? 0 : i; };
     if (t.direct) {
-        out->push_back(index);
-        if (t.normals && separateNormal) out->push_back(index);
+        out->push_back(valid(index));
+        if (t.normals && separateNormal) out->push_back(valid(index));
     } else {
-        out->push_back(v.position);
-        if (t.normals) out->push_back(v.normal);
+        out->push_back(valid(v.position));
+        if (t.normals) out->push_back(valid(v.normal));
     }
-    if (t.colors) out->push_back(v.diffuse);
-    for (int32_t k = 0; k < t.uvSets; ++k) out->push_back(v.uv[k]);
+    if (t.colors) out->push_back(valid(v.diffuse));
+    for (int32_t k = 0; k < t.uvSets; ++k) out->push_back(k < v.uvCount ? valid(v.uv[k]) : 0);
 }
 
 void Put16(std::vector<uint8_t>* b, uint32_t v) {

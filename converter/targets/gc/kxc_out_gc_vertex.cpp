@@ -259,12 +259,27 @@ void OutputDescriptor(KXWriter* chain, const KXC_OBJECT* object, const KXC_MESH*
     kxcOutputArrayEnd(chain);
 }
 
+// Descriptor counts and index values are 16 bits wide: a list beyond that
+// would be written with wrapped counts and indices.
+void CheckCounts(const KXC_MESH* l) {
+    constexpr int32_t kMost = 65535;
+    const struct {
+        const char* what;
+        int32_t count;
+    } counts[] = {{"positions", l->positions.count}, {"normals", l->normals.count}, {"colours", l->diffuse.count},
+                  {"texture coordinates", l->uvs.count}, {"weights", WeightRows(l)}};
+    for (const auto& c : counts)
+        if (c.count > kMost)
+            kxcError(100, "Vertex list %s has %d %s (at most %d).", l->name.c_str(), c.count, c.what, kMost);
+}
+
 }  // namespace
 
 void kxcOutputGcVertexArrays(KXWriter* chain, const KXC_OBJECT* object) {
     const KXRConvertOptions* o = kxcRecordOptions();
     for (const KXC_MESH* l = object->meshes.head; l; l = l->next) {
         const std::string name = kxcCIdent(l->name);
+        CheckCounts(l);
         OutputPositions(chain, object, l, name);
         OutputNormals(chain, l, name, o);
         OutputColors(chain, l, name, o);

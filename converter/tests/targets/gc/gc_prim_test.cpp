@@ -135,6 +135,17 @@ TEST_F(GcPrimTest, IndexTypesAndTheirValues) {
     }
 }
 
+TEST_F(GcPrimTest, MembersAVertexLacksReadElementZero) {
+    options_.displayList = 0;
+    Scene s(0x8, 2, 3, {{1, {0, 1, 2}}});
+    s.list->vertices[1].uvCount = 1;   // no second set
+    s.list->vertices[2].diffuse = -1;  // no colour
+    Capture cap;
+    cap.Run([&](KXWriter* chain) { kxcOutputGcPrimitiveLists(chain, s.object); });
+    EXPECT_TRUE(cap.Has("VIDX_P_C_T_T( 1 , 21, 31, 0 ),")) << cap.Array("kxstrip_m");
+    EXPECT_TRUE(cap.Has("VIDX_P_C_T_T( 2 , 0, 32, 42 ),")) << cap.Array("kxstrip_m");
+}
+
 TEST_F(GcPrimTest, StripFormArraysAndRecord) {
     options_.displayList = 0;
     Strips strips;

@@ -219,4 +219,21 @@ TEST_F(GcVertexTest, WeightsInlineUpToTwoElseWithPointers) {
     }
 }
 
+// Counts and indices are 16 bits wide: more elements fail the output.
+TEST_F(GcVertexTest, ListsBeyondSixteenBitCountsAreRefused) {
+    for (int32_t uvs : {65535, 65536}) {
+        SCOPED_TRACE(uvs);
+        Object obj("o");
+        List& l = obj.AddList("L", 1, 0x0);
+        l.AddVertex({0, 0, 0});
+        l.uvs.resize(size_t(uvs));
+        KXC_OBJECT* o = obj.Bind();
+        kxcResetError();
+        Capture cap;
+        cap.Run([&](KXWriter* chain) { kxcOutputGcVertexArrays(chain, o); });
+        EXPECT_EQ(kxcGetLastError(), uvs > 65535 ? 100 : 0);
+    }
+    kxcResetError();
+}
+
 }  // namespace
