@@ -101,7 +101,7 @@ TEST_F(GcMorphTest, AbsentMembersAndTargetsOfOtherLists) {
     List& b = obj.AddList("B", 1, 0x9);
     b.AddVertex({0, 0, 0});
     AddTarget(a, 0, "first", 0x1, 1.0f);
-    AddTarget(b, 1, "second", 0x1 | 0x40, 1.0f);
+    AddTarget(b, 1, "second", 0x1 | 0x10 | 0x40, 1.0f);
     Names(obj, {"first", "second"});
     KXC_OBJECT* o = obj.Bind();
     Capture cap;
@@ -116,6 +116,10 @@ TEST_F(GcMorphTest, AbsentMembersAndTargetsOfOtherLists) {
     }
     EXPECT_TRUE(cap.Has("MTVTX_NRM_TYPE( KXD_VTXMEMBER_GC_MORPH_TARGET_NRM_NULL ),"));
     EXPECT_EQ(cap.Label("kxmorphtgtdesc_Bsecond") - cap.Label("kxmorphtgtdesc_Afirst"), 48u);
+    const MemberAt col = Member(cap, "kxmorphtgtdesc_Bsecond", 2);
+    EXPECT_EQ(col.type, 257u);
+    EXPECT_TRUE(cap.PointsTo(col.pointer, "kxvertex_morph_gc_col_Bsecond"));
+    EXPECT_EQ(cap.U32(cap.Label("kxvertex_morph_gc_col_Bsecond")), 0xFF7F00FFu);
     // Coordinates are S16_8 although the list's own are floats.
     const MemberAt tex = Member(cap, "kxmorphtgtdesc_Bsecond", 3);
     EXPECT_EQ(tex.type, 258u);

@@ -95,6 +95,21 @@ TEST_F(GcObjectTest, ChunkIdVersionAndRecord) {
     }
 }
 
+TEST_F(GcObjectTest, CommonVertexFormatTakesTheCommonLists) {
+    options_.vertexFormat = 1;
+    Object obj("o");
+    List& l = obj.AddList("L", 0, 0x1);
+    for (int i = 0; i < 3; ++i) l.AddVertex({float(i), 0, 0});
+    obj.AddMeshset(obj.AddSubObject("s", 0x1), "m", &l, {{1, {0, 1, 2}}});
+    KXC_OBJECT* o = obj.Bind();
+    Capture cap;
+    cap.Run([&](KXWriter* chain) { kxcOutputGcObject(chain, o, &options_); }, 0);
+    EXPECT_TRUE(cap.Has("KXS_VTXLIST_COMMON_DESC"));
+    EXPECT_FALSE(cap.Has("kxvertex_gc_"));
+    EXPECT_FALSE(cap.Has("ATTRIBUTE_ALIGN"));
+    EXPECT_EQ(cap.file.Unresolved(), 0);
+}
+
 TEST_F(GcObjectTest, SummaryEndsWithThePositionFormat) {
     struct Case {
         int32_t format;
