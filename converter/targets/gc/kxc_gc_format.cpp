@@ -85,7 +85,8 @@ int kxcChooseGcPositionFormat(KXC_OBJECT* object, const KXRConvertOptions* optio
     if (options->outputMorphTargetList) {
         if (pos != KXC_GC_POS_FLOAT) morph = pos + 1;  // same fraction bits as the positions
         else if (options->morphVtxPosFormat == KXC_GC_MORPH_AUTO) morph = 2 + finest / 2;
-        else if (options->morphVtxPosFormat >= 0 && options->morphVtxPosFormat <= 10) morph = options->morphVtxPosFormat;
+        else if (options->morphVtxPosFormat >= 0 && options->morphVtxPosFormat <= 10)
+            morph = options->morphVtxPosFormat;
     }
     object->morphPosFormat = morph;
 

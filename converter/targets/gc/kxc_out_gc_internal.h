@@ -18,7 +18,9 @@ inline bool HasTangentSpace(const KXC_MESH* l) {
     return (l->attributeFlags & 0x2) && l->tangents.count > 0 && HasBinormals(l);
 }
 inline bool HasColors(const KXC_MESH* l) { return (l->attributeFlags & 0x8) && l->diffuse.count > 0; }
-inline bool WritesColors(const KXC_MESH* l, const KXRConvertOptions* o) { return o->outputVtxColor != 0 && HasColors(l); }
+inline bool WritesColors(const KXC_MESH* l, const KXRConvertOptions* o) {
+    return o->outputVtxColor != 0 && HasColors(l);
+}
 inline bool HasUvs(const KXC_MESH* l) { return l->uvs.count > 0 && l->uvSetCount > 0; }
 inline int32_t UvSets(const KXC_MESH* l) { return HasUvs(l) ? (l->uvSetCount > 4 ? 4 : l->uvSetCount) : 0; }
 inline bool Skinned(const KXC_MESH* l) { return l->weights.count > 0; }

@@ -47,7 +47,9 @@ const KXC_ARRAY<KXC_FLOAT3>& Own(const KXC_ARRAY<KXC_FLOAT3>& target, const KXC_
     return target.count > 0 ? target : list;
 }
 
-bool WritesPositions(const KXC_MESH* l, const KXC_MORPHTARGET& t) { return (t.presence & kPositions) && HasPositions(l); }
+bool WritesPositions(const KXC_MESH* l, const KXC_MORPHTARGET& t) {
+    return (t.presence & kPositions) && HasPositions(l);
+}
 bool WritesNormals(const KXC_MESH* l, const KXC_MORPHTARGET& t) { return (t.presence & kNormals) && HasNormals(l); }
 bool WritesMorphColors(const KXC_MESH* l, const KXC_MORPHTARGET& t, const KXRConvertOptions* o) {
     return (t.presence & kColors) && WritesColors(l, o);
@@ -206,9 +208,10 @@ void kxcOutputGcMorphTargets(KXWriter* chain, const KXC_OBJECT* object) {
         }
     }
     for (const KXC_MESH* l = object->meshes.head; l; l = l->next)
-        for (int32_t i = 0; i < l->morphTargets.count; ++i)
-            OutputDescriptor(chain, object, l, l->morphTargets[i], kxcCIdent(l->name), kxcCIdent(l->morphTargets[i].name),
-                             o);
+        for (int32_t i = 0; i < l->morphTargets.count; ++i) {
+            const KXC_MORPHTARGET& t = l->morphTargets[i];
+            OutputDescriptor(chain, object, l, t, kxcCIdent(l->name), kxcCIdent(t.name), o);
+        }
     // A pointer array without vertex lists would have no rows.
     if (!object->meshes.head) return;
     for (int32_t id = 0; id < object->morph.nameCount; ++id) {

@@ -100,7 +100,8 @@ void OutputPositions(KXWriter* chain, const KXC_OBJECT* object, const KXC_MESH* 
         for (int32_t i = 0; i < l->polygonVertices.count; ++i)
             PrintVector(chain, macro.c_str(), kxcArrayAt(l->positions, l->polygonVertices[i].position), bits, false);
     } else {
-        for (int32_t i = 0; i < l->positions.count; ++i) PrintVector(chain, macro.c_str(), l->positions[i], bits, false);
+        for (int32_t i = 0; i < l->positions.count; ++i)
+            PrintVector(chain, macro.c_str(), l->positions[i], bits, false);
     }
     kxcOutputArrayEnd(chain);
 }
@@ -126,7 +127,8 @@ void OutputNormals(KXWriter* chain, const KXC_MESH* l, const std::string& name, 
             for (int32_t i = 0; i < l->polygonVertices.count; ++i)
                 PrintVector(chain, n.c_str(), kxcArrayAt(l->normals, l->polygonVertices[i].normal), f.bits, f.bytes);
         } else {
-            for (int32_t i = 0; i < l->normals.count; ++i) PrintVector(chain, n.c_str(), l->normals[i], f.bits, f.bytes);
+            for (int32_t i = 0; i < l->normals.count; ++i)
+                PrintVector(chain, n.c_str(), l->normals[i], f.bits, f.bytes);
         }
     }
     kxcOutputArrayEnd(chain);
@@ -203,8 +205,9 @@ void OutputWeightPointers(KXWriter* chain, const KXC_MESH* l, const std::string&
 void Member(KXWriter* chain, const char* block, const char* field, const std::string& type, int32_t code,
             int32_t count, const char* prefix, const std::string& name, bool present, bool last) {
     kxwPrintText(chain, "%s%s(\n", {"\t\t", block});
-    const std::string typeField = std::string("VTX_") + field + "_TYPE", numField = std::string("VTX_") + field + "_NUM",
-                      ptrField = std::string("VTX_") + field + "_PTR";
+    const std::string typeField = std::string("VTX_") + field + "_TYPE";
+    const std::string numField = std::string("VTX_") + field + "_NUM";
+    const std::string ptrField = std::string("VTX_") + field + "_PTR";
     const std::string typeName = "KXD_VTXMEMBER_GC_" + type;
     kxwPrint(chain, "!g!gs", "\t\t\t%s( %s ),\n", {typeField, typeName, code});
     kxwPrint(chain, "!g!gs", "%s%s( %d ),\n", {"\t\t\t", numField, count});
@@ -226,15 +229,15 @@ void OutputDescriptor(KXWriter* chain, const KXC_OBJECT* object, const KXC_MESH*
     const int32_t posBits = kxcGcPositionBits(object->posFormat);
     const std::string posType = pos ? "POS_" + PositionSuffix(object->posFormat) : "POS_NULL";
     const int32_t posCode = !pos ? 0 : posBits < 0 ? 1 : 2 + posBits / 2;
-    Member(chain, "VTX_POSITION", "POS", posType, posCode, !pos ? 0 : PositionsPerVertex(l) ? vertices : l->positions.count,
-           "kxvertex_gc_pos_", name, pos, false);
+    const int32_t posCount = !pos ? 0 : PositionsPerVertex(l) ? vertices : l->positions.count;
+    Member(chain, "VTX_POSITION", "POS", posType, posCode, posCount, "kxvertex_gc_pos_", name, pos, false);
 
     const bool nrm = HasNormals(l), nbt = nrm && HasTangentSpace(l);
     const NormalForm& nf = NormalFormOf(o);
     const std::string nrmType = !nrm ? "NRM_NULL" : std::string(nbt ? "NBT_" : "NRM_") + nf.suffix;
-    Member(chain, "VTX_NORMAL", "NRM", nrmType, !nrm ? 0 : nbt ? nf.nbtCode : nf.code,
-           !nrm ? 0 : PositionsPerVertex(l) ? vertices : l->normals.count, nbt ? "kxvertex_gc_nbt_" : "kxvertex_gc_nrm_",
-           name, nrm, false);
+    const int32_t nrmCount = !nrm ? 0 : PositionsPerVertex(l) ? vertices : l->normals.count;
+    Member(chain, "VTX_NORMAL", "NRM", nrmType, !nrm ? 0 : nbt ? nf.nbtCode : nf.code, nrmCount,
+           nbt ? "kxvertex_gc_nbt_" : "kxvertex_gc_nrm_", name, nrm, false);
 
     const bool col = WritesColors(l, o);
     Member(chain, "VTX_COLOR", "COL", col ? "COL_U32" : "COL_NULL", col ? 1 : 0, col ? l->diffuse.count : 0,
@@ -245,8 +248,9 @@ void OutputDescriptor(KXWriter* chain, const KXC_OBJECT* object, const KXC_MESH*
     static const char* const kTexFields[4] = {"TEX0", "TEX1", "TEX2", "TEX3"};
     for (int32_t k = 0; k < (desc2 ? 4 : 2); ++k) {
         const bool tex = k < UvSets(l);
-        Member(chain, kTexBlocks[k], kTexFields[k], tex ? std::string("TEX_") + uf.suffix : "TEX_NULL", tex ? uf.code : 0,
-               tex ? l->uvs.count : 0, "kxvertex_gc_uv_", name, tex, false);
+        const std::string texType = tex ? std::string("TEX_") + uf.suffix : "TEX_NULL";
+        Member(chain, kTexBlocks[k], kTexFields[k], texType, tex ? uf.code : 0, tex ? l->uvs.count : 0,
+               "kxvertex_gc_uv_", name, tex, false);
     }
 
     const bool skinned = Skinned(l), variable = skinned && VariableWeights(l);
@@ -291,16 +295,17 @@ void kxcOutputGcVertexArrays(KXWriter* chain, const KXC_OBJECT* object) {
 
 void kxcOutputGcVtxDescs(KXWriter* chain, const KXC_OBJECT* object) {
     const KXRConvertOptions* o = kxcRecordOptions();
-    for (const KXC_MESH* l = object->meshes.head; l; l = l->next) OutputDescriptor(chain, object, l, kxcCIdent(l->name), o);
+    for (const KXC_MESH* l = object->meshes.head; l; l = l->next)
+        OutputDescriptor(chain, object, l, kxcCIdent(l->name), o);
 }
 
 void kxcOutputGcVtxListPtrList(KXWriter* chain, const KXC_OBJECT* object) {
     kxcOutputArrayHead(chain, "KXS_VTXLISTPTR", "kxvtxlistptrlist_", kxcCIdent(object->name));
     for (const KXC_MESH* l = object->meshes.head; l; l = l->next) {
         const bool desc2 = Desc2(l);
-        kxcOutputTypedPointerRow(chain, "VTXLISTPTR", "VTXLISTTYPE",
-                                 desc2 ? "KXD_VTXTYPE_GC_VTXDESC2" : "KXD_VTXTYPE_GC_VTXDESC", desc2 ? 16 : 1, "VTXLIST",
-                                 "kxvertex_desc_", kxcCIdent(l->name));
+        const char* type = desc2 ? "KXD_VTXTYPE_GC_VTXDESC2" : "KXD_VTXTYPE_GC_VTXDESC";
+        kxcOutputTypedPointerRow(chain, "VTXLISTPTR", "VTXLISTTYPE", type, desc2 ? 16 : 1, "VTXLIST", "kxvertex_desc_",
+                                 kxcCIdent(l->name));
     }
     kxcOutputArrayEnd(chain);
 }

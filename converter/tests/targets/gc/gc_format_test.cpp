@@ -142,7 +142,8 @@ TEST_F(GcFormatTest, WarnsOnlyWhenTheFormatIsTheOneTheCoordinateJustLeft) {
     const Case cases[] = {
         {"FIXED16_2 at its limit", 2, 0, 8191.875f, "The Vertex Position (8191.875000) is OVER the Range of FIXED16_2"},
         {"FIXED16_2 two brackets over", 2, 0, 40000.0f, nullptr},
-        {"FIXED16_0 beyond everything", 1, 0, 40000.0f, "The Vertex Position (40000.000000) is OVER the Range of FIXED16_0"},
+        {"FIXED16_0 beyond everything", 1, 0, 40000.0f,
+         "The Vertex Position (40000.000000) is OVER the Range of FIXED16_0"},
         {"a format finer than the bracket's", 9, 0, 3.0f, nullptr},
         {"the morph format alone", 0, 10, 1.0f, "The Vertex Position (1.000000) is OVER the Range of FIXED16_16"},
         {"auto never warns", KXC_GC_POS_AUTO, KXC_GC_MORPH_AUTO, 100.0f, nullptr},

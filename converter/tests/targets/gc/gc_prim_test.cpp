@@ -190,7 +190,8 @@ TEST_F(GcPrimTest, EmptyStripsDrawNothing) {
         Object obj("o");
         List& l = obj.AddList("L", 0, 0x0);
         for (int i = 0; i < 3; ++i) l.AddVertex({0, 0, 0});
-        KXC_TRIGROUP& g = obj.AddMeshset(obj.AddSubObject("s", 0x1), "m", &l, {{1, {0, 1, 2}}, {1, {}}, {1, {2, 1, 0}}});
+        KXC_TRIGROUP& g =
+            obj.AddMeshset(obj.AddSubObject("s", 0x1), "m", &l, {{1, {0, 1, 2}}, {1, {}}, {1, {2, 1, 0}}});
         obj.strips.back().insert(obj.strips.back().begin(), KXC_STRIP{1, 0, 5, nullptr});
         Point(g.strips, obj.strips.back());
         KXC_OBJECT* o = obj.Bind();
