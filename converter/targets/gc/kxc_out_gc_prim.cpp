@@ -38,8 +38,8 @@ constexpr IndexRow kIndexRows[] = {
 
 // Graphics processor commands of the vertex setup and the strips.
 constexpr uint8_t kLoadCp = 0x08, kCpVcdLow = 0x50, kCpVcdHigh = 0x60;
-constexpr uint8_t kLoadXf[4] = {0x10, 0x00, 0x00, 0x10};
-constexpr uint8_t kXfInvertexSpec = 0x08;
+// One transform unit register (count 0), the vertex spec at 0x1008.
+constexpr uint8_t kLoadXfVertexSpec[5] = {0x10, 0x00, 0x00, 0x10, 0x08};
 constexpr uint8_t kDrawStrip = 0x99;  // triangle strip, vertex format 1
 constexpr uint32_t kIndex16 = 3;       // attribute read through a 16-bit index
 constexpr size_t kDisplayListAlign = 32;
@@ -95,8 +95,7 @@ std::vector<uint8_t> BuildDisplayList(const KXC_TRIGROUP* g, const KXCGcIndexTyp
     for (int32_t k = 0; k < t.uvSets; ++k) sets |= kIndex16 << (2 * k);
     b.insert(b.end(), {kLoadCp, kCpVcdHigh});
     Put32(&b, sets);
-    b.insert(b.end(), std::begin(kLoadXf), std::end(kLoadXf));
-    b.push_back(kXfInvertexSpec);
+    b.insert(b.end(), std::begin(kLoadXfVertexSpec), std::end(kLoadXfVertexSpec));
     const uint32_t normals = !t.normals ? 0 : t.nbt ? 2 : 1;
     Put32(&b, (t.colors ? 1u : 0u) | normals << 2 | uint32_t(t.uvSets) << 4);
     std::vector<int32_t> values;
