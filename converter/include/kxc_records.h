@@ -503,6 +503,10 @@ struct KXC_OBJECT {
     // PSP vertex formats and scales: set while the object is prepared, the
     // scales final after the scene-wide extent scan.
     int32_t posFormat;  // 0 FLOAT, 1 SINT16_15, 2 SINT16_SCALED
+    // The GameCube keeps its position format in posFormat (0 FLOAT, 1-9
+    // FIXED16_0 ... FIXED16_16) and its morph position format here (0 FLOAT,
+    // 1 FLOAT_DIFFERENCE, 2-10 FIXED16_0 ... FIXED16_16).
+    int32_t morphPosFormat;
     float posScale;
     KXC_FLOAT3 posScale3;
     int32_t use3AxisScale;

@@ -817,6 +817,8 @@ typedef struct KXS_EFFECTLIST {
  * (kxformat_board.h defines KXFORMAT_BOARD) or the Direct3D family's. */
 #if defined(KXFORMAT_PSP)
 #include "kxformat_psp.h"
+#elif defined(KXFORMAT_GC)
+#include "kxformat_gc.h"
 #elif defined(KXFORMAT_PS3)
 #include "kxformat_ps3.h"
 #elif defined(KXFORMAT_BOARD)

@@ -14,7 +14,7 @@ const ZQCTarget* zqcTargetTable() {
          "PlayStation 2 vertex lists and packets, object chunk, QM and QMPLUS materials, morph target data and "
          "specular lights",
          nullptr},
-        {ZQC_TARGET_GC, "ZqrToKxGC", "GAMECUBE", 'G', 0, true, 0,
+        {ZQC_TARGET_GC, "ZqrToKxGC", "GAMECUBE", 'G', 0, true, 32,
          "GameCube vertex arrays and descriptors, display lists, morph target data, materials, object record and "
          "specular lights",
          nullptr},

@@ -59,11 +59,20 @@ struct ZQCBackEnd {
     // with their base (before bounds and centres).
     int (*setupObjectFormat)(KXC_OBJECT* object, const KXRConvertOptions* options) = nullptr;
     int (*quantizeObject)(KXC_OBJECT* object, const KXRConvertOptions* options) = nullptr;
+    // Inside the model conversion: right after the vertex weights are
+    // processed, and one step later (once the vertex entries are merged),
+    // before the meshsets and vertex lists are built.
+    int (*choosePositionFormat)(KXC_OBJECT* object, const KXRConvertOptions* options) = nullptr;
+    int (*snapPositions)(KXC_OBJECT* object, const KXRConvertOptions* options) = nullptr;
     // Once every object is prepared, before the motion base information and
     // the model conversion.
     int (*scanObjects)(KXC_SCENE* scene, const KXRConvertOptions* options) = nullptr;
     // Texture maps a material keeps; 0 means the common eight.
     int32_t maxTextures = 0;
+
+    // The whole object chunk in place of the core's; null: the core's chunk
+    // with the steps above.
+    int (*outputObject)(KXWriter* chain, KXC_OBJECT* object, const KXRConvertOptions* options) = nullptr;
 
     // The light chunk; null: the common light record.
     int (*outputLight)(KXWriter* chain, KXC_LIGHT* light) = nullptr;

@@ -233,7 +233,11 @@ int zqcConvertModel(KXC_OBJECT* object, const KXRConvertOptions* options) {
 #endif
     }
     if (int r = zqcPrepareVertexWeights(object, options)) return r;
+    if (back && back->choosePositionFormat)
+        if (int r = back->choosePositionFormat(object, options)) return r;
     if (int r = zqcOptimizeMeshModels(object, options)) return r;
+    if (back && back->snapPositions)
+        if (int r = back->snapPositions(object, options)) return r;
     if (int r = zqcCheckInstances(object, options)) return r;
     if (int r = zqcNumberMatrixNodes(object)) return r;
     if (int r = zqcSetModelTriangleMatrices(object)) return r;

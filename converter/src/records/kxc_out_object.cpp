@@ -253,6 +253,7 @@ int kxcOutputObject(KXWriter* chain, KXC_OBJECT* object, uint32_t /*dataKind*/, 
     const ZQCTarget* target = zqcCurrentTarget();
     if (!target->backEnd) return zqcCheckTargetBackEnd();
     const ZQCBackEnd& back = *target->backEnd;
+    if (back.outputObject) return back.outputObject(chain, object, o);
     const bool platform = PlatformVertexFormat(o);
     const bool vertexLists = object->meshes.count > 0;
     kxcPrintObjectSummary(object);

@@ -1,0 +1,82 @@
+// The GameCube records of the object and morph target chunks: position
+// formats and fixed-point snapping, member vertex arrays with descriptors,
+// display lists or strip arrays, morph target arrays, the object record.
+//
+// Every writer emits through one writer chain and reads the options of the
+// running output (kxcRecordOptions).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "kxc_records.h"
+#include "kxr_records.h"
+
+struct KXWriter;
+
+// ---- position formats ------------------------------------------------------------
+
+// Object position formats: 0 FLOAT, 1-9 FIXED16_0 ... FIXED16_16, 10 AUTO (options only).
+inline constexpr int32_t KXC_GC_POS_FLOAT = 0;
+inline constexpr int32_t KXC_GC_POS_AUTO = 10;
+// Morph position formats: 0 FLOAT, 1 FLOAT_DIFFERENCE, 2-10 FIXED16_0 ... FIXED16_16, 11 AUTO.
+inline constexpr int32_t KXC_GC_MORPH_FLOAT = 0;
+inline constexpr int32_t KXC_GC_MORPH_DIFFERENCE = 1;
+inline constexpr int32_t KXC_GC_MORPH_AUTO = 11;
+
+// Fraction bits of a position format (1-9), -1 for FLOAT.
+int32_t kxcGcPositionBits(int32_t posFormat);
+// Fraction bits of a morph position format (2-10), -1 for the float formats.
+int32_t kxcGcMorphPositionBits(int32_t morphFormat);
+// x on the grid of 2^-bits: floor(x * 2^bits + 0.5) / 2^bits.
+float kxcGcRoundFixed(float x, int32_t bits);
+// x * 2^bits rounded half away from zero to a 32-bit integer (the writers
+// keep its low 16 or 8 bits); values beyond 32 bits are held at its ends and
+// a value that is not a number gives 0.
+int32_t kxcGcFixed(double x, int32_t bits);
+
+// Chooses the object's position and morph position formats from the largest
+// coordinate and warns when it is beyond the format's range. Always 0.
+int kxcChooseGcPositionFormat(KXC_OBJECT* object, const KXRConvertOptions* options);
+// Puts positions, normals and morph target data on the grids of their formats. Always 0.
+int kxcSnapGcFixedPoint(KXC_OBJECT* object, const KXRConvertOptions* options);
+
+// ---- vertex lists ----------------------------------------------------------------
+
+// Member arrays of every list, their descriptors and the pointer list.
+void kxcOutputGcVertexLists(KXWriter* chain, const KXC_OBJECT* object);
+// The three passes of it: per list its positions, normals (or normal-
+// binormal-tangent triples), colours, texture coordinates, weights and
+// weight pointers; per list its descriptor; the pointer list.
+void kxcOutputGcVertexArrays(KXWriter* chain, const KXC_OBJECT* object);
+void kxcOutputGcVtxDescs(KXWriter* chain, const KXC_OBJECT* object);
+void kxcOutputGcVtxListPtrList(KXWriter* chain, const KXC_OBJECT* object);
+
+// ---- primitives ------------------------------------------------------------------
+
+// What a meshset's vertex list gives its index rows.
+struct KXCGcIndexType {
+    std::string suffix;  // "P16_N16_T16"
+    uint32_t word;       // descriptor word of the primitive record
+    bool skinned, normals, nbt, colors;
+    int32_t uvSets;
+    // Strip index itself stands for position and normal.
+    bool direct;
+};
+KXCGcIndexType kxcGcVertexIndexType(const KXC_MESH* list, const KXRConvertOptions* options);
+
+// Display lists or strip arrays per meshset, the primitive records and the pointer list.
+void kxcOutputGcPrimitiveLists(KXWriter* chain, const KXC_OBJECT* object);
+
+// ---- morph targets ---------------------------------------------------------------
+
+// Member arrays and descriptors of every morph record, then one descriptor
+// pointer array per morph target of the object.
+void kxcOutputGcMorphTargets(KXWriter* chain, const KXC_OBJECT* object);
+
+// ---- object ----------------------------------------------------------------------
+
+// The summary in the log: the core's lines and the position format.
+void kxcOutputGcObjectSummary(const KXC_OBJECT* object);
+// The whole object chunk, ending with the GameCube object record.
+int kxcOutputGcObject(KXWriter* chain, KXC_OBJECT* object, const KXRConvertOptions* options);

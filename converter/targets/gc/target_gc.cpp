@@ -1,0 +1,41 @@
+// The GameCube back-end: fixed-point position formats chosen and snapped
+// while the model is converted, member vertex arrays with descriptors,
+// display lists or strip arrays, morph target arrays and the GameCube object
+// record. Its row stays without it until the GameCube materials exist.
+#include "driver/zqc_target.h"
+#include "gc/kxc_out_gc.h"
+
+namespace {
+
+// The texture library's converter-side code of GameCube containers (.gvr).
+constexpr int32_t kTextureTargetGc = 1;
+// The texture environment of a material takes eight maps.
+constexpr int32_t kGcTextures = 8;
+
+}  // namespace
+
+const ZQCBackEnd* zqcGcBackEnd() {
+    static const ZQCBackEnd backEnd{
+        .vertexHead = nullptr,
+        .materials = nullptr,
+        .vertexLists = nullptr,
+        .primitiveLists = nullptr,
+        .subObjectLists = nullptr,
+        .vertexData = nullptr,
+        .morphTargetVertices = kxcOutputGcMorphTargets,
+        .nodeExList = nullptr,
+        .prepareObject = nullptr,
+        .mapMaterials = nullptr,
+        .setupObjectFormat = nullptr,
+        .quantizeObject = nullptr,
+        .choosePositionFormat = kxcChooseGcPositionFormat,
+        .snapPositions = kxcSnapGcFixedPoint,
+        .scanObjects = nullptr,
+        .maxTextures = kGcTextures,
+        .outputObject = kxcOutputGcObject,
+        .outputLight = nullptr,
+        .textureTarget = kTextureTargetGc,
+        .textureExtension = ".gvr",
+    };
+    return &backEnd;
+}
