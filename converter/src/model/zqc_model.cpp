@@ -233,6 +233,7 @@ int zqcConvertModel(KXC_OBJECT* object, const KXRConvertOptions* options) {
 #endif
     }
     if (int r = zqcPrepareVertexWeights(object, options)) return r;
+    const ZQCBackEnd* back = zqcCurrentTarget()->backEnd;
     if (back && back->choosePositionFormat)
         if (int r = back->choosePositionFormat(object, options)) return r;
     if (int r = zqcOptimizeMeshModels(object, options)) return r;
