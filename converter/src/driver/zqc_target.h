@@ -52,6 +52,11 @@ struct ZQCBackEnd {
     // every object, and after the core's preparation of an object's materials.
     int (*prepareObject)(KXC_OBJECT* object, const KXRConvertOptions* options);
     int (*mapMaterials)(KXC_OBJECT* object, const KXRConvertOptions* options);
+    // The target's own material preparation in place of the core's.
+    int (*prepareMaterials)(KXC_OBJECT* object, const KXRConvertOptions* options);
+    // Once the model's triangles exist, after the core's transparency step:
+    // material values that need the final transparency or the geometry.
+    int (*finishMaterials)(KXC_OBJECT* object, const KXRConvertOptions* options);
     // Inside the preparation of an object with output on: right after the
     // bone nodes are frozen, and right after the morph targets are compared
     // with their base (before bounds and centres).
@@ -65,6 +70,9 @@ struct ZQCBackEnd {
 
     // The light chunk; null: the common light record.
     int (*outputLight)(KXWriter* chain, KXC_LIGHT* light);
+    // After a light's own files, when they hold the light data: a file of the
+    // target's own for the light; 0 or the error of opening it.
+    int (*outputLightFile)(const KXC_LIGHT* light);
 
     // Textures: the texture library's target code for converted pictures and
     // the extension of the files it writes.

@@ -197,8 +197,12 @@ int zqcConvertModel(KXC_OBJECT* object, const KXRConvertOptions* options) {
     kxcPrintLog("-> KX Object Name : \"%s\"\n", object->name.c_str());
     if (options->outputMaterialMotion)
         if (int r = zqcCountMaterialMotions(object)) return r;
-    if (int r = zqcPrepareMaterials(object, options)) return r;
     const ZQCBackEnd* back = zqcCurrentTarget()->backEnd;
+    if (back && back->prepareMaterials) {
+        if (int r = back->prepareMaterials(object, options)) return r;
+    } else if (int r = zqcPrepareMaterials(object, options)) {
+        return r;
+    }
     if (back && back->mapMaterials)
         if (int r = back->mapMaterials(object, options)) return r;
     if (options->outputMatNameList)
@@ -235,6 +239,8 @@ int zqcConvertModel(KXC_OBJECT* object, const KXRConvertOptions* options) {
         }
 #endif
     }
+    if (back && back->finishMaterials)
+        if (int r = back->finishMaterials(object, options)) return r;
     if (int r = zqcPrepareVertexWeights(object, options)) return r;
     if (int r = zqcOptimizeMeshModels(object, options)) return r;
     if (int r = zqcCheckInstances(object, options)) return r;
