@@ -185,7 +185,8 @@ typedef struct KXS_MATERIAL_COLOR_QMPLUS2 {
     Float32 ambient[3];
     Float32 alpha;
     Float32 emissive[4];
-    Float32 colmax[2][4]; /* per pass */
+    Float32 colmax1[4]; /* per pass */
+    Float32 colmax2[4];
 } KXS_MATERIAL_COLOR_QMPLUS2;
 
 #define MATCOL_QMPLUS(...) { __VA_ARGS__ }

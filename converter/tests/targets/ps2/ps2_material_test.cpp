@@ -28,6 +28,7 @@ protected:
         options_.screenHeight = 448;
         options_.aspectRatio = 1.4285715f;
         options_.mipmapLODBias = -0.55f;
+        options_.floatValueComment = 0;
         zqcSetOutputOptions(&options_);
     }
     void TearDown() override {
