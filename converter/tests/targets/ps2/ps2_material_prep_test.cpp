@@ -73,6 +73,33 @@ TEST_F(Ps2MaterialPrepTest, QmMaterialsWithoutColoursGetNormals) {
     EXPECT_EQ(plus.materials[0].vertexNeeds, 0u);
 }
 
+TEST_F(Ps2MaterialPrepTest, BumpStageTextureDecidesTheTangentMembers) {
+    struct Case {
+        uint32_t first, second;  // texture attribute flags
+        int32_t normals;         // outputVtxNormal
+        uint32_t members;
+    };
+    const Case cases[] = {
+        {0x1000 | 0x40000, 0, 1, 0x7},
+        {0x1000 | 0x80000, 0, 1, 0x20},  // tangent-space members replace the normals
+        {0x1000 | 0x80000 | 0x100000, 0, 1, 0x60},
+        {0x1000 | 0x80000, 0, 2, 0x27},
+        {0x40000, 0x1000 | 0x80000, 1, 0x20},  // the first bump stage counts
+        {0x1000, 0x1000 | 0x40000, 1, 0x1},    // only the first bump stage counts
+        {0x1000 | 0x40000, 0, 0, 0},
+    };
+    options_.objectFormat = KXC_PS2_OBJECT_FORMAT_QMPLUS;
+    for (const Case& c : cases) {
+        options_.outputVtxNormal = c.normals;
+        Object obj("o");
+        obj.AddMaterial("m");
+        obj.AddTexture(0).flags = 0xc | c.first;
+        obj.AddTexture(0).flags = 0xc | c.second;
+        Prepare(obj);
+        EXPECT_EQ(obj.materials[0].vertexNeeds, c.members) << std::hex << c.first << " " << c.second;
+    }
+}
+
 TEST_F(Ps2MaterialPrepTest, DoubleSideAndDuplication) {
     struct Case {
         const char* name;
