@@ -150,8 +150,12 @@ struct MaterialRow {
 };
 
 constexpr Row Copy(int gc, int ps2) { return {gc, ps2, kCopy, nullptr, 0, nullptr, nullptr}; }
-constexpr Row Map(int gc, int ps2, const Pair* pairs, int count) { return {gc, ps2, kMap, pairs, count, nullptr, nullptr}; }
-constexpr Row Custom2(int gc, int ps2, Custom toPs2, Custom toGc) { return {gc, ps2, kCustom, nullptr, 0, toPs2, toGc}; }
+constexpr Row Map(int gc, int ps2, const Pair* pairs, int count) {
+    return {gc, ps2, kMap, pairs, count, nullptr, nullptr};
+}
+constexpr Row Custom2(int gc, int ps2, Custom toPs2, Custom toGc) {
+    return {gc, ps2, kCustom, nullptr, 0, toPs2, toGc};
+}
 
 const MaterialRow kMaterialRows[] = {
     {Copy(KX_GCM(doubleSide), KX_PS2M(doubleSide)), false},

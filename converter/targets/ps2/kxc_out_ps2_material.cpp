@@ -93,11 +93,14 @@ void OutputGsAlpha(KXWriter* chain, const KXC_PS2CONTEXT& c) {
     kxwPrint(chain, "!g!g!i!i!i!i!ii", "%s%s( %d, %d, %d, %d, %d ),",
              {"\t\t", "MAT_GSALPHA", c.a, c.b, c.c, c.d, c.fix, GsAlpha(c)});
     if (c.c == 2)
-        kxwPrintText(chain, "%s/* ( %s - %s ) * %d + %s ", {"\t", ColourName(c.a), ColourName(c.b), c.fix, ColourName(c.d)});
+        kxwPrintText(chain, "%s/* ( %s - %s ) * %d + %s ",
+                     {"\t", ColourName(c.a), ColourName(c.b), c.fix, ColourName(c.d)});
     else
         kxwPrintText(chain, "%s/* ( %s - %s ) * %s + %s ",
                      {"\t", ColourName(c.a), ColourName(c.b), AlphaName(c.c), ColourName(c.d)});
-    auto is = [&](int32_t a, int32_t b, int32_t cc, int32_t d) { return c.a == a && c.b == b && c.c == cc && c.d == d; };
+    auto is = [&](int32_t a, int32_t b, int32_t cc, int32_t d) {
+        return c.a == a && c.b == b && c.c == cc && c.d == d;
+    };
     if (is(0, 1, 0, 1)) kxwPrintText(chain, " [BLEND] */\n");
     else if (is(0, 2, 0, 1) || (is(0, 2, 2, 1) && c.fix == 128)) kxwPrintText(chain, " [ADD] */\n");
     else if (is(2, 0, 0, 1) || (is(2, 0, 2, 1) && c.fix == 128)) kxwPrintText(chain, " [SUBTRACT] */\n");
@@ -141,7 +144,6 @@ Lod LodOf(const KXC_MATERIAL& m, const KXC_TEXTURE& t) {
     float bias = -0.55f;
     if (o->manualMipmapLODBias) bias = o->mipmapLODBias;
     else if (o->texFilterModeMin == 3 || o->texFilterModeMin == 5) bias = 0.0f;
-    // With the extension of the untextured pass, the picture size is 0 and K is 0.
     const int32_t k = kxcComputeLodKPS2(t.pictureWidth, m.ps2PolygonArea, UvAreaOf(m, t), o->fovy, screenHeight,
                                         t.pictureHeight, bias, m.name.c_str());
     return {0, k};
@@ -189,7 +191,8 @@ Clamp ClampOf(const KXC_TEXTURE& t) {
                 const std::string head = std::string("not support crop repeat value (") + d.mask + ":0x%04x, " + d.fix +
                                          ":0x%04x) : %s";
                 kxcWarning(head.c_str(), mask, fix, t.name.c_str());
-                const std::string tail = std::string(" # ") + d.sizeName + ":%d, " + d.maxName + ":%f, " + d.minName + ":%f";
+                const std::string tail =
+                    std::string(" # ") + d.sizeName + ":%d, " + d.maxName + ":%f, " + d.minName + ":%f";
                 kxcWarning(tail.c_str(), d.size, static_cast<double>(d.maximum), static_cast<double>(d.minimum));
             }
         }
@@ -354,7 +357,8 @@ void OutputPass(KXWriter* chain, const KXC_MATERIAL& m, const KXC_TEXTURE* t, in
     const Clamp clamp = t ? ClampOf(tex) : Clamp{0, 0, 0, 0, 0};
     kxwPrint(chain, "!g!gs", "%s%s(\n", {t4, "TEX_WRAPMODE", clamp.wrapMode});
     if (t)
-        kxwPrintText(chain, "%s%s%s |\n%s%s%s", {"\t", t4, WrapNameU(clamp.wrapMode), "\t", t4, WrapNameV(clamp.wrapMode)});
+        kxwPrintText(chain, "%s%s%s |\n%s%s%s",
+                     {"\t", t4, WrapNameU(clamp.wrapMode), "\t", t4, WrapNameV(clamp.wrapMode)});
     else kxwPrintText(chain, "%s%s0", {"\t", t4});
     kxwPrintText(chain, "\n%s),\n", {t4});
 
@@ -373,12 +377,14 @@ void OutputPass(KXWriter* chain, const KXC_MATERIAL& m, const KXC_TEXTURE* t, in
     const bool regionU = t && IsRegion(clamp.wrapMode & 0x3), regionV = t && IsRegion((clamp.wrapMode >> 2) & 0x3);
     kxwPrint(chain, "!g!gs", "%s%s( 0x%04x ),", {t4, "TEX_GSCLAMP_MINU", clamp.minU});
     if (o->floatValueComment && regionU)
-        kxwPrintText(chain, "%s/* PicWidth:%d, CropU:%f~%f */", {"\t", tex.pictureWidth, tex.factors[0], tex.factors[1]});
+        kxwPrintText(chain, "%s/* PicWidth:%d, CropU:%f~%f */",
+                     {"\t", tex.pictureWidth, tex.factors[0], tex.factors[1]});
     kxwPrintText(chain, "\n");
     kxwPrint(chain, "!g!gs", "%s%s( 0x%04x ),\n", {t4, "TEX_GSCLAMP_MAXU", clamp.maxU});
     kxwPrint(chain, "!g!gs", "%s%s( 0x%04x ),", {t4, "TEX_GSCLAMP_MINV", clamp.minV});
     if (o->floatValueComment && regionV)
-        kxwPrintText(chain, "%s/* PicHeight:%d, CropV:%f~%f */", {"\t", tex.pictureHeight, tex.factors[2], tex.factors[3]});
+        kxwPrintText(chain, "%s/* PicHeight:%d, CropV:%f~%f */",
+                     {"\t", tex.pictureHeight, tex.factors[2], tex.factors[3]});
     kxwPrintText(chain, "\n");
     kxwPrint(chain, "!g!gs", "%s%s( 0x%04x )\n", {t4, "TEX_GSCLAMP_MAXV", clamp.maxV});
     kxwPrintText(chain, "%s)\n", {t3});

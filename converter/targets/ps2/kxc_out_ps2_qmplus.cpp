@@ -225,7 +225,8 @@ void kxcOutputMaterialLogicQmplus(KXWriter* chain, const KXCShareTablePS2* table
             if (!(m.flags & kFlatShading)) prim |= kPrimGouraud;
             if (m.textures.count > 0) prim |= kPrimTexture;
             if (UsesAlphaBlend(m, pass)) prim |= kPrimAlphaBlend;
-            if (!(m.ps2MatFlag & KXC_PS2_MATFLAG_DISABLE_FOGGING) && !(pass == 1 && FogBreaksBlend(c))) prim |= kPrimFog;
+            if (!(m.ps2MatFlag & KXC_PS2_MATFLAG_DISABLE_FOGGING) && !(pass == 1 && FogBreaksBlend(c)))
+                prim |= kPrimFog;
             if (pass == 1) prim |= kPrimContext2;
             kxwPrintText(chain, "%s%s(\n", {"\t", "MATLOGIC"});
             kxwPrint(chain, "!g!gi", "%s%s(\n", {"\t\t", "MAT_GSPRIMMODE", prim});

@@ -66,8 +66,10 @@ void MapTexture(const KXPs2MaterialNameAttrTexture& a, KXC_TEXTURE* t, KXC_ARRAY
         p.paletteBank = a.paletteBank;
     }
     if (a.envMap) t->flags |= kEnvironment;
-    if (a.wrapU == 1 || a.wrapU == 2) t->flags = (t->flags & ~(kUClamp | kURepeat)) | (a.wrapU == 1 ? kUClamp : kURepeat);
-    if (a.wrapV == 1 || a.wrapV == 2) t->flags = (t->flags & ~(kVClamp | kVRepeat)) | (a.wrapV == 1 ? kVClamp : kVRepeat);
+    if (a.wrapU == 1 || a.wrapU == 2)
+        t->flags = (t->flags & ~(kUClamp | kURepeat)) | (a.wrapU == 1 ? kUClamp : kURepeat);
+    if (a.wrapV == 1 || a.wrapV == 2)
+        t->flags = (t->flags & ~(kVClamp | kVRepeat)) | (a.wrapV == 1 ? kVClamp : kVRepeat);
     if (!(t->flags & (kUClamp | kURepeat))) t->flags |= kURepeat;
     if (!(t->flags & (kVClamp | kVRepeat))) t->flags |= kVRepeat;
 

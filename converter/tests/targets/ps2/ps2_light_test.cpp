@@ -87,7 +87,8 @@ TEST_F(Ps2LightTest, OnlyParallelLightsGetAFileAndItStaysInTheFolder) {
     EXPECT_TRUE(HasFile("___x_spec."));
     EXPECT_FALSE(std::filesystem::exists(dir_.parent_path() / "x_spec.sts"));
     const std::vector<std::string> files = OutputFiles();
-    const auto text_file = std::find_if(files.begin(), files.end(), [](const std::string& f) { return f == "___x_spec.stl"; });
+    const auto text_file =
+        std::find_if(files.begin(), files.end(), [](const std::string& f) { return f == "___x_spec.stl"; });
     ASSERT_NE(text_file, files.end()) << testing::PrintToString(files);
     const std::string text = Read(*text_file);
     EXPECT_NE(text.find("\tKXS_LIGHTPTR\t: kxlightptr____x_spec\n*/\n\n/* LIGHT START */"), std::string::npos) << text;

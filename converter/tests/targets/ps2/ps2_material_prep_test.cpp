@@ -233,13 +233,11 @@ struct Model {
 
     // Vertex i: position p, UV sets as given.
     void Vertex(KXC_FLOAT3 p, int32_t uvSets, KXC_FLOAT2 uv0, KXC_FLOAT2 uv1 = {0, 0}) {
-        const int32_t i = static_cast<int32_t>(list.vertices.size());
         list.AddVertex(p, {0, 0, 1}, uv0);
         list.uvs.push_back(uv1);
         list.vertices.back().uvCount = uvSets;
         list.vertices.back().uv[0] = static_cast<int32_t>(list.uvs.size()) - 2;
         list.vertices.back().uv[1] = static_cast<int32_t>(list.uvs.size()) - 1;
-        (void)i;
     }
     void Triangle(int32_t material, int32_t a, int32_t b, int32_t c) {
         KXC_TRIANGLE t;

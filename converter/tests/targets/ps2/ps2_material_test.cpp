@@ -99,7 +99,8 @@ TEST_F(Ps2QmMaterialTest, UntexturedAndTwoPassMaterials) {
     EXPECT_EQ(out.U16(p + kLodK), 0u);
     EXPECT_TRUE(Has(out, "\t\t\t\tTEX_WRAPMODE(\n\t\t\t\t\t0\n\t\t\t\t),\n"));
     EXPECT_TRUE(Has(out, "\t\t\t\tTEX_MAPTYPE(\n\t\t\t\t\t0\n\t\t\t\t),\n"));
-    EXPECT_TRUE(Has(out, "\t\tMAT_MATFLAG(\n\t\t\tKXD_MATFLAG_DISABLE_TEXMATRIX |\n\t\t\tKXD_MATFLAG_SPECULAR_OFF\n\t\t),\n"));
+    EXPECT_TRUE(
+        Has(out, "\t\tMAT_MATFLAG(\n\t\t\tKXD_MATFLAG_DISABLE_TEXMATRIX |\n\t\t\tKXD_MATFLAG_SPECULAR_OFF\n\t\t),\n"));
     EXPECT_TRUE(Has(out, "\t\tMAT_GSPRIMMODE(\n\t\t\tKXD_GSPRMODE_GS\n\t\t),\n"));
 
     // Pass 1 decal with context 1, pass 2 modulate with context 2.

@@ -115,7 +115,8 @@ TEST_F(Ps2QmplusMaterialTest, UntexturedMaterialHasNoTextureMap) {
     EXPECT_EQ(out.Label("kxmatlgc_plain") - out.Label("kxmatcol_qmplus_plain"), 64u);
     EXPECT_FLOAT_EQ(out.F32(out.Label("kxmatcol_qmplus_plain")), 0.5f);  // colours as they are
     EXPECT_FLOAT_EQ(out.F32(out.Label("kxmatcol_qmplus_plain") + 28), 0.25f);
-    EXPECT_TRUE(Has(out, "\t\tMATDESC_MATFLAG(\n\t\t\tKXD_MATFLAG_NOTEXTURE |\n\t\t\tKXD_MATFLAG_DISABLE_TEXMATRIX |\n"));
+    EXPECT_TRUE(
+        Has(out, "\t\tMATDESC_MATFLAG(\n\t\t\tKXD_MATFLAG_NOTEXTURE |\n\t\t\tKXD_MATFLAG_DISABLE_TEXMATRIX |\n"));
     EXPECT_TRUE(Has(out, "\t\tMATDESC_TEXMAP_DESC_PTR( NULL ),\n"));
     EXPECT_EQ(out.U32(out.Label("kxmatlgc_plain")), 0x68u);  // GS, FOG, UA (translucent)
 }
