@@ -145,6 +145,19 @@ TEST_F(Ps2QmplusMaterialTest, TextureMapGsValues) {
     EXPECT_TRUE(Has(out, "\t\tTEX_MAPTYPE(\n\t\t\tKXD_TEXMAPTYPE_UV0\n\t\t),\n"));
 }
 
+TEST_F(Ps2QmplusMaterialTest, MapTypeNamesJoin) {
+    Object obj("obj");
+    obj.AddMaterial("env__Ks_T1Me");
+    Texture(obj, 0);
+    Prepare(obj);
+    obj.materials[0].textures[0].ps2MapType |= KXC_PS2_TEXMAP_UV0;
+    obj.materials[0].ps2UvArea[0] = 3.0f;
+    const Output out = Write(obj);
+    EXPECT_TRUE(Has(out, "\t\tTEX_MAPTYPE(\n\t\t\tKXD_TEXMAPTYPE_UV0 |\n\t\t\tKXD_TEXMAPTYPE_ENVIRONMENT\n\t\t),\n"));
+    EXPECT_EQ(out.U32(out.Label("kxtexmapdesc_env__Ks_T1Me")), KXC_PS2_TEXMAP_UV0 | KXC_PS2_TEXMAP_ENVIRONMENT);
+    EXPECT_FLOAT_EQ(out.F32(out.Label("kxtexmapdesc_env__Ks_T1Me") + 56), 3.0f);  // UV0 before the environment
+}
+
 TEST_F(Ps2QmplusMaterialTest, AreasSplitTextureMapsOnlyWithMipmaps) {
     for (int32_t mipmaps : {0, 1}) {
         options_.mipmapOn = mipmaps;
