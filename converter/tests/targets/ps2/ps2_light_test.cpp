@@ -61,13 +61,13 @@ TEST_F(Ps2LightTest, SpecularColourAndRecords) {
         EXPECT_EQ(chunk.id.substr(2), "LI");
         const uint32_t ptr = uint32_t(chunk.mainOffset);
         EXPECT_EQ(f.U32(ptr), 256u);
-        const uint32_t spec = f.Ptr(ptr + 4);
-        EXPECT_EQ(f.U32(spec), 0x1234u);
-        EXPECT_FLOAT_EQ(f.F32(spec + 4), c.r);
-        EXPECT_FLOAT_EQ(f.F32(spec + 8), c.g);
-        EXPECT_FLOAT_EQ(f.F32(spec + 12), c.b);
-        EXPECT_FLOAT_EQ(f.F32(spec + 16), 1.0f);
-        EXPECT_FLOAT_EQ(f.F32(spec + 24), -1.0f);
+        const uint32_t record = f.Ptr(ptr + 4);
+        EXPECT_EQ(f.U32(record), 0x1234u);
+        EXPECT_FLOAT_EQ(f.F32(record + 4), c.r);
+        EXPECT_FLOAT_EQ(f.F32(record + 8), c.g);
+        EXPECT_FLOAT_EQ(f.F32(record + 12), c.b);
+        EXPECT_FLOAT_EQ(f.F32(record + 16), 1.0f);
+        EXPECT_FLOAT_EQ(f.F32(record + 24), -1.0f);
         EXPECT_EQ(f.Unresolved(), 0);
         EXPECT_TRUE(capture.Has("\t\tLIT_TYPE( KXD_LIGHTTYPE_SPECULAR_PS2 ),\n\t\tLIT_LIT( kxlight_sun_spec )\n"));
         EXPECT_EQ(outtest::CompileC(capture.source, "ps2_light", "kxformat_ps2.h"), "") << capture.source;
@@ -85,7 +85,8 @@ TEST_F(Ps2LightTest, OnlyParallelLightsGetAFileAndItStaysInTheFolder) {
     EXPECT_EQ(kxcOutputSpecularLightFilePS2(escaping), 0);
     EXPECT_FALSE(HasFile("bulb"));
     EXPECT_TRUE(HasFile("___x_spec."));
-    EXPECT_FALSE(std::filesystem::exists(dir_.parent_path() / "x_spec.sts"));
+    for (const char* outside : {"x_spec.stl", "x_spec.skl"})
+        EXPECT_FALSE(std::filesystem::exists(dir_.parent_path() / outside)) << outside;
     const std::vector<std::string> files = OutputFiles();
     const auto text_file =
         std::find_if(files.begin(), files.end(), [](const std::string& f) { return f == "___x_spec.stl"; });

@@ -142,9 +142,9 @@ TEST_F(Ps2QmMaterialTest, EnvironmentMapFirstGivesOnePass) {
 TEST_F(Ps2QmMaterialTest, SpecularAndUnlitColours) {
     options_.useSpecular = 1;
     Object obj("obj");
-    KXC_MATERIAL& spec = obj.AddMaterial("spec__KsSto");
-    spec.specularLevel = 0.5f;
-    spec.diffuse = {1.0f, 0.5f, 0.0f, 1.0f};
+    KXC_MATERIAL& shiny = obj.AddMaterial("shiny__KsSto");
+    shiny.specularLevel = 0.5f;
+    shiny.diffuse = {1.0f, 0.5f, 0.0f, 1.0f};
     Texture(obj, 0);
     KXC_MATERIAL& unlit = obj.AddMaterial("unlit__KsNl_T1Bh");
     unlit.specularLevel = 0.5f;
@@ -152,7 +152,7 @@ TEST_F(Ps2QmMaterialTest, SpecularAndUnlitColours) {
     Texture(obj, 1);
     Prepare(obj);
     const Output out = Write(obj);
-    const size_t s = out.Label("kxmaterial_spec__KsSto"), u = out.Label("kxmaterial_unlit__KsNl_T1Bh");
+    const size_t s = out.Label("kxmaterial_shiny__KsSto"), u = out.Label("kxmaterial_unlit__KsNl_T1Bh");
     EXPECT_EQ(out.U32(s + kMapType) & 0xf, KXC_PS2_TEXMAP_HIGHLIGHT2);  // chosen for a specular material
     EXPECT_FLOAT_EQ(out.F32(s + kSpecular), 127.5f);
     EXPECT_FLOAT_EQ(out.F32(s + kAlpha), 0.0f);
