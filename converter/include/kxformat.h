@@ -814,7 +814,8 @@ typedef struct KXS_EFFECTLIST {
 /* One family per translation unit: the PSP's records (kxformat_psp.h
  * defines KXFORMAT_PSP), the PlayStation 3 form of the board's
  * records (kxformat_ps3.h defines KXFORMAT_PS3), the board's records
- * (kxformat_board.h defines KXFORMAT_BOARD) or the Direct3D family's. */
+ * (kxformat_board.h defines KXFORMAT_BOARD), the PlayStation 2's records
+ * (kxformat_ps2.h defines KXFORMAT_PS2) or the Direct3D family's. */
 #if defined(KXFORMAT_PSP)
 #include "kxformat_psp.h"
 #elif defined(KXFORMAT_GC)
@@ -823,6 +824,8 @@ typedef struct KXS_EFFECTLIST {
 #include "kxformat_ps3.h"
 #elif defined(KXFORMAT_BOARD)
 #include "kxformat_board.h"
+#elif defined(KXFORMAT_PS2)
+#include "kxformat_ps2.h"
 #else
 #include "kxformat_d3d9.h"
 #endif

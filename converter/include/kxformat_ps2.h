@@ -1,0 +1,277 @@
+/*
+ * kxformat_ps2.h - runtime data records of the PlayStation 2: QM materials
+ * (one or two passes of ready-made GS register values), QMPLUS materials
+ * (shared colour, logic and texture map records under one descriptor per
+ * material) and the specular light record.
+ *
+ * C99. Pointer fields are host pointers here; in the binary files they are
+ * 32-bit offsets from the data start, named in the relocation list, so the
+ * records that hold pointers match the binary layout only where pointers are
+ * 32 bits wide (the console). Include this header (or define KXFORMAT_PS2
+ * before kxformat.h) in place of the other families; the material pointer
+ * list is the Direct3D family's record (kxformat_d3d9.h). Data is
+ * little-endian.
+ */
+#ifndef KXFORMAT_PS2_H
+#define KXFORMAT_PS2_H
+
+#ifndef KXFORMAT_PS2
+#define KXFORMAT_PS2
+#endif
+
+#include "kxformat.h"
+#include "kxformat_d3d9.h"
+
+typedef uint64_t Uint64;
+
+/* ---- flag words ------------------------------------------------------------------ */
+
+#define KXD_MATFLAG_DOUBLESIDE                0x00000001u
+#define KXD_MATFLAG_DISABLE_LIGHTING          0x00000008u
+#define KXD_MATFLAG_HIDE                      0x00000010u
+#define KXD_MATFLAG_DISABLE_FOGGING           0x00000020u
+#define KXD_MATFLAG_DISABLE_TEXMATRIX         0x00000040u
+#define KXD_MATFLAG_DISABLE_ZBUF_UPDATE       0x00010000u
+#define KXD_MATFLAG_DISABLE_ZBUF_UPDATE_CTX1  0x00010000u
+#define KXD_MATFLAG_DISABLE_ZBUF_UPDATE_CTX2  0x00020000u
+#define KXD_MATFLAG_SPECULAR_LIGHT            0x01000000u
+#define KXD_MATFLAG_SPECULAR_OFF              0x00000000u
+#define KXD_MATFLAG_TEXTURE1                  0x04000000u
+#define KXD_MATFLAG_TEXTURE2                  0x08000000u
+#define KXD_MATFLAG_NOTEXTURE                 0x00000000u
+#define KXD_MATFLAG_CALLBACK                  0x80000000u
+
+#define KXD_TEXMAPTYPE_MODULATE         0x00000001u
+#define KXD_TEXMAPTYPE_DECAL            0x00000002u
+#define KXD_TEXMAPTYPE_HIGHLIGHT        0x00000004u
+#define KXD_TEXMAPTYPE_HIGHLIGHT2       0x00000008u
+#define KXD_TEXMAPTYPE_TCC_RGB          0x00000010u
+#define KXD_TEXMAPTYPE_TCC_RGBA         0x00000020u
+#define KXD_TEXMAPTYPE_LCM1             0x00000040u
+#define KXD_TEXMAPTYPE_UV0              0x00000100u
+#define KXD_TEXMAPTYPE_UV1              0x00000200u
+#define KXD_TEXMAPTYPE_ENVIRONMENT      0x00000400u
+#define KXD_TEXMAPTYPE_BUMP             0x00000800u
+#define KXD_TEXMAPTYPE_NO_UV_TRANSFORM  0x20000000u
+#define KXD_TEXMAPTYPE_CALLBACK         0x80000000u
+
+#define KXD_TEXWRAPMODE_U_REPEAT         0x0000u
+#define KXD_TEXWRAPMODE_U_CLAMP          0x0001u
+#define KXD_TEXWRAPMODE_U_REGION_CLAMP   0x0002u
+#define KXD_TEXWRAPMODE_U_REGION_REPEAT  0x0003u
+#define KXD_TEXWRAPMODE_V_REPEAT         0x0000u
+#define KXD_TEXWRAPMODE_V_CLAMP          0x0004u
+#define KXD_TEXWRAPMODE_V_REGION_CLAMP   0x0008u
+#define KXD_TEXWRAPMODE_V_REGION_REPEAT  0x000cu
+
+/* GS PRIM bits. */
+#define KXD_GSPRMODE_GS     0x00000008u
+#define KXD_GSPRMODE_TEX    0x00000010u
+#define KXD_GSPRMODE_FOG    0x00000020u
+#define KXD_GSPRMODE_UA     0x00000040u
+#define KXD_GSPRMODE_CTXT1  0x00000000u
+#define KXD_GSPRMODE_CTXT2  0x00000200u
+
+/* GS TEST fields, each at its place in the register. */
+#define KXD_GSTEST_ATE_OFF         0x00000000u
+#define KXD_GSTEST_ATE_ON          0x00000001u
+#define KXD_GSTEST_ATST_NEVER      (0u << 1)
+#define KXD_GSTEST_ATST_ALWAYS     (1u << 1)
+#define KXD_GSTEST_ATST_LESS       (2u << 1)
+#define KXD_GSTEST_ATST_LEQUAL     (3u << 1)
+#define KXD_GSTEST_ATST_EQUAL      (4u << 1)
+#define KXD_GSTEST_ATST_GEQUAL     (5u << 1)
+#define KXD_GSTEST_ATST_GREATER    (6u << 1)
+#define KXD_GSTEST_ATST_NOTEQUAL   (7u << 1)
+#define KXD_GSTEST_AFAIL_KEEP      (0u << 12)
+#define KXD_GSTEST_AFAIL_FBONLY    (1u << 12)
+#define KXD_GSTEST_AFAIL_ZBONLY    (2u << 12)
+#define KXD_GSTEST_AFAIL_RGBONLY   (3u << 12)
+#define KXD_GSTEST_DATE_OFF        (0u << 14)
+#define KXD_GSTEST_DATE_ON         (1u << 14)
+#define KXD_GSTEST_DATM_0          (0u << 15)
+#define KXD_GSTEST_DATM_1          (1u << 15)
+#define KXD_GSTEST_ZTE_ON          (1u << 16)
+#define KXD_GSTEST_ZTST_NEVER      (0u << 17)
+#define KXD_GSTEST_ZTST_ALWAYS     (1u << 17)
+#define KXD_GSTEST_ZTST_GEQUAL     (2u << 17)
+#define KXD_GSTEST_ZTST_GREATER    (3u << 17)
+
+#define KXD_GSTEX0_TCC_RGB     0u
+#define KXD_GSTEX0_TCC_RGBA    1u
+#define KXD_GSTEX0_MODULATE    0u
+#define KXD_GSTEX0_DECAL       1u
+#define KXD_GSTEX0_HIGHLIGHT   2u
+#define KXD_GSTEX0_HIGHLIGHT2  3u
+
+#define KXD_MATTYPE_DATA_SINGLE         0x00000400u
+#define KXD_MATTYPE_DATA_MULTI          0x00000800u
+#define KXD_MATTYPE_DATA_MATERIAL_DESC  0x00001000u
+
+/* ---- QM materials: one entry per pass, 112 bytes ------------------------------------- */
+
+typedef struct KXS_MATERIAL_TEXDESC_PS2 {
+    Uint32 maptype;
+    Uint16 wrapmode;
+    Uint16 texidx;
+    Float32 offset[2];
+    Uint32 gstexa;
+    Uint16 gslodl;
+    Uint16 gslodk;
+    Uint16 gsclamp_minu, gsclamp_maxu, gsclamp_minv, gsclamp_maxv;
+} KXS_MATERIAL_TEXDESC_PS2;
+
+typedef struct KXS_MATERIAL_SINGLE {
+    Float32 diffuse[3];
+    Float32 specular;
+    Float32 ambient[3];
+    Float32 alpha;
+    Float32 emissive[4];
+    Float32 pow, cmax, amax;
+    Uint32 gstest;
+    Uint32 matflag;
+    Uint32 gsprimmode;
+    Uint32 gsalpha;
+    Sint32 user;
+    KXS_MATERIAL_TEXDESC_PS2 texture;
+} KXS_MATERIAL_SINGLE;
+
+#define MATERIAL(...) { __VA_ARGS__ }
+#define MAT_DIFFUSE3(r, g, b) { r, g, b }
+#define MAT_SPECULAR1(v) v
+#define MAT_AMBIENT3(r, g, b) { r, g, b }
+#define MAT_ALPHA(v) v
+#define MAT_EMISSIVE(r, g, b, a) { r, g, b, a }
+#define MAT_POW(v) v
+#define MAT_CMAX(v) v
+#define MAT_AMAX(v) v
+#define MAT_GSTEST(ate, atst, aref, afail, date, datm, zte, ztst) \
+    ((ate) | (atst) | (((Uint32)(aref) & 0xffu) << 4) | (afail) | (date) | (datm) | (zte) | (ztst))
+#define MAT_MATFLAG(v) v
+#define MAT_GSPRIMMODE(v) v
+#define MAT_GSALPHA(a, b, c, d, fix) \
+    ((Uint32)(a) | (Uint32)(b) << 2 | (Uint32)(c) << 4 | (Uint32)(d) << 6 | ((Uint32)(fix) & 0xffu) << 16)
+#define MAT_USER(v) v
+#define MAT_TEXTURE(v) v
+#define MAT_TEXDESC(...) { __VA_ARGS__ }
+#define TEX_MAPTYPE(v) v
+#define TEX_WRAPMODE(v) v
+#define TEX_IDX(v) v
+#define TEX_OFFSET(u, v) { u, v }
+#define TEX_GSTEXA(ta0, ta1, unused) (((Uint32)(ta0) & 0xffffu) | (Uint32)(ta1) << 16)
+#define TEX_GSLODL(v) v
+#define TEX_GSLODK(v) v
+#define TEX_GSCLAMP_MINU(v) v
+#define TEX_GSCLAMP_MAXU(v) v
+#define TEX_GSCLAMP_MINV(v) v
+#define TEX_GSCLAMP_MAXV(v) v
+
+#define MATERIALPTR(...) { __VA_ARGS__ }
+
+/* ---- QMPLUS materials ---------------------------------------------------------------- */
+
+typedef struct KXS_MATERIAL_COLOR_QMPLUS {
+    Float32 diffuse[3];
+    Float32 specular;
+    Float32 ambient[3];
+    Float32 alpha;
+    Float32 emissive[4];
+    Float32 colmax[4]; /* CMAX, CMAX, CMAX, AMAX */
+} KXS_MATERIAL_COLOR_QMPLUS;
+
+typedef struct KXS_MATERIAL_COLOR_QMPLUS2 {
+    Float32 diffuse[3];
+    Float32 specular;
+    Float32 ambient[3];
+    Float32 alpha;
+    Float32 emissive[4];
+    Float32 colmax1[4]; /* per pass */
+    Float32 colmax2[4];
+} KXS_MATERIAL_COLOR_QMPLUS2;
+
+#define MATCOL_QMPLUS(...) { __VA_ARGS__ }
+#define MATCOL_QMPLUS2(...) { __VA_ARGS__ }
+#define MAT_COLMAX(c0, c1, c2, a) { c0, c1, c2, a }
+
+/* One entry per pass. */
+typedef struct KXS_MATERIAL_LOGIC {
+    Uint32 gsprimmode;
+    Uint32 gstest;
+    Uint32 gsalpha;
+    Uint32 rsvd;
+} KXS_MATERIAL_LOGIC;
+
+#define MATLOGIC(...) { __VA_ARGS__ }
+#define MAT_RSVD(v) v
+
+/* One entry per texture; the 64-bit values are GS register images. */
+typedef struct KXS_MATERIAL_TEXMAP_DESC_EX {
+    Uint32 maptype;
+    Sint32 texidx;
+    Float32 offset[2];
+    Float32 blend;
+    void *texinfo;
+    Uint64 gstex1;
+    Uint64 gstex0;
+    Uint64 gsclamp;
+    Uint64 gstexa;
+    Float32 uvarea;
+    Uint32 rsvd;
+} KXS_MATERIAL_TEXMAP_DESC_EX;
+
+#define MAT_TEXDESC_EX(...) { __VA_ARGS__ }
+#define TEX_BLEND(v) v
+#define TEX_TEXINFO_PTR(p) p
+#define TEX_GSTEX1(lcm, l, k) ((Uint64)(lcm) | (Uint64)(l) << 19 | ((Uint64)(k) & 0xffffu) << 32)
+#define TEX_GSTEX0(tcc, tfx) ((Uint64)(tcc) << 34 | (Uint64)(tfx) << 35)
+#define TEX_GSCLAMP(wrap, minu, maxu, minv, maxv)                                                 \
+    ((Uint64)(wrap) | ((Uint64)(minu) & 0x3ffu) << 4 | ((Uint64)(maxu) & 0x3ffu) << 14 |        \
+     ((Uint64)(minv) & 0x3ffu) << 24 | ((Uint64)(maxv) & 0x3ffu) << 34)
+#define TEX_GSTEXA64(ta0, ta1, unused) ((Uint64)(ta0) | (Uint64)(ta1) << 32)
+#define TEX_UVAREA(v) v
+#define TEX_RSVD(v) v
+
+typedef struct KXS_MATERIAL_DESC {
+    Uint32 matflag;
+    Sint32 user;
+    void *matcol;
+    void *matlgc;
+    void *texmapdesc;
+    Float32 polyarea;
+    Sint32 rsvd0;
+    Sint32 rsvd1;
+} KXS_MATERIAL_DESC;
+
+#define MATERIALDESC(...) { __VA_ARGS__ }
+#define MATDESC_MATFLAG(v) v
+#define MATDESC_USER(v) v
+#define MATDESC_MATCOL_PTR(p) p
+#define MATDESC_MATLGC_PTR(p) p
+#define MATDESC_TEXMAP_DESC_PTR(p) p
+#define MATDESC_POLYAREA(v) v
+#define MATDESC_RSVD(v) v
+
+/* ---- specular light -------------------------------------------------------------------- */
+
+#define KXD_LIGHTTYPE_SPECULAR_PS2  256
+
+typedef struct KXS_LIGHT_SPECULAR_PS2 {
+    Uint32 user;
+    Float32 col[4];
+    Float32 dir[3];
+} KXS_LIGHT_SPECULAR_PS2;
+
+#define LIT_SPEC_PS2(...) { __VA_ARGS__ }
+
+/* Binary sizes. */
+typedef char kxformat_ps2_single_size[sizeof(KXS_MATERIAL_SINGLE) == 112 ? 1 : -1];
+typedef char kxformat_ps2_color_size[sizeof(KXS_MATERIAL_COLOR_QMPLUS) == 64 ? 1 : -1];
+typedef char kxformat_ps2_color2_size[sizeof(KXS_MATERIAL_COLOR_QMPLUS2) == 80 ? 1 : -1];
+typedef char kxformat_ps2_logic_size[sizeof(KXS_MATERIAL_LOGIC) == 16 ? 1 : -1];
+typedef char kxformat_ps2_light_size[sizeof(KXS_LIGHT_SPECULAR_PS2) == 32 ? 1 : -1];
+#if UINTPTR_MAX == 0xffffffffu
+typedef char kxformat_ps2_texmap_size[sizeof(KXS_MATERIAL_TEXMAP_DESC_EX) == 64 ? 1 : -1];
+typedef char kxformat_ps2_desc_size[sizeof(KXS_MATERIAL_DESC) == 32 ? 1 : -1];
+#endif
+
+#endif /* KXFORMAT_PS2_H */
