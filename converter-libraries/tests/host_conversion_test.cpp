@@ -340,7 +340,7 @@ TEST(ConverterLibraryRun, DirectXFamilyWritesEffectLists) {
     } cases[] = {
         {"ZqrToKxX360", "Xbox360", false, "tri.eke", "KEIF", "KEEF", true, true},
         {"ZqrToKxXB", "DirectX Generation1.1", false, "tri.xke", "KXIF", "KXEF", false, true},
-        {"ZqrToKxXB", "DirectX Generation1.1", true, "tri.yke", "KYIF", "KYEF", false, true},
+        {"ZqrToKxXB", "DirectX Generation1.1", true, "tri.yke", "KYIF", "KYEF", true, true},
         {"ZqrToKxDXG20", "DirectX Generation2.0", false, "tri.zke", "KZIF", "KZEF", false, false},
     };
     for (const Case& c : cases) {
