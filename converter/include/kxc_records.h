@@ -271,6 +271,10 @@ struct KXC_TEXTURE {
     int32_t pspMipmapLevel;
     uint32_t pspEnvColor;
     KXC_MOTIONLIST motions;  // texture channels while the textures are ordered
+    // Xbox: the TEXMAP_TYPE word and the level-of-detail fields.
+    uint32_t xbMapType;
+    float xbMipmapBias;
+    int32_t xbMaxMipLevel;
 };
 
 // Per-pass render state of a PSP material, in graphics engine values.
@@ -283,6 +287,20 @@ struct KXC_PSPPASS {
     uint8_t depthFunc, depthMask;
     uint8_t blendOp, blendSrc, blendDst;
     uint8_t logicOp;
+};
+
+// Blend, alpha test and depth test state of an Xbox material.
+struct KXC_XBLOGIC {
+    int32_t blendEnable;
+    uint32_t srcBlend, dstBlend;
+    uint32_t blendFactor;
+    uint32_t blendOp, logicOp;
+    int32_t alphaEnable;
+    uint32_t alphaFunc;
+    int32_t alphaRef;
+    int32_t depthEnable;
+    uint32_t depthFunc;
+    int32_t depthWrite;
 };
 
 struct KXC_MATERIAL {
@@ -311,6 +329,10 @@ struct KXC_MATERIAL {
     uint32_t pspMatFlag;
     int32_t pspSpecularValue;
     KXC_PSPPASS pspPass[2];
+    // Xbox: the MAT_FLAG and type words and the pipeline state in runtime values.
+    uint32_t xbMatFlag;
+    int32_t xbMatType;
+    KXC_XBLOGIC xbLogic;
 };
 
 struct KXC_PICTURE {
