@@ -14,6 +14,7 @@
 #include "kxr_records.h"
 
 struct KXWriter;
+struct KXCVertexWritersDX;
 struct KXCNodeExTables;
 struct KXCNodeExNode;
 
@@ -34,6 +35,8 @@ std::string kxcXbVertexTypeName(const KXC_MESH* list);
 void kxcOutputXbVertexArray(KXWriter* chain, const KXC_OBJECT* object, const KXC_MESH* list);
 // Adds stride x vertex count to `total`.
 void kxcOutputXbVertexDesc(KXWriter* chain, const KXC_OBJECT* object, const KXC_MESH* list, int64_t* total);
+// The writers above for the shared DirectX vertex output (kxcOutputVertexListsDX).
+const KXCVertexWritersDX& kxcXbVertexWriters();
 
 // ---- materials ------------------------------------------------------------------
 
