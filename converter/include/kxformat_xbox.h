@@ -7,7 +7,7 @@
  * 32-bit offsets from the data start, named in the relocation list. Include
  * this header (or define KXFORMAT_XBOX before kxformat.h) in place of the
  * other families; the vertex list, strip list, subobject and pointer list
- * records come from kxformat_d3d9.h.
+ * records come from kxformat_d3d9.h, the node-ex records from kxformat_nodeex.h.
  */
 #ifndef KXFORMAT_XBOX_H
 #define KXFORMAT_XBOX_H
@@ -18,6 +18,7 @@
 
 #include "kxformat.h"
 #include "kxformat_d3d9.h"
+#include "kxformat_nodeex.h"
 
 /* ---- vertex lists ---------------------------------------------------------------- */
 
