@@ -4,6 +4,7 @@
 #include <string>
 
 #include "driver/zqc_internal.h"
+#include "driver/zqc_target.h"
 #include "xbox/kxc_out_xbox.h"
 
 namespace {
@@ -30,6 +31,20 @@ TEST(XboxChunkId, LetterFollowsReverseEndian) {
         for (uint32_t other : {0u, 0x3u, 0x4000u, 0x40000u}) EXPECT_EQ(kxcGetChunkIdXB(other), 0u) << other;
     }
     zqcSetOutputOptions(nullptr);
+}
+
+// The core names the chunks of the Xbox row the same way.
+TEST(XboxChunkId, TheRowGivesTheSameIdsAndByteOrder) {
+    KXRConvertOptions options{};
+    zqcSelectTarget(ZQC_TARGET_XBOX);
+    for (bool reverse : {false, true}) {
+        options.reverseEndian = reverse;
+        zqcSetOutputOptions(&options);
+        for (uint32_t kind : {0x1u, 0x4u, 0x2000u, 0x10000u}) EXPECT_EQ(zqcTargetChunkId(kind), kxcGetChunkIdXB(kind));
+        EXPECT_EQ(zqcTargetBigEndian(&options), reverse);
+    }
+    zqcSetOutputOptions(nullptr);
+    zqcSelectTargetRow(nullptr);
 }
 
 }  // namespace

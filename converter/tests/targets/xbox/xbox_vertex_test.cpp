@@ -2,6 +2,7 @@
 // interleaved arrays and descriptors read back from the binary file.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 #include <string>
 
@@ -131,6 +132,16 @@ TEST_F(XboxVertexTest, ColoursShowTheProductAndStoreItClamped) {
     // The head record before the node list: total bytes and the first array.
     EXPECT_EQ(out.U32(out.chunks[0].data), 36u);
     EXPECT_EQ(outtest::CompileC(out.text, "vertices", "kxformat_xbox.h"), "");
+}
+
+TEST_F(XboxVertexTest, ColoursOutOfAnyRangeStayWritable) {
+    Object obj("o");
+    List& l = obj.AddList("lit", 0, 0x8);
+    l.AddVertex({0, 0, 0});
+    l.diffuse[0] = {1e30f, -1e30f, std::numeric_limits<float>::quiet_NaN(), 0.0f};
+    const Output out = Write(obj);
+    EXPECT_NE(out.text.find("\tRGBA8888( 2147483647, -2147483648, 0, 0 ),\n"), std::string::npos) << out.text;
+    EXPECT_EQ(out.U32(out.Label("kxvertex_lit") + 12), 0x00FF0000u);
 }
 
 }  // namespace
