@@ -408,7 +408,8 @@ void kxcOutputVertexListsDX(KXWriter* chain, const KXC_OBJECT* object, int phase
     if (!first) return;
     if (phase == 0) {
         int64_t total = 0;
-        for (const KXC_MESH* l = first; l; l = l->next) total += int64_t(writers.stride(l, o)) * l->polygonVertices.count;
+        for (const KXC_MESH* l = first; l; l = l->next)
+            total += int64_t(writers.stride(l, o)) * l->polygonVertices.count;
         // Empty lists have no array; the block starts at the first one that has.
         const KXC_MESH* start = first;
         while (start && start->polygonVertices.count <= 0) start = start->next;

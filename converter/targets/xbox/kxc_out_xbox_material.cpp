@@ -273,8 +273,10 @@ void OutputDesc(KXWriter* chain, const KXC_MATERIAL& m, const std::string& name,
     };
     // The specular light is always named, on or off.
     for (const ValueName& row : kMatFlags) {
-        if (row.value == KXC_XB_MATFLAG_SPECULAR_LIGHT) flagName((word & row.value) ? row.name : "KXD_MATFLAG_SPECULAR_OFF");
-        else if (word & row.value) flagName(row.name);
+        if (row.value == KXC_XB_MATFLAG_SPECULAR_LIGHT)
+            flagName((word & row.value) ? row.name : "KXD_MATFLAG_SPECULAR_OFF");
+        else if (word & row.value)
+            flagName(row.name);
     }
     kxwPrintText(chain, "\n%s),\n", {"\t\t"});
     kxwPrint(chain, "!gi", "\t\t%s( 0x%08x ),\n", {"MAT_USER", m.userData});

@@ -170,7 +170,8 @@ TEST_F(XboxMaterialTest, MaterialFlagsAndTypeWord) {
 // Materials over the fixture object, mapped, then written.
 Output WriteMaterials(Object& obj, const KXRConvertOptions& options) {
     KXC_OBJECT* o = obj.Bind();
-    for (int32_t i = 0; i < o->materials.count; ++i) EXPECT_EQ(kxcMapXbMaterialAttr(&o->materials[i], nullptr, &options), 0);
+    for (int32_t i = 0; i < o->materials.count; ++i)
+        EXPECT_EQ(kxcMapXbMaterialAttr(&o->materials[i], nullptr, &options), 0);
     Chain chain;
     kxcOutputXbMaterials(chain, o);
     return chain.Finish();
@@ -210,7 +211,8 @@ TEST_F(XboxMaterialTest, EqualValuesShareRecords) {
     EXPECT_NE(out.text.find("\t\tMAT_SRCBLEND( KXE_BLENDMODE_SRCALPHA ),\n"
                             "\t\tMAT_DSTBLEND( KXE_BLENDMODE_INVSRCALPHA ),\n"),
               std::string::npos);
-    EXPECT_NE(out.text.find("\t\tMAT_FLAG(\n \t\t\t KXD_MATFLAG_DISABLE_TEXMATRIX|\n\t\t\t KXD_MATFLAG_SPECULAR_OFF\n\t\t),\n"),
+    EXPECT_NE(out.text.find("\t\tMAT_FLAG(\n \t\t\t KXD_MATFLAG_DISABLE_TEXMATRIX|\n"
+                            "\t\t\t KXD_MATFLAG_SPECULAR_OFF\n\t\t),\n"),
               std::string::npos)
         << out.text;
 }
