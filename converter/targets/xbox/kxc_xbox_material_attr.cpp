@@ -84,6 +84,8 @@ bool AddLightStage(KXC_MATERIAL* m, int32_t at) {
     const int32_t moved = m->textures.count - 1 - (at + 1);
     if (moved > 0) std::memmove(&items[at + 2], &items[at + 1], sizeof(KXC_TEXTURE) * static_cast<size_t>(moved));
     items[at + 1] = items[at];
+    // The copy draws the same picture again; motions stay with the original.
+    zqcInitMotionList(&items[at + 1].motions);
     SetStage(&items[at + 1], KXC_XB_STAGE_LIGHT);
     return true;
 }
