@@ -13,9 +13,8 @@ bool TakesEffectList(const KXC_OBJECT& object) {
 
 int OutputEffectLists(const KXC_SCENE* scene, const KXRConvertOptions* o) {
     if (!o->outputEffectListFile) return 0;
-    const ZQCTarget& t = zqrtokxRow();
-    // The effect lists keep the row's byte order whatever reverseEndian says.
-    const KXEffectListTarget target{zqcTargetLetter(o), t.bigEndian};
+    // Letter and byte order as every other file of the run.
+    const KXEffectListTarget target{zqcTargetLetter(o), zqcTargetBigEndian(o)};
     const std::string header = zqcOutputHeaderText(scene);
     zqcSetActivity("writing the effect lists");
     for (int32_t i = 0; i < scene->objects.count; ++i) {

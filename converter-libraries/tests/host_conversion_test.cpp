@@ -292,6 +292,66 @@ TEST(ConverterLibraryRun, PspConvertsTheRecordsFixtureSceneInEveryLayout) {
     }
 }
 
+// The Xbox library in both byte orders, with subobjects and with node-ex records.
+TEST(ConverterLibraryRun, XboxConvertsTheRecordsFixtureSceneInBothByteOrders) {
+    Converter xb("ZqrToKxXB");
+    ASSERT_TRUE(xb.Loaded()) << xb.Lib().Error();
+    struct Layout {
+        int32_t reverseEndian, priorityNode;
+        const char* letter;  // of the file names and chunk ids
+        std::vector<const char*> records;
+    } layouts[] = {
+        {0, 0, "x", {"kxsubobjlist_", "kxprimitivestriplist_"}},
+        {1, 0, "y", {"kxsubobjlist_"}},
+        {1, 1, "y", {"kxnodeex_", "kxnodeexptrlist_", "kxmaterialsetdesclist_"}},
+    };
+    for (const Layout& l : layouts) {
+        SCOPED_TRACE("reverseEndian " + std::to_string(l.reverseEndian) + ", node-ex " +
+                     std::to_string(l.priorityNode));
+        const std::string letter = l.letter, upper = letter == "x" ? "X" : "Y";
+        TempDir dir;
+        xb.OutputTo(dir);
+        KXRConvertOptions& o = xb.Options();
+        o.addSceneName = 1;
+        o.outputObject = o.outputNodeMotion = 1;
+        o.useOutputFileName = 0;
+        o.vertexFormat = 0;
+        o.reverseEndian = l.reverseEndian;
+        o.priorityNodeObject = l.priorityNode;
+        o.floatValueComment = o.debugComment = 1;
+        o.outputMorphTargetList = o.separateMorphTargetList = 1;
+        o.morphVtxPosition = 1;
+        ZQR_HANDLE scene = FixtureSceneWithMorph();
+        g_record = {};
+        ASSERT_EQ(xb.Output(&scene), 0) << Errors();
+        const std::vector<uint8_t> bytes = dir.Bytes("demo_cube." + letter + "ko");
+        outtest::ChunkFile file;
+        ASSERT_EQ(file.Parse(bytes), "") << ::testing::PrintToString(dir.Files());
+        EXPECT_EQ(file.BigEndian(), l.reverseEndian == 1);
+        EXPECT_EQ(ChunkIds(bytes).front(), "K" + upper + "IF");
+        ASSERT_NE(file.Find("K" + upper + "OB"), nullptr);
+        EXPECT_EQ(file.Unresolved(), 0);
+        const std::vector<uint8_t> text = dir.Bytes("demo_cube." + letter + "to");
+        const std::string source(text.begin(), text.end());
+        for (const char* record : {"kxmatcolor_", "kxmatlogic_", "kxmatdesc_", "kxmatptrlist_",
+                                   "KXS_VTXLIST_DX_DESC", "KXS_VTXTYPE_XB_"})
+            EXPECT_NE(source.find(record), std::string::npos) << record;
+        for (const char* record : l.records) EXPECT_NE(source.find(record), std::string::npos) << record;
+        EXPECT_EQ(outtest::CompileC(source, "object", "kxformat_xbox.h"), "");
+
+        const std::vector<uint8_t> morphBytes = dir.Bytes("demo_cube." + letter + "kg");
+        ASSERT_TRUE(StartsWith(morphBytes, ("K" + upper + "IF").c_str())) << ::testing::PrintToString(dir.Files());
+        outtest::ChunkFile morph;
+        ASSERT_EQ(morph.Parse(morphBytes), "");
+        EXPECT_EQ(morph.BigEndian(), l.reverseEndian == 1);
+        EXPECT_EQ(morph.Unresolved(), 0);
+        const std::vector<uint8_t> morphText = dir.Bytes("demo_cube." + letter + "tg");
+        const std::string morphSource(morphText.begin(), morphText.end());
+        EXPECT_NE(morphSource.find("lift"), std::string::npos);
+        EXPECT_EQ(outtest::CompileC(morphSource, "morph", "kxformat_xbox.h"), "");
+    }
+}
+
 TEST(ConverterLibraryRun, FailuresEndTheCallWithTheirCode) {
     Converter dx("ZqrToKxDXG20");
     ASSERT_TRUE(dx.Loaded()) << dx.Lib().Error();
@@ -339,8 +399,8 @@ TEST(ConverterLibraryRun, DirectXFamilyWritesEffectLists) {
         bool onlyEffectLists;  // the other records are not built for the target
     } cases[] = {
         {"ZqrToKxX360", "Xbox360", false, "tri.eke", "KEIF", "KEEF", true, true},
-        {"ZqrToKxXB", "DirectX Generation1.1", false, "tri.xke", "KXIF", "KXEF", false, true},
-        {"ZqrToKxXB", "DirectX Generation1.1", true, "tri.yke", "KYIF", "KYEF", false, true},
+        {"ZqrToKxXB", "DirectX Generation1.1", false, "tri.xke", "KXIF", "KXEF", false, false},
+        {"ZqrToKxXB", "DirectX Generation1.1", true, "tri.yke", "KYIF", "KYEF", true, false},
         {"ZqrToKxDXG20", "DirectX Generation2.0", false, "tri.zke", "KZIF", "KZEF", false, false},
     };
     for (const Case& c : cases) {

@@ -2,6 +2,6 @@
 #include "zqrtokx_target.h"
 
 const ZqrToKxTarget& zqrtokxTarget() {
-    static const ZqrToKxTarget target{ZQC_TARGET_XBOX, &kxrGetXboxConvertOptionsType, "KXPCViewerXB", &zqrtokxRunEffectListSteps};
+    static const ZqrToKxTarget target{ZQC_TARGET_XBOX, &kxrGetXboxConvertOptionsType, "KXPCViewerXB", &zqrtokxRunCommonSteps};
     return target;
 }

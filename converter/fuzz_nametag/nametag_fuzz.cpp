@@ -37,9 +37,19 @@ void DecodeNode(const char* name) {
     if (kxParseNameAttrs(name)) kxBuildNameAttrName();
 }
 
+void DecodeXbox(const char* name) {
+    KXXboxMaterialNameAttr attr;
+    if (kxDecodeXboxMaterialNameAttr(&attr, name) < 0) std::abort();
+    // The writers never give more than their codes hold.
+    char text[8];
+    if (kxWriteXboxBlendCode(text, sizeof text, &attr.material) > 4) std::abort();
+    for (const KXXboxTexAttr& t : attr.texture)
+        if (kxWriteXboxFilterCode(text, sizeof text, &t) > 3) std::abort();
+}
+
 using Decoder = void (*)(const char*);
 // New decoders go at the end, so the corpus keeps its meaning.
-const Decoder kDecoders[] = {DecodePsp, DecodeMaterial, DecodeNode};
+const Decoder kDecoders[] = {DecodePsp, DecodeMaterial, DecodeNode, DecodeXbox};
 constexpr size_t kDecoderCount = sizeof kDecoders / sizeof kDecoders[0];
 
 }  // namespace

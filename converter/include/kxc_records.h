@@ -275,6 +275,10 @@ struct KXC_TEXTURE {
     uint16_t ps2WrapMode;  // bits 0-1 U, bits 2-3 V
     int32_t ps2MipmapSet, ps2LodL, ps2LodK;  // K: 12-bit signed
     KXC_MOTIONLIST motions;  // texture channels while the textures are ordered
+    // Xbox: the TEXMAP_TYPE word and the level-of-detail fields.
+    uint32_t xbMapType;
+    float xbMipmapBias;
+    int32_t xbMaxMipLevel;
 };
 
 // Per-pass render state of a PSP material, in graphics engine values.
@@ -298,6 +302,20 @@ struct KXC_PS2CONTEXT {
     int32_t ate, atst, aref, afail;  // AFAIL 4: not given
     int32_t date, datm;
     int32_t zte, ztst, zwrite;
+};
+
+// Blend, alpha test and depth test state of an Xbox material.
+struct KXC_XBLOGIC {
+    int32_t blendEnable;
+    uint32_t srcBlend, dstBlend;
+    uint32_t blendFactor;
+    uint32_t blendOp, logicOp;
+    int32_t alphaEnable;
+    uint32_t alphaFunc;
+    int32_t alphaRef;
+    int32_t depthEnable;
+    uint32_t depthFunc;
+    int32_t depthWrite;
 };
 
 struct KXC_MATERIAL {
@@ -334,6 +352,10 @@ struct KXC_MATERIAL {
     KXC_PS2CONTEXT ps2Context[2];
     float ps2PolygonArea;
     float ps2UvArea[2];
+    // Xbox: the MAT_FLAG and type words and the pipeline state in runtime values.
+    uint32_t xbMatFlag;
+    int32_t xbMatType;
+    KXC_XBLOGIC xbLogic;
 };
 
 struct KXC_PICTURE {

@@ -820,6 +820,8 @@ typedef struct KXS_EFFECTLIST {
 #include "kxformat_psp.h"
 #elif defined(KXFORMAT_GC)
 #include "kxformat_gc.h"
+#elif defined(KXFORMAT_XBOX)
+#include "kxformat_xbox.h"
 #elif defined(KXFORMAT_PS3)
 #include "kxformat_ps3.h"
 #elif defined(KXFORMAT_BOARD)

@@ -179,6 +179,68 @@ uint32_t kxSwapRedBlue(uint32_t word);
 /* Reverses the four bytes. */
 uint32_t kxSwapBytes32(uint32_t word);
 
+/* ---- Xbox material tags ---------------------------------------------------- */
+
+/* Factors 0-14, operations 0-6 and logic operations 0-16 are the attribute
+ * values of the Xbox mapping tables; compare functions 0-7 are never, less,
+ * equal, less or equal, greater, not equal, greater or equal, always. */
+typedef struct KXXboxMaterialAttr {
+    int32_t doubleSide;
+    int32_t doubleSideDup;  /* double-sided by duplicated polygons */
+    int32_t twoSidedLighting;
+    int32_t noLighting;
+    int32_t noFog;
+    int32_t transparency;   /* 0 not set, 1 opaque, 2 translucent, 3 punch-through */
+    int32_t blendEnable;
+    int32_t blendOp;
+    int32_t blendSrcFactor;
+    int32_t blendDstFactor;
+    int32_t logicOp;
+    int32_t blendFactor;    /* constant colour, as written */
+    int32_t uvFormat;       /* 0 not set, 1 S16_8, 2 S16_10, 3 F32 */
+    int32_t specular;       /* 0 not set, 1 on, 2 off */
+    int32_t alphaTest;
+    int32_t alphaTestFunc;
+    int32_t alphaRefGiven;
+    int32_t alphaRef;
+    int32_t depthTest;
+    int32_t depthTestFunc;
+    int32_t depthWrite;
+    int32_t sortKey;
+    int32_t callback;
+    int32_t userData;
+} KXXboxMaterialAttr;
+
+typedef struct KXXboxTexAttr {
+    int32_t stage;          /* 0 automatic, 1-9 modulate ... subtract */
+    int32_t envMap;
+    int32_t wrapU;          /* 0 not set, 1 clamp, 2 repeat, 3 mirror */
+    int32_t wrapV;
+    int32_t lightStage;     /* 0 automatic, 1 add one, 2 none */
+    int32_t mipmapBias;     /* bit pattern of a float */
+    int32_t maxMipLevel;
+    int32_t filterSet;
+    int32_t magFilter;      /* 0 nearest, 1 linear, 2 anisotropic */
+    int32_t minFilter;      /* 0-8 */
+} KXXboxTexAttr;
+
+#define KX_XBOX_NAME_ATTR_TEXTURES 4
+
+typedef struct KXXboxMaterialNameAttr {
+    KXXboxMaterialAttr material;
+    KXXboxTexAttr texture[KX_XBOX_NAME_ATTR_TEXTURES];
+} KXXboxMaterialNameAttr;
+
+void kxInitXboxMaterialNameAttr(KXXboxMaterialNameAttr* attr);
+/* Defaults, then the name's "__Kx" tag; the number of codes read. A null
+ * name reads as one without the tag. */
+int kxDecodeXboxMaterialNameAttr(KXXboxMaterialNameAttr* attr, const char* name);
+/* The text after "Ab" and after "F" that the decoder reads back, in a buffer
+ * of `size` bytes. The length, or -1 when the buffer is too small, the part is
+ * null or its values have no code (the buffer then holds ""). */
+int kxWriteXboxBlendCode(char* text, size_t size, const KXXboxMaterialAttr* part);
+int kxWriteXboxFilterCode(char* text, size_t size, const KXXboxTexAttr* part);
+
 /* ---- node tags -------------------------------------------------------------- */
 
 #define KX_NAME_ATTR_PREFIX_MAX 7

@@ -6,6 +6,7 @@ const ZQCBackEnd* zqcDxg20BackEnd();
 const ZQCBackEnd* zqcBoardBackEnd();
 const ZQCBackEnd* zqcPs3BackEnd();
 const ZQCBackEnd* zqcPspBackEnd();
+const ZQCBackEnd* zqcXboxBackEnd();
 
 const ZQCTarget* zqcTargetTable() {
     static const ZQCTarget rows[ZQC_TARGET_COUNT] = {
@@ -18,10 +19,7 @@ const ZQCTarget* zqcTargetTable() {
          "GameCube vertex arrays and descriptors, display lists, morph target data, materials, object record and "
          "specular lights",
          nullptr},
-        {ZQC_TARGET_XBOX, "ZqrToKxXB", "DirectX Generation1.1", 'X', 'Y', false, 0,
-         "the Xbox records (vertex formats, vertex arrays and descriptors, materials, textures, platform letter X or "
-         "Y)",
-         nullptr},
+        {ZQC_TARGET_XBOX, "ZqrToKxXB", "DirectX Generation1.1", 'X', 'Y', false, 0, "nothing", zqcXboxBackEnd()},
         {ZQC_TARGET_BOARD, "ZqrToKxQV", "Torveline", 'Q', 0, false, 0, "nothing", zqcBoardBackEnd()},
         {ZQC_TARGET_X360, "ZqrToKxX360", "Xbox360", 'E', 0, true, 0,
          "the Xbox 360 object, texture, motion, camera and light records (common DirectX records with platform "

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "kxc_records.h"
 #include "kxr_records.h"
@@ -42,9 +43,20 @@ uint32_t kxcPackNormalDX(float x, float y, float z);
 // Three blend weights packed in one word (10 bits per weight).
 uint32_t kxcPackWeightsDX(float w0, float w1, float w2);
 
+// A target's own vertex records inside the DirectX vertex output.
+struct KXCVertexWritersDX {
+    int32_t (*stride)(const KXC_MESH* list, const KXRConvertOptions* options);
+    // The array's record type; empty when the member word has none.
+    std::string (*typeName)(const KXC_MESH* list, const KXRConvertOptions* options);
+    void (*descriptor)(KXWriter* chain, const KXC_OBJECT* object, const KXC_MESH* list);
+    void (*array)(KXWriter* chain, const KXC_OBJECT* object, const KXC_MESH* list);
+};
+
 // Phase 0: the 16-byte vertex head (binary only); phase 1: bone matrix lists,
 // descriptors and the vertex list pointer array; phase 2: the vertex arrays.
+// Without writers, the Direct3D 9 records.
 void kxcOutputVertexListsDX(KXWriter* chain, const KXC_OBJECT* object, int phase);
+void kxcOutputVertexListsDX(KXWriter* chain, const KXC_OBJECT* object, int phase, const KXCVertexWritersDX& writers);
 void kxcOutputVtxDescDX(KXWriter* chain, const KXC_OBJECT* object, const KXC_MESH* list);
 void kxcOutputVertexArrayDX(KXWriter* chain, const KXC_OBJECT* object, const KXC_MESH* list);
 void kxcOutputBoneMatrixList(KXWriter* chain, const KXC_OBJECT* object, const KXC_MESH* list);

@@ -387,14 +387,29 @@ void kxcOutputVertexArrayDX(KXWriter* chain, const KXC_OBJECT*, const KXC_MESH* 
     kxcOutputArrayEnd(chain);
 }
 
+namespace {
+
+std::string TypeNameDX(const KXC_MESH* l, const KXRConvertOptions* o) {
+    const KXCVtxTypeDX type = kxcFindVtxTypeDX(l, o);
+    return std::strcmp(type.structName, "(null)") != 0 ? type.structName : std::string();
+}
+
+}  // namespace
+
 void kxcOutputVertexListsDX(KXWriter* chain, const KXC_OBJECT* object, int phase) {
+    static const KXCVertexWritersDX kDirect3D9{kxcGetVtxStrideDX, TypeNameDX, kxcOutputVtxDescDX,
+                                               kxcOutputVertexArrayDX};
+    kxcOutputVertexListsDX(chain, object, phase, kDirect3D9);
+}
+
+void kxcOutputVertexListsDX(KXWriter* chain, const KXC_OBJECT* object, int phase, const KXCVertexWritersDX& writers) {
     const KXRConvertOptions* o = kxcRecordOptions();
     const KXC_MESH* first = object->meshes.head;
     if (!first) return;
     if (phase == 0) {
         int64_t total = 0;
         for (const KXC_MESH* l = first; l; l = l->next)
-            total += int64_t(kxcGetVtxStrideDX(l, o)) * l->polygonVertices.count;
+            total += int64_t(writers.stride(l, o)) * l->polygonVertices.count;
         // Empty lists have no array; the block starts at the first one that has.
         const KXC_MESH* start = first;
         while (start && start->polygonVertices.count <= 0) start = start->next;
@@ -407,12 +422,12 @@ void kxcOutputVertexListsDX(KXWriter* chain, const KXC_OBJECT* object, int phase
     } else if (phase == 1) {
         for (const KXC_MESH* l = first; l; l = l->next) {
             if (HasWeights(l)) kxcOutputBoneMatrixList(chain, object, l);
-            const KXCVtxTypeDX type = kxcFindVtxTypeDX(l, o);
-            const bool known = std::strcmp(type.structName, "(null)") != 0;
+            std::string type = writers.typeName(l, o);
+            if (type.empty()) type = "Uint32";
             const std::string name = kxcCIdent(l->name);
             if (l->polygonVertices.count > 0)
-                kxwPrintText(chain, "extern %s %s%s[];\n\n", {known ? type.structName : "Uint32", "kxvertex_", name});
-            kxcOutputVtxDescDX(chain, object, l);
+                kxwPrintText(chain, "extern %s %s%s[];\n\n", {type, "kxvertex_", name});
+            writers.descriptor(chain, object, l);
         }
         const std::string objectName = kxcCIdent(object->name);
         kxcOutputArrayHead(chain, "KXS_VTXLISTPTR", "kxvtxlistptrlist_", objectName);
@@ -421,6 +436,6 @@ void kxcOutputVertexListsDX(KXWriter* chain, const KXC_OBJECT* object, int phase
                                      "kxvertexdesc_", kxcCIdent(l->name));
         kxcOutputArrayEnd(chain);
     } else if (phase == 2) {
-        for (const KXC_MESH* l = first; l; l = l->next) kxcOutputVertexArrayDX(chain, object, l);
+        for (const KXC_MESH* l = first; l; l = l->next) writers.array(chain, object, l);
     }
 }

@@ -1,0 +1,221 @@
+// Xbox material tags: "__Kx" followed by short codes for the material and its
+// four textures ("T1" to "T4").
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "kxnametag.h"
+#include "tags/kx_name_code.h"
+
+namespace {
+
+using kxtag::Row;
+using kxtag::Table;
+
+constexpr const char* kTag = "__Kx";
+static_assert(sizeof(KXXboxMaterialAttr) == 24 * sizeof(int32_t));
+static_assert(sizeof(KXXboxTexAttr) == 10 * sizeof(int32_t));
+static_assert(offsetof(KXXboxMaterialNameAttr, texture) == sizeof(KXXboxMaterialAttr));
+
+enum MaterialWord {
+    kBlendEnable = offsetof(KXXboxMaterialAttr, blendEnable) / sizeof(int32_t),
+    kBlendFactor = offsetof(KXXboxMaterialAttr, blendFactor) / sizeof(int32_t),
+    kAlphaTest = offsetof(KXXboxMaterialAttr, alphaTest) / sizeof(int32_t),
+    kDepthTest = offsetof(KXXboxMaterialAttr, depthTest) / sizeof(int32_t),
+};
+enum TextureWord { kFilterSet = offsetof(KXXboxTexAttr, filterSet) / sizeof(int32_t) };
+
+constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+
+int DigitValue(char c) {
+    if (c == '\0') return -1;
+    const char* at = std::strchr(kDigits, c);
+    return at ? static_cast<int>(at - kDigits) : -1;
+}
+
+// Enable, operation, source, destination, logic operation.
+bool DecodeBlend(int32_t* f, const char* s, int n, const Row&) {
+    if (n == 1 && s[0] == 'f') {
+        f[0] = 0;
+        f[1] = 0;
+        f[2] = 4;
+        f[3] = 5;
+        f[4] = 0;
+        return true;
+    }
+    if (n != 4) return false;
+    const int op = DigitValue(s[0]), src = DigitValue(s[1]), dst = DigitValue(s[2]), logic = DigitValue(s[3]);
+    if (op < 0 || op >= 7 || src < 0 || src >= 15 || dst < 0 || dst >= 15 || logic < 0 || logic >= 17) return false;
+    f[0] = 1;
+    f[1] = op;
+    f[2] = src;
+    f[3] = dst;
+    f[4] = logic;
+    return true;
+}
+
+int MagValue(char c) {
+    switch (c) {
+        case 'n': return 0;
+        case 'l': return 1;
+        case 'a': return 2;
+        default: return -1;
+    }
+}
+
+// Minification forms by value: one letter, or a letter and the mip-map letter.
+const char* const kMinForms[] = {"n", "l", "nn", "nl", "ln", "ll", "a", "an", "al"};
+
+int MinValue(const char* s, int n) {
+    for (int value = 0; value < 9; ++value)
+        if (static_cast<int>(std::strlen(kMinForms[value])) == n &&
+            std::strncmp(kMinForms[value], s, static_cast<size_t>(n)) == 0)
+            return value;
+    return -1;
+}
+
+// Set, magnification, minification.
+bool DecodeFilter(int32_t* f, const char* s, int n, const Row&) {
+    if (n < 2 || n > 3) return false;
+    const int mag = MagValue(s[0]), min = MinValue(s + 1, n - 1);
+    if (mag < 0 || min < 0) return false;
+    f[0] = 1;
+    f[1] = mag;
+    f[2] = min;
+    return true;
+}
+
+// Alpha and depth tests share the order of their functions.
+#define KX_TEST_ROWS(prefix, word)                                                                      \
+    {prefix "n", 0, word, 1, nullptr, nullptr}, {prefix "l", 1, word, 1, nullptr, nullptr},             \
+        {prefix "e", 2, word, 1, nullptr, nullptr}, {prefix "le", 3, word, 1, nullptr, nullptr},        \
+        {prefix "g", 4, word, 1, nullptr, nullptr}, {prefix "ne", 5, word, 1, nullptr, nullptr},        \
+        {prefix "ge", 6, word, 1, nullptr, nullptr}, {prefix "a", 7, word, 1, nullptr, nullptr}
+
+const Row kMaterialRows[] = {
+    {"D", 1, 0, 1, nullptr, nullptr},
+    {"D2", 1, 1, 1, nullptr, nullptr},
+    {"T", 1, 2, 1, nullptr, nullptr},
+    {"Nl", 1, 3, 1, nullptr, nullptr},
+    {"Nf", 1, 4, 1, nullptr, nullptr},
+    {"Aop", 1, 5, 1, nullptr, nullptr},
+    {"Atr", 2, 5, 1, nullptr, nullptr},
+    {"Apt", 3, 5, 1, nullptr, nullptr},
+    {"Ab!", 0, kBlendEnable, 5, DecodeBlend, nullptr},
+    {"Ac*", 0, kBlendFactor, 1, nullptr, nullptr},
+    {"Uvn", 1, 12, 1, nullptr, nullptr},
+    {"Uvh", 2, 12, 1, nullptr, nullptr},
+    {"Uvf", 3, 12, 1, nullptr, nullptr},
+    {"Sto", 1, 13, 1, nullptr, nullptr},
+    {"Stf", 2, 13, 1, nullptr, nullptr},
+    {"Atf", 0, kAlphaTest, 1, nullptr, nullptr},
+    KX_TEST_ROWS("At", kAlphaTest + 1),
+    {"Ar#$", 1, kAlphaTest + 2, 2, nullptr, nullptr},
+    {"Ztf", 0, kDepthTest, 1, nullptr, nullptr},
+    KX_TEST_ROWS("Zt", kDepthTest + 1),
+    {"Zwf", 0, kDepthTest + 2, 1, nullptr, nullptr},
+    {"Sk+", 0, 21, 1, nullptr, nullptr},
+    {"Cb", 1, 22, 1, nullptr, nullptr},
+    {"X*", 0, 23, 1, nullptr, nullptr},
+};
+static_assert(sizeof kMaterialRows / sizeof kMaterialRows[0] == 38);
+
+#undef KX_TEST_ROWS
+
+const Row kTextureRows[] = {
+    {"Bm", 1, 0, 1, nullptr, nullptr},  {"Bd", 2, 0, 1, nullptr, nullptr},  {"Br", 3, 0, 1, nullptr, nullptr},
+    {"Bb", 4, 0, 1, nullptr, nullptr},  {"Bd2", 5, 0, 1, nullptr, nullptr}, {"Bs", 6, 0, 1, nullptr, nullptr},
+    {"Bs2", 7, 0, 1, nullptr, nullptr}, {"Bad", 8, 0, 1, nullptr, nullptr}, {"Bsb", 9, 0, 1, nullptr, nullptr},
+    {"Me", 1, 1, 1, nullptr, nullptr},  {"Uc", 1, 2, 1, nullptr, nullptr},  {"Ur", 2, 2, 1, nullptr, nullptr},
+    {"Um", 3, 2, 1, nullptr, nullptr},  {"Vc", 1, 3, 1, nullptr, nullptr},  {"Vr", 2, 3, 1, nullptr, nullptr},
+    {"Vm", 3, 3, 1, nullptr, nullptr},  {"L", 1, 4, 1, nullptr, nullptr},   {"Lf", 2, 4, 1, nullptr, nullptr},
+    // The exporters write the bias as the bits of its float ("Lb0x3f800000" for 1.0).
+    {"Lb/", 0, 5, 1, nullptr, nullptr}, {"Mm+", 0, 6, 1, nullptr, nullptr},
+    {"F!", 0, kFilterSet, 3, DecodeFilter, nullptr},
+};
+static_assert(sizeof kTextureRows / sizeof kTextureRows[0] == 21);
+
+constexpr Table kMaterialTable{kMaterialRows, static_cast<int>(sizeof kMaterialRows / sizeof kMaterialRows[0])};
+constexpr Table kTextureTable{kTextureRows, static_cast<int>(sizeof kTextureRows / sizeof kTextureRows[0])};
+
+int32_t* Words(KXXboxMaterialAttr* part) { return reinterpret_cast<int32_t*>(part); }
+int32_t* Words(KXXboxTexAttr* part) { return reinterpret_cast<int32_t*>(part); }
+
+int Finish(char* text, size_t size, const char* code) {
+    const size_t length = std::strlen(code);
+    if (!text || size <= length || length == 0) {
+        if (text && size > 0) text[0] = '\0';
+        return -1;
+    }
+    std::memcpy(text, code, length + 1);
+    return static_cast<int>(length);
+}
+
+}  // namespace
+
+void kxInitXboxMaterialNameAttr(KXXboxMaterialNameAttr* attr) {
+    std::memset(attr, 0, sizeof *attr);
+    KXXboxMaterialAttr& m = attr->material;
+    m.blendEnable = 1;
+    m.blendSrcFactor = 4;
+    m.blendDstFactor = 5;
+    m.alphaTest = 1;
+    m.alphaTestFunc = 4;
+    m.depthTest = 1;
+    m.depthTestFunc = 3;
+    m.depthWrite = 1;
+    m.sortKey = 100;
+    for (KXXboxTexAttr& t : attr->texture) {
+        t.magFilter = 1;
+        t.minFilter = 4;
+    }
+}
+
+int kxDecodeXboxMaterialNameAttr(KXXboxMaterialNameAttr* attr, const char* name) {
+    kxInitXboxMaterialNameAttr(attr);
+    const char* tag = name ? std::strstr(name, kTag) : nullptr;
+    if (!tag || !tag[4]) return 0;
+    const char* p = tag + 4;
+    const Table* table = &kMaterialTable;
+    int32_t* words = Words(&attr->material);
+    int count = 0;
+    for (;;) {
+        for (int length; words && (length = kxtag::CodeLength(p)) > 0 && kxtag::DecodeCode(*table, p, length, words);) {
+            ++count;
+            p += length;
+        }
+        if (!*p || (p[0] == '_' && p[1] == '_')) return count;
+        if (p[0] == 'T' && p[1] >= '0' && p[1] <= '9') {
+            const int part = p[1] - '0';
+            table = &kTextureTable;
+            // No such part: its codes are skipped.
+            words = part >= 1 && part <= KX_XBOX_NAME_ATTR_TEXTURES ? Words(&attr->texture[part - 1]) : nullptr;
+            p += 2;
+        } else {
+            ++p;
+        }
+        if (!*p) return count;
+    }
+}
+
+int kxWriteXboxBlendCode(char* text, size_t size, const KXXboxMaterialAttr* part) {
+    char code[8] = "";
+    if (part && !part->blendEnable) {
+        std::snprintf(code, sizeof code, "f");
+    } else if (part && part->blendOp >= 0 && part->blendOp < 7 && part->blendSrcFactor >= 0 &&
+               part->blendSrcFactor < 15 && part->blendDstFactor >= 0 && part->blendDstFactor < 15 &&
+               part->logicOp >= 0 && part->logicOp < 17) {
+        std::snprintf(code, sizeof code, "%c%c%c%c", kDigits[part->blendOp], kDigits[part->blendSrcFactor],
+                      kDigits[part->blendDstFactor], kDigits[part->logicOp]);
+    }
+    return Finish(text, size, code);
+}
+
+int kxWriteXboxFilterCode(char* text, size_t size, const KXXboxTexAttr* part) {
+    static const char kMag[] = "nla";
+    char code[8] = "";
+    if (part && part->magFilter >= 0 && part->magFilter <= 2 && part->minFilter >= 0 && part->minFilter <= 8)
+        std::snprintf(code, sizeof code, "%c%s", kMag[part->magFilter], kMinForms[part->minFilter]);
+    return Finish(text, size, code);
+}
