@@ -270,6 +270,10 @@ struct KXC_TEXTURE {
     uint8_t pspLightFlags;  // bit 0 separate light mode, bit 1 colour doubling
     int32_t pspMipmapLevel;
     uint32_t pspEnvColor;
+    // PlayStation 2 texture mapping state (GS values).
+    uint32_t ps2MapType;   // KXD_TEXMAPTYPE_* word
+    uint16_t ps2WrapMode;  // bits 0-1 U, bits 2-3 V
+    int32_t ps2MipmapSet, ps2LodL, ps2LodK;  // K: 12-bit signed
     KXC_MOTIONLIST motions;  // texture channels while the textures are ordered
 };
 
@@ -283,6 +287,17 @@ struct KXC_PSPPASS {
     uint8_t depthFunc, depthMask;
     uint8_t blendOp, blendSrc, blendDst;
     uint8_t logicOp;
+};
+
+// One GS drawing context of a PlayStation 2 material (context 1 draws the
+// first pass, context 2 the second).
+struct KXC_PS2CONTEXT {
+    uint32_t flags;  // bit 0: no alpha reference given
+    int32_t a, b, c, d, fix;  // ALPHA selectors
+    int32_t colorClamp, cmax, amax;
+    int32_t ate, atst, aref, afail;  // AFAIL 4: not given
+    int32_t date, datm;
+    int32_t zte, ztst, zwrite;
 };
 
 struct KXC_MATERIAL {
@@ -311,6 +326,14 @@ struct KXC_MATERIAL {
     uint32_t pspMatFlag;
     int32_t pspSpecularValue;
     KXC_PSPPASS pspPass[2];
+    // PlayStation 2: the runtime flag word, the material type, texture alpha,
+    // both GS contexts and the areas the mipmap level of detail needs.
+    uint32_t ps2MatFlag;
+    uint32_t ps2MatType;
+    int32_t ps2Ta0, ps2Ta1;
+    KXC_PS2CONTEXT ps2Context[2];
+    float ps2PolygonArea;
+    float ps2UvArea[2];
 };
 
 struct KXC_PICTURE {
@@ -322,6 +345,7 @@ struct KXC_PICTURE {
     int32_t number;              // running number over the whole run
     int32_t word;
     int16_t magFilter, minFilter;
+    int32_t paletteBank;  // PlayStation 2: the bank of a banked picture (flags 0x1)
 };
 
 struct KXC_POLYGON {

@@ -250,6 +250,124 @@ uint32_t kxReadNameAttrNumber(const char* digits, int length, uint32_t minimum, 
 /* Removes the first section; the "__" that followed it stays. */
 void kxRemoveNameAttrSection(char* name);
 
+/* ---- PlayStation 2 and GameCube material tags ----------------------------- */
+
+/* "__Ks" (PlayStation 2) and "__Kg" (GameCube) sections of a material name:
+ * codes of the material part first, then "T<n>" opens texture part n. The
+ * PlayStation 2 material section also sets texture part 1's GS settings
+ * (context 1); section "T2" holds texture 2 and the GS settings of context 2. */
+
+typedef struct KXPs2MaterialNameAttrMaterial {
+    int32_t doubleSide;
+    int32_t doubleSide2;
+    int32_t ignoreLight;
+    int32_t disableFogging;
+    int32_t alphaFlag;    /* 1 opaque, 2 translucent, 3 punch-through */
+    int32_t specularType; /* 1 on, 2 off */
+    int32_t ta0;
+    int32_t ta1;
+    int32_t sortKey;
+    int32_t callBack;
+    int32_t userData;
+} KXPs2MaterialNameAttrMaterial;
+
+typedef struct KXPs2MaterialNameAttrTexture {
+    int32_t texFunction; /* 1 modulate, 2 decal, 3 highlight, 4 highlight 2 */
+    int32_t paletteBankSet;
+    int32_t paletteBank;
+    int32_t envMap;
+    int32_t wrapU; /* 1 clamp, 2 repeat */
+    int32_t wrapV;
+    int32_t colorComponent; /* 1 RGB, 2 RGBA */
+    int32_t mipmapSet;
+    int32_t mipmapLcm;
+    int32_t mipmapL;
+    int32_t mipmapK; /* 12-bit value, sign extended */
+    /* GS settings of this part's context. */
+    int32_t blendA; /* A, B, D: 0 Cs, 1 Cd, 2 zero; C: 0 As, 1 Ad, 2 FIX */
+    int32_t blendB;
+    int32_t blendC;
+    int32_t blendFix;
+    int32_t blendD;
+    int32_t colorClampSet;
+    int32_t colorMax;
+    int32_t alphaMax;
+    int32_t alphaTest;
+    int32_t alphaTestMode;
+    int32_t alphaRefSet;
+    int32_t alphaRef;
+    int32_t alphaFail; /* 4: not given */
+    int32_t destAlphaTest;
+    int32_t destAlphaMode;
+    int32_t depthTest;
+    int32_t depthTestMode;
+    int32_t depthWrite;
+} KXPs2MaterialNameAttrTexture;
+
+#define KX_PS2_MATERIAL_NAME_ATTR_TEXTURES 2
+
+typedef struct KXPs2MaterialNameAttr {
+    KXPs2MaterialNameAttrMaterial material;
+    KXPs2MaterialNameAttrTexture texture[KX_PS2_MATERIAL_NAME_ATTR_TEXTURES];
+} KXPs2MaterialNameAttr;
+
+typedef struct KXGcMaterialNameAttrMaterial {
+    int32_t doubleSide;
+    int32_t doubleSide2;
+    int32_t ignoreLight;
+    int32_t disableFogging;
+    int32_t alphaFlag;
+    int32_t blendMode;
+    int32_t blendSrcFactor;
+    int32_t blendDstFactor;
+    int32_t blendLogicOp;
+    int32_t uvMode;
+    int32_t specularType;
+    int32_t vte;
+    int32_t alphaCompare0;
+    int32_t alphaCompare1;
+    int32_t alphaRef0Set;
+    int32_t alphaRef0;
+    int32_t alphaRef1;
+    int32_t alphaOp;
+    int32_t depthCompare;
+    int32_t depthCompareMode;
+    int32_t depthWrite;
+    int32_t zLocation;
+    int32_t sortKey;
+    int32_t callBack;
+    int32_t userData;
+} KXGcMaterialNameAttrMaterial;
+
+typedef struct KXGcMaterialNameAttrTexture {
+    int32_t blend; /* 0 modulate ... 10 */
+    int32_t paletteBankSet;
+    int32_t paletteBank;
+    int32_t envMap;
+    int32_t wrapU; /* 1 clamp, 2 repeat, 3 mirror */
+    int32_t wrapV;
+    int32_t lodBias; /* Lbo 1, Lbf 0 */
+} KXGcMaterialNameAttrTexture;
+
+#define KX_GC_MATERIAL_NAME_ATTR_TEXTURES 4
+
+typedef struct KXGcMaterialNameAttr {
+    KXGcMaterialNameAttrMaterial material;
+    KXGcMaterialNameAttrTexture texture[KX_GC_MATERIAL_NAME_ATTR_TEXTURES];
+} KXGcMaterialNameAttr;
+
+void kxInitPs2MaterialNameAttr(KXPs2MaterialNameAttr* attr);
+void kxInitGcMaterialNameAttr(KXGcMaterialNameAttr* attr);
+/* Defaults, then the name's first "__Ks" (or "__Kg") section up to the next
+ * "__"; the number of codes read. A null name reads nothing. */
+int kxDecodePs2MaterialNameAttr(KXPs2MaterialNameAttr* attr, const char* name);
+int kxDecodeGcMaterialNameAttr(KXGcMaterialNameAttr* attr, const char* name);
+/* Converts the fields the two targets share into `out`, leaving the others as
+ * they were; the number of fields set. GameCube texture parts 1 and 2 meet
+ * PlayStation 2 texture parts 1 and 2. */
+int kxConvertMaterialNameAttrGcToPs2(KXPs2MaterialNameAttr* out, const KXGcMaterialNameAttr* gc);
+int kxConvertMaterialNameAttrPs2ToGc(KXGcMaterialNameAttr* out, const KXPs2MaterialNameAttr* ps2);
+
 #ifdef __cplusplus
 }
 #endif

@@ -72,6 +72,9 @@ bool zqcOpenOutputFile(const KXCOutputFileInfo* entry, const std::string& path);
 // leaves none of them when an error was reported since they were opened.
 // Returns that error code, 0 when the files were kept.
 int zqcCloseOutputFiles(KXWriter* chain);
+// The common head of the running output's C-source files, safe inside the
+// comment that "/*\n" opens.
+std::string zqcOutputHeaderText();
 // File names of the open output for the log ("a.zto, a.zko").
 const char* zqcOutputFileNames();
 void zqcSetOutputOptions(const KXRConvertOptions* options);

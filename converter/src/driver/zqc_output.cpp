@@ -117,6 +117,9 @@ void zqcResetOverwriteMode() { g_overwriteAnswer = KXC_OVERWRITE_ASK; }
 
 const char* zqcOutputFileNames() { return g_fileNames.c_str(); }
 
+// Scene texts in the head cannot end the comment.
+std::string zqcOutputHeaderText() { return kxcCComment(g_header); }
+
 bool zqcOpenOutputFile(const KXCOutputFileInfo* entry, const std::string& path) {
     if (path.size() >= KXC_PATH_SIZE) {
         kxcError(KXC_ERR_FILE_OPEN, "File Open Error : %s", path.c_str());
@@ -233,7 +236,7 @@ int WriteOutput(const std::string& baseName, uint32_t dataKind, const char* logL
     if (code != 0 || !chain) return code;
     kxcPrintLog(logLine, zqcOutputFileNames());
     kxwPrintText(chain, "/*\n");
-    const std::string frame = kxcCComment(g_header);  // scene texts cannot end the comment
+    const std::string frame = zqcOutputHeaderText();
     kxwPrintText(chain, "%s", {frame});
     header(chain);
     kxwPrintText(chain, "*/\n\n");
@@ -510,6 +513,9 @@ int zqcOutputFiles(KXC_SCENE* scene, const KXRConvertOptions* o) {
                     break;
                 default: break;
             }
+            const ZQCBackEnd* back = zqcCurrentTarget()->backEnd;
+            const bool lightData = o->lightFileType == 0 || o->lightFileType == 2 || o->lightFileType == 3;
+            if (lightData && back && back->outputLightFile) NoteFailure(back->outputLightFile(light));
             done(0);
         }
     }

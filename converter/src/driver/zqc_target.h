@@ -54,6 +54,11 @@ struct ZQCBackEnd {
     // every object, and after the core's preparation of an object's materials.
     int (*prepareObject)(KXC_OBJECT* object, const KXRConvertOptions* options) = nullptr;
     int (*mapMaterials)(KXC_OBJECT* object, const KXRConvertOptions* options) = nullptr;
+    // The target's own material preparation in place of the core's.
+    int (*prepareMaterials)(KXC_OBJECT* object, const KXRConvertOptions* options) = nullptr;
+    // Once the model's triangles exist, after the core's transparency step:
+    // material values that need the final transparency or the geometry.
+    int (*finishMaterials)(KXC_OBJECT* object, const KXRConvertOptions* options) = nullptr;
     // Inside the preparation of an object with output on: right after the
     // bone nodes are frozen, and right after the morph targets are compared
     // with their base (before bounds and centres).
@@ -76,6 +81,9 @@ struct ZQCBackEnd {
 
     // The light chunk; null: the common light record.
     int (*outputLight)(KXWriter* chain, KXC_LIGHT* light) = nullptr;
+    // After a light's own files, when they hold the light data: a file of the
+    // target's own for the light; 0 or the error of opening it.
+    int (*outputLightFile)(const KXC_LIGHT* light) = nullptr;
 
     // Textures: the texture library's target code for converted pictures and
     // the extension of the files it writes.

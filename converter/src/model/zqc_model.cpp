@@ -197,7 +197,12 @@ int zqcConvertModel(KXC_OBJECT* object, const KXRConvertOptions* options) {
     kxcPrintLog("-> KX Object Name : \"%s\"\n", object->name.c_str());
     if (options->outputMaterialMotion)
         if (int r = zqcCountMaterialMotions(object)) return r;
-    if (int r = zqcPrepareMaterials(object, options)) return r;
+    const ZQCBackEnd* back = zqcCurrentTarget()->backEnd;
+    if (back && back->prepareMaterials) {
+        if (int r = back->prepareMaterials(object, options)) return r;
+    } else if (int r = zqcPrepareMaterials(object, options)) {
+        return r;
+    }
     if (options->outputMatNameList)
         if (int r = zqcBuildMaterialNameList(&object->materialNames, &object->materials)) return r;
     if (options->chgDiffColForTex)
@@ -232,8 +237,9 @@ int zqcConvertModel(KXC_OBJECT* object, const KXRConvertOptions* options) {
         }
 #endif
     }
+    if (back && back->finishMaterials)
+        if (int r = back->finishMaterials(object, options)) return r;
     if (int r = zqcPrepareVertexWeights(object, options)) return r;
-    const ZQCBackEnd* back = zqcCurrentTarget()->backEnd;
     if (back && back->choosePositionFormat)
         if (int r = back->choosePositionFormat(object, options)) return r;
     if (int r = zqcOptimizeMeshModels(object, options)) return r;

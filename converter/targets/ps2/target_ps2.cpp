@@ -1,0 +1,40 @@
+// The PlayStation 2 back-end: material preparation for the GS, QM and QMPLUS
+// materials and the specular light files. Not in the target table yet: its
+// vertex lists, object chunk and morph data are still to come.
+#include "driver/zqc_target.h"
+#include "ps2/kxc_out_ps2.h"
+
+namespace {
+
+// The texture library's converter-side code of PlayStation 2 containers.
+constexpr int32_t kTextureTargetPs2 = 0;
+// The GS draws a material in two passes at most.
+constexpr int32_t kPs2Textures = 2;
+
+}  // namespace
+
+const ZQCBackEnd* zqcPs2BackEnd() {
+    static const ZQCBackEnd backEnd{
+        .vertexHead = nullptr,
+        .materials = kxcOutputMaterialListPS2,
+        .vertexLists = nullptr,
+        .primitiveLists = nullptr,
+        .subObjectLists = nullptr,
+        .vertexData = nullptr,
+        .morphTargetVertices = nullptr,
+        .nodeExList = nullptr,
+        .prepareObject = nullptr,
+        .mapMaterials = nullptr,
+        .prepareMaterials = kxcPrepareMaterialsPS2,
+        .finishMaterials = kxcFinishMaterialsPS2,
+        .setupObjectFormat = nullptr,
+        .quantizeObject = nullptr,
+        .scanObjects = nullptr,
+        .maxTextures = kPs2Textures,
+        .outputLight = nullptr,
+        .outputLightFile = kxcOutputSpecularLightFilePS2,
+        .textureTarget = kTextureTargetPs2,
+        .textureExtension = ".svr",
+    };
+    return &backEnd;
+}
