@@ -1,7 +1,7 @@
 // The GameCube records of the object and morph target chunks: position
 // formats and fixed-point snapping, member vertex arrays with descriptors,
-// display lists or strip arrays, morph target arrays, materials and the
-// object record.
+// display lists or strip arrays, morph target arrays, materials, the object
+// record and the specular light file.
 //
 // Every writer emits through one writer chain and reads the options of the
 // running output (kxcRecordOptions).
@@ -115,6 +115,14 @@ void kxcOutputGcPrimitiveLists(KXWriter* chain, const KXC_OBJECT* object);
 // Member arrays and descriptors of every morph record, then one descriptor
 // pointer array per morph target of the object.
 void kxcOutputGcMorphTargets(KXWriter* chain, const KXC_OBJECT* object);
+
+// ---- specular light --------------------------------------------------------------
+
+// The light chunk of a parallel light's specular record under `name`.
+void kxcOutputGcSpecularLight(KXWriter* chain, const KXC_LIGHT* light, const char* name);
+// The "_spec" file of a parallel light; 0 (no file) for the other kinds, or
+// the error code of opening the output.
+int kxcOutputGcSpecularLightFile(const KXC_LIGHT* light);
 
 // ---- object ----------------------------------------------------------------------
 

@@ -1,7 +1,7 @@
 // The GameCube back-end: fixed-point position formats chosen and snapped
 // while the model is converted, "__Kg" material attributes, member vertex
 // arrays with descriptors, display lists or strip arrays, materials, morph
-// target arrays and the GameCube object record.
+// target arrays, the GameCube object record and the specular light files.
 #include "driver/zqc_target.h"
 #include "gc/kxc_out_gc.h"
 
@@ -34,6 +34,7 @@ const ZQCBackEnd* zqcGcBackEnd() {
         .maxTextures = kGcTextures,
         .outputObject = kxcOutputGcObject,
         .outputLight = nullptr,
+        .outputLightFile = kxcOutputGcSpecularLightFile,
         .textureTarget = kTextureTargetGc,
         .textureExtension = ".gvr",
     };
