@@ -138,7 +138,7 @@ void OnError(int code, const char* text) { std::fprintf(stderr, "  error %d: %s\
 
 // Loads the library and converts, in a child process; the child reports
 // through a pipe, its peak size comes from wait4.
-Run Convert(const std::string& path, ZQR_HANDLE* scene, const std::string& folder, bool nodeEx) {
+Run Convert(const std::string& path, ZQR_HANDLE* scene, const std::string& folder, const std::string& variant) {
     int pipeEnds[2];
     Run run;
     if (pipe(pipeEnds) != 0) return run;
@@ -175,7 +175,10 @@ Run Convert(const std::string& path, ZQR_HANDLE* scene, const std::string& folde
             options->outputMorphTargetList = 1;
             options->separateMorphTargetList = 1;  // its own file: the file count shows whether it was written
             options->morphVtxPosition = 1;
-            options->priorityNodeObject = nodeEx ? 1 : 0;
+            options->priorityNodeObject = variant == "nodeex" ? 1 : 0;
+            if (variant == "nodl") options->displayList = 0;
+            // The option check refuses the GameCube default "auto" bone count.
+            if (options->vtxMaxBoneCount < 0) options->vtxMaxBoneCount = 4;
             const auto start = std::chrono::steady_clock::now();
             own.result = reinterpret_cast<ZqrToKxOutputFunc>(get("ZqrToKxOutput"))(scene, type, &record);
             own.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -199,8 +202,10 @@ Run Convert(const std::string& path, ZQR_HANDLE* scene, const std::string& folde
 
 int main(int argc, char** argv) {
     const std::filesystem::path libraries = argc >= 2 ? argv[1] : ZQRTOKX_LIBRARY_DIR;
-    // A name with ":nodeex" converts with the target's node records in place of subobjects.
-    std::vector<std::string> names = {"ZqrToKxDXG20", "ZqrToKxQV", "ZqrToKxPS3", "ZqrToKxPSP", "ZqrToKxPSP:nodeex"};
+    // A name with ":nodeex" converts with the target's node records in place of subobjects, one with ":nodl"
+    // with strip arrays in place of display lists.
+    std::vector<std::string> names = {"ZqrToKxDXG20", "ZqrToKxQV",   "ZqrToKxPS3",      "ZqrToKxPSP",
+                                      "ZqrToKxPSP:nodeex", "ZqrToKxGC", "ZqrToKxGC:nodl"};
     if (argc >= 3) names.assign(argv + 2, argv + argc);
 
     zqSysInitSystem();
@@ -216,11 +221,11 @@ int main(int argc, char** argv) {
     for (const std::string& name : names) {
         const size_t colon = name.find(':');
         const std::string library = name.substr(0, colon);
-        const bool nodeEx = colon != std::string::npos && name.substr(colon + 1) == "nodeex";
-        const auto out = folder / (library + (nodeEx ? "_nodeex" : ""));
+        const std::string variant = colon != std::string::npos ? name.substr(colon + 1) : "";
+        const auto out = folder / (library + (variant.empty() ? "" : "_" + variant));
         std::filesystem::create_directories(out);
         const Run run =
-            Convert(std::filesystem::absolute(libraries / (library + ".so")).string(), &scene, out.string(), nodeEx);
+            Convert(std::filesystem::absolute(libraries / (library + ".so")).string(), &scene, out.string(), variant);
         if (name == names.front() && run.result == 0) reference = run.seconds;
         std::printf("  %-18s result %4d  %8.3f s", name.c_str(), run.result, run.seconds);
         if (reference > 0 && run.result == 0) std::printf("  (%.2fx the first)", run.seconds / reference);

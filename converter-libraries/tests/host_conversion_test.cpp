@@ -355,8 +355,8 @@ TEST(ConverterLibraryRun, GameCubeConvertsTheRecordsFixtureSceneWithAndWithoutDi
         const std::vector<uint8_t> text = dir.Bytes("demo_cube.gto");
         const std::string source(text.begin(), text.end());
         const char* primitives = displayList ? "KXS_PRIMTYPE_GC_DISPLAYLIST" : "KXS_PRIMTYPE_GC_ONLY_STRIP_R";
-        for (const char* record : {"KXS_MATERIAL_TEXTURE kxmaterial_demo_cube_wood[]", "kxmatptrlist_", "kxvtxlistptrlist_",
-                                   "kxprimlistptrlist_", primitives})
+        for (const char* record : {"KXS_MATERIAL_TEXTURE kxmaterial_demo_cube_wood[]", "kxmatptrlist_",
+                                   "kxvtxlistptrlist_", "kxprimlistptrlist_", primitives})
             EXPECT_NE(source.find(record), std::string::npos) << record;
         EXPECT_EQ(outtest::CompileC(source, "object", "kxformat_gc.h"), "");
         const std::vector<uint8_t> morphText = dir.Bytes("demo_cube.gtg");

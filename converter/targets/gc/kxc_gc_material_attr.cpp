@@ -36,10 +36,11 @@ const KXCFlagPair kAlphaOps[] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}};
 // The texture environment takes four textures with attributes.
 const KXCFlagPair kMaterialTypes[] = {{0, 0x1FFFF}, {1, 0x3FFFF}, {2, 0x7FFFF}, {3, 0xFFFFF}, {4, 0x1FFFFF}};
 // Blend codes Bm ... Bsb to stages; 8 (bump) is never a code of its own.
-const KXCFlagPair kStages[] = {{0, KXC_GC_STAGE_MODULATE}, {1, KXC_GC_STAGE_DECAL},     {2, KXC_GC_STAGE_REPLACE},
-                               {3, KXC_GC_STAGE_BLEND},    {4, KXC_GC_STAGE_PASSCLR},   {5, KXC_GC_STAGE_ALPHA_TEXTURE},
-                               {6, KXC_GC_STAGE_DECAL2},   {7, KXC_GC_STAGE_SPECULARMAP}, {8, KXC_GC_STAGE_SPECULARMAP2},
-                               {9, KXC_GC_STAGE_ADD},      {10, KXC_GC_STAGE_SUBTRACT}};
+const KXCFlagPair kStages[] = {
+    {0, KXC_GC_STAGE_MODULATE},     {1, KXC_GC_STAGE_DECAL},        {2, KXC_GC_STAGE_REPLACE},
+    {3, KXC_GC_STAGE_BLEND},        {4, KXC_GC_STAGE_PASSCLR},      {5, KXC_GC_STAGE_ALPHA_TEXTURE},
+    {6, KXC_GC_STAGE_DECAL2},       {7, KXC_GC_STAGE_SPECULARMAP},  {8, KXC_GC_STAGE_SPECULARMAP2},
+    {9, KXC_GC_STAGE_ADD},          {10, KXC_GC_STAGE_SUBTRACT}};
 const KXCFlagPair kWrapU[] = {{kClampU, KXC_GC_TEXMAP_CLAMP_U},
                               {kRepeatU, KXC_GC_TEXMAP_REPEAT_U},
                               {kMirrorU, KXC_GC_TEXMAP_MIRROR_U}};
@@ -151,7 +152,8 @@ int kxcMapGcMaterialAttr(KXC_MATERIAL* m, KXC_ARRAY<KXC_PICTURE>* pictures, cons
     m->gcDepthCompare = kxcConvertFlag(a.depthCompareMode, KX_PAIRS(kCompares));
 
     if (a.uvMode >= 1 && a.uvMode <= 3) m->uvNumberFormat = kUvCodeFormats[a.uvMode];
-    else if (options->vtxUvFormat >= 0 && options->vtxUvFormat <= 2) m->uvNumberFormat = kUvOptionFormats[options->vtxUvFormat];
+    else if (options->vtxUvFormat >= 0 && options->vtxUvFormat <= 2)
+        m->uvNumberFormat = kUvOptionFormats[options->vtxUvFormat];
     else m->uvNumberFormat = KXC_GC_UV_S16_8;
 
     m->gcMatType = Converted(m->textures.count, KX_PAIRS(kMaterialTypes));

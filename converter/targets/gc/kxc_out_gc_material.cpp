@@ -133,7 +133,8 @@ void kxcOutputGcMaterial(KXWriter* chain, const KXC_MATERIAL* m, int32_t index) 
     kxwPrintText(chain, "%s%s(\n", {"\t", block});
     MatFlag(chain, m->gcMatFlag);
     const KXC_COLOR &d = m->diffuse, &a = m->ambient, &s = m->specular;
-    kxcPrint(chain, "!g!gffff", "%s%s( % #.6fF, % #.6fF, % #.6fF, % #.6fF ),\n", {t2, "MAT_DIFFUSE", d.r, d.g, d.b, d.a});
+    kxcPrint(chain, "!g!gffff", "%s%s( % #.6fF, % #.6fF, % #.6fF, % #.6fF ),\n",
+             {t2, "MAT_DIFFUSE", d.r, d.g, d.b, d.a});
     kxcPrint(chain, "!g!gfff", "%s%s( % #.6fF, % #.6fF, % #.6fF ),\n", {t2, "MAT_AMBIENT", a.r, a.g, a.b});
     kxcPrint(chain, "!g!gfff", "%s%s( % #.6fF, % #.6fF, % #.6fF ),\n", {t2, "MAT_SPECCOL", s.r, s.g, s.b});
     kxcPrint(chain, "!g!gf", "%s%s( % #.6fF ),\n", {t2, "MAT_SPECLEVEL", m->specularLevel});

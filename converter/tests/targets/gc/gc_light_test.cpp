@@ -74,10 +74,12 @@ TEST_F(GcLightTest, ParallelLightGetsASpecFileWithColourTimesIntensity) {
     const std::string source = Read(spec[firstIsBinary ? 1 : 0]);
     const std::vector<uint8_t> binary = Bytes(spec[firstIsBinary ? 0 : 1]);
     for (const char* piece : {"\tKXS_LIGHTPTR\t: kxlightptr_sun_spec\n*/\n\n/* LIGHT START */\n\n",
-                              "KXS_LIGHT_SPECULAR_GC kxlight_sun_spec[] =\n{\n\tLIT_SPEC_GC(\n\t\tLIT_USER( 0x00001234 ),\n",
+                              "KXS_LIGHT_SPECULAR_GC kxlight_sun_spec[] =\n{\n\tLIT_SPEC_GC(\n"
+                              "\t\tLIT_USER( 0x00001234 ),\n",
                               "\t\tLIT_COL(  2.000000F,  1.000000F,  0.500000F,  0.750000F ),\n",
                               "\t\tLIT_DIRECTION(  0.000000F, -1.000000F,  0.000000F )\n",
-                              "KXS_LIGHTPTR kxlightptr_sun_spec[] =\n{\n\tLIGHTPTR(\n\t\tLIT_TYPE( KXD_LIGHTTYPE_SPECULAR_GC ),\n"
+                              "KXS_LIGHTPTR kxlightptr_sun_spec[] =\n{\n\tLIGHTPTR(\n"
+                              "\t\tLIT_TYPE( KXD_LIGHTTYPE_SPECULAR_GC ),\n"
                               "\t\tLIT_LIT( kxlight_sun_spec )\n",
                               "/* LIGHT END */\n\n/* End of File */\n"})
         EXPECT_NE(source.find(piece), std::string::npos) << piece << "\n" << source;

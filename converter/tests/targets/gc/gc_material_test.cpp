@@ -211,7 +211,8 @@ TEST_F(GcMaterialTest, TextureMapTypes) {
         {"m", 0, 0x20C, 0.0f, KXC_GC_STAGE_MODULATE | KXC_GC_TEXMAP_BUMP | kRepeat | kNoUv},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.name) + " texture " + std::to_string(c.texture) + " flags " + std::to_string(c.flags));
+        SCOPED_TRACE(std::string(c.name) + " texture " + std::to_string(c.texture) + " flags " +
+                     std::to_string(c.flags));
         objects_.emplace_back("o");
         Object& obj = objects_.back();
         obj.AddMaterial(c.name);
