@@ -118,18 +118,19 @@ TEST_F(GcLightTest, NoSpecFileWithoutLightData) {
 }
 
 TEST_F(GcLightTest, LightNameCannotLeadTheFileOutOfTheFolder) {
-    const std::filesystem::path outside = dir_.parent_path();
-    const auto before = std::distance(std::filesystem::directory_iterator(outside), {});
+    // The output folder one level down, so the level above holds nothing else.
+    const std::filesystem::path folder = dir_ / "out";
+    std::filesystem::create_directories(folder);
+    std::snprintf(options_.outputDirName, sizeof options_.outputDirName, "%s", folder.c_str());
     RecordScene records;
     KXC_LIGHT* light = records.AddLight("../x");
     Light(light, 0);
     zqcSetOutputOptions(&options_);
     EXPECT_EQ(kxcOutputGcSpecularLightFile(light), 0);
     zqcSetOutputOptions(nullptr);
-    const Names spec = SpecFiles();
-    ASSERT_EQ(spec.size(), 2u);
-    EXPECT_EQ(spec[0].rfind("___x_spec.", 0), 0u) << spec[0];
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(outside), {}), before);
+    const Names written = OutputFiles();  // everything below the level above, with its folder
+    ASSERT_EQ(written.size(), 2u);
+    for (const std::string& name : written) EXPECT_EQ(name.rfind("out/___x_spec.", 0), 0u) << name;
 }
 
 }  // namespace
