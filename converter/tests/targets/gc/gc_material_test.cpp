@@ -148,6 +148,19 @@ TEST_F(GcMaterialTest, PipelineCodesAndGivenAlphaReference) {
     EXPECT_TRUE(out.Has("\t\tMAT_USER( 16 )\n\t)\n};")) << out.source;
 }
 
+// A reference from the options beyond a byte is held at 255, not wrapped to a small one.
+TEST_F(GcMaterialTest, FilledAlphaReferenceIsHeldToAByte) {
+    Object obj("o");
+    obj.AddMaterial("m");
+    KXC_MATERIAL& m = Prepare(obj);
+    options_.alphaCompRefT = 300;
+    ASSERT_EQ(zqcSetMaterialAlphaModes(&obj.object.materials, &obj.object.pictures, &options_), 0);
+    Capture out;
+    out.Run([&](KXWriter* chain) { kxcOutputGcMaterial(chain, &m, 0); });
+    EXPECT_EQ(out.U8(out.Label("kxmaterial_m") + 72), 255u);
+    EXPECT_TRUE(out.Has("MAT_ALPHACOMPREF0( 255 ),")) << out.source;
+}
+
 TEST_F(GcMaterialTest, PlayStation2CodesOnlyWithTheOptionAndOnlyWithoutGameCubeCodes) {
     struct Case {
         const char* name;
