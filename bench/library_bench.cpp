@@ -140,6 +140,7 @@ void OnError(int code, const char* text) { std::fprintf(stderr, "  error %d: %s\
 struct Variant {
     bool nodeEx = false;
     bool reverseEndian = false;
+    bool noDisplayList = false;
 };
 
 // Loads the library and converts, in a child process; the child reports
@@ -183,6 +184,9 @@ Run Convert(const std::string& path, ZQR_HANDLE* scene, const std::string& folde
             options->morphVtxPosition = 1;
             options->priorityNodeObject = variant.nodeEx ? 1 : 0;
             options->reverseEndian = variant.reverseEndian ? 1 : 0;
+            if (variant.noDisplayList) options->displayList = 0;
+            // The option check refuses the GameCube default "auto" bone count.
+            if (options->vtxMaxBoneCount < 0) options->vtxMaxBoneCount = 4;
             const auto start = std::chrono::steady_clock::now();
             own.result = reinterpret_cast<ZqrToKxOutputFunc>(get("ZqrToKxOutput"))(scene, type, &record);
             own.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -207,9 +211,10 @@ Run Convert(const std::string& path, ZQR_HANDLE* scene, const std::string& folde
 int main(int argc, char** argv) {
     const std::filesystem::path libraries = argc >= 2 ? argv[1] : ZQRTOKX_LIBRARY_DIR;
     // A name with ":nodeex" converts with the target's node records in place of subobjects, one with
-    // ":reverse" in the target's other byte order.
-    std::vector<std::string> names = {"ZqrToKxDXG20",      "ZqrToKxQV", "ZqrToKxPS3",       "ZqrToKxPSP",
-                                      "ZqrToKxPSP:nodeex", "ZqrToKxXB", "ZqrToKxXB:reverse"};
+    // ":reverse" in the target's other byte order, one with ":nodl" with strip arrays in place of display lists.
+    std::vector<std::string> names = {"ZqrToKxDXG20",      "ZqrToKxQV", "ZqrToKxPS3",        "ZqrToKxPSP",
+                                      "ZqrToKxPSP:nodeex", "ZqrToKxXB", "ZqrToKxXB:reverse", "ZqrToKxGC",
+                                      "ZqrToKxGC:nodl"};
     if (argc >= 3) names.assign(argv + 2, argv + argc);
 
     zqSysInitSystem();
@@ -226,7 +231,7 @@ int main(int argc, char** argv) {
         const size_t colon = name.find(':');
         const std::string library = name.substr(0, colon);
         const std::string suffix = colon != std::string::npos ? name.substr(colon + 1) : "";
-        const Variant variant{suffix == "nodeex", suffix == "reverse"};
+        const Variant variant{suffix == "nodeex", suffix == "reverse", suffix == "nodl"};
         const auto out = folder / (library + (suffix.empty() ? "" : "_" + suffix));
         std::filesystem::create_directories(out);
         const Run run =

@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "host_support.h"
 #include "records/out_chunk_reader.h"
+#include "ttlib.h"
 
 using namespace hosttest;
 
@@ -130,9 +133,15 @@ TEST(ConverterLibraryRun, DirectXGeneration2ConvertsTheRecordsFixtureScene) {
 }
 
 // The fixture scene plus a morph target "lift" on the cube ("body", the
-// root's first child) that raises two of its corners.
-ZQR_HANDLE FixtureSceneWithMorph() {
+// root's first child) that raises two of its corners; `picture` names the
+// file of its one picture when given.
+ZQR_HANDLE FixtureSceneWithMorph(const char* picture = nullptr) {
     readtest::SceneParts s = readtest::DemoScene("tip");
+    if (picture) {
+        ZQR_HANDLE pictures{};
+        zqGetHandle(&s.object, 0, ZQM_PICTURE, &pictures);
+        zqSetString(&pictures, 0, ZQM_FILENAME, picture);
+    }
     ZQR_HANDLE body{}, model{}, vertices{};
     zqGetHandle(&s.root, 0, ZQM_CHILD, &body);
     zqGetHandle(&body, 0, ZQM_ITEM, &model);
@@ -352,6 +361,84 @@ TEST(ConverterLibraryRun, XboxConvertsTheRecordsFixtureSceneInBothByteOrders) {
     }
 }
 
+// A 32-bit TGA of one colour per row, top row first.
+void WriteTga(const std::filesystem::path& path, int width, int height) {
+    std::vector<uint8_t> b = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, uint8_t(width), uint8_t(width >> 8),
+                              uint8_t(height), uint8_t(height >> 8), 32, 0x28};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) b.insert(b.end(), {uint8_t(4 * y), uint8_t(4 * x), 0x80, 0xFF});
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+}
+
+// The whole GameCube library: big-endian files with chunks of 32 bytes,
+// materials, display lists or strip arrays, morph data and the picture as a
+// GameCube container.
+TEST(ConverterLibraryRun, GameCubeConvertsTheRecordsFixtureSceneWithAndWithoutDisplayLists) {
+    Converter gc("ZqrToKxGC");
+    ASSERT_TRUE(gc.Loaded()) << gc.Lib().Error();
+    TempDir pictures;
+    const std::filesystem::path wood = pictures.Path() / "wood.tga";
+    WriteTga(wood, 64, 64);
+    for (int32_t displayList : {1, 0}) {
+        SCOPED_TRACE("display list " + std::to_string(displayList));
+        TempDir dir;
+        gc.OutputTo(dir);
+        KXRConvertOptions& o = gc.Options();
+        o.addSceneName = 1;
+        o.outputObject = o.outputNodeMotion = o.outputTexture = 1;
+        o.useOutputFileName = 0;
+        o.displayList = displayList;
+        o.vtxMaxBoneCount = 4;  // the library's default "auto" is refused by the option check
+        o.floatValueComment = o.debugComment = 1;
+        o.outputMorphTargetList = o.separateMorphTargetList = 1;
+        o.morphVtxPosition = 1;
+        ZQR_HANDLE scene = FixtureSceneWithMorph(wood.c_str());
+        g_record = {};
+        ASSERT_EQ(gc.Output(&scene), 0) << Errors();
+        const std::string files = ::testing::PrintToString(dir.Files());
+
+        for (const char* name : {"demo_cube.gko", "demo_cube.gkg"}) {
+            SCOPED_TRACE(name);
+            const std::vector<uint8_t> bytes = dir.Bytes(name);
+            ASSERT_TRUE(StartsWith(bytes, "KGIF")) << files;
+            outtest::ChunkFile file;
+            ASSERT_EQ(file.Parse(bytes), "");
+            EXPECT_TRUE(file.BigEndian());
+            EXPECT_EQ(file.Unresolved(), 0);
+            EXPECT_GT(file.RelocationCount(), 0u);
+            for (const outtest::Chunk& c : file.chunks()) EXPECT_EQ(c.dataEnd % 32, 0u) << c.id;
+        }
+        outtest::ChunkFile object;
+        ASSERT_EQ(object.Parse(dir.Bytes("demo_cube.gko")), "");
+        ASSERT_NE(object.Find("KGOB"), nullptr);
+
+        const std::vector<uint8_t> text = dir.Bytes("demo_cube.gto");
+        const std::string source(text.begin(), text.end());
+        const char* primitives = displayList ? "KXS_PRIMTYPE_GC_DISPLAYLIST" : "KXS_PRIMTYPE_GC_ONLY_STRIP_R";
+        for (const char* record : {"KXS_MATERIAL_TEXTURE kxmaterial_demo_cube_wood[]", "kxmatptrlist_",
+                                   "kxvtxlistptrlist_", "kxprimlistptrlist_", primitives})
+            EXPECT_NE(source.find(record), std::string::npos) << record;
+        EXPECT_EQ(outtest::CompileC(source, "object", "kxformat_gc.h"), "");
+        const std::vector<uint8_t> morphText = dir.Bytes("demo_cube.gtg");
+        const std::string morphSource(morphText.begin(), morphText.end());
+        EXPECT_NE(morphSource.find("lift"), std::string::npos);
+        EXPECT_EQ(outtest::CompileC(morphSource, "morph", "kxformat_gc.h"), "");
+
+        std::filesystem::path container;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(dir.Path()))
+            if (e.path().extension() == ".gvr") container = e.path();
+        ASSERT_FALSE(container.empty()) << files;
+        PVR_Input input{};
+        int width = 0, height = 0, kind = 0;
+        ASSERT_EQ(TTLoadContainerInputFile(&input, nullptr, &width, &height, nullptr, &kind, container.c_str()), 0);
+        EXPECT_EQ(kind, 8) << "a GameCube container";
+        EXPECT_EQ(width, 64);
+        EXPECT_EQ(height, 64);
+        EXPECT_NE(input.levels[0].texels, nullptr);
+        TTFreeDecodedInput(&input);
+    }
+}
+
 TEST(ConverterLibraryRun, FailuresEndTheCallWithTheirCode) {
     Converter dx("ZqrToKxDXG20");
     ASSERT_TRUE(dx.Loaded()) << dx.Lib().Error();
@@ -371,7 +458,7 @@ TEST(ConverterLibraryRun, FailuresEndTheCallWithTheirCode) {
 }
 
 TEST(ConverterLibraryRun, TargetsWithoutBackEndFailNamingWhatIsMissing) {
-    for (const char* name : {"ZqrToKxPS2", "ZqrToKxGC"}) {
+    for (const char* name : {"ZqrToKxPS2"}) {
         SCOPED_TRACE(name);
         Converter target(name);
         ASSERT_TRUE(target.Loaded()) << target.Lib().Error();

@@ -263,6 +263,7 @@ struct KXC_TEXTURE {
     int32_t mipmapMaxLevel;  // the OpenGL targets' level-of-detail range
     float minLod, maxLod;
     uint16_t wrapU, wrapV;
+    uint32_t gcMapType;  // GameCube TEXMAP_TYPE word: stage, light, sources, wraps
     // PSP texture mapping state (graphics engine values).
     uint32_t pspMapFlags;  // map type word: environment, UV offset/scale, callback
     float pspLodSlope;
@@ -340,6 +341,15 @@ struct KXC_MATERIAL {
     KXC_MOTION* firstMotion;
     int32_t oldIndex;
     int32_t firstNode;
+    // GameCube: the runtime MAT_FLAG word, the pixel pipeline settings in
+    // runtime enumeration values and the material type word. Alpha
+    // reference 0 is `blend.alphaRef`, so the core fills it when not given.
+    uint32_t gcMatFlag;
+    int32_t gcBlendMode, gcSrcFactor, gcDstFactor, gcBlendLogic;
+    int32_t gcDepthCompare;
+    int32_t gcAlphaRef1;
+    int32_t gcAlphaCompare0, gcAlphaCompare1, gcAlphaOp;
+    uint32_t gcMatType;
     // PSP: the runtime MAT_FLAG word, the specular value and both passes.
     uint32_t pspMatFlag;
     int32_t pspSpecularValue;

@@ -1,8 +1,8 @@
 /*
  * kxformat_gc.h - runtime data records of the GameCube: member vertex arrays
  * with their descriptors, display lists and strip index arrays with their
- * primitive records, morph target arrays and descriptors, and the GameCube
- * object record.
+ * primitive records, morph target arrays and descriptors, materials and the
+ * material pointer list, the specular light and the GameCube object record.
  *
  * C99. Pointer fields are host pointers here; in the binary files they are
  * 32-bit offsets from the data start, named in the relocation list. Include
@@ -505,6 +505,207 @@ typedef struct {
 #define MTVTX_WGT_TYPE(v) v
 #define MTVTX_WGT_NUM(v) v
 #define MTVTX_WGT_PTR(p) p
+
+/* ---- materials ---------------------------------------------------------------- */
+
+#define KXD_MATFLAG_VERTEX_COLOR         0x00000001u
+#define KXD_MATFLAG_DOUBLESIDE           0x00000002u
+#define KXD_MATFLAG_VTXCOL_TEXEMU        0x00000004u
+#define KXD_MATFLAG_DISABLE_FOGGING      0x00000020u
+#define KXD_MATFLAG_DISABLE_LIGHTING     0x00000100u
+#define KXD_MATFLAG_HIDE                 0x00000200u
+#define KXD_MATFLAG_DISABLE_ZCOMP        0x00010000u
+#define KXD_MATFLAG_DISABLE_ZBUF_UPDATE  0x00020000u
+#define KXD_MATFLAG_ZCOMPLOC_AFTER_TEX   0x00040000u
+#define KXD_MATFLAG_SPECULAR_OFF         0x00000000u
+#define KXD_MATFLAG_SPECULAR_LIGHT       0x01000000u
+#define KXD_MATFLAG_SPECULAR_TEV         0x02000000u
+#define KXD_MATFLAG_SPECULAR_TEXTURE     0x03000000u
+#define KXD_MATFLAG_CALLBACK             0x80000000u
+
+/* The low four bits are the texture environment stage. */
+#define KXD_TEXMAPTYPE_STAGE_MODULATE       1u
+#define KXD_TEXMAPTYPE_STAGE_DECAL          2u
+#define KXD_TEXMAPTYPE_STAGE_REPLACE        3u
+#define KXD_TEXMAPTYPE_STAGE_BLEND          4u
+#define KXD_TEXMAPTYPE_STAGE_PASSCLR        5u
+#define KXD_TEXMAPTYPE_STAGE_ALPHA_TEXTURE  6u
+#define KXD_TEXMAPTYPE_STAGE_DECAL2         7u
+#define KXD_TEXMAPTYPE_STAGE_BUMP           8u
+#define KXD_TEXMAPTYPE_STAGE_SPECULARMAP    9u
+#define KXD_TEXMAPTYPE_STAGE_SPECULARMAP2   10u
+#define KXD_TEXMAPTYPE_STAGE_ADD            11u
+#define KXD_TEXMAPTYPE_STAGE_SUBTRACT       12u
+#define KXD_TEXMAPTYPE_LIGHT                0x00000040u
+#define KXD_TEXMAPTYPE_UV0                  0x00000100u
+#define KXD_TEXMAPTYPE_UV1                  0x00000200u
+#define KXD_TEXMAPTYPE_UV2                  0x00000400u
+#define KXD_TEXMAPTYPE_UV3                  0x00000800u
+#define KXD_TEXMAPTYPE_POSITION             0x00001000u
+#define KXD_TEXMAPTYPE_ENVIRONMENT          0x00002000u
+#define KXD_TEXMAPTYPE_BUMP                 0x00004000u
+#define KXD_TEXMAPTYPE_CLAMP_U              0x00010000u
+#define KXD_TEXMAPTYPE_CLAMP_V              0x00020000u
+#define KXD_TEXMAPTYPE_REPEAT_U             0x00040000u
+#define KXD_TEXMAPTYPE_REPEAT_V             0x00080000u
+#define KXD_TEXMAPTYPE_MIRROR_U             0x00100000u
+#define KXD_TEXMAPTYPE_MIRROR_V             0x00200000u
+#define KXD_TEXMAPTYPE_NO_UV_TRANSFORM      0x40000000u
+#define KXD_TEXMAPTYPE_CALLBACK             0x80000000u
+
+enum {
+    KXE_BLENDMODE_NONE = 0,
+    KXE_BLENDMODE_BLEND = 1,
+    KXE_BLENDMODE_LOGIC = 2,
+    KXE_BLENDMODE_SUBTRACT = 3
+};
+enum {
+    KXE_BLENDFACTOR_ZERO = 0,
+    KXE_BLENDFACTOR_ONE = 1,
+    KXE_BLENDFACTOR_SRCCOL = 2,
+    KXE_BLENDFACTOR_INVSRCCOL = 3,
+    KXE_BLENDFACTOR_SRCALPHA = 4,
+    KXE_BLENDFACTOR_INVSRCALPHA = 5,
+    KXE_BLENDFACTOR_DSTALPHA = 6,
+    KXE_BLENDFACTOR_INVDSTALPHA = 7
+};
+enum {
+    KXE_BLENDLOGIC_CLEAR = 0,
+    KXE_BLENDLOGIC_AND = 1,
+    KXE_BLENDLOGIC_REVAND = 2,
+    KXE_BLENDLOGIC_COPY = 3,
+    KXE_BLENDLOGIC_INVAND = 4,
+    KXE_BLENDLOGIC_NOOP = 5,
+    KXE_BLENDLOGIC_XOR = 6,
+    KXE_BLENDLOGIC_OR = 7,
+    KXE_BLENDLOGIC_NOR = 8,
+    KXE_BLENDLOGIC_EQUIV = 9,
+    KXE_BLENDLOGIC_INV = 10,
+    KXE_BLENDLOGIC_REVOR = 11,
+    KXE_BLENDLOGIC_INVCOPY = 12,
+    KXE_BLENDLOGIC_INVOR = 13,
+    KXE_BLENDLOGIC_NAND = 14,
+    KXE_BLENDLOGIC_SET = 15
+};
+enum {
+    KXE_COMPARE_GC_NEVER = 0,
+    KXE_COMPARE_GC_LESS = 1,
+    KXE_COMPARE_GC_LEQUAL = 2,
+    KXE_COMPARE_GC_EQUAL = 3,
+    KXE_COMPARE_GC_NEQUAL = 4,
+    KXE_COMPARE_GC_GEQUAL = 5,
+    KXE_COMPARE_GC_GREATER = 6,
+    KXE_COMPARE_GC_ALWAYS = 7
+};
+enum {
+    KXE_ALPHAOP_GC_AND = 0,
+    KXE_ALPHAOP_GC_OR = 1,
+    KXE_ALPHAOP_GC_XOR = 2,
+    KXE_ALPHAOP_GC_XNOR = 3
+};
+
+/* 20 bytes in the binary files. */
+typedef struct {
+    Uint32 maptype;
+    Sint32 idx;
+    Float32 offset[2];
+    Float32 blend;
+} KXS_MATERIAL_TEXDESC_GC;
+
+/* 92 bytes in the binary files; the two alpha references are bytes. */
+#define KXD_MATERIAL_GC_FIELDS           \
+    Uint32 flag;                         \
+    Float32 diffuse[4];                  \
+    Float32 ambient[3];                  \
+    Float32 speccol[3];                  \
+    Float32 speclevel;                   \
+    Float32 specgloss;                   \
+    Sint32 blendmode;                    \
+    Sint32 srcfactor;                    \
+    Sint32 dstfactor;                    \
+    Sint32 blendlogic;                   \
+    Sint32 zbufcomp;                     \
+    Uint8 alphacompref0;                 \
+    Uint8 alphacompref1;                 \
+    Sint32 alphacomp0;                   \
+    Sint32 alphacomp1;                   \
+    Sint32 alphacompop;                  \
+    Uint32 user;
+
+typedef struct { KXD_MATERIAL_GC_FIELDS } KXS_MATERIAL_NOTEXTURE;
+typedef struct { KXD_MATERIAL_GC_FIELDS KXS_MATERIAL_TEXDESC_GC tex[1]; } KXS_MATERIAL_TEXTURE;
+typedef struct { KXD_MATERIAL_GC_FIELDS KXS_MATERIAL_TEXDESC_GC tex[2]; } KXS_MATERIAL_TEXTURE2;
+typedef struct { KXD_MATERIAL_GC_FIELDS KXS_MATERIAL_TEXDESC_GC tex[3]; } KXS_MATERIAL_TEXTURE3;
+typedef struct { KXD_MATERIAL_GC_FIELDS KXS_MATERIAL_TEXDESC_GC tex[4]; } KXS_MATERIAL_TEXTURE4;
+typedef struct { KXD_MATERIAL_GC_FIELDS KXS_MATERIAL_TEXDESC_GC tex[5]; } KXS_MATERIAL_TEXTURE5;
+typedef struct { KXD_MATERIAL_GC_FIELDS KXS_MATERIAL_TEXDESC_GC tex[6]; } KXS_MATERIAL_TEXTURE6;
+typedef struct { KXD_MATERIAL_GC_FIELDS KXS_MATERIAL_TEXDESC_GC tex[7]; } KXS_MATERIAL_TEXTURE7;
+typedef struct { KXD_MATERIAL_GC_FIELDS KXS_MATERIAL_TEXDESC_GC tex[8]; } KXS_MATERIAL_TEXTURE8;
+
+#define MATERIAL_NOTEXTURE(...) { __VA_ARGS__ }
+#define MATERIAL_TEXTURE(...) { __VA_ARGS__ }
+#define MATERIAL_TEXTURE2(...) { __VA_ARGS__ }
+#define MATERIAL_TEXTURE3(...) { __VA_ARGS__ }
+#define MATERIAL_TEXTURE4(...) { __VA_ARGS__ }
+#define MATERIAL_TEXTURE5(...) { __VA_ARGS__ }
+#define MATERIAL_TEXTURE6(...) { __VA_ARGS__ }
+#define MATERIAL_TEXTURE7(...) { __VA_ARGS__ }
+#define MATERIAL_TEXTURE8(...) { __VA_ARGS__ }
+#define MAT_FLAG(v) v
+#define MAT_DIFFUSE(r, g, b, a) { r, g, b, a }
+#define MAT_AMBIENT(r, g, b) { r, g, b }
+#define MAT_SPECCOL(r, g, b) { r, g, b }
+#define MAT_SPECLEVEL(v) v
+#define MAT_SPECGLOSS(v) v
+#define MAT_BLENDMODE(v) v
+#define MAT_SRCFACTOR(v) v
+#define MAT_DSTFACTOR(v) v
+#define MAT_BLENDLOGIC(v) v
+#define MAT_ZBUFCOMP(v) v
+#define MAT_ALPHACOMPREF0(v) v
+#define MAT_ALPHACOMPREF1(v) v
+#define MAT_ALPHACOMP0(v) v
+#define MAT_ALPHACOMP1(v) v
+#define MAT_ALPHACOMPOP(v) v
+#define MAT_USER(v) v
+#define MAT_TEXTURE(...) { __VA_ARGS__ }
+#define MAT_TEXTURE2(...) { __VA_ARGS__ }
+#define MAT_TEXTURE3(...) { __VA_ARGS__ }
+#define MAT_TEXTURE4(...) { __VA_ARGS__ }
+#define MAT_TEXTURE5(...) { __VA_ARGS__ }
+#define MAT_TEXTURE6(...) { __VA_ARGS__ }
+#define MAT_TEXTURE7(...) { __VA_ARGS__ }
+#define MAT_TEXTURE8(...) { __VA_ARGS__ }
+#define MAT_TEXDESC(...) { __VA_ARGS__ }
+#define TEXMAP_TYPE(v) v
+#define TEX_IDX(v) v
+#define TEX_OFFSET(u, v) { u, v }
+#define TEX_BLEND(v) v
+
+/* Material pointer list: one bit more per texture. */
+#define KXD_MATTYPE_NOTEXTURE  0x0001FFFFu
+#define KXD_MATTYPE_TEXTURE    0x0003FFFFu
+#define KXD_MATTYPE_TEXTURE2   0x0007FFFFu
+#define KXD_MATTYPE_TEXTURE3   0x000FFFFFu
+#define KXD_MATTYPE_TEXTURE4   0x001FFFFFu
+#define KXD_MATTYPE_TEXTURE5   0x003FFFFFu
+#define KXD_MATTYPE_TEXTURE6   0x007FFFFFu
+#define KXD_MATTYPE_TEXTURE7   0x00FFFFFFu
+#define KXD_MATTYPE_TEXTURE8   0x01FFFFFFu
+#define MATERIALPTR(...) { __VA_ARGS__ }
+
+/* ---- specular light -------------------------------------------------------------- */
+
+/* The highlight light of a parallel light, in its "_spec" light file. */
+#define KXD_LIGHTTYPE_SPECULAR_GC 0x20000
+
+/* 32 bytes in the binary files. */
+typedef struct {
+    Uint32 user;
+    Float32 col[4];
+    Float32 direction[3];
+} KXS_LIGHT_SPECULAR_GC;
+#define LIT_SPEC_GC(...) { __VA_ARGS__ }
 
 /* ---- object ------------------------------------------------------------------- */
 

@@ -3,6 +3,7 @@
 #include "driver/zqc_target.h"
 
 const ZQCBackEnd* zqcDxg20BackEnd();
+const ZQCBackEnd* zqcGcBackEnd();
 const ZQCBackEnd* zqcBoardBackEnd();
 const ZQCBackEnd* zqcPs3BackEnd();
 const ZQCBackEnd* zqcPspBackEnd();
@@ -15,10 +16,7 @@ const ZQCTarget* zqcTargetTable() {
          "PlayStation 2 vertex lists and packets, object chunk, QM and QMPLUS materials, morph target data and "
          "specular lights",
          nullptr},
-        {ZQC_TARGET_GC, "ZqrToKxGC", "GAMECUBE", 'G', 0, true, 32,
-         "GameCube vertex arrays and descriptors, display lists, morph target data, materials, object record and "
-         "specular lights",
-         nullptr},
+        {ZQC_TARGET_GC, "ZqrToKxGC", "GAMECUBE", 'G', 0, true, 32, "nothing", zqcGcBackEnd()},
         {ZQC_TARGET_XBOX, "ZqrToKxXB", "DirectX Generation1.1", 'X', 'Y', false, 0, "nothing", zqcXboxBackEnd()},
         {ZQC_TARGET_BOARD, "ZqrToKxQV", "Torveline", 'Q', 0, false, 0, "nothing", zqcBoardBackEnd()},
         {ZQC_TARGET_X360, "ZqrToKxX360", "Xbox360", 'E', 0, true, 0,

@@ -1,7 +1,7 @@
 // The GameCube back-end: fixed-point position formats chosen and snapped
-// while the model is converted, member vertex arrays with descriptors,
-// display lists or strip arrays, morph target arrays and the GameCube object
-// record. Its row stays without it until the GameCube materials exist.
+// while the model is converted, "__Kg" material attributes, member vertex
+// arrays with descriptors, display lists or strip arrays, materials, morph
+// target arrays, the GameCube object record and the specular light files.
 #include "driver/zqc_target.h"
 #include "gc/kxc_out_gc.h"
 
@@ -17,7 +17,7 @@ constexpr int32_t kGcTextures = 8;
 const ZQCBackEnd* zqcGcBackEnd() {
     static const ZQCBackEnd backEnd{
         .vertexHead = nullptr,
-        .materials = nullptr,
+        .materials = kxcOutputGcMaterials,
         .vertexLists = nullptr,
         .primitiveLists = nullptr,
         .subObjectLists = nullptr,
@@ -25,7 +25,7 @@ const ZQCBackEnd* zqcGcBackEnd() {
         .morphTargetVertices = kxcOutputGcMorphTargets,
         .nodeExList = nullptr,
         .prepareObject = nullptr,
-        .mapMaterials = nullptr,
+        .mapMaterials = kxcMapMaterialsGC,
         .setupObjectFormat = nullptr,
         .quantizeObject = nullptr,
         .choosePositionFormat = kxcChooseGcPositionFormat,
@@ -34,6 +34,7 @@ const ZQCBackEnd* zqcGcBackEnd() {
         .maxTextures = kGcTextures,
         .outputObject = kxcOutputGcObject,
         .outputLight = nullptr,
+        .outputLightFile = kxcOutputGcSpecularLightFile,
         .textureTarget = kTextureTargetGc,
         .textureExtension = ".gvr",
     };
