@@ -47,9 +47,26 @@ void DecodeXbox(const char* name) {
         if (kxWriteXboxFilterCode(text, sizeof text, &t) > 3) std::abort();
 }
 
+// Each decode is carried over to the other console's record and back.
+void DecodePs2(const char* name) {
+    KXPs2MaterialNameAttr attr;
+    if (kxDecodePs2MaterialNameAttr(&attr, name) < 0) std::abort();
+    KXGcMaterialNameAttr gc;
+    kxConvertMaterialNameAttrPs2ToGc(&gc, &attr);
+    kxConvertMaterialNameAttrGcToPs2(&attr, &gc);
+}
+
+void DecodeGc(const char* name) {
+    KXGcMaterialNameAttr attr;
+    if (kxDecodeGcMaterialNameAttr(&attr, name) < 0) std::abort();
+    KXPs2MaterialNameAttr ps2;
+    kxConvertMaterialNameAttrGcToPs2(&ps2, &attr);
+    kxConvertMaterialNameAttrPs2ToGc(&attr, &ps2);
+}
+
 using Decoder = void (*)(const char*);
 // New decoders go at the end, so the corpus keeps its meaning.
-const Decoder kDecoders[] = {DecodePsp, DecodeMaterial, DecodeNode, DecodeXbox};
+const Decoder kDecoders[] = {DecodePsp, DecodeMaterial, DecodeNode, DecodeXbox, DecodePs2, DecodeGc};
 constexpr size_t kDecoderCount = sizeof kDecoders / sizeof kDecoders[0];
 
 }  // namespace
