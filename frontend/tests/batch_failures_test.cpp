@@ -24,7 +24,7 @@ using fetest::QuadScene;
 using fetest::WriteOptions;
 using fetest::WriteScene;
 
-constexpr int kXboxRow = 2;
+constexpr int kXbox360Row = 5;
 constexpr char kOutput[] = "t/DirectX Generation2.0/";
 
 class BatchFailures : public ::testing::Test {
@@ -128,10 +128,10 @@ TEST_F(BatchFailures, FailuresNameTheirCauseInTheLog) {
          WriteScene(d / "t/scene.zqa", [] { return QuadScene({"face"}, true); });
          WriteOptions(
              d / "t/scene.kxr", [](KXRConvertOptions& o) { o.outputEffectListFile = o.separateEffectListFile = 1; },
-             kXboxRow);
+             kXbox360Row);
        },
-       {"-xb"},
-       "Error! fatal : ZqrToKxXB: "},
+       {"-x360"},
+       "Error! fatal : ZqrToKxX360: "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
