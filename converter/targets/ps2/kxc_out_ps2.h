@@ -40,6 +40,19 @@ inline constexpr uint32_t KXC_PS2_MATTYPE_SINGLE = 0x400, KXC_PS2_MATTYPE_MULTI 
 
 inline constexpr int32_t KXC_PS2_OBJECT_FORMAT_QM = 0, KXC_PS2_OBJECT_FORMAT_QMPLUS = 1;
 
+// ---- position formats ------------------------------------------------------------
+
+// Object position formats: 0 FLOAT, k = 1-17 FIXED16_(k-1), 18 AUTO (options only).
+inline constexpr int32_t KXC_PS2_POS_FLOAT = 0, KXC_PS2_POS_FIXED16_LAST = 17, KXC_PS2_POS_AUTO = 18;
+
+// Fraction bits of a position format, -1 for FLOAT.
+int32_t kxcPs2PositionBits(int32_t posFormat);
+// QMPLUS: the object's position format from `vtxPosFormat` and its largest
+// coordinate, with the range warning; QM keeps floats. Always 0.
+int kxcChoosePositionFormatPS2(KXC_OBJECT* object, const KXRConvertOptions* options);
+// Rounds the positions of the object's mesh models to the format's grid. Always 0.
+int kxcQuantizePositionsPS2(KXC_OBJECT* object, const KXRConvertOptions* options);
+
 // ---- material preparation --------------------------------------------------------
 
 // Every material of the object for the GS: texture cap, vertex members,

@@ -27,8 +27,9 @@ const ZQCBackEnd* zqcPs2BackEnd() {
         .mapMaterials = nullptr,
         .prepareMaterials = kxcPrepareMaterialsPS2,
         .finishMaterials = kxcFinishMaterialsPS2,
-        .setupObjectFormat = nullptr,
-        .quantizeObject = nullptr,
+        // Both run while the object is prepared with object output on.
+        .setupObjectFormat = kxcChoosePositionFormatPS2,
+        .quantizeObject = kxcQuantizePositionsPS2,
         .scanObjects = nullptr,
         .maxTextures = kPs2Textures,
         .outputLight = nullptr,
