@@ -263,6 +263,103 @@ typedef struct KXS_LIGHT_SPECULAR_PS2 {
 
 #define LIT_SPEC_PS2(...) { __VA_ARGS__ }
 
+/* ---- vertex buffers: VU1 packets as 32-bit words ----------------------------------- */
+
+#ifndef ALIGN16
+#define ALIGN16 __attribute__((aligned(16)))
+#endif
+
+/* Float members are written as their bit patterns; 0x3F800000 is 1.0. */
+#define KXD_PS2_ONE 0x3F800000u
+
+/* The Direct3D family's members are three words; the PlayStation 2's fill a quadword. */
+#undef POS_U32
+#undef NRM_U32
+#define PRIMSTARTN(n, addr, q) 0x01000404u, 0u, 0u, (0x6C000000u | (Uint32)((n) * (q) + 2) << 16 | (Uint32)(addr))
+#define VERTICES(n) (Uint32)(n), 0u, 0u, (Uint32)(208 * (n))
+#define GIFTAG(w0, w1, w2, w3) w0, w1, w2, w3
+#define POS_U32(x, y, z) x, y, z, KXD_PS2_ONE
+#define POS3_U32(x, y, z) x, y, z
+#define MTXIDX(slot) ((Uint32)(slot) * 4u)
+#define WEIGHT(w) w
+#define NRM_U32(x, y, z) x, y, z, KXD_PS2_ONE
+#define COL_U32(r, g, b, a) (Uint32)(r), (Uint32)(g), (Uint32)(b), (Uint32)(a)
+#define ST_U32(s, t) s, t, KXD_PS2_ONE, KXD_PS2_ONE
+#define PRIMEND 0x17000000u, 0u, 0u, 0u
+
+/* ---- vertex descriptors ------------------------------------------------------------ */
+
+#define KXD_VTXTYPE_PS2_VTXDESC_VU  0
+
+#define KXD_VTXTYPE_PS2_PNCT    0u
+#define KXD_VTXTYPE_PS2_PNT     1u
+#define KXD_VTXTYPE_PS2_PCT     2u
+#define KXD_VTXTYPE_PS2_PT      3u
+#define KXD_VTXTYPE_PS2_S_PNCT  4u
+#define KXD_VTXTYPE_PS2_S_PNT   5u
+#define KXD_VTXTYPE_PS2_S_PCT   6u
+#define KXD_VTXTYPE_PS2_S_PT    7u
+#define KXD_VTXTYPE_PS2_R_PNCT  8u
+#define KXD_VTXTYPE_PS2_R_PNT   9u
+#define KXD_VTXTYPE_PS2_R_PCT   10u
+#define KXD_VTXTYPE_PS2_R_PT    11u
+#define KXD_VTXTYPE_PS2_2I1W    0x10u
+#define KXD_VTXTYPE_PS2_4I3W    0x20u
+#define KXD_VTXTYPE_PS2_1I0W    0x30u
+#define KXD_VTXTYPE_PS2_MULTIUV 0x100u
+
+/* QMPLUS types: the bit every QMPLUS member type carries, so naming it
+ * changes nothing of the value. */
+#define KXD_VTXTYPE_PS2_QMPLUS  0x00040000u
+#define KXD_VTXTYPE_PS2P_P      0x00060000u
+#define KXD_VTXTYPE_PS2P_PN     0x000E0000u
+#define KXD_VTXTYPE_PS2P_PC     0x00260000u
+#define KXD_VTXTYPE_PS2P_PNC    0x002E0000u
+#define KXD_VTXTYPE_PS2P_PT     0x00860000u
+#define KXD_VTXTYPE_PS2P_PNT    0x008E0000u
+#define KXD_VTXTYPE_PS2P_PCT    0x00A60000u
+#define KXD_VTXTYPE_PS2P_PNCT   0x00AE0000u
+#define KXD_VTXTYPE_PS2P_PTT    0x01860000u
+#define KXD_VTXTYPE_PS2P_PNTT   0x018E0000u
+#define KXD_VTXTYPE_PS2P_PCTT   0x01A60000u
+#define KXD_VTXTYPE_PS2P_PNCTT  0x01AE0000u
+#define KXD_VTXTYPE_PS2P_2I2W   0x10u
+#define KXD_VTXTYPE_PS2P_4I4W   0x20u
+#define KXD_VTXTYPE_PS2P_1I0W   0x30u
+#define KXD_VTXTYPE_PS2P_POS_F32     0u
+#define KXD_VTXTYPE_PS2P_POS_S16_0   (1u << 25)
+#define KXD_VTXTYPE_PS2P_POS_S16_1   (2u << 25)
+#define KXD_VTXTYPE_PS2P_POS_S16_2   (3u << 25)
+#define KXD_VTXTYPE_PS2P_POS_S16_3   (4u << 25)
+#define KXD_VTXTYPE_PS2P_POS_S16_4   (5u << 25)
+#define KXD_VTXTYPE_PS2P_POS_S16_5   (6u << 25)
+#define KXD_VTXTYPE_PS2P_POS_S16_6   (7u << 25)
+#define KXD_VTXTYPE_PS2P_POS_S16_7   (8u << 25)
+#define KXD_VTXTYPE_PS2P_POS_S16_8   (9u << 25)
+#define KXD_VTXTYPE_PS2P_POS_S16_9   (10u << 25)
+#define KXD_VTXTYPE_PS2P_POS_S16_10  (11u << 25)
+#define KXD_VTXTYPE_PS2P_POS_S16_11  (12u << 25)
+#define KXD_VTXTYPE_PS2P_POS_S16_12  (13u << 25)
+#define KXD_VTXTYPE_PS2P_POS_S16_13  (14u << 25)
+#define KXD_VTXTYPE_PS2P_POS_S16_14  (15u << 25)
+#define KXD_VTXTYPE_PS2P_POS_S16_15  (16u << 25)
+#define KXD_VTXTYPE_PS2P_POS_S16_16  (17u << 25)
+
+/* 20 bytes in the binary files. */
+typedef struct KXS_VTXLIST_PS2_VU_DESC {
+    Uint32 type;
+    Uint32 dmaqwc;
+    Uint32 *vtx;
+    Sint32 n_bonemtx;
+    Sint32 *bonemtx_list;
+} KXS_VTXLIST_PS2_VU_DESC;
+
+#define VTX_VU_DESC(...) { __VA_ARGS__ }
+#define VTX_DMAQWC(v) v
+#define VTX_PTR(p) p
+#define VTX_N_BONEMTX(v) v
+#define VTX_BONEMTX_LIST(p) p
+
 /* Binary sizes. */
 typedef char kxformat_ps2_single_size[sizeof(KXS_MATERIAL_SINGLE) == 112 ? 1 : -1];
 typedef char kxformat_ps2_color_size[sizeof(KXS_MATERIAL_COLOR_QMPLUS) == 64 ? 1 : -1];
@@ -272,6 +369,7 @@ typedef char kxformat_ps2_light_size[sizeof(KXS_LIGHT_SPECULAR_PS2) == 32 ? 1 : 
 #if UINTPTR_MAX == 0xffffffffu
 typedef char kxformat_ps2_texmap_size[sizeof(KXS_MATERIAL_TEXMAP_DESC_EX) == 64 ? 1 : -1];
 typedef char kxformat_ps2_desc_size[sizeof(KXS_MATERIAL_DESC) == 32 ? 1 : -1];
+typedef char kxformat_ps2_vudesc_size[sizeof(KXS_VTXLIST_PS2_VU_DESC) == 20 ? 1 : -1];
 #endif
 
 #endif /* KXFORMAT_PS2_H */

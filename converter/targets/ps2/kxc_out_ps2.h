@@ -100,6 +100,14 @@ void kxcOutputTexMapDescQmplus(KXWriter* chain, const KXCShareTablePS2* table, c
 void kxcOutputMaterialDescQmplus(KXWriter* chain, const KXCShareTablePS2* table, const KXC_MATERIAL* materials,
                                  int32_t count);
 
+// ---- vertex lists ----------------------------------------------------------------
+
+// Per meshset its vertex buffer (a VU1 packet in the layout `objectFormat`
+// and `vertexType` choose), the bone matrix lists, per meshset its
+// descriptor, then the object's vertex-list pointer list. Failures are
+// reported through kxcError and end the output of the lists.
+void kxcOutputVertexListPS2(KXWriter* chain, const KXC_OBJECT* object);
+
 // ---- specular lights -------------------------------------------------------------
 
 // The light chunk of a parallel light's specular record under `name`.

@@ -17,7 +17,7 @@ const ZQCBackEnd* zqcPs2BackEnd() {
     static const ZQCBackEnd backEnd{
         .vertexHead = nullptr,
         .materials = kxcOutputMaterialListPS2,
-        .vertexLists = nullptr,
+        .vertexLists = kxcOutputVertexListPS2,
         .primitiveLists = nullptr,
         .subObjectLists = nullptr,
         .vertexData = nullptr,
