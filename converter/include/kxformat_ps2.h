@@ -287,6 +287,28 @@ typedef struct KXS_LIGHT_SPECULAR_PS2 {
 #define ST_U32(s, t) s, t, KXD_PS2_ONE, KXD_PS2_ONE
 #define PRIMEND 0x17000000u, 0u, 0u, 0u
 
+/* Separate-member packets: one UNPACK per member. NRM3_S16O and NRM3_S16E
+ * together fill three words with two normals; an unpaired last one leaves
+ * the high half of its last word 0. */
+#define PRIMSTARTS_R(addr) 0x01000404u, (0x6C020000u | (Uint32)(addr))
+#define KXD_PS2_UNPACK(code, n, addr) ((Uint32)(code) | (Uint32)(n) << 16 | (Uint32)(addr))
+#define S_HED_POS_R(n, addr) 0x01000103u, KXD_PS2_UNPACK(0x78000002u, n, addr)
+#define S_HED_NRM(n, addr) KXD_PS2_UNPACK(0x78000003u, n, addr)
+#define S_HED_NRM16(n, addr) KXD_PS2_UNPACK(0x79000003u, n, addr)
+#define S_HED_COL_R(n, addr) KXD_PS2_UNPACK(0x7E004003u, n, addr)
+#define S_HED_ST_R(n, addr) KXD_PS2_UNPACK(0x74000004u, n, addr)
+#define S_HED_STST_R(n, addr) KXD_PS2_UNPACK(0x7C000004u, n, addr)
+#define S_HED_ST16_R(n, addr) KXD_PS2_UNPACK(0x75000004u, n, addr)
+#define S_HED_STST16_R(n, addr) KXD_PS2_UNPACK(0x7D000004u, n, addr)
+#define NRM3_U32(x, y, z) x, y, z
+#define NRM3_S16O(x, y, z) ((Uint32)(x) | (Uint32)(y) << 16), (Uint32)(z)
+#define NRM3_S16E(x, y, z) | (Uint32)(x) << 16, ((Uint32)(y) | (Uint32)(z) << 16)
+#define COL_P32(r, g, b, a) ((Uint32)(r) | (Uint32)(g) << 8 | (Uint32)(b) << 16 | (Uint32)(a) << 24)
+#define ST2_S16(s, t) ((Uint32)(s) | (Uint32)(t) << 16)
+#define PRIMENDS_R 0x17000000u
+#define PRIMENDS 0x17000000u, 0x01000404u
+#define PAD 0u
+
 /* ---- vertex descriptors ------------------------------------------------------------ */
 
 #define KXD_VTXTYPE_PS2_VTXDESC_VU  0

@@ -143,13 +143,7 @@ int32_t OutputUncompressed(KXWriter* chain, const KXC_OBJECT* /*object*/, const 
     return dmaQwc;
 }
 
-// Filled in by their own files as the layouts are added.
-int32_t OutputSmall(KXWriter* chain, const KXC_OBJECT* object, const KXCMeshsetPSP& m) {
-    return OutputUncompressed(chain, object, m);
-}
-int32_t OutputReduced(KXWriter* chain, const KXC_OBJECT* object, const KXCMeshsetPSP& m) {
-    return OutputUncompressed(chain, object, m);
-}
+// Filled in by its own file once the QMPLUS layout is added.
 int32_t OutputQmplus(KXWriter* chain, const KXC_OBJECT* object, const KXCMeshsetPSP& m) {
     return OutputUncompressed(chain, object, m);
 }

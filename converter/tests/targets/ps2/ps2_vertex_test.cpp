@@ -218,6 +218,8 @@ TEST_F(Ps2VertexTest, MorphTargetsAndWeightsSelectTheUncompressedLayout) {
         AddStrips(obj, l, {3});
         const Output out = Write(obj);
         EXPECT_EQ(out.U32(out.Label("kxvertexdesc_v") + kDescType), c.type);
+        const bool uncompressed = c.type < 4 || c.type >= 0x10;
+        EXPECT_EQ(Has(out, "PRIMSTARTN("), uncompressed);
     }
 }
 
