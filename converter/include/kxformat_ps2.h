@@ -309,6 +309,29 @@ typedef struct KXS_LIGHT_SPECULAR_PS2 {
 #define PRIMENDS 0x17000000u, 0x01000404u
 #define PAD 0u
 
+/* QMPLUS packets: a header quadword and one block per member per strip. */
+#define VBSTARTP 0x01000104u
+#define PRIMSTARTP(n, q) 0x6C018000u, (Uint32)(n), (Uint32)(q), (Uint32)((q) * (n) + 4), 0u
+#define P_HED_POS(n) KXD_PS2_UNPACK(0x68008004u, n, 0)
+#define P_HED_POS16(n) KXD_PS2_UNPACK(0x69008004u, n, 0)
+#define P_HED_NRM16(n) KXD_PS2_UNPACK(0x69008005u, n, 0)
+#define P_HED_COL(n) KXD_PS2_UNPACK(0x6E00C007u, n, 0)
+#define P_HED_ST16(n) KXD_PS2_UNPACK(0x65008006u, n, 0)
+#define P_HED_STST16(n) KXD_PS2_UNPACK(0x6D008006u, n, 0)
+#define P_HED_1I0W(n) KXD_PS2_UNPACK(0x62008000u, n, 4 * (n) + 4)
+#define P_HED_2I2W(n) KXD_PS2_UNPACK(0x64008000u, n, 4 * (n) + 4)
+#define P_HED_4I4W(n) KXD_PS2_UNPACK(0x6C008000u, n, 4 * (n) + 4)
+#define POS3_S16O(x, y, z) NRM3_S16O(x, y, z)
+#define POS3_S16E(x, y, z) NRM3_S16E(x, y, z)
+#define WEIGHTSTARTP 0x01000404u
+#define WEIGHTENDP 0x01000104u
+#define I_P32(a, b, c, d) ((Uint32)(a) | (Uint32)(b) << 8 | (Uint32)(c) << 16 | (Uint32)(d) << 24)
+#define PAD8 0u
+/* The weight as 4096ths times 128 and the slot: one word of S24U8. */
+#define WI_S24U8(w, slot) ((Uint32)(w) << 8 | (MTXIDX(slot) & 0xFFu))
+#define PRIMENDP 0x17000000u
+#define VBENDP 0x01000404u
+
 /* ---- vertex descriptors ------------------------------------------------------------ */
 
 #define KXD_VTXTYPE_PS2_VTXDESC_VU  0

@@ -143,9 +143,4 @@ int32_t OutputUncompressed(KXWriter* chain, const KXC_OBJECT* /*object*/, const 
     return dmaQwc;
 }
 
-// Filled in by its own file once the QMPLUS layout is added.
-int32_t OutputQmplus(KXWriter* chain, const KXC_OBJECT* object, const KXCMeshsetPSP& m) {
-    return OutputUncompressed(chain, object, m);
-}
-
 }  // namespace ps2vtx
