@@ -405,6 +405,72 @@ typedef struct KXS_VTXLIST_PS2_VU_DESC {
 #define VTX_N_BONEMTX(v) v
 #define VTX_BONEMTX_LIST(p) p
 
+/* ---- morph target members ----------------------------------------------------------- */
+
+/* Member arrays, one row per vertex in the strips' order. */
+typedef struct { Float32 x, y, z, w; } KXS_VTXMEMBERTYPE_PS2_POS_F32;
+typedef KXS_VTXMEMBERTYPE_PS2_POS_F32 KXS_VTXMEMBERTYPE_PS2_POS_F32_DIFF;
+typedef struct { Float32 x, y, z, w; } KXS_VTXMEMBERTYPE_PS2_NRM_F32;
+typedef KXS_VTXMEMBERTYPE_PS2_NRM_F32 KXS_VTXMEMBERTYPE_PS2_NRM_F32_DIFF;
+typedef struct { Uint8 r, g, b, a; } KXS_VTXMEMBERTYPE_PS2_COL_P32;
+typedef struct { Float32 u, v; } KXS_VTXMEMBERTYPE_PS2_TEX_F32_DIFF;
+
+#define MT_POS_F32(x, y, z) { x, y, z, 1.0f }
+#define MT_POS_F32_D(x, y, z) { x, y, z, 0.0f }
+#define MT_NRM_F32(x, y, z) { x, y, z, 1.0f }
+#define MT_NRM_F32_D(x, y, z) { x, y, z, 0.0f }
+#define MT_COL_P32(r, g, b, a) { r, g, b, a }
+#define MT_ST2_F32_D(u, v) { u, v }
+
+#define KXD_VTXMEMBER_PS2_MORPH_TARGET_POS_NULL        0
+#define KXD_VTXMEMBER_PS2_MORPH_TARGET_POS_F32         1
+#define KXD_VTXMEMBER_PS2_MORPH_TARGET_POS_F32_DIFF    2
+#define KXD_VTXMEMBER_PS2_MORPH_TARGET_NRM_NULL        0
+#define KXD_VTXMEMBER_PS2_MORPH_TARGET_NRM_F32         16
+#define KXD_VTXMEMBER_PS2_MORPH_TARGET_NRM_F32_DIFF    32
+#define KXD_VTXMEMBER_PS2_MORPH_TARGET_COL_NULL        0
+#define KXD_VTXMEMBER_PS2_MORPH_TARGET_COL_P32         512
+#define KXD_VTXMEMBER_PS2_MORPH_TARGET_TEX_NULL        0
+#define KXD_VTXMEMBER_PS2_MORPH_TARGET_TEX_F32_DIFF    8192
+#define KXD_VTXMEMBER_PS2_MORPH_TARGET_WEIGHT_NULL     0
+
+/* MTGTTYPE of the per-target lists "kxmorphtgtptr_" (KXS_VTXLISTPTR). */
+#define KXD_VTXTYPE_PS2_VTXDESC_MORPH_TARGET          16
+#define KXD_VTXTYPE_PS2_VTXDESC_MORPH_TARGET_NULL     48
+
+typedef struct {
+    Sint32 type;
+    void *ptr;
+} KXS_VTXMEMBER_PS2_MORPH_TARGET;
+
+/* One descriptor per meshset and target, 44 bytes in the binary files. */
+typedef struct {
+    Sint32 stripNum;
+    KXS_VTXMEMBER_PS2_MORPH_TARGET position;
+    KXS_VTXMEMBER_PS2_MORPH_TARGET normal;
+    KXS_VTXMEMBER_PS2_MORPH_TARGET color;
+    KXS_VTXMEMBER_PS2_MORPH_TARGET texture;
+    KXS_VTXMEMBER_PS2_MORPH_TARGET weight;
+} KXS_VTXLIST_PS2_DESC_MORPH_TARGET;
+
+/* MTVTX_DESC comes from kxformat_d3d9.h. */
+#define MTVTX_STP_NUM(v) v
+#define MTVTX_POSITION(...) { __VA_ARGS__ }
+#define MTVTX_NORMAL(...) { __VA_ARGS__ }
+#define MTVTX_COLOR(...) { __VA_ARGS__ }
+#define MTVTX_TEXTURE(...) { __VA_ARGS__ }
+#define MTVTX_WEIGHT(...) { __VA_ARGS__ }
+#define MTVTX_POS_TYPE(v) v
+#define MTVTX_POS_PTR(p) p
+#define MTVTX_NRM_TYPE(v) v
+#define MTVTX_NRM_PTR(p) p
+#define MTVTX_COL_TYPE(v) v
+#define MTVTX_COL_PTR(p) p
+#define MTVTX_TEX_TYPE(v) v
+#define MTVTX_TEX_PTR(p) p
+#define MTVTX_WGT_TYPE(v) v
+#define MTVTX_WGT_PTR(p) p
+
 /* Binary sizes. */
 typedef char kxformat_ps2_single_size[sizeof(KXS_MATERIAL_SINGLE) == 112 ? 1 : -1];
 typedef char kxformat_ps2_color_size[sizeof(KXS_MATERIAL_COLOR_QMPLUS) == 64 ? 1 : -1];
@@ -414,6 +480,7 @@ typedef char kxformat_ps2_light_size[sizeof(KXS_LIGHT_SPECULAR_PS2) == 32 ? 1 : 
 #if UINTPTR_MAX == 0xffffffffu
 typedef char kxformat_ps2_texmap_size[sizeof(KXS_MATERIAL_TEXMAP_DESC_EX) == 64 ? 1 : -1];
 typedef char kxformat_ps2_desc_size[sizeof(KXS_MATERIAL_DESC) == 32 ? 1 : -1];
+typedef char kxformat_ps2_morphdesc_size[sizeof(KXS_VTXLIST_PS2_DESC_MORPH_TARGET) == 44 ? 1 : -1];
 typedef char kxformat_ps2_vudesc_size[sizeof(KXS_VTXLIST_PS2_VU_DESC) == 20 ? 1 : -1];
 #endif
 

@@ -108,6 +108,13 @@ void kxcOutputMaterialDescQmplus(KXWriter* chain, const KXCShareTablePS2* table,
 // reported through kxcError and end the output of the lists.
 void kxcOutputVertexListPS2(KXWriter* chain, const KXC_OBJECT* object);
 
+// ---- morph targets ---------------------------------------------------------------
+
+// Per meshset and morph target its member arrays in strip order, then their
+// descriptors, then per morph target of the object its list over the
+// object's vertex lists.
+void kxcOutputMorphTargetsPS2(KXWriter* chain, const KXC_OBJECT* object);
+
 // ---- specular lights -------------------------------------------------------------
 
 // The light chunk of a parallel light's specular record under `name`.

@@ -21,7 +21,7 @@ const ZQCBackEnd* zqcPs2BackEnd() {
         .primitiveLists = nullptr,
         .subObjectLists = nullptr,
         .vertexData = nullptr,
-        .morphTargetVertices = nullptr,
+        .morphTargetVertices = kxcOutputMorphTargetsPS2,
         .nodeExList = nullptr,
         .prepareObject = nullptr,
         .mapMaterials = nullptr,
