@@ -471,6 +471,17 @@ typedef struct {
 #define MTVTX_WGT_TYPE(v) v
 #define MTVTX_WGT_PTR(p) p
 
+/* ---- objects ------------------------------------------------------------------------ */
+
+#define KXD_OBJTYPE_QMPLUS 0x10000000u
+/* The PlayStation 2 object record is the common one. */
+#define OBJECT2(...) { __VA_ARGS__ }
+
+/* PRIMTYPE of a primitive-list pointer entry: the strips are in the vertex buffers. */
+#define KXD_PRIMTYPE_PS2_NONE 0
+
+#include "kxformat_nodeex.h"
+
 /* Binary sizes. */
 typedef char kxformat_ps2_single_size[sizeof(KXS_MATERIAL_SINGLE) == 112 ? 1 : -1];
 typedef char kxformat_ps2_color_size[sizeof(KXS_MATERIAL_COLOR_QMPLUS) == 64 ? 1 : -1];

@@ -77,6 +77,8 @@ int kxcComputeMaterialAreasPS2(KXC_OBJECT* object);
 void kxcOutputMaterialListPS2(KXWriter* chain, const KXC_OBJECT* object);
 void kxcOutputMaterialSinglePS2(KXWriter* chain, const KXC_MATERIAL* material);
 void kxcOutputMaterialPtrListPS2(KXWriter* chain, const KXC_OBJECT* object);
+// One entry of a material pointer list.
+void kxcOutputMaterialPtrPS2(KXWriter* chain, const KXC_MATERIAL* material, bool qmplus);
 // Mipmap K from the material's texel density on screen, clamped to the
 // 12-bit signed range; `material` names it in the warning a zero area gives.
 int32_t kxcComputeLodKPS2(int32_t pictureWidth, float polygonArea, float uvArea, float fovy, float screenHeight,
@@ -114,6 +116,17 @@ void kxcOutputVertexListPS2(KXWriter* chain, const KXC_OBJECT* object);
 // descriptors, then per morph target of the object its list over the
 // object's vertex lists.
 void kxcOutputMorphTargetsPS2(KXWriter* chain, const KXC_OBJECT* object);
+
+// ---- object ----------------------------------------------------------------------
+
+// The whole object chunk: nodes, materials, vertex and primitive lists, the
+// node-ex records or the subobjects, and the OBJECT2 record. Always 0.
+int kxcOutputObjectPS2(KXWriter* chain, KXC_OBJECT* object, const KXRConvertOptions* options);
+// One entry per meshset, each without primitive data: the strips are in the vertex buffers.
+void kxcOutputPrimListPtrListPS2(KXWriter* chain, const KXC_OBJECT* object);
+// The node-ex records with the PlayStation 2 per-node lists; true when the
+// node pointer list was written.
+bool kxcOutputNodeExListPS2(KXWriter* chain, const KXC_OBJECT* object, const KXC_OBJECT* tree);
 
 // ---- specular lights -------------------------------------------------------------
 

@@ -1,6 +1,6 @@
-// The PlayStation 2 back-end: material preparation for the GS, QM and QMPLUS
-// materials and the specular light files. Not in the target table yet: its
-// vertex lists, object chunk and morph data are still to come.
+// The PlayStation 2 back-end: position formats, material preparation for the
+// GS, QM and QMPLUS materials, VU1 vertex buffers, morph target members, its
+// own object chunk and the specular light files.
 #include "driver/zqc_target.h"
 #include "ps2/kxc_out_ps2.h"
 
@@ -17,7 +17,7 @@ const ZQCBackEnd* zqcPs2BackEnd() {
     static const ZQCBackEnd backEnd{
         .vertexHead = nullptr,
         .materials = kxcOutputMaterialListPS2,
-        .vertexLists = kxcOutputVertexListPS2,
+        .vertexLists = nullptr,
         .primitiveLists = nullptr,
         .subObjectLists = nullptr,
         .vertexData = nullptr,
@@ -32,6 +32,7 @@ const ZQCBackEnd* zqcPs2BackEnd() {
         .quantizeObject = kxcQuantizePositionsPS2,
         .scanObjects = nullptr,
         .maxTextures = kPs2Textures,
+        .outputObject = kxcOutputObjectPS2,
         .outputLight = nullptr,
         .outputLightFile = kxcOutputSpecularLightFilePS2,
         .textureTarget = kTextureTargetPs2,
