@@ -108,7 +108,8 @@ void OutputVectors(KXWriter* chain, const KXCMeshsetPSP& m, const KXC_MORPHTARGE
             const KXC_FLOAT3 b = kxcArrayAt(base, i);
             p = {p.x - b.x, p.y - b.y, p.z - b.z};
         }
-        kxcPrint(chain, "!g!gffff", "%s%s( % #.6fF, % #.6fF, % #.6fF ),\n", {T1, macro, p.x, p.y, p.z, diff ? 0.0 : 1.0});
+        kxcPrint(chain, "!g!gffff", "%s%s( % #.6fF, % #.6fF, % #.6fF ),\n",
+                 {T1, macro, p.x, p.y, p.z, diff ? 0.0 : 1.0});
     });
     kxcOutputArrayEnd(chain);
 }
@@ -140,7 +141,8 @@ void OutputUvs(KXWriter* chain, const KXCMeshsetPSP& m, const KXC_MORPHTARGET& t
 
 void OutputDescriptor(KXWriter* chain, const KXCMeshsetPSP& m, const KXC_MORPHTARGET& t, const std::string& target,
                       const KXRConvertOptions* o) {
-    kxwPrint(chain, "!gT3", "%s %s%s%s[] =\n", {"KXS_VTXLIST_PS2_DESC_MORPH_TARGET", "kxmorphtgtdesc_", m.name, target});
+    kxwPrint(chain, "!gT3", "%s %s%s%s[] =\n",
+             {"KXS_VTXLIST_PS2_DESC_MORPH_TARGET", "kxmorphtgtdesc_", m.name, target});
     kxwPrintText(chain, "{\n");
     kxwPrintText(chain, "%s%s(\n", {T1, "MTVTX_DESC"});
     kxwPrint(chain, "!g!gi", "%s%s( %d ),\n", {T2, "MTVTX_STP_NUM", m.group->strips.count});

@@ -43,8 +43,11 @@ int32_t OutputTriples(KXWriter* chain, const char* odd, const char* even, const 
     return 3 * (n / 2) + 2 * (n % 2);
 }
 
-int32_t WeightWord(int32_t slot, float w) { return (slot * 4 & 0xFF) | int32_t(kxcTruncMaskPSP(double(w) * 4096, 0x1FFFF)) << 15; }
-int32_t WeightText(float w) { return int32_t(kxcTruncMaskPSP(double(w) * 4096, 0xFFFFFFFF)) * 128; }
+// The weight in 4096ths above the slot's VU offset; the text shows it times 128.
+uint32_t WeightWord(int32_t slot, float w) {
+    return (uint32_t(slot) * 4 & 0xFF) | kxcTruncMaskPSP(double(w) * 4096, 0x1FFFF) << 15;
+}
+uint32_t WeightText(float w) { return kxcTruncMaskPSP(double(w) * 4096, 0xFFFFFFFF) * 128u; }
 
 void OutputWeightPair(KXWriter* chain, const Weights& w, int32_t a, const char* comment) {
     kxwPrintText(chain, "%s%s( 0x%06x, %2d ), %s( 0x%06x, %2d ),",
@@ -111,12 +114,14 @@ int32_t OutputQmplus(KXWriter* chain, const KXC_OBJECT* object, const KXCMeshset
             for (const KXC_POLYVERTEX* v : vertices) {
                 const KXC_COLOR c = kxcArrayAt(l->diffuse, v->diffuse);
                 const auto q = [](float x) { return int32_t(kxcTruncMaskPSP(double(x) * 128, 0xFF)); };
-                kxwPrint(chain, "!g!gcccc", "%s%s( %d, %d, %d, %d ),\n", {T2, "COL_P32", q(c.r), q(c.g), q(c.b), q(c.a)});
+                kxwPrint(chain, "!g!gcccc", "%s%s( %d, %d, %d, %d ),\n",
+                         {T2, "COL_P32", q(c.r), q(c.g), q(c.b), q(c.a)});
             }
             words += 1 + n;
         }
         if (sets > 0) {
-            BlockHeader(chain, T2, sets == 2 ? "P_HED_STST16" : "P_HED_ST16", (sets == 2 ? 0x6D008006u : 0x65008006u) | num);
+            BlockHeader(chain, T2, sets == 2 ? "P_HED_STST16" : "P_HED_ST16",
+                        (sets == 2 ? 0x6D008006u : 0x65008006u) | num);
             for (const KXC_POLYVERTEX* v : vertices)
                 for (int32_t set = 0; set < sets; ++set) {
                     const KXC_FLOAT2 uv = UvOf(l, *v, set);

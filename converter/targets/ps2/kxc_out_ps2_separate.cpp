@@ -44,7 +44,8 @@ int32_t OutputMembers(KXWriter* chain, const Strip& s, bool reduced, int32_t* ov
     kxwPrintBinary(chain, "ii", {kStcycl31, 0x78000002u | numAddress});
     for (int32_t k = 0; k < n; ++k) {
         const KXC_FLOAT3 p = kxcArrayAt(l->positions, s.At(k).position);
-        kxwPrint(chain, "!g!giii", "%s%s( 0x%08x, 0x%08x, 0x%08x ),", {T2, "POS3_U32", Bits(p.x), Bits(p.y), Bits(p.z)});
+        kxwPrint(chain, "!g!giii", "%s%s( 0x%08x, 0x%08x, 0x%08x ),",
+                 {T2, "POS3_U32", Bits(p.x), Bits(p.y), Bits(p.z)});
         Comment(chain, "%s/* %f, %f, %f */\n", {T1, p.x, p.y, p.z});
     }
     if (HasNormals(l)) {
@@ -84,7 +85,8 @@ int32_t OutputMembers(KXWriter* chain, const Strip& s, bool reduced, int32_t* ov
         }
     }
     const int32_t sets = UvSets(l) == 2 ? 2 : 1;
-    const char* header = reduced ? (sets == 2 ? "S_HED_STST16_R" : "S_HED_ST16_R") : (sets == 2 ? "S_HED_STST_R" : "S_HED_ST_R");
+    const char* header =
+        reduced ? (sets == 2 ? "S_HED_STST16_R" : "S_HED_ST16_R") : (sets == 2 ? "S_HED_STST_R" : "S_HED_ST_R");
     const uint32_t code = reduced ? (sets == 2 ? 0x7D000004u : 0x75000004u) : (sets == 2 ? 0x7C000004u : 0x74000004u);
     Header(chain, header, n, s.address);
     kxwPrintBinary(chain, "i", {code | numAddress});
@@ -117,7 +119,8 @@ int32_t OutputSeparate(KXWriter* chain, const KXCMeshsetPSP& m, bool reduced) {
     BufferHead(chain, m.name);
     int32_t dmaQwc = 0, overflows = 0;
     for (int32_t i = 0; i < strips.count; ++i) {
-        const Strip s{m.list, &strips.items[i], kxcStripLength(strips.items[i]), i % 2 == 0 ? kAddressEven : kAddressOdd};
+        const Strip s{m.list, &strips.items[i], kxcStripLength(strips.items[i]),
+                      i % 2 == 0 ? kAddressEven : kAddressOdd};
         kxwPrintText(chain, "%s%s( 0x%04X ),\n", {T1, "PRIMSTARTS_R", s.address});
         kxwPrintBinary(chain, "ii", {kStcycl44, 0x6C020000u | s.address});
         kxwPrint(chain, "!g!gi", "%s%s( %d ),\n", {T2, "VERTICES", s.n});

@@ -31,24 +31,28 @@ void OutputVertex(KXWriter* chain, const KXC_MESH* l, const KXC_POLYVERTEX& v, c
         kxwPrintBinary(chain, "f", {1.0});
         Comment(chain, "%s/* %f, %f, %f */\n", {T1, p.x, p.y, p.z});
     } else if (wmax == 1) {
-        kxwPrint(chain, "!g!giii", "%s%s( 0x%08x, 0x%08x, 0x%08x ), ", {T2, "POS3_U32", Bits(p.x), Bits(p.y), Bits(p.z)});
+        kxwPrint(chain, "!g!giii", "%s%s( 0x%08x, 0x%08x, 0x%08x ), ",
+                 {T2, "POS3_U32", Bits(p.x), Bits(p.y), Bits(p.z)});
         // The binary holds the slot's VU offset; the C macro computes it.
         kxwPrintText(chain, "%s( %d ), ", {"MTXIDX", w.m[0]});
         kxwPrintBinary(chain, "i", {w.m[0] * 4});
         Comment(chain, "%s/* %f, %f, %f */\n", {T1, p.x, p.y, p.z});
     } else {
-        kxwPrint(chain, "!g!giii", "%s%s( 0x%08x, 0x%08x, 0x%08x ), ", {T2, "POS3_U32", Bits(p.x), Bits(p.y), Bits(p.z)});
+        kxwPrint(chain, "!g!giii", "%s%s( 0x%08x, 0x%08x, 0x%08x ), ",
+                 {T2, "POS3_U32", Bits(p.x), Bits(p.y), Bits(p.z)});
         kxwPrint(chain, "!gi", "%s( 0x%08x ),", {"WEIGHT", Bits(w.w[0])});
         Comment(chain, "%s/* %f, %f, %f, %f */\n", {T1, p.x, p.y, p.z, w.w[0]});
     }
     if (HasNormals(l)) {
         const KXC_FLOAT3 n = kxcArrayAt(l->normals, v.normal);
         if (wmax <= 1) {
-            kxwPrint(chain, "!g!giii", "%s%s( 0x%08x, 0x%08x, 0x%08x ),", {T2, "NRM_U32", Bits(n.x), Bits(n.y), Bits(n.z)});
+            kxwPrint(chain, "!g!giii", "%s%s( 0x%08x, 0x%08x, 0x%08x ),",
+                     {T2, "NRM_U32", Bits(n.x), Bits(n.y), Bits(n.z)});
             kxwPrintBinary(chain, "f", {1.0});
             Comment(chain, "%s/* %f, %f, %f */\n", {T1, n.x, n.y, n.z});
         } else {
-            kxwPrint(chain, "!g!giii", "%s%s( 0x%08x, 0x%08x, 0x%08x ), ", {T2, "NRM_U32", Bits(n.x), Bits(n.y), Bits(n.z)});
+            kxwPrint(chain, "!g!giii", "%s%s( 0x%08x, 0x%08x, 0x%08x ), ",
+                     {T2, "NRM_U32", Bits(n.x), Bits(n.y), Bits(n.z)});
             kxwPrintBinary(chain, "f", {1.0});
             Comment(chain, "%s%s/* %f, %f, %f */\n", {T4, T3, n.x, n.y, n.z});
         }
@@ -128,7 +132,8 @@ int32_t OutputUncompressed(KXWriter* chain, const KXC_OBJECT* /*object*/, const 
         kxwPrint(chain, "!g!gi", "%s%s( %d ),\n", {T2, "VERTICES", n});
         kxwPrintBinary(chain, "iii", {0, 0, 208 * n});
         const uint32_t tag = uint32_t(n) | 0x8000u;
-        kxwPrint(chain, "!g!giiii", "%s%s( 0x%08X, 0x%08X, 0x%08X, 0x%08X ),\n", {T2, "GIFTAG", tag, kGifTag1, kGifTag2, 0});
+        kxwPrint(chain, "!g!giiii", "%s%s( 0x%08X, 0x%08X, 0x%08X, 0x%08X ),\n",
+                 {T2, "GIFTAG", tag, kGifTag1, kGifTag2, 0});
         if (!warned && WeightMax(l) >= 3 && UvSets(l) == 2 && n > kMultiUvStripLimit) {
             kxcWarning("Not supported (MultiUV) & (weight number : 3,4) & (Strip length : 21over.) at %s%s",
                        "vertexbuffer_", m.name.c_str());

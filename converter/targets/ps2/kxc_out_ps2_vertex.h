@@ -10,6 +10,8 @@
 
 #include "kxc_records.h"
 #include "kxwriter.h"
+// Meshset names as the PSP gives them: a vertex list that several meshsets
+// draw gets one buffer and descriptor per meshset, each under its own name.
 #include "psp/kxc_out_psp_vertex_internal.h"
 
 namespace ps2vtx {

@@ -1,18 +1,10 @@
 // PlayStation 2 vertex lists: the uncompressed packet, its descriptor and
 // pointer list, the layout choice and the driver's limits.
-#include <cstring>
-
 #include "ps2_vertex_test_support.h"
 
 using namespace ps2test;
 
 namespace {
-
-float F(uint32_t bits) {
-    float f;
-    std::memcpy(&f, &bits, 4);
-    return f;
-}
 
 TEST_F(Ps2VertexTest, StripsAlternateBuffersAndFrameTheirVertices) {
     Object obj("obj");
@@ -237,7 +229,6 @@ TEST_F(Ps2VertexTest, CSourceCompilesAgainstTheFormatHeader) {
     const Output out = Write(obj);
     EXPECT_TRUE(Has(out, "/* 0.000000, 0.000000, 0.000000, 0.500000 */"));
     EXPECT_EQ(outtest::CompileC(out.text, "ps2_vertex", "kxformat_ps2.h"), "") << out.text;
-    (void)F;
 }
 
 }  // namespace
