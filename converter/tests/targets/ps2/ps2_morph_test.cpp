@@ -45,7 +45,7 @@ protected:
     static Output Write(Object& obj) {
         Chain chain;
         kxcOutputMorphTargetsPS2(chain, obj.Bind());
-        return chain.Finish();
+        return Checked(chain.Finish());
     }
     std::deque<std::vector<KXC_FLOAT3>> vectors_;
     std::deque<std::vector<KXC_COLOR>> colors_;

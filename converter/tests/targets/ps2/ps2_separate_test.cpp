@@ -67,7 +67,9 @@ TEST_F(Ps2SeparateTest, StripsStartOnQuadwordsAndOnlyTheLastEndsTheBuffer) {
             const int32_t words = 2 + 2 + 3 * n + 1 + n + 1 + n * (type == kSeparateSmall ? 4 : 2) + (i == 2 ? 2 : 1);
             const size_t end = at + 40 + 4 * size_t(words - 2) - (i == 2 ? 8 : 4);
             EXPECT_EQ(out.U32(end), 0x17000000u);
-            if (i == 2) EXPECT_EQ(out.U32(end + 4), 0x01000404u);
+            if (i == 2) {
+                EXPECT_EQ(out.U32(end + 4), 0x01000404u);
+            }
             at += 32 + 16 * size_t((words + 3) / 4);
         }
         EXPECT_EQ(dmaQwc, (at - b) / 16);

@@ -57,7 +57,14 @@ protected:
     static Output Write(Object& obj) {
         Chain chain;
         kxcOutputVertexListPS2(chain, obj.Bind());
-        return chain.Finish();
+        return Checked(chain.Finish());
+    }
+    // Every pointer of the file names a label its chunk defines.
+    static Output Checked(Output out) {
+        outtest::ChunkFile file;
+        EXPECT_EQ(file.Parse(out.bin), "");
+        EXPECT_EQ(file.Unresolved(), 0) << out.text;
+        return out;
     }
 };
 
