@@ -116,6 +116,15 @@ int32_t OutputMembers(KXWriter* chain, const Strip& s, bool reduced, int32_t* ov
 
 int32_t OutputSeparate(KXWriter* chain, const KXCMeshsetPSP& m, bool reduced) {
     const KXC_ARRAY<KXC_STRIP>& strips = m.group->strips;
+    // Each member's UNPACK counts the strip's vertices in 8 bits.
+    for (int32_t i = 0; i < strips.count; ++i) {
+        const int32_t n = kxcStripLength(strips.items[i]);
+        if (n > kMaxUnpack) {
+            kxcError(100, "Not supported strip length. [%s%s : UNPACK %d > %d]", "vertexbuffer_", m.name.c_str(), n,
+                     kMaxUnpack);
+            return kRefused;
+        }
+    }
     BufferHead(chain, m.name);
     int32_t dmaQwc = 0, overflows = 0;
     for (int32_t i = 0; i < strips.count; ++i) {

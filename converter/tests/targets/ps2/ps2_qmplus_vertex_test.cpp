@@ -113,6 +113,17 @@ TEST_F(Ps2QmplusVertexTest, MembersAreSixteenBitAndColoursScaleBy128) {
     EXPECT_EQ(out.U32(out.Label("kxvertexdesc_v") + kDescType), 0x1AE0000u + 0x100);
 }
 
+// The weight block's VU address 4n + 4 has 10 bits.
+TEST_F(Ps2QmplusVertexTest, StripsBeyondTheVuAddressesAreRefused) {
+    Object obj("obj");
+    List& l = AddList(obj, "v", 255, 1, kNormals);
+    AddStrips(obj, l, {254, 255});
+    const Output out = Write(obj);
+    EXPECT_EQ(Rec().errors,
+              (std::vector<ErrorMessage>{{100, "Not supported strip length. [vertexbuffer_v : 255 vertices > 254]"}}));
+    EXPECT_FALSE(out.Has("vertexbuffer_v"));
+}
+
 TEST_F(Ps2QmplusVertexTest, CSourceCompilesAgainstTheFormatHeader) {
     options_.floatValueComment = 1;
     for (int32_t weightMax : {1, 2, 3, 4}) {

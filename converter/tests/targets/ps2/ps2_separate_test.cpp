@@ -92,6 +92,17 @@ TEST_F(Ps2SeparateTest, ColoursScaleOncePerStripByItsLastVertex) {
     EXPECT_TRUE(Has(out, "\t\tCOL_P32( 255, 255, 255, 128 ),\n\t\tCOL_P32( 255, 255, 255, 64 ),\n"));
 }
 
+TEST_F(Ps2SeparateTest, StripsBeyondOneUnpackAreRefused) {
+    Object obj("obj");
+    List& l = AddList(obj, "v", 256, 1, kNormals);
+    AddStrips(obj, l, {255, 256});
+    const Output out = Write(obj);
+    EXPECT_EQ(Rec().errors,
+              (std::vector<ErrorMessage>{{100, "Not supported strip length. [vertexbuffer_v : UNPACK 256 > 255]"}}));
+    EXPECT_FALSE(out.Has("vertexbuffer_v"));
+    EXPECT_FALSE(out.Has("kxvtxlistptrlist_obj"));
+}
+
 TEST_F(Ps2SeparateTest, CSourceCompilesAgainstTheFormatHeader) {
     options_.floatValueComment = 1;
     for (int32_t type : {kSeparateSmall, kSeparateReduced}) {
