@@ -457,23 +457,6 @@ TEST(ConverterLibraryRun, FailuresEndTheCallWithTheirCode) {
     EXPECT_EQ(dx.Lib().Get<ZqrToKxGetProgressMaxCountFunc>("ZqrToKxGetProgressMaxCount")(0, nullptr), 4);
 }
 
-TEST(ConverterLibraryRun, TargetsWithoutBackEndFailNamingWhatIsMissing) {
-    for (const char* name : {"ZqrToKxPS2"}) {
-        SCOPED_TRACE(name);
-        Converter target(name);
-        ASSERT_TRUE(target.Loaded()) << target.Lib().Error();
-        TempDir dir;
-        target.OutputTo(dir);
-        Scene scene = TriangleScene(false);
-        EXPECT_NE(target.Output(&scene.scene), 0);
-        ASSERT_EQ(g_record.errors.size(), 1u);
-        EXPECT_NE(g_record.errors[0].second.find(std::string(name) + ": the "), std::string::npos) << Errors();
-        EXPECT_NE(g_record.errors[0].second.find("not available"), std::string::npos) << Errors();
-        EXPECT_EQ(g_record.phases, (std::vector<int>{0, 1}));
-        EXPECT_TRUE(dir.Files().empty());
-    }
-}
-
 TEST(ConverterLibraryRun, DirectXFamilyWritesEffectLists) {
     struct Case {
         const char* library;

@@ -559,6 +559,8 @@ struct KXC_OBJECT {
     // PSP vertex formats and scales: set while the object is prepared, the
     // scales final after the scene-wide extent scan.
     int32_t posFormat;  // 0 FLOAT, 1 SINT16_15, 2 SINT16_SCALED
+    // The PlayStation 2 keeps its position format in posFormat too (0 FLOAT,
+    // 1-17 FIXED16_0 ... FIXED16_16).
     // The GameCube keeps its position format in posFormat (0 FLOAT, 1-9
     // FIXED16_0 ... FIXED16_16) and its morph position format here (0 FLOAT,
     // 1 FLOAT_DIFFERENCE, 2-10 FIXED16_0 ... FIXED16_16).

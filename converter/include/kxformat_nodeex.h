@@ -1,8 +1,8 @@
 /*
  * kxformat_nodeex.h - node-ex records: a tree of extended node records that
  * takes an object's subobject list's place, with the meshset-ex and
- * material-set descriptor lists of its mesh nodes. The PSP and the Xbox write
- * them; each family's header includes this one.
+ * material-set descriptor lists of its mesh nodes. The PSP, PlayStation 2 and
+ * Xbox write them; each family's header includes this one.
  *
  * C99. Pointer fields are host pointers here; in the binary files they are
  * 32-bit offsets from the data start, named in the relocation list.

@@ -263,6 +263,225 @@ typedef struct KXS_LIGHT_SPECULAR_PS2 {
 
 #define LIT_SPEC_PS2(...) { __VA_ARGS__ }
 
+/* ---- vertex buffers: VU1 packets as 32-bit words ----------------------------------- */
+
+#ifndef ALIGN16
+#define ALIGN16 __attribute__((aligned(16)))
+#endif
+
+/* Float members are written as their bit patterns; 0x3F800000 is 1.0. */
+#define KXD_PS2_ONE 0x3F800000u
+
+/* The Direct3D family's members are three words; the PlayStation 2's fill a quadword. */
+#undef POS_U32
+#undef NRM_U32
+#define PRIMSTARTN(n, addr, q) 0x01000404u, 0u, 0u, (0x6C000000u | (Uint32)((n) * (q) + 2) << 16 | (Uint32)(addr))
+#define VERTICES(n) (Uint32)(n), 0u, 0u, (Uint32)(208 * (n))
+#define GIFTAG(w0, w1, w2, w3) w0, w1, w2, w3
+#define POS_U32(x, y, z) x, y, z, KXD_PS2_ONE
+#define POS3_U32(x, y, z) x, y, z
+#define MTXIDX(slot) ((Uint32)(slot) * 4u)
+#define WEIGHT(w) w
+#define NRM_U32(x, y, z) x, y, z, KXD_PS2_ONE
+#define COL_U32(r, g, b, a) (Uint32)(r), (Uint32)(g), (Uint32)(b), (Uint32)(a)
+#define ST_U32(s, t) s, t, KXD_PS2_ONE, KXD_PS2_ONE
+#define PRIMEND 0x17000000u, 0u, 0u, 0u
+
+/* Separate-member packets: one UNPACK per member. NRM3_S16O and NRM3_S16E
+ * together fill three words with two normals; an unpaired last one leaves
+ * the high half of its last word 0. */
+#define PRIMSTARTS_R(addr) 0x01000404u, (0x6C020000u | (Uint32)(addr))
+#define KXD_PS2_UNPACK(code, n, addr) ((Uint32)(code) | (Uint32)(n) << 16 | (Uint32)(addr))
+#define S_HED_POS_R(n, addr) 0x01000103u, KXD_PS2_UNPACK(0x78000002u, n, addr)
+#define S_HED_NRM(n, addr) KXD_PS2_UNPACK(0x78000003u, n, addr)
+#define S_HED_NRM16(n, addr) KXD_PS2_UNPACK(0x79000003u, n, addr)
+#define S_HED_COL_R(n, addr) KXD_PS2_UNPACK(0x7E004003u, n, addr)
+#define S_HED_ST_R(n, addr) KXD_PS2_UNPACK(0x74000004u, n, addr)
+#define S_HED_STST_R(n, addr) KXD_PS2_UNPACK(0x7C000004u, n, addr)
+#define S_HED_ST16_R(n, addr) KXD_PS2_UNPACK(0x75000004u, n, addr)
+#define S_HED_STST16_R(n, addr) KXD_PS2_UNPACK(0x7D000004u, n, addr)
+#define NRM3_U32(x, y, z) x, y, z
+#define NRM3_S16O(x, y, z) ((Uint32)(x) | (Uint32)(y) << 16), (Uint32)(z)
+#define NRM3_S16E(x, y, z) | (Uint32)(x) << 16, ((Uint32)(y) | (Uint32)(z) << 16)
+#define COL_P32(r, g, b, a) ((Uint32)(r) | (Uint32)(g) << 8 | (Uint32)(b) << 16 | (Uint32)(a) << 24)
+#define ST2_S16(s, t) ((Uint32)(s) | (Uint32)(t) << 16)
+#define PRIMENDS_R 0x17000000u
+#define PRIMENDS 0x17000000u, 0x01000404u
+#define PAD 0u
+
+/* QMPLUS packets: a header quadword and one block per member per strip. */
+#define VBSTARTP 0x01000104u
+#define PRIMSTARTP(n, q) 0x6C018000u, (Uint32)(n), (Uint32)(q), (Uint32)((q) * (n) + 4), 0u
+#define P_HED_POS(n) KXD_PS2_UNPACK(0x68008004u, n, 0)
+#define P_HED_POS16(n) KXD_PS2_UNPACK(0x69008004u, n, 0)
+#define P_HED_NRM16(n) KXD_PS2_UNPACK(0x69008005u, n, 0)
+#define P_HED_COL(n) KXD_PS2_UNPACK(0x6E00C007u, n, 0)
+#define P_HED_ST16(n) KXD_PS2_UNPACK(0x65008006u, n, 0)
+#define P_HED_STST16(n) KXD_PS2_UNPACK(0x6D008006u, n, 0)
+#define P_HED_1I0W(n) KXD_PS2_UNPACK(0x62008000u, n, 4 * (n) + 4)
+#define P_HED_2I2W(n) KXD_PS2_UNPACK(0x64008000u, n, 4 * (n) + 4)
+#define P_HED_4I4W(n) KXD_PS2_UNPACK(0x6C008000u, n, 4 * (n) + 4)
+#define POS3_S16O(x, y, z) NRM3_S16O(x, y, z)
+#define POS3_S16E(x, y, z) NRM3_S16E(x, y, z)
+#define WEIGHTSTARTP 0x01000404u
+#define WEIGHTENDP 0x01000104u
+#define I_P32(a, b, c, d) ((Uint32)(a) | (Uint32)(b) << 8 | (Uint32)(c) << 16 | (Uint32)(d) << 24)
+#define PAD8 0u
+/* The weight as 4096ths times 128 and the slot: one word of S24U8. */
+#define WI_S24U8(w, slot) ((Uint32)(w) << 8 | (MTXIDX(slot) & 0xFFu))
+#define PRIMENDP 0x17000000u
+#define VBENDP 0x01000404u
+
+/* ---- vertex descriptors ------------------------------------------------------------ */
+
+#define KXD_VTXTYPE_PS2_VTXDESC_VU  0
+
+#define KXD_VTXTYPE_PS2_PNCT    0u
+#define KXD_VTXTYPE_PS2_PNT     1u
+#define KXD_VTXTYPE_PS2_PCT     2u
+#define KXD_VTXTYPE_PS2_PT      3u
+#define KXD_VTXTYPE_PS2_S_PNCT  4u
+#define KXD_VTXTYPE_PS2_S_PNT   5u
+#define KXD_VTXTYPE_PS2_S_PCT   6u
+#define KXD_VTXTYPE_PS2_S_PT    7u
+#define KXD_VTXTYPE_PS2_R_PNCT  8u
+#define KXD_VTXTYPE_PS2_R_PNT   9u
+#define KXD_VTXTYPE_PS2_R_PCT   10u
+#define KXD_VTXTYPE_PS2_R_PT    11u
+#define KXD_VTXTYPE_PS2_2I1W    0x10u
+#define KXD_VTXTYPE_PS2_4I3W    0x20u
+#define KXD_VTXTYPE_PS2_1I0W    0x30u
+#define KXD_VTXTYPE_PS2_MULTIUV 0x100u
+
+/* QMPLUS types: the bit every QMPLUS member type carries, so naming it
+ * changes nothing of the value. */
+#define KXD_VTXTYPE_PS2_QMPLUS  0x00040000u
+#define KXD_VTXTYPE_PS2P_P      0x00060000u
+#define KXD_VTXTYPE_PS2P_PN     0x000E0000u
+#define KXD_VTXTYPE_PS2P_PC     0x00260000u
+#define KXD_VTXTYPE_PS2P_PNC    0x002E0000u
+#define KXD_VTXTYPE_PS2P_PT     0x00860000u
+#define KXD_VTXTYPE_PS2P_PNT    0x008E0000u
+#define KXD_VTXTYPE_PS2P_PCT    0x00A60000u
+#define KXD_VTXTYPE_PS2P_PNCT   0x00AE0000u
+#define KXD_VTXTYPE_PS2P_PTT    0x01860000u
+#define KXD_VTXTYPE_PS2P_PNTT   0x018E0000u
+#define KXD_VTXTYPE_PS2P_PCTT   0x01A60000u
+#define KXD_VTXTYPE_PS2P_PNCTT  0x01AE0000u
+#define KXD_VTXTYPE_PS2P_2I2W   0x10u
+#define KXD_VTXTYPE_PS2P_4I4W   0x20u
+#define KXD_VTXTYPE_PS2P_1I0W   0x30u
+#define KXD_VTXTYPE_PS2P_POS_F32     0u
+#define KXD_VTXTYPE_PS2P_POS_S16_0   (1u << 25)
+#define KXD_VTXTYPE_PS2P_POS_S16_1   (2u << 25)
+#define KXD_VTXTYPE_PS2P_POS_S16_2   (3u << 25)
+#define KXD_VTXTYPE_PS2P_POS_S16_3   (4u << 25)
+#define KXD_VTXTYPE_PS2P_POS_S16_4   (5u << 25)
+#define KXD_VTXTYPE_PS2P_POS_S16_5   (6u << 25)
+#define KXD_VTXTYPE_PS2P_POS_S16_6   (7u << 25)
+#define KXD_VTXTYPE_PS2P_POS_S16_7   (8u << 25)
+#define KXD_VTXTYPE_PS2P_POS_S16_8   (9u << 25)
+#define KXD_VTXTYPE_PS2P_POS_S16_9   (10u << 25)
+#define KXD_VTXTYPE_PS2P_POS_S16_10  (11u << 25)
+#define KXD_VTXTYPE_PS2P_POS_S16_11  (12u << 25)
+#define KXD_VTXTYPE_PS2P_POS_S16_12  (13u << 25)
+#define KXD_VTXTYPE_PS2P_POS_S16_13  (14u << 25)
+#define KXD_VTXTYPE_PS2P_POS_S16_14  (15u << 25)
+#define KXD_VTXTYPE_PS2P_POS_S16_15  (16u << 25)
+#define KXD_VTXTYPE_PS2P_POS_S16_16  (17u << 25)
+
+/* 20 bytes in the binary files. */
+typedef struct KXS_VTXLIST_PS2_VU_DESC {
+    Uint32 type;
+    Uint32 dmaqwc;
+    Uint32 *vtx;
+    Sint32 n_bonemtx;
+    Sint32 *bonemtx_list;
+} KXS_VTXLIST_PS2_VU_DESC;
+
+#define VTX_VU_DESC(...) { __VA_ARGS__ }
+#define VTX_DMAQWC(v) v
+#define VTX_PTR(p) p
+#define VTX_N_BONEMTX(v) v
+#define VTX_BONEMTX_LIST(p) p
+
+/* ---- morph target members ----------------------------------------------------------- */
+
+/* Member arrays, one row per vertex in the strips' order. */
+typedef struct { Float32 x, y, z, w; } KXS_VTXMEMBERTYPE_PS2_POS_F32;
+typedef KXS_VTXMEMBERTYPE_PS2_POS_F32 KXS_VTXMEMBERTYPE_PS2_POS_F32_DIFF;
+typedef struct { Float32 x, y, z, w; } KXS_VTXMEMBERTYPE_PS2_NRM_F32;
+typedef KXS_VTXMEMBERTYPE_PS2_NRM_F32 KXS_VTXMEMBERTYPE_PS2_NRM_F32_DIFF;
+typedef struct { Uint8 r, g, b, a; } KXS_VTXMEMBERTYPE_PS2_COL_P32;
+typedef struct { Float32 u, v; } KXS_VTXMEMBERTYPE_PS2_TEX_F32_DIFF;
+
+#define MT_POS_F32(x, y, z) { x, y, z, 1.0f }
+#define MT_POS_F32_D(x, y, z) { x, y, z, 0.0f }
+#define MT_NRM_F32(x, y, z) { x, y, z, 1.0f }
+#define MT_NRM_F32_D(x, y, z) { x, y, z, 0.0f }
+#define MT_COL_P32(r, g, b, a) { r, g, b, a }
+#define MT_ST2_F32_D(u, v) { u, v }
+
+#define KXD_VTXMEMBER_PS2_MORPH_TARGET_POS_NULL        0
+#define KXD_VTXMEMBER_PS2_MORPH_TARGET_POS_F32         1
+#define KXD_VTXMEMBER_PS2_MORPH_TARGET_POS_F32_DIFF    2
+#define KXD_VTXMEMBER_PS2_MORPH_TARGET_NRM_NULL        0
+#define KXD_VTXMEMBER_PS2_MORPH_TARGET_NRM_F32         16
+#define KXD_VTXMEMBER_PS2_MORPH_TARGET_NRM_F32_DIFF    32
+#define KXD_VTXMEMBER_PS2_MORPH_TARGET_COL_NULL        0
+#define KXD_VTXMEMBER_PS2_MORPH_TARGET_COL_P32         512
+#define KXD_VTXMEMBER_PS2_MORPH_TARGET_TEX_NULL        0
+#define KXD_VTXMEMBER_PS2_MORPH_TARGET_TEX_F32_DIFF    8192
+#define KXD_VTXMEMBER_PS2_MORPH_TARGET_WEIGHT_NULL     0
+
+/* MTGTTYPE of the per-target lists "kxmorphtgtptr_" (KXS_VTXLISTPTR). */
+#define KXD_VTXTYPE_PS2_VTXDESC_MORPH_TARGET          16
+#define KXD_VTXTYPE_PS2_VTXDESC_MORPH_TARGET_NULL     48
+
+typedef struct {
+    Sint32 type;
+    void *ptr;
+} KXS_VTXMEMBER_PS2_MORPH_TARGET;
+
+/* One descriptor per meshset and target, 44 bytes in the binary files. */
+typedef struct {
+    Sint32 stripNum;
+    KXS_VTXMEMBER_PS2_MORPH_TARGET position;
+    KXS_VTXMEMBER_PS2_MORPH_TARGET normal;
+    KXS_VTXMEMBER_PS2_MORPH_TARGET color;
+    KXS_VTXMEMBER_PS2_MORPH_TARGET texture;
+    KXS_VTXMEMBER_PS2_MORPH_TARGET weight;
+} KXS_VTXLIST_PS2_DESC_MORPH_TARGET;
+
+/* MTVTX_DESC comes from kxformat_d3d9.h. */
+#define MTVTX_STP_NUM(v) v
+#define MTVTX_POSITION(...) { __VA_ARGS__ }
+#define MTVTX_NORMAL(...) { __VA_ARGS__ }
+#define MTVTX_COLOR(...) { __VA_ARGS__ }
+#define MTVTX_TEXTURE(...) { __VA_ARGS__ }
+#define MTVTX_WEIGHT(...) { __VA_ARGS__ }
+#define MTVTX_POS_TYPE(v) v
+#define MTVTX_POS_PTR(p) p
+#define MTVTX_NRM_TYPE(v) v
+#define MTVTX_NRM_PTR(p) p
+#define MTVTX_COL_TYPE(v) v
+#define MTVTX_COL_PTR(p) p
+#define MTVTX_TEX_TYPE(v) v
+#define MTVTX_TEX_PTR(p) p
+#define MTVTX_WGT_TYPE(v) v
+#define MTVTX_WGT_PTR(p) p
+
+/* ---- objects ------------------------------------------------------------------------ */
+
+#define KXD_OBJTYPE_QMPLUS 0x10000000u
+/* The PlayStation 2 object record is the common one. */
+#define OBJECT2(...) { __VA_ARGS__ }
+
+/* PRIMTYPE of a primitive-list pointer entry: the strips are in the vertex buffers. */
+#define KXD_PRIMTYPE_PS2_NONE 0
+
+#include "kxformat_nodeex.h"
+
 /* Binary sizes. */
 typedef char kxformat_ps2_single_size[sizeof(KXS_MATERIAL_SINGLE) == 112 ? 1 : -1];
 typedef char kxformat_ps2_color_size[sizeof(KXS_MATERIAL_COLOR_QMPLUS) == 64 ? 1 : -1];
@@ -272,6 +491,8 @@ typedef char kxformat_ps2_light_size[sizeof(KXS_LIGHT_SPECULAR_PS2) == 32 ? 1 : 
 #if UINTPTR_MAX == 0xffffffffu
 typedef char kxformat_ps2_texmap_size[sizeof(KXS_MATERIAL_TEXMAP_DESC_EX) == 64 ? 1 : -1];
 typedef char kxformat_ps2_desc_size[sizeof(KXS_MATERIAL_DESC) == 32 ? 1 : -1];
+typedef char kxformat_ps2_morphdesc_size[sizeof(KXS_VTXLIST_PS2_DESC_MORPH_TARGET) == 44 ? 1 : -1];
+typedef char kxformat_ps2_vudesc_size[sizeof(KXS_VTXLIST_PS2_VU_DESC) == 20 ? 1 : -1];
 #endif
 
 #endif /* KXFORMAT_PS2_H */

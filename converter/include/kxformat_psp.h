@@ -198,7 +198,7 @@ typedef struct {
 
 
 
-/* ---- node-ex records -------------------------------------------------------------- */
+/* ---- node-ex records: kxformat_nodeex.h ---------------------------------------- */
 
 #include "kxformat_nodeex.h"
 

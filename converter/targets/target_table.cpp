@@ -7,15 +7,13 @@ const ZQCBackEnd* zqcGcBackEnd();
 const ZQCBackEnd* zqcBoardBackEnd();
 const ZQCBackEnd* zqcPs3BackEnd();
 const ZQCBackEnd* zqcPspBackEnd();
+const ZQCBackEnd* zqcPs2BackEnd();
 const ZQCBackEnd* zqcXboxBackEnd();
 
 const ZQCTarget* zqcTargetTable() {
     static const ZQCTarget rows[ZQC_TARGET_COUNT] = {
         {ZQC_TARGET_PSP, "ZqrToKxPSP", "PSP", 'U', 0, false, 0, "nothing", zqcPspBackEnd()},
-        {ZQC_TARGET_PS2, "ZqrToKxPS2", "PlayStation2", 'S', 0, false, 0,
-         "PlayStation 2 vertex lists and packets, object chunk, QM and QMPLUS materials, morph target data and "
-         "specular lights",
-         nullptr},
+        {ZQC_TARGET_PS2, "ZqrToKxPS2", "PlayStation2", 'S', 0, false, 0, "nothing", zqcPs2BackEnd()},
         {ZQC_TARGET_GC, "ZqrToKxGC", "GAMECUBE", 'G', 0, true, 32, "nothing", zqcGcBackEnd()},
         {ZQC_TARGET_XBOX, "ZqrToKxXB", "DirectX Generation1.1", 'X', 'Y', false, 0, "nothing", zqcXboxBackEnd()},
         {ZQC_TARGET_BOARD, "ZqrToKxQV", "Torveline", 'Q', 0, false, 0, "nothing", zqcBoardBackEnd()},

@@ -133,7 +133,7 @@ TEST_F(Batch, FailuresReachTheExitStatus) {
       {{"StandAlone", "t", "-xe"}, 1, "not a file"},
       {{"StandAlone", "t/scene.zqa", "-xe", "-d"}, 2, "\"-d\" needs a value"},
       {{"StandAlone", "t/scene.zqa", "-es11"}, 1, "no usable converter library"},
-      {{"StandAlone", "t/scene.zqa", "-ps2"}, 1, "conversion failed with code"},
+      {{"StandAlone", "t/scene.zqa", "-x360"}, 1, "conversion failed with code"},
       {{"StandAlone", "t/broken.zqa", "-xe"}, 1, "cannot be read"},
       {{"StandAlone", "t/scene.zqa", "-xe", "-dd", std::string(300, 'd')}, 2, "output folder is longer"},
       {{"StandAlone", "t/scene.zqa", "-xe", "-d", std::string(250 - dir_.Path().string().size(), 'd')}, 1, "output folder is longer"},
@@ -175,7 +175,7 @@ TEST_F(Batch, StandAloneInAnyCaseAndMissingLibrariesOnlyFailWhenAsked) {
   EXPECT_EQ(Count(run.out, "Zqr 1.03 to KX GUI 0.93.00/M00 ["), 8u) << run.out;
   EXPECT_NE(run.err.find("OpenGL ES 1.1 skipped"), std::string::npos);
   std::string log = fetest::ReadText(dir_ / "t/scene.log");
-  EXPECT_NE(log.find("Error! fatal : ZqrToKxPS2"), std::string::npos) << log;
+  EXPECT_NE(log.find("Error! fatal : ZqrToKxX360"), std::string::npos) << log;
   EXPECT_NE(log.find("Error! other : export."), std::string::npos);
 }
 

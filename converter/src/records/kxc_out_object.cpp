@@ -247,6 +247,8 @@ const KXC_OBJECT* g_lastNodeTree = nullptr;
 }  // namespace
 
 void kxcResetNodeTreeMemory() { g_lastNodeTree = nullptr; }
+const KXC_OBJECT* kxcLastNodeTree() { return g_lastNodeTree; }
+void kxcRememberNodeTree(const KXC_OBJECT* object) { g_lastNodeTree = object; }
 
 int kxcOutputObject(KXWriter* chain, KXC_OBJECT* object, uint32_t /*dataKind*/, const KXRConvertOptions* options) {
     const KXRConvertOptions* o = options ? options : kxcRecordOptions();

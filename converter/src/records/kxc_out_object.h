@@ -20,3 +20,7 @@ uint32_t kxcObjectVersion(const KXRConvertOptions* options);
 // Forgets the node-tree object that mesh objects take their node records
 // from; each output phase starts with it.
 void kxcResetNodeTreeMemory();
+// The node-tree object written last (null when none), and remembering one;
+// for a target's own object writer.
+const KXC_OBJECT* kxcLastNodeTree();
+void kxcRememberNodeTree(const KXC_OBJECT* object);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "fixed16/kxc_fixed16.h"
 #include "gc/kxc_out_gc.h"
 #include "nodes/zqc_node.h"
 
@@ -51,19 +52,9 @@ int32_t NormalBits(int32_t format) { return format == kNrmFixed8 ? 6 : format ==
 int32_t kxcGcPositionBits(int32_t f) { return f >= 1 && f <= 9 ? (f - 1) * 2 : -1; }
 int32_t kxcGcMorphPositionBits(int32_t f) { return f >= 2 && f <= 10 ? (f - 2) * 2 : -1; }
 
-float kxcGcRoundFixed(float x, int32_t bits) {
-    const double scale = std::ldexp(1.0, bits);
-    return static_cast<float>(std::floor(double(x) * scale + 0.5) / scale);
-}
+float kxcGcRoundFixed(float x, int32_t bits) { return kxcRoundFixed16(x, bits); }
 
-int32_t kxcGcFixed(double x, int32_t bits) {
-    const double v = x * std::ldexp(1.0, bits);
-    if (std::isnan(v)) return 0;
-    const double r = std::trunc(v > 0 ? v + 0.5 : v - 0.5);
-    if (r >= 2147483647.0) return INT32_MAX;
-    if (r <= -2147483648.0) return INT32_MIN;
-    return static_cast<int32_t>(r);
-}
+int32_t kxcGcFixed(double x, int32_t bits) { return kxcFixed16(x, bits); }
 
 int kxcChooseGcPositionFormat(KXC_OBJECT* object, const KXRConvertOptions* options) {
     double largest = 0.0;

@@ -40,6 +40,19 @@ inline constexpr uint32_t KXC_PS2_MATTYPE_SINGLE = 0x400, KXC_PS2_MATTYPE_MULTI 
 
 inline constexpr int32_t KXC_PS2_OBJECT_FORMAT_QM = 0, KXC_PS2_OBJECT_FORMAT_QMPLUS = 1;
 
+// ---- position formats ------------------------------------------------------------
+
+// Object position formats: 0 FLOAT, k = 1-17 FIXED16_(k-1), 18 AUTO (options only).
+inline constexpr int32_t KXC_PS2_POS_FLOAT = 0, KXC_PS2_POS_FIXED16_LAST = 17, KXC_PS2_POS_AUTO = 18;
+
+// Fraction bits of a position format, -1 for FLOAT.
+int32_t kxcPs2PositionBits(int32_t posFormat);
+// QMPLUS: the object's position format from `vtxPosFormat` and its largest
+// coordinate, with the range warning; QM keeps floats. Always 0.
+int kxcChoosePositionFormatPS2(KXC_OBJECT* object, const KXRConvertOptions* options);
+// Rounds the positions of the object's mesh models to the format's grid. Always 0.
+int kxcQuantizePositionsPS2(KXC_OBJECT* object, const KXRConvertOptions* options);
+
 // ---- material preparation --------------------------------------------------------
 
 // Every material of the object for the GS: texture cap, vertex members,
@@ -64,6 +77,8 @@ int kxcComputeMaterialAreasPS2(KXC_OBJECT* object);
 void kxcOutputMaterialListPS2(KXWriter* chain, const KXC_OBJECT* object);
 void kxcOutputMaterialSinglePS2(KXWriter* chain, const KXC_MATERIAL* material);
 void kxcOutputMaterialPtrListPS2(KXWriter* chain, const KXC_OBJECT* object);
+// One entry of a material pointer list.
+void kxcOutputMaterialPtrPS2(KXWriter* chain, const KXC_MATERIAL* material, bool qmplus);
 // Mipmap K from the material's texel density on screen, clamped to the
 // 12-bit signed range; `material` names it in the warning a zero area gives.
 int32_t kxcComputeLodKPS2(int32_t pictureWidth, float polygonArea, float uvArea, float fovy, float screenHeight,
@@ -86,6 +101,32 @@ void kxcOutputTexMapDescQmplus(KXWriter* chain, const KXCShareTablePS2* table, c
                                int32_t count);
 void kxcOutputMaterialDescQmplus(KXWriter* chain, const KXCShareTablePS2* table, const KXC_MATERIAL* materials,
                                  int32_t count);
+
+// ---- vertex lists ----------------------------------------------------------------
+
+// Per meshset its vertex buffer (a VU1 packet in the layout `objectFormat`
+// and `vertexType` choose), the bone matrix lists, per meshset its
+// descriptor, then the object's vertex-list pointer list. Failures are
+// reported through kxcError and end the output of the lists.
+void kxcOutputVertexListPS2(KXWriter* chain, const KXC_OBJECT* object);
+
+// ---- morph targets ---------------------------------------------------------------
+
+// Per meshset and morph target its member arrays in strip order, then their
+// descriptors, then per morph target of the object its list over the
+// object's vertex lists.
+void kxcOutputMorphTargetsPS2(KXWriter* chain, const KXC_OBJECT* object);
+
+// ---- object ----------------------------------------------------------------------
+
+// The whole object chunk: nodes, materials, vertex and primitive lists, the
+// node-ex records or the subobjects, and the OBJECT2 record. Always 0.
+int kxcOutputObjectPS2(KXWriter* chain, KXC_OBJECT* object, const KXRConvertOptions* options);
+// One entry per meshset, each without primitive data: the strips are in the vertex buffers.
+void kxcOutputPrimListPtrListPS2(KXWriter* chain, const KXC_OBJECT* object);
+// The node-ex records with the PlayStation 2 per-node lists; true when the
+// node pointer list was written.
+bool kxcOutputNodeExListPS2(KXWriter* chain, const KXC_OBJECT* object, const KXC_OBJECT* tree);
 
 // ---- specular lights -------------------------------------------------------------
 

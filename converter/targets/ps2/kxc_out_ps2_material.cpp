@@ -419,16 +419,17 @@ void kxcOutputMaterialSinglePS2(KXWriter* chain, const KXC_MATERIAL* m) {
 void kxcOutputMaterialPtrListPS2(KXWriter* chain, const KXC_OBJECT* object) {
     const bool qmplus = kxcRecordOptions()->objectFormat == KXC_PS2_OBJECT_FORMAT_QMPLUS;
     kxcOutputArrayHead(chain, "KXS_MATERIALPTR", "kxmatptrlist_", kxcCIdent(object->name));
-    for (int32_t i = 0; i < object->materials.count; ++i) {
-        const KXC_MATERIAL& m = object->materials[i];
-        const uint32_t type = PointerType(m, qmplus);
-        const std::string name = kxcCIdent(m.name);
-        kxwPrintText(chain, "%s%s(\n", {"\t", "MATERIALPTR"});
-        kxwPrint(chain, "!g!g!gi", "%s%s( %s ),\n", {"\t\t", "MAT_TYPE", PointerTypeName(type), type});
-        kxwPrint(chain, "!g!gP2", "%s%s( %s%s )\n", {"\t\t", "MAT_PTR", "kxmaterial_", name});
-        kxwPrintText(chain, "%s),\n", {"\t"});
-    }
+    for (int32_t i = 0; i < object->materials.count; ++i) kxcOutputMaterialPtrPS2(chain, &object->materials[i], qmplus);
     kxcOutputArrayEnd(chain);
+}
+
+void kxcOutputMaterialPtrPS2(KXWriter* chain, const KXC_MATERIAL* material, bool qmplus) {
+    const uint32_t type = PointerType(*material, qmplus);
+    const std::string name = kxcCIdent(material->name);
+    kxwPrintText(chain, "%s%s(\n", {"\t", "MATERIALPTR"});
+    kxwPrint(chain, "!g!g!gi", "%s%s( %s ),\n", {"\t\t", "MAT_TYPE", PointerTypeName(type), type});
+    kxwPrint(chain, "!g!gP2", "%s%s( %s%s )\n", {"\t\t", "MAT_PTR", "kxmaterial_", name});
+    kxwPrintText(chain, "%s),\n", {"\t"});
 }
 
 void kxcOutputMaterialListPS2(KXWriter* chain, const KXC_OBJECT* object) {

@@ -1,6 +1,6 @@
-// The PlayStation 2 back-end: material preparation for the GS, QM and QMPLUS
-// materials and the specular light files. Not in the target table yet: its
-// vertex lists, object chunk and morph data are still to come.
+// The PlayStation 2 back-end: position formats, material preparation for the
+// GS, QM and QMPLUS materials, VU1 vertex buffers, morph target members, its
+// own object chunk and the specular light files.
 #include "driver/zqc_target.h"
 #include "ps2/kxc_out_ps2.h"
 
@@ -21,16 +21,18 @@ const ZQCBackEnd* zqcPs2BackEnd() {
         .primitiveLists = nullptr,
         .subObjectLists = nullptr,
         .vertexData = nullptr,
-        .morphTargetVertices = nullptr,
+        .morphTargetVertices = kxcOutputMorphTargetsPS2,
         .nodeExList = nullptr,
         .prepareObject = nullptr,
         .mapMaterials = nullptr,
         .prepareMaterials = kxcPrepareMaterialsPS2,
         .finishMaterials = kxcFinishMaterialsPS2,
-        .setupObjectFormat = nullptr,
-        .quantizeObject = nullptr,
+        // Both run while the object is prepared with object output on.
+        .setupObjectFormat = kxcChoosePositionFormatPS2,
+        .quantizeObject = kxcQuantizePositionsPS2,
         .scanObjects = nullptr,
         .maxTextures = kPs2Textures,
+        .outputObject = kxcOutputObjectPS2,
         .outputLight = nullptr,
         .outputLightFile = kxcOutputSpecularLightFilePS2,
         .textureTarget = kTextureTargetPs2,

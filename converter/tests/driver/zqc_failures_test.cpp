@@ -104,11 +104,11 @@ TEST_F(ConversionFailures, EachFailingPathReportsItsCodeAndCause) {
          {"missing.tvo"}},
         {"target without its back-end",
          [](auto&, auto&) {
-             zqcSelectTarget(ZQC_TARGET_PS2);
+             zqcSelectTarget(ZQC_TARGET_X360);
              return DemoScene("tip").scene;
          },
          9999,
-         {"ZqrToKxPS2: the PlayStation2 back-end is not available in this build"}},
+         {"ZqrToKxX360: the Xbox360 back-end is not available in this build"}},
     };
     const KXRConvertOptions defaults = options_;
     for (const Case& c : cases) {

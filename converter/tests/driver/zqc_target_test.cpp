@@ -89,14 +89,14 @@ TEST_F(TargetTable, SceneConvertsThroughTheDirectXRowAndNotThroughAnEmptyOne) {
     EXPECT_GE(object.I32(uint32_t(chunk->mainOffset) + 24), 1) << "the back-end wrote vertex lists";
 
     // The same scene for a target whose back-end is not built: no folder, no file.
-    const std::filesystem::path folder = dir_ / "ps2";
+    const std::filesystem::path folder = dir_ / "gc";
     std::snprintf(options_.outputDirName, sizeof options_.outputDirName, "%s", folder.c_str());
     Rec() = Recorded{};
-    zqcSelectTarget(ZQC_TARGET_PS2);
+    zqcSelectTarget(ZQC_TARGET_X360);
     EXPECT_EQ(zqcConvertScene(s.scene, &options_), KXC_ERR_FLAG_MAPPING);
     ASSERT_EQ(Rec().errors.size(), 1u);
     EXPECT_EQ(Rec().errors[0].code, KXC_ERR_FLAG_MAPPING);
-    EXPECT_EQ(Rec().errors[0].text.rfind("ZqrToKxPS2: the PlayStation2 back-end is not available in this build (", 0), 0u)
+    EXPECT_EQ(Rec().errors[0].text.rfind("ZqrToKxX360: the Xbox360 back-end is not available in this build (", 0), 0u)
         << Rec().errors[0].text;
     EXPECT_NE(Rec().errors[0].text.find("nothing was converted"), std::string::npos);
     EXPECT_EQ(Rec().phases, (std::vector<int>{0, 1}));

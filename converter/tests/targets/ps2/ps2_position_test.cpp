@@ -1,0 +1,101 @@
+// PlayStation 2 position formats: the format chosen from the largest
+// coordinate, the range warning and the rounding to the format's grid.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "nodes/zqc_node.h"
+#include "ps2/kxc_out_ps2.h"
+#include "support/zqc_test_support.h"
+#include "targets/d3d9/out_d3d9_reader.h"
+
+using d3d9test::Point;
+
+namespace {
+
+class Ps2PositionTest : public ConverterTest {
+protected:
+    void SetUp() override {
+        ConverterTest::SetUp();
+        options_.objectFormat = KXC_PS2_OBJECT_FORMAT_QMPLUS;
+        zqcInitObject(&object_);
+        nodes_.resize(1);
+        zqcInitNode(&nodes_[0]);
+    }
+    // One mesh model of the given positions, owned by node 0.
+    KXC_OBJECT* Object(std::vector<KXC_FLOAT3> positions) {
+        positions_ = std::move(positions);
+        models_.resize(1);
+        zqcInitMeshModel(&models_[0]);
+        models_[0].nodeIndex = 0;
+        Point(models_[0].mesh.positions, positions_);
+        Point(object_.meshModels, models_);
+        Point(object_.nodes, nodes_);
+        return &object_;
+    }
+    KXC_OBJECT object_;
+    std::vector<KXC_NODE> nodes_;
+    std::vector<KXC_MESHMODEL> models_;
+    std::vector<KXC_FLOAT3> positions_;
+};
+
+TEST_F(Ps2PositionTest, FormatAndWarningFollowTheLargestCoordinate) {
+    struct Case {
+        const char* name;
+        int32_t objectFormat, option;
+        float largest;
+        int32_t format;
+        const char* warning;  // empty: none
+    };
+    const Case cases[] = {
+        {"auto picks the most fraction bits", 1, KXC_PS2_POS_AUTO, 100.0f, 9, ""},
+        {"explicit format that holds it", 1, 9, 100.0f, 9, ""},
+        {"one bit too many", 1, 10, 100.0f, 10, "The Vertex Position (100.000000) is OVER the Range of FIXED16_9"},
+        {"names the coarsest overflow", 1, 13, 100.0f, 13,
+         "The Vertex Position (100.000000) is OVER the Range of FIXED16_9"},
+        {"auto beyond every format", 1, KXC_PS2_POS_AUTO, 40000.0f, 1,
+         "The Vertex Position (40000.000000) is OVER the Range of FIXED16_0"},
+        {"tiny object gets every bit", 1, KXC_PS2_POS_AUTO, 0.49f, 17, ""},
+        {"float never warns", 1, KXC_PS2_POS_FLOAT, 40000.0f, 0, ""},
+        {"QM ignores the option", 0, KXC_PS2_POS_AUTO, 100.0f, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rec().warnings.clear();
+        options_.objectFormat = c.objectFormat;
+        options_.vtxPosFormat = c.option;
+        KXC_OBJECT* object = Object({{0.1f, 0.2f, 0.3f}, {0, -c.largest, 0}});
+        EXPECT_EQ(kxcChoosePositionFormatPS2(object, &options_), 0);
+        EXPECT_EQ(object->posFormat, c.format);
+        if (*c.warning) EXPECT_EQ(Rec().warnings, std::vector<std::string>{c.warning});
+        else EXPECT_TRUE(Rec().warnings.empty()) << Rec().warnings[0];
+    }
+}
+
+TEST_F(Ps2PositionTest, QuantisationRoundsHalvesUpAndSparesKeptNodes) {
+    KXC_OBJECT* object = Object({{2.5f, -2.5f, 0.24f}});
+    object->posFormat = 1;  // FIXED16_0
+    kxcQuantizePositionsPS2(object, &options_);
+    EXPECT_EQ(positions_[0].x, 3.0f);
+    EXPECT_EQ(positions_[0].y, -2.0f);
+    EXPECT_EQ(positions_[0].z, 0.0f);
+
+    object = Object({{1.03f, 0, 0}});
+    object->posFormat = 5;  // FIXED16_4: sixteenths
+    kxcQuantizePositionsPS2(object, &options_);
+    EXPECT_EQ(positions_[0].x, 1.0f);
+
+    object = Object({{2.5f, 0, 0}});
+    object->posFormat = 1;
+    nodes_[0].flags |= ZQC_NODE_ROTATION_RESET;
+    kxcQuantizePositionsPS2(object, &options_);
+    EXPECT_EQ(positions_[0].x, 2.5f);
+
+    nodes_[0].flags = 0;
+    object->posFormat = KXC_PS2_POS_FLOAT;
+    kxcQuantizePositionsPS2(object, &options_);
+    EXPECT_EQ(positions_[0].x, 2.5f);
+}
+
+}  // namespace
