@@ -141,6 +141,7 @@ struct Variant {
     bool nodeEx = false;
     bool reverseEndian = false;
     bool noDisplayList = false;
+    bool qmplus = false;
 };
 
 // Loads the library and converts, in a child process; the child reports
@@ -185,6 +186,7 @@ Run Convert(const std::string& path, ZQR_HANDLE* scene, const std::string& folde
             options->priorityNodeObject = variant.nodeEx ? 1 : 0;
             options->reverseEndian = variant.reverseEndian ? 1 : 0;
             if (variant.noDisplayList) options->displayList = 0;
+            if (variant.qmplus) options->objectFormat = 1;  // PlayStation 2 QMPLUS records
             // The option check refuses the GameCube default "auto" bone count.
             if (options->vtxMaxBoneCount < 0) options->vtxMaxBoneCount = 4;
             const auto start = std::chrono::steady_clock::now();
@@ -211,10 +213,11 @@ Run Convert(const std::string& path, ZQR_HANDLE* scene, const std::string& folde
 int main(int argc, char** argv) {
     const std::filesystem::path libraries = argc >= 2 ? argv[1] : ZQRTOKX_LIBRARY_DIR;
     // A name with ":nodeex" converts with the target's node records in place of subobjects, one with
-    // ":reverse" in the target's other byte order, one with ":nodl" with strip arrays in place of display lists.
+    // ":reverse" in the target's other byte order, one with ":nodl" with strip arrays in place of display lists,
+    // one with ":qmplus" in the PlayStation 2 QMPLUS form.
     std::vector<std::string> names = {"ZqrToKxDXG20",      "ZqrToKxQV", "ZqrToKxPS3",        "ZqrToKxPSP",
                                       "ZqrToKxPSP:nodeex", "ZqrToKxXB", "ZqrToKxXB:reverse", "ZqrToKxGC",
-                                      "ZqrToKxGC:nodl"};
+                                      "ZqrToKxGC:nodl",    "ZqrToKxPS2", "ZqrToKxPS2:qmplus"};
     if (argc >= 3) names.assign(argv + 2, argv + argc);
 
     zqSysInitSystem();
@@ -231,7 +234,7 @@ int main(int argc, char** argv) {
         const size_t colon = name.find(':');
         const std::string library = name.substr(0, colon);
         const std::string suffix = colon != std::string::npos ? name.substr(colon + 1) : "";
-        const Variant variant{suffix == "nodeex", suffix == "reverse", suffix == "nodl"};
+        const Variant variant{suffix == "nodeex", suffix == "reverse", suffix == "nodl", suffix == "qmplus"};
         const auto out = folder / (library + (suffix.empty() ? "" : "_" + suffix));
         std::filesystem::create_directories(out);
         const Run run =
