@@ -56,6 +56,23 @@ TEST_F(Batch, ConvertsForOneTargetBesideTheSource) {
   EXPECT_EQ(run.out.find("Create new"), std::string::npos) << run.out;
 }
 
+// The Xbox 360 library writes every record of the sample, big-endian.
+TEST_F(Batch, Xbox360ConvertsTheWholeSample) {
+  auto run = Go({"StandAlone", "t/scene.zqa", "-x360"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::string log = fetest::ReadText(dir_ / "t/scene.log");
+  for (const std::string& text : {run.out, run.err, log})
+    EXPECT_EQ(text.find("not available in this build"), std::string::npos) << text;
+  std::set<std::string> extensions;
+  std::string object;
+  for (const auto& e : fs::recursive_directory_iterator(dir_.Path() / "t")) {
+    extensions.insert(e.path().extension().string());
+    if (e.path().extension() == ".eko") object = fetest::ReadText(e.path());
+  }
+  for (const char* ext : {".eko", ".eto", ".dds"}) EXPECT_EQ(extensions.count(ext), 1u) << ext;
+  EXPECT_EQ(object.substr(0, 4), "KEIF");
+}
+
 TEST_F(Batch, OutputFolderWithAndWithoutTheTargetsSubFolder) {
   fetest::CopySample(dir_ / "my scenes");
   auto run = Go({"StandAlone", "my scenes/scene.zqa", "-xe", "-dd", "out 1"});
