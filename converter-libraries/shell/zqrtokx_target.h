@@ -22,10 +22,6 @@ const ZqrToKxTarget& zqrtokxTarget();
 // The converter's row of this library; a conversion call selects it first.
 const ZQCTarget& zqrtokxRow();
 
-// Step sequences the libraries choose from.
-// The converter's steps through the library's row (a row without its
+// The file run of every library: the converter's steps through the library's row (a row without its
 // back-end fails naming it), then the separate effect list files.
 int zqrtokxRunCommonSteps(ZQCContext* context, const KXRConvertOptions* options);
-// Conversion and textures, then only the effect list files; any other record
-// kind asked for fails naming what is missing, before anything is written.
-int zqrtokxRunEffectListSteps(ZQCContext* context, const KXRConvertOptions* options);

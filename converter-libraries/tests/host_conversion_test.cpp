@@ -21,13 +21,17 @@ struct Record {
     std::vector<int> phases;
     std::vector<std::pair<int, std::string>> errors;
     std::vector<std::string> written;
+    std::vector<uint32_t> kinds;  // data kinds of the written files
     std::string log;
 };
 Record g_record;
 
 void OnPhase(int phase) { g_record.phases.push_back(phase); }
 void OnError(int code, const char* text) { g_record.errors.emplace_back(code, text ? text : ""); }
-void OnOutputFile(KXCOutputFileInfo* info) { g_record.written.push_back(info->path); }
+void OnOutputFile(KXCOutputFileInfo* info) {
+    g_record.written.push_back(info->path);
+    g_record.kinds.push_back(info->dataKind);
+}
 void OnLog(const char* text) { g_record.log += text; }
 
 std::string Errors() {
@@ -439,6 +443,73 @@ TEST(ConverterLibraryRun, GameCubeConvertsTheRecordsFixtureSceneWithAndWithoutDi
     }
 }
 
+// The whole Xbox 360 library: the Direct3D 9 records under the letter E,
+// big-endian, in every file of the fixture scene, and its picture as DDS.
+TEST(ConverterLibraryRun, Xbox360ConvertsTheRecordsFixtureSceneBigEndian) {
+    Converter x360("ZqrToKxX360");
+    ASSERT_TRUE(x360.Loaded()) << x360.Lib().Error();
+    TempDir pictures;
+    const std::filesystem::path wood = pictures.Path() / "wood.tga";
+    WriteTga(wood, 64, 64);
+    TempDir dir;
+    x360.OutputTo(dir);
+    KXRConvertOptions& o = x360.Options();
+    o.addSceneName = 1;
+    o.outputObject = o.outputNodeMotion = o.outputCamera = o.outputLight = o.outputTexture = 1;
+    o.cameraFileType = o.lightFileType = 0;
+    o.useOutputFileName = 0;
+    o.floatValueComment = o.debugComment = 1;
+    o.outputMorphTargetList = o.separateMorphTargetList = 1;
+    o.morphVtxPosition = 1;
+    ZQR_HANDLE scene = FixtureSceneWithMorph(wood.c_str());
+    ASSERT_EQ(x360.Output(&scene), 0) << Errors();
+    EXPECT_EQ(g_record.phases, (std::vector<int>{0, 1, 3, 2}));
+    const std::string files = ::testing::PrintToString(dir.Files());
+
+    struct Expected {
+        const char* file;
+        const char* chunk;
+    } expected[] = {{"demo_cube.eko", "KEOB"},
+                    {"demo_cube.ekg", "KEMT"},
+                    {"demo_cube.ekm", "KEMO"},
+                    {"demo_cam.ekc", "KECA"},
+                    {"demo_lamp.ekl", "KELI"}};
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(e.file);
+        const std::vector<uint8_t> bytes = dir.Bytes(e.file);
+        ASSERT_TRUE(StartsWith(bytes, "KEIF")) << files;
+        outtest::ChunkFile file;
+        ASSERT_EQ(file.Parse(bytes), "");
+        EXPECT_TRUE(file.BigEndian());
+        EXPECT_NE(file.Find(e.chunk), nullptr);
+        EXPECT_EQ(file.Unresolved(), 0);
+    }
+    outtest::ChunkFile object;
+    ASSERT_EQ(object.Parse(dir.Bytes("demo_cube.eko")), "");
+    EXPECT_NE(object.Find("KETL"), nullptr);
+    EXPECT_GT(object.RelocationCount(), 0u);
+
+    for (const char* text : {"demo_cube.eto", "demo_cube.etg"}) {
+        SCOPED_TRACE(text);
+        const std::vector<uint8_t> bytes = dir.Bytes(text);
+        const std::string source(bytes.begin(), bytes.end());
+        EXPECT_EQ(outtest::CompileC(source, "x360", "kxformat_d3d9.h"), "");
+    }
+    const std::vector<uint8_t> text = dir.Bytes("demo_cube.eto");
+    const std::string source(text.begin(), text.end());
+    for (const char* record : {"kxmatptrlist_", "kxvtxlistptrlist_", "KXS_VTXLIST_DX_DESC", "kxsubobjlist_"})
+        EXPECT_NE(source.find(record), std::string::npos) << record;
+
+    std::vector<std::filesystem::path> textures;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir.Path()))
+        if (e.path().extension() == ".dds") textures.push_back(e.path());
+    ASSERT_EQ(textures.size(), 1u) << files;
+    std::ifstream dds(textures[0], std::ios::binary);
+    char magic[4] = {};
+    dds.read(magic, 4);
+    EXPECT_EQ(std::string(magic, 4), "DDS ");
+}
+
 TEST(ConverterLibraryRun, FailuresEndTheCallWithTheirCode) {
     Converter dx("ZqrToKxDXG20");
     ASSERT_TRUE(dx.Loaded()) << dx.Lib().Error();
@@ -465,13 +536,12 @@ TEST(ConverterLibraryRun, DirectXFamilyWritesEffectLists) {
         const char* binary;  // file name of the separate binary effect list
         const char* info;
         const char* chunk;
-        bool bigEndian;        // byte order of the data
-        bool onlyEffectLists;  // the other records are not built for the target
+        bool bigEndian;  // byte order of the data
     } cases[] = {
-        {"ZqrToKxX360", "Xbox360", false, "tri.eke", "KEIF", "KEEF", true, true},
-        {"ZqrToKxXB", "DirectX Generation1.1", false, "tri.xke", "KXIF", "KXEF", false, false},
-        {"ZqrToKxXB", "DirectX Generation1.1", true, "tri.yke", "KYIF", "KYEF", true, false},
-        {"ZqrToKxDXG20", "DirectX Generation2.0", false, "tri.zke", "KZIF", "KZEF", false, false},
+        {"ZqrToKxX360", "Xbox360", false, "tri.eke", "KEIF", "KEEF", true},
+        {"ZqrToKxXB", "DirectX Generation1.1", false, "tri.xke", "KXIF", "KXEF", false},
+        {"ZqrToKxXB", "DirectX Generation1.1", true, "tri.yke", "KYIF", "KYEF", true},
+        {"ZqrToKxDXG20", "DirectX Generation2.0", false, "tri.zke", "KZIF", "KZEF", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.binary);
@@ -484,17 +554,6 @@ TEST(ConverterLibraryRun, DirectXFamilyWritesEffectLists) {
         target.Options().reverseEndian = c.reverseEndian;
         Scene scene = TriangleScene(false);
         AddCustomShaders(&scene, {{"shaders/glass.fx", "Glass"}}, 0);
-        if (c.onlyEffectLists) {
-            // Asked for the object records too, the run fails and leaves none
-            // of its files behind.
-            EXPECT_EQ(target.Output(&scene.scene), 9999);
-            ASSERT_EQ(g_record.errors.size(), 1u);
-            EXPECT_NE(g_record.errors[0].second.find("nothing was written"), std::string::npos) << Errors();
-            EXPECT_TRUE(dir.Files().empty()) << ::testing::PrintToString(dir.Files());
-            EXPECT_TRUE(g_record.written.empty());
-            target.Options().outputObject = target.Options().outputLight = target.Options().outputCamera = 0;
-            target.Options().outputNodeMotion = target.Options().outputNodeNameList = 0;
-        }
         EXPECT_EQ(target.Output(&scene.scene), 0) << Errors();
         EXPECT_NE(g_record.log.find(std::string("\nKX Converter for ") + c.targetText + " Version 1.31.00 Build: "),
                   std::string::npos)
@@ -523,30 +582,58 @@ TEST(ConverterLibraryRun, DirectXFamilyWritesEffectLists) {
     }
 }
 
-TEST(ConverterLibraryRun, EffectListNeedsTechniquesAndItsOwnFile) {
+TEST(ConverterLibraryRun, EffectListNeedsEffectFilesAndTechniques) {
     Converter dx("ZqrToKxDXG20");
     ASSERT_TRUE(dx.Loaded()) << dx.Lib().Error();
-    {
+    for (int32_t separate : {1, 0}) {
+        SCOPED_TRACE(separate ? "own file" : "object file");
         TempDir dir;
         dx.OutputTo(dir);
         dx.Options().outputEffectListFile = 1;
-        dx.Options().separateEffectListFile = 1;
+        dx.Options().separateEffectListFile = separate;
         Scene scene = TriangleScene(false);
         EXPECT_EQ(dx.Output(&scene.scene), 0) << Errors();
         for (const std::string& f : dir.Files()) EXPECT_EQ(f.find(".zke"), std::string::npos) << f;
+        EXPECT_FALSE(Holds(ChunkIds(dir.Bytes("tri.zko")), "KZEF"));
     }
-    {
-        // The object file has no place for the chunk in this build: refused
-        // before anything is converted or written.
+}
+
+// Without its own file the effect list rides in the object file, after the
+// texture list and ahead of the node names and the object.
+TEST(ConverterLibraryRun, EffectListInTheObjectFileOfEachDirectXLibrary) {
+    struct Case {
+        const char* library;
+        const char* letter;  // of the file names
+        const char* upper;   // of the chunk ids
+    } cases[] = {{"ZqrToKxX360", "e", "E"}, {"ZqrToKxXB", "x", "X"}, {"ZqrToKxDXG20", "z", "Z"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.library);
+        Converter target(c.library);
+        ASSERT_TRUE(target.Loaded()) << target.Lib().Error();
         TempDir dir;
-        dx.OutputTo(dir);
-        dx.Options().separateEffectListFile = 0;
-        Scene scene = TriangleScene(false);
-        AddCustomShaders(&scene, {{"a.fx", "A"}}, 0);
-        EXPECT_EQ(dx.Output(&scene.scene), 300);
-        ASSERT_EQ(g_record.errors.size(), 1u);
-        EXPECT_NE(g_record.errors[0].second.find("separateEffectListFile"), std::string::npos) << Errors();
-        EXPECT_TRUE(dir.Files().empty());
+        target.OutputTo(dir);
+        KXRConvertOptions& o = target.Options();
+        o.outputObject = o.outputNodeNameList = 1;
+        o.separateNodeNameListFile = o.separateTexFileList = 0;
+        o.outputEffectListFile = 1;
+        o.separateEffectListFile = 0;
+        Scene scene = TriangleScene(true);
+        AddCustomShaders(&scene, {{"shaders/glass.fx", "Glass"}}, 0);
+        ASSERT_EQ(target.Output(&scene.scene), 0) << Errors();
+        const std::string k = std::string("K") + c.upper;
+        const std::vector<uint8_t> bytes = dir.Bytes(std::string("tri.") + c.letter + "ko");
+        EXPECT_EQ(ChunkIds(bytes), (std::vector<std::string>{k + "IF", k + "TL", k + "EF", k + "NN", k + "OB", "KOF0",
+                                                              "KFN0", "KEND"}))
+            << ::testing::PrintToString(dir.Files());
+        outtest::ChunkFile file;
+        ASSERT_EQ(file.Parse(bytes), "");
+        EXPECT_EQ(file.Unresolved(), 0);
+        for (const std::string& f : dir.Files()) EXPECT_EQ(f.find(std::string(".") + c.letter + "ke"), std::string::npos) << f;
+        // Object, texture list, node names and effect list in one file.
+        const auto at = std::find(g_record.written.begin(), g_record.written.end(),
+                                  (dir.Path() / (std::string("tri.") + c.letter + "ko")).string());
+        ASSERT_NE(at, g_record.written.end());
+        EXPECT_EQ(g_record.kinds[size_t(at - g_record.written.begin())], 0x2403u);
     }
 }
 

@@ -1,6 +1,7 @@
 // The effect list chunk: its C source text and its binary record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -134,5 +135,25 @@ TEST(EffectList, BinaryRecordPointsAtItsArraysInTheLibraryByteOrder) {
         const size_t name = 32 + u32(file + 4);
         ASSERT_LT(name, b.size());
         EXPECT_STREQ(reinterpret_cast<const char*>(&b[name]), "fx/box.fx");
+    }
+}
+
+TEST(EffectList, ObjectFileGetsTheChunkOnlyWithEffectFilesAndTechniques) {
+    struct Case {
+        int32_t files, techniques;
+        bool written;
+    } cases[] = {{1, 1, true}, {1, 0, false}, {0, 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.files << " files, " << c.techniques << " techniques");
+        Fixture f({0, 1});
+        f.object.customShaders.fileCount = c.files;
+        f.object.customShaders.shaderCount = c.techniques;
+        KXWMemoryStream stream;
+        KXWriter* chain = kxwCreateHandle(&stream, KXW_MODE_BINARY, kxwChunkId("KZIF"), "box.zko");
+        kxcOutputObjectEffectListDX(chain, &f.object);
+        kxwDeleteHandle(chain);
+        const std::vector<uint8_t> b = stream.Bytes();
+        const std::string id = "KZEF";
+        EXPECT_EQ(std::search(b.begin(), b.end(), id.begin(), id.end()) != b.end(), c.written);
     }
 }

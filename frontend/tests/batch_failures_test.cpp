@@ -24,7 +24,6 @@ using fetest::QuadScene;
 using fetest::WriteOptions;
 using fetest::WriteScene;
 
-constexpr int kXbox360Row = 5;
 constexpr char kOutput[] = "t/DirectX Generation2.0/";
 
 class BatchFailures : public ::testing::Test {
@@ -123,15 +122,6 @@ TEST_F(BatchFailures, FailuresNameTheirCauseInTheLog) {
        },
        {"-xe"},
        "Error! open file : [MotionBaseInfo]"},
-      {"a target that can write only part of what was asked for",
-       [](const TempDir& d) {
-         WriteScene(d / "t/scene.zqa", [] { return QuadScene({"face"}, true); });
-         WriteOptions(
-             d / "t/scene.kxr", [](KXRConvertOptions& o) { o.outputEffectListFile = o.separateEffectListFile = 1; },
-             kXbox360Row);
-       },
-       {"-x360"},
-       "Error! fatal : ZqrToKxX360: "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -56,6 +56,23 @@ TEST_F(Batch, ConvertsForOneTargetBesideTheSource) {
   EXPECT_EQ(run.out.find("Create new"), std::string::npos) << run.out;
 }
 
+// The Xbox 360 library writes every record of the sample, big-endian.
+TEST_F(Batch, Xbox360ConvertsTheWholeSample) {
+  auto run = Go({"StandAlone", "t/scene.zqa", "-x360"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::string log = fetest::ReadText(dir_ / "t/scene.log");
+  for (const std::string& text : {run.out, run.err, log})
+    EXPECT_EQ(text.find("not available in this build"), std::string::npos) << text;
+  std::set<std::string> extensions;
+  std::string object;
+  for (const auto& e : fs::recursive_directory_iterator(dir_.Path() / "t")) {
+    extensions.insert(e.path().extension().string());
+    if (e.path().extension() == ".eko") object = fetest::ReadText(e.path());
+  }
+  for (const char* ext : {".eko", ".eto", ".dds"}) EXPECT_EQ(extensions.count(ext), 1u) << ext;
+  EXPECT_EQ(object.substr(0, 4), "KEIF");
+}
+
 TEST_F(Batch, OutputFolderWithAndWithoutTheTargetsSubFolder) {
   fetest::CopySample(dir_ / "my scenes");
   auto run = Go({"StandAlone", "my scenes/scene.zqa", "-xe", "-dd", "out 1"});
@@ -133,7 +150,6 @@ TEST_F(Batch, FailuresReachTheExitStatus) {
       {{"StandAlone", "t", "-xe"}, 1, "not a file"},
       {{"StandAlone", "t/scene.zqa", "-xe", "-d"}, 2, "\"-d\" needs a value"},
       {{"StandAlone", "t/scene.zqa", "-es11"}, 1, "no usable converter library"},
-      {{"StandAlone", "t/scene.zqa", "-x360"}, 1, "conversion failed with code"},
       {{"StandAlone", "t/broken.zqa", "-xe"}, 1, "cannot be read"},
       {{"StandAlone", "t/scene.zqa", "-xe", "-dd", std::string(300, 'd')}, 2, "output folder is longer"},
       {{"StandAlone", "t/scene.zqa", "-xe", "-d", std::string(250 - dir_.Path().string().size(), 'd')}, 1, "output folder is longer"},
@@ -169,14 +185,14 @@ TEST_F(Batch, TextureThatFailsIsReportedAndReachesTheExitStatus) {
 TEST_F(Batch, StandAloneInAnyCaseAndMissingLibrariesOnlyFailWhenAsked) {
   auto run = Go({"standalone", "t/scene.zqa", "-xe"});
   EXPECT_EQ(run.status, 0) << run.err;
-  // Without a target switch all nine are tried; the absent ninth library is
-  // skipped, the back-ends that are not built yet fail with their message.
+  // Without a target switch all nine are tried: the absent ninth library is
+  // skipped and the run still succeeds, the other eight convert.
   run = Go({"StandAlone", "t/scene.zqa"});
+  EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(Count(run.out, "Zqr 1.03 to KX GUI 0.93.00/M00 ["), 8u) << run.out;
   EXPECT_NE(run.err.find("OpenGL ES 1.1 skipped"), std::string::npos);
   std::string log = fetest::ReadText(dir_ / "t/scene.log");
-  EXPECT_NE(log.find("Error! fatal : ZqrToKxX360"), std::string::npos) << log;
-  EXPECT_NE(log.find("Error! other : export."), std::string::npos);
+  EXPECT_EQ(log.find("Error!"), std::string::npos) << log;
 }
 
 // The 202 error of an unreadable scene lands in the log of the entry that

@@ -247,6 +247,17 @@ int WriteOutput(const std::string& baseName, uint32_t dataKind, const char* logL
 
 bool HasMorphList(const KXC_OBJECT* o) { return o->morph.listIndex != -1; }
 
+void EffectListChunk(KXWriter* chain, const KXC_OBJECT* obj) {
+    const ZQCBackEnd* back = zqcCurrentTarget()->backEnd;
+    if (back && back->effectList) back->effectList(chain, obj);
+}
+
+// Effect lists go into the object file unless they have files of their own.
+bool EffectListInObjectFile(const KXRConvertOptions* o) {
+    const ZQCBackEnd* back = zqcCurrentTarget()->backEnd;
+    return o->outputEffectListFile && !o->separateEffectListFile && back && back->effectList;
+}
+
 int OutputObject(KXC_OBJECT* obj, uint32_t kind) {
     const char* name = obj->name.c_str();
     return WriteOutput(
@@ -274,6 +285,7 @@ int OutputObject(KXC_OBJECT* obj, uint32_t kind) {
         },
         [&](KXWriter* c) {
             if ((kind & KXC_DATA_TEXFILELIST) && obj->pictures.count) kxcOutputTextureList(c, obj);
+            if (kind & KXC_DATA_EFFECTLIST) EffectListChunk(c, obj);
             if ((kind & KXC_DATA_NODENAMELIST) && obj->nodes.count) kxcOutputNodeNameList(c, obj);
             if ((kind & KXC_DATA_MATERIALNAMELIST) && obj->materials.count) kxcOutputMaterialNameList(c, obj);
             kxcOutputObject(c, obj, kind, g_options);
@@ -425,6 +437,7 @@ int zqcOutputFiles(KXC_SCENE* scene, const KXRConvertOptions* o) {
                 uint32_t kind = (obj->flags & ZQC_OBJECT_MESH_ONLY) ? base + KXC_DATA_MESHOBJECT : base | KXC_DATA_OBJECT;
                 if (o->separateTexFileList) NoteFailure(OutputTextureList(obj));
                 else kind |= KXC_DATA_TEXFILELIST;
+                if (EffectListInObjectFile(o)) kind |= KXC_DATA_EFFECTLIST;
                 if (o->outputMorphTargetList) {
                     const bool names = o->outputMorphTgtNameList, separateNames = o->separateMorphTgtNameListFile;
                     if (o->separateMorphTargetList) {

@@ -43,6 +43,9 @@ struct ZQCBackEnd {
     ZQCObjectStep vertexData = nullptr;      // after the object record
     // The target's morph target vertex records (platform vertex format).
     ZQCObjectStep morphTargetVertices = nullptr;
+    // The effect list chunk of an object file, ahead of the node name list;
+    // null: the target has no effect lists in its object files.
+    ZQCObjectStep effectList = nullptr;
     // With `priorityNodeObject` and the platform vertex format: the target's
     // node records in place of the subobject list. `tree` holds the nodes:
     // the object itself, or for a mesh object the last node-tree object

@@ -1,5 +1,5 @@
 // The Direct3D 9 records of the object and morph target chunks: vertex
-// lists, strip lists, materials and morph target vertices.
+// lists, strip lists, materials, morph target vertices and effect lists.
 //
 // Every writer emits through one writer chain (binary, C source and dump at
 // once) and reads the options of the running output (kxcRecordOptions). The
@@ -91,3 +91,27 @@ int32_t kxcMapCompareFunc(int32_t code);
 // ---- morph target vertex records -------------------------------------------------------
 
 void kxcOutputMorphTargetVertexListsDX(KXWriter* chain, const KXC_OBJECT* object);
+
+// ---- effect lists ----------------------------------------------------------------------
+
+// Where and how one library writes its effect lists.
+struct KXEffectListTarget {
+    char letter;          // platform letter: chunk id "K?EF", extension "?te"/"?ke"
+    bool bigEndian;       // byte order of the binary data
+};
+
+// "K" + letter + "EF".
+uint32_t kxcEffectListChunkId(char letter);
+
+// Technique index per meshset, subobjects and their meshsets in order; -1
+// for a material without technique.
+int32_t kxcTechniqueIndexCount(const KXC_OBJECT* object);
+
+// An effect list needs both an effect file and a technique.
+bool kxcHasEffectList(const KXC_OBJECT* object);
+
+// Writes the effect list chunk of one object to every writer of the chain.
+void kxcOutputEffectList(KXWriter* chain, const KXC_OBJECT* object, const KXEffectListTarget& target);
+// The same inside the object file, under the letter of the running output;
+// nothing for an object without effect list.
+void kxcOutputObjectEffectListDX(KXWriter* chain, const KXC_OBJECT* object);

@@ -25,6 +25,7 @@ const ZQCBackEnd* zqcDxg20BackEnd() {
         .subObjectLists = kxcOutputSubObjectList,
         .vertexData = VertexData,
         .morphTargetVertices = kxcOutputMorphTargetVertexListsDX,
+        .effectList = kxcOutputObjectEffectListDX,
         .nodeExList = nullptr,
         .prepareObject = nullptr,
         .mapMaterials = nullptr,

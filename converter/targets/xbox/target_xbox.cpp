@@ -33,6 +33,7 @@ const ZQCBackEnd* zqcXboxBackEnd() {
         .subObjectLists = kxcOutputSubObjectList,
         .vertexData = VertexData,
         .morphTargetVertices = kxcOutputMorphTargetVertexListsDX,
+        .effectList = kxcOutputObjectEffectListDX,
         .nodeExList = kxcOutputNodeExListXB,
         .prepareObject = nullptr,
         .mapMaterials = kxcMapXbMaterials,

@@ -104,11 +104,15 @@ TEST_F(ConversionFailures, EachFailingPathReportsItsCodeAndCause) {
          {"missing.tvo"}},
         {"target without its back-end",
          [](auto&, auto&) {
-             zqcSelectTarget(ZQC_TARGET_X360);
+             // Every target has its back-end now: a row of the test's own lacks one.
+             static ZQCTarget row = *zqcTargetRow(ZQC_TARGET_X360);
+             row.backEnd = nullptr;
+             row.missing = "the test's records";
+             zqcSelectTargetRow(&row);
              return DemoScene("tip").scene;
          },
          9999,
-         {"ZqrToKxX360: the Xbox360 back-end is not available in this build"}},
+         {"ZqrToKxX360: the Xbox360 back-end is not available in this build (the test's records)"}},
     };
     const KXRConvertOptions defaults = options_;
     for (const Case& c : cases) {

@@ -92,7 +92,10 @@ TEST_F(TargetTable, SceneConvertsThroughTheDirectXRowAndNotThroughAnEmptyOne) {
     const std::filesystem::path folder = dir_ / "gc";
     std::snprintf(options_.outputDirName, sizeof options_.outputDirName, "%s", folder.c_str());
     Rec() = Recorded{};
-    zqcSelectTarget(ZQC_TARGET_X360);
+    // Every target has its back-end now: a row of the test's own lacks one.
+    ZQCTarget row = *zqcTargetRow(ZQC_TARGET_X360);
+    row.backEnd = nullptr;
+    zqcSelectTargetRow(&row);
     EXPECT_EQ(zqcConvertScene(s.scene, &options_), KXC_ERR_FLAG_MAPPING);
     ASSERT_EQ(Rec().errors.size(), 1u);
     EXPECT_EQ(Rec().errors[0].code, KXC_ERR_FLAG_MAPPING);
