@@ -219,21 +219,23 @@ bool ReadAlphaBlend(int32_t* f, const char* s, int n) {
     return true;
 }
 
-const Row kPs2TextureRows[] = {
-    {"Bm", 1, kTexture, KX_PS2T(texFunction), nullptr},
-    {"Bd", 2, kTexture, KX_PS2T(texFunction), nullptr},
-    {"Bh", 3, kTexture, KX_PS2T(texFunction), nullptr},
-    {"Bh2", 4, kTexture, KX_PS2T(texFunction), nullptr},
-    {"Pb#%", 1, kTexture, KX_PS2T(paletteBankSet), nullptr},
-    {"Me", 1, kTexture, KX_PS2T(envMap), nullptr},
-    {"Uc", 1, kTexture, KX_PS2T(wrapU), nullptr},
-    {"Ur", 2, kTexture, KX_PS2T(wrapU), nullptr},
-    {"Vc", 1, kTexture, KX_PS2T(wrapV), nullptr},
-    {"Vr", 2, kTexture, KX_PS2T(wrapV), nullptr},
-    {"Tc0", 1, kTexture, KX_PS2T(colorComponent), nullptr},
-    {"Tc1", 2, kTexture, KX_PS2T(colorComponent), nullptr},
-    {"Mp!", 0, kTexture, KX_PS2T(mipmapSet), ReadMipmap},
-};
+// Texture codes of both texture sections.
+#define KX_PS2_TEXTURE_ROWS                                               \
+    {"Bm", 1, kTexture, KX_PS2T(texFunction), nullptr},                   \
+    {"Bd", 2, kTexture, KX_PS2T(texFunction), nullptr},                   \
+    {"Bh", 3, kTexture, KX_PS2T(texFunction), nullptr},                   \
+    {"Bh2", 4, kTexture, KX_PS2T(texFunction), nullptr},                  \
+    {"Pb#%", 1, kTexture, KX_PS2T(paletteBankSet), nullptr},              \
+    {"Me", 1, kTexture, KX_PS2T(envMap), nullptr},                        \
+    {"Uc", 1, kTexture, KX_PS2T(wrapU), nullptr},                         \
+    {"Ur", 2, kTexture, KX_PS2T(wrapU), nullptr},                         \
+    {"Vc", 1, kTexture, KX_PS2T(wrapV), nullptr},                         \
+    {"Vr", 2, kTexture, KX_PS2T(wrapV), nullptr},                         \
+    {"Tc0", 1, kTexture, KX_PS2T(colorComponent), nullptr},               \
+    {"Tc1", 2, kTexture, KX_PS2T(colorComponent), nullptr},               \
+    {"Mp!", 0, kTexture, KX_PS2T(mipmapSet), ReadMipmap}
+
+const Row kPs2TextureRows[] = {KX_PS2_TEXTURE_ROWS};
 
 // GS codes of one context; `blend`, `clamp` and `depthAlways` differ by context.
 #define KX_PS2_GS_ROWS(blend, clamp, depthAlways)                         \
@@ -281,19 +283,7 @@ const Row kPs2MaterialRows[] = {
 };
 
 const Row kPs2Texture2Rows[] = {
-    {"Bm", 1, kTexture, KX_PS2T(texFunction), nullptr},
-    {"Bd", 2, kTexture, KX_PS2T(texFunction), nullptr},
-    {"Bh", 3, kTexture, KX_PS2T(texFunction), nullptr},
-    {"Bh2", 4, kTexture, KX_PS2T(texFunction), nullptr},
-    {"Pb#%", 1, kTexture, KX_PS2T(paletteBankSet), nullptr},
-    {"Me", 1, kTexture, KX_PS2T(envMap), nullptr},
-    {"Uc", 1, kTexture, KX_PS2T(wrapU), nullptr},
-    {"Ur", 2, kTexture, KX_PS2T(wrapU), nullptr},
-    {"Vc", 1, kTexture, KX_PS2T(wrapV), nullptr},
-    {"Vr", 2, kTexture, KX_PS2T(wrapV), nullptr},
-    {"Tc0", 1, kTexture, KX_PS2T(colorComponent), nullptr},
-    {"Tc1", 2, kTexture, KX_PS2T(colorComponent), nullptr},
-    {"Mp!", 0, kTexture, KX_PS2T(mipmapSet), ReadMipmap},
+    KX_PS2_TEXTURE_ROWS,
     KX_PS2_GS_ROWS("Ab2!", "Cc2#$$", "Zt1"),
 };
 
