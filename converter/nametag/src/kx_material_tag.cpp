@@ -4,11 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "kxnametag.h"
-#include "tags/kx_name_code.h"
+#include "kx_name_code.h"
 
 namespace {
 
@@ -41,17 +42,13 @@ bool DecodeBlend(int32_t* f, const char* s, int n, const Row&) {
     return true;
 }
 
-int EncodeBlend(std::string* out, const int32_t* f, const Row&) {
-    if (f[0] == 0) {
-        *out += 'f';
-        return 1;
-    }
+int EncodeBlend(char* out, size_t size, const int32_t* f) {
+    if (f[0] == 0) return kxtag::PutText(out, size, "f");
     if (f[1] < 0 || f[1] > 4 || f[2] < 0 || f[2] > 14 || f[3] < 0 || f[3] > 14) return 0;
     if (f[1] == 2 && f[2] == 4 && f[3] == 5) return 0;
     char text[8];
-    int n = std::snprintf(text, sizeof text, "%c%x%x", kEquations[f[1]], f[2], f[3]);
-    *out += text;
-    return n;
+    std::snprintf(text, sizeof text, "%c%x%x", kEquations[f[1]], f[2], f[3]);
+    return kxtag::PutText(out, size, text);
 }
 
 bool DecodeBlendSeparate(int32_t* f, const char* s, int n, const Row&) {
@@ -64,12 +61,11 @@ bool DecodeBlendSeparate(int32_t* f, const char* s, int n, const Row&) {
     return true;
 }
 
-int EncodeBlendSeparate(std::string* out, const int32_t* f, const Row&) {
+int EncodeBlendSeparate(char* out, size_t size, const int32_t* f) {
     if (f[0] == 0 || f[1] < 0 || f[1] > 14 || f[2] < 0 || f[2] > 14) return 0;
     char text[8];
-    int n = std::snprintf(text, sizeof text, "%1x%1x", f[1], f[2]);
-    *out += text;
-    return n;
+    std::snprintf(text, sizeof text, "%1x%1x", f[1], f[2]);
+    return kxtag::PutText(out, size, text);
 }
 
 bool DecodeLogic(int32_t* f, const char* s, int n, const Row&) {
@@ -80,15 +76,6 @@ bool DecodeLogic(int32_t* f, const char* s, int n, const Row&) {
     return true;
 }
 
-int EncodeLogic(std::string* out, const int32_t* f, const Row&) {
-    // Only one hex digit has room; a larger operation could not be read back.
-    if (f[0] == 0 || f[1] < 0 || f[1] > 15) return 0;
-    char text[4];
-    int n = std::snprintf(text, sizeof text, "%1x", f[1]);
-    *out += text;
-    return n;
-}
-
 bool DecodeColourWrite(int32_t* f, const char* s, int n, const Row&) {
     int mask = n >= 1 ? HexDigit(s[0]) : -1;
     if (mask < 0) return false;
@@ -96,13 +83,11 @@ bool DecodeColourWrite(int32_t* f, const char* s, int n, const Row&) {
     return true;
 }
 
-int EncodeColourWrite(std::string* out, const int32_t* f, const Row&) {
+int EncodeColourWrite(char* out, size_t size, const int32_t* f) {
     if (f[0] && f[1] && f[2] && f[3]) return 0;
-    int mask = (f[0] ? 8 : 0) | (f[1] ? 4 : 0) | (f[2] ? 2 : 0) | (f[3] ? 1 : 0);
-    char text[4];
-    int n = std::snprintf(text, sizeof text, "%1x", mask);
-    *out += text;
-    return n;
+    const int mask = (f[0] ? 8 : 0) | (f[1] ? 4 : 0) | (f[2] ? 2 : 0) | (f[3] ? 1 : 0);
+    const char text[2] = {"0123456789abcdef"[mask], '\0'};
+    return kxtag::PutText(out, size, text);
 }
 
 constexpr const char* kMinFilters[] = {"n", "l", "nn", "nl", "ln", "ll"};
@@ -129,14 +114,11 @@ bool DecodeFilter(int32_t* f, const char* s, int n, const Row&) {
     return true;
 }
 
-int EncodeFilter(std::string* out, const int32_t* f, const Row&) {
+int EncodeFilter(char* out, size_t size, const int32_t* f) {
     if (f[0] == 0 || f[1] < 0 || f[1] > 1 || f[2] < 0 || f[2] > 5 || f[3] < 0 || f[3] > 3) return 0;
-    std::string text;
-    text += f[1] ? 'l' : 'n';
-    text += kMinFilters[f[2]];
-    text += kAnisotropy[f[3]];
-    *out += text;
-    return static_cast<int>(text.size());
+    char text[8];
+    std::snprintf(text, sizeof text, "%c%s%c", f[1] ? 'l' : 'n', kMinFilters[f[2]], kAnisotropy[f[3]]);
+    return kxtag::PutText(out, size, text);
 }
 
 // ---- tables -------------------------------------------------------------------------
@@ -208,10 +190,10 @@ const Row kMaterialRows[] = {
     {"Sk+", 0, kSortKey, 1, nullptr, nullptr},
     {"Cb", 1, kCallBack, 1, nullptr, nullptr},
     {"X*", 0, kUserData, 1, nullptr, nullptr},
-    {"Bl!", 0, kBlendFlag, 4, DecodeBlend, EncodeBlend},
-    {"Bs!", 0, kBlendFuncSeparate, 3, DecodeBlendSeparate, EncodeBlendSeparate},
+    {"Bl!", 0, kBlendFlag, 4, EncodeBlend, DecodeBlend},
+    {"Bs!", 0, kBlendFuncSeparate, 3, EncodeBlendSeparate, DecodeBlendSeparate},
     {"Bc*", 0, kBlendConstColor, 1, nullptr, nullptr},
-    {"Lo!", 0, kBlendLogicFlag, 2, DecodeLogic, EncodeLogic},
+    {"Lo!", 0, kBlendLogicFlag, 2, kxEncodeLogicOpValue, DecodeLogic},
     {"Atf", 0, kAlphaTest, 1, nullptr, nullptr},
     {"Atn", 0, kAlphaTestMode, 1, nullptr, nullptr},
     {"Atl", 1, kAlphaTestMode, 1, nullptr, nullptr},
@@ -232,7 +214,7 @@ const Row kMaterialRows[] = {
     {"Zcge", 6, kDepthCompFunction, 1, nullptr, nullptr},
     {"Zca", 7, kDepthCompFunction, 1, nullptr, nullptr},
     {"Zwf", 0, kDepthWriting, 1, nullptr, nullptr},
-    {"Cw!", 0, kRWriting, 4, DecodeColourWrite, EncodeColourWrite},
+    {"Cw!", 0, kRWriting, 4, EncodeColourWrite, DecodeColourWrite},
     {"P1", 1, kUserProfile, 1, nullptr, nullptr},
     {"P2", 2, kUserProfile, 1, nullptr, nullptr},
     {"P3", 3, kUserProfile, 1, nullptr, nullptr},
@@ -267,7 +249,7 @@ const Row kTextureRows[] = {
     {"Ue", 4, kWrapU, 1, nullptr, nullptr},           {"Vc", 0, kWrapV, 1, nullptr, nullptr},
     {"Vr", 1, kWrapV, 1, nullptr, nullptr},           {"Vm", 2, kWrapV, 1, nullptr, nullptr},
     {"Vb", 3, kWrapV, 1, nullptr, nullptr},           {"Ve", 4, kWrapV, 1, nullptr, nullptr},
-    {"Bc*", 0, kBorderColor, 1, nullptr, nullptr},    {"F!", 0, kFilterMode, 4, DecodeFilter, EncodeFilter},
+    {"Bc*", 0, kBorderColor, 1, nullptr, nullptr},    {"F!", 0, kFilterMode, 4, EncodeFilter, DecodeFilter},
     {"An1", 0, kAnisotropic, 1, nullptr, nullptr},    {"An2", 1, kAnisotropic, 1, nullptr, nullptr},
     {"An4", 2, kAnisotropic, 1, nullptr, nullptr},    {"An8", 3, kAnisotropic, 1, nullptr, nullptr},
     {"Mb+", 0, kMipmapBase, 1, nullptr, nullptr},     {"Mx+", 0, kMipmapMax, 1, nullptr, nullptr},
@@ -286,86 +268,9 @@ int32_t* Fields(KXMaterialNameAttrTexture* part) { return reinterpret_cast<int32
 const int32_t* Fields(const KXMaterialNameAttrMaterial* part) { return reinterpret_cast<const int32_t*>(part); }
 const int32_t* Fields(const KXMaterialNameAttrTexture* part) { return reinterpret_cast<const int32_t*>(part); }
 
-bool IsPureLetters(const char* format) {
-    for (const char* p = format; *p; ++p)
-        if (kxtag::IsSpecial(*p)) return false;
-    return true;
-}
-
-// Appends one row's code; nothing when a field cannot be expressed.
-void EncodeRow(const Row& row, const int32_t* fields, const int32_t* defaults, std::string* out) {
-    bool changed = false;
-    for (int i = 0; i < row.fieldCount; ++i) changed |= fields[row.field + i] != defaults[row.field + i];
-    if (!changed) return;
-    if (IsPureLetters(row.format)) {
-        if (fields[row.field] == row.value) *out += row.format;
-        return;
-    }
-    std::string code;
-    int field = row.field;
-    char text[16];
-    for (const char* f = row.format; *f; ++f) {
-        uint32_t value = static_cast<uint32_t>(fields[field]);
-        switch (*f) {
-            case '#':
-                if (fields[field++] != row.value) return;
-                break;
-            case '$':
-                if (value > 255) return;
-                std::snprintf(text, sizeof text, "%02x", value);
-                code += text;
-                ++field;
-                break;
-            case '%':
-                if (value > 63) return;
-                std::snprintf(text, sizeof text, "%02u", value);
-                code += text;
-                ++field;
-                break;
-            case '*':
-            case '/':
-                std::snprintf(text, sizeof text, "0x%08x", value);
-                code += text;
-                ++field;
-                break;
-            case '+':
-                std::snprintf(text, sizeof text, "%u", value);
-                code += text;
-                ++field;
-                break;
-            case ':':
-                if (value > 0xffffffu) return;
-                std::snprintf(text, sizeof text, "0x%06x", value);
-                code += text;
-                ++field;
-                break;
-            case '!':
-                if (row.encode(&code, fields + row.field, row) == 0) return;
-                *out += code;
-                return;
-            default: code += *f;
-        }
-    }
-    *out += code;
-}
-
-size_t EncodePart(const Table& table, const int32_t* fields, const int32_t* defaults, std::string* out) {
-    size_t before = out->size();
-    for (int i = 0; i < table.count; ++i) EncodeRow(table.rows[i], fields, defaults, out);
-    return out->size() - before;
-}
-
-void RemoveTag(std::string* name, const char* tag, const char* terminator) {
-    size_t tagLength = std::strlen(tag);
-    for (size_t at; (at = name->find(tag)) != std::string::npos;) {
-        size_t end = name->find(terminator, at + tagLength);
-        if (end == std::string::npos) {
-            name->resize(at);
-            return;
-        }
-        name->erase(at, end - at);
-    }
-}
+// The encoder's view of the tables.
+const std::vector<KXMatNameAttrCode> kMaterialCodes(std::begin(kMaterialRows), std::end(kMaterialRows));
+const std::vector<KXMatNameAttrCode> kTextureCodes(std::begin(kTextureRows), std::end(kTextureRows));
 
 }  // namespace
 
@@ -431,29 +336,21 @@ int kxDecodeMaterialNameAttr(KXMaterialNameAttr* attr, const char* name) {
 }
 
 int kxEncodeMaterialNameAttr(char* name, size_t size, const KXMaterialNameAttr* attr) {
-    std::string work(name);
-    RemoveTag(&work, kTag, "__");
     KXMaterialNameAttr defaults;
     kxInitMaterialNameAttr(&defaults);
-
-    std::string tag = kTag;
-    EncodePart(kMaterialTable, Fields(&attr->material), Fields(&defaults.material), &tag);
-    for (int i = 0; i < KX_MATERIAL_NAME_ATTR_TEXTURES; ++i) {
-        if (std::memcmp(&attr->texture[i], &defaults.texture[i], sizeof attr->texture[i]) == 0) continue;
-        std::string section = "_T" + std::to_string(i + 1);
-        if (EncodePart(kTextureTable, Fields(&attr->texture[i]), Fields(&defaults.texture[i]), &section) > 0)
-            tag += section;
-    }
-    if (tag.size() == std::strlen(kTag)) tag.clear();
-
-    if (work.size() + tag.size() + 1 > size) return -1;
-    work += tag;
-    std::memcpy(name, work.c_str(), work.size() + 1);
-    return static_cast<int>(tag.size());
+    std::vector<kxtag::Section> sections;
+    sections.push_back({"", kMaterialCodes.data(), static_cast<int>(kMaterialCodes.size()), Fields(&attr->material),
+                        Fields(&defaults.material), kMaterialFields});
+    static const char* const kMarkers[] = {"_T1", "_T2", "_T3", "_T4", "_T5", "_T6", "_T7", "_T8"};
+    static_assert(sizeof kMarkers / sizeof kMarkers[0] == KX_MATERIAL_NAME_ATTR_TEXTURES);
+    for (int i = 0; i < KX_MATERIAL_NAME_ATTR_TEXTURES; ++i)
+        sections.push_back({kMarkers[i], kTextureCodes.data(), static_cast<int>(kTextureCodes.size()),
+                            Fields(&attr->texture[i]), Fields(&defaults.texture[i]), kTextureFields});
+    return kxtag::EncodeTag(name, size, kTag, sections.data(), static_cast<int>(sections.size()));
 }
 
 void kxRemoveNameTag(char* name, const char* tag, const char* terminator) {
     std::string work(name);
-    RemoveTag(&work, tag, terminator);
+    kxtag::RemoveTag(&work, tag, terminator);
     std::memcpy(name, work.c_str(), work.size() + 1);
 }

@@ -11,12 +11,28 @@
 
 namespace {
 
+// The writer takes the decoded record back into a name of bounded size,
+// which must then read back to the same record when the tag fits.
+template <class R>
+void Rewrite(const char* name, const R& attr, int (*encode)(char*, size_t, const R*), int (*decode)(R*, const char*)) {
+    char buffer[256 + 1024];
+    std::strncpy(buffer, name, 256);
+    buffer[256] = '\0';
+    if (encode(buffer, sizeof buffer, &attr) < 0) return;
+    R again;
+    decode(&again, buffer);
+    char twice[sizeof buffer];
+    std::memcpy(twice, buffer, sizeof buffer);
+    if (encode(twice, sizeof twice, &again) < 0 || std::strcmp(twice, buffer) != 0) std::abort();
+}
+
 void DecodePsp(const char* name) {
     KXPspMaterialNameAttr attr;
     if (kxDecodePspMaterialNameAttr(&attr, name) < 0) std::abort();
     char text[4];
     for (const KXPspLayerAttr& layer : attr.layer)
         if (kxWritePspBlendCode(text, sizeof text, &layer) > 3) std::abort();
+    Rewrite(name, attr, kxEncodePspMaterialNameAttr, kxDecodePspMaterialNameAttr);
 }
 
 void DecodeMaterial(const char* name) {
@@ -45,12 +61,14 @@ void DecodeXbox(const char* name) {
     if (kxWriteXboxBlendCode(text, sizeof text, &attr.material) > 4) std::abort();
     for (const KXXboxTexAttr& t : attr.texture)
         if (kxWriteXboxFilterCode(text, sizeof text, &t) > 3) std::abort();
+    Rewrite(name, attr, kxEncodeXboxMaterialNameAttr, kxDecodeXboxMaterialNameAttr);
 }
 
 // Each decode is carried over to the other console's record and back.
 void DecodePs2(const char* name) {
     KXPs2MaterialNameAttr attr;
     if (kxDecodePs2MaterialNameAttr(&attr, name) < 0) std::abort();
+    Rewrite(name, attr, kxEncodePs2MaterialNameAttr, kxDecodePs2MaterialNameAttr);
     KXGcMaterialNameAttr gc;
     kxConvertMaterialNameAttrPs2ToGc(&gc, &attr);
     kxConvertMaterialNameAttrGcToPs2(&attr, &gc);
@@ -59,6 +77,7 @@ void DecodePs2(const char* name) {
 void DecodeGc(const char* name) {
     KXGcMaterialNameAttr attr;
     if (kxDecodeGcMaterialNameAttr(&attr, name) < 0) std::abort();
+    Rewrite(name, attr, kxEncodeGcMaterialNameAttr, kxDecodeGcMaterialNameAttr);
     KXPs2MaterialNameAttr ps2;
     kxConvertMaterialNameAttrGcToPs2(&ps2, &attr);
     kxConvertMaterialNameAttrPs2ToGc(&attr, &ps2);

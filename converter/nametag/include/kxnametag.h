@@ -3,10 +3,10 @@
  * names.
  *
  * Material names carry a "__Kq" tag of short codes (render settings of the
- * material and of up to eight texture slots) and, for the PSP, a "__Ku" tag
- * (material, two render passes, two textures); node and object names carry a
- * "__Kn...__" section of flag and value codes. The exporters write them, the
- * converter reads them.
+ * material and of up to eight texture slots) and, per console, "__Ku" (PSP),
+ * "__Kx" (Xbox), "__Ks" (PlayStation 2) and "__Kg" (GameCube) tags; node and
+ * object names carry a "__Kn...__" section of flag and value codes. The
+ * exporters write them, the converter reads them.
  *
  * Usable from C99 and C++. The node tag table is process-wide state: one
  * thread at a time.
@@ -101,6 +101,35 @@ int kxEncodeMaterialNameAttr(char* name, size_t size, const KXMaterialNameAttr* 
  * without a later terminator the name ends at the tag. */
 void kxRemoveNameTag(char* name, const char* tag, const char* terminator);
 
+/* ---- code rows ------------------------------------------------------------- */
+
+/* Writes the text of a row's values into `text` of `size` bytes; the length,
+ * or 0 when the values have no text (the row then writes nothing). */
+typedef int (*KXMatNameAttrValueWriter)(char* text, size_t size, const int32_t* values);
+
+/* One code of a tag section. The code text is letters, then one character per
+ * value: '#' the value must equal `expected`, '$' two hex digits (below 256),
+ * '%' two decimal digits (at most 63), '*' "0x%08x", '/' "0x%08x" of a
+ * float's bits, '+' decimal, ':' "0x%06x" (below 0x1000000), '!' all values
+ * through `writer`. A code of letters only is written when its first value is
+ * `expected`. */
+typedef struct KXMatNameAttrCode {
+    const char* code;
+    int32_t expected;
+    int32_t field; /* word of the first value within the part */
+    int32_t count; /* values, in the part's order */
+    KXMatNameAttrValueWriter writer;
+} KXMatNameAttrCode;
+
+/* Writes, in table order, the code of every row whose values differ from the
+ * same words of `defaults`, into `text` of `size` bytes. The number of
+ * characters written, or -1 when they do not fit (`text` then holds ""). */
+int kxEncodeMatNameAttrCodes(char* text, size_t size, const int32_t* part, const int32_t* defaults,
+                             const KXMatNameAttrCode* rows, int rowCount);
+/* "Lo" rows: logic operation switch and operation; one hex digit when the
+ * switch is on and the operation at most 15. */
+int kxEncodeLogicOpValue(char* text, size_t size, const int32_t* values);
+
 /* ---- PSP material tags ---------------------------------------------------- */
 
 /* One render pass; functions 0-7 are never, always, equal, not equal, less,
@@ -174,6 +203,14 @@ int kxReadPspBlendCode(KXPspLayerAttr* part, const char* text, size_t length);
  * Its length: 0 for the defaults or a state no code expresses, -1 when the
  * buffer is too small or `part` is null (it then holds ""). */
 int kxWritePspBlendCode(char* text, size_t size, const KXPspLayerAttr* part);
+/* Replaces the name's "__Ku" tag by one written from the record, in a
+ * buffer of `size` bytes: the material section, then "_L2", "_T1" and "_T2"
+ * for the parts that differ from their defaults. The length of the appended
+ * tag (0 when no code results), or -1 when the name would not fit: it is then
+ * left as it was. */
+int kxEncodePspMaterialNameAttr(char* name, size_t size, const KXPspMaterialNameAttr* attr);
+/* "Bl" rows: blend switch, operation, source and destination factor. */
+int kxEncodePspBlendValue(char* text, size_t size, const int32_t* values);
 /* Exchanges bits 0-7 and 16-23. */
 uint32_t kxSwapRedBlue(uint32_t word);
 /* Reverses the four bytes. */
@@ -240,6 +277,13 @@ int kxDecodeXboxMaterialNameAttr(KXXboxMaterialNameAttr* attr, const char* name)
  * null or its values have no code (the buffer then holds ""). */
 int kxWriteXboxBlendCode(char* text, size_t size, const KXXboxMaterialAttr* part);
 int kxWriteXboxFilterCode(char* text, size_t size, const KXXboxTexAttr* part);
+/* The "__Kx" tag: the material section, then "_T1" to "_T4"; as
+ * kxEncodePspMaterialNameAttr. */
+int kxEncodeXboxMaterialNameAttr(char* name, size_t size, const KXXboxMaterialNameAttr* attr);
+/* "Ab": blend switch, operation, source, destination, logic operation. */
+int kxEncodeXboxBlendValue(char* text, size_t size, const int32_t* values);
+/* "F": filter switch, magnification, minification. */
+int kxEncodeXboxFilterValue(char* text, size_t size, const int32_t* values);
 
 /* ---- node tags -------------------------------------------------------------- */
 
@@ -429,6 +473,17 @@ int kxDecodeGcMaterialNameAttr(KXGcMaterialNameAttr* attr, const char* name);
  * PlayStation 2 texture parts 1 and 2. */
 int kxConvertMaterialNameAttrGcToPs2(KXPs2MaterialNameAttr* out, const KXGcMaterialNameAttr* gc);
 int kxConvertMaterialNameAttrPs2ToGc(KXGcMaterialNameAttr* out, const KXPs2MaterialNameAttr* ps2);
+/* The "__Ks" tag (material section with texture part 1's GS settings, then
+ * "_T1" and "_T2") and the "__Kg" tag (material section, then "_T1" to
+ * "_T4"); as kxEncodePspMaterialNameAttr. */
+int kxEncodePs2MaterialNameAttr(char* name, size_t size, const KXPs2MaterialNameAttr* attr);
+int kxEncodeGcMaterialNameAttr(char* name, size_t size, const KXGcMaterialNameAttr* attr);
+/* "Ab" and "Ab2": blend A, B, C, fixed value, D. */
+int kxEncodePs2BlendValue(char* text, size_t size, const int32_t* values);
+/* "Mp": manual switch, LCM, L, K. */
+int kxEncodePs2MipmapValue(char* text, size_t size, const int32_t* values);
+/* "Ab": blend mode, source, destination, logic operation. */
+int kxEncodeGcBlendValue(char* text, size_t size, const int32_t* values);
 
 #ifdef __cplusplus
 }

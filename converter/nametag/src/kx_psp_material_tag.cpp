@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "kxnametag.h"
-#include "tags/kx_name_code.h"
+#include "kx_name_code.h"
 
 namespace {
 
@@ -88,10 +88,10 @@ const Row kLayerRows[] = {
     {"Dtg", 6, 6, 1, nullptr, nullptr},
     {"Dtge", 7, 6, 1, nullptr, nullptr},
     {"Dm1", 1, 7, 1, nullptr, nullptr},
-    {"Bl!", 0, kBlend, 4, DecodeBlend, nullptr},
-    {"Bxa*", 0, 12, 1, nullptr, nullptr},
-    {"Bxb*", 0, 13, 1, nullptr, nullptr},
-    {"Lo!", 0, kLogicOpEnable, 2, DecodeLogicOp, nullptr},
+    {"Bl!", 0, kBlend, 4, kxEncodePspBlendValue, DecodeBlend},
+    {"Bxa:", 0, 12, 1, nullptr, nullptr},
+    {"Bxb:", 0, 13, 1, nullptr, nullptr},
+    {"Lo!", 0, kLogicOpEnable, 2, kxEncodeLogicOpValue, DecodeLogicOp},
     {"Pm*", 0, 16, 1, nullptr, nullptr},
 };
 constexpr int kLayerRowCount = static_cast<int>(sizeof kLayerRows / sizeof kLayerRows[0]);
@@ -113,26 +113,41 @@ const std::vector<Row> kMaterialRows = [] {
     return rows;
 }();
 
-// "Bb" and "Ls" may carry their colour and slope; alone they keep them.
 const Row kTextureRows[] = {
-    {"Uc", 0, 0, 1, nullptr, nullptr},   {"Ur", 1, 0, 1, nullptr, nullptr},   {"Vc", 0, 1, 1, nullptr, nullptr},
-    {"Vr", 1, 1, 1, nullptr, nullptr},   {"Bd", 1, 2, 1, nullptr, nullptr},   {"Bb", 2, 2, 1, nullptr, nullptr},
-    {"Bb#*", 2, 2, 2, nullptr, nullptr}, {"Br", 3, 2, 1, nullptr, nullptr},   {"Ba", 4, 2, 1, nullptr, nullptr},
-    {"Lc", 1, 4, 1, nullptr, nullptr},   {"Ls", 2, 4, 1, nullptr, nullptr},   {"Ls#*", 2, 4, 2, nullptr, nullptr},
-    {"Lo*", 0, 6, 1, nullptr, nullptr},  {"Mm0", 0, 7, 1, nullptr, nullptr},  {"Mm1", 1, 7, 1, nullptr, nullptr},
-    {"Mm2", 2, 7, 1, nullptr, nullptr},  {"Mm3", 3, 7, 1, nullptr, nullptr},  {"Mm4", 4, 7, 1, nullptr, nullptr},
-    {"Mm5", 5, 7, 1, nullptr, nullptr},  {"Mm6", 6, 7, 1, nullptr, nullptr},  {"Mm7", 7, 7, 1, nullptr, nullptr},
-    {"Ss", 1, 8, 1, nullptr, nullptr},   {"Cd", 1, 9, 1, nullptr, nullptr},   {"Na", 0, 10, 1, nullptr, nullptr},
-    {"Me", 1, 11, 1, nullptr, nullptr},
+    {"Uc", 0, 0, 1, nullptr, nullptr},   {"Ur", 1, 0, 1, nullptr, nullptr},  {"Vc", 0, 1, 1, nullptr, nullptr},
+    {"Vr", 1, 1, 1, nullptr, nullptr},   {"Bd", 1, 2, 1, nullptr, nullptr},  {"Bb#*", 2, 2, 2, nullptr, nullptr},
+    {"Br", 3, 2, 1, nullptr, nullptr},   {"Ba", 4, 2, 1, nullptr, nullptr},  {"Lc", 1, 4, 1, nullptr, nullptr},
+    {"Ls#/", 2, 4, 2, nullptr, nullptr}, {"Lo/", 0, 6, 1, nullptr, nullptr}, {"Mm0", 0, 7, 1, nullptr, nullptr},
+    {"Mm1", 1, 7, 1, nullptr, nullptr},  {"Mm2", 2, 7, 1, nullptr, nullptr}, {"Mm3", 3, 7, 1, nullptr, nullptr},
+    {"Mm4", 4, 7, 1, nullptr, nullptr},  {"Mm5", 5, 7, 1, nullptr, nullptr}, {"Mm6", 6, 7, 1, nullptr, nullptr},
+    {"Mm7", 7, 7, 1, nullptr, nullptr},  {"Ss", 1, 8, 1, nullptr, nullptr},  {"Cd", 1, 9, 1, nullptr, nullptr},
+    {"Na", 0, 10, 1, nullptr, nullptr},  {"Me", 1, 11, 1, nullptr, nullptr},
 };
+static_assert(sizeof kTextureRows / sizeof kTextureRows[0] == 23);
+
+// Read, never written: "Bb" and "Ls" alone keep the colour and slope.
+const std::vector<Row> kTextureReadRows = [] {
+    std::vector<Row> rows(std::begin(kTextureRows), std::end(kTextureRows));
+    rows.push_back({"Bb", 2, 2, 1, nullptr, nullptr});
+    rows.push_back({"Ls", 2, 4, 1, nullptr, nullptr});
+    return rows;
+}();
 
 const Table kMaterialTable{kMaterialRows.data(), static_cast<int>(kMaterialRows.size())};
 constexpr Table kLayerTable{kLayerRows, kLayerRowCount};
-constexpr Table kTextureTable{kTextureRows, static_cast<int>(sizeof kTextureRows / sizeof kTextureRows[0])};
+const Table kTextureTable{kTextureReadRows.data(), static_cast<int>(kTextureReadRows.size())};
+
+const std::vector<KXMatNameAttrCode> kMaterialCodes(kMaterialRows.begin(), kMaterialRows.end());
+const std::vector<KXMatNameAttrCode> kLayerCodes(std::begin(kLayerRows), std::end(kLayerRows));
+const std::vector<KXMatNameAttrCode> kTextureCodes(std::begin(kTextureRows), std::end(kTextureRows));
 
 int32_t* Words(KXPspMaterialNameAttr* part) { return reinterpret_cast<int32_t*>(part); }
 int32_t* Words(KXPspLayerAttr* part) { return reinterpret_cast<int32_t*>(part); }
 int32_t* Words(KXPspTexAttr* part) { return reinterpret_cast<int32_t*>(part); }
+template <class T>
+const int32_t* Words(const T* part) {
+    return reinterpret_cast<const int32_t*>(part);
+}
 
 }  // namespace
 
@@ -205,31 +220,48 @@ int kxReadPspBlendCode(KXPspLayerAttr* part, const char* text, size_t length) {
     return ReadBlend(Words(part) + kBlend, text, strnlen(text, length));
 }
 
-int kxWritePspBlendCode(char* text, size_t size, const KXPspLayerAttr* part) {
-    if (!part) {
-        if (text && size > 0) text[0] = '\0';
-        return -1;
-    }
-    char code[4] = "";
-    const int32_t operation = part->blendOp, source = part->blendSrcFactor, destination = part->blendDstFactor;
-    if (!part->blend) {
-        std::snprintf(code, sizeof code, "f");
-    } else if (operation == 0 && source == 2 && destination == 3) {
-        // the default needs no code
-    } else if (operation >= 3 && operation <= 5) {
+int kxEncodePspBlendValue(char* text, size_t size, const int32_t* v) {
+    const int32_t operation = v[1], source = v[2], destination = v[3];
+    char code[4];
+    if (v[0] == 0) return kxtag::PutText(text, size, "f");
+    if (operation == 0 && source == 2 && destination == 3) return 0;  // the default needs no code
+    if (operation >= 3 && operation <= 5) {
         std::snprintf(code, sizeof code, "%x", static_cast<unsigned>(operation));
-    } else if (operation >= 0 && operation <= 2 && source >= 0 && source <= 10 && destination >= 0 &&
-               destination <= 10) {
-        std::snprintf(code, sizeof code, "%x%x%x", static_cast<unsigned>(operation), static_cast<unsigned>(source),
-                      static_cast<unsigned>(destination));
+        return kxtag::PutText(text, size, code);
     }
+    if (operation < 0 || operation > 2 || source < 0 || source > 10 || destination < 0 || destination > 10) return 0;
+    std::snprintf(code, sizeof code, "%x%x%x", static_cast<unsigned>(operation), static_cast<unsigned>(source),
+                  static_cast<unsigned>(destination));
+    return kxtag::PutText(text, size, code);
+}
+
+int kxWritePspBlendCode(char* text, size_t size, const KXPspLayerAttr* part) {
+    char code[8] = "";
+    if (part) kxEncodePspBlendValue(code, sizeof code, Words(part) + kBlend);
     const size_t length = std::strlen(code);
-    if (!text || size <= length) {
+    if (!part || !text || size <= length) {
         if (text && size > 0) text[0] = '\0';
         return -1;
     }
     std::memcpy(text, code, length + 1);
     return static_cast<int>(length);
+}
+
+int kxEncodePspMaterialNameAttr(char* name, size_t size, const KXPspMaterialNameAttr* attr) {
+    KXPspMaterialNameAttr defaults;
+    kxInitPspMaterialNameAttr(&defaults);
+    // The material section covers the material words and the first pass.
+    const kxtag::Section sections[] = {
+        {"", kMaterialCodes.data(), static_cast<int>(kMaterialCodes.size()), Words(attr), Words(&defaults),
+         kMaterialWords + kLayerWords},
+        {"_L2", kLayerCodes.data(), static_cast<int>(kLayerCodes.size()), Words(&attr->layer[1]),
+         Words(&defaults.layer[1]), kLayerWords},
+        {"_T1", kTextureCodes.data(), static_cast<int>(kTextureCodes.size()), Words(&attr->texture[0]),
+         Words(&defaults.texture[0]), kTextureWords},
+        {"_T2", kTextureCodes.data(), static_cast<int>(kTextureCodes.size()), Words(&attr->texture[1]),
+         Words(&defaults.texture[1]), kTextureWords},
+    };
+    return kxtag::EncodeTag(name, size, kTag, sections, static_cast<int>(sizeof sections / sizeof sections[0]));
 }
 
 uint32_t kxSwapRedBlue(uint32_t word) { return (word & 0xFF00FF00u) | (word & 0xFFu) << 16 | (word >> 16 & 0xFFu); }

@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <vector>
 
 #include "kxnametag.h"
-#include "tags/kx_name_code.h"
+#include "kx_name_code.h"
 
 namespace {
 
@@ -102,7 +104,7 @@ const Row kMaterialRows[] = {
     {"Aop", 1, 5, 1, nullptr, nullptr},
     {"Atr", 2, 5, 1, nullptr, nullptr},
     {"Apt", 3, 5, 1, nullptr, nullptr},
-    {"Ab!", 0, kBlendEnable, 5, DecodeBlend, nullptr},
+    {"Ab!", 0, kBlendEnable, 5, kxEncodeXboxBlendValue, DecodeBlend},
     {"Ac*", 0, kBlendFactor, 1, nullptr, nullptr},
     {"Uvn", 1, 12, 1, nullptr, nullptr},
     {"Uvh", 2, 12, 1, nullptr, nullptr},
@@ -132,24 +134,26 @@ const Row kTextureRows[] = {
     {"Vm", 3, 3, 1, nullptr, nullptr},  {"L", 1, 4, 1, nullptr, nullptr},   {"Lf", 2, 4, 1, nullptr, nullptr},
     // The exporters write the bias as the bits of its float ("Lb0x3f800000" for 1.0).
     {"Lb/", 0, 5, 1, nullptr, nullptr}, {"Mm+", 0, 6, 1, nullptr, nullptr},
-    {"F!", 0, kFilterSet, 3, DecodeFilter, nullptr},
+    {"F!", 0, kFilterSet, 3, kxEncodeXboxFilterValue, DecodeFilter},
 };
 static_assert(sizeof kTextureRows / sizeof kTextureRows[0] == 21);
 
 constexpr Table kMaterialTable{kMaterialRows, static_cast<int>(sizeof kMaterialRows / sizeof kMaterialRows[0])};
 constexpr Table kTextureTable{kTextureRows, static_cast<int>(sizeof kTextureRows / sizeof kTextureRows[0])};
 
+const std::vector<KXMatNameAttrCode> kMaterialCodes(std::begin(kMaterialRows), std::end(kMaterialRows));
+const std::vector<KXMatNameAttrCode> kTextureCodes(std::begin(kTextureRows), std::end(kTextureRows));
+
 int32_t* Words(KXXboxMaterialAttr* part) { return reinterpret_cast<int32_t*>(part); }
 int32_t* Words(KXXboxTexAttr* part) { return reinterpret_cast<int32_t*>(part); }
+const int32_t* Words(const KXXboxMaterialAttr* part) { return reinterpret_cast<const int32_t*>(part); }
+const int32_t* Words(const KXXboxTexAttr* part) { return reinterpret_cast<const int32_t*>(part); }
 
-int Finish(char* text, size_t size, const char* code) {
-    const size_t length = std::strlen(code);
-    if (!text || size <= length || length == 0) {
-        if (text && size > 0) text[0] = '\0';
-        return -1;
-    }
-    std::memcpy(text, code, length + 1);
-    return static_cast<int>(length);
+// The decoder-facing writers answer -1 for a state without a code.
+int Finish(char* text, size_t size, int length) {
+    if (length > 0) return length;
+    if (text && size > 0) text[0] = '\0';
+    return -1;
 }
 
 }  // namespace
@@ -199,23 +203,41 @@ int kxDecodeXboxMaterialNameAttr(KXXboxMaterialNameAttr* attr, const char* name)
     }
 }
 
+int kxEncodeXboxBlendValue(char* text, size_t size, const int32_t* v) {
+    if (v[0] == 0) return kxtag::PutText(text, size, "f");
+    if (v[1] < 0 || v[1] >= 7 || v[2] < 0 || v[2] >= 15 || v[3] < 0 || v[3] >= 15 || v[4] < 0 || v[4] >= 17) return 0;
+    const char code[5] = {kDigits[v[1]], kDigits[v[2]], kDigits[v[3]], kDigits[v[4]], '\0'};
+    return kxtag::PutText(text, size, code);
+}
+
+int kxEncodeXboxFilterValue(char* text, size_t size, const int32_t* v) {
+    static const char kMag[] = "nla";
+    if (v[0] == 0 || v[1] < 0 || v[1] > 2 || v[2] < 0 || v[2] > 8) return 0;
+    char code[4];
+    std::snprintf(code, sizeof code, "%c%s", kMag[v[1]], kMinForms[v[2]]);
+    return kxtag::PutText(text, size, code);
+}
+
 int kxWriteXboxBlendCode(char* text, size_t size, const KXXboxMaterialAttr* part) {
-    char code[8] = "";
-    if (part && !part->blendEnable) {
-        std::snprintf(code, sizeof code, "f");
-    } else if (part && part->blendOp >= 0 && part->blendOp < 7 && part->blendSrcFactor >= 0 &&
-               part->blendSrcFactor < 15 && part->blendDstFactor >= 0 && part->blendDstFactor < 15 &&
-               part->logicOp >= 0 && part->logicOp < 17) {
-        std::snprintf(code, sizeof code, "%c%c%c%c", kDigits[part->blendOp], kDigits[part->blendSrcFactor],
-                      kDigits[part->blendDstFactor], kDigits[part->logicOp]);
-    }
-    return Finish(text, size, code);
+    return Finish(text, size, part ? kxEncodeXboxBlendValue(text, size, Words(part) + kBlendEnable) : 0);
 }
 
 int kxWriteXboxFilterCode(char* text, size_t size, const KXXboxTexAttr* part) {
-    static const char kMag[] = "nla";
-    char code[8] = "";
-    if (part && part->magFilter >= 0 && part->magFilter <= 2 && part->minFilter >= 0 && part->minFilter <= 8)
-        std::snprintf(code, sizeof code, "%c%s", kMag[part->magFilter], kMinForms[part->minFilter]);
-    return Finish(text, size, code);
+    if (!part) return Finish(text, size, 0);
+    // The filter pair alone, whatever the switch says.
+    const int32_t values[3] = {1, part->magFilter, part->minFilter};
+    return Finish(text, size, kxEncodeXboxFilterValue(text, size, values));
+}
+
+int kxEncodeXboxMaterialNameAttr(char* name, size_t size, const KXXboxMaterialNameAttr* attr) {
+    KXXboxMaterialNameAttr defaults;
+    kxInitXboxMaterialNameAttr(&defaults);
+    static const char* const kMarkers[KX_XBOX_NAME_ATTR_TEXTURES] = {"_T1", "_T2", "_T3", "_T4"};
+    kxtag::Section sections[1 + KX_XBOX_NAME_ATTR_TEXTURES];
+    sections[0] = {"", kMaterialCodes.data(), static_cast<int>(kMaterialCodes.size()), Words(&attr->material),
+                   Words(&defaults.material), sizeof attr->material / sizeof(int32_t)};
+    for (int i = 0; i < KX_XBOX_NAME_ATTR_TEXTURES; ++i)
+        sections[1 + i] = {kMarkers[i], kTextureCodes.data(), static_cast<int>(kTextureCodes.size()),
+                           Words(&attr->texture[i]), Words(&defaults.texture[i]), sizeof attr->texture[i] / sizeof(int32_t)};
+    return kxtag::EncodeTag(name, size, kTag, sections, 1 + KX_XBOX_NAME_ATTR_TEXTURES);
 }
