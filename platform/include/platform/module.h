@@ -24,6 +24,8 @@ class Module {
   void Unload();
 
   bool IsLoaded() const { return handle_ != nullptr; }
+  // The loader's handle, for callers that look symbols up themselves.
+  void* Handle() const { return handle_; }
   const std::string& Path() const { return path_; }
   const std::string& Error() const { return error_; }
 
