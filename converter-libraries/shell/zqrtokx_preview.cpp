@@ -26,7 +26,13 @@ std::string& Name() {
     static std::string name = zqrtokxTarget().viewerName;
     return name;
 }
-kxplat::Module g_viewer;
+// Never destroyed: a viewer closed while this library itself is being
+// unloaded at process exit can take this library's code away from under the
+// call. ZqrToKxPreviewExit is where the viewer goes.
+kxplat::Module& Viewer() {
+    static auto* viewer = new kxplat::Module;
+    return *viewer;
+}
 
 // The folder of this converter library: where its viewer ships when no
 // folder is set, and what a relative folder is taken from.
@@ -105,14 +111,14 @@ ZQRTOKX_EXPORT int ZqrToKxPreviewCheck(void) {
 }
 
 ZQRTOKX_EXPORT int ZqrToKxIsPreview(void) {
-    if (!g_viewer.IsLoaded()) return 0;
-    auto open = reinterpret_cast<KXViewerOpenFlagFunc>(g_viewer.Symbol("GetViewerOpenFlag"));
+    if (!Viewer().IsLoaded()) return 0;
+    auto open = reinterpret_cast<KXViewerOpenFlagFunc>(Viewer().Symbol("GetViewerOpenFlag"));
     return open && open() ? 1 : 0;
 }
 
 ZQRTOKX_EXPORT int ZqrToKxPreviewExit(void) {
-    if (!g_viewer.IsLoaded()) return 1;
-    g_viewer.Unload();
+    if (!Viewer().IsLoaded()) return 1;
+    Viewer().Unload();
     // Nothing is left to show the images.
     zqrtokxReleaseViewerData();
     return 0;
@@ -126,10 +132,10 @@ ZQRTOKX_EXPORT int ZqrToKxPreview(ZQR_HANDLE* scene, void** viewerModule, int* r
     zqSysInitSystem();
     zqcSelectTarget(zqrtokxTarget().target);
 
-    if (!g_viewer.IsLoaded()) LoadViewer(&g_viewer);
-    auto viewerMain = reinterpret_cast<KXViewerMainFunc>(g_viewer.IsLoaded() ? g_viewer.Symbol("ViewerMain") : nullptr);
+    if (!Viewer().IsLoaded()) LoadViewer(&Viewer());
+    auto viewerMain = reinterpret_cast<KXViewerMainFunc>(Viewer().IsLoaded() ? Viewer().Symbol("ViewerMain") : nullptr);
     if (!viewerMain) {
-        g_viewer.Unload();
+        Viewer().Unload();
         return ZQRTOKX_PREVIEW_FAILED;
     }
 
@@ -138,13 +144,13 @@ ZQRTOKX_EXPORT int ZqrToKxPreview(ZQR_HANDLE* scene, void** viewerModule, int* r
     const int code = zqcRun(handle, &options, PreviewSteps);
     zqrtokxEndRun();
     if (code != 0) {
-        g_viewer.Unload();
+        Viewer().Unload();
         return code;
     }
 
     int first = 0, second = 0;
     viewerMain(zqrtokxViewerData(), &first, &second, mode);
-    if (viewerModule) *viewerModule = g_viewer.Handle();
+    if (viewerModule) *viewerModule = Viewer().Handle();
     if (result1) *result1 = first;
     if (result2) *result2 = second;
     return 0;

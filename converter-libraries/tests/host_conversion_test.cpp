@@ -50,10 +50,7 @@ public:
         lib_.Get<ZqrToKxSetProgressCallbackFunc>("ZqrToKxSetProgressCallback")(OnPhase);
         // The host holds a record of the current option build, as the Maya
         // plug-ins do; the library takes it by field name into its own.
-        const KXRChunkType* own = lib_.Get<dllGetConvertOptionsFunc>("dllGetConvertOptions")();
-        KxrOptions list{};
-        if (own && lib_.Get<int32_t (*)(KxrOptions*, const char*)>("kxrInitKxrOptionsByName")(&list, own->name) == 0)
-            type_ = list.getType();
+        type_ = HostOptionType(lib_);
         if (type_) type_->setDefaults(&options_);
     }
     bool Loaded() const { return lib_.Loaded() && type_; }
@@ -363,15 +360,6 @@ TEST(ConverterLibraryRun, XboxConvertsTheRecordsFixtureSceneInBothByteOrders) {
         EXPECT_NE(morphSource.find("lift"), std::string::npos);
         EXPECT_EQ(outtest::CompileC(morphSource, "morph", "kxformat_xbox.h"), "");
     }
-}
-
-// A 32-bit TGA of one colour per row, top row first.
-void WriteTga(const std::filesystem::path& path, int width, int height) {
-    std::vector<uint8_t> b = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, uint8_t(width), uint8_t(width >> 8),
-                              uint8_t(height), uint8_t(height >> 8), 32, 0x28};
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) b.insert(b.end(), {uint8_t(4 * y), uint8_t(4 * x), 0x80, 0xFF});
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
 }
 
 // The whole GameCube library: big-endian files with chunks of 32 bytes,

@@ -12,6 +12,22 @@ std::string LibraryPath(const std::string& name) { return std::string(ZQRTOKX_LI
 
 Library::Library(const std::string& name) { module_.Load(LibraryPath(name)); }
 
+const KXRChunkType* HostOptionType(Library& lib) {
+    auto own = lib.Get<dllGetConvertOptionsFunc>("dllGetConvertOptions");
+    auto init = lib.Get<int32_t (*)(KxrOptions*, const char*)>("kxrInitKxrOptionsByName");
+    const KXRChunkType* type = own ? own() : nullptr;
+    KxrOptions list{};
+    return type && init && init(&list, type->name) == 0 ? list.getType() : nullptr;
+}
+
+void WriteTga(const std::filesystem::path& path, int width, int height) {
+    std::vector<uint8_t> b = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, uint8_t(width), uint8_t(width >> 8),
+                              uint8_t(height), uint8_t(height >> 8), 32, 0x28};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) b.insert(b.end(), {uint8_t(4 * y), uint8_t(4 * x), 0x80, 0xFF});
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+}
+
 Scene TriangleScene(bool textured) {
     Scene s{Make(ZQM_SCENE), Make(ZQM_OBJECT), Make(ZQM_NODE), Make(ZQM_MATERIAL)};
     zqSetString(&s.scene, 0, ZQM_NAME, "host");

@@ -32,6 +32,14 @@ private:
     kxplat::Module module_;
 };
 
+// The library's option type in the current option build, as a host holds
+// its records (the Maya plug-ins do); null when the library names none.
+const KXRChunkType* HostOptionType(Library& lib);
+
+// A 32-bit TGA, top row first: texel (x, y) is blue 4y, green 4x, red 0x80,
+// alpha 0xFF.
+void WriteTga(const std::filesystem::path& path, int width, int height);
+
 using readtest::IdOf;
 using readtest::Make;
 
