@@ -26,13 +26,17 @@ std::string& Name() {
     static std::string name = zqrtokxTarget().viewerName;
     return name;
 }
-// Never destroyed: a viewer closed while this library itself is being
-// unloaded at process exit can take this library's code away from under the
-// call. ZqrToKxPreviewExit is where the viewer goes.
-kxplat::Module& Viewer() {
-    static auto* viewer = new kxplat::Module;
-    return *viewer;
-}
+// A viewer still loaded when this library is unloaded stays for the
+// process: closing it from this library's own unloading can unmap this
+// library under the call (at process exit the loader finishes unused
+// libraries inside that nested close). ZqrToKxPreviewExit is where the
+// viewer goes.
+struct KeptViewer {
+    kxplat::Module module;
+    ~KeptViewer() { module.Release(); }
+};
+KeptViewer g_kept;
+kxplat::Module& Viewer() { return g_kept.module; }
 
 // The folder of this converter library: where its viewer ships when no
 // folder is set, and what a relative folder is taken from.
