@@ -12,6 +12,7 @@
 
 #include "host_support.h"
 #include "records/out_chunk_reader.h"
+#include "viewer_image.h"
 
 using namespace hosttest;
 
@@ -83,19 +84,6 @@ private:
     void* module_ = nullptr;
     int result1_ = -1, result2_ = -1;
 };
-
-// A record image is a whole runtime data file; its chunk sizes (little-endian
-// in either byte order) lead to the end chunk.
-std::vector<uint8_t> ImageBytes(const void* image) {
-    const auto* p = static_cast<const uint8_t*>(image);
-    size_t at = 0;
-    for (int chunks = 0; chunks < 1000; ++chunks) {
-        const bool end = std::memcmp(p + at, "KEND", 4) == 0;
-        at += 8 + outtest::Le32(std::vector<uint8_t>(p + at + 4, p + at + 8), 0);
-        if (end) break;
-    }
-    return {p, p + at};
-}
 
 std::string InfoId(const void* image) { return std::string(static_cast<const char*>(image), 4); }
 
@@ -247,7 +235,7 @@ TEST(ConverterLibraryPreview, EveryLibraryImagesItsRecordsInItsOwnByteOrder) {
         ASSERT_NE(object.object, nullptr);
         EXPECT_EQ(InfoId(object.object), c.info);
         outtest::ChunkFile file;
-        ASSERT_EQ(file.Parse(ImageBytes(object.object)), "");
+        ASSERT_EQ(file.Parse(viewertest::ImageBytes(object.object)), "");
         EXPECT_EQ(file.BigEndian(), c.bigEndian);
         EXPECT_NE(file.Find(std::string("K") + c.info[1] + "OB"), nullptr);
         EXPECT_EQ(file.Unresolved(), 0);
@@ -331,7 +319,7 @@ TEST(ConverterLibraryPreview, CameraFileTypeChoosesTheCameraWords) {
         for (const void* image : {camera.camera, camera.cameraMotion}) {
             if (!image) continue;
             outtest::ChunkFile file;
-            EXPECT_EQ(file.Parse(ImageBytes(image)), "");
+            EXPECT_EQ(file.Parse(viewertest::ImageBytes(image)), "");
             EXPECT_TRUE(file.Find(image == camera.camera ? "KUCA" : "KUMC")) << "chunk of the word's data kind";
         }
     }
@@ -351,7 +339,7 @@ TEST(ConverterLibraryPreview, NodeUserDataMotionTakesTheNodeMotionWord) {
         ASSERT_EQ(dx.Preview(&scene), 0) << Errors();
         const void* word = dx.Seen()->objects[0].nodeMotion;
         ASSERT_NE(word, nullptr);
-        images[userData] = ImageBytes(word);
+        images[userData] = viewertest::ImageBytes(word);
         outtest::ChunkFile file;
         ASSERT_EQ(file.Parse(images[userData]), "");
         EXPECT_NE(file.Find("KZMO"), nullptr);

@@ -7,28 +7,17 @@
 
 #include "driver/zqc_target.h"
 #include "records/out_chunk_reader.h"
+#include "viewer_image.h"
 #include "zqrtokx_preview_data.h"
 
 namespace {
 
 KXC_TEXT Text(const char* s) { return {const_cast<char*>(s), std::strlen(s)}; }
 
-std::vector<uint8_t> ImageBytes(const void* image) {
-    const auto* p = static_cast<const uint8_t*>(image);
-    size_t at = 0;
-    for (int chunks = 0; chunks < 1000; ++chunks) {
-        const bool end = std::memcmp(p + at, "KEND", 4) == 0;
-        at += 8 + (uint32_t(p[at + 4]) | uint32_t(p[at + 5]) << 8 | uint32_t(p[at + 6]) << 16 |
-                   uint32_t(p[at + 7]) << 24);
-        if (end) break;
-    }
-    return {p, p + at};
-}
-
 // The light pointer record that ends the light chunk: its type word.
 uint32_t LightType(const void* image, const char* chunkId) {
     outtest::ChunkFile file;
-    EXPECT_EQ(file.Parse(ImageBytes(image)), "");
+    EXPECT_EQ(file.Parse(viewertest::ImageBytes(image)), "");
     const outtest::Chunk* chunk = file.Find(chunkId);
     if (!chunk || chunk->mainOffset < 0) return 0;
     return file.U32(uint32_t(chunk->mainOffset));
