@@ -140,6 +140,8 @@ TEST(ConverterLibraryPreview, ViewerLibraryIsFoundInTheFolderSetOrBesideTheConve
         {folder + "/", "KXPCViewerPSP", ZQRTOKX_PREVIEW_OK},
         {folder + "\\", "KXPCViewerPSP", ZQRTOKX_PREVIEW_OK},
         {empty.Path().string(), "KXPCViewerStub", ZQRTOKX_PREVIEW_NO_LIBRARY},
+        // The longest texts the setters take: the joined path is tried whole.
+        {"/" + std::string(258, 'd'), std::string(255, 'n'), ZQRTOKX_PREVIEW_NO_LIBRARY},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("folder \"" + c.folder + "\", name \"" + c.name + "\"");
