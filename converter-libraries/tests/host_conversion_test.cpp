@@ -133,37 +133,6 @@ TEST(ConverterLibraryRun, DirectXGeneration2ConvertsTheRecordsFixtureScene) {
     }
 }
 
-// The fixture scene plus a morph target "lift" on the cube ("body", the
-// root's first child) that raises two of its corners; `picture` names the
-// file of its one picture when given.
-ZQR_HANDLE FixtureSceneWithMorph(const char* picture = nullptr) {
-    readtest::SceneParts s = readtest::DemoScene("tip");
-    if (picture) {
-        ZQR_HANDLE pictures{};
-        zqGetHandle(&s.object, 0, ZQM_PICTURE, &pictures);
-        zqSetString(&pictures, 0, ZQM_FILENAME, picture);
-    }
-    ZQR_HANDLE body{}, model{}, vertices{};
-    zqGetHandle(&s.root, 0, ZQM_CHILD, &body);
-    zqGetHandle(&body, 0, ZQM_ITEM, &model);
-    zqGetHandle(&model, 0, ZQM_VERTEX, &vertices);
-    ZQR_HANDLE targets = readtest::Make(ZQM_MORPHTARGET);
-    zqSetString(&targets, 0, ZQM_NAME, "lift");
-    zqSetValueBool(&targets, 0, ZQM_USEPOSITION, 1);
-    ZQR_HANDLE moved = readtest::Make(ZQM_VECTOR3, 2);
-    for (int32_t v = 0; v < 2; ++v) {
-        zqSetValueSint32(&moved, v, ZQM_ID, readtest::IdOf(&vertices, v));
-        zqSetValueFloatX3(&moved, v, ZQM_VALUE, float(v), 0.0f, 3.0f);
-    }
-    zqSetHandle(&targets, 0, ZQM_VERTEX, &moved);
-    ZQR_HANDLE itemMotion = readtest::Make(ZQM_MODELMOT);
-    zqSetHandle(&itemMotion, 0, ZQM_MORPHTARGET, &targets);
-    ZQR_HANDLE motion = readtest::Make(ZQM_MOTION);
-    zqSetHandle(&motion, 0, ZQM_ITEM, &itemMotion);
-    zqSetHandle(&body, 0, ZQM_MOTION, &motion);
-    return s.scene;
-}
-
 bool StartsWith(const std::vector<uint8_t>& bytes, const char* id) {
     return bytes.size() >= 4 && std::memcmp(bytes.data(), id, 4) == 0;
 }

@@ -348,3 +348,34 @@ TEST(ConverterLibraryPreview, NodeUserDataMotionTakesTheNodeMotionWord) {
     }
     EXPECT_NE(images[0], images[1]) << "the user-data motion replaced the node motion";
 }
+
+// Each object word holds the record of its data kind.
+TEST(ConverterLibraryPreview, ObjectWordsHoldTheRecordsOfTheirDataKinds) {
+    Previewer dx("ZqrToKxDXG20");
+    ASSERT_TRUE(dx.Loaded()) << dx.Lib().Error();
+    KXRConvertOptions& o = dx.Options();
+    o.outputNodeMotion = o.outputMatNameList = o.outputNodeNameList = 1;
+    o.outputMorphTargetList = o.outputMorphTgtNameList = o.morphVtxPosition = 1;
+    ZQR_HANDLE scene = FixtureSceneWithMorph();
+    ASSERT_EQ(dx.Preview(&scene), 0) << Errors();
+    const KXViewerObjectEntry& object = dx.Seen()->objects[0];
+    struct Word {
+        const void* image;
+        const char* chunk;
+    } words[] = {
+        {object.object, "KZOB"},        {object.textureList, "KZTL"},   {object.nodeMotion, "KZMO"},
+        {object.morphTargets, "KZMT"},  {object.nodeNames, "KZNN"},     {object.materialNames, "KZMN"},
+        {object.morphTargetNames, "KZTN"},
+    };
+    for (const Word& w : words) {
+        SCOPED_TRACE(w.chunk);
+        ASSERT_NE(w.image, nullptr);
+        outtest::ChunkFile file;
+        ASSERT_EQ(file.Parse(viewertest::ImageBytes(w.image)), "");
+        ASSERT_EQ(file.chunks().size(), 1u);
+        EXPECT_EQ(file.chunks()[0].id, w.chunk);
+        EXPECT_EQ(file.Unresolved(), 0);
+    }
+    EXPECT_EQ(object.morphWeightMotion, nullptr) << "no morph weight keys";
+    EXPECT_EQ(object.materialMotion, nullptr) << "no material motion asked for";
+}

@@ -82,6 +82,34 @@ Scene TriangleScene(bool textured) {
 
 ZQR_HANDLE FixtureScene() { return readtest::DemoScene("tip").scene; }
 
+ZQR_HANDLE FixtureSceneWithMorph(const char* picture) {
+    readtest::SceneParts s = readtest::DemoScene("tip");
+    if (picture) {
+        ZQR_HANDLE pictures{};
+        zqGetHandle(&s.object, 0, ZQM_PICTURE, &pictures);
+        zqSetString(&pictures, 0, ZQM_FILENAME, picture);
+    }
+    ZQR_HANDLE body{}, model{}, vertices{};
+    zqGetHandle(&s.root, 0, ZQM_CHILD, &body);
+    zqGetHandle(&body, 0, ZQM_ITEM, &model);
+    zqGetHandle(&model, 0, ZQM_VERTEX, &vertices);
+    ZQR_HANDLE targets = readtest::Make(ZQM_MORPHTARGET);
+    zqSetString(&targets, 0, ZQM_NAME, "lift");
+    zqSetValueBool(&targets, 0, ZQM_USEPOSITION, 1);
+    ZQR_HANDLE moved = readtest::Make(ZQM_VECTOR3, 2);
+    for (int32_t v = 0; v < 2; ++v) {
+        zqSetValueSint32(&moved, v, ZQM_ID, readtest::IdOf(&vertices, v));
+        zqSetValueFloatX3(&moved, v, ZQM_VALUE, float(v), 0.0f, 3.0f);
+    }
+    zqSetHandle(&targets, 0, ZQM_VERTEX, &moved);
+    ZQR_HANDLE itemMotion = readtest::Make(ZQM_MODELMOT);
+    zqSetHandle(&itemMotion, 0, ZQM_MORPHTARGET, &targets);
+    ZQR_HANDLE motion = readtest::Make(ZQM_MOTION);
+    zqSetHandle(&motion, 0, ZQM_ITEM, &itemMotion);
+    zqSetHandle(&body, 0, ZQM_MOTION, &motion);
+    return s.scene;
+}
+
 void AddCustomShaders(Scene* s, const std::vector<std::pair<std::string, std::string>>& shaders,
                       int32_t materialShader) {
     ZQR_HANDLE list = Make(ZQM_CUSTOMSHADER, int32_t(shaders.size()));
