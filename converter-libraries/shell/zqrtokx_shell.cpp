@@ -35,13 +35,13 @@ void CountStep(int phaseIndex, int step, int maximum) {
     if (step < g_stepCounts[phaseIndex] && g_phase) g_phase(kPhaseOf[phaseIndex]);
 }
 
-void ResetCount() { g_total = 4; }
-
 std::string Banner(const char* head, const char* tail) {
     return std::string(head) + zqrtokxRow().targetText + tail + kBuild;
 }
 
 }  // namespace
+
+void zqrtokxEndRun() { g_total = 4; }
 
 const ZQCTarget& zqrtokxRow() { return *zqcTargetRow(zqrtokxTarget().target); }
 
@@ -55,7 +55,7 @@ ZQRTOKX_EXPORT int ZqrToKxOutput(ZQR_HANDLE* scene, const KXRChunkType* callerTy
     ZQR_HANDLE handle{};
     if (scene) handle = *scene;
     const int code = zqcRun(handle, &options, RunSteps);
-    ResetCount();
+    zqrtokxEndRun();
     return code;
 }
 

@@ -25,3 +25,7 @@ const ZQCTarget& zqrtokxRow();
 // The file run of every library: the converter's steps through the library's row (a row without its
 // back-end fails naming it), then the separate effect list files.
 int zqrtokxRunCommonSteps(ZQCContext* context, const KXRConvertOptions* options);
+
+// Ends a run of either kind: the next run sends the phase notifications
+// counted without options again.
+void zqrtokxEndRun();

@@ -50,10 +50,7 @@ public:
         lib_.Get<ZqrToKxSetProgressCallbackFunc>("ZqrToKxSetProgressCallback")(OnPhase);
         // The host holds a record of the current option build, as the Maya
         // plug-ins do; the library takes it by field name into its own.
-        const KXRChunkType* own = lib_.Get<dllGetConvertOptionsFunc>("dllGetConvertOptions")();
-        KxrOptions list{};
-        if (own && lib_.Get<int32_t (*)(KxrOptions*, const char*)>("kxrInitKxrOptionsByName")(&list, own->name) == 0)
-            type_ = list.getType();
+        type_ = HostOptionType(lib_);
         if (type_) type_->setDefaults(&options_);
     }
     bool Loaded() const { return lib_.Loaded() && type_; }
@@ -134,37 +131,6 @@ TEST(ConverterLibraryRun, DirectXGeneration2ConvertsTheRecordsFixtureScene) {
         text[text.size() - 2] = 't';
         EXPECT_FALSE(dir.Bytes(text).empty()) << text;
     }
-}
-
-// The fixture scene plus a morph target "lift" on the cube ("body", the
-// root's first child) that raises two of its corners; `picture` names the
-// file of its one picture when given.
-ZQR_HANDLE FixtureSceneWithMorph(const char* picture = nullptr) {
-    readtest::SceneParts s = readtest::DemoScene("tip");
-    if (picture) {
-        ZQR_HANDLE pictures{};
-        zqGetHandle(&s.object, 0, ZQM_PICTURE, &pictures);
-        zqSetString(&pictures, 0, ZQM_FILENAME, picture);
-    }
-    ZQR_HANDLE body{}, model{}, vertices{};
-    zqGetHandle(&s.root, 0, ZQM_CHILD, &body);
-    zqGetHandle(&body, 0, ZQM_ITEM, &model);
-    zqGetHandle(&model, 0, ZQM_VERTEX, &vertices);
-    ZQR_HANDLE targets = readtest::Make(ZQM_MORPHTARGET);
-    zqSetString(&targets, 0, ZQM_NAME, "lift");
-    zqSetValueBool(&targets, 0, ZQM_USEPOSITION, 1);
-    ZQR_HANDLE moved = readtest::Make(ZQM_VECTOR3, 2);
-    for (int32_t v = 0; v < 2; ++v) {
-        zqSetValueSint32(&moved, v, ZQM_ID, readtest::IdOf(&vertices, v));
-        zqSetValueFloatX3(&moved, v, ZQM_VALUE, float(v), 0.0f, 3.0f);
-    }
-    zqSetHandle(&targets, 0, ZQM_VERTEX, &moved);
-    ZQR_HANDLE itemMotion = readtest::Make(ZQM_MODELMOT);
-    zqSetHandle(&itemMotion, 0, ZQM_MORPHTARGET, &targets);
-    ZQR_HANDLE motion = readtest::Make(ZQM_MOTION);
-    zqSetHandle(&motion, 0, ZQM_ITEM, &itemMotion);
-    zqSetHandle(&body, 0, ZQM_MOTION, &motion);
-    return s.scene;
 }
 
 bool StartsWith(const std::vector<uint8_t>& bytes, const char* id) {
@@ -363,15 +329,6 @@ TEST(ConverterLibraryRun, XboxConvertsTheRecordsFixtureSceneInBothByteOrders) {
         EXPECT_NE(morphSource.find("lift"), std::string::npos);
         EXPECT_EQ(outtest::CompileC(morphSource, "morph", "kxformat_xbox.h"), "");
     }
-}
-
-// A 32-bit TGA of one colour per row, top row first.
-void WriteTga(const std::filesystem::path& path, int width, int height) {
-    std::vector<uint8_t> b = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, uint8_t(width), uint8_t(width >> 8),
-                              uint8_t(height), uint8_t(height >> 8), 32, 0x28};
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) b.insert(b.end(), {uint8_t(4 * y), uint8_t(4 * x), 0x80, 0xFF});
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
 }
 
 // The whole GameCube library: big-endian files with chunks of 32 bytes,

@@ -12,6 +12,22 @@ std::string LibraryPath(const std::string& name) { return std::string(ZQRTOKX_LI
 
 Library::Library(const std::string& name) { module_.Load(LibraryPath(name)); }
 
+const KXRChunkType* HostOptionType(Library& lib) {
+    auto own = lib.Get<dllGetConvertOptionsFunc>("dllGetConvertOptions");
+    auto init = lib.Get<int32_t (*)(KxrOptions*, const char*)>("kxrInitKxrOptionsByName");
+    const KXRChunkType* type = own ? own() : nullptr;
+    KxrOptions list{};
+    return type && init && init(&list, type->name) == 0 ? list.getType() : nullptr;
+}
+
+void WriteTga(const std::filesystem::path& path, int width, int height) {
+    std::vector<uint8_t> b = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, uint8_t(width), uint8_t(width >> 8),
+                              uint8_t(height), uint8_t(height >> 8), 32, 0x28};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) b.insert(b.end(), {uint8_t(4 * y), uint8_t(4 * x), 0x80, 0xFF});
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+}
+
 Scene TriangleScene(bool textured) {
     Scene s{Make(ZQM_SCENE), Make(ZQM_OBJECT), Make(ZQM_NODE), Make(ZQM_MATERIAL)};
     zqSetString(&s.scene, 0, ZQM_NAME, "host");
@@ -65,6 +81,34 @@ Scene TriangleScene(bool textured) {
 }
 
 ZQR_HANDLE FixtureScene() { return readtest::DemoScene("tip").scene; }
+
+ZQR_HANDLE FixtureSceneWithMorph(const char* picture) {
+    readtest::SceneParts s = readtest::DemoScene("tip");
+    if (picture) {
+        ZQR_HANDLE pictures{};
+        zqGetHandle(&s.object, 0, ZQM_PICTURE, &pictures);
+        zqSetString(&pictures, 0, ZQM_FILENAME, picture);
+    }
+    ZQR_HANDLE body{}, model{}, vertices{};
+    zqGetHandle(&s.root, 0, ZQM_CHILD, &body);
+    zqGetHandle(&body, 0, ZQM_ITEM, &model);
+    zqGetHandle(&model, 0, ZQM_VERTEX, &vertices);
+    ZQR_HANDLE targets = readtest::Make(ZQM_MORPHTARGET);
+    zqSetString(&targets, 0, ZQM_NAME, "lift");
+    zqSetValueBool(&targets, 0, ZQM_USEPOSITION, 1);
+    ZQR_HANDLE moved = readtest::Make(ZQM_VECTOR3, 2);
+    for (int32_t v = 0; v < 2; ++v) {
+        zqSetValueSint32(&moved, v, ZQM_ID, readtest::IdOf(&vertices, v));
+        zqSetValueFloatX3(&moved, v, ZQM_VALUE, float(v), 0.0f, 3.0f);
+    }
+    zqSetHandle(&targets, 0, ZQM_VERTEX, &moved);
+    ZQR_HANDLE itemMotion = readtest::Make(ZQM_MODELMOT);
+    zqSetHandle(&itemMotion, 0, ZQM_MORPHTARGET, &targets);
+    ZQR_HANDLE motion = readtest::Make(ZQM_MOTION);
+    zqSetHandle(&motion, 0, ZQM_ITEM, &itemMotion);
+    zqSetHandle(&body, 0, ZQM_MOTION, &motion);
+    return s.scene;
+}
 
 void AddCustomShaders(Scene* s, const std::vector<std::pair<std::string, std::string>>& shaders,
                       int32_t materialShader) {

@@ -32,6 +32,14 @@ private:
     kxplat::Module module_;
 };
 
+// The library's option type in the current option build, as a host holds
+// its records (the Maya plug-ins do); null when the library names none.
+const KXRChunkType* HostOptionType(Library& lib);
+
+// A 32-bit TGA, top row first: texel (x, y) is blue 4y, green 4x, red 0x80,
+// alpha 0xFF.
+void WriteTga(const std::filesystem::path& path, int width, int height);
+
 using readtest::IdOf;
 using readtest::Make;
 
@@ -44,6 +52,10 @@ Scene TriangleScene(bool textured);
 // The demo scene of the converter's end-to-end records test, its tip node
 // named "tip".
 ZQR_HANDLE FixtureScene();
+// The fixture scene plus a morph target "lift" on the cube ("body", the
+// root's first child) that raises two of its corners; `picture` names the
+// file of its one picture when given.
+ZQR_HANDLE FixtureSceneWithMorph(const char* picture = nullptr);
 // Adds custom shaders (effect file, technique) and gives material 0 the
 // shader `materialShader` (-1: none).
 void AddCustomShaders(Scene* scene, const std::vector<std::pair<std::string, std::string>>& shaders,

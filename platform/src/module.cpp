@@ -68,6 +68,11 @@ void Module::Unload() {
   path_.clear();
 }
 
+void Module::Release() {
+  handle_ = nullptr;
+  path_.clear();
+}
+
 std::string ModuleFileName(const std::string& folder, const std::string& name) {
   return JoinPath(folder, name + ".so");
 }

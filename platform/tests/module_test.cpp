@@ -1,5 +1,6 @@
 #include <platform/module.h>
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <platform/path.h>
@@ -34,6 +35,21 @@ TEST(PlatformModule, LoadsByAbsolutePathAndFindsExports) {
   other.Unload();
   EXPECT_FALSE(other.IsLoaded());
   EXPECT_EQ(other.Symbol("kxplat_test_add"), nullptr);
+}
+
+// Release forgets the library but leaves it loaded for the process.
+TEST(PlatformModule, ReleaseLeavesTheLibraryLoaded) {
+  Module m;
+  ASSERT_TRUE(m.Load(KX_TEST_MODULE_PATH)) << m.Error();
+  void* handle = m.Handle();
+  ASSERT_NE(handle, nullptr);
+  m.Release();
+  EXPECT_FALSE(m.IsLoaded());
+  EXPECT_EQ(m.Handle(), nullptr);
+  void* again = ::dlopen(KX_TEST_MODULE_PATH, RTLD_NOW | RTLD_NOLOAD);
+  EXPECT_EQ(again, handle) << "still loaded";
+  if (again) ::dlclose(again);
+  ::dlclose(handle);
 }
 
 TEST(PlatformModule, RefusesRelativeAndMissingPaths) {

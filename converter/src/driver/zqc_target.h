@@ -87,6 +87,9 @@ struct ZQCBackEnd {
     // After a light's own files, when they hold the light data: a file of the
     // target's own for the light; 0 or the error of opening it.
     int (*outputLightFile)(const KXC_LIGHT* light) = nullptr;
+    // The light chunk of that file alone; false (nothing written) for a
+    // light that has none.
+    bool (*outputLightFileChunk)(KXWriter* chain, const KXC_LIGHT* light) = nullptr;
 
     // Textures: the texture library's target code for converted pictures and
     // the extension of the files it writes.

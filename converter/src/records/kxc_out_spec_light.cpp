@@ -70,3 +70,9 @@ int kxcOutputSpecularLightFile(const KXC_LIGHT* light, const KXCSpecularLightFor
     kxwPrintText(chain, "%s\n", {"/* End of File */"});
     return zqcCloseOutputFiles(chain);
 }
+
+bool kxcOutputSpecularLightChunk(KXWriter* chain, const KXC_LIGHT* light, const KXCSpecularLightForm& form) {
+    if (light->kind != kParallel) return false;
+    kxcOutputSpecularLight(chain, light, SpecName(light).c_str(), form);
+    return true;
+}

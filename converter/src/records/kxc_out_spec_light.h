@@ -24,3 +24,6 @@ void kxcOutputSpecularLight(KXWriter* chain, const KXC_LIGHT* light, const char*
 // The "_spec" file of a parallel light: 0 and no file for the other kinds,
 // or when the output is skipped; else 0 or the error of opening the output.
 int kxcOutputSpecularLightFile(const KXC_LIGHT* light, const KXCSpecularLightForm& form);
+// The light chunk of that file for a parallel light; false and nothing
+// written for the other kinds.
+bool kxcOutputSpecularLightChunk(KXWriter* chain, const KXC_LIGHT* light, const KXCSpecularLightForm& form);

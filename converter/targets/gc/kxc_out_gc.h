@@ -123,6 +123,8 @@ void kxcOutputGcSpecularLight(KXWriter* chain, const KXC_LIGHT* light, const cha
 // The "_spec" file of a parallel light; 0 (no file) for the other kinds, or
 // the error code of opening the output.
 int kxcOutputGcSpecularLightFile(const KXC_LIGHT* light);
+// Its light chunk alone; false for a light that has none.
+bool kxcOutputGcSpecularLightChunk(KXWriter* chain, const KXC_LIGHT* light);
 
 // ---- object ----------------------------------------------------------------------
 

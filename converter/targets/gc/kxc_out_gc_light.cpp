@@ -15,3 +15,7 @@ void kxcOutputGcSpecularLight(KXWriter* chain, const KXC_LIGHT* light, const cha
 }
 
 int kxcOutputGcSpecularLightFile(const KXC_LIGHT* light) { return kxcOutputSpecularLightFile(light, kFormGc); }
+
+bool kxcOutputGcSpecularLightChunk(KXWriter* chain, const KXC_LIGHT* light) {
+    return kxcOutputSpecularLightChunk(chain, light, kFormGc);
+}

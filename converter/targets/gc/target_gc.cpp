@@ -35,6 +35,7 @@ const ZQCBackEnd* zqcGcBackEnd() {
         .outputObject = kxcOutputGcObject,
         .outputLight = nullptr,
         .outputLightFile = kxcOutputGcSpecularLightFile,
+        .outputLightFileChunk = kxcOutputGcSpecularLightChunk,
         .textureTarget = kTextureTargetGc,
         .textureExtension = ".gvr",
     };

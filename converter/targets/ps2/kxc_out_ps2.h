@@ -135,3 +135,5 @@ void kxcOutputSpecularLightPS2(KXWriter* chain, const KXC_LIGHT* light, const ch
 // The "_spec" file of a parallel light; 0 (no file) for the other kinds, or
 // the error code of opening the output.
 int kxcOutputSpecularLightFilePS2(const KXC_LIGHT* light);
+// Its light chunk alone; false for a light that has none.
+bool kxcOutputSpecularLightChunkPS2(KXWriter* chain, const KXC_LIGHT* light);

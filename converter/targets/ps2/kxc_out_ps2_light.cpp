@@ -20,3 +20,7 @@ void kxcOutputSpecularLightPS2(KXWriter* chain, const KXC_LIGHT* light, const ch
 }
 
 int kxcOutputSpecularLightFilePS2(const KXC_LIGHT* light) { return kxcOutputSpecularLightFile(light, FormPS2()); }
+
+bool kxcOutputSpecularLightChunkPS2(KXWriter* chain, const KXC_LIGHT* light) {
+    return kxcOutputSpecularLightChunk(chain, light, FormPS2());
+}

@@ -35,6 +35,7 @@ const ZQCBackEnd* zqcPs2BackEnd() {
         .outputObject = kxcOutputObjectPS2,
         .outputLight = nullptr,
         .outputLightFile = kxcOutputSpecularLightFilePS2,
+        .outputLightFileChunk = kxcOutputSpecularLightChunkPS2,
         .textureTarget = kTextureTargetPs2,
         .textureExtension = ".svr",
     };

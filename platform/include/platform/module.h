@@ -22,8 +22,12 @@ class Module {
   // nullptr when the name is not exported (or nothing is loaded); see Error().
   void* Symbol(const char* name);
   void Unload();
+  // Forgets the library without unloading it; it stays for the process.
+  void Release();
 
   bool IsLoaded() const { return handle_ != nullptr; }
+  // The loader's handle, for callers that look symbols up themselves.
+  void* Handle() const { return handle_; }
   const std::string& Path() const { return path_; }
   const std::string& Error() const { return error_; }
 
