@@ -9,7 +9,7 @@
 
 #include "pixlo.h"
 #include "platform/path.h"
-#include "texture/pixlo_texels.h"
+#include "ttlib.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ constexpr uint8_t kAlphaBits = 8;  // bottom-left origin: no origin bits set
 
 struct Texels {
     uint8_t* data = nullptr;
-    ~Texels() { PixloFreeTexels(data); }
+    ~Texels() { PixloFree(data); }
 };
 
 }  // namespace
@@ -61,7 +61,7 @@ ZqrToKxBlock zqrtokxTextureImage(const std::string& path, int32_t* width, int32_
     if (PixloLoadImage(&info, path.c_str()) != 0) return nullptr;
     Texels texels;
     int32_t w = 0, h = 0;
-    if (zqcLoadTexels(path.c_str(), &texels.data, &w, &h) != 0) return nullptr;
+    if (TTLoadTexelLevels(path.c_str(), &texels.data, &w, &h) != 0) return nullptr;
     // The description and the texels come from two reads of the file.
     if (w != info.width || h != info.height) return nullptr;
     ZqrToKxBlock image = zqrtokxTgaImage(texels.data, w, h);

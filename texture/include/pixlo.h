@@ -62,6 +62,11 @@ void PixloSetErrorCallback(PixloCallback callback);
 void PixloSetMessageCallback(PixloCallback callback);
 
 int PixloLoadImage(PixloImageInfo* info, const char* path);
+/* Every level of the image as 32-bit texels in one new buffer (see
+ * TTLoadTexelLevels); 0, or the result code and a null buffer. */
+int PixloLoadTexels(const char* path, uint8_t** texels);
+/* Frees a PixloLoadTexels buffer; null is ignored. */
+void PixloFree(void* texels);
 /* 0, 1004 (locked), 1006 (no overwrite), 1002, 2000 or 2005. */
 int PixloReadTexOptions(PixloTexSettings* settings, const char* imagePath, int target, int tryVrr, int tryKxr);
 int PixloConvertTexture(PixloImageInfo* info, const char* sourcePath, const char* outputFolder,

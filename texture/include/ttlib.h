@@ -724,6 +724,11 @@ int PVR_SetMipmaps(PVR_Input* input);
 int TTHalveLevelWrapped(const TTTexelLevel* source, TTTexelLevel* destination);
 void TTFilterRowWrapped(uint8_t* out, const uint8_t* const rows[4], int width);
 int TTLoadInput(PVR_Input** out, const char* path);
+/* Every level of the image as 32-bit texels (blue, green, red, alpha; rows of
+ * width texels, top row first) in one new buffer pre-filled with 0xFF, level
+ * 0 first, each level half the previous one's sides (integer halving). 0 and
+ * level 0's sides, or the result code and a null buffer. Free it with TTFree. */
+int TTLoadTexelLevels(const char* path, uint8_t** texels, int32_t* width, int32_t* height);
 /* The writers' first step: source texels into the working input and the
  * automatic pixel format. */
 int TTLoadSourceTexels(PVR_Input* input, const char* path);

@@ -1,5 +1,6 @@
-// Whole images as 32-bit texels through the texture library's loaders.
-#include "texture/pixlo_texels.h"
+// Whole images as 32-bit texels, every level in one buffer, for callers that
+// show an image rather than convert it (the target preview).
+#include "pixlo.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,7 +13,7 @@ int32_t Half(int32_t side) { return std::max(side / 2, 1); }
 
 }  // namespace
 
-int zqcLoadTexels(const char* path, uint8_t** texels, int32_t* width, int32_t* height) {
+int TTLoadTexelLevels(const char* path, uint8_t** texels, int32_t* width, int32_t* height) {
     if (texels) *texels = nullptr;
     if (width) *width = 0;
     if (height) *height = 0;
@@ -56,10 +57,8 @@ int zqcLoadTexels(const char* path, uint8_t** texels, int32_t* width, int32_t* h
     return 0;
 }
 
-extern "C" int PixloLoadTexels(const char* path, uint8_t** texels) {
-    return zqcLoadTexels(path, texels, nullptr, nullptr);
-}
+int PixloLoadTexels(const char* path, uint8_t** texels) { return TTLoadTexelLevels(path, texels, nullptr, nullptr); }
 
-extern "C" void PixloFreeTexels(void* texels) {
+void PixloFree(void* texels) {
     if (texels) TTFree(texels);
 }
