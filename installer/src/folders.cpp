@@ -176,20 +176,6 @@ bool InstallFolders::AnyHasSoft3d(const std::string& root) const {
                      [&](const std::string& n) { return HasSoft3dCustomFolders(root, n); });
 }
 
-std::vector<std::string> InstallFolders::Destinations(const CatalogApplication& app, const CatalogFile& file,
-                                                      bool checkX64, bool matchRoot) const {
-  std::vector<std::string> out;
-  if (names_.empty()) {
-    if (!matchRoot || MatchVersionFolder(app.installRoot, app, checkX64))
-      out.push_back(JoinFind({app.installRoot, file.destination, file.name}));
-    return out;
-  }
-  for (const std::string& folder : names_)
-    if (MatchVersionFolder(folder, app, checkX64))
-      out.push_back(JoinFind({app.installRoot, folder, file.destination, file.name}));
-  return out;
-}
-
 std::vector<std::string> ListInstallableApplications(const Catalog& catalog, const InstallFolders& folders) {
   std::vector<std::string> names;
   for (const CatalogApplication& app : catalog) {
@@ -203,11 +189,18 @@ std::vector<std::string> ListInstallableApplications(const Catalog& catalog, con
 }
 
 void MarkInstalledApplications(Catalog& catalog, const InstallFolders& folders) {
-  for (CatalogApplication& app : catalog) {
-    app.installed = std::any_of(app.files.begin(), app.files.end(), [&](const CatalogFile& file) {
-      const std::vector<std::string> places = folders.Destinations(app, file, false, true);
-      return std::any_of(places.begin(), places.end(), [](const std::string& p) { return IsFile(p); });
+  // Without the x64 check: a file of the same name in any fitting folder
+  // counts.
+  auto installedAt = [](const CatalogApplication& app, const std::string& folder) {
+    if (!MatchVersionFolder(folder.empty() ? app.installRoot : folder, app, false)) return false;
+    return std::any_of(app.files.begin(), app.files.end(), [&](const CatalogFile& file) {
+      return IsFile(JoinFind({app.installRoot, folder, file.destination, file.name}));
     });
+  };
+  for (CatalogApplication& app : catalog) {
+    app.installed = folders.Empty() ? installedAt(app, "")
+                                    : std::any_of(folders.Names().begin(), folders.Names().end(),
+                                                  [&](const std::string& f) { return installedAt(app, f); });
   }
 }
 

@@ -98,33 +98,34 @@ int Installer::UninstallSelected(kxgui::Window* owner, const std::vector<std::st
   return 1;
 }
 
-int Installer::InstallApplication(kxgui::Window* owner, const CatalogApplication& app) {
-  int result = 1;
-  // Folder by folder, each with all of the application's files.
-  const bool found = !state_.folders.Empty();
-  const std::vector<std::string> folders = found ? state_.folders.Names() : std::vector<std::string>{""};
-  for (const std::string& folder : folders) {
-    if (found && !MatchVersionFolder(folder, app, true)) continue;
-    for (const CatalogFile& file : app.files) {
-      const std::string destination = JoinFind({app.installRoot, folder, file.destination, file.name});
-      const int done = file.remove ? UninstallFile(owner, destination, file.name)
-                                   : InstallFile(owner, app, file, destination);
-      if (!done) result = 0;
-    }
-  }
-  return result;
-}
-
-int Installer::UninstallApplication(kxgui::Window* owner, const CatalogApplication& app) {
-  int result = 1;
+void Installer::ForEachDestination(const CatalogApplication& app,
+                                   const std::function<void(const CatalogFile&, const std::string&)>& step) const {
+  // Folder by folder, each with all of the application's files; the root
+  // alone when no installation folder was found under it.
   const bool found = !state_.folders.Empty();
   const std::vector<std::string> folders = found ? state_.folders.Names() : std::vector<std::string>{""};
   for (const std::string& folder : folders) {
     if (found && !MatchVersionFolder(folder, app, true)) continue;
     for (const CatalogFile& file : app.files)
-      if (!UninstallFile(owner, JoinFind({app.installRoot, folder, file.destination, file.name}), file.name))
-        result = 0;
+      step(file, JoinFind({app.installRoot, folder, file.destination, file.name}));
   }
+}
+
+int Installer::InstallApplication(kxgui::Window* owner, const CatalogApplication& app) {
+  int result = 1;
+  ForEachDestination(app, [&](const CatalogFile& file, const std::string& destination) {
+    const int done =
+        file.remove ? UninstallFile(owner, destination, file.name) : InstallFile(owner, app, file, destination);
+    if (!done) result = 0;
+  });
+  return result;
+}
+
+int Installer::UninstallApplication(kxgui::Window* owner, const CatalogApplication& app) {
+  int result = 1;
+  ForEachDestination(app, [&](const CatalogFile& file, const std::string& destination) {
+    if (!UninstallFile(owner, destination, file.name)) result = 0;
+  });
   return result;
 }
 

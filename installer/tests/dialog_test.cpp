@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <platform/gui/headless.h>
+#include <platform/codepage.h>
 #include <platform/message.h>
 
 #include "installer/texts.h"
@@ -55,6 +56,19 @@ struct Rig {
     return tree.Path("root/" + name);
   }
 };
+
+TEST(Texts, EveryTextHasItsCp932Form) {
+  for (std::string_view text : {kInstruction, kExamples, kLogCaption, kBrowseTitle, kInstallCaption,
+                                kInstallInstruction, kUninstallCaption, kUninstallInstruction, kNoSoftimageFolder,
+                                kNotAFolder, kInstallFailed, kInstallDone, kUninstallDone, kReadOnlyOverwrite,
+                                kReadOnlyDelete}) {
+    SCOPED_TRACE(text);
+    const std::string bytes = Cp932(text);
+    EXPECT_NE(bytes, text);
+    EXPECT_EQ(kxplat::Cp932ToUtf8(bytes), std::string(text)) << "no character lost";
+  }
+  EXPECT_EQ(Cp932Format(kReadOnlyOverwrite, "/x/a.so"), Cp932("ファイル /x/a.so は読取専用です。\n上書きしてもよろしいですか？"));
+}
 
 TEST(MainDialog, StartsInInstallModeWithItsCompanionsPlaced) {
   Rig rig;

@@ -37,11 +37,22 @@ TEST(InstavelWindows, OpenAndCloseEndsWithZero) {
 
   // Once the loop runs: name an installation, Apply with nothing selected
   // (the log window opens, no message), then Close.
-  bool allShown = false;
+  bool allShown = false, radiosGrouped = false, listPicks = false;
   std::unique_ptr<kxgui::Window> clock = gui->CreateWindow({"clock", 10, 10, {}, {}, false});
   clock->SetHandler([&](const kxgui::Notification& n) {
     if (n.event != kxgui::Event::Timer) return;
     clock->StopTimer(1);
+    // The radio buttons are one group; the list takes several items.
+    dialog.Main().SetChecked(kIdUninstall, true);
+    radiosGrouped = !dialog.Main().IsChecked(kIdInstall);
+    dialog.Main().SetChecked(kIdInstall, true);
+    kxgui::Window& apps = dialog.Applications();
+    for (const char* item : {"a", "b", "c"}) apps.AppendItem(kIdApplications, item);
+    apps.SelectItem(kIdApplications, 0, true);
+    apps.SelectItem(kIdApplications, 2, true);
+    listPicks = apps.IsItemSelected(kIdApplications, 0) && !apps.IsItemSelected(kIdApplications, 1) &&
+                apps.IsItemSelected(kIdApplications, 2) && apps.GetSelection(kIdApplications) == 0;
+
     dialog.Main().SetText(kIdFolder, tree.Root());
     dialog.OnMain({kxgui::Event::Clicked, kIdApply});
     allShown = dialog.Main().IsWindowShown() && dialog.Applications().IsWindowShown() &&
@@ -51,6 +62,8 @@ TEST(InstavelWindows, OpenAndCloseEndsWithZero) {
   clock->StartTimer(1, 200);
   EXPECT_EQ(gui->Run(), 0);
   EXPECT_TRUE(allShown);
+  EXPECT_TRUE(radiosGrouped);
+  EXPECT_TRUE(listPicks);
   EXPECT_EQ(dialog.Main().GetText(kIdFolder), tree.Root());
 }
 

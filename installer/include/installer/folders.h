@@ -42,12 +42,6 @@ class InstallFolders {
   bool AnyHasXsiApp(const std::string& root) const;
   bool AnyHasSoft3d(const std::string& root) const;
 
-  // Every destination of one file of the application: one per found folder
-  // that matches it, or the root alone when nothing was found (`matchRoot`
-  // then asks the root to match as well).
-  std::vector<std::string> Destinations(const CatalogApplication& app, const CatalogFile& file, bool checkX64,
-                                        bool matchRoot) const;
-
  private:
   std::vector<std::string> names_;
 };

@@ -3,6 +3,7 @@
 // read-only confirmations and the log.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,8 @@ class Installer {
 
  private:
   int Ask(kxgui::Window* owner, const std::string& text, unsigned flags);
+  void ForEachDestination(const CatalogApplication& app,
+                          const std::function<void(const CatalogFile&, const std::string&)>& step) const;
 
   kxgui::Gui& gui_;
   InstallerState& state_;
