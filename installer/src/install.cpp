@@ -64,12 +64,12 @@ int Installer::Ask(kxgui::Window* owner, const std::string& text, unsigned flags
   return gui_.MessageBox(owner, text, Cp932(kBoxCaption), flags);
 }
 
-int Installer::InstallSelected(kxgui::Window* owner, const std::vector<std::string>& selected) {
+int Installer::RunPass(kxgui::Window* owner, const std::vector<std::string>& selected, bool uninstall) {
   int count = 0;
   for (const std::string& name : selected) {
     for (const CatalogApplication& app : state_.catalog) {
-      if (app.displayName != name) continue;
-      if (!InstallApplication(owner, app)) {
+      if (app.displayName != name || (uninstall && !app.installed)) continue;
+      if (!(uninstall ? UninstallApplication(owner, app) : InstallApplication(owner, app))) {
         Ask(owner, Cp932(kInstallFailed), kxplat::MB_OK | kxplat::MB_ICONEXCLAMATION);
         return 0;
       }
@@ -77,25 +77,16 @@ int Installer::InstallSelected(kxgui::Window* owner, const std::vector<std::stri
     }
   }
   if (count == 0) return 0;
-  Ask(owner, Cp932(kInstallDone), kxplat::MB_OK | kxplat::MB_ICONINFORMATION);
+  Ask(owner, Cp932(uninstall ? kUninstallDone : kInstallDone), kxplat::MB_OK | kxplat::MB_ICONINFORMATION);
   return 1;
 }
 
+int Installer::InstallSelected(kxgui::Window* owner, const std::vector<std::string>& selected) {
+  return RunPass(owner, selected, false);
+}
+
 int Installer::UninstallSelected(kxgui::Window* owner, const std::vector<std::string>& selected) {
-  int count = 0;
-  for (const std::string& name : selected) {
-    for (const CatalogApplication& app : state_.catalog) {
-      if (!app.installed || app.displayName != name) continue;
-      if (!UninstallApplication(owner, app)) {
-        Ask(owner, Cp932(kInstallFailed), kxplat::MB_OK | kxplat::MB_ICONEXCLAMATION);
-        return 0;
-      }
-      ++count;
-    }
-  }
-  if (count == 0) return 0;
-  Ask(owner, Cp932(kUninstallDone), kxplat::MB_OK | kxplat::MB_ICONINFORMATION);
-  return 1;
+  return RunPass(owner, selected, true);
 }
 
 void Installer::ForEachDestination(const CatalogApplication& app,

@@ -10,23 +10,16 @@
 #include <platform/message.h>
 
 #include "installer/texts.h"
-#include "tree.h"
+#include "support.h"
 
 namespace instavel {
 namespace {
 
+using instavel_test::App;
 using instavel_test::Exists;
 using instavel_test::TempTree;
 using kxgui::HeadlessWindow;
 
-CatalogApplication App(std::string name, std::string version, bool x64) {
-  CatalogApplication app;
-  app.displayName = std::move(name);
-  app.versionFolder = std::move(version);
-  app.x64 = x64;
-  app.files = {{"tool.so", "Application\\Plugins"}};
-  return app;
-}
 
 struct Rig {
   TempTree tree;

@@ -3,22 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include "tree.h"
+#include "support.h"
 
 namespace instavel {
 namespace {
 
+using instavel_test::App;
 using instavel_test::TempTree;
 
-CatalogApplication App(std::string name, std::string version, bool x64, std::vector<CatalogFile> files = {}) {
-  CatalogApplication app;
-  app.displayName = std::move(name);
-  app.versionFolder = std::move(version);
-  app.x64 = x64;
-  app.files = files.empty() ? std::vector<CatalogFile>{{"tool.so", "Application\\Plugins"}} : std::move(files);
-  app.installRoot = "/r";
-  return app;
-}
 
 TEST(MatchVersionFolder, Table) {
   struct Case {
@@ -47,10 +39,11 @@ TEST(MatchVersionFolder, Table) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(MatchVersionFolder(c.folder, App("a", c.version, c.x64), c.checkX64), c.fits);
+    CatalogApplication app = App("a", c.version, c.x64);
+    app.installRoot = "/r";
+    EXPECT_EQ(MatchVersionFolder(c.folder, app, c.checkX64), c.fits);
   }
-  CatalogApplication noRoot = App("a", "XSI7.x", false);
-  noRoot.installRoot.clear();
+  const CatalogApplication noRoot = App("a", "XSI7.x", false);
   EXPECT_TRUE(MatchVersionFolder("xsi_5.0_x64", noRoot, true)) << "an application without a root fits anything";
 }
 

@@ -6,7 +6,7 @@
 #include <platform/gui/gui_wx.h>
 
 #include "installer/dialog.h"
-#include "tree.h"
+#include "support.h"
 
 // GTK and its libraries keep caches for the life of the process.
 extern "C" const char* __lsan_default_suppressions() {

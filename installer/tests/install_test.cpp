@@ -12,22 +12,16 @@
 #include <platform/path.h>
 
 #include "installer/texts.h"
-#include "tree.h"
+#include "support.h"
 
 namespace instavel {
 namespace {
 
+using instavel_test::App;
 using instavel_test::Exists;
 using instavel_test::Slurp;
 using instavel_test::TempTree;
 
-CatalogApplication App(std::string name, std::string version, std::vector<CatalogFile> files) {
-  CatalogApplication app;
-  app.displayName = std::move(name);
-  app.versionFolder = std::move(version);
-  app.files = std::move(files);
-  return app;
-}
 
 // A package and an installation root with two 7.x installations, one of
 // them spelled in lower case inside.
@@ -67,11 +61,11 @@ struct Rig {
 std::vector<std::string> Lines(const InstallLog& log) { return {log.Entries().begin(), log.Entries().end()}; }
 
 TEST(Install, CopiesEveryFileIntoEveryMatchingFolderAndRemovesFlaggedFiles) {
-  Rig rig({App("XSI 7.x tools", "XSI7.x",
+  Rig rig({App("XSI 7.x tools", "XSI7.x", false,
                {{"tool.so", "Application\\Plugins"},
                 {"scripts\\run.js", "Application\\bin\\bin"},
                 {"old.so", "Application\\Plugins", false, false, true}}),
-           App("XSI 6.x tools", "XSI6.x", {{"tool.so", "Application\\Plugins"}})});
+           App("XSI 6.x tools", "XSI6.x", false, {{"tool.so", "Application\\Plugins"}})});
   rig.tree.File("package/XSI7.x/tool.so", "seven");
   rig.tree.File("package/XSI7.x/scripts/run.js", "js");
   rig.tree.File("package/XSI6.x/tool.so", "six");
@@ -99,8 +93,24 @@ TEST(Install, CopiesEveryFileIntoEveryMatchingFolderAndRemovesFlaggedFiles) {
   EXPECT_EQ(rig.gui.Boxes()[0].caption, "SoftImage|XSI Tools Instavel");
 }
 
+TEST(Install, PathsLongerThan260Characters) {
+  Rig rig({App("XSI 7.x tools", "XSI7.x", false, {{"tool.so", "Application\\Plugins"}})});
+  rig.tree.File("package/XSI7.x/tool.so", "long");
+  const std::string deep = "root/" + std::string(120, 'a') + "/" + std::string(120, 'b') + "/XSI_7.5";
+  rig.tree.Folder(deep + "/Application/Plugins");
+  rig.tree.Folder(deep + "/Data");
+  rig.Prepare();
+  const std::string root = rig.tree.Path(deep);
+  ASSERT_GT(root.size(), 260u);
+  SetInstallRoot(rig.state.catalog, root);
+  ASSERT_TRUE(rig.state.folders.Scan(root));
+  EXPECT_EQ(ListInstallableApplications(rig.state.catalog, rig.state.folders), std::vector<std::string>{"XSI 7.x tools"});
+  EXPECT_EQ(rig.installer.InstallSelected(nullptr, {"XSI 7.x tools"}), 1);
+  EXPECT_EQ(Slurp(root + "/Application/Plugins/tool.so"), "long");
+}
+
 TEST(Install, NothingSelectedOrNothingMatchingShowsNoMessage) {
-  Rig rig({App("XSI 7.x tools", "XSI7.x", {{"tool.so", "Application\\Plugins"}})});
+  Rig rig({App("XSI 7.x tools", "XSI7.x", false, {{"tool.so", "Application\\Plugins"}})});
   rig.tree.File("package/XSI7.x/tool.so");
   rig.Prepare();
   EXPECT_EQ(rig.installer.InstallSelected(nullptr, {}), 0);
@@ -111,9 +121,9 @@ TEST(Install, NothingSelectedOrNothingMatchingShowsNoMessage) {
 }
 
 TEST(Install, FailedCopiesOfRequiredAndOptionalFiles) {
-  Rig rig({App("with optional", "XSI7.x", {{"tool.so", "Application\\Plugins"}, {"extra.txt", "Data", true}}),
-           App("broken", "XSI7.x", {{"gone.so", "Application\\Plugins"}, {"last.so", "Data"}}),
-           App("never reached", "XSI7.x", {{"tool.so", "Data"}})});
+  Rig rig({App("with optional", "XSI7.x", false, {{"tool.so", "Application\\Plugins"}, {"extra.txt", "Data", true}}),
+           App("broken", "XSI7.x", false, {{"gone.so", "Application\\Plugins"}, {"last.so", "Data"}}),
+           App("never reached", "XSI7.x", false, {{"tool.so", "Data"}})});
   rig.tree.File("package/XSI7.x/tool.so");
   rig.tree.File("package/XSI7.x/last.so");
   rig.tree.File("package/XSI7.x/gone.so");
@@ -137,8 +147,8 @@ TEST(Install, FailedCopiesOfRequiredAndOptionalFiles) {
 }
 
 TEST(Install, ReadOnlyTargetsAskOncePerFileAndCancelStopsThePass) {
-  Rig rig({App("first", "XSI7.x", {{"a.so", "Application\\Plugins"}, {"b.so", "Data"}}),
-           App("second", "XSI7.x", {{"c.so", "Data"}})});
+  Rig rig({App("first", "XSI7.x", false, {{"a.so", "Application\\Plugins"}, {"b.so", "Data"}}),
+           App("second", "XSI7.x", false, {{"c.so", "Data"}})});
   for (const char* name : {"a.so", "b.so", "c.so"}) rig.tree.File(std::string("package/XSI7.x/") + name, "new");
   rig.Prepare();
   rig.state.folders.Clear();
@@ -174,7 +184,7 @@ TEST(Install, ReadOnlyTargetsAskOncePerFileAndCancelStopsThePass) {
 }
 
 TEST(Uninstall, RemovesTheFileThenItsEmptiedSubfolder) {
-  Rig rig({App("XSI 7.x tools", "XSI7.x", {{"sub\\f", "Application\\Plugins"}, {"keep\\g", "Data"}})});
+  Rig rig({App("XSI 7.x tools", "XSI7.x", false, {{"sub\\f", "Application\\Plugins"}, {"keep\\g", "Data"}})});
   rig.tree.File("package/XSI7.x/sub/f");
   rig.tree.File("package/XSI7.x/keep/g");
   const std::string f = rig.tree.File("root/XSI_7.0/Application/Plugins/sub/f");
@@ -194,7 +204,7 @@ TEST(Uninstall, RemovesTheFileThenItsEmptiedSubfolder) {
 }
 
 TEST(Uninstall, AFileThatCannotBeDeletedIsLoggedAndReportedAsFailure) {
-  Rig rig({App("XSI 7.x tools", "XSI7.x", {{"a.so", "Application\\Plugins"}, {"b.so", "Data"}})});
+  Rig rig({App("XSI 7.x tools", "XSI7.x", false, {{"a.so", "Application\\Plugins"}, {"b.so", "Data"}})});
   rig.tree.File("package/XSI7.x/a.so");
   rig.tree.File("package/XSI7.x/b.so");
   const std::string a = rig.tree.File("root/XSI_7.0/Application/Plugins/a.so");

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tree.h"
+#include "support.h"
 
 namespace instavel {
 namespace {

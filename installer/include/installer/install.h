@@ -50,6 +50,7 @@ class Installer {
 
  private:
   int Ask(kxgui::Window* owner, const std::string& text, unsigned flags);
+  int RunPass(kxgui::Window* owner, const std::vector<std::string>& selected, bool uninstall);
   void ForEachDestination(const CatalogApplication& app,
                           const std::function<void(const CatalogFile&, const std::string&)>& step) const;
 

@@ -1,4 +1,4 @@
-// A temporary folder tree for the installer tests.
+// What the installer tests share: a temporary folder tree and catalog rows.
 #pragma once
 
 #include <sys/stat.h>
@@ -8,6 +8,9 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
+
+#include "installer/catalog.h"
 
 namespace instavel_test {
 
@@ -56,6 +59,17 @@ inline bool Exists(const std::string& path) {
 inline std::string Slurp(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// One application; by default a single plug-in for "Application\Plugins".
+inline instavel::CatalogApplication App(std::string name, std::string version, bool x64 = false,
+                                        std::vector<instavel::CatalogFile> files = {}) {
+  instavel::CatalogApplication app;
+  app.displayName = std::move(name);
+  app.versionFolder = std::move(version);
+  app.x64 = x64;
+  app.files = files.empty() ? std::vector<instavel::CatalogFile>{{"tool.so", "Application\\Plugins"}} : std::move(files);
+  return app;
 }
 
 }  // namespace instavel_test
