@@ -9,10 +9,14 @@ namespace kxgui {
 
 HeadlessWindow::HeadlessWindow(HeadlessGui& gui, const WindowSpec& spec)
     : gui_(gui), title_(spec.title), rect_{0, 0, spec.width, spec.height}, modal_(spec.modal) {
+  int group = 0;
+  ControlKind previous = ControlKind::Label;
   for (const ControlSpec& c : spec.controls) {
     Control& control = controls_[c.id];
     control.spec = c;
     if (c.kind != ControlKind::ComboList && c.kind != ControlKind::Progress) control.text = c.text;
+    if (c.kind == ControlKind::Radio) control.radioGroup = previous == ControlKind::Radio ? group : ++group;
+    previous = c.kind;
   }
   for (const MenuSpec& m : spec.menus) {
     std::vector<MenuItem>& items = menus_.emplace_back();
@@ -84,7 +88,14 @@ void HeadlessWindow::SetTextSelection(int id, int start, int end) {
 }
 
 bool HeadlessWindow::IsChecked(int id) const { return At(id).checked; }
-void HeadlessWindow::SetChecked(int id, bool checked) { At(id).checked = checked; }
+void HeadlessWindow::SetChecked(int id, bool checked) {
+  Control& c = At(id);
+  // Checking a radio clears the others of its group, as wx does.
+  if (checked && c.radioGroup)
+    for (auto& [otherId, other] : controls_)
+      if (other.radioGroup == c.radioGroup) other.checked = false;
+  c.checked = checked;
+}
 bool HeadlessWindow::IsEnabled(int id) const { return At(id).enabled; }
 
 void HeadlessWindow::Enable(int id, bool enabled) {
@@ -116,6 +127,7 @@ Rect HeadlessWindow::GetControlRect(int id) const { return At(id).spec.rect; }
 void HeadlessWindow::ClearItems(int id) {
   Control& c = At(id);
   c.items.clear();
+  c.picked.clear();
   c.selection = -1;
   // Emptying a drop-down with a text empties the text too.
   if (c.spec.kind == ControlKind::ComboEdit) c.text.clear();
@@ -127,6 +139,7 @@ void HeadlessWindow::RemoveItem(int id, int index) {
   Control& c = At(id);
   if (index < 0 || index >= static_cast<int>(c.items.size())) return;
   c.items.erase(c.items.begin() + index);
+  if (index < static_cast<int>(c.picked.size())) c.picked.erase(c.picked.begin() + index);
   if (c.selection == index) c.selection = -1;
   else if (c.selection > index) --c.selection;
 }
@@ -267,6 +280,18 @@ int HeadlessWindow::RunModal() {
 
 void HeadlessWindow::EndModal(int result) { modalResult_ = result; }
 
+bool HeadlessWindow::IsItemSelected(int id, int index) const {
+  const Control& c = At(id);
+  return index >= 0 && index < static_cast<int>(c.picked.size()) && c.picked[index];
+}
+
+void HeadlessWindow::SelectItem(int id, int index, bool selected) {
+  Control& c = At(id);
+  if (index < 0 || index >= static_cast<int>(c.items.size())) return;
+  c.picked.resize(c.items.size());
+  c.picked[index] = selected;
+}
+
 bool HeadlessWindow::TakesInput(int id) const {
   const Control& c = At(id);
   return c.enabled && c.shown;
@@ -276,6 +301,7 @@ bool HeadlessWindow::Click(int id) {
   if (!TakesInput(id)) return false;
   Control& c = At(id);
   if (c.spec.kind == ControlKind::Check) c.checked = !c.checked;
+  if (c.spec.kind == ControlKind::Radio) SetChecked(id, true);
   Notify({Event::Clicked, id});
   return true;
 }
@@ -297,6 +323,16 @@ bool HeadlessWindow::Choose(int id, int index) {
   Control& c = At(id);
   if (index < 0 || index >= static_cast<int>(c.items.size())) return false;
   SetSelection(id, index);
+  Notify({Event::SelectionChanged, id});
+  return true;
+}
+
+bool HeadlessWindow::SelectItems(int id, const std::vector<int>& indices) {
+  if (!TakesInput(id)) return false;
+  Control& c = At(id);
+  c.picked.assign(c.items.size(), false);
+  for (int index : indices)
+    if (index >= 0 && index < static_cast<int>(c.items.size())) c.picked[index] = true;
   Notify({Event::SelectionChanged, id});
   return true;
 }
@@ -354,10 +390,13 @@ int HeadlessGui::MessageBox(Window* owner, std::string_view text, std::string_vi
     boxAnswers_.pop_front();
     return answer;
   }
+  const bool second = (flags & MB_DEFBUTTON2) != 0;
   switch (flags & 0x0F) {
     case kxplat::MB_YESNO:
     case kxplat::MB_YESNOCANCEL:
-      return kxplat::IDYES;
+      return second ? kxplat::IDNO : kxplat::IDYES;
+    case kxplat::MB_OKCANCEL:
+      return second ? kxplat::IDCANCEL : kxplat::IDOK;
     default:
       return kxplat::IDOK;
   }

@@ -14,9 +14,11 @@
 #include <wx/frame.h>
 #include <wx/gauge.h>
 #include <wx/init.h>
+#include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/panel.h>
+#include <wx/radiobut.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -132,11 +134,13 @@ class WxWindow : public Window {
   }
 
   bool IsChecked(int id) const override {
+    if (auto* radio = dynamic_cast<wxRadioButton*>(At(id).window)) return radio->GetValue();
     auto* check = dynamic_cast<wxCheckBox*>(At(id).window);
     return check && check->GetValue();
   }
 
   void SetChecked(int id, bool checked) override {
+    if (auto* radio = dynamic_cast<wxRadioButton*>(At(id).window)) radio->SetValue(checked);
     if (auto* check = dynamic_cast<wxCheckBox*>(At(id).window)) check->SetValue(checked);
   }
 
@@ -184,6 +188,10 @@ class WxWindow : public Window {
     return FromWx(items->GetString(index), false);
   }
   int GetSelection(int id) const override {
+    if (auto* list = dynamic_cast<wxListBox*>(At(id).window)) {  // the first of several
+      wxArrayInt picked;
+      return list->GetSelections(picked) > 0 ? picked[0] : -1;
+    }
     auto* items = Items(id);
     return items ? items->GetSelection() : -1;
   }
@@ -280,6 +288,15 @@ class WxWindow : public Window {
     if (auto* dialog = dynamic_cast<wxDialog*>(top_); dialog && dialog->IsModal()) dialog->EndModal(result);
   }
 
+  bool IsItemSelected(int id, int index) const override {
+    auto* list = dynamic_cast<wxListBox*>(At(id).window);
+    return list && index >= 0 && index < static_cast<int>(list->GetCount()) && list->IsSelected(index);
+  }
+  void SelectItem(int id, int index, bool selected) override {
+    auto* list = dynamic_cast<wxListBox*>(At(id).window);
+    if (list && index >= 0 && index < static_cast<int>(list->GetCount())) list->SetSelection(index, selected);
+  }
+
   void Notify(const Notification& n) {
     if (handler_) handler_(n);
   }
@@ -343,6 +360,7 @@ class WxWindow : public Window {
   wxMenuBar* menuBar_ = nullptr;
   std::map<int, Entry> entries_;
   std::map<const wxWindow*, int> ids_;
+  bool lastWasRadio_ = false;  // while adding controls: a radio continues the group
   std::map<int, std::unique_ptr<Timer>> timers_;
   std::function<void(const Notification&)> handler_;
 };
@@ -493,7 +511,20 @@ void WxWindow::AddControl(const ControlSpec& c) {
       break;
     }
     case ControlKind::Progress: w = new wxGauge(panel_, wxID_ANY, 100, pos, size); break;
+    case ControlKind::Radio: {
+      auto* radio = new wxRadioButton(panel_, wxID_ANY, text, pos, size, lastWasRadio_ ? 0 : wxRB_GROUP);
+      radio->Bind(wxEVT_RADIOBUTTON, notify(Event::Clicked));
+      w = radio;
+      break;
+    }
+    case ControlKind::ListBox: {
+      auto* list = new wxListBox(panel_, wxID_ANY, pos, size, 0, nullptr, wxLB_EXTENDED);
+      list->Bind(wxEVT_LISTBOX, notify(Event::SelectionChanged));
+      w = list;
+      break;
+    }
   }
+  lastWasRadio_ = c.kind == ControlKind::Radio;
   auto focus = [link, id](Event event) {
     return [link, id, event](wxFocusEvent& e) {
       e.Skip();
@@ -547,6 +578,8 @@ class WxGui : public Gui {
       case kxplat::MB_ICONASTERISK: style |= wxICON_INFORMATION; break;
       default: break;
     }
+    if ((flags & MB_DEFBUTTON2) && (style & wxYES_NO)) style |= wxNO_DEFAULT;
+    if ((flags & MB_DEFBUTTON2) && (style & wxCANCEL) && !(style & wxYES_NO)) style |= wxCANCEL_DEFAULT;
     wxMessageDialog box(TopOf(owner), ToWx(text, false), ToWx(caption, false), style);
     return FromWxAnswer(box.ShowModal());
   }

@@ -38,6 +38,8 @@ enum class ControlKind {
   ComboEdit,      // drop-down with an editable text
   Group,          // a frame with a caption around other controls
   Progress,
+  Radio,          // radio button; consecutive radios in the spec form one group
+  ListBox,        // list of items with multiple selection
 };
 
 struct ControlSpec {
@@ -173,6 +175,11 @@ class Window {
   // Modal windows: RunModal returns the value given to EndModal.
   virtual int RunModal() = 0;
   virtual void EndModal(int result) = 0;
+
+  // List boxes (items through the combo calls above); several items may be
+  // selected at once. Changing a selection here does not notify.
+  virtual bool IsItemSelected(int id, int index) const = 0;
+  virtual void SelectItem(int id, int index, bool selected) = 0;
 };
 
 struct FileFilter {
@@ -181,6 +188,10 @@ struct FileFilter {
 };
 
 enum class Cursor { Arrow, Wait };
+
+// Added to a message box's flags: the second button is the default one, the
+// answer to Enter (and the display-free answer when none is scripted).
+inline constexpr unsigned MB_DEFBUTTON2 = 0x100;
 
 class Gui {
  public:

@@ -72,6 +72,8 @@ class HeadlessWindow : public Window {
   void StopTimer(int timerId) override;
   int RunModal() override;
   void EndModal(int result) override;
+  bool IsItemSelected(int id, int index) const override;
+  void SelectItem(int id, int index, bool selected) override;
 
   // The user's side. Each acts as the user would: a disabled or hidden
   // control takes no input (the call returns false and nothing happens).
@@ -80,6 +82,7 @@ class HeadlessWindow : public Window {
   // typing the character before it.
   bool Type(int id, std::string_view text, int caret = -1);
   bool Choose(int id, int index);                // combo item
+  bool SelectItems(int id, const std::vector<int>& indices);  // list box: exactly these
   bool Focus(int id);                            // focus moves here from the focused control
   bool Press(int modifiers, int key);            // through the accelerator table
   bool DropFiles(int id, std::vector<std::string> files);  // false when drops are off
@@ -107,6 +110,8 @@ class HeadlessWindow : public Window {
     std::vector<std::string> items;
     int selection = -1;
     int range = 100, position = 0;
+    std::vector<bool> picked;  // list box selection, by item
+    int radioGroup = 0;        // radios: the group; others 0
   };
   struct MenuItem {
     MenuItemSpec spec;
@@ -161,8 +166,8 @@ class HeadlessGui : public Gui {
   void Quit(int code) override;
 
   // Scripted answers, taken in order. A message box without a scripted
-  // answer takes the first button of its set; a chooser without one is
-  // cancelled.
+  // answer takes the default button (the first of its set unless
+  // MB_DEFBUTTON2); a chooser without one is cancelled.
   void AnswerBox(int answer) { boxAnswers_.push_back(answer); }
   void AnswerChooser(std::optional<std::string> path) { chooserAnswers_.push_back(std::move(path)); }
   // A modal window runs this script in place of the user; the script ends it
