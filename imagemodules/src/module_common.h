@@ -78,7 +78,7 @@ inline void DescribeSize(QlImage& image, uint32_t width, uint32_t height, uint32
 }
 
 inline void SetDescription(QlImage& image, const char* text) {
-  std::strncpy(image.description, text, sizeof image.description - 1);
+  std::snprintf(image.description, sizeof image.description, "%s", text);
 }
 
 // Start function of a linked module: command 0 makes the information object

@@ -90,10 +90,12 @@ class ModulePIC final : public DecoderModule {
     const size_t pixels = size_t{h.width} * h.height;
     const uint8_t* src = bytes + h.dataOffset;
     const size_t available = size - h.dataOffset;
+    size_t perPixel = 0;
+    for (uint32_t i = 0; i < h.packetCount; ++i) perPixel += h.packets[i].count;
+    // Packets that carry no channel leave nothing to decode.
+    if (perPixel == 0) return Fail(out, result, QL_ERR_IMAGE);
     if (compression == 0) {
-      size_t perPixel = 0;
-      for (uint32_t i = 0; i < h.packetCount; ++i) perPixel += h.packets[i].count;
-      if (perPixel && available / perPixel < pixels) return Fail(out, result, QL_ERR_IMAGE);
+      if (available / perPixel < pixels) return Fail(out, result, QL_ERR_IMAGE);
     } else if (available / 3 < h.packetCount * ((pixels + 65534) / 65535)) {
       // A run covers at most 65535 pixels and takes at least 3 bytes: too
       // little data is refused before any memory is taken for the image.
