@@ -109,9 +109,10 @@ TEST_F(PicTest, MixedRunLength) {
   EXPECT_EQ(Px(n.pixels, 1), 0xFF040506u);
   EXPECT_EQ(Px(n.pixels, 2), 0xFF070809u);
 
-  // A run past the image, data that ends early, pure run-length: refused.
+  // A run past the image, data that ends early, no channels, pure run-length: refused.
   EXPECT_EQ(Decode(Pic(2, 1, {{0, 8, 2, 0xE0}}, {130, 1, 2, 3})).rc, QL_ERR_IMAGE);
   EXPECT_EQ(Decode(Pic(2, 2, {{0, 8, 2, 0xE0}}, {129, 1, 2, 3})).rc, QL_ERR_IMAGE);
+  EXPECT_EQ(Decode(Pic(2, 1, {{0, 8, 0, 0x00}}, {})).rc, QL_ERR_IMAGE);  // no packet carries a channel
   const Bytes pure = Pic(1, 1, {{0, 8, 1, 0xE0}}, {0, 1, 2, 3});
   EXPECT_EQ(Decode(pure).rc, QL_ERR_IMAGE);
   QlDecodeResult* r = nullptr;
