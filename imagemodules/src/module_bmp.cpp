@@ -37,54 +37,19 @@ class ModuleBMPBase final : public StaticModuleBase {
   explicit ModuleBMPBase(Quillet* framework) : StaticModuleBase(framework, &kInfo) {}
 };
 
-class ModuleBMP final : public DecoderModule {
+class ModuleBMP final : public HeaderDecoder<ModuleBMP, BmpHeader> {
  public:
-  using DecoderModule::DecoderModule;
+  using HeaderDecoder::HeaderDecoder;
+  static constexpr uint32_t kDecodePalettes = 1;
   int GetCapability() override { return 3; }
   const QlFormatTable* GetFormatTable() override { return &kFormats; }
 
+  // Only the "BM" mark: a bitmap with a bad info header is still this module's to refuse.
   bool AcceptsData(const void* data, size_t size, uint32_t ops) override {
     const auto* d = static_cast<const uint8_t*>(data);
     return d && size >= 2 && d[0] == 'B' && d[1] == 'M' && OpsOffered(ops);
   }
 
-  int ReadInfo(const void* data, size_t size, QlDecodeResult** out) override {
-    if (!out) return QL_ERR_MISSING_ARGUMENT;
-    *out = nullptr;
-    BmpHeader h;
-    int rc = ReadHeader(static_cast<const uint8_t*>(data), size, &h);
-    if (rc != QL_OK) return rc;
-    QlDecodeResult* result = NewInfoResult();
-    if (!result) return QL_ERR_OUT_OF_MEMORY;
-    // The description stays readable beside a refusal of the depth.
-    *out = result;
-    return Describe(h, result);
-  }
-
-  int Decode(const void* data, size_t size, const void*, size_t, const QlDecodeOptions* options,
-             QlDecodeResult** out) override {
-    if (!out) return QL_ERR_MISSING_ARGUMENT;
-    *out = nullptr;
-    BmpHeader h;
-    const auto* bytes = static_cast<const uint8_t*>(data);
-    int rc = ReadHeader(bytes, size, &h);
-    if (rc != QL_OK) return rc;
-    QlDecodeResult* result = GetFramework()->AllocDecodeResult(1, 1);
-    if (!result) return QL_ERR_OUT_OF_MEMORY;
-    Describe(h, result);
-    const uint32_t kind = options ? options->pixelKind : 0;
-    if (kind != QL_PIXELS_BGRA32 && kind != QL_PIXELS_INDEX8) return Fail(out, result, QL_ERR_NOT_SUPPORTED);
-    if (h.width <= 0 || h.height <= 0 || h.compression != 0) return Fail(out, result, QL_ERR_IMAGE);
-    const bool indexed = h.bitCount == 4 || h.bitCount == 8;
-    if (kind == QL_PIXELS_INDEX8 && !indexed) return Fail(out, result, QL_ERR_BRIDGE_MISMATCH);
-    if (!indexed && h.bitCount != 24 && h.bitCount != 32) return Fail(out, result, QL_ERR_NOT_SUPPORTED);
-    rc = DecodePixels(h, bytes, size, kind, result);
-    if (rc != QL_OK) return Fail(out, result, rc);
-    *out = result;
-    return QL_OK;
-  }
-
- private:
   static int ReadHeader(const uint8_t* d, size_t size, BmpHeader* h) {
     if (!d || size < kFileHeaderSize + kInfoHeaderSize || d[0] != 'B' || d[1] != 'M') return QL_ERR_IMAGE;
     const uint8_t* info = d + kFileHeaderSize;
@@ -121,7 +86,15 @@ class ModuleBMP final : public DecoderModule {
     return rc;
   }
 
-  int DecodePixels(const BmpHeader& h, const uint8_t* data, size_t size, uint32_t kind, QlDecodeResult* result) {
+ private:
+  friend class HeaderDecoder<ModuleBMP, BmpHeader>;
+
+  int DecodeTo(const BmpHeader& h, const uint8_t* data, size_t size, uint32_t kind, QlDecodeResult* result) {
+    if (kind != QL_PIXELS_BGRA32 && kind != QL_PIXELS_INDEX8) return QL_ERR_NOT_SUPPORTED;
+    if (h.width <= 0 || h.height <= 0 || h.compression != 0) return QL_ERR_IMAGE;
+    const bool palettized = h.bitCount == 4 || h.bitCount == 8;
+    if (kind == QL_PIXELS_INDEX8 && !palettized) return QL_ERR_BRIDGE_MISMATCH;
+    if (!palettized && h.bitCount != 24 && h.bitCount != 32) return QL_ERR_NOT_SUPPORTED;
     const size_t width = static_cast<size_t>(h.width), height = static_cast<size_t>(h.height);
     const size_t stride = ((width * h.bitCount + 31) / 32) * 4;
     const bool indexed = h.bitCount <= 8;

@@ -67,6 +67,52 @@ class DecoderModule : public QlImageModule {
   }
 };
 
+// The shape the header-parsing decoders share: parse the header, make the
+// result, describe image 0, then (Decode only) the pixels. `Derived` gives
+// static ReadHeader(data, size, Header*) and Describe(Header, result) (both
+// answering a code) and DecodeTo(Header, data, size, pixelKind, result), and
+// kDecodePalettes, the palettes of a decode result.
+template <class Derived, class Header>
+class HeaderDecoder : public DecoderModule {
+ public:
+  using DecoderModule::DecoderModule;
+
+  bool AcceptsData(const void* data, size_t size, uint32_t ops) override {
+    Header h;
+    return Derived::ReadHeader(static_cast<const uint8_t*>(data), size, &h) == QL_OK && OpsOffered(ops);
+  }
+
+  // A refused variant keeps its description in the result beside the code.
+  int ReadInfo(const void* data, size_t size, QlDecodeResult** out) override {
+    if (!out) return QL_ERR_MISSING_ARGUMENT;
+    *out = nullptr;
+    Header h;
+    const int rc = Derived::ReadHeader(static_cast<const uint8_t*>(data), size, &h);
+    if (rc != QL_OK) return rc;
+    QlDecodeResult* result = NewInfoResult();
+    if (!result) return QL_ERR_OUT_OF_MEMORY;
+    *out = result;
+    return Derived::Describe(h, result);
+  }
+
+  int Decode(const void* data, size_t size, const void*, size_t, const QlDecodeOptions* options,
+             QlDecodeResult** out) override {
+    if (!out) return QL_ERR_MISSING_ARGUMENT;
+    *out = nullptr;
+    Header h;
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    int rc = Derived::ReadHeader(bytes, size, &h);
+    if (rc != QL_OK) return rc;
+    QlDecodeResult* result = GetFramework()->AllocDecodeResult(1, Derived::kDecodePalettes);
+    if (!result) return QL_ERR_OUT_OF_MEMORY;
+    Derived::Describe(h, result);  // a refused description does not stop the decode
+    rc = static_cast<Derived*>(this)->DecodeTo(h, bytes, size, options ? options->pixelKind : 0, result);
+    if (rc != QL_OK) return Fail(out, result, rc);
+    *out = result;
+    return QL_OK;
+  }
+};
+
 // Fills the size fields every decoder writes the same way.
 inline void DescribeSize(QlImage& image, uint32_t width, uint32_t height, uint32_t depth) {
   image.width = width;

@@ -47,73 +47,14 @@ inline void ReadChannels(const Packet& p, const uint8_t* s, uint8_t* o) {
   o[3] = (p.channels & kAlpha) ? *s : 255;
 }
 
-class ModulePIC final : public DecoderModule {
+class ModulePIC final : public HeaderDecoder<ModulePIC, PicHeader> {
  public:
-  using DecoderModule::DecoderModule;
+  using HeaderDecoder::HeaderDecoder;
+  static constexpr uint32_t kDecodePalettes = 0;
   int GetCapability() override { return 2; }
   const QlFormatTable* GetFormatTable() override { return &kFormats; }
   bool AcceptsExtension(const char*, uint32_t) override { return false; }
 
-  bool AcceptsData(const void* data, size_t size, uint32_t ops) override {
-    PicHeader h;
-    return ReadHeader(static_cast<const uint8_t*>(data), size, &h) == QL_OK && OpsOffered(ops);
-  }
-
-  int ReadInfo(const void* data, size_t size, QlDecodeResult** out) override {
-    if (!out) return QL_ERR_MISSING_ARGUMENT;
-    *out = nullptr;
-    PicHeader h;
-    int rc = ReadHeader(static_cast<const uint8_t*>(data), size, &h);
-    if (rc != QL_OK) return rc;
-    QlDecodeResult* result = NewInfoResult();
-    if (!result) return QL_ERR_OUT_OF_MEMORY;
-    Describe(h, result);
-    *out = result;
-    return QL_OK;
-  }
-
-  int Decode(const void* data, size_t size, const void*, size_t, const QlDecodeOptions* options,
-             QlDecodeResult** out) override {
-    if (!out) return QL_ERR_MISSING_ARGUMENT;
-    *out = nullptr;
-    PicHeader h;
-    const auto* bytes = static_cast<const uint8_t*>(data);
-    int rc = ReadHeader(bytes, size, &h);
-    if (rc != QL_OK) return rc;
-    QlDecodeResult* result = GetFramework()->AllocDecodeResult(1, 0);
-    if (!result) return QL_ERR_OUT_OF_MEMORY;
-    Describe(h, result);
-    if (!options || options->pixelKind != QL_PIXELS_BGRA32) return Fail(out, result, QL_ERR_NOT_SUPPORTED);
-    const uint8_t compression = h.packets[0].compression;
-    if (compression != 0 && compression != 2) return Fail(out, result, QL_ERR_IMAGE);
-    if (h.width > QL_MAX_SIDE || h.height > QL_MAX_SIDE) return Fail(out, result, QL_ERR_IMAGE);
-    const size_t pixels = size_t{h.width} * h.height;
-    const uint8_t* src = bytes + h.dataOffset;
-    const size_t available = size - h.dataOffset;
-    size_t perPixel = 0;
-    for (uint32_t i = 0; i < h.packetCount; ++i) perPixel += h.packets[i].count;
-    // Packets that carry no channel leave nothing to decode.
-    if (perPixel == 0) return Fail(out, result, QL_ERR_IMAGE);
-    if (compression == 0) {
-      if (available / perPixel < pixels) return Fail(out, result, QL_ERR_IMAGE);
-    } else if (available / 3 < h.packetCount * ((pixels + 65534) / 65535)) {
-      // A run covers at most 65535 pixels and takes at least 3 bytes: too
-      // little data is refused before any memory is taken for the image.
-      return Fail(out, result, QL_ERR_IMAGE);
-    }
-    uint8_t* dst = AttachPixels(result->imageSet.images[0], pixels * 4);
-    if (!dst) return Fail(out, result, QL_ERR_OUT_OF_MEMORY);
-    uint8_t carried = 0;
-    for (uint32_t i = 0; i < h.packetCount; ++i) carried |= h.packets[i].channels;
-    // Colour channels no packet carries stay zero.
-    if ((carried & (kRed | kGreen | kBlue)) != (kRed | kGreen | kBlue)) std::memset(dst, 0, pixels * 4);
-    rc = compression == 0 ? DecodeUncompressed(h, src, dst) : DecodeMixedRunLength(h, src, available, dst);
-    if (rc != QL_OK) return Fail(out, result, rc);
-    *out = result;
-    return QL_OK;
-  }
-
- private:
   static int ReadHeader(const uint8_t* d, size_t size, PicHeader* h) {
     if (!d || size < kHeaderSize || Be32(d) != kMagic || std::memcmp(d + 88, "PICT", 4) != 0) return QL_ERR_IMAGE;
     h->width = Be16(d + 92);
@@ -144,7 +85,7 @@ class ModulePIC final : public DecoderModule {
     return QL_OK;
   }
 
-  static void Describe(const PicHeader& h, QlDecodeResult* result) {
+  static int Describe(const PicHeader& h, QlDecodeResult* result) {
     result->imageSet.paletteCount = 0;
     QlImage& image = result->imageSet.images[0];
     image.kind = 0x11;
@@ -162,6 +103,38 @@ class ModulePIC final : public DecoderModule {
     }
     if (h.packets[0].compression == 2) std::snprintf(text + n, sizeof text - n, " MixedRunLength");
     SetDescription(image, text);
+    return QL_OK;
+  }
+
+ private:
+  friend class HeaderDecoder<ModulePIC, PicHeader>;
+
+  int DecodeTo(const PicHeader& h, const uint8_t* data, size_t size, uint32_t pixelKind, QlDecodeResult* result) {
+    if (pixelKind != QL_PIXELS_BGRA32) return QL_ERR_NOT_SUPPORTED;
+    const uint8_t compression = h.packets[0].compression;
+    if (compression != 0 && compression != 2) return QL_ERR_IMAGE;
+    if (h.width > QL_MAX_SIDE || h.height > QL_MAX_SIDE) return QL_ERR_IMAGE;
+    const size_t pixels = size_t{h.width} * h.height;
+    const uint8_t* src = data + h.dataOffset;
+    const size_t available = size - h.dataOffset;
+    size_t perPixel = 0;
+    for (uint32_t i = 0; i < h.packetCount; ++i) perPixel += h.packets[i].count;
+    // Packets that carry no channel leave nothing to decode.
+    if (perPixel == 0) return QL_ERR_IMAGE;
+    if (compression == 0) {
+      if (available / perPixel < pixels) return QL_ERR_IMAGE;
+    } else if (available / 3 < h.packetCount * ((pixels + 65534) / 65535)) {
+      // A run covers at most 65535 pixels and takes at least 3 bytes: too
+      // little data is refused before any memory is taken for the image.
+      return QL_ERR_IMAGE;
+    }
+    uint8_t* dst = AttachPixels(result->imageSet.images[0], pixels * 4);
+    if (!dst) return QL_ERR_OUT_OF_MEMORY;
+    uint8_t carried = 0;
+    for (uint32_t i = 0; i < h.packetCount; ++i) carried |= h.packets[i].channels;
+    // Colour channels no packet carries stay zero.
+    if ((carried & (kRed | kGreen | kBlue)) != (kRed | kGreen | kBlue)) std::memset(dst, 0, pixels * 4);
+    return compression == 0 ? DecodeUncompressed(h, src, dst) : DecodeMixedRunLength(h, src, available, dst);
   }
 
   static int DecodeUncompressed(const PicHeader& h, const uint8_t* src, uint8_t* dst) {

@@ -33,51 +33,15 @@ class ModuleTGABase final : public StaticModuleBase {
   explicit ModuleTGABase(Quillet* framework) : StaticModuleBase(framework, &kInfo) {}
 };
 
-class ModuleTGA final : public DecoderModule {
+class ModuleTGA final : public HeaderDecoder<ModuleTGA, TgaHeader> {
  public:
-  using DecoderModule::DecoderModule;
+  using HeaderDecoder::HeaderDecoder;
+  static constexpr uint32_t kDecodePalettes = 0;
   int GetCapability() override { return 3; }
   const QlFormatTable* GetFormatTable() override { return &kFormats; }
 
-  bool AcceptsData(const void* data, size_t size, uint32_t ops) override {
-    TgaHeader h;
-    return data && ReadHeader(static_cast<const uint8_t*>(data), size, &h) == QL_OK && OpsOffered(ops);
-  }
-
-  int ReadInfo(const void* data, size_t size, QlDecodeResult** out) override {
-    if (!out) return QL_ERR_MISSING_ARGUMENT;
-    *out = nullptr;
-    TgaHeader h;
-    int rc = data ? ReadHeader(static_cast<const uint8_t*>(data), size, &h) : QL_ERR_GENERIC;
-    if (rc != QL_OK) return rc;
-    QlDecodeResult* result = NewInfoResult();
-    if (!result) return QL_ERR_OUT_OF_MEMORY;
-    Describe(h, result);
-    *out = result;
-    return QL_OK;
-  }
-
-  int Decode(const void* data, size_t size, const void*, size_t, const QlDecodeOptions* options,
-             QlDecodeResult** out) override {
-    if (!out) return QL_ERR_MISSING_ARGUMENT;
-    *out = nullptr;
-    TgaHeader h;
-    const auto* bytes = static_cast<const uint8_t*>(data);
-    int rc = data ? ReadHeader(bytes, size, &h) : QL_ERR_GENERIC;
-    if (rc != QL_OK) return rc;
-    QlDecodeResult* result = GetFramework()->AllocDecodeResult(1, 0);
-    if (!result) return QL_ERR_OUT_OF_MEMORY;
-    Describe(h, result);
-    if (!options || options->pixelKind != QL_PIXELS_BGRA32) return Fail(out, result, QL_ERR_NOT_SUPPORTED);
-    rc = DecodePixels(h, bytes, size, result->imageSet.images[0]);
-    if (rc != QL_OK) return Fail(out, result, rc);
-    *out = result;
-    return QL_OK;
-  }
-
- private:
   static int ReadHeader(const uint8_t* d, size_t size, TgaHeader* h) {
-    if (size < kHeaderSize) return QL_ERR_GENERIC;
+    if (!d || size < kHeaderSize) return QL_ERR_GENERIC;
     h->idLength = d[0];
     h->mapType = d[1];
     h->imageType = d[2];
@@ -95,7 +59,7 @@ class ModuleTGA final : public DecoderModule {
     return QL_OK;
   }
 
-  static void Describe(const TgaHeader& h, QlDecodeResult* result) {
+  static int Describe(const TgaHeader& h, QlDecodeResult* result) {
     result->imageSet.paletteCount = 0;
     QlImage& image = result->imageSet.images[0];
     image.kind = 0x11;
@@ -113,7 +77,11 @@ class ModuleTGA final : public DecoderModule {
     }
     image.channelBits = bits;
     std::snprintf(image.description, sizeof image.description, "%s%s", text, (h.imageType & 8) ? " RLE" : "");
+    return QL_OK;
   }
+
+ private:
+  friend class HeaderDecoder<ModuleTGA, TgaHeader>;
 
   // Unpacks run-length packets into `out` (exactly `bytes` bytes). A run
   // that would pass the image's end, or data that ends first, is refused.
@@ -138,7 +106,9 @@ class ModuleTGA final : public DecoderModule {
     return QL_OK;
   }
 
-  int DecodePixels(const TgaHeader& h, const uint8_t* data, size_t size, QlImage& image) {
+  int DecodeTo(const TgaHeader& h, const uint8_t* data, size_t size, uint32_t pixelKind, QlDecodeResult* result) {
+    if (pixelKind != QL_PIXELS_BGRA32) return QL_ERR_NOT_SUPPORTED;
+    QlImage& image = result->imageSet.images[0];
     const uint32_t type = h.imageType & 7;
     const size_t bpp = h.depth / 8;
     // Which combinations decode, before anything is allocated.
