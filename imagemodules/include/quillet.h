@@ -252,7 +252,10 @@ class QlImageModule : public QlModule {
  public:
   explicit QlImageModule(QlModuleBase* base) : base(base) {}
   virtual const QlFormatTable* GetFormatTable() = 0;
+  // Header only, no pixels. A variant the module describes but refuses may
+  // leave its description in *out beside the code: release what *out holds.
   virtual int ReadInfo(const void* data, size_t size, QlDecodeResult** out) = 0;
+  // On failure *out is null.
   virtual int Decode(const void* data, size_t size, const void* data2, size_t size2, const QlDecodeOptions* options,
                      QlDecodeResult** out) = 0;
   virtual int EncodeMemory(QlEncodeParams* params, void* out) = 0;
