@@ -173,6 +173,16 @@ class Window {
   // Modal windows: RunModal returns the value given to EndModal.
   virtual int RunModal() = 0;
   virtual void EndModal(int result) = 0;
+
+  // Paints what changed now, without handling any other input: for progress
+  // shown while the window thread is busy.
+  virtual void Repaint() {}
+  // The client area's pixels as 0xRRGGBB, row by row; false when the
+  // implementation has none to give.
+  virtual bool CapturePixels(std::vector<unsigned>& pixels, int& width, int& height) const {
+    (void)pixels, (void)width, (void)height;
+    return false;
+  }
 };
 
 struct FileFilter {

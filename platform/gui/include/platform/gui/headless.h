@@ -72,6 +72,10 @@ class HeadlessWindow : public Window {
   void StopTimer(int timerId) override;
   int RunModal() override;
   void EndModal(int result) override;
+  void Repaint() override {
+    ++repaints_;
+    if (onRepaint_) onRepaint_();
+  }
 
   // The user's side. Each acts as the user would: a disabled or hidden
   // control takes no input (the call returns false and nothing happens).
@@ -88,6 +92,9 @@ class HeadlessWindow : public Window {
   void CloseBox();
 
   int DefaultButton() const { return defaultButton_; }
+  int Repaints() const { return repaints_; }
+  // Runs at each Repaint: what the user would see at that moment.
+  void OnRepaint(std::function<void()> look) { onRepaint_ = std::move(look); }
   int MaxLength(int id) const;
   // Menu items of one pop-up in order, as their texts.
   std::vector<std::string> MenuTexts(int menuIndex) const;
@@ -137,6 +144,8 @@ class HeadlessWindow : public Window {
   bool acceptFiles_ = false;
   std::map<int, RunningTimer> timers_;
   std::optional<int> modalResult_;
+  int repaints_ = 0;
+  std::function<void()> onRepaint_;
 };
 
 struct RecordedBox {
