@@ -100,16 +100,17 @@ std::vector<kxgui::Accelerator> DialogAccelerators() {
 namespace {
 
 constexpr int kFieldsTop = 214;
-constexpr int kButtonsTop = kFieldsTop + 18 * 26 + 12;
+constexpr int kButtonsTop = kFieldsTop + 16 * 30 + 8;
+constexpr int kWidth = 1024;
 
 kxgui::WindowSpec MainWindowSpec() {
   kxgui::WindowSpec spec;
   spec.title = "ZQR to KX GUI";
-  spec.width = 780;
+  spec.width = kWidth;
   spec.height = kButtonsTop + 40;
   auto& c = spec.controls;
   for (size_t i = 0; i < std::size(kOutputButtons); ++i) {
-    const int x = 8 + int(i % 4) * 192, y = 4 + int(i / 4) * 26;
+    const int x = 8 + int(i % 5) * 200, y = 4 + int(i / 5) * 26;
     c.push_back({kOutputButtons[i].command, ControlKind::Check, kOutputButtons[i].tip, {x, y, x + 188, y + 24}});
   }
   struct PathRow {
@@ -123,8 +124,8 @@ kxgui::WindowSpec MainWindowSpec() {
   for (const PathRow& r : rows) {
     c.push_back({r.label, ControlKind::Label, r.text, {8, y + 3, 104, y + 21}});
     c.push_back({r.button, ControlKind::Button, r.text, {8, y, 104, y + 24}});
-    c.push_back({r.edit, ControlKind::Edit, "", {108, y, 680, y + 24}, true});
-    c.push_back({r.select, ControlKind::Button, "Select", {688, y, 772, y + 24}});
+    c.push_back({r.edit, ControlKind::Edit, "", {108, y, kWidth - 96, y + 24}, true});
+    c.push_back({r.select, ControlKind::Button, "Select", {kWidth - 88, y, kWidth - 8, y + 24}});
     y += 30;
   }
   y = 180;
@@ -138,9 +139,9 @@ kxgui::WindowSpec MainWindowSpec() {
   for (kxgui::ControlSpec& f : MainWindowFieldControls(kFieldsTop)) c.push_back(std::move(f));
   y = kButtonsTop;
   c.push_back({kIdSaveResource, ControlKind::Button, "Save Resouce", {8, y, 128, y + 28}});
-  c.push_back({kIdPreview, ControlKind::Button, "Pre&view", {432, y, 542, y + 28}});
-  c.push_back({kIdApply, ControlKind::DefaultButton, "&Apply", {548, y, 658, y + 28}});
-  c.push_back({kIdClose, ControlKind::Button, "Close", {664, y, 772, y + 28}});
+  c.push_back({kIdPreview, ControlKind::Button, "Pre&view", {kWidth - 348, y, kWidth - 238, y + 28}});
+  c.push_back({kIdApply, ControlKind::DefaultButton, "&Apply", {kWidth - 232, y, kWidth - 122, y + 28}});
+  c.push_back({kIdClose, ControlKind::Button, "Close", {kWidth - 116, y, kWidth - 8, y + 28}});
   spec.menus = MainMenus();
   return spec;
 }
@@ -259,7 +260,7 @@ void DialogFrontEnd::CreateMainWindow() {
   main_->EnableMenuItem(kCmdCustomize, false);
   main_->EnableMenuItem(kCmdVersion, false);
   BuildHistoryMenu();
-  main_->SetRect({0, 0, 780, kButtonsTop + 40});
+  main_->SetRect({0, 0, kWidth, kButtonsTop + 40});
   RestoreWindowPos(*main_, nullptr, "MainDialog");
   for (auto [label, button] : {std::pair{kIdSourceLabel, kIdOpenSource}, {kIdResourceLabel, kIdOpenResource},
                                {kIdOutputDirLabel, kIdOpenOutputDir}})

@@ -162,8 +162,8 @@ std::vector<kxgui::ControlSpec> MainWindowFieldControls(int top) {
   using kxgui::ControlKind;
   std::vector<kxgui::ControlSpec> c;
   // Two columns of rows; a field without a label sits beside the one before.
-  constexpr int kRowHeight = 26, kColumnWidth = 380, kLabelWidth = 230;
-  const int perColumn = 18;
+  constexpr int kRowHeight = 30, kColumnWidth = 336, kLabelWidth = 196;
+  const int perColumn = 16;
   int index = 0;
   int x = 0, y = top;
   int labelId = 3000;
@@ -175,10 +175,10 @@ std::vector<kxgui::ControlSpec> MainWindowFieldControls(int top) {
       ++index;
     }
     const int fieldX = x + kLabelWidth;
-    const kxgui::Rect fieldRect{fieldX, y, fieldX + 140, y + 24};
+    const kxgui::Rect fieldRect{fieldX, y, fieldX + 130, y + 28};
     switch (f.kind) {
       case Bind::Check:
-        c.push_back({f.id, ControlKind::Check, f.label, {beside ? fieldX : x, y, (beside ? fieldX : x) + (beside ? 140 : 226), y + 24}});
+        c.push_back({f.id, ControlKind::Check, f.label, {beside ? fieldX : x, y, (beside ? fieldX : x) + (beside ? 130 : 192), y + 28}});
         break;
       case Bind::Edit:
       case Bind::Float:

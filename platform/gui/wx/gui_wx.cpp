@@ -233,6 +233,10 @@ class WxWindow : public Window {
     wxMenu* menu = nullptr;
     if (menuBar_ && menuBar_->FindItem(WxId(command), &menu) && menu) menu->Destroy(WxId(command));
   }
+  std::string GetMenuItemText(int command) const override {
+    wxMenuItem* item = MenuItem(command);
+    return item ? FromWx(item->GetItemLabel(), false) : std::string();
+  }
   void AppendMenuItem(int menuIndex, const MenuItemSpec& item) override {
     if (!menuBar_ || menuIndex < 0 || menuIndex >= static_cast<int>(menuBar_->GetMenuCount())) return;
     AddMenuItem(menuBar_->GetMenu(menuIndex), item);

@@ -153,6 +153,11 @@ class Window {
   virtual bool HasMenuItem(int command) const = 0;
   virtual void RemoveMenuItem(int command) = 0;
   virtual void AppendMenuItem(int menuIndex, const MenuItemSpec& item) = 0;
+  // The item's text as the spec gave it; "" when there is none.
+  virtual std::string GetMenuItemText(int command) const {
+    (void)command;
+    return {};
+  }
 
   // The window itself.
   virtual void SetTitle(std::string_view title) = 0;

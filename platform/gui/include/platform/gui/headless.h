@@ -58,6 +58,10 @@ class HeadlessWindow : public Window {
   bool HasMenuItem(int command) const override;
   void RemoveMenuItem(int command) override;
   void AppendMenuItem(int menuIndex, const MenuItemSpec& item) override;
+  std::string GetMenuItemText(int command) const override {
+    const MenuItem* item = FindMenuItem(command);
+    return item ? item->spec.text : std::string();
+  }
   void SetTitle(std::string_view title) override;
   std::string GetTitle() const override;
   void ShowWindow(bool shown) override;
