@@ -1,6 +1,7 @@
 // The main window: its controls and menus, the window table, the commands,
 // the recent-file history, dropped files, windows moving together, the
 // library availability tick and Exit.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -161,6 +162,29 @@ void ReportToWindow(const std::string& prefix, const char* text) {
     d->ShowErrorWindow(true);
     d->AppendErrorText(prefix, text);
   }
+}
+
+// The files a row's tick answer depends on: the library and the viewer with
+// their folders (a folder's time changes when a file comes or goes).
+std::string TickKey(int row) {
+  std::string key;
+  auto add = [&key](const std::string& path) {
+    struct stat st {};
+    key += path;
+    key += '\0';
+    if (::stat(path.c_str(), &st) == 0) {
+      key += std::to_string(st.st_dev) + ':' + std::to_string(st.st_ino) + ':' + std::to_string(st.st_size) + ':' +
+             std::to_string(st.st_mtim.tv_sec) + '.' + std::to_string(st.st_mtim.tv_nsec);
+    }
+    key += '\n';
+  };
+  const std::string library = TargetLibraryPath(row);
+  add(library);
+  add(kxplat::DirName(library));
+  const std::string viewerFolder = kxplat::ToNativePath(gSearchViewerDllPath);
+  add(viewerFolder);
+  add(kxplat::JoinPath(viewerFolder, GetLibrarySettings(row).viewerDllName + ".so"));
+  return key;
 }
 
 bool ProbeFbxLibrary() {
@@ -693,6 +717,21 @@ void DialogFrontEnd::LibraryAvailabilityTick() {
   bool canPreview = false;
   for (int row = 0; row < kTargetCount; ++row) {
     TargetRow& r = GetTargetRow(row);
+    // Loading a library costs milliseconds: while none of the files it
+    // depends on has changed, its last answers stand.
+    TickMemo& memo = tickMemo_[row];
+    std::string key = TickKey(row);
+    if (!IsTargetLibraryBound(row) && key == memo.key) {
+      if (memo.bound && memo.previewCheck == 1) canPreview = true;
+      if (bool(r.available) != memo.bound) {
+        main_->Enable(r.command, memo.bound);
+        main_->EnableMenuItem(r.command, memo.bound);
+        r.available = memo.bound;
+      }
+      continue;
+    }
+    memo = {std::move(key), false, 0};
+    if (!IsTargetLibraryBound(row)) ++libraryLoads_;
     BindTargetLibrary(row);
     if (!IsTargetLibraryBound(row)) {
       if (r.available) {
@@ -705,7 +744,9 @@ void DialogFrontEnd::LibraryAvailabilityTick() {
     LibraryFunctions& fn = *r.fn;
     fn.setPreviewDllPath(gSearchViewerDllPath.c_str());
     fn.setPreviewDllName(GetLibrarySettings(row).viewerDllName.c_str());
-    if (fn.previewCheck() == 1) canPreview = true;
+    memo.bound = true;
+    memo.previewCheck = fn.previewCheck();
+    if (memo.previewCheck == 1) canPreview = true;
     if (r.previewViewer && fn.isPreview() == 0) {
       fn.previewExit();
       r.previewViewer = nullptr;

@@ -502,6 +502,33 @@ TEST_F(Dialogs, ExportLogAndWindowsTogether) {
   EXPECT_TRUE(Main().IsActive());
 }
 
+TEST_F(Dialogs, TickFollowsTheLibraryFilesWithoutReloadingUnchangedOnes) {
+  const fs::path libs = dir_.Path() / "libs";
+  fs::create_directories(libs);
+  const fs::path library = libs / "ZqrToKxRecordTest.so";
+  fs::copy_file(fs::path(ZQKG_STUB_DIR) / "ZqrToKxRecordTest.so", library);
+  fs::create_directories(dir_.Path() / "bin");
+  zqkg::SetProgramPath(dir_ / "bin/ZqrToKxGui");
+  fetest::WriteText(dir_ / "bin/ZqrToKxGui.ini", "[UserCustomize]\nSearchDLLPath=" + libs.string() +
+                                                     "\n[DLLName]\nDirectX Generation2.0=ZqrToKxRecordTest\n" +
+                                                     kOnlyDxg20);
+  Start();
+  EXPECT_TRUE(Main().IsEnabled(kDxg20Command));
+  EXPECT_FALSE(Main().IsEnabled(40025));  // no PlayStation 2 library in that folder
+  const int loads = fe_->TickLibraryLoads();
+  gui_->AdvanceTime(3000);
+  EXPECT_EQ(fe_->TickLibraryLoads(), loads);  // nothing changed: nothing loaded
+  fs::remove(library);
+  gui_->AdvanceTime(1000);
+  EXPECT_FALSE(Main().IsEnabled(kDxg20Command));
+  EXPECT_FALSE(Main().IsMenuItemEnabled(kDxg20Command));
+  EXPECT_FALSE(fe_->IsTargetOn(kDxg20));
+  fs::copy_file(fs::path(ZQKG_STUB_DIR) / "ZqrToKxRecordTest.so", library);
+  gui_->AdvanceTime(1000);
+  EXPECT_TRUE(Main().IsEnabled(kDxg20Command));
+  EXPECT_TRUE(fe_->IsTargetOn(kDxg20));
+}
+
 TEST(PanelHelpers, NumberFilterRefusesWhatCannotMakeANumber) {
   HeadlessGui gui;
   kxgui::WindowSpec spec;

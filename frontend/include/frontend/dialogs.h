@@ -250,6 +250,18 @@ class DialogFrontEnd {
   uint32_t attribute_ = 0x38000000u;
   int sceneReads_ = 0;
   ConvertTimer timer_{};
+  // What each row's last full tick found, and the files it depended on.
+  struct TickMemo {
+    std::string key;
+    bool bound = false;
+    int previewCheck = 0;
+  };
+  std::array<TickMemo, kTargetCount> tickMemo_;
+  int libraryLoads_ = 0;
+
+ public:
+  // Converter libraries loaded by the tick so far (benchmark, tests).
+  int TickLibraryLoads() const { return libraryLoads_; }
 };
 
 // Dialog mode of RunProgram: starts the GUI through `start`, runs until
