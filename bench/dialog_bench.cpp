@@ -128,9 +128,11 @@ int main(int argc, char** argv) {
     d.Main().Type(zqkg::kIdResource, resource);
     std::printf("  %-34s %8.3f ms  (%d entries)\n", "load 200 entries x 9 targets", Since(start) * 1000,
                 d.Main().GetItemCount(zqkg::kIdEntryList));
+    // The resource keeps the last entry current: step back, then measure "Next".
+    d.Main().Click(zqkg::kIdPrev);
     start = Clock::now();
-    d.Main().Click(zqkg::kIdNext);
-    std::printf("  %-34s %8.3f ms\n", "\"Next\"", Since(start) * 1000);
+    const bool stepped = d.Main().Click(zqkg::kIdNext);
+    std::printf("  %-34s %8.3f ms%s\n", "\"Next\"", Since(start) * 1000, stepped ? "" : "  (disabled)");
     start = Clock::now();
     d.fe->Command(zqkg::kIdSaveResource);
     std::printf("  %-34s %8.3f ms\n", "save (as each Apply does)", Since(start) * 1000);
