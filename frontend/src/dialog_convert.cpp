@@ -37,6 +37,7 @@ int OverwriteCallback(KXCOutputFileInfo* info) {
 
 struct FileStamp {
   long long size = -1, seconds = 0, nanoseconds = 0;
+  std::array<long long, 3> Words() const { return {size, seconds, nanoseconds}; }
 };
 
 FileStamp StampOf(const std::string& path) {
@@ -48,7 +49,46 @@ FileStamp StampOf(const std::string& path) {
 
 std::string FieldText(const char* field, size_t size) { return std::string(field, strnlen(field, size)); }
 
+// FNV-1a over every entry's name and record of the nine lists.
+uint64_t OptionListsDigest() {
+  uint64_t h = 0xcbf29ce484222325ull;
+  auto mix = [&h](const void* data, size_t size) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
+  };
+  for (int row = 0; row < kTargetCount; ++row) {
+    const KxrOptions* list = GetTargetList(row);
+    mix(&list->count, sizeof list->count);
+    mix(&list->current, sizeof list->current);
+    for (int i = 0; i < list->count; ++i) {
+      mix(list->entries[i].name, KXR_NAME_SIZE);
+      mix(list->entries[i].data, sizeof(KXRConvertOptions));
+    }
+  }
+  return h;
+}
+
 }  // namespace
+
+bool DialogFrontEnd::SaveOptionResource() {
+  if (GetProtectedMode()) {
+    AppendErrorText("Info :", "Protected kxr mode.");
+    return true;
+  }
+  // Rewriting a resource of many entries takes long: when neither the
+  // options nor the file have changed since this program wrote it, the file
+  // already holds them.
+  const std::string path = main_->GetText(kIdResource);
+  const uint64_t digest = OptionListsDigest();
+  if (!savedPath_.empty() && path == savedPath_ && digest == savedDigest_ && StampOf(path).Words() == savedStamp_)
+    return true;
+  savedPath_.clear();
+  if (WriteOptionResource(path.c_str()) != 1) return false;
+  savedPath_ = path;
+  savedDigest_ = digest;
+  savedStamp_ = StampOf(path).Words();
+  return true;
+}
 
 bool DialogFrontEnd::IsSceneCacheValid() const {
   if (!Switch(kCmdReadCache) || !sceneHeld_ || cachePath_.empty()) return false;

@@ -274,6 +274,11 @@ void DialogFrontEnd::CreateMainWindow() {
     for (const ToolButton& b : kOutputButtons)
       if (b.command == command) main_->SetChecked(command, on);
   }
+  // The tick changes a target's button and item only when its mark changes.
+  for (int row = 0; row < kTargetCount; ++row) {
+    main_->Enable(GetTargetRow(row).command, GetTargetRow(row).available != 0);
+    main_->EnableMenuItem(GetTargetRow(row).command, GetTargetRow(row).available != 0);
+  }
   main_->SetTitle(MainWindowCaption());
   LoadMain();
   main_->RemoveMenuItem(kCmdTest);
@@ -541,14 +546,6 @@ void DialogFrontEnd::RenameCurrentEntry() {
   main_->SetSelection(kIdEntryList, list->current);
   main_->SetText(kIdEntryList, list->entries[list->current].name);
   loading_ = false;
-}
-
-bool DialogFrontEnd::SaveOptionResource() {
-  if (GetProtectedMode()) {
-    AppendErrorText("Info :", "Protected kxr mode.");
-    return true;
-  }
-  return WriteOptionResource(main_->GetText(kIdResource).c_str()) == 1;
 }
 
 void DialogFrontEnd::SaveResource() {

@@ -502,6 +502,28 @@ TEST_F(Dialogs, ExportLogAndWindowsTogether) {
   EXPECT_TRUE(Main().IsActive());
 }
 
+TEST_F(Dialogs, ApplySavesTheResourceOnlyWhenSomethingChanged) {
+  OpenWithRecorder();
+  UseSample();
+  const std::string kxr = dir_ / "t/scene.kxr";
+  // Each write replaces the file through a new one: the inode tells writes apart.
+  auto inode = [&] {
+    struct stat st {};
+    return ::stat(kxr.c_str(), &st) == 0 ? st.st_ino : 0;
+  };
+  Apply();
+  const auto first = inode();
+  ASSERT_NE(first, 0u);
+  Apply();
+  EXPECT_EQ(inode(), first);
+  Main().Click(1073);
+  Apply();
+  EXPECT_NE(inode(), first);
+  fs::remove(kxr);
+  Apply();
+  EXPECT_TRUE(fs::exists(kxr));
+}
+
 TEST_F(Dialogs, TickFollowsTheLibraryFilesWithoutReloadingUnchangedOnes) {
   const fs::path libs = dir_.Path() / "libs";
   fs::create_directories(libs);

@@ -258,6 +258,10 @@ class DialogFrontEnd {
   };
   std::array<TickMemo, kTargetCount> tickMemo_;
   int libraryLoads_ = 0;
+  // The resource as this program last wrote it (skips identical rewrites).
+  std::string savedPath_;
+  uint64_t savedDigest_ = 0;
+  std::array<long long, 3> savedStamp_{};
 
  public:
   // Converter libraries loaded by the tick so far (benchmark, tests).
