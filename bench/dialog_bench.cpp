@@ -133,9 +133,13 @@ int main(int argc, char** argv) {
     start = Clock::now();
     const bool stepped = d.Main().Click(zqkg::kIdNext);
     std::printf("  %-34s %8.3f ms%s\n", "\"Next\"", Since(start) * 1000, stepped ? "" : "  (disabled)");
-    start = Clock::now();
-    d.fe->Command(zqkg::kIdSaveResource);
-    std::printf("  %-34s %8.3f ms\n", "save (as each Apply does)", Since(start) * 1000);
+    // Each Apply saves as "Save Resouce" does: once with the changes, then
+    // again with nothing changed.
+    for (const char* what : {"save after loading", "save again, nothing changed"}) {
+      start = Clock::now();
+      d.fe->Command(zqkg::kIdSaveResource);
+      std::printf("  %-34s %8.3f ms\n", what, Since(start) * 1000);
+    }
   }
   zqkg::SetProgramPath("");
   return 0;
