@@ -269,6 +269,15 @@ void DialogFrontEnd::ConvertInDialogs(int mode) {
     gui_.SetCursor(kxgui::Cursor::Arrow);
     return;
   }
+  // The record holds 255 bytes of folder: a longer one cut short would put
+  // the data somewhere else entirely.
+  if (main_->GetText(kIdOutputDir).size() >= sizeof KXRConvertOptions::outputDirName) {
+    gui_.MessageBox(main_.get(), "The output folder is longer than 255 bytes.", "Output Dir",
+                    kxplat::MB_OK | kxplat::MB_ICONERROR);
+    main_->SetFocus(kIdOutputDir);
+    gui_.SetCursor(kxgui::Cursor::Arrow);
+    return;
+  }
   SetSourcePath(source);
   StartProgress(preview);
   if (Switch(kCmdOutputZqr)) AddProgressStep();

@@ -212,6 +212,13 @@ TEST_F(Dialogs, FailedReadGivesUpTheCache) {
   ASSERT_EQ(gui_->Boxes().size(), 2u);
   EXPECT_EQ(gui_->Boxes()[1].text, "bad zqr xml file!");
   EXPECT_EQ(gui_->Boxes()[1].caption, "Read XML File Error!");
+  // An output folder the option record cannot hold whole stops the run.
+  Main().Type(zqkg::kIdSource, good);
+  Main().Type(zqkg::kIdOutputDir, "/" + std::string(300, 'd'));
+  Apply();
+  ASSERT_EQ(gui_->Boxes().size(), 3u);
+  EXPECT_EQ(gui_->Boxes()[2].caption, "Output Dir");
+  EXPECT_EQ(StubLog(), "output 30\noutput 30\n");
 }
 
 TEST_F(Dialogs, CachedRunWritesCopiesWithTheAttributeItWasReadWith) {
