@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ZqrToKx.h"
+#include "frontend/dialogs.h"
 #include "frontend/zqkg.h"
 #include "library.h"
 #include "platform/module.h"
@@ -23,8 +24,6 @@ namespace zqkg {
 
 namespace {
 
-constexpr char kExporterTool[] = "Zqr 1.03 to KX GUI";
-constexpr char kExporterVersion[] = "0.93.00/M00";
 constexpr char kUsage[] = "usage: ZqrToKxGui StandAlone <source> [switches]\n";
 
 enum class TargetResult { kDone, kUnavailable, kFailed };
@@ -465,6 +464,10 @@ int RunBatch(const std::vector<std::string>& tokens, FILE* out, FILE* err) {
 }
 
 int RunProgram(int argc, char** argv, FILE* out, FILE* err) {
+  return RunProgramWithDialogs(argc, argv, nullptr, out, err);
+}
+
+int RunProgramWithDialogs(int argc, char** argv, const GuiStarter& start, FILE* out, FILE* err) {
   InitTargetOptionLists();
   LoadOptionResource("default");
   ReadTargetLibrarySettings();
@@ -478,7 +481,7 @@ int RunProgram(int argc, char** argv, FILE* out, FILE* err) {
   } else if (standAlone && tokens.size() >= 2) {
     status = RunBatch(tokens, out, err);
   } else {
-    std::fputs(kUsage, err);
+    status = RunDialogs(argc, argv, start, err);
   }
   FreeTargetOptionLists();
   return status;

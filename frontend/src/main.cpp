@@ -1,5 +1,9 @@
 #include <cstdio>
 
-#include "frontend/zqkg.h"
+#include <platform/gui/gui_wx.h>
 
-int main(int argc, char** argv) { return zqkg::RunProgram(argc, argv, stdout, stderr); }
+#include "frontend/dialogs.h"
+
+int main(int argc, char** argv) {
+  return zqkg::RunProgramWithDialogs(argc, argv, &kxgui::StartWxGui, stdout, stderr);
+}

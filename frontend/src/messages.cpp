@@ -25,17 +25,24 @@ std::string OutputFolder() {
 
 std::string BaseName() { return ReplaceExtensionPart(GetFileNamePart(gSource), ""); }
 
-// No window exists in the batch, so a message reaches only the log file.
+MessageWindowSink gMessageWindow = nullptr;
+
+// The batch has no window: there a message reaches only the log file.
 void ReportMessage(const std::string& prefix, const char* text) {
+  if (gMessageWindow) gMessageWindow(prefix, text ? text : "");
   std::string line = prefix + " " + (text ? text : "") + "\n";
   WriteLogText(line.c_str());
 }
 
 }  // namespace
 
+void SetMessageWindowSink(MessageWindowSink sink) { gMessageWindow = sink; }
+void ReportToLog(const std::string& prefix, const char* text) { ReportMessage(prefix, text); }
+
 void SetSourcePath(const std::string& path) { gSource = path; }
 const std::string& GetSourcePath() { return gSource; }
 void SetConvertingRow(int row) { gConvertingRow = row; }
+int GetConvertingRow() { return gConvertingRow; }
 
 std::string LogFilePath() { return kxplat::JoinPath(OutputFolder(), BaseName() + ".log"); }
 std::string ExportFileListPath() { return kxplat::JoinPath(OutputFolder(), BaseName() + ".lst"); }

@@ -153,8 +153,9 @@ TEST_F(Batch, FailuresReachTheExitStatus) {
       {{"StandAlone", "t/broken.zqa", "-xe"}, 1, "cannot be read"},
       {{"StandAlone", "t/scene.zqa", "-xe", "-dd", std::string(300, 'd')}, 2, "output folder is longer"},
       {{"StandAlone", "t/scene.zqa", "-xe", "-d", std::string(250 - dir_.Path().string().size(), 'd')}, 1, "output folder is longer"},
-      {{"StandAlone"}, 2, "usage: ZqrToKxGui StandAlone"},
-      {{"dialog", "t/scene.zqa"}, 2, "usage: ZqrToKxGui StandAlone"},
+      // Without StandAlone and a source the dialogs open; the tests run them without a GUI.
+      {{"StandAlone"}, 2, "no display to open the dialogs on"},
+      {{"dialog", "t/scene.zqa"}, 2, "no display to open the dialogs on"},
   };
   for (const auto& c : cases) {
     auto run = Go(c.args);
@@ -236,9 +237,9 @@ TEST(Program, ExportsExactlyTheOptionResourceFunctions) {
   EXPECT_EQ(exported, expected);
 }
 
-TEST(Program, WithoutStandAloneItPrintsTheUsage) {
+TEST(Program, WithoutStandAloneAndNoDisplayTheDialogsSaySo) {
   for (const char* args : {"", " StandAlone", " Other file.zqa"}) {
-    std::string command = std::string("'" ZQKG_PROGRAM "'") + args + " 2>&1";
+    std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY '" ZQKG_PROGRAM "'") + args + " 2>&1";
     FILE* p = popen(command.c_str(), "r");
     ASSERT_NE(p, nullptr);
     char line[256] = "";
@@ -246,7 +247,7 @@ TEST(Program, WithoutStandAloneItPrintsTheUsage) {
     while (std::fgets(line, sizeof line, p)) text += line;
     int status = pclose(p);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << args;
-    EXPECT_EQ(text, "usage: ZqrToKxGui StandAlone <source> [switches]\n") << args;
+    EXPECT_EQ(text.rfind("ZqrToKxGui: no display to open the dialogs on", 0), 0u) << args << text;
   }
 }
 

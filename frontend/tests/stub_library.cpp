@@ -1,16 +1,58 @@
-// A converter library stand-in: every export the front end binds, doing
-// nothing. Built twice; ZQKG_STUB_PARTIAL leaves out one required export.
+// A converter library stand-in: every export the front end binds. Built
+// three times: ZQKG_STUB_PARTIAL leaves out one required export;
+// ZQKG_STUB_RECORD appends each conversion and preview, with the scene's
+// frame rate at that moment, to the file named by ZQKG_STUB_LOG and reports
+// the phases of a real run.
+#include <dlfcn.h>
+
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <initializer_list>
 
 #define EXPORT extern "C" __attribute__((visibility("default")))
 
-EXPORT int ZqrToKxOutput(void*, const void*, const void*) { return 0; }
+namespace {
+void (*gPhase)(int) = nullptr;
+
+#ifdef ZQKG_STUB_RECORD
+void Record(const char* what, void* scene) {
+  const char* path = std::getenv("ZQKG_STUB_LOG");
+  if (!path) return;
+  // The host's scene library, exported by the test program for this.
+  using GetFloat = int (*)(void*, int, unsigned, float*);
+  auto get = reinterpret_cast<GetFloat>(dlsym(RTLD_DEFAULT, "zqGetValueFloat"));
+  float fps = -1;
+  if (get) get(scene, 0, 0x1008u, &fps);
+  if (FILE* f = std::fopen(path, "a")) {
+    std::fprintf(f, "%s %g\n", what, fps);
+    std::fclose(f);
+  }
+}
+#else
+void Record(const char*, void*) {}
+#endif
+void Phases(std::initializer_list<int> phases) {
+  for (int p : phases)
+    if (gPhase) gPhase(p);
+}
+}  // namespace
+
+EXPORT int ZqrToKxOutput(void* scene, const void*, const void*) {
+  Record("output", scene);
+  Phases({0, 1, 3, 2});
+  return 0;
+}
 EXPORT int ZqrToKxPreviewCheck() { return 6; }
-EXPORT int ZqrToKxPreview(void*, void**, int*, int*, int, const void*, const void*) { return 900; }
+EXPORT int ZqrToKxPreview(void* scene, void**, int*, int*, int, const void*, const void*) {
+  Record("preview", scene);
+  Phases({0, 1, 2});
+  return 900;
+}
 EXPORT int ZqrToKxIsPreview() { return 0; }
 EXPORT int ZqrToKxPreviewExit() { return 0; }
 EXPORT int ZqrToKxGetProgressMaxCount(int preview, const void*) { return preview ? 3 : 4; }
-EXPORT void ZqrToKxSetProgressCallback(void (*)(int)) {}
+EXPORT void ZqrToKxSetProgressCallback(void (*callback)(int)) { gPhase = callback; }
 #ifndef ZQKG_STUB_PARTIAL
 EXPORT const char* ZqrToKxGetDLLVersion() { return "stub"; }
 #endif

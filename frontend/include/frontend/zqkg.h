@@ -20,6 +20,9 @@ namespace zqkg {
 constexpr int kTargetCount = 9;
 constexpr int kNoTarget = 9;       // row value standing for no target
 constexpr size_t kPathSize = 260;  // fixed path texts of the front end
+constexpr char kExporterTool[] = "Zqr 1.03 to KX GUI";
+constexpr char kExporterVersion[] = "0.93.00/M00";
+constexpr char kKxrVersion[] = "Version 0.87.00";
 
 // ---- paths ---------------------------------------------------------------
 
@@ -159,9 +162,17 @@ const KXRChunkType* GetTargetChunkType(int row);
 
 // ---- converter messages ------------------------------------------------------
 
+// Where errors and warnings are shown besides the log file while the
+// dialogs run (the Export Log); null in the batch.
+using MessageWindowSink = void (*)(const std::string& prefix, const char* text);
+void SetMessageWindowSink(MessageWindowSink sink);
+// A message of the front end's own: the message window and the log file.
+void ReportToLog(const std::string& prefix, const char* text);
+
 void SetSourcePath(const std::string& path);
 const std::string& GetSourcePath();
 void SetConvertingRow(int row);
+int GetConvertingRow();
 void WriteLogText(const char* text);
 void ConverterErrorCallback(int code, const char* text);
 void ConverterWarningCallback(const char* text);

@@ -7,12 +7,15 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 #include <wx/dialog.h>
 #include <wx/dirdlg.h>
 #include <wx/dnd.h>
 #include <wx/filedlg.h>
 #include <wx/frame.h>
 #include <wx/gauge.h>
+#include <wx/image.h>
 #include <wx/init.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
@@ -236,7 +239,11 @@ class WxWindow : public Window {
   bool HasMenuItem(int command) const override { return MenuItem(command) != nullptr; }
   void RemoveMenuItem(int command) override {
     wxMenu* menu = nullptr;
-    if (menuBar_ && menuBar_->FindItem(command, &menu) && menu) menu->Destroy(command);
+    if (menuBar_ && menuBar_->FindItem(WxId(command), &menu) && menu) menu->Destroy(WxId(command));
+  }
+  std::string GetMenuItemText(int command) const override {
+    wxMenuItem* item = MenuItem(command);
+    return item ? FromWx(item->GetItemLabel(), false) : std::string();
   }
   void AppendMenuItem(int menuIndex, const MenuItemSpec& item) override {
     if (!menuBar_ || menuIndex < 0 || menuIndex >= static_cast<int>(menuBar_->GetMenuCount())) return;
@@ -265,7 +272,7 @@ class WxWindow : public Window {
       if (a.modifiers & kAlt) flags |= wxACCEL_ALT;
       if (a.modifiers & kCtrl) flags |= wxACCEL_CTRL;
       if (a.modifiers & kShift) flags |= wxACCEL_SHIFT;
-      entries.emplace_back(flags, ToWxKey(a.key), a.command);
+      entries.emplace_back(flags, ToWxKey(a.key), WxId(a.command));
     }
     top_->SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(entries.size()), entries.data()));
   }
@@ -295,6 +302,32 @@ class WxWindow : public Window {
   void SelectItem(int id, int index, bool selected) override {
     auto* list = dynamic_cast<wxListBox*>(At(id).window);
     if (list && index >= 0 && index < static_cast<int>(list->GetCount())) list->SetSelection(index, selected);
+  }
+
+  void Repaint() override {
+    top_->Refresh();
+    top_->Update();
+  }
+
+  // Read back from the screen: what the user sees, decorations aside.
+  bool CapturePixels(std::vector<unsigned>& pixels, int& width, int& height) const override {
+    if (!top_->IsShown()) return false;
+    const wxRect r = panel_->GetScreenRect();
+    if (r.width <= 0 || r.height <= 0) return false;
+    wxBitmap bitmap(r.width, r.height);
+    {
+      wxScreenDC screen;
+      wxMemoryDC memory(bitmap);
+      if (!memory.Blit(0, 0, r.width, r.height, &screen, r.x, r.y)) return false;
+    }
+    const wxImage image = bitmap.ConvertToImage();
+    width = image.GetWidth();
+    height = image.GetHeight();
+    const unsigned char* rgb = image.GetData();
+    pixels.resize(size_t(width) * size_t(height));
+    for (size_t i = 0; i < pixels.size(); ++i)
+      pixels[i] = (unsigned(rgb[3 * i]) << 16) | (unsigned(rgb[3 * i + 1]) << 8) | rgb[3 * i + 2];
+    return true;
   }
 
   void Notify(const Notification& n) {
@@ -342,13 +375,30 @@ class WxWindow : public Window {
   const Entry& At(int id) const { return const_cast<WxWindow*>(this)->At(id); }
   wxTextEntry* TextEntry(int id) const { return dynamic_cast<wxTextEntry*>(At(id).window); }
   wxItemContainer* Items(int id) const { return dynamic_cast<wxItemContainer*>(At(id).window); }
-  wxMenuItem* MenuItem(int command) const { return menuBar_ ? menuBar_->FindItem(command) : nullptr; }
+  wxMenuItem* MenuItem(int command) const { return menuBar_ ? menuBar_->FindItem(WxId(command)) : nullptr; }
+
+  // wx takes menu and accelerator ids below 0x7fff only; commands get ids
+  // of wx's own, kept both ways.
+  int WxId(int command) const {
+    auto it = wxIds_.find(command);
+    if (it != wxIds_.end()) return it->second;
+    const int id = wxWindow::NewControlId();
+    wxIds_[command] = id;
+    commands_[id] = command;
+    return id;
+  }
+ public:
+  int CommandOf(int wxId) const {
+    auto it = commands_.find(wxId);
+    return it == commands_.end() ? wxId : it->second;
+  }
+ private:
 
   void AddMenuItem(wxMenu* menu, const MenuItemSpec& item) {
     switch (item.kind) {
       case MenuItemKind::Separator: menu->AppendSeparator(); break;
-      case MenuItemKind::Check: menu->AppendCheckItem(item.command, ToWx(item.text, false)); break;
-      case MenuItemKind::Normal: menu->Append(item.command, ToWx(item.text, false)); break;
+      case MenuItemKind::Check: menu->AppendCheckItem(WxId(item.command), ToWx(item.text, false)); break;
+      case MenuItemKind::Normal: menu->Append(WxId(item.command), ToWx(item.text, false)); break;
     }
   }
 
@@ -361,6 +411,7 @@ class WxWindow : public Window {
   std::map<int, Entry> entries_;
   std::map<const wxWindow*, int> ids_;
   bool lastWasRadio_ = false;  // while adding controls: a radio continues the group
+  mutable std::map<int, int> wxIds_, commands_;
   std::map<int, std::unique_ptr<Timer>> timers_;
   std::function<void(const Notification&)> handler_;
 };
@@ -415,7 +466,7 @@ WxWindow::WxWindow(const WindowSpec& spec) {
 
   std::shared_ptr<Link> link = link_;
   top_->Bind(wxEVT_MENU, [link](wxCommandEvent& e) {
-    if (link->owner) link->owner->Notify({Event::Command, e.GetId()});
+    if (link->owner) link->owner->Notify({Event::Command, link->owner->CommandOf(e.GetId())});
   });
   top_->Bind(wxEVT_CLOSE_WINDOW, [link](wxCloseEvent& e) {
     // An owner that listens decides whether the window hides, ends or goes

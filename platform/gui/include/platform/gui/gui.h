@@ -155,6 +155,11 @@ class Window {
   virtual bool HasMenuItem(int command) const = 0;
   virtual void RemoveMenuItem(int command) = 0;
   virtual void AppendMenuItem(int menuIndex, const MenuItemSpec& item) = 0;
+  // The item's text as the spec gave it; "" when there is none.
+  virtual std::string GetMenuItemText(int command) const {
+    (void)command;
+    return {};
+  }
 
   // The window itself.
   virtual void SetTitle(std::string_view title) = 0;
@@ -180,6 +185,15 @@ class Window {
   // selected at once. Changing a selection here does not notify.
   virtual bool IsItemSelected(int id, int index) const = 0;
   virtual void SelectItem(int id, int index, bool selected) = 0;
+  // Paints what changed now, without handling any other input: for progress
+  // shown while the window thread is busy.
+  virtual void Repaint() {}
+  // The client area's pixels as 0xRRGGBB, row by row; false when the
+  // implementation has none to give.
+  virtual bool CapturePixels(std::vector<unsigned>& pixels, int& width, int& height) const {
+    (void)pixels, (void)width, (void)height;
+    return false;
+  }
 };
 
 struct FileFilter {

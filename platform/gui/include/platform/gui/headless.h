@@ -58,6 +58,10 @@ class HeadlessWindow : public Window {
   bool HasMenuItem(int command) const override;
   void RemoveMenuItem(int command) override;
   void AppendMenuItem(int menuIndex, const MenuItemSpec& item) override;
+  std::string GetMenuItemText(int command) const override {
+    const MenuItem* item = FindMenuItem(command);
+    return item ? item->spec.text : std::string();
+  }
   void SetTitle(std::string_view title) override;
   std::string GetTitle() const override;
   void ShowWindow(bool shown) override;
@@ -74,6 +78,10 @@ class HeadlessWindow : public Window {
   void EndModal(int result) override;
   bool IsItemSelected(int id, int index) const override;
   void SelectItem(int id, int index, bool selected) override;
+  void Repaint() override {
+    ++repaints_;
+    if (onRepaint_) onRepaint_();
+  }
 
   // The user's side. Each acts as the user would: a disabled or hidden
   // control takes no input (the call returns false and nothing happens).
@@ -91,6 +99,9 @@ class HeadlessWindow : public Window {
   void CloseBox();
 
   int DefaultButton() const { return defaultButton_; }
+  int Repaints() const { return repaints_; }
+  // Runs at each Repaint: what the user would see at that moment.
+  void OnRepaint(std::function<void()> look) { onRepaint_ = std::move(look); }
   int MaxLength(int id) const;
   // Menu items of one pop-up in order, as their texts.
   std::vector<std::string> MenuTexts(int menuIndex) const;
@@ -142,6 +153,8 @@ class HeadlessWindow : public Window {
   bool acceptFiles_ = false;
   std::map<int, RunningTimer> timers_;
   std::optional<int> modalResult_;
+  int repaints_ = 0;
+  std::function<void()> onRepaint_;
 };
 
 struct RecordedBox {

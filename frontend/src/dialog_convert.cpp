@@ -1,0 +1,395 @@
+// Conversion and preview started from the main window: store and save the
+// options, read the source (or reuse the held scene), write the scene
+// copies, convert each switched-on target through its library.
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "frontend/dialogs.h"
+#include "library.h"
+#include "platform/message.h"
+#include "zqrfile.h"
+#include "zqrupgrade.h"
+#include "zqrxml.h"
+
+namespace zqkg {
+namespace {
+
+constexpr uint32_t kFreshAttribute = 0x38000000u;
+constexpr uint32_t kBinaryBit = 0x80000000u;
+
+void ProgressCallback(int phase) {
+  DialogFrontEnd* d = DialogFrontEnd::Current();
+  if (!d) return;
+  int row = GetConvertingRow();
+  if (row == kNoTarget) row = 0;
+  static const int kOffset[] = {0, 1, 3, 2};  // phase -> step of the row's texts
+  if (phase < 0 || phase > 3) return;
+  d->ShowProgressText(13 + 4 * row + kOffset[phase]);
+}
+
+int OverwriteCallback(KXCOutputFileInfo* info) {
+  DialogFrontEnd* d = DialogFrontEnd::Current();
+  return d && info ? d->AskOverwrite(*info) : 0;
+}
+
+struct FileStamp {
+  long long size = -1, seconds = 0, nanoseconds = 0;
+  std::array<long long, 3> Words() const { return {size, seconds, nanoseconds}; }
+};
+
+FileStamp StampOf(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return {};
+  return {static_cast<long long>(st.st_size), static_cast<long long>(st.st_mtim.tv_sec),
+          static_cast<long long>(st.st_mtim.tv_nsec)};
+}
+
+std::string FieldText(const char* field, size_t size) { return std::string(field, strnlen(field, size)); }
+
+// FNV-1a over every entry's name and record of the nine lists.
+uint64_t OptionListsDigest() {
+  uint64_t h = 0xcbf29ce484222325ull;
+  auto mix = [&h](const void* data, size_t size) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
+  };
+  for (int row = 0; row < kTargetCount; ++row) {
+    const KxrOptions* list = GetTargetList(row);
+    mix(&list->count, sizeof list->count);
+    mix(&list->current, sizeof list->current);
+    for (int i = 0; i < list->count; ++i) {
+      mix(list->entries[i].name, KXR_NAME_SIZE);
+      mix(list->entries[i].data, sizeof(KXRConvertOptions));
+    }
+  }
+  return h;
+}
+
+}  // namespace
+
+bool DialogFrontEnd::SaveOptionResource() {
+  if (GetProtectedMode()) {
+    AppendErrorText("Info :", "Protected kxr mode.");
+    return true;
+  }
+  // Rewriting a resource of many entries takes long: when neither the
+  // options nor the file have changed since this program wrote it, the file
+  // already holds them.
+  const std::string path = main_->GetText(kIdResource);
+  const uint64_t digest = OptionListsDigest();
+  if (!savedPath_.empty() && path == savedPath_ && digest == savedDigest_ && StampOf(path).Words() == savedStamp_)
+    return true;
+  savedPath_.clear();
+  if (WriteOptionResource(path.c_str()) != 1) return false;
+  savedPath_ = path;
+  savedDigest_ = digest;
+  savedStamp_ = StampOf(path).Words();
+  return true;
+}
+
+bool DialogFrontEnd::IsSceneCacheValid() const {
+  if (!Switch(kCmdReadCache) || !sceneHeld_ || cachePath_.empty()) return false;
+  if (main_->GetText(kIdSource) != cachePath_) return false;
+  const FileStamp now = StampOf(cachePath_);
+  return now.size == cacheSize_ && now.seconds == cacheSeconds_ && now.nanoseconds == cacheNanoseconds_;
+}
+
+int DialogFrontEnd::CountProgressSteps(bool preview) {
+  int steps = IsSceneCacheValid() ? 0 : 1;
+  for (int row = 0; row < kTargetCount; ++row) {
+    if (!IsTargetOn(row)) continue;
+    SetTargetBusy(row);
+    if (BindTargetLibrary(row)) {
+      const int entries = IsAllEntriesMode(preview) ? GetTargetList(row)->count : 1;
+      steps += entries * GetTargetRow(row).fn->getProgressMaxCount(preview ? 1 : 0, nullptr);
+    }
+    ClearTargetBusy(row);
+    UnbindTargetLibraryIfIdle(row);
+  }
+  return steps;
+}
+
+void DialogFrontEnd::StartProgress(bool preview) {
+  status_->SetProgress(1158, 0);
+  status_->SetProgressRange(1158, CountProgressSteps(preview));
+  status_->SetText(1159, ProgressText(0));
+  ShowOutputStatus(true);
+  status_->Repaint();
+}
+
+void DialogFrontEnd::ReportStepTime(const char* label) {
+  double seconds = 0;
+  TimerGetLap(&timer_, &seconds);
+  if (!Switch(kCmdMeasureTime)) return;
+  char text[64];
+  std::snprintf(text, sizeof text, "%10.3f sec", seconds);
+  AppendErrorText(label, text);
+}
+
+void DialogFrontEnd::SceneReadFailed(int32_t ioError, const std::string& source) {
+  char text[64];
+  std::snprintf(text, sizeof text, "bad zqr file!\nzqr file I/O error code = %d\n", int(ioError));
+  gui_.MessageBox(main_.get(), text + source, "Read ZQR File Error!", kxplat::MB_OK | kxplat::MB_ICONERROR);
+  main_->SetFocus(kIdSource);
+}
+
+bool DialogFrontEnd::ReadScene(FileKind kind, const std::string& source) {
+  ShowProgressText(1);
+  // The cache counts only while a scene is held; it is given up here.
+  cachePath_.clear();
+  if (kind == kKindAnimation && sceneHeld_) {
+    ShowProgressText(12);
+  } else {
+    if (sceneHeld_) zqDeleteHandle(&scene_);
+    sceneHeld_ = false;
+    zqSysExitSystem();
+    zqSysInitSystem();
+  }
+  zqSysSetErrorCallback(&SceneErrorCallback);
+  double ignored = 0;
+  TimerGetLap(&timer_, &ignored);
+  ++sceneReads_;
+  if (kind == kKindXmlScene) {
+    AddProgressStep();
+    ShowProgressText(3);
+    TimerGetLap(&timer_, &ignored);
+    int32_t error = 0;
+    zquXMLImportZQRFile(&scene_, source.c_str(), 0, &error);
+    ReportStepTime("Read XML File");
+    if (error != 0) {
+      zqSysExitSystem();
+      zqInitHandle(&scene_, 0);
+      gui_.MessageBox(main_.get(), "bad zqr xml file!", "Read XML File Error!", kxplat::MB_OK | kxplat::MB_ICONERROR);
+      main_->SetFocus(kIdSource);
+      return false;
+    }
+    ReportStepTime("Read ZQR File");
+  } else if (kind != kKindAnimation || !sceneHeld_) {
+    uint32_t attribute = kFreshAttribute;
+    int32_t ioError = 0;
+    const int r = zquImportZQRFile(&scene_, source.c_str(), &attribute, &ioError);
+    if (r == 0) {
+      attribute_ = attribute;
+      ReportStepTime("Read ZQR File");
+    } else if (r == ZQRFILE_ERR_FORMAT || r == ZQRFILE_ERR_OLDVERSION) {
+      AddProgressStep();
+      AddProgressStep();
+      ShowProgressText(5);
+      const std::string library = GetProgramFolder() + ZQRUPGRADE_LIBRARY_NAME;
+      if (!zqUpgradeLoadLibrary(library.c_str())) {
+        ShowErrorWindow(true);
+        ReportToLog("Warning! :", "Can not Load ZQR 0.90 DLL.");
+        return false;
+      }
+      ZQR090_HANDLE old{};
+      if (!zqUpgradeReadFile(&old, source.c_str(), &attribute, &ioError)) {
+        zqUpgradeUnload(&old);
+        SceneReadFailed(ioError, source);
+        return false;
+      }
+      ReportStepTime("Read ZQR 0.90 File");
+      ShowProgressText(6);
+      const int converted = zqUpgradeConvertScene(&scene_, &old);
+      zqUpgradeUnload(&old);
+      if (!converted) {
+        zqInitHandle(&scene_, 0);
+        SceneReadFailed(ioError, source);
+        return false;
+      }
+      attribute_ = attribute;
+      ReportStepTime("Convert ZQR 0.90 to 1.00 File");
+    } else {
+      zqInitHandle(&scene_, 0);
+      SceneReadFailed(ioError, source);
+      return false;
+    }
+  }
+  sceneHeld_ = zqIsValidHandle(&scene_) != 0;
+  if (sceneHeld_) {
+    const FileStamp stamp = StampOf(source);
+    cachePath_ = source;
+    cacheSize_ = stamp.size;
+    cacheSeconds_ = stamp.seconds;
+    cacheNanoseconds_ = stamp.nanoseconds;
+    cacheAttribute_ = attribute_;
+  }
+  return sceneHeld_;
+}
+
+void DialogFrontEnd::WriteSceneCopies(const std::string& source) {
+  const KXRConvertOptions* o = GetCurrentOptions();
+  if (!o) return;
+  const std::string dir = FieldText(o->outputDirName, sizeof o->outputDirName);
+  const std::string name = FieldText(o->outputFileName, sizeof o->outputFileName);
+  auto write = [&](const char* ext, bool xml, uint32_t attribute) {
+    std::string backup;
+    const std::string path = MakeSceneOutputPath(GetSourcePath(), dir, &name, o->useOutputFileName != 0, ext, &backup);
+    if (!backup.empty()) SetSourcePath(backup);
+    double ignored = 0;
+    TimerGetLap(&timer_, &ignored);
+    int32_t error = 0;
+    if (path.empty()) {
+      error = -1;
+    } else if (xml) {
+      zquXMLExportZQRFile(&scene_, 0, path.c_str(), 0, &error);
+    } else if (int r = zquExportZQRFile(&scene_, 0, attribute, path.c_str(), &error); r != 0) {
+      error = r;
+    }
+    if (error != 0) {
+      char text[64];
+      std::snprintf(text, sizeof text, " (code %d)", int(error));
+      ReportToLog("Warning! :", ("cannot write the scene copy " + (path.empty() ? source + ext : path) + text).c_str());
+    }
+  };
+  if (Switch(kCmdOutputZqr)) {
+    ShowProgressText(2);
+    const int type = o->outputFileType;
+    if (type == 0 || type == 2) write(".zqa", false, attribute_ & ~kBinaryBit);
+    if (type == 1 || type == 2) write(".zqb", false, attribute_ | kBinaryBit);
+    ReportStepTime("Output ZQR File");
+  }
+  if (Switch(kCmdOutputXml)) {
+    ShowProgressText(4);
+    write(".xml", true, attribute_);
+    ReportStepTime("Output ZQR XML File");
+  }
+}
+
+void DialogFrontEnd::ConvertInDialogs(int mode) {
+  const bool preview = mode == 1;
+  gui_.SetCursor(kxgui::Cursor::Wait);
+  TimerStart(&timer_);
+  const std::string source = main_->GetText(kIdSource);
+  const FileKind kind = GetFileKind(source);
+  const bool suitable = kind == kKindScene || kind == kKindXmlScene || kind == kKindFbx || kind == kKindAnimation;
+  if (!IsRegularFile(source) || !suitable) {
+    gui_.SetCursor(kxgui::Cursor::Arrow);
+    return;
+  }
+  // The record holds 255 bytes of folder: a longer one cut short would put
+  // the data somewhere else entirely.
+  if (main_->GetText(kIdOutputDir).size() >= sizeof KXRConvertOptions::outputDirName) {
+    gui_.MessageBox(main_.get(), "The output folder is longer than 255 bytes.", "Output Dir",
+                    kxplat::MB_OK | kxplat::MB_ICONERROR);
+    main_->SetFocus(kIdOutputDir);
+    gui_.SetCursor(kxgui::Cursor::Arrow);
+    return;
+  }
+  SetSourcePath(source);
+  StartProgress(preview);
+  if (Switch(kCmdOutputZqr)) AddProgressStep();
+  if (Switch(kCmdOutputXml)) AddProgressStep();
+  ClearErrorText();
+  StoreAll();
+  if (!SaveOptionResource()) {
+    gui_.MessageBox(main_.get(), "error Save KXR File.", "Write KXR File Error!",
+                    kxplat::MB_OK | kxplat::MB_ICONWARNING);
+    main_->SetFocus(kIdResource);
+  }
+  UpdateHistory(source);
+  WriteHistory();
+
+  bool ready = true;
+  // A run that reuses the held scene writes it with the attribute it was read with.
+  attribute_ = kFreshAttribute;
+  if (IsSceneCacheValid()) attribute_ = cacheAttribute_;
+  else ready = ReadScene(kind, source);
+
+  if (ready) {
+    WriteSceneCopies(source);
+    float frameRate = 30.0f;
+    if (zqGetValueFloat(&scene_, 0, ZQM_FRAMERATE, &frameRate) != 0) frameRate = 30.0f;
+    for (int row = 0; row < kTargetCount; ++row) {
+      if (!IsTargetOn(row)) continue;
+      SetConvertingRow(row);
+      double ignored = 0;
+      TimerGetElapsed(&timer_, &ignored);
+      ConvertTargetEntries(frameRate, mode, row);
+      ReportStepTime(("Convert " + GetLibrarySettings(row).displayName).c_str());
+    }
+    SetConvertingRow(kNoTarget);
+    if (Switch(kCmdMeasureTime)) {
+      double total = 0;
+      TimerGetElapsed(&timer_, &total);
+      char text[64];
+      std::snprintf(text, sizeof text, "%10.3f sec", total);
+      AppendErrorText("All Function", text);
+    }
+  }
+  ShowProgressText(49);
+  gui_.SetCursor(kxgui::Cursor::Arrow);
+}
+
+void DialogFrontEnd::ConvertTargetEntries(float frameRate, int mode, int row) {
+  const bool preview = mode == 1;
+  SetTargetBusy(row);
+  if (!BindTargetLibrary(row)) {
+    ClearTargetBusy(row);
+    return;
+  }
+  // Bound while busy: the tick leaves it loaded for the whole target.
+  TargetRow& target = GetTargetRow(row);
+  LibraryFunctions& fn = *target.fn;
+  KxrOptions* list = GetTargetList(row);
+  const int first = IsAllEntriesMode(preview) ? 0 : list->current;
+  const int last = IsAllEntriesMode(preview) ? list->count - 1 : list->current;
+  const std::string exporter = std::string(kExporterTool) + " " + kExporterVersion;
+  fn.setExporterName(exporter.c_str());
+  EmptyExportFileList();
+  fn.setProgressCallback(&ProgressCallback);
+  fn.setErrorCallback(&ConverterErrorCallback);
+  fn.setWarningCallback(&ConverterWarningCallback);
+  fn.setPrintLogCallback(&WriteLogText);
+  fn.setOutputFileCallback(&OutputFileCallback);
+  for (int e = first; e >= 0 && e <= last && e < list->count; ++e) {
+    KXRConvertOptions copy;
+    std::memcpy(&copy, list->entries[e].data, sizeof copy);
+    zqSetValueFloat(&scene_, 0, ZQM_FRAMERATE, copy.useUserFps == 1 ? copy.UserFps : frameRate);
+    const std::string dir = ApplyOutputAddPath(row, FieldText(copy.outputDirName, sizeof copy.outputDirName));
+    SetCurrentEntry(row, e);
+    if (dir.size() >= sizeof copy.outputDirName) {
+      // A cut folder name would put the data somewhere else entirely.
+      ConverterErrorCallback(202, ("the output folder is too long: " + dir).c_str());
+      continue;
+    }
+    std::memset(copy.outputDirName, 0, sizeof copy.outputDirName);
+    std::memcpy(copy.outputDirName, dir.data(), dir.size());
+    if (!preview) {
+      if (fn.setOverwriteCallback) {
+        ResetOverwriteAnswer();
+        fn.setOverwriteCallback(&OverwriteCallback);
+      }
+      if (fn.output(&scene_, GetTargetChunkType(row), &copy) != 0)
+        gui_.MessageBox(main_.get(), "error Zqr To KX convert.", "Write KX File Error!",
+                        kxplat::MB_OK | kxplat::MB_ICONERROR);
+    } else {
+      fn.setPreviewDllPath(gSearchViewerDllPath.c_str());
+      fn.setPreviewDllName(GetLibrarySettings(row).viewerDllName.c_str());
+      const int r = fn.preview(&scene_, &target.previewViewer, &target.previewResult[0], &target.previewResult[1], 0,
+                               GetTargetChunkType(row), &copy);
+      if (r != 0 && r != 1) {
+        const std::string caption = GetLibrarySettings(row).viewerDllName + ".dll";
+        const int k = fn.previewCheck();
+        if (k == 4)
+          gui_.MessageBox(main_.get(), "No Preview Entry Procedure.", caption, kxplat::MB_OK | kxplat::MB_ICONWARNING);
+        else if (k == 6)
+          gui_.MessageBox(main_.get(), "No Preview.", caption, kxplat::MB_OK | kxplat::MB_ICONWARNING);
+        else
+          gui_.MessageBox(main_.get(), "error Zqr To KX convert.", caption, kxplat::MB_OK | kxplat::MB_ICONERROR);
+      }
+    }
+  }
+  fn.setProgressCallback(nullptr);
+  fn.setErrorCallback(nullptr);
+  fn.setWarningCallback(nullptr);
+  fn.setPrintLogCallback(nullptr);
+  fn.setOutputFileCallback(nullptr);
+  if (fn.setOverwriteCallback) fn.setOverwriteCallback(nullptr);
+  ClearTargetBusy(row);
+  UnbindTargetLibraryIfIdle(row);
+}
+
+}  // namespace zqkg

@@ -1,0 +1,175 @@
+// The Export Log window, the Output Status window with its progress texts,
+// and the question asked before a converter replaces a file.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "frontend/dialogs.h"
+#include "platform/message.h"
+
+namespace zqkg {
+namespace {
+
+using kxgui::ControlKind;
+
+constexpr int kLogEdit = 1059;
+constexpr int kLogOk = 1;
+constexpr int kStatusBar = 1158;
+constexpr int kStatusText = 1159;
+
+}  // namespace
+
+std::string ProgressText(int index) {
+  static const char* const kFixed[] = {
+      "Initialize...",          "Read ZQR File ...",
+      "Output %s Format...",    "Read XML File ZQR Format ...",
+      "Output XML File ZQR Format ...", "Read ZQR 0.90 File ...",
+      "Convert ZQR 0.90 to 1.03 ...",   "", "", "", "", "",
+      "Read VAF File ZQR Format ...",
+  };
+  if (index == 2) {
+    char text[160];
+    std::snprintf(text, sizeof text, kFixed[2], zqSysGetVersion());
+    return text;
+  }
+  if (index >= 0 && index < 13) return kFixed[index];
+  const int row = (index - 13) / 4;
+  if (row < 0 || row >= kTargetCount) return "";
+  static const char* const kSteps[] = {"ZQR to KXC for ", "KXC Convert for ", "Texture Convert for ",
+                                       "KX Deta Output for "};
+  return kSteps[(index - 13) % 4] + GetLibrarySettings(row).displayName + " ...";
+}
+
+void DialogFrontEnd::CreateExportLog() {
+  kxgui::WindowSpec spec;
+  spec.title = "Export Log";
+  spec.width = 520;
+  spec.height = 320;
+  spec.controls = {{kLogEdit, ControlKind::MultiLineEdit, "", {6, 8, 514, 250}, false, true},
+                   {kLogOk, ControlKind::Button, "&OK", {220, 260, 300, 288}}};
+  log_ = gui_.CreateWindow(spec);
+  log_->SetAccelerators(DialogAccelerators());
+  log_->SetRect({0, 0, 520, 320});
+  RestoreWindowRect(*log_, "ErrorDialog");
+  log_->SetHandler([this](const kxgui::Notification& n) { OnExportLog(n); });
+  WindowRow& row = rows_[kExportLogRow];
+  row.window = log_.get();
+  row.show = [this](bool show) { ShowErrorWindow(show); };
+  row.isShown = [this] { return IsErrorWindowShown(); };
+  row.destroy = [this] { SaveWindowRect(*log_, "ErrorDialog"); };
+}
+
+void DialogFrontEnd::OnExportLog(const kxgui::Notification& n) {
+  using kxgui::Event;
+  const bool command = n.event == Event::Command || n.event == Event::Clicked;
+  if ((command && (n.id == kLogOk || n.id == kCmdEscape || n.id == kIdClose)) || n.event == Event::Close) {
+    ShowErrorWindow(false);
+    CycleWindowNext(kExportLogRow);
+    return;
+  }
+  if (!command) return;
+  if (n.id == kCmdNextWindow) return CycleWindowNext(kExportLogRow);
+  if (n.id == kCmdPreviousWindow) return CycleWindowPrevious(kExportLogRow);
+  if (n.id == kCmdSelectAll) return log_->SetTextSelection(kLogEdit, 0, -1);
+  // The accelerators of every window reach the main window's commands.
+  if (n.id != kCmdEscape) Command(n.id);
+}
+
+void DialogFrontEnd::AppendErrorText(const std::string& prefix, const std::string& text) {
+  if (!log_) return;
+  log_->AppendText(kLogEdit, prefix + " " + text + "\n");
+}
+
+void DialogFrontEnd::ClearErrorText() {
+  if (log_) log_->SetText(kLogEdit, "");
+}
+
+void DialogFrontEnd::ShowErrorWindow(bool show) {
+  logShown_ = show;
+  log_->ShowWindow(show);
+  main_->CheckMenuItem(kCmdExportLog, show);
+}
+
+// ---- Output Status -------------------------------------------------------------------
+
+void DialogFrontEnd::CreateOutputStatus() {
+  kxgui::WindowSpec spec;
+  spec.title = "Output Status";
+  spec.width = 360;
+  spec.height = 80;
+  spec.controls = {{kStatusText, ControlKind::Label, "Message", {10, 10, 350, 30}},
+                   {kStatusBar, ControlKind::Progress, "", {10, 40, 350, 64}}};
+  status_ = gui_.CreateWindow(spec);
+  status_->SetRect({0, 0, 360, 80});
+}
+
+void DialogFrontEnd::ShowOutputStatus(bool show) {
+  statusShown_ = show;
+  if (show) {
+    status_->SetRect(CenterRectOver(main_->GetRect(), status_->GetRect()));
+    status_->ShowWindow(true);
+    status_->Activate();
+  } else {
+    status_->ShowWindow(false);
+    main_->Activate();
+  }
+}
+
+void DialogFrontEnd::AddProgressStep() {
+  status_->SetProgressRange(kStatusBar, status_->GetProgressRange(kStatusBar) + 1);
+}
+
+void DialogFrontEnd::ShowProgressText(int index) {
+  if (index >= 49) {
+    ShowOutputStatus(false);
+  } else {
+    status_->SetText(kStatusText, ProgressText(index));
+  }
+  status_->SetProgress(kStatusBar, status_->GetProgress(kStatusBar) + 1);
+  // The run holds the window thread: paint now, take no other input.
+  status_->Repaint();
+}
+
+// ---- the overwrite question -------------------------------------------------------------
+
+int DialogFrontEnd::AskOverwrite(const KXCOutputFileInfo& info) {
+  if (overwriteAnswer_ == 1) return 1;
+  kxgui::WindowSpec spec;
+  int row = GetConvertingRow();
+  spec.title = GetLibrarySettings(row == kNoTarget ? 0 : row).dllName;
+  spec.width = 460;
+  spec.height = 170;
+  spec.modal = true;
+  const std::string path(info.path, strnlen(info.path, sizeof info.path));
+  spec.controls = {
+      {1168, ControlKind::Label, path, {10, 10, 450, 30}, true},
+      {1169, ControlKind::Label, std::string("FileType : ") + FileTypeName(info.fileType), {10, 34, 450, 54}},
+      {1170, ControlKind::Label, DataKindText(info.dataKind), {10, 58, 450, 78}},
+      {2001, ControlKind::Label, "This filename is in use. Do you want to overwrite the file?", {10, 86, 450, 106}},
+      {1, ControlKind::DefaultButton, "&Yes", {10, 126, 110, 154}},
+      {2, ControlKind::Button, "&No", {120, 126, 220, 154}},
+      {1166, ControlKind::Button, "Yes All", {230, 126, 330, 154}},
+      {1167, ControlKind::Button, "No All", {340, 126, 440, 154}},
+  };
+  std::unique_ptr<kxgui::Window> dialog = gui_.CreateWindow(spec);
+  kxgui::Window* d = dialog.get();
+  dialog->SetHandler([d](const kxgui::Notification& n) {
+    if (n.event == kxgui::Event::Close) return d->EndModal(2);
+    if (n.event != kxgui::Event::Clicked && n.event != kxgui::Event::Command) return;
+    switch (n.id) {
+      case 1: return d->EndModal(0);
+      case 2: return d->EndModal(2);
+      case 1166: return d->EndModal(1);
+      case 1167: return d->EndModal(3);
+      default: return;
+    }
+  });
+  dialog->SetRect(CenterRectOver(main_->GetRect(), {0, 0, spec.width, spec.height}));
+  int answer = dialog->RunModal();
+  if (answer < 0 || answer > 3) answer = 2;
+  overwriteAnswer_ = answer;
+  if (statusShown_) ShowOutputStatus(true);
+  return answer;
+}
+
+}  // namespace zqkg

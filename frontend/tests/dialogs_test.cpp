@@ -1,0 +1,606 @@
+// The dialog mode without a display: the main window, its option fields and
+// entry commands, and conversions and previews started from it, through the
+// real DirectX Generation 2.0 library or a recording stand-in.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <platform/gui/headless.h>
+
+#include "frontend/dialogs.h"
+#include "platform/message.h"
+#include "support/fe_support.h"
+#include "zqrfile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using fetest::TempDir;
+using kxgui::HeadlessGui;
+using kxgui::HeadlessWindow;
+
+constexpr int kDxg20 = 6;
+constexpr int kDxg20Command = 40045;
+const std::string kOnlyDxg20 = "[MainDialog]\noutput_ps2=0\noutput_dxg20=1\n";
+const std::string kDxgFolder = "DirectX Generation2.0";
+
+class Dialogs : public ::testing::Test {
+ protected:
+  void SetUp() override { cwd_ = fs::current_path(); }
+  void TearDown() override {
+    fe_.reset();
+    gui_.reset();
+    zqkg::FreeTargetOptionLists();
+    for (int row = 0; row < zqkg::kTargetCount; ++row) {
+      zqkg::GetTargetRow(row).previewViewer = nullptr;
+      zqkg::UnbindTargetLibraryIfIdle(row);
+    }
+    zqkg::SetProgramPath("");
+    ::unsetenv("ZQKG_STUB_LOG");
+    fs::current_path(cwd_);
+  }
+
+  // Starts the dialogs as the program does, the built libraries beside it.
+  void Open(const std::string& ini = kOnlyDxg20) {
+    fetest::UseProgramIn(dir_, ini);
+    Start();
+  }
+  // The same with the recording stand-in as the DirectX Generation 2.0 library.
+  void OpenWithRecorder(const std::string& ini = kOnlyDxg20) {
+    fs::create_directories(dir_.Path() / "bin");
+    zqkg::SetProgramPath(dir_ / "bin/ZqrToKxGui");
+    fetest::WriteText(dir_ / "bin/ZqrToKxGui.ini", "[UserCustomize]\nSearchDLLPath=" + std::string(ZQKG_STUB_DIR) +
+                                                       "\n[DLLName]\nDirectX Generation2.0=ZqrToKxRecordTest\n" + ini);
+    ::setenv("ZQKG_STUB_LOG", (dir_ / "stub.log").c_str(), 1);
+    Start();
+  }
+  void Start() {
+    zqkg::InitTargetOptionLists();
+    zqkg::LoadOptionResource("default");
+    zqkg::ReadTargetLibrarySettings();
+    gui_ = std::make_unique<HeadlessGui>();
+    fe_ = std::make_unique<zqkg::DialogFrontEnd>(*gui_);
+    // Each text as it was painted; the last paint of a run hides the window.
+    Status().OnRepaint([this] {
+      if (Status().IsWindowShown() && (texts_.empty() || texts_.back() != Status().GetText(1159)))
+        texts_.push_back(Status().GetText(1159));
+    });
+  }
+  HeadlessWindow& Main() { return static_cast<HeadlessWindow&>(fe_->Main()); }
+  HeadlessWindow& Status() { return static_cast<HeadlessWindow&>(fe_->OutputStatus()); }
+  std::string Log() { return fe_->ExportLog().GetText(1059); }
+  // The sample scene as <dir>/t/scene.zqa, typed into the source field.
+  std::string UseSample() {
+    fetest::CopySample(dir_ / "t");
+    const std::string source = dir_ / "t/scene.zqa";
+    Main().Type(zqkg::kIdSource, source);
+    return source;
+  }
+  void Apply() { ASSERT_TRUE(Main().Click(zqkg::kIdApply)); }
+  std::string StubLog() { return fs::exists(dir_ / "stub.log") ? fetest::ReadText(dir_ / "stub.log") : ""; }
+  bool Has(const std::string& rel) const { return fs::exists(dir_.Path() / rel); }
+
+  TempDir dir_;
+  fs::path cwd_;
+  std::unique_ptr<HeadlessGui> gui_;
+  std::unique_ptr<zqkg::DialogFrontEnd> fe_;
+  std::vector<std::string> texts_;
+};
+
+TEST_F(Dialogs, MainWindowAtStart) {
+  Open();
+  EXPECT_EQ(Main().GetTitle(), "Zqr 1.03 to KX GUI Version 0.93.00/M00 (KXR Version 0.87.00)");
+  const std::vector<std::string> file = Main().MenuTexts(0);
+  EXPECT_EQ(file.at(0), "Open Source File     \tCtrl+O");
+  for (int menu = 0; menu < 5; ++menu)
+    for (const std::string& item : Main().MenuTexts(menu)) {
+      EXPECT_NE(item, "Test");
+      EXPECT_NE(item, "MQ12 Model\tAlt+5");
+    }
+  // Settings switch DirectX Generation 2.0 on and PlayStation 2 off; the
+  // menu, the toolbar button and the switch agree.
+  EXPECT_TRUE(Main().IsChecked(kDxg20Command));
+  EXPECT_TRUE(Main().IsMenuItemChecked(kDxg20Command));
+  EXPECT_FALSE(Main().IsChecked(40025));
+  EXPECT_TRUE(fe_->IsTargetOn(kDxg20));
+  EXPECT_FALSE(fe_->IsTargetOn(0));
+  EXPECT_TRUE(Main().Press(kxgui::kAlt, '8'));
+  EXPECT_FALSE(Main().IsChecked(kDxg20Command));
+  EXPECT_FALSE(Main().IsMenuItemChecked(kDxg20Command));
+  EXPECT_TRUE(Main().Click(kDxg20Command));
+  EXPECT_TRUE(fe_->IsTargetOn(kDxg20));
+  EXPECT_TRUE(Main().IsMenuItemChecked(kDxg20Command));
+  // One "default" entry: nothing to step to or delete.
+  EXPECT_EQ(Main().GetItemCount(zqkg::kIdEntryList), 1);
+  EXPECT_FALSE(Main().IsEnabled(zqkg::kIdPrev));
+  EXPECT_FALSE(Main().IsEnabled(zqkg::kIdNext));
+  EXPECT_FALSE(Main().IsEnabled(zqkg::kIdDel));
+  EXPECT_EQ(Main().Timers().at(zqkg::kTickTimer), 1000);
+}
+
+TEST_F(Dialogs, ApplyConvertsWithLogAndFileList) {
+  Open();
+  const std::string source = UseSample();
+  // The automatic names follow the source.
+  EXPECT_EQ(Main().GetText(zqkg::kIdResource), dir_ / "t/scene.kxr");
+  EXPECT_EQ(Main().GetText(zqkg::kIdOutputDir), dir_ / "t");
+  Main().SetChecked(1065, true);
+  Main().SetChecked(1064, true);
+  Apply();
+  EXPECT_TRUE(gui_->Boxes().empty()) << gui_->Boxes().at(0).text;
+  const fs::path out = dir_.Path() / "t" / kDxgFolder;
+  EXPECT_TRUE(fs::exists(out / "scene.log"));
+  const std::string list = fetest::ReadText((out / "scene.lst").string());
+  EXPECT_NE(list.find("\t\t/* DataType : "), std::string::npos) << list;
+  EXPECT_NE(list.find(" @Binary */\n"), std::string::npos) << list;
+  size_t files = 0;
+  for (const auto& e : fs::directory_iterator(out)) files += e.path().extension() != ".log" && e.path().extension() != ".lst";
+  EXPECT_GT(files, 0u);
+  // The option resource was saved with the stored options.
+  EXPECT_TRUE(Has("t/scene.kxr"));
+  EXPECT_EQ(Status().GetProgressRange(1158), 5);
+  EXPECT_EQ(texts_, (std::vector<std::string>{"Initialize...", "Read ZQR File ...",
+                                              "ZQR to KXC for DirectX Generation2.0 ...",
+                                              "KXC Convert for DirectX Generation2.0 ...",
+                                              "Texture Convert for DirectX Generation2.0 ...",
+                                              "KX Deta Output for DirectX Generation2.0 ..."}));
+  EXPECT_GE(Status().Repaints(), 6);
+  EXPECT_FALSE(Status().IsWindowShown());
+  EXPECT_EQ(fe_->History()[0], source);
+  EXPECT_EQ(zqkg::ReadSettingText("MainDialog", "History[0]", ""), source);
+}
+
+TEST_F(Dialogs, SceneCacheReadsAnUnchangedSourceOnce) {
+  OpenWithRecorder();
+  const std::string source = UseSample();
+  Apply();
+  Apply();
+  EXPECT_EQ(fe_->SceneReads(), 1);
+  EXPECT_EQ(Status().GetProgressRange(1158), 4);
+  EXPECT_EQ(std::count(texts_.begin(), texts_.end(), "Read ZQR File ..."), 1);
+  // A new modification time, or another spelling of the same file, reads again.
+  fs::last_write_time(source, fs::last_write_time(source) + std::chrono::milliseconds(5));
+  Apply();
+  EXPECT_EQ(fe_->SceneReads(), 2);
+  Main().Type(zqkg::kIdSource, dir_ / "t/./scene.zqa");
+  Apply();
+  EXPECT_EQ(fe_->SceneReads(), 3);
+  Main().SendCommand(zqkg::kCmdReadCache);
+  EXPECT_FALSE(fe_->Switch(zqkg::kCmdReadCache));
+  Apply();
+  EXPECT_EQ(fe_->SceneReads(), 4);
+  EXPECT_EQ(StubLog(), "output 30\noutput 30\noutput 30\noutput 30\noutput 30\n");
+}
+
+TEST_F(Dialogs, FailedReadGivesUpTheCache) {
+  OpenWithRecorder();
+  const std::string good = UseSample();
+  Apply();
+  // A file of no scene format goes to the 0.90 reader, which refuses it too.
+  fs::create_symlink(ZQKG_ZQR090_LIBRARY, dir_.Path() / "bin/Zqr0_90.so");
+  const std::string bad = dir_ / "t/bad.zqa";
+  fetest::WriteText(bad, "not a scene\n");
+  Main().Type(zqkg::kIdSource, bad);
+  Apply();
+  ASSERT_EQ(gui_->Boxes().size(), 1u);
+  const kxgui::RecordedBox& box = gui_->Boxes()[0];
+  EXPECT_EQ(box.caption, "Read ZQR File Error!");
+  EXPECT_EQ(box.text.rfind("bad zqr file!\nzqr file I/O error code = ", 0), 0u) << box.text;
+  EXPECT_EQ(box.text.substr(box.text.size() - bad.size()), bad);
+  EXPECT_EQ(box.flags & 0xF0, kxplat::MB_ICONERROR);
+  EXPECT_EQ(Main().GetFocus(), zqkg::kIdSource);
+  EXPECT_FALSE(Status().IsWindowShown());
+  // Back to the source held before the failure: no scene is held, so it is read.
+  Main().Type(zqkg::kIdSource, good);
+  Apply();
+  EXPECT_EQ(fe_->SceneReads(), 3);
+  EXPECT_EQ(StubLog(), "output 30\noutput 30\n");
+  // A bad XML scene has its own box.
+  fetest::WriteText(dir_ / "t/bad.xml", "<nothing/>");
+  Main().Type(zqkg::kIdSource, dir_ / "t/bad.xml");
+  Apply();
+  ASSERT_EQ(gui_->Boxes().size(), 2u);
+  EXPECT_EQ(gui_->Boxes()[1].text, "bad zqr xml file!");
+  EXPECT_EQ(gui_->Boxes()[1].caption, "Read XML File Error!");
+  // An output folder the option record cannot hold whole stops the run.
+  Main().Type(zqkg::kIdSource, good);
+  Main().Type(zqkg::kIdOutputDir, "/" + std::string(300, 'd'));
+  Apply();
+  ASSERT_EQ(gui_->Boxes().size(), 3u);
+  EXPECT_EQ(gui_->Boxes()[2].caption, "Output Dir");
+  EXPECT_EQ(StubLog(), "output 30\noutput 30\n");
+}
+
+TEST_F(Dialogs, CachedRunWritesCopiesWithTheAttributeItWasReadWith) {
+  OpenWithRecorder("[MainDialog]\noutput_ps2=0\noutput_dxg20=0\noutput_zqr=1\n");
+  UseSample();
+  fs::create_directories(dir_.Path() / "o");
+  Main().Type(zqkg::kIdOutputDir, dir_ / "o");
+  Main().SetSelection(1003, 2);  // TEXT/BINARY
+  std::vector<uint32_t> attributes;
+  auto readAttributes = [&] {
+    for (const char* name : {"o/scene.zqa", "o/scene.zqb"}) {
+      ZQR_HANDLE scene{};
+      uint32_t attribute = 0;
+      ASSERT_EQ(zquImportZQRFile(&scene, (dir_ / name).c_str(), &attribute, nullptr), 0) << name;
+      zqDeleteHandle(&scene);
+      attributes.push_back(attribute);
+    }
+  };
+  Apply();
+  readAttributes();
+  Apply();
+  EXPECT_EQ(fe_->SceneReads(), 1);
+  readAttributes();
+  ASSERT_EQ(attributes.size(), 4u);
+  EXPECT_EQ(attributes[0] & 0x80000000u, 0u);
+  EXPECT_EQ(attributes[1] & 0x80000000u, 0x80000000u);
+  EXPECT_EQ(attributes[2], attributes[0]);
+  EXPECT_EQ(attributes[3], attributes[1]);
+}
+
+TEST_F(Dialogs, UserFpsReachesOnlyItsEntry) {
+  OpenWithRecorder();
+  UseSample();
+  Main().Click(zqkg::kIdAdd);
+  Main().Click(1139);
+  Main().Type(1032, "60");
+  Main().Click(zqkg::kIdAll);
+  Apply();
+  // "default" first with the scene's rate, then "New Entry" with its own.
+  EXPECT_EQ(StubLog(), "output 30\noutput 60\n");
+  EXPECT_EQ(Status().GetProgressRange(1158), 1 + 2 * 4);
+  // A preview converts the current entry alone, even with "All".
+  fe_->Command(zqkg::kIdPreview);
+  EXPECT_EQ(StubLog(), "output 30\noutput 60\npreview 60\n");
+  EXPECT_EQ(Status().GetProgressRange(1158), 3);
+}
+
+TEST_F(Dialogs, PreviewWithoutAViewerSaysSo) {
+  Open();
+  UseSample();
+  EXPECT_FALSE(Main().IsEnabled(zqkg::kIdPreview));  // no viewer anywhere
+  fe_->ConvertInDialogs(1);
+  ASSERT_EQ(gui_->Boxes().size(), 1u);
+  EXPECT_EQ(gui_->Boxes()[0].text, "No Preview.");
+  EXPECT_EQ(gui_->Boxes()[0].caption, "KXPCViewerDXG20.dll");
+  EXPECT_EQ(gui_->Boxes()[0].flags & 0xF0, kxplat::MB_ICONWARNING);
+}
+
+TEST_F(Dialogs, OldSceneIsUpgradedThroughTheLibraryBesideTheProgram) {
+  OpenWithRecorder();
+  fs::create_directories(dir_.Path() / "t");
+  fs::copy_file(ZQKG_OLD_SCENE, dir_.Path() / "t/old.zqa");
+  Main().Type(zqkg::kIdSource, dir_ / "t/old.zqa");
+  Apply();
+  EXPECT_NE(Log().find("Warning! : Can not Load ZQR 0.90 DLL."), std::string::npos) << Log();
+  EXPECT_TRUE(fe_->IsErrorWindowShown());
+  EXPECT_EQ(StubLog(), "");
+  fs::create_symlink(ZQKG_ZQR090_LIBRARY, dir_.Path() / "bin/Zqr0_90.so");
+  Apply();
+  EXPECT_TRUE(gui_->Boxes().empty());
+  EXPECT_EQ(StubLog(), "output 30\n");
+  EXPECT_NE(std::find(texts_.begin(), texts_.end(), "Convert ZQR 0.90 to 1.03 ..."), texts_.end());
+  EXPECT_EQ(Status().GetProgressRange(1158), 1 + 2 + 4);
+}
+
+TEST_F(Dialogs, MeasuredTimesProtectedModeAndBothCopies) {
+  OpenWithRecorder("[MainDialog]\noutput_ps2=0\noutput_dxg20=1\nmeasure_time=1\nprotected_kxr=1\noutput_zqr=1\n");
+  UseSample();
+  Main().Type(zqkg::kIdOutputDir, dir_ / "o");
+  Main().SetSelection(1003, 2);
+  Apply();
+  EXPECT_TRUE(Has("o/scene.zqa"));
+  EXPECT_TRUE(Has("o/scene.zqb"));
+  EXPECT_FALSE(Has("t/scene.kxr"));  // protected: never written
+  const std::string log = Log();
+  EXPECT_NE(log.find("Info : Protected kxr mode.\n"), std::string::npos) << log;
+  std::vector<std::string> timed;
+  for (size_t at = 0, end; (end = log.find('\n', at)) != std::string::npos; at = end + 1) {
+    const std::string line = log.substr(at, end - at);
+    if (line.size() > 4 && line.compare(line.size() - 4, 4, " sec") == 0) timed.push_back(line);
+  }
+  ASSERT_FALSE(timed.empty()) << log;
+  EXPECT_EQ(timed.front().rfind("Read ZQR File ", 0), 0u) << timed.front();
+  EXPECT_EQ(timed.back().rfind("All Function ", 0), 0u) << timed.back();
+  EXPECT_NE(log.find("Convert DirectX Generation2.0 "), std::string::npos);
+  // "%10.3f sec": ten characters of number after the blank.
+  EXPECT_EQ(timed.back().size(), std::string("All Function ").size() + 10 + 4);
+  // Saving in protected mode asks first; No keeps the file unwritten.
+  gui_->AnswerBox(kxplat::IDNO);
+  Main().SendCommand(zqkg::kIdSaveResource);
+  EXPECT_FALSE(Has("t/scene.kxr"));
+  gui_->AnswerBox(kxplat::IDYES);
+  Main().SendCommand(zqkg::kIdSaveResource);
+  EXPECT_TRUE(Has("t/scene.kxr"));
+  EXPECT_TRUE(zqkg::GetProtectedMode());
+}
+
+TEST_F(Dialogs, OverwriteQuestionAnswers) {
+  Open();
+  KXCOutputFileInfo info{};
+  std::snprintf(info.path, sizeof info.path, "%s", "/data/scene.kxo");
+  info.fileType = 0;
+  info.dataKind = 1;
+  struct Case {
+    const char* name;
+    std::function<void(HeadlessWindow&)> user;
+    int answer;
+  };
+  const Case cases[] = {
+      {"Yes", [](HeadlessWindow& d) { d.Click(1); }, 0},
+      {"No", [](HeadlessWindow& d) { d.Click(2); }, 2},
+      {"Esc", [](HeadlessWindow& d) { d.CloseBox(); }, 2},
+      {"No All", [](HeadlessWindow& d) { d.Click(1167); }, 3},
+  };
+  for (const Case& c : cases) {
+    fe_->ResetOverwriteAnswer();
+    gui_->OnModal([&](HeadlessWindow& d) {
+      EXPECT_EQ(d.GetTitle(), "ZqrToKxPS2");
+      EXPECT_EQ(d.GetText(1168), "/data/scene.kxo");
+      EXPECT_EQ(d.GetText(1169), "FileType : Binary");
+      EXPECT_EQ(d.GetText(1170), "DataType : Object");
+      c.user(d);
+    });
+    EXPECT_EQ(fe_->AskOverwrite(info), c.answer) << c.name;
+  }
+  // "Yes All" is not asked again for the same entry.
+  fe_->ResetOverwriteAnswer();
+  int asked = 0;
+  gui_->OnModal([&](HeadlessWindow& d) {
+    ++asked;
+    d.Click(1166);
+  });
+  EXPECT_EQ(fe_->AskOverwrite(info), 1);
+  EXPECT_EQ(fe_->AskOverwrite(info), 1);
+  EXPECT_EQ(asked, 1);
+}
+
+TEST_F(Dialogs, HistoryKeepsTenNewestFirst) {
+  Open();
+  for (int i = 0; i < 11; ++i) fe_->UpdateHistory("/s/" + std::to_string(i) + ".zqa");
+  EXPECT_EQ(fe_->History()[0], "/s/10.zqa");
+  EXPECT_EQ(fe_->History()[9], "/s/1.zqa");  // "/s/0.zqa" dropped out
+  fe_->UpdateHistory("/s/5.zqa");
+  EXPECT_EQ(fe_->History()[0], "/s/5.zqa");
+  EXPECT_EQ(fe_->History()[1], "/s/10.zqa");
+  EXPECT_EQ(fe_->History()[9], "/s/1.zqa");
+  const std::vector<std::string> file = Main().MenuTexts(0);
+  ASSERT_GE(file.size(), 10u);
+  EXPECT_EQ(file[file.size() - 10], "&1 /s/5.zqa");
+  EXPECT_EQ(file.back(), "&0 /s/1.zqa");
+  Main().SendCommand(zqkg::kCmdHistoryFirst + 1);
+  EXPECT_EQ(Main().GetText(zqkg::kIdSource), "/s/10.zqa");
+}
+
+TEST_F(Dialogs, DroppedFilesGoByKind) {
+  Open();
+  fs::create_directories(dir_.Path() / "f");
+  fetest::WriteText(dir_ / "f/a.kxr", "");
+  fetest::WriteText(dir_ / "f/notes.txt", "");
+  ASSERT_TRUE(Main().DropFiles(0, {dir_ / "f/a.kxr"}));
+  EXPECT_EQ(Main().GetText(zqkg::kIdResource), dir_ / "f/a.kxr");
+  Main().Type(zqkg::kIdResource, "");
+  ASSERT_TRUE(Main().DropFiles(zqkg::kIdSource, {dir_ / "f/a.kxr"}));
+  EXPECT_EQ(Main().GetText(zqkg::kIdResource), dir_ / "f/a.kxr");
+  EXPECT_EQ(Main().GetText(zqkg::kIdSource), "");
+  ASSERT_TRUE(Main().DropFiles(zqkg::kIdOutputDir, {dir_ / "f/notes.txt"}));
+  EXPECT_EQ(Main().GetText(zqkg::kIdOutputDir), dir_ / "f/notes.txt");
+  EXPECT_EQ(Main().GetFocus(), zqkg::kIdOutputDir);
+  ASSERT_TRUE(Main().DropFiles(0, {(dir_ / "f")}));
+  EXPECT_EQ(Main().GetText(zqkg::kIdOutputDir), dir_ / "f");
+}
+
+TEST_F(Dialogs, EnablingFollowsTheCheckBoxes) {
+  Open();
+  struct Rule {
+    int check;
+    std::vector<int> controls;
+  };
+  const Rule rules[] = {{1139, {1032}},       {1068, {1024}},       {1176, {1177}}, {1074, {1175}},
+                        {1070, {1109, 1112, 1025}}, {1078, {1110, 1113}}, {1079, {1111, 1114}},
+                        {1018, {1104, 1092, 1023}}};
+  for (const Rule& r : rules)
+    for (bool on : {true, false, true}) {
+      if (Main().IsChecked(r.check) != on) {
+        ASSERT_TRUE(Main().Click(r.check)) << r.check;
+      }
+      for (int id : r.controls) EXPECT_EQ(Main().IsEnabled(id), on) << r.check << " -> " << id;
+    }
+  // Morph target options need both "Output Object" and "Output Morph TargetList".
+  Main().SetChecked(1039, false);
+  Main().Click(1039);
+  if (!Main().IsChecked(1011)) Main().Click(1011);
+  EXPECT_TRUE(Main().IsEnabled(1040));
+  Main().Click(1011);
+  for (int id : {1039, 1080, 1040, 1157}) EXPECT_FALSE(Main().IsEnabled(id)) << id;
+  // "Use Object FullName" takes the output name away.
+  Main().Click(1260);
+  EXPECT_FALSE(Main().IsEnabled(1176));
+  EXPECT_FALSE(Main().IsEnabled(1177));
+}
+
+TEST_F(Dialogs, StoringWritesEveryTargetsCurrentRecord) {
+  Open();
+  Main().Type(zqkg::kIdOutputDir, "/out/here");
+  if (!Main().IsChecked(1176)) Main().Click(1176);
+  Main().Type(1031, "2.5");
+  Main().Click(1260);
+  fe_->StoreAll();
+  for (int row = 0; row < zqkg::kTargetCount; ++row) {
+    const KXRConvertOptions* o = zqkg::GetTargetOptions(row);
+    ASSERT_NE(o, nullptr);
+    EXPECT_STREQ(o->outputDirName, "/out/here") << row;
+    EXPECT_EQ(o->useOutputFileName, 0) << row;
+    EXPECT_EQ(o->globalScale, 2.5f) << row;
+  }
+  fe_->LoadAll();
+  EXPECT_EQ(Main().GetText(1031), "2.5");
+  EXPECT_TRUE(Main().IsChecked(1260));
+}
+
+TEST_F(Dialogs, EntryCommandsAndExit) {
+  Open();
+  Main().Click(zqkg::kIdAdd);
+  Main().Click(zqkg::kIdAdd);
+  EXPECT_EQ(Main().GetItemCount(zqkg::kIdEntryList), 2);
+  EXPECT_EQ(Main().GetText(zqkg::kIdEntryList), "New Entry");
+  EXPECT_TRUE(Main().IsEnabled(zqkg::kIdPrev));
+  EXPECT_TRUE(Main().IsEnabled(zqkg::kIdDel));
+  ASSERT_TRUE(Main().Click(zqkg::kIdPrev));
+  EXPECT_EQ(Main().GetText(zqkg::kIdEntryList), "default");
+  ASSERT_TRUE(Main().Click(zqkg::kIdDel));
+  EXPECT_EQ(Main().GetItemCount(zqkg::kIdEntryList), 1);
+  EXPECT_EQ(Main().GetText(zqkg::kIdEntryList), "New Entry");
+  EXPECT_FALSE(Main().IsEnabled(zqkg::kIdDel));
+  // A typed name renames the entry once the list loses the focus; a name
+  // the option resource cannot quote is refused.
+  Main().Focus(zqkg::kIdEntryList);
+  Main().Type(zqkg::kIdEntryList, "first");
+  Main().Focus(zqkg::kIdSource);
+  EXPECT_STREQ(zqkg::GetCurrentTargetList()->entries[0].name, "first");
+  EXPECT_EQ(Main().GetItemText(zqkg::kIdEntryList, 0), "first");
+  Main().Focus(zqkg::kIdEntryList);
+  Main().Type(zqkg::kIdEntryList, "a\"b");
+  Main().Focus(zqkg::kIdSource);
+  EXPECT_STREQ(zqkg::GetCurrentTargetList()->entries[0].name, "first");
+  EXPECT_EQ(gui_->Beeps().size(), 1u);
+
+  Main().SendCommand(zqkg::kCmdAutoMove);
+  Main().SendCommand(zqkg::kIdClose);
+  EXPECT_EQ(gui_->QuitCode(), 0);
+  EXPECT_TRUE(fe_->Exited());
+  EXPECT_EQ(zqkg::ReadSettingInt("MainDialog", "auto_move", 1), 0);
+  EXPECT_EQ(zqkg::ReadSettingInt("MainDialog", "output_dxg20", 0), 1);
+  EXPECT_NE(zqkg::ReadSettingText("MainDialog", "left", "none"), "none");
+  EXPECT_NE(zqkg::ReadSettingText("ErrorDialog", "right", "none"), "none");
+}
+
+TEST_F(Dialogs, ExportLogAndWindowsTogether) {
+  Open();
+  HeadlessWindow& log = static_cast<HeadlessWindow&>(fe_->ExportLog());
+  EXPECT_FALSE(fe_->IsErrorWindowShown());
+  Main().Press(kxgui::kCtrl, 'L');
+  EXPECT_TRUE(fe_->IsErrorWindowShown());
+  EXPECT_TRUE(Main().IsMenuItemChecked(zqkg::kCmdExportLog));
+  // The shown log moves with the main window; Esc hides it.
+  const kxgui::Rect before = log.GetRect();
+  kxgui::Rect main = Main().GetRect();
+  main.left += 30, main.right += 30, main.top += 10, main.bottom += 10;
+  Main().SetRect(main);
+  const kxgui::Rect after = log.GetRect();
+  EXPECT_EQ(after.left - before.left, 30);
+  EXPECT_EQ(after.top - before.top, 10);
+  log.Press(0, kxgui::kKeyEscape);
+  EXPECT_FALSE(fe_->IsErrorWindowShown());
+  EXPECT_TRUE(Main().IsActive());
+  // Ctrl+Tab with the log hidden comes back to the main window.
+  Main().Press(kxgui::kCtrl, kxgui::kKeyTab);
+  EXPECT_TRUE(Main().IsActive());
+}
+
+TEST_F(Dialogs, ApplySavesTheResourceOnlyWhenSomethingChanged) {
+  OpenWithRecorder();
+  UseSample();
+  const std::string kxr = dir_ / "t/scene.kxr";
+  // Each write replaces the file through a new one: the inode tells writes apart.
+  auto inode = [&] {
+    struct stat st {};
+    return ::stat(kxr.c_str(), &st) == 0 ? st.st_ino : 0;
+  };
+  Apply();
+  const auto first = inode();
+  ASSERT_NE(first, 0u);
+  Apply();
+  EXPECT_EQ(inode(), first);
+  Main().Click(1073);
+  Apply();
+  EXPECT_NE(inode(), first);
+  fs::remove(kxr);
+  Apply();
+  EXPECT_TRUE(fs::exists(kxr));
+}
+
+TEST_F(Dialogs, TickFollowsTheLibraryFilesWithoutReloadingUnchangedOnes) {
+  const fs::path libs = dir_.Path() / "libs";
+  fs::create_directories(libs);
+  const fs::path library = libs / "ZqrToKxRecordTest.so";
+  fs::copy_file(fs::path(ZQKG_STUB_DIR) / "ZqrToKxRecordTest.so", library);
+  fs::create_directories(dir_.Path() / "bin");
+  zqkg::SetProgramPath(dir_ / "bin/ZqrToKxGui");
+  fetest::WriteText(dir_ / "bin/ZqrToKxGui.ini", "[UserCustomize]\nSearchDLLPath=" + libs.string() +
+                                                     "\n[DLLName]\nDirectX Generation2.0=ZqrToKxRecordTest\n" +
+                                                     kOnlyDxg20);
+  Start();
+  EXPECT_TRUE(Main().IsEnabled(kDxg20Command));
+  EXPECT_FALSE(Main().IsEnabled(40025));  // no PlayStation 2 library in that folder
+  const int loads = fe_->TickLibraryLoads();
+  gui_->AdvanceTime(3000);
+  EXPECT_EQ(fe_->TickLibraryLoads(), loads);  // nothing changed: nothing loaded
+  fs::remove(library);
+  gui_->AdvanceTime(1000);
+  EXPECT_FALSE(Main().IsEnabled(kDxg20Command));
+  EXPECT_FALSE(Main().IsMenuItemEnabled(kDxg20Command));
+  EXPECT_FALSE(fe_->IsTargetOn(kDxg20));
+  fs::copy_file(fs::path(ZQKG_STUB_DIR) / "ZqrToKxRecordTest.so", library);
+  gui_->AdvanceTime(1000);
+  EXPECT_TRUE(Main().IsEnabled(kDxg20Command));
+  EXPECT_TRUE(fe_->IsTargetOn(kDxg20));
+}
+
+TEST(PanelHelpers, NumberFilterRefusesWhatCannotMakeANumber) {
+  HeadlessGui gui;
+  kxgui::WindowSpec spec;
+  spec.controls = {{1031, kxgui::ControlKind::Edit, "", {0, 0, 100, 20}}};
+  auto window = gui.CreateWindow(spec);
+  auto& w = static_cast<HeadlessWindow&>(*window);
+  struct Case {
+    const char* typed;
+    int caret;
+    bool decimals;
+    const char* kept;
+  };
+  const Case cases[] = {
+      {"12", 2, true, "12"},    {"1-2", 2, true, "12"},  {"1.5.", 4, true, "1.5"}, {"-.", 2, true, "-"},
+      {".5", 1, true, "5"},     {"1.5", 2, false, "15"}, {"9-5", 1, true, "-5"},   {"-5", 1, true, "-5"},
+      {"1a", 2, true, "1"},
+  };
+  for (const Case& c : cases) {
+    w.Type(1031, c.typed, c.caret);
+    zqkg::FilterNumberEdit(w, 1031, c.decimals, gui);
+    EXPECT_EQ(w.GetText(1031), c.kept) << c.typed;
+  }
+  EXPECT_EQ(gui.Beeps().size(), 7u);
+  EXPECT_EQ(zqkg::CenterRectOver({10, 20, 110, 120}, {0, 0, 41, 30}), (kxgui::Rect{39, 55, 80, 85}));
+}
+
+TEST(PanelHelpers, EnumCombosByFieldName) {
+  HeadlessGui gui;
+  kxgui::WindowSpec spec;
+  spec.controls = {{1003, kxgui::ControlKind::ComboList, "", {0, 0, 100, 20}}};
+  auto window = gui.CreateWindow(spec);
+  zqkg::FillEnumCombo(*window, "outputFileType", 1003);
+  ASSERT_EQ(window->GetItemCount(1003), 3);
+  EXPECT_EQ(window->GetItemText(1003, 2), "TEXT/BINARY");
+  EXPECT_EQ(zqkg::EnumComboIndex(*window, 1003, "outputFileType", 1), 1);
+  EXPECT_EQ(zqkg::EnumComboIndex(*window, 1003, "outputFileType", 77), 0);  // no name: first item
+  int32_t value = -5;
+  EXPECT_EQ(zqkg::ReadEnumCombo(*window, 1003, "outputFileType", &value), 0);  // nothing selected
+  EXPECT_EQ(value, -5);
+  window->SetSelection(1003, 2);
+  EXPECT_EQ(zqkg::ReadEnumCombo(*window, 1003, "outputFileType", &value), 1);
+  EXPECT_EQ(value, 2);
+  EXPECT_EQ(zqkg::ReadEnumCombo(*window, 1003, "globalScale", &value), 0);  // not an enum
+}
+
+}  // namespace
