@@ -1,8 +1,10 @@
 #include "value.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 namespace ZQR2 {
 
@@ -80,49 +82,28 @@ void Value::Begin(int32_t type, int32_t count) {
     mask_ = (1 << count) - 1;
 }
 
+template <class T>
+void Value::Fill(std::initializer_list<T> items, T Component::*field) {
+    Begin(std::is_same_v<T, const char*> ? kString : kHandle, static_cast<int32_t>(items.size()));
+    int32_t i = 0;
+    for (T item : items) components_[i++].*field = item;
+}
+
 Value::Value(int32_t a) { SetSint32(&a, 1); }
-Value::Value(int32_t a, int32_t b) {
-    const int32_t v[] = {a, b};
-    SetSint32(v, 2);
-}
-Value::Value(int32_t a, int32_t b, int32_t c) {
-    const int32_t v[] = {a, b, c};
-    SetSint32(v, 3);
-}
-Value::Value(int32_t a, int32_t b, int32_t c, int32_t d) {
-    const int32_t v[] = {a, b, c, d};
-    SetSint32(v, 4);
-}
+Value::Value(int32_t a, int32_t b) { SetSint32(std::array{a, b}.data(), 2); }
+Value::Value(int32_t a, int32_t b, int32_t c) { SetSint32(std::array{a, b, c}.data(), 3); }
+Value::Value(int32_t a, int32_t b, int32_t c, int32_t d) { SetSint32(std::array{a, b, c, d}.data(), 4); }
 Value::Value(uint32_t a) { SetUint32(&a, 1); }
 Value::Value(float a) { SetFloat(&a, 1); }
-Value::Value(float a, float b) {
-    const float v[] = {a, b};
-    SetFloat(v, 2);
-}
-Value::Value(float a, float b, float c) {
-    const float v[] = {a, b, c};
-    SetFloat(v, 3);
-}
-Value::Value(float a, float b, float c, float d) {
-    const float v[] = {a, b, c, d};
-    SetFloat(v, 4);
-}
+Value::Value(float a, float b) { SetFloat(std::array{a, b}.data(), 2); }
+Value::Value(float a, float b, float c) { SetFloat(std::array{a, b, c}.data(), 3); }
+Value::Value(float a, float b, float c, float d) { SetFloat(std::array{a, b, c, d}.data(), 4); }
 Value::Value(bool a) { SetBool(a ? 1 : 0); }
-Value::Value(const char* a) {
-    Begin(kString, 1);
-    components_[0].text = a;
-}
-Value::Value(const char* a, const char* b) : Value(a) {
-    mask_ = 3;
-    components_[1].text = b;
-}
-Value::Value(const char* a, const char* b, const char* c) : Value(a, b) {
-    mask_ = 7;
-    components_[2].text = c;
-}
-Value::Value(const char* a, const char* b, const char* c, const char* d) : Value(a, b, c) {
-    mask_ = 15;
-    components_[3].text = d;
+Value::Value(const char* a) { Fill<const char*>({a}, &Component::text); }
+Value::Value(const char* a, const char* b) { Fill<const char*>({a, b}, &Component::text); }
+Value::Value(const char* a, const char* b, const char* c) { Fill<const char*>({a, b, c}, &Component::text); }
+Value::Value(const char* a, const char* b, const char* c, const char* d) {
+    Fill<const char*>({a, b, c, d}, &Component::text);
 }
 Value::Value(const char* text, int32_t bit) {
     Clear();
@@ -131,21 +112,13 @@ Value::Value(const char* text, int32_t bit) {
     for (int32_t i = 0; i < kComponents; ++i)
         if (bit == (1 << i)) components_[i].text = text;
 }
-Value::Value(ZQR_CORE::IRef* a) {
-    Begin(kHandle, 1);
-    components_[0].ref = a;
+Value::Value(ZQR_CORE::IRef* a) { Fill<ZQR_CORE::IRef*>({a}, &Component::ref); }
+Value::Value(ZQR_CORE::IRef* a, ZQR_CORE::IRef* b) { Fill<ZQR_CORE::IRef*>({a, b}, &Component::ref); }
+Value::Value(ZQR_CORE::IRef* a, ZQR_CORE::IRef* b, ZQR_CORE::IRef* c) {
+    Fill<ZQR_CORE::IRef*>({a, b, c}, &Component::ref);
 }
-Value::Value(ZQR_CORE::IRef* a, ZQR_CORE::IRef* b) : Value(a) {
-    mask_ = 3;
-    components_[1].ref = b;
-}
-Value::Value(ZQR_CORE::IRef* a, ZQR_CORE::IRef* b, ZQR_CORE::IRef* c) : Value(a, b) {
-    mask_ = 7;
-    components_[2].ref = c;
-}
-Value::Value(ZQR_CORE::IRef* a, ZQR_CORE::IRef* b, ZQR_CORE::IRef* c, ZQR_CORE::IRef* d) : Value(a, b, c) {
-    mask_ = 15;
-    components_[3].ref = d;
+Value::Value(ZQR_CORE::IRef* a, ZQR_CORE::IRef* b, ZQR_CORE::IRef* c, ZQR_CORE::IRef* d) {
+    Fill<ZQR_CORE::IRef*>({a, b, c, d}, &Component::ref);
 }
 
 void Value::SetSint32(const int32_t* values, int32_t count) {

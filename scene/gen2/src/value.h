@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 namespace ZQR_CORE {
 class IRef;
@@ -101,6 +102,9 @@ public:
 
 private:
     void Begin(int32_t type, int32_t count);
+    // A string or reference value of the given components.
+    template <class T>
+    void Fill(std::initializer_list<T> items, T Component::*field);
 
     int32_t type_;
     int32_t mask_;
