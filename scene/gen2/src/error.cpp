@@ -1,6 +1,6 @@
 #include "error.h"
 
-#include "ref_interface.h"
+#include "interfaces.h"
 #include "zqr_common.h"
 
 namespace ZQR_CORE {

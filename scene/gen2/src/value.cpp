@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <type_traits>
 
 namespace ZQR2 {
 
@@ -82,13 +81,6 @@ void Value::Begin(int32_t type, int32_t count) {
     mask_ = (1 << count) - 1;
 }
 
-template <class T>
-void Value::Fill(std::initializer_list<T> items, T Component::*field) {
-    Begin(std::is_same_v<T, const char*> ? kString : kHandle, static_cast<int32_t>(items.size()));
-    int32_t i = 0;
-    for (T item : items) components_[i++].*field = item;
-}
-
 Value::Value(int32_t a) { SetSint32(&a, 1); }
 Value::Value(int32_t a, int32_t b) { SetSint32(std::array{a, b}.data(), 2); }
 Value::Value(int32_t a, int32_t b, int32_t c) { SetSint32(std::array{a, b, c}.data(), 3); }
@@ -99,12 +91,10 @@ Value::Value(float a, float b) { SetFloat(std::array{a, b}.data(), 2); }
 Value::Value(float a, float b, float c) { SetFloat(std::array{a, b, c}.data(), 3); }
 Value::Value(float a, float b, float c, float d) { SetFloat(std::array{a, b, c, d}.data(), 4); }
 Value::Value(bool a) { SetBool(a ? 1 : 0); }
-Value::Value(const char* a) { Fill<const char*>({a}, &Component::text); }
-Value::Value(const char* a, const char* b) { Fill<const char*>({a, b}, &Component::text); }
-Value::Value(const char* a, const char* b, const char* c) { Fill<const char*>({a, b, c}, &Component::text); }
-Value::Value(const char* a, const char* b, const char* c, const char* d) {
-    Fill<const char*>({a, b, c, d}, &Component::text);
-}
+Value::Value(const char* a) { SetTexts(&a, 1); }
+Value::Value(const char* a, const char* b) { SetTexts(std::array{a, b}.data(), 2); }
+Value::Value(const char* a, const char* b, const char* c) { SetTexts(std::array{a, b, c}.data(), 3); }
+Value::Value(const char* a, const char* b, const char* c, const char* d) { SetTexts(std::array{a, b, c, d}.data(), 4); }
 Value::Value(const char* text, int32_t bit) {
     Clear();
     type_ = kString;
@@ -112,13 +102,11 @@ Value::Value(const char* text, int32_t bit) {
     for (int32_t i = 0; i < kComponents; ++i)
         if (bit == (1 << i)) components_[i].text = text;
 }
-Value::Value(ZQR_CORE::IRef* a) { Fill<ZQR_CORE::IRef*>({a}, &Component::ref); }
-Value::Value(ZQR_CORE::IRef* a, ZQR_CORE::IRef* b) { Fill<ZQR_CORE::IRef*>({a, b}, &Component::ref); }
-Value::Value(ZQR_CORE::IRef* a, ZQR_CORE::IRef* b, ZQR_CORE::IRef* c) {
-    Fill<ZQR_CORE::IRef*>({a, b, c}, &Component::ref);
-}
+Value::Value(ZQR_CORE::IRef* a) { SetRefs(&a, 1); }
+Value::Value(ZQR_CORE::IRef* a, ZQR_CORE::IRef* b) { SetRefs(std::array{a, b}.data(), 2); }
+Value::Value(ZQR_CORE::IRef* a, ZQR_CORE::IRef* b, ZQR_CORE::IRef* c) { SetRefs(std::array{a, b, c}.data(), 3); }
 Value::Value(ZQR_CORE::IRef* a, ZQR_CORE::IRef* b, ZQR_CORE::IRef* c, ZQR_CORE::IRef* d) {
-    Fill<ZQR_CORE::IRef*>({a, b, c, d}, &Component::ref);
+    SetRefs(std::array{a, b, c, d}.data(), 4);
 }
 
 void Value::SetSint32(const int32_t* values, int32_t count) {
@@ -142,6 +130,18 @@ void Value::SetFloat(const float* values, int32_t count) {
 void Value::SetBool(uint8_t value) {
     Begin(kBool, 1);
     components_[0].bytes[0] = value;
+}
+
+void Value::SetRefs(ZQR_CORE::IRef* const* refs, int32_t count) {
+    count = count < 1 ? 1 : (count > kComponents ? kComponents : count);
+    Begin(kHandle, count);
+    for (int32_t i = 0; i < count; ++i) components_[i].ref = refs[i];
+}
+
+void Value::SetTexts(const char* const* texts, int32_t count) {
+    count = count < 1 ? 1 : (count > kComponents ? kComponents : count);
+    Begin(kString, count);
+    for (int32_t i = 0; i < count; ++i) components_[i].text = texts[i];
 }
 
 void Value::Assign(const Value& other) {

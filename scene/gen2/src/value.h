@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <initializer_list>
 
 namespace ZQR_CORE {
 class IRef;
@@ -83,6 +82,8 @@ public:
     void SetFloat(float value) { SetFloat(&value, 1); }
     void SetFloat(const float* values, int32_t count);
     void SetBool(uint8_t value);
+    void SetRefs(ZQR_CORE::IRef* const* refs, int32_t count);
+    void SetTexts(const char* const* texts, int32_t count);
 
     void Assign(const Value& other);
     void Clear();
@@ -102,9 +103,6 @@ public:
 
 private:
     void Begin(int32_t type, int32_t count);
-    // A string or reference value of the given components.
-    template <class T>
-    void Fill(std::initializer_list<T> items, T Component::*field);
 
     int32_t type_;
     int32_t mask_;

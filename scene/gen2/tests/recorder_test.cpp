@@ -5,7 +5,7 @@
 
 #include "error.h"
 #include "library.h"
-#include "ref_interface.h"
+#include "interfaces.h"
 
 using ZQR_CORE::Error;
 using ZQR_CORE::IRef;
