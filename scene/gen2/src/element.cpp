@@ -114,7 +114,9 @@ unsigned char* Element::GetMemberAddress(CParameter* parameter) {
 }
 
 unsigned char* Element::GetPrototypeBase() {
-    return static_cast<unsigned char*>(dynamic_cast<void*>(GetClassInfo()->GetPrototype()));
+    IRef* prototype = GetClassInfo()->GetPrototype();
+    if (auto* element = dynamic_cast<Element*>(prototype)) return element->GetObjectBase();
+    return static_cast<unsigned char*>(dynamic_cast<void*>(prototype));  // a value element: the object itself
 }
 
 IElement* Element::ElementOf(IRef* ref) { return dynamic_cast<IElement*>(ref); }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include "class_schema.h"
 #include "fast_list.h"
 #include "library.h"
 #include "registry.h"
@@ -39,6 +42,91 @@ TEST(RegistryTest, ValueClassesDescribeTheirMembers) {
     EXPECT_EQ(zqItemIDKeyInfo.IndexOf(0x2000), 1);
     EXPECT_EQ(zqVector3Info.IndexOf(0x50033), -1);
     EXPECT_EQ(zqVector3Info.FindParameter(0x50033), nullptr);
+}
+
+TEST(RegistryTest, EveryClassIsRegisteredInOrder) {
+    int32_t count = 0;
+    ClassInfo* const* classes = RegisteredClasses(&count);
+    ASSERT_EQ(count, 73);
+    EXPECT_EQ(classes[0], &zqVector2Info);
+    EXPECT_EQ(classes[72], &zqSceneInfo);
+    int32_t members = 0;
+    int32_t readOnly = 0;
+    std::set<int32_t> types;
+    for (int32_t i = 0; i < count; ++i) {
+        ClassInfo* info = classes[i];
+        members += info->GetParameterCount();
+        EXPECT_TRUE(types.insert(info->GetTypeId()).second) << std::hex << info->GetTypeId();
+        int32_t previousEnd = 0;
+        for (int32_t k = 0; k < info->GetParameterCount(); ++k) {
+            CParameter* p = info->ParameterAt(k);
+            readOnly += p->IsReadOnly();
+            EXPECT_GE(p->GetOffset(), previousEnd) << std::hex << info->GetTypeId() << " member " << p->GetMemberId();
+            previousEnd = p->GetOffset() + 1;
+        }
+    }
+    EXPECT_EQ(members, 373);
+    EXPECT_EQ(readOnly, 1);
+    EXPECT_TRUE(zqSceneInfo.FindParameter(0x1001)->IsReadOnly()) << "the scene's version text";
+}
+
+TEST(RegistryTest, SchemaCases) {
+    const struct {
+        const char* name;
+        ClassInfo& info;
+        int32_t memberId, valueType, mask, linkKind;
+        bool angle;
+    } cases[] = {
+        {"Node rotation", zqNodeInfo, 0x50014, Value::kFloat, 7, 0, true},
+        {"Node scale", zqNodeInfo, 0x50016, Value::kFloat, 7, 0, false},
+        {"TRSMotion rotation lists", zqTRSMotionInfo, 0x50014, Value::kHandle, 7, 0, true},
+        {"SI_Bone prefer angle", zqSI_BoneInfo, 0x31002, Value::kFloat, 7, 0, true},
+        {"XSI_Bone prefer angle", zqXSI_BoneInfo, 0x31002, Value::kFloat, 7, 0, false},
+        {"EnvWeight node", zqEnvWeightInfo, 0x3000, Value::kSint32, 1, kLinkObjectList, false},
+        {"UVLayer texture coordinates", zqUVLayerInfo, 0x9015, Value::kSint32, 1, kLinkModelList, false},
+        {"UserMember value", zqUserMemberInfo, 0x50006, 0, 0, 0, false},
+        {"UserMember motion", zqUserMemberInfo, 0x18000, Value::kHandle, 0, 0, false},
+        {"Scene angle unit", zqSceneInfo, 0x1012, Value::kSint32, 1, 0, false},
+    };
+    for (const auto& c : cases) {
+        CParameter* p = c.info.FindParameter(c.memberId);
+        ASSERT_NE(p, nullptr) << c.name;
+        EXPECT_EQ(p->GetValueType(), c.valueType) << c.name;
+        EXPECT_EQ(p->GetComponentMask(), c.mask) << c.name;
+        EXPECT_EQ(p->GetLinkKind(), c.linkKind) << c.name;
+        EXPECT_EQ(p->IsAngle(), c.angle) << c.name;
+    }
+    EXPECT_EQ(zqSceneInfo.IndexOf(0x50000), -1) << "the scene has no ID";
+    EXPECT_EQ(zqSceneInfo.GetTypeId(), 0x1000);
+}
+
+TEST(RegistryTest, PrototypesHoldTheDefaults) {
+    const struct {
+        const char* name;
+        ClassInfo& info;
+        int32_t memberId, value;
+    } cases[] = {
+        {"VertexColor RGB map channel", zqVertexColorInfo, 0x33101, -3},
+        {"VertexColor alpha map channel", zqVertexColorInfo, 0x33102, -3},
+        {"VertexColorLayer colour set", zqVertexColorLayerInfo, 0x9013, -1},
+        {"SI_Chain node", zqSI_ChainInfo, 0x3000, -1},
+        {"UVLayer texture coordinates", zqUVLayerInfo, 0x9015, 0},
+        {"Node ID", zqNodeInfo, 0x50000, 0},
+    };
+    for (const auto& c : cases) {
+        auto* prototype = dynamic_cast<IElement*>(c.info.GetPrototype());
+        ASSERT_NE(prototype, nullptr) << c.name;
+        Value v;
+        ASSERT_EQ(prototype->GetValueByID(c.memberId, v), 0) << c.name;
+        EXPECT_EQ(v.Sint32(0), c.value) << c.name;
+    }
+    auto* scene = dynamic_cast<IElement*>(zqSceneInfo.GetPrototype());
+    Value name;
+    ASSERT_EQ(scene->GetValueByID(0x50001, name), 0);
+    EXPECT_STREQ(name.Text(0), "");
+    Value rotation;
+    ASSERT_EQ(dynamic_cast<IElement*>(zqNodeInfo.GetPrototype())->GetValueByID(0x50014, rotation), 0);
+    EXPECT_EQ(rotation.GetMask(), 7);
 }
 
 TEST(RegistryTest, ReplaceAndAddParameters) {
