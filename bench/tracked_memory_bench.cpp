@@ -43,11 +43,18 @@ const Pattern& PatternOf(size_t n) {
     return made.back().second;
 }
 
+// Writes the first word of a block, as a user would: an allocator that hands
+// out untouched memory is not measured as cheaper than it is.
+void* Touch(void* p, size_t i) {
+    *static_cast<size_t*>(p) = i;
+    return p;
+}
+
 // Each allocator as: allocate all, free half, release the rest. `high` runs
 // at the high point (all blocks live).
 template <class High>
 void RunTracked(const Pattern& p, std::vector<void*>& blocks, High high) {
-    for (size_t i = 0; i < p.sizes.size(); ++i) blocks[i] = zqMemAlloc(nullptr, p.sizes[i]);
+    for (size_t i = 0; i < p.sizes.size(); ++i) blocks[i] = Touch(zqMemAlloc(nullptr, p.sizes[i]), i);
     high();
     for (uint32_t i : p.freedFirst) zqMemFree(nullptr, blocks[i]);
     zqMemFreeAll(nullptr);
@@ -55,7 +62,7 @@ void RunTracked(const Pattern& p, std::vector<void*>& blocks, High high) {
 
 template <class High>
 void RunMalloc(const Pattern& p, std::vector<void*>& blocks, High high) {
-    for (size_t i = 0; i < p.sizes.size(); ++i) blocks[i] = std::malloc(p.sizes[i]);
+    for (size_t i = 0; i < p.sizes.size(); ++i) blocks[i] = Touch(std::malloc(p.sizes[i]), i);
     high();
     for (uint32_t i : p.freedFirst) std::free(blocks[i]);
     for (uint32_t i : p.rest) std::free(blocks[i]);
@@ -64,7 +71,7 @@ void RunMalloc(const Pattern& p, std::vector<void*>& blocks, High high) {
 template <class High>
 void RunPool(const Pattern& p, std::vector<void*>& blocks, High high) {
     std::pmr::unsynchronized_pool_resource pool;
-    for (size_t i = 0; i < p.sizes.size(); ++i) blocks[i] = pool.allocate(p.sizes[i], 8);
+    for (size_t i = 0; i < p.sizes.size(); ++i) blocks[i] = Touch(pool.allocate(p.sizes[i], 8), i);
     high();
     for (uint32_t i : p.freedFirst) pool.deallocate(blocks[i], p.sizes[i], 8);
     pool.release();
