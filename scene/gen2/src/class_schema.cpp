@@ -1,14 +1,13 @@
-// Member rows of the element classes beyond the vectors and keys. A class's
-// storage is laid out by its rows in order, each member at its natural
-// alignment; prototypes hold the defaults (zero unless listed below).
+// Member rows of the element classes beyond the vectors and keys, laid out in
+// row order (laid_out_storage.h); prototypes hold the defaults (zero unless
+// listed below).
 #include "class_schema.h"
 
 #include <cstdlib>
 #include <cstring>
-#include <new>
-#include <vector>
 
 #include "element.h"
+#include "laid_out_storage.h"
 #include "ref.h"
 #include "value.h"
 #include "zstring.h"
@@ -27,42 +26,8 @@ constexpr int32_t kBool = Value::kBool;
 constexpr int32_t kString = Value::kString;
 constexpr int32_t kDynamic = kDynamicValue;
 
-// A user member's dynamic members take room for their largest form: the
-// value a pointer to storage made when the type is set, the motion four key
-// lists.
-constexpr int32_t kDynamicComponents = 4;
-
 constexpr MemberDescriptor Row(int32_t id, int32_t type, int32_t mask, bool readOnly, int32_t linkKind, bool angle) {
     return {id, 0, type, mask, readOnly, linkKind, angle};
-}
-
-struct Footprint {
-    uint32_t size;
-    uint32_t align;
-};
-
-Footprint FootprintOf(const MemberDescriptor& row) {
-    int32_t n = MaskComponents(row.mask);
-    if (n == 0) n = kDynamicComponents;
-    switch (row.valueType) {
-    case kHandle: return {uint32_t(n * sizeof(IRef*)), alignof(IRef*)};
-    case kString: return {uint32_t(n * sizeof(String)), alignof(String)};
-    case kBool: return {uint32_t(n), 1};
-    case kDynamic: return {sizeof(void*), alignof(void*)};
-    default: return {uint32_t(n * 4), 4};
-    }
-}
-
-// Places each member after the previous one; returns the storage size.
-uint32_t LayOut(MemberDescriptor* rows, int32_t count) {
-    uint32_t at = 0;
-    for (int32_t i = 0; i < count; ++i) {
-        const Footprint f = FootprintOf(rows[i]);
-        at = (at + f.align - 1) & ~(f.align - 1);
-        rows[i].offset = static_cast<int32_t>(at);
-        at += f.size;
-    }
-    return (at + 7) & ~7u;
 }
 
 struct Default {
@@ -83,23 +48,17 @@ constexpr Default kDefaults[] = {
 // tracked memory so that it outlives every library period.
 class Prototype : public Ref, public Element {
 public:
-    Prototype(int32_t typeId, const MemberDescriptor* rows, int32_t count, uint32_t size)
-        : typeId_(typeId), rows_(rows), count_(count), storage_(static_cast<unsigned char*>(std::calloc(size, 1))) {
+    Prototype(int32_t typeId, ClassInfo* info, ClassInfo& layout, uint32_t size)
+        : typeId_(typeId), info_(info), storage_(static_cast<unsigned char*>(std::calloc(size, 1))) {
         if (!storage_) std::abort();  // static set-up; nothing to fall back on
-        for (int32_t i = 0; i < count; ++i)
-            if (rows[i].valueType == kString)
-                for (int32_t c = 0; c < MaskComponents(rows[i].mask); ++c)
-                    new (storage_ + rows[i].offset + c * sizeof(String)) String();
-        for (const Default& d : kDefaults)
-            for (int32_t i = 0; i < count; ++i)
-                if (d.typeId == typeId && rows[i].memberId == d.memberId)
-                    std::memcpy(storage_ + rows[i].offset, &d.value, sizeof d.value);
+        ConstructStorage(layout, storage_);
+        for (const Default& d : kDefaults) {
+            CParameter* p = d.typeId == typeId ? layout.FindParameter(d.memberId) : nullptr;
+            if (p) std::memcpy(storage_ + p->GetOffset(), &d.value, sizeof d.value);
+        }
     }
     ~Prototype() override {
-        for (int32_t i = 0; i < count_; ++i)
-            if (rows_[i].valueType == kString)
-                for (int32_t c = 0; c < MaskComponents(rows_[i].mask); ++c)
-                    reinterpret_cast<String*>(storage_ + rows_[i].offset)[c].~String();
+        DestroyStorage(*info_, storage_);
         std::free(storage_);
     }
     Prototype(const Prototype&) = delete;
@@ -110,22 +69,19 @@ public:
     unsigned char* GetObjectBase() override { return storage_; }
     int32_t GetListIndex() override { return 0; }
     ClassInfo* GetClassInfo() override { return info_; }
-    void SetClassInfo(ClassInfo* info) { info_ = info; }
 
 private:
     int32_t typeId_;
-    const MemberDescriptor* rows_;
-    int32_t count_;
+    ClassInfo* info_;
     unsigned char* storage_;
-    ClassInfo* info_ = nullptr;
 };
 
 // Prototypes live as long as the program; their class infos point at them.
 template <size_t N>
 ClassInfo Register(ClassInfo* self, int32_t typeId, MemberDescriptor (&rows)[N]) {
-    const uint32_t size = LayOut(rows, int32_t(N));
-    auto* prototype = ::new Prototype(typeId, rows, int32_t(N), size);  // not on the tracked memory
-    prototype->SetClassInfo(self);
+    const uint32_t size = LayOutRows(rows, int32_t(N));
+    ClassInfo layout(nullptr, rows, int32_t(N));
+    auto* prototype = ::new Prototype(typeId, self, layout, size);  // not on the tracked memory
     return ClassInfo(prototype, rows, int32_t(N));
 }
 
