@@ -26,6 +26,7 @@ constexpr int32_t kBinormalMember = 0x4002;
 constexpr int32_t kVertexColorType = 0x9013;
 constexpr int32_t kTexCoordType = 0x9015;
 constexpr int32_t kUserMemberType = 0x500001;
+constexpr int32_t kFCurveType = 0x60000;
 
 constexpr float kDegreesToRadians = 0.017453292f;
 constexpr float kRadiansToDegrees = 57.29578f;
@@ -57,6 +58,16 @@ bool HasType(IRef* ref, const int32_t* types, int32_t count) {
     for (int32_t i = 0; i < count; ++i)
         if (types[i] == type) return true;
     return false;
+}
+
+// An animation curve stands for its key list in link checks; one without a
+// key list passes them all.
+bool PassesAs(IRef* ref, const int32_t* types, int32_t count) {
+    if (ref->GetType() == kFCurveType) {
+        IRef* keys = ReadHandle(dynamic_cast<IElement*>(ref), kKeyMember);
+        return !keys || HasType(keys, types, count);
+    }
+    return HasType(ref, types, count);
 }
 
 uint32_t Word(const unsigned char* at, int32_t i) {
@@ -257,9 +268,11 @@ int32_t Element::GetValue(CParameter* p, Value& value) {
 bool Element::IsAngleMember(CParameter* p) {
     if (p->IsAngle()) return true;
     if (p->GetMemberId() != kKeyMember || p->GetValueType() != Value::kFloat) return false;
-    IRef* self = GetRef();
-    IRef* owner = self->GetOwner();
-    auto* ref = dynamic_cast<Ref*>(self);
+    // A key list held by an animation curve is judged by the curve's place.
+    IRef* held = GetRef();
+    if (held->GetOwner() && held->GetOwner()->GetType() == kFCurveType) held = held->GetOwner();
+    IRef* owner = held->GetOwner();
+    auto* ref = dynamic_cast<Ref*>(held);
     auto* ownerElement = dynamic_cast<Element*>(owner);
     if (!ownerElement || !ref || !ref->GetOwnerSlot()) return false;
     const auto* slot = reinterpret_cast<const unsigned char*>(ref->GetOwnerSlot());
@@ -361,7 +374,12 @@ int32_t Element::CheckLink(IRef* element, int32_t memberId) {
 }
 
 int32_t Element::CheckLinkTarget(IRef* element, int32_t memberId) {
-    if (IsAllowedLinkType(element->GetType(), memberId)) return ZQR_SUCCESS;
+    IRef* judged = element;
+    if (element->GetType() == kFCurveType) {
+        judged = ReadHandle(ElementOf(element), kKeyMember);
+        if (!judged) return ZQR_SUCCESS;
+    }
+    if (IsAllowedLinkType(judged->GetType(), memberId)) return ZQR_SUCCESS;
     return Error::Instance().Report(ZQR_ERR_SET_HANDLE_TYPE, memberId, GetListIndex(),
                                     static_cast<uint32_t>(element->GetType()));
 }
@@ -378,7 +396,7 @@ bool Element::CheckHandleValue(const Value& value, const int32_t* types, int32_t
     if (value.GetType() != Value::kHandle) return false;
     for (int32_t i = 0; i < 4; ++i) {
         IRef* ref = ((value.GetMask() >> i) & 1) ? value.Ref(i) : nullptr;
-        if (ref && !HasType(ref, types, count)) return false;
+        if (ref && !PassesAs(ref, types, count)) return false;
     }
     return true;
 }

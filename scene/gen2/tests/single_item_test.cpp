@@ -5,6 +5,7 @@
 #include "library.h"
 #include "single_item.h"
 #include "tracked_memory.h"
+#include "test_objects.h"
 #include "value.h"
 
 using namespace ZQR_CORE;
@@ -130,6 +131,40 @@ TEST_F(SingleItemTest, InitializeRestoresTheDefaults) {
     EXPECT_EQ(scene->SetValueByID(0x1001, Value("2.17")), ZQR_ERR_MEMBER_READONLY);
     delete scene;
     EXPECT_EQ(ResolveMemContext(nullptr)->firstBlock, nullptr);
+}
+
+// Channel checks and the angle rule look through an animation curve to its
+// key list.
+TEST_F(SingleItemTest, AnimationCurvesStandForTheirKeyLists) {
+    gen2_test::TestItem scene(0x1000);  // in radians
+    SingleItem* motion = SingleItem::Create(&zqCameraMotionInfo);
+    SingleItem* curve = SingleItem::Create(&zqFCurveInfo);
+    auto* keys = new FloatKeyList(1);
+    keys->ElementAt(0).key = 2.0f;
+    ASSERT_EQ(curve->SetValueByID(0x50034, Value(keys->GetRef())), 0);
+    ASSERT_EQ(motion->SetValueByID(0x13002, Value(curve->GetRef())), 0);  // roll: an angle channel
+    ASSERT_EQ(scene.SetValueByID(gen2_test::kRotationMember, Value(motion->GetRef())), 0);
+
+    zqSysSetAngleUnit(1);
+    Value key;
+    ASSERT_EQ(keys->GetValueByID(0x50034, key), 0);
+    EXPECT_EQ(key.Float(0), 2.0f * 57.29578f);
+    zqSysSetAngleUnit(-1);
+
+    const int32_t floatKeys[] = {0x100000, 0x104000};
+    const int32_t quatKeys[] = {0x101000};
+    EXPECT_TRUE(motion->CheckHandleValue(Value(curve->GetRef()), floatKeys, 2));
+    EXPECT_FALSE(motion->CheckHandleValue(Value(curve->GetRef()), quatKeys, 1));
+    EXPECT_FALSE(motion->CheckHandleValue(Value(int32_t{1}), floatKeys, 2)) << "not a handle value";
+    EXPECT_TRUE(motion->CheckHandleValue(Value(static_cast<IRef*>(nullptr)), quatKeys, 1));
+    EXPECT_EQ(motion->CheckLink(curve->GetRef(), 0x13002), ZQR_ERR_SET_HANDLE_TYPE) << "accepts nothing by default";
+
+    SingleItem* bare = SingleItem::Create(&zqFCurveInfo);
+    EXPECT_TRUE(motion->CheckHandleValue(Value(bare->GetRef()), quatKeys, 1)) << "a curve without keys passes";
+    EXPECT_EQ(motion->CheckLink(bare->GetRef(), 0x13002), 0);
+    EXPECT_TRUE(motion->CheckHandleComponent(Value(bare->GetRef(), keys->GetRef()), 1, floatKeys, 2));
+    EXPECT_FALSE(motion->CheckHandleComponent(Value(bare->GetRef(), keys->GetRef()), 1, quatKeys, 1));
+    delete bare;
 }
 
 }  // namespace
