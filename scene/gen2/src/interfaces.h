@@ -1,6 +1,6 @@
 // The abstract interfaces every generation-2 scene object is reached through:
 // identity and ownership (IRef), reflective member access (IElement) and list
-// navigation (IBaseList, IFastList).
+// navigation (IBaseList, and IStdList or IFastList by list kind).
 #pragma once
 
 #include <cstdint>
@@ -72,6 +72,15 @@ public:
     // out by packed lists.
     virtual int32_t SplitRange(IRef** out, int32_t first, int32_t end) = 0;
     virtual ~IBaseList() = default;
+};
+
+// Linked lists, seen from a vector or from one of its elements.
+class IStdList : public IBaseList {
+public:
+    // The first element of a new list of copies of count elements from first
+    // (0: to the end).
+    virtual IRef* CopyRange(int32_t first, int32_t count) = 0;
+    virtual IStdList* GetVectorList() = 0;
 };
 
 class IFastList : public IBaseList {
