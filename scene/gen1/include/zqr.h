@@ -11,50 +11,18 @@
 #ifndef ZQR_H
 #define ZQR_H
 
-#include <stddef.h>
-#include <stdint.h>
 #include <stdio.h>
+
+#include "zqr_common.h"
 
 #ifdef __cplusplus
 extern "C" {
 #endif
 
-/* Reference to a scene item. Only the object word carries meaning; the two
- * reserved words are written 0 by the handle makers and compared by
- * zqIsSameHandle. For a list item type the object is one element of the list. */
-typedef struct ZQR_HANDLE {
-    void*    object;
-    uint32_t reserved1;
-    uint32_t reserved2;
-} ZQR_HANDLE;
-
 /* Vectors of two, three and four consecutive floats. */
 typedef struct _ZQS_F2D { float x, y; } _ZQS_F2D;
 typedef struct _ZQS_F3D { float x, y, z; } _ZQS_F3D;
 typedef struct _ZQS_F4D { float x, y, z, w; } _ZQS_F4D;
-
-/* ---- result codes ---------------------------------------------------- */
-#define ZQR_SUCCESS                      0
-#define ZQR_ERR_OUTOFMEMORY              1
-#define ZQR_ERR_NOALLOCATE               2
-#define ZQR_ERR_HANDLE_NULL              3
-#define ZQR_ERR_HANDLE_NULLPOINTING      4
-#define ZQR_ERR_HANDLE_TYPE              5
-#define ZQR_ERR_HANDLE_COUNT             6
-#define ZQR_ERR_WRONG_COUNT              7
-#define ZQR_ERR_SET_HANDLE_NULL          8
-#define ZQR_ERR_SET_HANDLE_NULLPOINTING  9
-#define ZQR_ERR_SET_HANDLE_TYPE          10
-#define ZQR_ERR_SET_HANDLE_COUNT         11
-#define ZQR_ERR_MEMBER_TYPE              12
-#define ZQR_ERR_MEMBER_READONLY          13
-#define ZQR_ERR_NOTFOUNDTARGET           14
-#define ZQR_ERR_MISSMATCH_MEMBER         15
-#define ZQR_ERR_ARRAYPOSITION            16
-#define ZQR_ERR_STRING_NULL              17
-#define ZQR_ERR_SYSTEM                   18
-#define ZQR_ERR_BUFFER_NULL              19
-#define ZQR_ERR_NODATA                   0x1000000
 
 /* ---- member value types (layout of the caller's value buffer) --------- */
 #define ZQR_VALUE_LINK1        1   /* one ZQR_HANDLE; count: one int32 */
@@ -351,18 +319,12 @@ typedef struct _ZQS_F4D { float x, y, z, w; } _ZQS_F4D;
 /* Called inside the failing call, on its thread, with the four reported values. */
 typedef int (*zqErrorCallback)(int32_t code, int32_t itemType, int32_t value, uint32_t member);
 
-/* ---- system ----------------------------------------------------------- */
-int         zqSysInitSystem(void);
-int         zqSysExitSystem(void);
-const char* zqSysGetVersion(void);
+/* ---- system (beyond zqr_common.h) --------------------------------------- */
 int32_t     zqSysGetVersionNo(void);
 int         zqSysSetErrorCallback(zqErrorCallback callback);
-void        zqSysGetLastError(int32_t* code, int32_t* itemType, int32_t* value, uint32_t* member);
-void        zqSysClearError(void);
 const char* zqGetErrorName(int32_t code);
 int         zqSysSetNextID(uint32_t key, int32_t value);
 int         zqSysResetIDs(void);
-void        zqSysSetAngleUnit(int32_t unit);
 const char* zqGetMemberName(uint32_t member);
 
 /* ---- handles ---------------------------------------------------------- */
@@ -453,33 +415,11 @@ int zqReservedEntry2(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e);
 int zqReservedEntry3(const ZQR_HANDLE* handle, int32_t b, int32_t c, int32_t d, int32_t e);
 int zqReservedEntry4(const ZQR_HANDLE* handle, int32_t b, int32_t c, int32_t d, int32_t e);
 
-/* ---- tracked memory ------------------------------------------------------
- * Every allocation of the library is tracked so zqSysExitSystem frees a whole
- * scene at once. A null context means the default one. */
-typedef struct zqPageAllocator {
-    void* firstPage;    /* null when there is none */
-    void* currentPage;  /* page new blocks are carved from */
-} zqPageAllocator;
-
-typedef struct zqMemContext {
-    void* firstBlock;   /* oldest tracked allocation */
-    void* lastBlock;    /* newest tracked allocation */
-    zqPageAllocator pages;
-} zqMemContext;
-
-void     zqPageInit(zqPageAllocator* allocator);
-void*    zqPageAlloc(zqPageAllocator* allocator, uint32_t size);
-void     zqPageFree(zqPageAllocator* allocator, void* pointer);
-void*    zqPageRealloc(zqPageAllocator* allocator, void* pointer, uint32_t size);
-void     zqPageFreeAll(zqPageAllocator* allocator);
-
+/* ---- tracked memory (beyond zqr_common.h) -------------------------------
+ * zqMemSetDefault names another context as the default (null: the built-in
+ * one again). */
 void     zqMemSetDefault(zqMemContext* context);
 zqMemContext* zqMemGetDefault(void);
-void     zqMemInit(zqMemContext* context);
-void*    zqMemAlloc(zqMemContext* context, uint32_t size);
-void*    zqMemRealloc(zqMemContext* context, void* pointer, uint32_t size);
-void     zqMemFree(zqMemContext* context, void* pointer);
-void     zqMemFreeAll(zqMemContext* context);
 uint32_t zqMemCount(zqMemContext* context);
 void     zqMemDumpList(FILE* stream, zqMemContext* context);
 

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "memory.h"
+#include "zqr_common.h"
 
 namespace ZQR_CORE {
 
@@ -165,7 +165,10 @@ int32_t String::ReverseFindChar(char byte) const {
     return -1;
 }
 
-int String::Equals(const char* text) const { return std::strcmp(CStr(), text ? text : "") == 0; }
+int String::Equals(const char* text) const {
+    if (!text_ || !text) return text_ == nullptr && text == nullptr;
+    return std::strcmp(text_, text) == 0;
+}
 
 int String::Compare(const char* text) const {
     const int r = std::strcmp(CStr(), text ? text : "");  // strcmp compares bytes as unsigned

@@ -1,5 +1,6 @@
-// Scene string: a counted byte string whose text lives in tracked memory.
-// Texts are bytes (single-byte or Shift_JIS); no code page is applied.
+// Scene string of both library generations: a counted byte string whose text
+// lives in the tracked memory of the library's default context. Texts are bytes
+// (single-byte or Shift_JIS); no code page is applied.
 #pragma once
 
 #include <cstdint>
@@ -36,15 +37,21 @@ public:
     int32_t FindChar(char byte, int32_t start = 0) const;
     int32_t ReverseFind(const char* text) const;
     int32_t ReverseFindChar(char byte) const;
+    // Byte-wise equality. A string without storage equals only a null text (or
+    // another string without storage); one with storage never equals null, even
+    // when its text is empty.
     int Equals(const char* text) const;
-    int Equals(const String& other) const { return Equals(other.CStr()); }
+    int Equals(const String& other) const { return Equals(other.text_); }
     int NotEquals(const char* text) const { return !Equals(text); }
     int NotEquals(const String& other) const { return !Equals(other); }
+    bool operator==(const String& other) const { return Equals(other) != 0; }
+    bool operator!=(const String& other) const { return !Equals(other); }
     int Compare(const char* text) const;
     int Compare(const String& other) const { return Compare(other.CStr()); }
     int CompareNoCase(const char* text) const;
     int CompareNoCase(const String& other) const { return CompareNoCase(other.CStr()); }
     String Mid(int32_t position) const;
+    String Substr(int32_t position) const { return Mid(position); }
 
     // Makes room for n more bytes after the current text; false when memory ran out
     // (the string is then unset).

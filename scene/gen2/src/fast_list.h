@@ -1,0 +1,261 @@
+// ZQR_CORE::FastListVector: a packed list holding its value elements by value
+// in one array on the tracked memory. A handle refers to the vector; member
+// access reads and writes the element under the view (view base + cursor).
+#pragma once
+
+#include <cstdint>
+#include <new>
+
+#include "element.h"
+#include "error.h"
+#include "ref.h"
+#include "value_elements.h"
+#include "zqr_common.h"
+
+namespace ZQR_CORE {
+
+template <class T, int32_t TypeId, ClassInfo* Info>
+class FastListVector : public Ref, public Element, public IFastList {
+public:
+    // count default elements.
+    explicit FastListVector(int32_t count = 0) {
+        if (count <= 0 || !Reserve(count)) return;
+        const T prototype;
+        for (int32_t i = 0; i < count; ++i) new (&items_[i]) T(prototype);
+        count_ = count;
+    }
+
+    // Copies every element and the view; the copy starts without an owner.
+    FastListVector(const FastListVector& other) : Ref(other), Element(), IFastList() {
+        if (other.count_ > 0 && Reserve(other.count_)) {
+            for (int32_t i = 0; i < other.count_; ++i) new (&items_[i]) T(other.items_[i]);
+            count_ = other.count_;
+        }
+        base_ = other.base_;
+        cursor_ = other.cursor_;
+    }
+
+    ~FastListVector() override {
+        for (int32_t i = 0; i < count_; ++i) items_[i].ReleaseMembers();
+        DestroyRange(0, count_);
+        zqMemFree(nullptr, items_);
+    }
+
+    // ---- IRef ----
+    int32_t GetType() override { return TypeId; }
+    // A new list of copies, whose elements own copies of their sub-objects.
+    IRef* Clone() override {
+        auto* copy = new FastListVector(*this);
+        if (!copy) return nullptr;
+        copy->CloneMembers(0);
+        return copy->GetRef();
+    }
+
+    // ---- Element ----
+    IRef* GetRef() override { return static_cast<Ref*>(this); }
+    unsigned char* GetObjectBase() override {
+        const int32_t at = GetIndex();
+        return static_cast<uint32_t>(at) < static_cast<uint32_t>(count_) ? reinterpret_cast<unsigned char*>(&items_[at])
+                                                                         : nullptr;
+    }
+    int32_t GetListIndex() override { return GetIndex(); }
+    ClassInfo* GetClassInfo() override { return Info; }
+
+    // ---- IBaseList ----
+    IRef* At(int32_t index) override {
+        if (!InList(base_ + int64_t(index))) return nullptr;
+        cursor_ = index;
+        return GetRef();
+    }
+    void InitializeAll() override {
+        for (int32_t i = 0; i < count_; ++i) items_[i].Initialize();
+    }
+    IRef* FindByID(int32_t id) override {
+        const int32_t at = IndexOfID(id);
+        if (at < 0) return nullptr;
+        base_ = at;
+        return GetRef();
+    }
+    int32_t IndexOfID(int32_t id) override {
+        if (InList(id) && items_[id].GetID() == id) return id;
+        for (int32_t i = 0; i < count_; ++i)
+            if (items_[i].GetID() == id) return i;
+        return -1;
+    }
+    int32_t IndexOfFrame(float frame) override {
+        for (int32_t i = 0; i < count_; ++i)
+            if (items_[i].GetFrame() == frame) return i;
+        return -1;
+    }
+    int32_t GetIndex() override { return base_ + cursor_; }
+    int32_t GetCount() override { return count_; }
+    IBaseList* Front() override {
+        base_ = cursor_ = 0;
+        return this;
+    }
+    IBaseList* Back() override {
+        base_ = count_ - 1;
+        cursor_ = 0;
+        return this;
+    }
+    IRef* GetObject() override { return GetRef(); }
+
+    int32_t AppendList(IBaseList* other) override {
+        if (!other) return ReportList(ZQR_ERR_SET_HANDLE_NULL, 0);
+        const int32_t otherType = other->GetObject()->GetType();
+        auto* source = dynamic_cast<FastListVector*>(other);
+        if (otherType != TypeId || !source) return ReportList(ZQR_ERR_SET_HANDLE_TYPE, uint32_t(otherType));
+        if (source == this) return ZQR_SUCCESS;
+        T* before = items_;
+        if (!Reserve(count_ + source->count_)) return ReportList(ZQR_ERR_OUTOFMEMORY, 0);
+        const int32_t first = count_;
+        for (int32_t i = 0; i < source->count_; ++i) new (&items_[count_ + i]) T(source->items_[i]);
+        count_ += source->count_;
+        // Sub-objects follow their elements: all of them when the storage
+        // moved, else only the appended ones.
+        AdoptFrom(items_ == before ? first : 0, count_);
+        source->DestroyRange(0, source->count_);  // the copies own their sub-objects now
+        source->count_ = 0;
+        delete source;
+        return ZQR_SUCCESS;
+    }
+
+    // A packed list hands its split off through SplitOff instead.
+    int32_t SplitAt(int32_t) override { return ReportList(ZQR_ERR_SET_HANDLE_TYPE, 0); }
+
+    int32_t SplitRange(IRef** out, int32_t first, int32_t end) override {
+        if (end < 1 || end >= count_) end = count_;
+        const int64_t start = first == -1 ? GetIndex() : base_ + int64_t(first);
+        if (static_cast<uint32_t>(end) <= static_cast<uint32_t>(start)) return ReportList(ZQR_ERR_HANDLE_COUNT, 0);
+        if (start == 0) return ZQR_SUCCESS;
+        return MoveOut(static_cast<int32_t>(start), end, out);
+    }
+
+    // ---- IFastList ----
+    IElement* AsElement() override { return this; }
+    IRef* Advance(int32_t n) override {
+        if (!InList(base_ + int64_t(n))) return nullptr;
+        base_ += n;
+        cursor_ = 0;
+        return GetRef();
+    }
+    IRef* SetBase(int32_t index) override {
+        base_ = index;
+        return GetRef();
+    }
+    IRef* CopyRange(int32_t first, int32_t count) override {
+        const int64_t start = base_ + int64_t(first);
+        if (!InList(start)) return nullptr;
+        int64_t end = count != 0 ? start + count : count_;
+        if (end > count_) end = count_;
+        if (end <= start) return nullptr;  // a negative count copies nothing
+        auto* copy = new FastListVector();
+        if (!copy) return nullptr;
+        if (!copy->Reserve(static_cast<int32_t>(end - start))) {
+            delete copy;
+            return nullptr;
+        }
+        for (int64_t i = start; i < end; ++i) new (&copy->items_[copy->count_++]) T(items_[i]);
+        copy->CloneMembers(0);
+        return copy->GetRef();
+    }
+    int32_t SplitOff(IRef** out, int32_t index) override {
+        const int64_t start = index == -1 ? GetIndex() : base_ + int64_t(index);
+        if (static_cast<uint64_t>(start) >= static_cast<uint64_t>(count_)) return ReportList(ZQR_ERR_HANDLE_COUNT, 0);
+        if (start == 0) return ZQR_SUCCESS;
+        return MoveOut(static_cast<int32_t>(start), count_, out);
+    }
+
+    // Direct reading for the library's own code.
+    T& ElementAt(int32_t index) { return items_[index]; }
+
+protected:
+    // An element of a packed list is its own reference for default tests.
+    unsigned char* GetPrototypeBase() override { return GetObjectBase(); }
+
+private:
+    bool InList(int64_t index) const { return index >= 0 && index < count_; }
+
+    int32_t ReportList(int32_t code, uint32_t value) {
+        return Error::Instance().Report(code, TypeId, GetIndex(), value);
+    }
+
+    // Room for n elements; grows by half at least.
+    bool Reserve(int32_t n) {
+        if (n <= capacity_) return true;
+        int64_t grown = int64_t(capacity_) + capacity_ / 2;
+        if (grown < n) grown = n;
+        if (grown * int64_t(sizeof(T)) > UINT32_MAX) return false;
+        auto* moved = static_cast<T*>(zqMemAlloc(nullptr, static_cast<uint32_t>(grown * sizeof(T))));
+        if (!moved) return false;
+        for (int32_t i = 0; i < count_; ++i) new (&moved[i]) T(items_[i]);
+        DestroyRange(0, count_);
+        zqMemFree(nullptr, items_);
+        items_ = moved;
+        capacity_ = static_cast<int32_t>(grown);
+        return true;
+    }
+
+    // Destroys in place, without releasing sub-objects.
+    void DestroyRange(int32_t first, int32_t end) {
+        for (int32_t i = first; i < end; ++i) items_[i].~T();
+    }
+
+    void AdoptFrom(int32_t first, int32_t end) {
+        for (int32_t i = first; i < end; ++i) items_[i].SetMembersOwner(GetRef());
+    }
+
+    void CloneMembers(int32_t first) {
+        for (int32_t i = first; i < count_; ++i) {
+            items_[i].Clone();
+            items_[i].SetMembersOwner(GetRef());
+        }
+    }
+
+    // Moves [first, end) into a new list handed back through out; this list
+    // closes the gap and its view returns to the start.
+    int32_t MoveOut(int32_t first, int32_t end, IRef** out) {
+        if (!out) return ReportList(ZQR_ERR_SET_HANDLE_NULL, 0);
+        auto* tail = new FastListVector();
+        if (!tail || !tail->Reserve(end - first)) {
+            delete tail;
+            return ReportList(ZQR_ERR_OUTOFMEMORY, 0);
+        }
+        for (int32_t i = first; i < end; ++i) new (&tail->items_[tail->count_++]) T(items_[i]);
+        DestroyRange(first, end);
+        const int32_t gap = end - first;
+        for (int32_t i = end; i < count_; ++i) {
+            new (&items_[i - gap]) T(items_[i]);
+            items_[i].~T();
+        }
+        count_ -= gap;
+        AdoptFrom(first, count_);
+        tail->AdoptFrom(0, tail->count_);
+        base_ = cursor_ = 0;
+        *out = tail->GetRef();
+        return ZQR_SUCCESS;
+    }
+
+    T* items_ = nullptr;
+    int32_t count_ = 0;
+    int32_t capacity_ = 0;
+    int32_t base_ = 0;    // view base
+    int32_t cursor_ = 0;  // offset of the current element from the view base
+};
+
+using Vector2List = FastListVector<Vector2, Vector2::kTypeId, &zqVector2Info>;
+using Vector3List = FastListVector<Vector3, Vector3::kTypeId, &zqVector3Info>;
+using Vector4List = FastListVector<Vector4, Vector4::kTypeId, &zqVector4Info>;
+using FloatKeyList = FastListVector<FloatKey, FloatKey::kTypeId, &zqFloatKeyInfo>;
+using TypicalFloatKeyList = FastListVector<TypicalFloatKey, TypicalFloatKey::kTypeId, &zqTypicalFloatKeyInfo>;
+using Sint32KeyList = FastListVector<Sint32Key, Sint32Key::kTypeId, &zqSint32KeyInfo>;
+using TypicalSint32KeyList = FastListVector<TypicalSint32Key, TypicalSint32Key::kTypeId, &zqTypicalSint32KeyInfo>;
+using Uint32KeyList = FastListVector<Uint32Key, Uint32Key::kTypeId, &zqUint32KeyInfo>;
+using TypicalUint32KeyList = FastListVector<TypicalUint32Key, TypicalUint32Key::kTypeId, &zqTypicalUint32KeyInfo>;
+using BoolKeyList = FastListVector<BoolKey, BoolKey::kTypeId, &zqBoolKeyInfo>;
+using TypicalBoolKeyList = FastListVector<TypicalBoolKey, TypicalBoolKey::kTypeId, &zqTypicalBoolKeyInfo>;
+using StringKeyList = FastListVector<StringKey, StringKey::kTypeId, &zqStringKeyInfo>;
+using QuatKeyList = FastListVector<QuatKey, QuatKey::kTypeId, &zqQuatKeyInfo>;
+using ItemIDKeyList = FastListVector<ItemIDKey, ItemIDKey::kTypeId, &zqItemIDKeyInfo>;
+
+}  // namespace ZQR_CORE

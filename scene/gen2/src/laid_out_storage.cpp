@@ -1,0 +1,117 @@
+#include "laid_out_storage.h"
+
+#include <cstring>
+#include <new>
+
+#include "element.h"
+#include "value.h"
+#include "zstring.h"
+
+namespace ZQR_CORE {
+
+namespace {
+
+using ZQR2::Value;
+
+// A user member's dynamic members take room for their largest form: the
+// value a pointer to storage made when the type is set, the motion four key
+// lists.
+constexpr int32_t kDynamicComponents = 4;
+
+int32_t Components(int32_t mask) {
+    const int32_t n = MaskComponents(mask);
+    return n == 0 ? kDynamicComponents : n;
+}
+
+struct Footprint {
+    uint32_t size;
+    uint32_t align;
+};
+
+Footprint FootprintOf(int32_t valueType, int32_t mask) {
+    const auto n = uint32_t(Components(mask));
+    switch (valueType) {
+    case Value::kHandle: return {n * uint32_t(sizeof(IRef*)), alignof(IRef*)};
+    case Value::kString: return {n * uint32_t(sizeof(String)), alignof(String)};
+    case Value::kBool: return {n, 1};
+    case Value::kNone: return {sizeof(void*), alignof(void*)};  // a user member's dynamic value
+    default: return {n * 4, 4};
+    }
+}
+
+template <class Visit>
+void ForEachParameter(ClassInfo& info, Visit visit) {
+    for (int32_t i = 0; i < info.GetParameterCount(); ++i) visit(*info.ParameterAt(i));
+}
+
+}  // namespace
+
+uint32_t LayOutRows(MemberDescriptor* rows, int32_t count) {
+    uint32_t at = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        const Footprint f = FootprintOf(rows[i].valueType, rows[i].mask);
+        at = (at + f.align - 1) & ~(f.align - 1);
+        rows[i].offset = static_cast<int32_t>(at);
+        at += f.size;
+    }
+    return (at + 7) & ~7u;
+}
+
+uint32_t StorageSize(ClassInfo& info) {
+    uint32_t end = 0;
+    ForEachParameter(info, [&](CParameter& p) {
+        const uint32_t last = uint32_t(p.GetOffset()) + FootprintOf(p.GetValueType(), p.GetComponentMask()).size;
+        if (last > end) end = last;
+    });
+    return (end + 7) & ~7u;
+}
+
+void ConstructStorage(ClassInfo& info, unsigned char* storage) {
+    ForEachParameter(info, [&](CParameter& p) {
+        if (p.GetValueType() != Value::kString) return;
+        for (int32_t c = 0; c < Components(p.GetComponentMask()); ++c)
+            new (storage + p.GetOffset() + c * sizeof(String)) String();
+    });
+}
+
+void CopyPlainMembers(ClassInfo& info, unsigned char* to, const unsigned char* from) {
+    ForEachParameter(info, [&](CParameter& p) {
+        const int32_t n = Components(p.GetComponentMask());
+        unsigned char* at = to + p.GetOffset();
+        const unsigned char* source = from + p.GetOffset();
+        switch (p.GetValueType()) {
+        case Value::kHandle:
+        case Value::kNone:
+            break;
+        case Value::kString:
+            for (int32_t c = 0; c < n; ++c)
+                reinterpret_cast<String*>(at)[c] = reinterpret_cast<const String*>(source)[c];
+            break;
+        default:
+            std::memcpy(at, source, FootprintOf(p.GetValueType(), p.GetComponentMask()).size);
+            break;
+        }
+    });
+}
+
+void ReleaseOwned(ClassInfo& info, unsigned char* storage) {
+    ForEachParameter(info, [&](CParameter& p) {
+        if (p.GetValueType() != Value::kHandle) return;
+        auto* slots = reinterpret_cast<IRef**>(storage + p.GetOffset());
+        for (int32_t c = 0; c < Components(p.GetComponentMask()); ++c) {
+            IRef* owned = slots[c];
+            slots[c] = nullptr;
+            delete owned;
+        }
+    });
+}
+
+void DestroyStorage(ClassInfo& info, unsigned char* storage) {
+    ForEachParameter(info, [&](CParameter& p) {
+        if (p.GetValueType() != Value::kString) return;
+        for (int32_t c = 0; c < Components(p.GetComponentMask()); ++c)
+            reinterpret_cast<String*>(storage + p.GetOffset())[c].~String();
+    });
+}
+
+}  // namespace ZQR_CORE

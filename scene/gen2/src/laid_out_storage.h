@@ -1,0 +1,25 @@
+// Member storage laid out by a class's rows: each member after the previous
+// one at its natural alignment. The classes without fields of their own keep
+// their members this way (single items and the prototypes).
+#pragma once
+
+#include <cstdint>
+
+#include "registry.h"
+
+namespace ZQR_CORE {
+
+// Gives each row its offset; returns the storage size.
+uint32_t LayOutRows(MemberDescriptor* rows, int32_t count);
+// The storage size the class's parameters take.
+uint32_t StorageSize(ClassInfo& info);
+// Zeroed storage becomes valid: its strings are constructed.
+void ConstructStorage(ClassInfo& info, unsigned char* storage);
+// Copies numbers and texts; handle members of the copy stay empty.
+void CopyPlainMembers(ClassInfo& info, unsigned char* to, const unsigned char* from);
+// Destroys every object the handle members own.
+void ReleaseOwned(ClassInfo& info, unsigned char* storage);
+// Destroys the strings; the storage itself is the caller's.
+void DestroyStorage(ClassInfo& info, unsigned char* storage);
+
+}  // namespace ZQR_CORE

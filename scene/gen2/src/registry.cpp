@@ -1,0 +1,46 @@
+#include "registry.h"
+
+#include <algorithm>
+
+namespace ZQR_CORE {
+
+ClassInfo::ClassInfo(IRef* prototype, const MemberDescriptor* rows, int32_t count) : prototype_(prototype) {
+    parameters_.reserve(size_t(count));
+    for (int32_t i = 0; i < count; ++i) parameters_.emplace_back(&rows[i]);
+    Reindex();
+}
+
+ClassInfo::ClassInfo(const ClassInfo& other)
+    : prototype_(other.prototype_), parameters_(other.parameters_), byId_(other.byId_) {}
+
+void ClassInfo::Reindex() {
+    byId_.clear();
+    byId_.reserve(parameters_.size());
+    for (size_t i = 0; i < parameters_.size(); ++i)
+        byId_.emplace_back(parameters_[i].GetMemberId(), static_cast<int32_t>(i));
+    std::sort(byId_.begin(), byId_.end());
+}
+
+int32_t ClassInfo::IndexOf(int32_t memberId) const {
+    auto at = std::lower_bound(byId_.begin(), byId_.end(), std::make_pair(memberId, INT32_MIN));
+    return at != byId_.end() && at->first == memberId ? at->second : -1;
+}
+
+CParameter* ClassInfo::FindParameter(int32_t memberId) {
+    const int32_t i = IndexOf(memberId);
+    return i < 0 ? nullptr : &parameters_[size_t(i)];
+}
+
+void ClassInfo::ReplaceParameter(int32_t memberId, const CParameter& parameter) {
+    const int32_t i = IndexOf(memberId);
+    if (i < 0) return;
+    parameters_[size_t(i)] = parameter;
+    Reindex();
+}
+
+void ClassInfo::AddParameter(const CParameter& parameter) {
+    parameters_.push_back(parameter);
+    Reindex();
+}
+
+}  // namespace ZQR_CORE
