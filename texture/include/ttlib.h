@@ -1359,6 +1359,203 @@ int  TTCompressVq(int vqKind);
 int  PVR_WriteVQPVRFile(const char* path, const PVR_VQOutput* vq);
 int  TTAddVqTexture(const PVR_VQOutput* vq);
 
+/* ---- further utilities ---------------------------------------------------- */
+
+/* The stream TTPrintLog writes to (standard output until set; null: none). */
+void  TTSetInfoLogFile(FILE* stream);
+/* Kept for callers that look at it; TTMessage uses the callback either way. */
+void  TTSetMessageLogFile(FILE* stream);
+FILE* TTGetMessageLogFile(void);
+void* TTMallocAt(int32_t size, const char* sourceFile, int line);
+char* TTStrDupAt(const char* text, const char* sourceFile, int line);
+int   TTFreeAt(void* block);
+void  TTNullMessage(const char* text);
+void  TTNoConversion(void);
+/* The typed-struct pool: set up once, allocations freed all at once. */
+void  vbqInitMallocList(void);
+void* vbqMalloc(int32_t size);
+void  vbqFreeAll(void);
+
+/* Fixed-size reads (host byte order) and writes; 1 or 0. */
+int TTFileReadByte(FILE* stream, uint8_t* out);
+int TTFileReadWord(FILE* stream, uint16_t* out);
+int TTFileReadDword(FILE* stream, uint32_t* out);
+int TTFilePutByte(FILE* stream, uint32_t value);
+int TTFilePutWord(FILE* stream, uint32_t value);
+int TTFileWriteBytes(FILE* stream, const void* data, int32_t length);
+int TTFileWriteText(FILE* stream, const char* text); /* with its NUL */
+int TTMemReadByte(TTMemFile* handle, uint8_t* out);
+int TTMemReadWord(TTMemFile* handle, uint16_t* out);
+int TTMemReadDword(TTMemFile* handle, uint32_t* out);
+int TTMemPutByte(TTMemFile* handle, uint32_t value);
+int TTMemPutWord(TTMemFile* handle, uint32_t value);
+int TTMemPutDword(TTMemFile* handle, uint32_t value);
+int TTMemWriteBytes(TTMemFile* handle, const void* data, int32_t length);
+int TTMemWriteText(TTMemFile* handle, const char* text);
+int TTBufReadByte(uint8_t** cursor, uint8_t* out);
+int TTBufReadWord(uint8_t** cursor, uint16_t* out);
+int TTBufReadDword(uint8_t** cursor, uint32_t* out);
+uint32_t TTGetShort(FILE* stream);
+int TTPutShort(FILE* stream, uint32_t value, int bigEndian);
+int TTPutLong(FILE* stream, uint32_t value, int bigEndian);
+
+/* -1 (size) or 0 (end test) with a report for a bad handle. */
+int32_t TTMemGetSize(TTMemFile* handle);
+int     TTMemAtEnd(TTMemFile* handle);
+
+/* A whole file read into a memory file; (TTMemFileRecord*)-1 on failure. */
+typedef struct TTMemFileRecord {
+    TTMemFile* memory;
+    int32_t    writeFlag;
+    FILE*      file;
+} TTMemFileRecord;
+TTMemFileRecord* TTMemFileOpen(const char* path, const char* mode);
+/* Frees the block and the record and closes the file. */
+int TTMemFileClose(TTMemFileRecord* record);
+
+/* Find files: (TTFindHandle*)-1 stands for no search. "*" and "*.*" name
+ * every entry; entries come sorted by name without regard to case. */
+#define TT_FIND_DIRECTORY 0x10u
+#define TT_FIND_NORMAL    0x80u
+typedef struct TTFindRecord {
+    uint32_t attributes;
+    int64_t  writeTime;   /* seconds since 1970 */
+    uint32_t size;
+    char     name[260];
+} TTFindRecord;
+typedef struct TTFindHandle TTFindHandle;
+TTFindHandle* TTFindFirst(const char* pattern, TTFindRecord* record);
+int TTFindNext(TTFindHandle* handle, TTFindRecord* record);
+int TTFindClose(TTFindHandle* handle);
+int TTCharEqualNoCase(int a, int b);
+/* '?' one character, '*' one or more; letters without regard to case. */
+int TTWildcardMatch(const char* text, const char* pattern);
+
+/* Hash tables; (TTHash*)-1 when a table cannot be made (no slots, no memory). */
+typedef struct TTHash TTHash;
+TTHash* TTHashCreate(int32_t slotCount, int32_t slotSize, int32_t keyLength);
+void*   TTHashSlot(TTHash* hash, const void* key, int32_t offset);
+void*   TTHashFind(TTHash* hash, const void* key);
+int     TTHashClear(TTHash* hash);
+int     TTHashGetInfo(TTHash* hash, void** slots, int32_t* slotCount, int32_t* slotSize, int32_t* keyLength);
+int     TTHashDestroy(TTHash* hash);
+
+#define TT_LINE_MAX 255
+int  TTIsDirectoryPath(const char* path);
+/* out: TT_FULL_PATH_MAX. 0 when the path was already rooted, else 1. */
+int  TTMakeCwdPath(char* out, const char* path);
+/* out: TT_PATH_FIELD each. */
+void TTGetBaseName(const char* path, char* out);
+void TTGetSuffixPart(const char* path, char* out);
+/* line: TT_LINE_MAX or null. */
+int  TTFindLineWithText(char* line, FILE* stream, const char* text);
+int  TTBackupFile(const char* backupPath, const char* sourcePath, int keep);
+int  TTStrCompare(const char* a, const char* b);
+int  TTIsSwapped32(uint32_t a, uint32_t b);
+
+/* ---- chunks at a cursor or the stream position ---------------------------- */
+
+/* Header readers at a cursor: the payload length, or 0 for another chunk
+ * (the cursor stays); advance moves it past the header and 8 payload bytes.
+ * The cursor must have 16 bytes. */
+uint32_t TTBufReadGbixHeader(TTIndexHeader* out, uint8_t** cursor, int advance);
+uint32_t TTBufReadGcixHeader(TTIndexHeader* out, uint8_t** cursor, int advance);
+uint32_t TTBufReadPvrtHeader(TTTextureHeader* out, uint8_t** cursor, int advance);
+uint32_t TTBufReadUvrtHeader(TTTextureHeader* out, uint8_t** cursor, int advance);
+uint32_t TTBufReadGvrtHeader(TTTextureHeader* out, uint8_t** cursor, int advance);
+uint32_t TTBufReadPvplHeader(TTPaletteHeader* out, uint8_t** cursor, int advance);
+uint32_t TTBufReadGvplHeader(TTPaletteHeader* out, uint8_t** cursor, int advance);
+/* kind: 8 GVRT, 5/7/9 PVRT (Quorlane/PS2/Xbox type), 22 UVRT. */
+uint32_t TTBufReadTextureHeader(TTTextureHeader* out, int* kind, uint8_t** cursor, int advance);
+uint32_t TTBufReadPaletteHeader(TTPaletteHeader* out, int* kind, uint8_t** cursor, int advance);
+/* 1 when the chunk at the position is the index chunk (read), else 0 (the
+ * position stays). */
+int TTReadGbixHere(TTIndexHeader* out, void* stream, int diskFlag);
+int TTReadGcixHere(TTIndexHeader* out, void* stream, int diskFlag);
+uint32_t TTReadUvrtHeader(TTTextureHeader* out, void* stream, int keep, int diskFlag);
+/* The stream stands after a chunk's identifier: the whole chunk (header
+ * included) in a new block, its payload length in *length. 0; 1 no memory;
+ * 5 read failure or a length past the stream's end: the stream is closed then. */
+int TTReadWholeChunk(void* stream, uint8_t** block, uint32_t* length, int diskFlag);
+/* A NUL-terminated text within the next `size` bytes: 1 with a TTStrDup copy
+ * and the stream after the NUL; else 0 with the stream where it was. */
+int TTReadTextHere(FILE* stream, char** text, int32_t size);
+int TTCopyChunkHeader(TTChunkHeader* destination, const TTChunkHeader* source);
+int TTCopyChunkHeaderSwapped(TTChunkHeader* destination, const TTChunkHeader* source);
+/* 1 or 0 by the pixel format; 2000 without the texture chunk. */
+int TTPvrFileHasAlpha(FILE* stream);
+int TTXvrFileHasAlpha(FILE* stream);
+int TTUvrFileHasAlpha(FILE* stream);
+int TTFileReadBE16(FILE* stream, uint16_t* value);
+int TTFileReadBE32(FILE* stream, uint32_t* value);
+int TTFileWriteBE16(FILE* stream, uint32_t value);
+int TTFileWriteBE32(FILE* stream, uint32_t value);
+int TTMemReadBE16(TTMemFile* handle, uint16_t* value);
+int TTMemReadBE32(TTMemFile* handle, uint32_t* value);
+int TTMemWriteBE16(TTMemFile* handle, uint32_t value);
+int TTMemWriteBE32(TTMemFile* handle, uint32_t value);
+int TTBufReadBE16(uint8_t** cursor, uint16_t* value);
+int TTBufReadBE32(uint8_t** cursor, uint32_t* value);
+int TTBufWriteBE16(uint8_t** cursor, uint32_t value);
+int TTBufWriteBE32(uint8_t** cursor, uint32_t value);
+int TTWriteUvrSourceFile(const char* path, int32_t globalIndex, uint32_t secondWord, uint32_t type, int width,
+                         int height, int32_t dataLength, const void* data, int swap, int paletteFormat,
+                         int entryCount, const void* palette);
+
+/* ---- type splits, data sizes, palette bank files -------------------------- */
+
+int TTIsPvrPixelFormat(int format);
+int TTIsSvrPixelFormat(int format);
+int TTIsXvrPixelFormat(int format);
+int TTIsUvrPixelFormat(int format);
+/* 1 for a Quorlane or PS2 category with a texture mode, else 0 (mode 0). */
+int TTSplitPvrType(uint32_t type, int* pixelFormat, int* textureMode, int* mipmap);
+/* By the smaller side: 1 0, 2 1, 4 2, 16 4 ... 1024 10, any other 3. */
+int TTGetMipLevelCount(int width, int height);
+int32_t TTGetPaletteChainSize(int width, int height, int mipmapped, int bits);
+/* offsets: TT_MAX_LEVELS or null. */
+int32_t TTGetTwiddledSize(int width, int height, int mipmapped, int bits, int32_t* offsets);
+int32_t TTGetPvrDataSize(uint32_t type, int width, int height);
+int32_t TTGetUvrDataSize(uint32_t type, int width, int height);
+int32_t TTGetGvrDataSize(uint32_t type, int width, int height);
+int TTCheckXvrNotCompressed(uint32_t type);
+int TTGetGcTypeDirect(uint32_t type);
+int TTGetGcTypeBump(uint32_t type);
+int TTGetGcPaletteBytes(uint32_t type);
+/* Texels of a mip level counted up from the smallest. */
+int32_t TTMipLevelTexels(int width, int height, int level);
+/* The blocks of TTTwiddleRect without the twiddle. */
+int TTCopyRectBlocks(uint8_t* destination, const uint8_t* source, int width, int height, int bits);
+typedef struct TTSize {
+    int32_t width;
+    int32_t height;
+} TTSize;
+/* A 16-bit chain, smallest first, from a source with one pad texel in front;
+ * `offset` bytes are added on the levels of parity 1 (parity flips per level). */
+void TTShiftMipLevels16(uint8_t* destination, const uint8_t* source, const TTSize* size, int parity, int32_t offset);
+/* Palette formats 0 IA8, 1 RGB565, 2 RGB5A3: 0; another returns format - 2. */
+int TTUnpackGcPaletteEntry(uint8_t* a, uint8_t* r, uint8_t* g, uint8_t* b, uint32_t value, int format, int expand);
+
+/* Banks as "PVPL" / "UVPL" chunks: 1000 null list, 2008 no banks, 1001 memory,
+ * 1004 a short write. Banks reordered into CLUT order for the write are put
+ * back on every path. */
+int TTWritePaletteBanks(const TTPaletteBankList* list, void* stream, int diskFlag);
+int TTWriteUvrPaletteBanks(const TTPaletteBankList* list, void* stream, int diskFlag);
+int TTWritePaletteBankFile(const char* path, const TTPaletteBankList* list);
+int TTWriteUvrPaletteFile(const char* path, const TTPaletteBankList* list);
+/* One new TTMalloc block. */
+int TTWritePaletteMem(uint8_t** data, int32_t* size, const TTPaletteBankList* list);
+int TTWriteUvrPaletteMem(uint8_t** data, int32_t* size, const TTPaletteBankList* list);
+int TTReadUvrPaletteBanksMem(TTPaletteBankList** out, const void* data, int32_t size);
+/* The palette bound in a PS2 ("PVRT") or PSP ("UVRT") BIND texture as a
+ * one-bank list: 2005 without the chunk, 2000 for another type, 1003 short. */
+int TTReadBindPaletteFile(TTPaletteBankList** out, const char* path);
+int TTReadBindPaletteMem(TTPaletteBankList** out, const void* data, int32_t size);
+int TTReadUvrBindPaletteFile(TTPaletteBankList** out, const char* path);
+int TTReadUvrBindPaletteMem(TTPaletteBankList** out, const void* data, int32_t size);
+/* Frees the list and nulls the holder; 2007 for a null holder or list. */
+int TTFreePaletteBankList(TTPaletteBankList** holder);
+
 #ifdef __cplusplus
 }
 #endif

@@ -7,14 +7,27 @@ namespace {
 
 bool PowerOfTwo(int v) { return v >= 1 && (v & (v - 1)) == 0; }
 
+// Bit k of a side coordinate spread to bit 2k; sides stay below 4096.
+struct SpreadTable {
+    uint32_t bits[4096];
+    SpreadTable() {
+        for (uint32_t v = 0; v < 4096; ++v) {
+            uint32_t t = 0;
+            for (int bit = 0; bit < 12; ++bit) t |= ((v >> bit) & 1u) << (2 * bit);
+            bits[v] = t;
+        }
+    }
+};
+
+const uint32_t* Spread() {
+    static const SpreadTable table;
+    return table.bits;
+}
+
 // Row y on the even bits, column x on the odd bits.
 uint32_t TwiddleIndex(uint32_t x, uint32_t y) {
-    uint32_t t = 0;
-    for (int bit = 0; bit < 16; ++bit) {
-        t |= ((y >> bit) & 1u) << (2 * bit);
-        t |= ((x >> bit) & 1u) << (2 * bit + 1);
-    }
-    return t;
+    const uint32_t* spread = Spread();
+    return spread[y] | spread[x] << 1;
 }
 
 uint8_t GetNibble(const uint8_t* data, uint32_t index, bool lowFirst) {
@@ -32,10 +45,40 @@ void PutNibble(uint8_t* data, uint32_t index, bool lowFirst, uint8_t value) {
         byte = static_cast<uint8_t>((byte & 0x0F) | (value << 4));
 }
 
-int Square(uint8_t* destination, const uint8_t* source, int side, int bits, bool twiddle) {
+// Texels of `Bytes` bytes; memcpy keeps unaligned buffers legal and compiles to one move.
+template <size_t Bytes>
+void SquareWhole(uint8_t* destination, const uint8_t* source, uint32_t n, bool twiddle) {
+    const uint32_t* spread = Spread();
+    for (uint32_t y = 0; y < n; ++y) {
+        uint32_t rowBits = spread[y];
+        size_t row = static_cast<size_t>(y) * n;
+        if (twiddle) {
+            for (uint32_t x = 0; x < n; ++x)
+                memcpy(destination + (rowBits | spread[x] << 1) * Bytes, source + (row + x) * Bytes, Bytes);
+        } else {
+            for (uint32_t x = 0; x < n; ++x)
+                memcpy(destination + (row + x) * Bytes, source + (rowBits | spread[x] << 1) * Bytes, Bytes);
+        }
+    }
+}
+
+int Square(uint8_t* destination, const uint8_t* source, int side, int bits, bool twiddle, bool copy = false) {
     if (bits != 4 && bits != 8 && bits != 16) return TT_ERR_LAST;
-    if (!PowerOfTwo(side)) return TT_ERR_LAST;  // the interleaved index only stays in range for powers of two
+    // The interleaved index only stays in range for powers of two.
+    if (!PowerOfTwo(side) || side > 4096) return TT_ERR_LAST;
     uint32_t n = static_cast<uint32_t>(side);
+    if (copy) {
+        memcpy(destination, source, static_cast<size_t>(n) * n * bits / 8);
+        return TT_OK;
+    }
+    if (bits == 8) {
+        SquareWhole<1>(destination, source, n, twiddle);
+        return TT_OK;
+    }
+    if (bits == 16) {
+        SquareWhole<2>(destination, source, n, twiddle);
+        return TT_OK;
+    }
     for (uint32_t y = 0; y < n; ++y) {
         for (uint32_t x = 0; x < n; ++x) {
             uint32_t t = TwiddleIndex(x, y), linear = y * n + x;
@@ -53,7 +96,8 @@ int Square(uint8_t* destination, const uint8_t* source, int side, int bits, bool
 }
 
 // Wide levels: move the rows of each square together (or back).
-int Rect(uint8_t* destination, const uint8_t* source, int width, int height, int bits, bool twiddle) {
+int Rect(uint8_t* destination, const uint8_t* source, int width, int height, int bits, bool twiddle,
+         bool copy = false) {
     if (bits != 4 && bits != 8 && bits != 16) return TT_ERR_LAST;
     if (!PowerOfTwo(width) || !PowerOfTwo(height)) return TT_ERR_LAST;
     int side = width < height ? width : height;
@@ -68,7 +112,7 @@ int Rect(uint8_t* destination, const uint8_t* source, int width, int height, int
     size_t squareBytes = static_cast<size_t>(side) * side * bits / 8;
     if (width <= height) {
         for (int k = 0; k < count; ++k) {
-            int r = Square(destination + k * squareBytes, source + k * squareBytes, side, bits, twiddle);
+            int r = Square(destination + k * squareBytes, source + k * squareBytes, side, bits, twiddle, copy);
             if (r) return r;
         }
         return TT_OK;
@@ -82,7 +126,7 @@ int Rect(uint8_t* destination, const uint8_t* source, int width, int height, int
             for (int y = 0; y < side; ++y)
                 memcpy(regrouped + k * squareBytes + y * squareRow, source + y * rowBytes + k * squareRow, squareRow);
         for (int k = 0; k < count; ++k) {
-            int r = Square(destination + k * squareBytes, regrouped + k * squareBytes, side, bits, true);
+            int r = Square(destination + k * squareBytes, regrouped + k * squareBytes, side, bits, true, copy);
             if (r) {
                 TTFree(regrouped);
                 return r;
@@ -90,7 +134,7 @@ int Rect(uint8_t* destination, const uint8_t* source, int width, int height, int
         }
     } else {
         for (int k = 0; k < count; ++k) {
-            int r = Square(regrouped + k * squareBytes, source + k * squareBytes, side, bits, false);
+            int r = Square(regrouped + k * squareBytes, source + k * squareBytes, side, bits, false, copy);
             if (r) {
                 TTFree(regrouped);
                 return r;
@@ -122,6 +166,23 @@ int TTTwiddleRect(uint8_t* destination, const uint8_t* source, int width, int he
 
 int TTUntwiddleRect(uint8_t* destination, const uint8_t* source, int width, int height, int bits) {
     return Rect(destination, source, width, height, bits, false);
+}
+
+int TTCopyRectBlocks(uint8_t* destination, const uint8_t* source, int width, int height, int bits) {
+    return Rect(destination, source, width, height, bits, true, true);
+}
+
+void TTShiftMipLevels16(uint8_t* destination, const uint8_t* source, const TTSize* size, int parity, int32_t offset) {
+    if (!destination || !source || !size) return;
+    int last = TTGetMipLevelCount(size->width, size->height);
+    bool oneTexelFirst = TTMipLevelTexels(size->width, size->height, 0) == 1;
+    int64_t before = 0;
+    for (int level = 0; level <= last; ++level, parity ^= 1) {
+        int64_t texels = TTMipLevelTexels(size->width, size->height, level);
+        int64_t at = 2 * before + (oneTexelFirst ? 6 : 0) + (parity == 1 ? offset : 0);
+        memcpy(destination + at, source + 2 * (before + 1), static_cast<size_t>(texels) * 2);
+        before += texels;
+    }
 }
 
 int TTLog2Side(int side) {
