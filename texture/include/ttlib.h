@@ -1556,6 +1556,106 @@ int TTReadUvrBindPaletteMem(TTPaletteBankList** out, const void* data, int32_t s
 /* Frees the list and nulls the holder; 2007 for a null holder or list. */
 int TTFreePaletteBankList(TTPaletteBankList** holder);
 
+/* ---- image information and previews --------------------------------------- */
+
+/* Size queries by path: 1002 open, 1003 short header, 2001 a BMP without "BM";
+ * the container queries give the last error's code and 2005 without the
+ * texture chunk; texels counts the mip tail of mipmapped types. */
+int TTGetIffInfoFile(const char* path, int32_t* width, int32_t* height, int32_t* bits);
+int TTGetPixInfoFile(const char* path, int32_t* width, int32_t* height, int32_t* depth);
+int TTGetPicInfoFile(const char* path, int32_t* width, int32_t* height, int32_t* bits);
+int TTGetBmpInfoFile(const char* path, int32_t* width, int32_t* height, int32_t* bits);
+int TTGetPvrInfoFile(const char* path, int32_t* width, int32_t* height, int32_t* bits, int32_t* texels);
+int TTGetGvrInfoFile(const char* path, int32_t* width, int32_t* height, int32_t* bits, int32_t* texels);
+/* Expected file sizes from headers in memory of `size` bytes; 0 when the
+ * header is short or its fields give none. */
+int32_t TTGetIffChunkSize(const void* chunk, int32_t size);
+int32_t TTGetBmpMemSize(const void* header, int32_t size);
+int32_t TTGetTgaMemSize(const void* header, int32_t size);
+int32_t TTGetPicMemSize(const void* header, int32_t size);
+/* Header fields as TTReadPixHeader gives them, on standard error. */
+void TTPrintPixHeader(const uint16_t header[5]);
+/* Previews: texels B, G, R, A (TTMalloc, the caller's), rows from the top.
+ * width/height in: 0 full size, positive values capped at the image, two
+ * negative values a box the image is fitted into; out: the delivered size.
+ * Without a texel output only the image's size and depth are reported. */
+int TTReadPixPreview(uint8_t** texels, int32_t* width, int32_t* height, int32_t* depth, const char* path);
+int TTReadBmpPreview(uint8_t** texels, int32_t* width, int32_t* height, int32_t* bits, const char* path);
+/* By file kind: 1005 a name without suffix, 2000 a kind without a reader. */
+int TTGetImageInfoFile(int32_t* texels, int32_t* width, int32_t* height, int32_t* depth, int32_t unused,
+                       const char* path);
+int TTReadImagePreview(uint8_t** texels, int32_t* width, int32_t* height, int32_t* depth, const char* path);
+int TTSetFileGlobalIndex(const char* path, const char* outputPath, int32_t globalIndex);
+
+/* ---- PVR_ entries: file information, VQ files, BMP input ------------------ */
+
+const char* PVR_GetVersion(void);
+/* Index chunk (-1 without) and texture header; 2005 without the texture
+ * chunk, 2000 for a type of another family. */
+int PVR_GetPvrFileInfo(int32_t* globalIndex, uint32_t* type, int32_t* width, int32_t* height, const char* path);
+int PVR_GetGvrFileInfo(int32_t* globalIndex, uint32_t* type, int32_t* width, int32_t* height, const char* path);
+/* A VQ .pvr back into a VQ record (levels in row order); 2000 for a category
+ * that is not VQ, 2005 without "PVRT", 1003 short data. */
+int PVR_ReadVQFile(PVR_VQOutput** out, int32_t* globalIndex, const char* path);
+int PVR_WriteVQFileIndexed(const char* path, const PVR_VQOutput* vq, int32_t globalIndex);
+/* 24-bit BMP of a level's 2x2-expanded texels: B, G, R (rgb 1) or alpha x 3. */
+int TTWriteVqLevelBitmap(const char* path, int level, const PVR_VQOutput* vq, int rgb);
+/* With mip 1 one file per level: "<base>_<size>.<suffix>". */
+int PVR_WriteVQtoBMPFile(const char* rgbPath, const char* alphaPath, const PVR_VQOutput* vq, int mip);
+/* 24-bit BMP (rows padded to 4 bytes) with an optional alpha BMP; other depths
+ * go to the palette reader. 4-bit indices are packed two a byte, high first. */
+int PVR_ReadBmpInput(PVR_Input** out, const char* rgbPath, const char* alphaPath);
+int PVR_ReadPaletteBmpInput(PVR_Input** out, const char* rgbPath, const char* alphaPath);
+int PVR_LoadInput(PVR_Input** out, const char* path);
+int PVR_DeleteInput(PVR_Input** input);
+int PVR_FreeVQOutputEntry(PVR_VQOutput** output);
+int PVR_ReadContainer(PVR_Input** out, int32_t* globalIndex, const char* path);
+int PVR_ReadPaletteFile(TTPaletteBankList** out, const char* path);
+int PVR_ReadGcPaletteFile(TTPaletteBankList** out, const char* path);
+int PVR_WritePaletteFile(const char* path, const TTPaletteBankList* list);
+/* Banks in formats 3-5 (little-endian) as "GVPL" chunks of formats 0-2. */
+int PVR_WriteGcPaletteFile(const char* path, const TTPaletteBankList* list);
+int PVR_FreePaletteBankList(TTPaletteBankList** list);
+int PVR_Free(void* block);
+int PVR_AllocInput(PVR_Input** out);
+int PVR_AllocVQOutput(PVR_VQOutput** out);
+int PVR_AllocPaletteBankList(TTPaletteBankList** out, int count);
+int PVR_SetInputLevel(PVR_Input* input, int level, uint8_t* texels, int width, int height);
+int PVR_SetVQLevel(PVR_VQOutput* vq, int level, uint8_t* indices, int width, int height);
+void* PVR_AllocTexels(int width, int height, int bits);
+void* PVR_AllocPaletteData(int format, int count);
+void* PVR_AllocGcPaletteData(int format, int count);
+void* PVR_AllocUvrPaletteData(int format, int count);
+/* Texel unpackers: null outputs are skipped; expand widens short fields. */
+void PVR_UnpackARGB8888(uint8_t* a, uint8_t* r, uint8_t* g, uint8_t* b, uint32_t v, int expand);
+void PVR_UnpackABGR8888(uint8_t* a, uint8_t* r, uint8_t* g, uint8_t* b, uint32_t v, int expand);
+void PVR_UnpackBGRA8888(uint8_t* a, uint8_t* r, uint8_t* g, uint8_t* b, uint32_t v, int expand);
+void PVR_UnpackRGBA8888(uint8_t* a, uint8_t* r, uint8_t* g, uint8_t* b, uint32_t v, int expand);
+void PVR_UnpackARGB4444(uint8_t* a, uint8_t* r, uint8_t* g, uint8_t* b, uint32_t v, int expand);
+void PVR_UnpackRGBA4444(uint8_t* a, uint8_t* r, uint8_t* g, uint8_t* b, uint32_t v, int expand);
+void PVR_UnpackARGB1555(uint8_t* a, uint8_t* r, uint8_t* g, uint8_t* b, uint32_t v, int expand);
+void PVR_UnpackRGBA5551(uint8_t* a, uint8_t* r, uint8_t* g, uint8_t* b, uint32_t v, int expand);
+void PVR_UnpackRGB565(uint8_t* a, uint8_t* r, uint8_t* g, uint8_t* b, uint32_t v, int expand);
+void PVR_UnpackRGB655(uint8_t* a, uint8_t* r, uint8_t* g, uint8_t* b, uint32_t v, int expand);
+void PVR_UnpackPs2RGBA5551(uint8_t* a, uint8_t* r, uint8_t* g, uint8_t* b, uint32_t v, int expand);
+void PVR_UnpackPs2RGBA8888(uint8_t* a, uint8_t* r, uint8_t* g, uint8_t* b, uint32_t v, int expand);
+void PVR_UnpackPs2RGB888(uint8_t* r, uint8_t* g, uint8_t* b, uint32_t v);
+void PVR_UnpackGB88(uint8_t* a, uint8_t* r, uint8_t* g, uint8_t* b, uint32_t v);
+void PVR_UnpackRB88(uint8_t* a, uint8_t* r, uint8_t* g, uint8_t* b, uint32_t v);
+void PVR_UnpackVU88(uint8_t* a, uint8_t* r, uint8_t* g, uint8_t* b, uint32_t v);
+void PVR_UnpackA8(uint8_t* a, uint8_t* r, uint8_t* g, uint8_t* b, uint32_t v);
+void PVR_UnpackL8(uint8_t* a, uint8_t* r, uint8_t* g, uint8_t* b, uint32_t v);
+void PVR_UnpackAL88(uint8_t* a, uint8_t* r, uint8_t* g, uint8_t* b, uint32_t v);
+void PVR_UnpackI8(uint8_t* a, uint8_t* r, uint8_t* g, uint8_t* b, uint32_t v);
+void PVR_UnpackGcRGBA8(uint8_t* a, uint8_t* r, uint8_t* g, uint8_t* b, uint32_t v, int expand);
+void PVR_UnpackGcRGB565(uint8_t* r, uint8_t* g, uint8_t* b, uint32_t v, int expand);
+void PVR_UnpackGcRGB555(uint8_t* r, uint8_t* g, uint8_t* b, uint32_t v, int expand);
+void PVR_UnpackGcA3RGB4(uint8_t* a, uint8_t* r, uint8_t* g, uint8_t* b, uint32_t v, int expand);
+void PVR_UnpackGcI4(uint8_t* a, uint8_t* r, uint8_t* g, uint8_t* b, uint32_t v, int expand);
+void PVR_UnpackGcIA4(uint8_t* a, uint8_t* r, uint8_t* g, uint8_t* b, uint32_t v, int expand);
+void PVR_UnpackGcI8(uint8_t* a, uint8_t* r, uint8_t* g, uint8_t* b, uint32_t v);
+void PVR_UnpackGcIA8(uint8_t* a, uint8_t* r, uint8_t* g, uint8_t* b, uint32_t v);
+
 #ifdef __cplusplus
 }
 #endif
