@@ -1656,6 +1656,74 @@ void PVR_UnpackGcIA4(uint8_t* a, uint8_t* r, uint8_t* g, uint8_t* b, uint32_t v,
 void PVR_UnpackGcI8(uint8_t* a, uint8_t* r, uint8_t* g, uint8_t* b, uint32_t v);
 void PVR_UnpackGcIA8(uint8_t* a, uint8_t* r, uint8_t* g, uint8_t* b, uint32_t v);
 
+/* ---- preview decoding of target textures ---------------------------------- */
+
+/* One static block (not reentrant) for requests up to 699,051 bytes; larger
+ * ones are allocated. */
+void* TTScratchAlloc(int32_t size);
+void  TTScratchFree(void* block);
+/* A texture chunk's texel data from the stream's position as 0xAARRGGBB
+ * texels (TTMalloc, the caller's); mipmapped output holds every level,
+ * smallest first, and the result is the largest level's texel offset.
+ * *texels stays null when nothing was decoded. */
+int32_t TTDecodePvrPreviewTexels(uint32_t** texels, int32_t* byteSize, void* stream, int width, int height,
+                                 uint32_t type, int diskFlag);
+/* "PVRT" from the stream's position; a texture over `limit` (0: none) is
+ * sampled down (types that are not twiddled Quorlane ones) or decoded up to
+ * the level of side `limit` (mipmapped ones). 0; 1003 nothing decoded; 2005
+ * no "PVRT"; 2000 a twiddled texture that is not a power-of-two square. */
+int TTLoadPvrPreview(uint32_t** texels, int32_t* width, int32_t* height, int limit, void* stream, int diskFlag,
+                     int32_t* offset);
+int TTLoadPvrPreviewFile(uint32_t** texels, int32_t* width, int32_t* height, int limit, const char* path,
+                         int32_t* offset);
+int TTLoadPvrPreviewMem(uint32_t** texels, int32_t* width, int32_t* height, int limit, const void* data,
+                        int32_t size, int32_t* offset);
+/* Row-order texel data sampled to `limit` on the longer side in one pass. */
+int TTReadReducedTexels(uint32_t** texels, int32_t* width, int32_t* height, int limit, void* stream, int diskFlag,
+                        uint32_t type);
+int TTLoadContainerTexelsMem(PVR_Input* input, int32_t* globalIndex, int* width, int* height, uint32_t* type,
+                             int* kind, const void* data, int32_t size);
+/* TTLoadContainerTexelsMem into a new record (TTDeleteInput). */
+int TTReadContainerBuf(PVR_Input** out, int32_t* globalIndex, int* width, int* height, uint32_t* type, int* kind,
+                       const void* data, int32_t size);
+/* Bank `bank` (bank 0 past the end) as ARGB entries (TTMalloc). */
+int TTGetUvrPaletteBankMem(uint32_t** entries, int32_t* start, int32_t* count, int32_t* format, const void* data,
+                           int32_t size, int bank);
+int TTGetBindPaletteBankMem(uint32_t** entries, int32_t* start, int32_t* count, int32_t* format, const void* data,
+                            int32_t size, int bank);
+int TTGetGcPaletteBankMem(uint32_t** entries, int32_t* start, int32_t* count, int32_t* format, const void* data,
+                          int32_t size, int bank);
+/* raw points into `data`, which must outlive its use. */
+int TTGetPs2BindTextureMem(uint32_t** palette, const uint8_t** raw, int32_t* width, int32_t* height, uint32_t* type,
+                           const void* data, int32_t size);
+int TTGetGcTextureMem(uint32_t** palette, const uint8_t** raw, int32_t* width, int32_t* height, uint32_t* type,
+                      const void* data, int32_t size, const void* paletteData, int32_t paletteSize);
+/* Every level (largest first, one block) through bank 0 of the palette file. */
+int TTDecodePs2ClutTexture(uint32_t** texels, int32_t* width, int32_t* height, int32_t* levelCount, int32_t* start,
+                           int32_t* entryCount, uint32_t* type, const void* data, int32_t size, const void* paletteData,
+                           int32_t paletteSize);
+int TTDecodePs2ClutTextureFiles(uint32_t** texels, int32_t* width, int32_t* height, int32_t* levelCount,
+                                int32_t* start, int32_t* entryCount, uint32_t* type, const char* texturePath,
+                                const char* palettePath);
+/* Bank 0 as an image 16 entries wide, the last row filled with zero entries. */
+int TTGetPaletteImage(uint32_t** entries, int32_t* width, int32_t* rows, int32_t* count, int32_t* format,
+                      const void* data, int32_t size);
+int TTGetGcPaletteImage(uint32_t** entries, int32_t* width, int32_t* rows, int32_t* count, int32_t* format,
+                        const void* data, int32_t size);
+int TTGetPaletteImageFile(uint32_t** entries, int32_t* width, int32_t* rows, int32_t* count, int32_t* format,
+                          const char* path);
+int TTGetGcPaletteImageFile(uint32_t** entries, int32_t* width, int32_t* rows, int32_t* count, int32_t* format,
+                            const char* path);
+/* A bitmap in memory (information header, palette, rows padded to 4 bytes)
+ * into level `level` of *input (a new record when null). The 8-bit alpha
+ * bitmap has its pixels behind its header and 1024 palette bytes. */
+int TTReadDibInput(PVR_Input** input, const void* dib, int32_t size, const void* alphaDib, int32_t alphaSize,
+                   int level);
+int TTReadDibPaletteInput(PVR_Input** input, const void* dib, int32_t size, const void* alphaDib, int32_t alphaSize,
+                          int level);
+const char* TTGetDdsFormatName(int row);
+const char* TTGetDdsKindName(void);
+
 #ifdef __cplusplus
 }
 #endif

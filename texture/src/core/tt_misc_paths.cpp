@@ -21,7 +21,8 @@ int TTMakeCwdPath(char* out, const char* path) {
     }
     char cwd[TT_FULL_PATH_MAX];
     if (!getcwd(cwd, sizeof cwd)) cwd[0] = '\0';
-    snprintf(out, TT_FULL_PATH_MAX, "%s/%s", cwd, TTGetFileName(path));
+    // A name that does not fit leaves no path rather than a cut one.
+    if (snprintf(out, TT_FULL_PATH_MAX, "%s/%s", cwd, TTGetFileName(path)) >= TT_FULL_PATH_MAX) out[0] = '\0';
     return 1;
 }
 

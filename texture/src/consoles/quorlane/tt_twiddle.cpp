@@ -1,6 +1,7 @@
 // Twiddled (bit-interleaved) texel order of Quorlane containers.
 #include <cstring>
 
+#include "core/tt_internal.h"
 #include "ttlib.h"
 
 namespace {
@@ -149,6 +150,8 @@ int Rect(uint8_t* destination, const uint8_t* source, int width, int height, int
 }
 
 }  // namespace
+
+const uint32_t* ttTwiddleSpread() { return Spread(); }
 
 extern "C" {
 
