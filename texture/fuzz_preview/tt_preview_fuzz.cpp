@@ -146,6 +146,7 @@ void BmpAndChunks(std::vector<uint8_t>& rest) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 3 || size > (1 << 22)) return 0;
+    TTSetInfoLogFile(nullptr);  // the readers' "*** ... ***" lines are noise here
     TTPushReportMode(0);
     std::vector<uint8_t> rest(data + 3, data + size);
     switch (data[0] % 8) {

@@ -150,6 +150,7 @@ Decoded Decode(void* stream, int diskFlag, int width, int height, uint32_t type,
         d.code = code;
         return d;
     };
+    if (width < 1 || width > 4096 || height < 1 || height > 4096) return fail(TT_ERR_UNSUPPORTED);
     switch (category) {
         case 0x01: case 0x02: case 0x12: case 0x03: case 0x04: case 0x10: case 0x11:
             // The recursive twiddle walk covers square power-of-two sides only.
@@ -347,7 +348,8 @@ int32_t TTDecodePvrPreviewTexels(uint32_t** texels, int32_t* byteSize, void* str
 
 int TTReadReducedTexels(uint32_t** texels, int32_t* width, int32_t* height, int limit, void* stream, int diskFlag,
                         uint32_t type) {
-    if (!texels || !width || !height || *width < 1 || *height < 1 || limit < 1) return TT_ERR_NULL;
+    if (!texels || !width || !height || limit < 1) return TT_ERR_NULL;
+    if (*width < 1 || *width > 4096 || *height < 1 || *height > 4096) return TT_ERR_UNSUPPORTED;
     *texels = nullptr;
     int w = *width, h = *height, format = static_cast<int>(type & 0xFF);
     bool ps2 = TTIsSvrType(type) != 0;
