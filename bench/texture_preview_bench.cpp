@@ -2,7 +2,7 @@
 // twiddled-mipmap and VQ files beside ImageMagick reading a TGA of the same
 // size, a limit-128 preview of a 4096 x 4096 stride file, and the wildcard
 // match beside fnmatch(3).
-#include <MagickCore/MagickCore.h>
+#include <magick/MagickCore.h>
 #include <benchmark/benchmark.h>
 #include <fnmatch.h>
 

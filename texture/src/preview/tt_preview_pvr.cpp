@@ -59,55 +59,64 @@ int Log2(int v) {
     return k;
 }
 
-// Raw 16-bit values of a twiddled s x s square into row order.
-void Untwiddle16(uint16_t* out, const uint8_t* data, int side) {
-    const uint32_t* spread = ttTwiddleSpread();
-    for (int y = 0; y < side; ++y)
-        for (int x = 0; x < side; ++x) out[y * side + x] = ttGet16(data + 2 * (spread[y] | spread[x] << 1));
+// Every 16-bit value of a direct-colour format as ARGB, built on first use.
+const uint32_t* ConvertTable(int format) {
+    static std::vector<uint32_t> tables[5];
+    std::vector<uint32_t>& table = tables[format];
+    if (table.empty()) {
+        table.resize(65536);
+        for (uint32_t v = 0; v < 65536; ++v) table[v] = PvrTexel(static_cast<uint16_t>(v), format);
+    }
+    return table.data();
 }
 
-// Row-order 16-bit values of a w x h picture to ARGB; YUV422 goes by pairs.
-void Convert16(uint32_t* out, const uint16_t* values, int64_t count, int format) {
+// Row-order little-endian 16-bit texels to ARGB; YUV422 goes by pairs.
+void Convert16(uint32_t* out, const uint8_t* texels, int64_t count, int format) {
     if (format == 3) {
         for (int64_t i = 0; i + 1 < count; i += 2) {
-            out[i] = YuvTexel(values[i], values[i + 1], 0);
-            out[i + 1] = YuvTexel(values[i], values[i + 1], 1);
+            uint16_t w0 = ttGet16(texels + 2 * i), w1 = ttGet16(texels + 2 * i + 2);
+            out[i] = YuvTexel(w0, w1, 0);
+            out[i + 1] = YuvTexel(w0, w1, 1);
         }
-        if (count & 1) out[count - 1] = YuvTexel(values[count - 1], values[count - 1], 0);
+        if (count & 1) out[count - 1] = YuvTexel(ttGet16(texels + 2 * count - 2), ttGet16(texels + 2 * count - 2), 0);
         return;
     }
-    for (int64_t i = 0; i < count; ++i) out[i] = PvrTexel(values[i], format);
+    const uint32_t* table = ConvertTable(format);
+    for (int64_t i = 0; i < count; ++i) out[i] = table[ttGet16(texels + 2 * i)];
 }
 
 // A twiddled square of 16-bit texels into the picture at (x0, y0).
 void TwiddledSquare(uint32_t* out, int64_t stride, int x0, int y0, const uint8_t* data, int side, int format) {
-    std::vector<uint16_t> values(static_cast<size_t>(side) * side);
-    Untwiddle16(values.data(), data, side);
-    std::vector<uint32_t> texels(values.size());
-    Convert16(texels.data(), values.data(), static_cast<int64_t>(values.size()), format);
+    std::vector<uint8_t> values(static_cast<size_t>(side) * side * 2);
+    TTUntwiddleSquare(values.data(), data, side, 16);
     for (int y = 0; y < side; ++y)
-        memcpy(out + (y0 + y) * stride + x0, texels.data() + static_cast<size_t>(y) * side, static_cast<size_t>(side) * 4);
+        Convert16(out + (y0 + y) * stride + x0, values.data() + static_cast<size_t>(y) * side * 2, side, format);
 }
 
-// One VQ level of side s (texels) from its indices at `indices`.
-void VqLevel(uint32_t* out, const uint8_t* codebook, int entries, const uint8_t* indices, int side, int format) {
+// Codebook entries as ARGB texels, four each: top-left, bottom-left,
+// top-right, bottom-right.
+std::vector<uint32_t> Codebook(const uint8_t* codebook, int entries, int format) {
+    std::vector<uint32_t> out(static_cast<size_t>(entries) * 4);
+    for (int i = 0; i < entries * 4; ++i) out[i] = PvrTexel(ttGet16(codebook + 2 * i), format);
+    return out;
+}
+
+// One VQ level of side s (texels) from its twiddled index map.
+void VqLevel(uint32_t* out, const std::vector<uint32_t>& book, const uint8_t* indices, int side) {
+    int entries = static_cast<int>(book.size() / 4);
     if (side == 1) {
-        int e = indices[0] < entries ? indices[0] : 0;
-        out[0] = PvrTexel(ttGet16(codebook + e * 8), format);
+        out[0] = book[(indices[0] < entries ? indices[0] : 0) * 4];
         return;
     }
     int map = side / 2;
     const uint32_t* spread = ttTwiddleSpread();
     for (int y = 0; y < map; ++y) {
+        uint32_t* top = out + static_cast<size_t>(2 * y) * side;
+        uint32_t* bottom = top + side;
         for (int x = 0; x < map; ++x) {
             int e = indices[spread[y] | spread[x] << 1];
-            if (e >= entries) e = 0;
-            const uint8_t* entry = codebook + e * 8;
-            // Entry texels: top-left, bottom-left, top-right, bottom-right.
-            out[(2 * y) * side + 2 * x] = PvrTexel(ttGet16(entry), format);
-            out[(2 * y + 1) * side + 2 * x] = PvrTexel(ttGet16(entry + 2), format);
-            out[(2 * y) * side + 2 * x + 1] = PvrTexel(ttGet16(entry + 4), format);
-            out[(2 * y + 1) * side + 2 * x + 1] = PvrTexel(ttGet16(entry + 6), format);
+            const uint32_t* t = &book[(e < entries ? e : 0) * 4];
+            top[2 * x] = t[0], bottom[2 * x] = t[1], top[2 * x + 1] = t[2], bottom[2 * x + 1] = t[3];
         }
     }
 }
@@ -165,12 +174,11 @@ Decoded Decode(void* stream, int diskFlag, int width, int height, uint32_t type,
             if (!raw) return fail(TT_ERR_READ);
             d.texels = NewTexels(texels);
             if (d.texels) {
-                std::vector<uint16_t> values(static_cast<size_t>(texels));
-                if (category == 0x01)
-                    Untwiddle16(values.data(), raw, width);
-                else
-                    for (int64_t i = 0; i < texels; ++i) values[i] = ttGet16(raw + 2 * i);
-                Convert16(d.texels, values.data(), texels, format);
+                if (category == 0x01) {
+                    TwiddledSquare(d.texels, width, 0, 0, raw, width, format);
+                } else {
+                    Convert16(d.texels, raw, texels, format);
+                }
             }
             TTScratchFree(raw);
             if (!d.texels) return fail(TT_ERR_MEMORY);
@@ -208,13 +216,14 @@ Decoded Decode(void* stream, int diskFlag, int width, int height, uint32_t type,
             d.count = mip ? ChainTexels(top) : texels;
             d.texels = NewTexels(d.count);
             if (d.texels) {
+                std::vector<uint32_t> entries = Codebook(raw, book / 8, format);
                 if (!mip) {
-                    VqLevel(d.texels, raw, book / 8, raw + book, width, format);
+                    VqLevel(d.texels, entries, raw + book, width);
                 } else {
                     // One index byte for the 1 x 1 level, then each level's map.
                     int64_t at = 0, index = 0;
                     for (int side = 1; side <= top; side *= 2) {
-                        VqLevel(d.texels + at, raw, book / 8, raw + book + index, side, format);
+                        VqLevel(d.texels + at, entries, raw + book + index, side);
                         at += static_cast<int64_t>(side) * side;
                         index += side == 1 ? 1 : static_cast<int64_t>(side / 2) * (side / 2);
                     }

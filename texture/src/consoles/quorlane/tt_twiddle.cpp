@@ -47,18 +47,99 @@ void PutNibble(uint8_t* data, uint32_t index, bool lowFirst, uint8_t value) {
 }
 
 // Texels of `Bytes` bytes; memcpy keeps unaligned buffers legal and compiles to one move.
-template <size_t Bytes>
-void SquareWhole(uint8_t* destination, const uint8_t* source, uint32_t n, bool twiddle) {
-    const uint32_t* spread = Spread();
-    for (uint32_t y = 0; y < n; ++y) {
-        uint32_t rowBits = spread[y];
-        size_t row = static_cast<size_t>(y) * n;
+// An aligned 8 x 8 tile is 64 consecutive twiddled texels, so the walk goes
+// tile by tile: one side is read or written in order, the other touches
+// eight rows that stay in cache.
+typedef uint16_t Lanes16 __attribute__((vector_size(16)));
+
+Lanes16 Load(const uint8_t* p) {
+    Lanes16 v;
+    memcpy(&v, p, sizeof v);
+    return v;
+}
+
+void Store(uint8_t* p, Lanes16 v) { memcpy(p, &v, sizeof v); }
+
+// One 8 x 8 tile of 16-bit texels, rows `pitch` bytes apart, to or from its
+// 64 twiddled texels. Output vector j holds columns 2m, 2m + 1 (m from bits
+// 0 and 2 of j) of rows 4 * bit 1 of j and the three below, texel by texel
+// interleaved: whole 32-bit column pairs zipped, then 64-bit halves joined.
+void Tile16(uint8_t* twiddled, uint8_t* rows, size_t pitch, bool twiddle) {
+    static const int kVector[2][4] = {{0, 1, 4, 5}, {2, 3, 6, 7}};
+    for (int half = 0; half < 2; ++half) {
+        uint8_t* r = rows + 4 * half * pitch;
+        const int* j = kVector[half];
         if (twiddle) {
-            for (uint32_t x = 0; x < n; ++x)
-                memcpy(destination + (rowBits | spread[x] << 1) * Bytes, source + (row + x) * Bytes, Bytes);
+            Lanes16 r0 = Load(r), r1 = Load(r + pitch), r2 = Load(r + 2 * pitch), r3 = Load(r + 3 * pitch);
+            Lanes16 z01lo = __builtin_shufflevector(r0, r1, 0, 8, 1, 9, 2, 10, 3, 11);
+            Lanes16 z01hi = __builtin_shufflevector(r0, r1, 4, 12, 5, 13, 6, 14, 7, 15);
+            Lanes16 z23lo = __builtin_shufflevector(r2, r3, 0, 8, 1, 9, 2, 10, 3, 11);
+            Lanes16 z23hi = __builtin_shufflevector(r2, r3, 4, 12, 5, 13, 6, 14, 7, 15);
+            Store(twiddled + 16 * j[0], __builtin_shufflevector(z01lo, z23lo, 0, 1, 2, 3, 8, 9, 10, 11));
+            Store(twiddled + 16 * j[1], __builtin_shufflevector(z01lo, z23lo, 4, 5, 6, 7, 12, 13, 14, 15));
+            Store(twiddled + 16 * j[2], __builtin_shufflevector(z01hi, z23hi, 0, 1, 2, 3, 8, 9, 10, 11));
+            Store(twiddled + 16 * j[3], __builtin_shufflevector(z01hi, z23hi, 4, 5, 6, 7, 12, 13, 14, 15));
         } else {
-            for (uint32_t x = 0; x < n; ++x)
-                memcpy(destination + (row + x) * Bytes, source + (rowBits | spread[x] << 1) * Bytes, Bytes);
+            Lanes16 v0 = Load(twiddled + 16 * j[0]), v1 = Load(twiddled + 16 * j[1]);
+            Lanes16 v2 = Load(twiddled + 16 * j[2]), v3 = Load(twiddled + 16 * j[3]);
+            Lanes16 z01lo = __builtin_shufflevector(v0, v1, 0, 1, 2, 3, 8, 9, 10, 11);
+            Lanes16 z23lo = __builtin_shufflevector(v0, v1, 4, 5, 6, 7, 12, 13, 14, 15);
+            Lanes16 z01hi = __builtin_shufflevector(v2, v3, 0, 1, 2, 3, 8, 9, 10, 11);
+            Lanes16 z23hi = __builtin_shufflevector(v2, v3, 4, 5, 6, 7, 12, 13, 14, 15);
+            Store(r, __builtin_shufflevector(z01lo, z01hi, 0, 2, 4, 6, 8, 10, 12, 14));
+            Store(r + pitch, __builtin_shufflevector(z01lo, z01hi, 1, 3, 5, 7, 9, 11, 13, 15));
+            Store(r + 2 * pitch, __builtin_shufflevector(z23lo, z23hi, 0, 2, 4, 6, 8, 10, 12, 14));
+            Store(r + 3 * pitch, __builtin_shufflevector(z23lo, z23hi, 1, 3, 5, 7, 9, 11, 13, 15));
+        }
+    }
+}
+
+// `pitch` is the byte distance of the row-order side's rows (0: n texels),
+// so a square inside a wider texture is walked where it lies.
+template <size_t Bytes>
+void SquareWhole(uint8_t* destination, const uint8_t* source, uint32_t n, bool twiddle, size_t pitch = 0) {
+    const uint32_t* spread = Spread();
+    if (!pitch) pitch = n * Bytes;
+    if (n < 8) {
+        for (uint32_t y = 0; y < n; ++y)
+            for (uint32_t x = 0; x < n; ++x) {
+                size_t t = spread[y] | spread[x] << 1, linear = y * pitch + x * Bytes;
+                if (twiddle)
+                    memcpy(destination + t * Bytes, source + linear, Bytes);
+                else
+                    memcpy(destination + linear, source + t * Bytes, Bytes);
+            }
+        return;
+    }
+    size_t inTile[64];
+    for (uint32_t k = 0; k < 64; ++k) {
+        uint32_t x = 0, y = 0;
+        for (int bit = 0; bit < 3; ++bit) {
+            y |= ((k >> (2 * bit)) & 1u) << bit;
+            x |= ((k >> (2 * bit + 1)) & 1u) << bit;
+        }
+        inTile[k] = y * pitch + x * Bytes;
+    }
+    for (uint32_t ty = 0; ty < n; ty += 8) {
+        for (uint32_t tx = 0; tx < n; tx += 8) {
+            size_t tile = (spread[ty] | spread[tx] << 1) * Bytes;
+            size_t corner = ty * pitch + tx * Bytes;
+            if constexpr (Bytes == 2) {
+                if (twiddle)
+                    Tile16(destination + tile, const_cast<uint8_t*>(source) + corner, pitch, true);
+                else
+                    Tile16(const_cast<uint8_t*>(source) + tile, destination + corner, pitch, false);
+                continue;
+            }
+            if (twiddle) {
+                uint8_t* out = destination + tile;
+                const uint8_t* in = source + corner;
+                for (int k = 0; k < 64; ++k) memcpy(out + k * Bytes, in + inTile[k], Bytes);
+            } else {
+                const uint8_t* in = source + tile;
+                uint8_t* out = destination + corner;
+                for (int k = 0; k < 64; ++k) memcpy(out + inTile[k], in + k * Bytes, Bytes);
+            }
         }
     }
 }
@@ -100,7 +181,7 @@ int Square(uint8_t* destination, const uint8_t* source, int side, int bits, bool
 int Rect(uint8_t* destination, const uint8_t* source, int width, int height, int bits, bool twiddle,
          bool copy = false) {
     if (bits != 4 && bits != 8 && bits != 16) return TT_ERR_LAST;
-    if (!PowerOfTwo(width) || !PowerOfTwo(height)) return TT_ERR_LAST;
+    if (!PowerOfTwo(width) || !PowerOfTwo(height) || width > 4096 || height > 4096) return TT_ERR_LAST;
     int side = width < height ? width : height;
     int count = (width > height ? width : height) / side;
     if (side == 1 && bits == 4) {
@@ -115,6 +196,21 @@ int Rect(uint8_t* destination, const uint8_t* source, int width, int height, int
         for (int k = 0; k < count; ++k) {
             int r = Square(destination + k * squareBytes, source + k * squareBytes, side, bits, twiddle, copy);
             if (r) return r;
+        }
+        return TT_OK;
+    }
+    if (!copy && (bits == 8 || bits == 16)) {
+        // Each square is walked in place inside the wide rows.
+        size_t rowBytes = static_cast<size_t>(width) * bits / 8, squareRow = static_cast<size_t>(side) * bits / 8;
+        for (int k = 0; k < count; ++k) {
+            uint8_t* linear = (twiddle ? const_cast<uint8_t*>(source) : destination) + k * squareRow;
+            uint8_t* blocks = (twiddle ? destination : const_cast<uint8_t*>(source)) + k * squareBytes;
+            uint8_t* out = twiddle ? blocks : linear;
+            const uint8_t* in = twiddle ? linear : blocks;
+            if (bits == 8)
+                SquareWhole<1>(out, in, static_cast<uint32_t>(side), twiddle, rowBytes);
+            else
+                SquareWhole<2>(out, in, static_cast<uint32_t>(side), twiddle, rowBytes);
         }
         return TT_OK;
     }
