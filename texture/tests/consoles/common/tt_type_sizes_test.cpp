@@ -163,3 +163,17 @@ TEST(TtTypeSizes, GcPaletteEntries) {
     EXPECT_EQ(a, 7);  // below 0x8000: alpha in three bits
     EXPECT_EQ(TTUnpackGcPaletteEntry(&a, &r, &g, &b, 0, 5, 1), 3);
 }
+
+TEST(TtTypeSizes, ShiftMipLevelsSmallestFirst) {
+    // A 4 x 4 chain: levels of 1, 4 and 16 texels behind one pad texel.
+    std::vector<uint8_t> source(2 * 22);
+    for (int i = 1; i < 22; ++i) source[2 * i] = static_cast<uint8_t>(i);
+    std::vector<uint8_t> out(160, 0xEE);
+    TTSize size{4, 4};
+    TTShiftMipLevels16(out.data(), source.data(), &size, 1, 100);
+    EXPECT_EQ(out[106], 1);  // the 1 x 1 level at byte 6, moved by the offset on parity 1
+    EXPECT_EQ(out[8], 2);    // the 2 x 2 level at byte 8
+    EXPECT_EQ(out[14], 5);
+    EXPECT_EQ(out[116], 6);  // parity 1 again for the 4 x 4 level
+    EXPECT_EQ(out[146], 21);
+}
