@@ -1698,6 +1698,13 @@ int TTGetPs2BindTextureMem(uint32_t** palette, const uint8_t** raw, int32_t* wid
                            const void* data, int32_t size);
 int TTGetGcTextureMem(uint32_t** palette, const uint8_t** raw, int32_t* width, int32_t* height, uint32_t* type,
                       const void* data, int32_t size, const void* paletteData, int32_t paletteSize);
+/* Both files read whole; raw is a TTMalloc copy of the texel data (the rest
+ * of the texture file); 999 when a file cannot be read. PS2 CLUT textures
+ * take bank 0 of the palette file, BIND textures their own palette. */
+int TTGetPs2TextureFile(uint32_t** palette, uint8_t** raw, int32_t* rawSize, int32_t* width, int32_t* height,
+                        uint32_t* type, const char* texturePath, const char* palettePath);
+int TTGetGcTextureFile(uint32_t** palette, uint8_t** raw, int32_t* rawSize, int32_t* width, int32_t* height,
+                       uint32_t* type, const char* texturePath, const char* palettePath);
 /* Every level (largest first, one block) through bank 0 of the palette file. */
 int TTDecodePs2ClutTexture(uint32_t** texels, int32_t* width, int32_t* height, int32_t* levelCount, int32_t* start,
                            int32_t* entryCount, uint32_t* type, const void* data, int32_t size, const void* paletteData,

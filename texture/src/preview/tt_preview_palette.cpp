@@ -148,6 +148,81 @@ int TTGetGcTextureMem(uint32_t** palette, const uint8_t** raw, int32_t* width, i
     return TT_OK;
 }
 
+// Both files read whole; the texel data is handed out as a copy of the rest
+// of the texture file, so nothing points into a freed buffer.
+static int TextureFile(uint32_t** palette, uint8_t** raw, int32_t* rawSize, int32_t* width, int32_t* height,
+                       uint32_t* type, const char* texturePath, const char* palettePath, bool gc) {
+    if (raw) *raw = nullptr;
+    if (rawSize) *rawSize = 0;
+    int32_t size = 0, paletteSize = 0;
+    auto* data = static_cast<uint8_t*>(TTReadWholeFile(&size, texturePath));
+    void* paletteData = palettePath ? TTReadWholeFile(&paletteSize, palettePath) : nullptr;
+    if (!data || (palettePath && !paletteData)) {
+        TTFree(data);
+        TTFree(paletteData);
+        ClearTexture(palette, nullptr, width, height, type);
+        return TT_ERR_LAST;
+    }
+    const uint8_t* texels = nullptr;
+    int r;
+    if (gc) {
+        r = TTGetGcTextureMem(palette, &texels, width, height, type, data, size, paletteData, paletteSize);
+    } else {
+        r = TTGetPs2BindTextureMem(palette, &texels, width, height, type, data, size);
+        if (r == TT_ERR_UNSUPPORTED && paletteData) {
+            // A CLUT texture with its palette in the companion file.
+            const uint8_t* payload = nullptr;
+            uint32_t length = 0;
+            r = TT_ERR_NO_CHUNK;
+            if (ttFindChunkBytes(data, size, TT_ID_PVRT, &payload, &length) && length >= 8) {
+                uint32_t t = ttGet32(payload) & 0xFFFF;
+                r = TTIsSvrType(t) && TTIsPaletteType(t) ? TT_OK : TT_ERR_UNSUPPORTED;
+                if (!r) r = TTCheckPs2Size(t, ttGet16(payload + 4), ttGet16(payload + 6));
+                uint32_t* entries = nullptr;
+                if (!r) r = BankArgb(&entries, nullptr, nullptr, nullptr, paletteData, paletteSize, 0,
+                                     TTReadPvplBankMemory, 7);
+                if (!r) {
+                    if (palette)
+                        *palette = entries;
+                    else
+                        TTFree(entries);
+                    texels = payload + 8;
+                    if (width) *width = ttGet16(payload + 4);
+                    if (height) *height = ttGet16(payload + 6);
+                    if (type) *type = t;
+                }
+            }
+        }
+    }
+    if (!r && raw) {
+        auto left = static_cast<int32_t>(data + size - texels);
+        *raw = static_cast<uint8_t*>(TTMalloc(left > 0 ? left : 1));
+        if (*raw) {
+            memcpy(*raw, texels, static_cast<size_t>(left));
+            if (rawSize) *rawSize = left;
+        } else {
+            r = TT_ERR_MEMORY;
+            if (palette) {
+                TTFree(*palette);
+                *palette = nullptr;
+            }
+        }
+    }
+    TTFree(data);
+    TTFree(paletteData);
+    return r;
+}
+
+int TTGetPs2TextureFile(uint32_t** palette, uint8_t** raw, int32_t* rawSize, int32_t* width, int32_t* height,
+                        uint32_t* type, const char* texturePath, const char* palettePath) {
+    return TextureFile(palette, raw, rawSize, width, height, type, texturePath, palettePath, false);
+}
+
+int TTGetGcTextureFile(uint32_t** palette, uint8_t** raw, int32_t* rawSize, int32_t* width, int32_t* height,
+                       uint32_t* type, const char* texturePath, const char* palettePath) {
+    return TextureFile(palette, raw, rawSize, width, height, type, texturePath, palettePath, true);
+}
+
 int TTDecodePs2ClutTexture(uint32_t** texels, int32_t* width, int32_t* height, int32_t* levelCount, int32_t* start,
                            int32_t* entryCount, uint32_t* type, const void* data, int32_t size, const void* paletteData,
                            int32_t paletteSize) {

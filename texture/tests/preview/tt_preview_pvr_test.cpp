@@ -160,3 +160,25 @@ TEST(TtPreviewPvr, BitmapInMemoryRowsArePadded) {
     EXPECT_EQ(TTReadDibInput(&input, dib.data(), 50, nullptr, 0, 0), TT_ERR_CONTENT);  // rows past the end
     EXPECT_EQ(input, nullptr);
 }
+
+TEST(TtPreviewPvr, Ps2TextureFilesHandOutTheirOwnCopies) {
+    auto dir = tttest::ScratchDir("ps2_texture_file");
+    std::vector<uint8_t> data(32 + 64 * 64 / 2, 0x21);
+    data[0] = 0x1F, data[1] = 0x80;  // entry 0: opaque red in PS2 RGBA5551
+    tttest::WriteFile(dir / "bind.svr", tttest::TextureChunk("PVRT", 0x6608, 64, 64, data));
+    uint32_t* palette = nullptr;
+    uint8_t* raw = nullptr;
+    int32_t rawSize = 0, w = 0, h = 0;
+    uint32_t type = 0;
+    ASSERT_EQ(TTGetPs2TextureFile(&palette, &raw, &rawSize, &w, &h, &type, (dir / "bind.svr").c_str(), nullptr), TT_OK);
+    EXPECT_EQ(w, 64);
+    EXPECT_EQ(type, 0x6608u);
+    EXPECT_EQ(rawSize, 64 * 64 / 2);
+    EXPECT_EQ(raw[0], 0x21);
+    EXPECT_EQ(palette[0], 0xFFFF0000u);
+    TTFree(raw);
+    TTFree(palette);
+    EXPECT_EQ(TTGetPs2TextureFile(&palette, &raw, &rawSize, &w, &h, &type, (dir / "none.svr").c_str(), nullptr),
+              TT_ERR_LAST);
+    EXPECT_EQ(raw, nullptr);
+}
