@@ -105,38 +105,43 @@ uint32_t TTBufReadGvplHeader(TTPaletteHeader* out, uint8_t** cursor, int advance
     return Finish(cursor, c, advance);
 }
 
+// The identifier picks the one reader, so a matched chunk of length 0 (which
+// has already moved the cursor) is never read again by the next reader.
 uint32_t TTBufReadTextureHeader(TTTextureHeader* out, int* kind, uint8_t** cursor, int advance) {
-    uint32_t length;
-    if ((length = TTBufReadGvrtHeader(out, cursor, advance))) {
-        if (kind) *kind = 8;
-        return length;
+    if (!cursor || !*cursor) return 0;
+    switch (IdAt(*cursor)) {
+        case TT_ID_GVRT:
+            if (kind) *kind = 8;
+            return TTBufReadGvrtHeader(out, cursor, advance);
+        case TT_ID_PVRT: {
+            uint32_t length = TTBufReadPvrtHeader(out, cursor, advance);
+            if (kind) *kind = TTIsSvrType(out->type) ? 7 : TTIsXvrType(out->type) ? 9 : 5;
+            return length;
+        }
+        case TT_ID_UVRT:
+            if (kind) *kind = 22;
+            return TTBufReadUvrtHeader(out, cursor, advance);
+        default: return 0;
     }
-    if ((length = TTBufReadPvrtHeader(out, cursor, advance))) {
-        if (kind) *kind = TTIsSvrType(out->type) ? 7 : TTIsXvrType(out->type) ? 9 : 5;
-        return length;
-    }
-    if ((length = TTBufReadUvrtHeader(out, cursor, advance))) {
-        if (kind) *kind = 22;
-        return length;
-    }
-    return 0;
 }
 
 uint32_t TTBufReadPaletteHeader(TTPaletteHeader* out, int* kind, uint8_t** cursor, int advance) {
-    uint32_t length;
-    if ((length = TTBufReadGvplHeader(out, cursor, advance))) {
-        if (kind) *kind = 8;
-        return length;
+    if (!cursor || !*cursor) return 0;
+    switch (IdAt(*cursor)) {
+        case TT_ID_GVPL:
+            if (kind) *kind = 8;
+            return TTBufReadGvplHeader(out, cursor, advance);
+        case TT_ID_PVPL:
+            if (kind) *kind = 5;
+            return TTBufReadPvplHeader(out, cursor, advance);
+        case TT_ID_UVPL: {
+            const uint8_t* c = *cursor;
+            PaletteFrom(out, c + 8, false);
+            if (kind) *kind = 22;
+            return Finish(cursor, c, advance);
+        }
+        default: return 0;
     }
-    if ((length = TTBufReadPvplHeader(out, cursor, advance))) {
-        if (kind) *kind = 5;
-        return length;
-    }
-    const uint8_t* c = Matching(cursor, TT_ID_UVPL);
-    if (!c) return 0;
-    PaletteFrom(out, c + 8, false);
-    if (kind) *kind = 22;
-    return Finish(cursor, c, advance);
 }
 
 static int ReadIndexHere(TTIndexHeader* out, void* stream, uint32_t id, bool big, int diskFlag) {

@@ -34,6 +34,15 @@ TEST(TtChunkIo, TextureHeaderKindsAtACursor) {
     TTIndexHeader index{};
     EXPECT_EQ(TTBufReadGbixHeader(&index, &cursor, 1), 0u);  // another chunk: nothing moves
     EXPECT_EQ(cursor, gvrt.data());
+
+    // A texture chunk of length 0 is read once; no other reader looks past it.
+    auto empty = std::vector<uint8_t>{'P', 'V', 'R', 'T', 0, 0, 0, 0, 0, 1, 0, 0, 8, 0, 8, 0};
+    auto* block = static_cast<uint8_t*>(TTMalloc(16));
+    memcpy(block, empty.data(), 16);
+    cursor = block;
+    EXPECT_EQ(TTBufReadTextureHeader(&header, &kind, &cursor, 1), 0u);
+    EXPECT_EQ(kind, 5);
+    TTFree(block);
 }
 
 TEST(TtChunkIo, TextHereMovesPastTheNulOrStays) {
