@@ -7,7 +7,7 @@ KX_PACKAGES=(
   cmake ninja-build g++ ccache pkg-config libxml2-dev libxml2-utils
   libgtest-dev libgmock-dev libbenchmark-dev libmeshoptimizer-dev
   libpng-dev libjpeg62-turbo-dev libtiff-dev
-  imagemagick libsquish-dev libopencv-core-dev
+  imagemagick libmagickcore-6.q16-dev libsquish-dev libopencv-core-dev
   libwxgtk3.2-dev xvfb xauth
 )
 

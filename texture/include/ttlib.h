@@ -1364,6 +1364,378 @@ int  TTCompressVq(int vqKind);
 int  PVR_WriteVQPVRFile(const char* path, const PVR_VQOutput* vq);
 int  TTAddVqTexture(const PVR_VQOutput* vq);
 
+/* ---- further utilities ---------------------------------------------------- */
+
+/* The stream TTPrintLog writes to (standard output until set; null: none). */
+void  TTSetInfoLogFile(FILE* stream);
+/* Kept for callers that look at it; TTMessage uses the callback either way. */
+void  TTSetMessageLogFile(FILE* stream);
+FILE* TTGetMessageLogFile(void);
+void* TTMallocAt(int32_t size, const char* sourceFile, int line);
+char* TTStrDupAt(const char* text, const char* sourceFile, int line);
+int   TTFreeAt(void* block);
+void  TTNullMessage(const char* text);
+void  TTNoConversion(void);
+/* The typed-struct pool: set up once, allocations freed all at once. */
+void  vbqInitMallocList(void);
+void* vbqMalloc(int32_t size);
+void  vbqFreeAll(void);
+
+/* Fixed-size reads (host byte order) and writes; 1 or 0. */
+int TTFileReadByte(FILE* stream, uint8_t* out);
+int TTFileReadWord(FILE* stream, uint16_t* out);
+int TTFileReadDword(FILE* stream, uint32_t* out);
+int TTFilePutByte(FILE* stream, uint32_t value);
+int TTFilePutWord(FILE* stream, uint32_t value);
+int TTFileWriteBytes(FILE* stream, const void* data, int32_t length);
+int TTFileWriteText(FILE* stream, const char* text); /* with its NUL */
+int TTMemReadByte(TTMemFile* handle, uint8_t* out);
+int TTMemReadWord(TTMemFile* handle, uint16_t* out);
+int TTMemReadDword(TTMemFile* handle, uint32_t* out);
+int TTMemPutByte(TTMemFile* handle, uint32_t value);
+int TTMemPutWord(TTMemFile* handle, uint32_t value);
+int TTMemPutDword(TTMemFile* handle, uint32_t value);
+int TTMemWriteBytes(TTMemFile* handle, const void* data, int32_t length);
+int TTMemWriteText(TTMemFile* handle, const char* text);
+int TTBufReadByte(uint8_t** cursor, uint8_t* out);
+int TTBufReadWord(uint8_t** cursor, uint16_t* out);
+int TTBufReadDword(uint8_t** cursor, uint32_t* out);
+uint32_t TTGetShort(FILE* stream);
+int TTPutShort(FILE* stream, uint32_t value, int bigEndian);
+int TTPutLong(FILE* stream, uint32_t value, int bigEndian);
+
+/* -1 (size) or 0 (end test) with a report for a bad handle. */
+int32_t TTMemGetSize(TTMemFile* handle);
+int     TTMemAtEnd(TTMemFile* handle);
+
+/* A whole file read into a memory file; (TTMemFileRecord*)-1 on failure. */
+typedef struct TTMemFileRecord {
+    TTMemFile* memory;
+    int32_t    writeFlag;
+    FILE*      file;
+} TTMemFileRecord;
+TTMemFileRecord* TTMemFileOpen(const char* path, const char* mode);
+/* Frees the block and the record and closes the file. */
+int TTMemFileClose(TTMemFileRecord* record);
+
+/* Find files: (TTFindHandle*)-1 stands for no search. "*" and "*.*" name
+ * every entry; entries come sorted by name without regard to case. */
+#define TT_FIND_DIRECTORY 0x10u
+#define TT_FIND_NORMAL    0x80u
+typedef struct TTFindRecord {
+    uint32_t attributes;
+    int64_t  writeTime;   /* seconds since 1970 */
+    uint32_t size;
+    char     name[260];
+} TTFindRecord;
+typedef struct TTFindHandle TTFindHandle;
+TTFindHandle* TTFindFirst(const char* pattern, TTFindRecord* record);
+int TTFindNext(TTFindHandle* handle, TTFindRecord* record);
+int TTFindClose(TTFindHandle* handle);
+int TTCharEqualNoCase(int a, int b);
+/* '?' one character, '*' one or more; letters without regard to case. */
+int TTWildcardMatch(const char* text, const char* pattern);
+
+/* Hash tables; (TTHash*)-1 when a table cannot be made (no slots, no memory). */
+typedef struct TTHash TTHash;
+TTHash* TTHashCreate(int32_t slotCount, int32_t slotSize, int32_t keyLength);
+void*   TTHashSlot(TTHash* hash, const void* key, int32_t offset);
+void*   TTHashFind(TTHash* hash, const void* key);
+int     TTHashClear(TTHash* hash);
+int     TTHashGetInfo(TTHash* hash, void** slots, int32_t* slotCount, int32_t* slotSize, int32_t* keyLength);
+int     TTHashDestroy(TTHash* hash);
+
+#define TT_LINE_MAX 255
+int  TTIsDirectoryPath(const char* path);
+/* out: TT_FULL_PATH_MAX. 0 when the path was already rooted, else 1. */
+int  TTMakeCwdPath(char* out, const char* path);
+/* out: TT_PATH_FIELD each. */
+void TTGetBaseName(const char* path, char* out);
+void TTGetSuffixPart(const char* path, char* out);
+/* line: TT_LINE_MAX or null. */
+int  TTFindLineWithText(char* line, FILE* stream, const char* text);
+int  TTBackupFile(const char* backupPath, const char* sourcePath, int keep);
+int  TTStrCompare(const char* a, const char* b);
+int  TTIsSwapped32(uint32_t a, uint32_t b);
+
+/* ---- chunks at a cursor or the stream position ---------------------------- */
+
+/* Header readers at a cursor: the payload length, or 0 for another chunk
+ * (the cursor stays); advance moves it past the header and 8 payload bytes.
+ * The cursor must have 16 bytes. */
+uint32_t TTBufReadGbixHeader(TTIndexHeader* out, uint8_t** cursor, int advance);
+uint32_t TTBufReadGcixHeader(TTIndexHeader* out, uint8_t** cursor, int advance);
+uint32_t TTBufReadPvrtHeader(TTTextureHeader* out, uint8_t** cursor, int advance);
+uint32_t TTBufReadUvrtHeader(TTTextureHeader* out, uint8_t** cursor, int advance);
+uint32_t TTBufReadGvrtHeader(TTTextureHeader* out, uint8_t** cursor, int advance);
+uint32_t TTBufReadPvplHeader(TTPaletteHeader* out, uint8_t** cursor, int advance);
+uint32_t TTBufReadGvplHeader(TTPaletteHeader* out, uint8_t** cursor, int advance);
+/* kind: 8 GVRT, 5/7/9 PVRT (Quorlane/PS2/Xbox type), 22 UVRT. */
+uint32_t TTBufReadTextureHeader(TTTextureHeader* out, int* kind, uint8_t** cursor, int advance);
+uint32_t TTBufReadPaletteHeader(TTPaletteHeader* out, int* kind, uint8_t** cursor, int advance);
+/* 1 when the chunk at the position is the index chunk (read), else 0 (the
+ * position stays). */
+int TTReadGbixHere(TTIndexHeader* out, void* stream, int diskFlag);
+int TTReadGcixHere(TTIndexHeader* out, void* stream, int diskFlag);
+uint32_t TTReadUvrtHeader(TTTextureHeader* out, void* stream, int keep, int diskFlag);
+/* The stream stands after a chunk's identifier: the whole chunk (header
+ * included) in a new block, its payload length in *length. 0; 1 no memory;
+ * 5 read failure or a length past the stream's end: the stream is closed then. */
+int TTReadWholeChunk(void* stream, uint8_t** block, uint32_t* length, int diskFlag);
+/* A NUL-terminated text within the next `size` bytes: 1 with a TTStrDup copy
+ * and the stream after the NUL; else 0 with the stream where it was. */
+int TTReadTextHere(FILE* stream, char** text, int32_t size);
+int TTCopyChunkHeader(TTChunkHeader* destination, const TTChunkHeader* source);
+int TTCopyChunkHeaderSwapped(TTChunkHeader* destination, const TTChunkHeader* source);
+/* 1 or 0 by the pixel format; 2000 without the texture chunk. */
+int TTPvrFileHasAlpha(FILE* stream);
+int TTXvrFileHasAlpha(FILE* stream);
+int TTUvrFileHasAlpha(FILE* stream);
+int TTFileReadBE16(FILE* stream, uint16_t* value);
+int TTFileReadBE32(FILE* stream, uint32_t* value);
+int TTFileWriteBE16(FILE* stream, uint32_t value);
+int TTFileWriteBE32(FILE* stream, uint32_t value);
+int TTMemReadBE16(TTMemFile* handle, uint16_t* value);
+int TTMemReadBE32(TTMemFile* handle, uint32_t* value);
+int TTMemWriteBE16(TTMemFile* handle, uint32_t value);
+int TTMemWriteBE32(TTMemFile* handle, uint32_t value);
+int TTBufReadBE16(uint8_t** cursor, uint16_t* value);
+int TTBufReadBE32(uint8_t** cursor, uint32_t* value);
+int TTBufWriteBE16(uint8_t** cursor, uint32_t value);
+int TTBufWriteBE32(uint8_t** cursor, uint32_t value);
+int TTWriteUvrSourceFile(const char* path, int32_t globalIndex, uint32_t secondWord, uint32_t type, int width,
+                         int height, int32_t dataLength, const void* data, int swap, int paletteFormat,
+                         int entryCount, const void* palette);
+
+/* ---- type splits, data sizes, palette bank files -------------------------- */
+
+int TTIsPvrPixelFormat(int format);
+int TTIsSvrPixelFormat(int format);
+int TTIsXvrPixelFormat(int format);
+int TTIsUvrPixelFormat(int format);
+/* 1 for a Quorlane or PS2 category with a texture mode, else 0 (mode 0). */
+int TTSplitPvrType(uint32_t type, int* pixelFormat, int* textureMode, int* mipmap);
+/* By the smaller side: 1 0, 2 1, 4 2, 16 4 ... 1024 10, any other 3. */
+int TTGetMipLevelCount(int width, int height);
+int32_t TTGetPaletteChainSize(int width, int height, int mipmapped, int bits);
+/* offsets: TT_MAX_LEVELS or null. */
+int32_t TTGetTwiddledSize(int width, int height, int mipmapped, int bits, int32_t* offsets);
+int32_t TTGetPvrDataSize(uint32_t type, int width, int height);
+int32_t TTGetUvrDataSize(uint32_t type, int width, int height);
+int32_t TTGetGvrDataSize(uint32_t type, int width, int height);
+int TTCheckXvrNotCompressed(uint32_t type);
+int TTGetGcTypeDirect(uint32_t type);
+int TTGetGcTypeBump(uint32_t type);
+int TTGetGcPaletteBytes(uint32_t type);
+/* Texels of a mip level counted up from the smallest. */
+int32_t TTMipLevelTexels(int width, int height, int level);
+/* The blocks of TTTwiddleRect without the twiddle. */
+int TTCopyRectBlocks(uint8_t* destination, const uint8_t* source, int width, int height, int bits);
+typedef struct TTSize {
+    int32_t width;
+    int32_t height;
+} TTSize;
+/* A 16-bit chain, smallest first, from a source with one pad texel in front;
+ * `offset` bytes are added on the levels of parity 1 (parity flips per level). */
+void TTShiftMipLevels16(uint8_t* destination, const uint8_t* source, const TTSize* size, int parity, int32_t offset);
+/* Palette formats 0 IA8, 1 RGB565, 2 RGB5A3: 0; another returns format - 2. */
+int TTUnpackGcPaletteEntry(uint8_t* a, uint8_t* r, uint8_t* g, uint8_t* b, uint32_t value, int format, int expand);
+
+/* Banks as "PVPL" / "UVPL" chunks: 1000 null list, 2008 no banks, 1001 memory,
+ * 1004 a short write. Banks reordered into CLUT order for the write are put
+ * back on every path. */
+int TTWritePaletteBanks(const TTPaletteBankList* list, void* stream, int diskFlag);
+int TTWriteUvrPaletteBanks(const TTPaletteBankList* list, void* stream, int diskFlag);
+int TTWritePaletteBankFile(const char* path, const TTPaletteBankList* list);
+int TTWriteUvrPaletteFile(const char* path, const TTPaletteBankList* list);
+/* One new TTMalloc block. */
+int TTWritePaletteMem(uint8_t** data, int32_t* size, const TTPaletteBankList* list);
+int TTWriteUvrPaletteMem(uint8_t** data, int32_t* size, const TTPaletteBankList* list);
+int TTReadUvrPaletteBanksMem(TTPaletteBankList** out, const void* data, int32_t size);
+/* The palette bound in a PS2 ("PVRT") or PSP ("UVRT") BIND texture as a
+ * one-bank list: 2005 without the chunk, 2000 for another type, 1003 short. */
+int TTReadBindPaletteFile(TTPaletteBankList** out, const char* path);
+int TTReadBindPaletteMem(TTPaletteBankList** out, const void* data, int32_t size);
+int TTReadUvrBindPaletteFile(TTPaletteBankList** out, const char* path);
+int TTReadUvrBindPaletteMem(TTPaletteBankList** out, const void* data, int32_t size);
+/* Frees the list and nulls the holder; 2007 for a null holder or list. */
+int TTFreePaletteBankList(TTPaletteBankList** holder);
+
+/* ---- image information and previews --------------------------------------- */
+
+/* Size queries by path: 1002 open, 1003 short header, 2001 a BMP without "BM";
+ * the container queries give the last error's code and 2005 without the
+ * texture chunk; texels counts the mip tail of mipmapped types. */
+int TTGetIffInfoFile(const char* path, int32_t* width, int32_t* height, int32_t* bits);
+int TTGetPixInfoFile(const char* path, int32_t* width, int32_t* height, int32_t* depth);
+int TTGetPicInfoFile(const char* path, int32_t* width, int32_t* height, int32_t* bits);
+int TTGetBmpInfoFile(const char* path, int32_t* width, int32_t* height, int32_t* bits);
+int TTGetPvrInfoFile(const char* path, int32_t* width, int32_t* height, int32_t* bits, int32_t* texels);
+int TTGetGvrInfoFile(const char* path, int32_t* width, int32_t* height, int32_t* bits, int32_t* texels);
+/* Expected file sizes from headers in memory of `size` bytes; 0 when the
+ * header is short or its fields give none. */
+int32_t TTGetIffChunkSize(const void* chunk, int32_t size);
+int32_t TTGetBmpMemSize(const void* header, int32_t size);
+int32_t TTGetTgaMemSize(const void* header, int32_t size);
+int32_t TTGetPicMemSize(const void* header, int32_t size);
+/* Header fields as TTReadPixHeader gives them, on standard error. */
+void TTPrintPixHeader(const uint16_t header[5]);
+/* Previews: texels B, G, R, A (TTMalloc, the caller's), rows from the top.
+ * width/height in: 0 full size, positive values capped at the image, two
+ * negative values a box the image is fitted into; out: the delivered size.
+ * Without a texel output only the image's size and depth are reported. */
+int TTReadPixPreview(uint8_t** texels, int32_t* width, int32_t* height, int32_t* depth, const char* path);
+int TTReadBmpPreview(uint8_t** texels, int32_t* width, int32_t* height, int32_t* bits, const char* path);
+/* By file kind: 1005 a name without suffix, 2000 a kind without a reader. */
+int TTGetImageInfoFile(int32_t* texels, int32_t* width, int32_t* height, int32_t* depth, int32_t unused,
+                       const char* path);
+int TTReadImagePreview(uint8_t** texels, int32_t* width, int32_t* height, int32_t* depth, const char* path);
+int TTSetFileGlobalIndex(const char* path, const char* outputPath, int32_t globalIndex);
+
+/* ---- PVR_ entries: file information, VQ files, BMP input ------------------ */
+
+const char* PVR_GetVersion(void);
+/* Index chunk (-1 without) and texture header; 2005 without the texture
+ * chunk, 2000 for a type of another family. */
+int PVR_GetPvrFileInfo(int32_t* globalIndex, uint32_t* type, int32_t* width, int32_t* height, const char* path);
+int PVR_GetGvrFileInfo(int32_t* globalIndex, uint32_t* type, int32_t* width, int32_t* height, const char* path);
+/* A VQ .pvr back into a VQ record (levels in row order); 2000 for a category
+ * that is not VQ, 2005 without "PVRT", 1003 short data. */
+int PVR_ReadVQFile(PVR_VQOutput** out, int32_t* globalIndex, const char* path);
+int PVR_WriteVQFileIndexed(const char* path, const PVR_VQOutput* vq, int32_t globalIndex);
+/* 24-bit BMP of a level's 2x2-expanded texels: B, G, R (rgb 1) or alpha x 3. */
+int TTWriteVqLevelBitmap(const char* path, int level, const PVR_VQOutput* vq, int rgb);
+/* With mip 1 one file per level: "<base>_<size>.<suffix>". */
+int PVR_WriteVQtoBMPFile(const char* rgbPath, const char* alphaPath, const PVR_VQOutput* vq, int mip);
+/* 24-bit BMP (rows padded to 4 bytes) with an optional alpha BMP; other depths
+ * go to the palette reader. 4-bit indices are packed two a byte, high first. */
+int PVR_ReadBmpInput(PVR_Input** out, const char* rgbPath, const char* alphaPath);
+int PVR_ReadPaletteBmpInput(PVR_Input** out, const char* rgbPath, const char* alphaPath);
+int PVR_LoadInput(PVR_Input** out, const char* path);
+int PVR_DeleteInput(PVR_Input** input);
+int PVR_FreeVQOutputEntry(PVR_VQOutput** output);
+int PVR_ReadContainer(PVR_Input** out, int32_t* globalIndex, const char* path);
+int PVR_ReadPaletteFile(TTPaletteBankList** out, const char* path);
+int PVR_ReadGcPaletteFile(TTPaletteBankList** out, const char* path);
+int PVR_WritePaletteFile(const char* path, const TTPaletteBankList* list);
+/* Banks in formats 3-5 (little-endian) as "GVPL" chunks of formats 0-2. */
+int PVR_WriteGcPaletteFile(const char* path, const TTPaletteBankList* list);
+int PVR_FreePaletteBankList(TTPaletteBankList** list);
+int PVR_Free(void* block);
+int PVR_AllocInput(PVR_Input** out);
+int PVR_AllocVQOutput(PVR_VQOutput** out);
+int PVR_AllocPaletteBankList(TTPaletteBankList** out, int count);
+int PVR_SetInputLevel(PVR_Input* input, int level, uint8_t* texels, int width, int height);
+int PVR_SetVQLevel(PVR_VQOutput* vq, int level, uint8_t* indices, int width, int height);
+void* PVR_AllocTexels(int width, int height, int bits);
+void* PVR_AllocPaletteData(int format, int count);
+void* PVR_AllocGcPaletteData(int format, int count);
+void* PVR_AllocUvrPaletteData(int format, int count);
+/* Texel unpackers: null outputs are skipped; expand widens short fields. */
+void PVR_UnpackARGB8888(uint8_t* a, uint8_t* r, uint8_t* g, uint8_t* b, uint32_t v, int expand);
+void PVR_UnpackABGR8888(uint8_t* a, uint8_t* r, uint8_t* g, uint8_t* b, uint32_t v, int expand);
+void PVR_UnpackBGRA8888(uint8_t* a, uint8_t* r, uint8_t* g, uint8_t* b, uint32_t v, int expand);
+void PVR_UnpackRGBA8888(uint8_t* a, uint8_t* r, uint8_t* g, uint8_t* b, uint32_t v, int expand);
+void PVR_UnpackARGB4444(uint8_t* a, uint8_t* r, uint8_t* g, uint8_t* b, uint32_t v, int expand);
+void PVR_UnpackRGBA4444(uint8_t* a, uint8_t* r, uint8_t* g, uint8_t* b, uint32_t v, int expand);
+void PVR_UnpackARGB1555(uint8_t* a, uint8_t* r, uint8_t* g, uint8_t* b, uint32_t v, int expand);
+void PVR_UnpackRGBA5551(uint8_t* a, uint8_t* r, uint8_t* g, uint8_t* b, uint32_t v, int expand);
+void PVR_UnpackRGB565(uint8_t* a, uint8_t* r, uint8_t* g, uint8_t* b, uint32_t v, int expand);
+void PVR_UnpackRGB655(uint8_t* a, uint8_t* r, uint8_t* g, uint8_t* b, uint32_t v, int expand);
+void PVR_UnpackPs2RGBA5551(uint8_t* a, uint8_t* r, uint8_t* g, uint8_t* b, uint32_t v, int expand);
+void PVR_UnpackPs2RGBA8888(uint8_t* a, uint8_t* r, uint8_t* g, uint8_t* b, uint32_t v, int expand);
+void PVR_UnpackPs2RGB888(uint8_t* r, uint8_t* g, uint8_t* b, uint32_t v);
+void PVR_UnpackGB88(uint8_t* a, uint8_t* r, uint8_t* g, uint8_t* b, uint32_t v);
+void PVR_UnpackRB88(uint8_t* a, uint8_t* r, uint8_t* g, uint8_t* b, uint32_t v);
+void PVR_UnpackVU88(uint8_t* a, uint8_t* r, uint8_t* g, uint8_t* b, uint32_t v);
+void PVR_UnpackA8(uint8_t* a, uint8_t* r, uint8_t* g, uint8_t* b, uint32_t v);
+void PVR_UnpackL8(uint8_t* a, uint8_t* r, uint8_t* g, uint8_t* b, uint32_t v);
+void PVR_UnpackAL88(uint8_t* a, uint8_t* r, uint8_t* g, uint8_t* b, uint32_t v);
+void PVR_UnpackI8(uint8_t* a, uint8_t* r, uint8_t* g, uint8_t* b, uint32_t v);
+void PVR_UnpackGcRGBA8(uint8_t* a, uint8_t* r, uint8_t* g, uint8_t* b, uint32_t v, int expand);
+void PVR_UnpackGcRGB565(uint8_t* r, uint8_t* g, uint8_t* b, uint32_t v, int expand);
+void PVR_UnpackGcRGB555(uint8_t* r, uint8_t* g, uint8_t* b, uint32_t v, int expand);
+void PVR_UnpackGcA3RGB4(uint8_t* a, uint8_t* r, uint8_t* g, uint8_t* b, uint32_t v, int expand);
+void PVR_UnpackGcI4(uint8_t* a, uint8_t* r, uint8_t* g, uint8_t* b, uint32_t v, int expand);
+void PVR_UnpackGcIA4(uint8_t* a, uint8_t* r, uint8_t* g, uint8_t* b, uint32_t v, int expand);
+void PVR_UnpackGcI8(uint8_t* a, uint8_t* r, uint8_t* g, uint8_t* b, uint32_t v);
+void PVR_UnpackGcIA8(uint8_t* a, uint8_t* r, uint8_t* g, uint8_t* b, uint32_t v);
+
+/* ---- preview decoding of target textures ---------------------------------- */
+
+/* One static block (not reentrant) for requests up to 699,051 bytes; larger
+ * ones are allocated. */
+void* TTScratchAlloc(int32_t size);
+void  TTScratchFree(void* block);
+/* A texture chunk's texel data from the stream's position as 0xAARRGGBB
+ * texels (TTMalloc, the caller's); mipmapped output holds every level,
+ * smallest first, and the result is the largest level's texel offset.
+ * *texels stays null when nothing was decoded. */
+int32_t TTDecodePvrPreviewTexels(uint32_t** texels, int32_t* byteSize, void* stream, int width, int height,
+                                 uint32_t type, int diskFlag);
+/* "PVRT" from the stream's position; a texture over `limit` (0: none) is
+ * sampled down (types that are not twiddled Quorlane ones) or decoded up to
+ * the level of side `limit` (mipmapped ones). 0; 1003 nothing decoded; 2005
+ * no "PVRT"; 2000 a twiddled texture that is not a power-of-two square. */
+int TTLoadPvrPreview(uint32_t** texels, int32_t* width, int32_t* height, int limit, void* stream, int diskFlag,
+                     int32_t* offset);
+int TTLoadPvrPreviewFile(uint32_t** texels, int32_t* width, int32_t* height, int limit, const char* path,
+                         int32_t* offset);
+int TTLoadPvrPreviewMem(uint32_t** texels, int32_t* width, int32_t* height, int limit, const void* data,
+                        int32_t size, int32_t* offset);
+/* Row-order texel data sampled to `limit` on the longer side in one pass. */
+int TTReadReducedTexels(uint32_t** texels, int32_t* width, int32_t* height, int limit, void* stream, int diskFlag,
+                        uint32_t type);
+int TTLoadContainerTexelsMem(PVR_Input* input, int32_t* globalIndex, int* width, int* height, uint32_t* type,
+                             int* kind, const void* data, int32_t size);
+/* TTLoadContainerTexelsMem into a new record (TTDeleteInput). */
+int TTReadContainerBuf(PVR_Input** out, int32_t* globalIndex, int* width, int* height, uint32_t* type, int* kind,
+                       const void* data, int32_t size);
+/* Bank `bank` (bank 0 past the end) as ARGB entries (TTMalloc). */
+int TTGetUvrPaletteBankMem(uint32_t** entries, int32_t* start, int32_t* count, int32_t* format, const void* data,
+                           int32_t size, int bank);
+int TTGetBindPaletteBankMem(uint32_t** entries, int32_t* start, int32_t* count, int32_t* format, const void* data,
+                            int32_t size, int bank);
+int TTGetGcPaletteBankMem(uint32_t** entries, int32_t* start, int32_t* count, int32_t* format, const void* data,
+                          int32_t size, int bank);
+/* raw points into `data`, which must outlive its use. */
+int TTGetPs2BindTextureMem(uint32_t** palette, const uint8_t** raw, int32_t* width, int32_t* height, uint32_t* type,
+                           const void* data, int32_t size);
+int TTGetGcTextureMem(uint32_t** palette, const uint8_t** raw, int32_t* width, int32_t* height, uint32_t* type,
+                      const void* data, int32_t size, const void* paletteData, int32_t paletteSize);
+/* Both files read whole; raw is a TTMalloc copy of the texel data (the rest
+ * of the texture file); 999 when a file cannot be read. PS2 CLUT textures
+ * take bank 0 of the palette file, BIND textures their own palette. */
+int TTGetPs2TextureFile(uint32_t** palette, uint8_t** raw, int32_t* rawSize, int32_t* width, int32_t* height,
+                        uint32_t* type, const char* texturePath, const char* palettePath);
+int TTGetGcTextureFile(uint32_t** palette, uint8_t** raw, int32_t* rawSize, int32_t* width, int32_t* height,
+                       uint32_t* type, const char* texturePath, const char* palettePath);
+/* Every level (largest first, one block) through bank 0 of the palette file. */
+int TTDecodePs2ClutTexture(uint32_t** texels, int32_t* width, int32_t* height, int32_t* levelCount, int32_t* start,
+                           int32_t* entryCount, uint32_t* type, const void* data, int32_t size, const void* paletteData,
+                           int32_t paletteSize);
+int TTDecodePs2ClutTextureFiles(uint32_t** texels, int32_t* width, int32_t* height, int32_t* levelCount,
+                                int32_t* start, int32_t* entryCount, uint32_t* type, const char* texturePath,
+                                const char* palettePath);
+/* Bank 0 as an image 16 entries wide, the last row filled with zero entries. */
+int TTGetPaletteImage(uint32_t** entries, int32_t* width, int32_t* rows, int32_t* count, int32_t* format,
+                      const void* data, int32_t size);
+int TTGetGcPaletteImage(uint32_t** entries, int32_t* width, int32_t* rows, int32_t* count, int32_t* format,
+                        const void* data, int32_t size);
+int TTGetPaletteImageFile(uint32_t** entries, int32_t* width, int32_t* rows, int32_t* count, int32_t* format,
+                          const char* path);
+int TTGetGcPaletteImageFile(uint32_t** entries, int32_t* width, int32_t* rows, int32_t* count, int32_t* format,
+                            const char* path);
+/* A bitmap in memory (information header, palette, rows padded to 4 bytes)
+ * into level `level` of *input (a new record when null). The 8-bit alpha
+ * bitmap has its pixels behind its header and 1024 palette bytes. */
+int TTReadDibInput(PVR_Input** input, const void* dib, int32_t size, const void* alphaDib, int32_t alphaSize,
+                   int level);
+int TTReadDibPaletteInput(PVR_Input** input, const void* dib, int32_t size, const void* alphaDib, int32_t alphaSize,
+                          int level);
+const char* TTGetDdsFormatName(int row);
+const char* TTGetDdsKindName(void);
+
 #ifdef __cplusplus
 }
 #endif

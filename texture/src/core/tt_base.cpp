@@ -18,6 +18,10 @@ char gMessageBuffer[512];
 int gReportMode = 1;
 int gSavedReportMode = 1;
 int gLastError = 0;
+// Standard output until a caller names another log stream or none.
+FILE* gInfoLog = stdout;
+bool gInfoLogSet = false;
+FILE* gMessageLog = nullptr;
 
 bool gPoolReady = false;
 KXRPoolContext gPool;
@@ -34,10 +38,20 @@ void TTSetMessageCallback(TTMessageCallback callback) { gMessageCallback = callb
 void TTSetErrorCallback(TTMessageCallback callback) { gErrorCallback = callback; }
 void TTSetWarningCallback(TTMessageCallback callback) { gWarningCallback = callback; }
 
+void TTSetInfoLogFile(FILE* stream) {
+    gInfoLog = stream;
+    gInfoLogSet = true;
+}
+
+void TTSetMessageLogFile(FILE* stream) { gMessageLog = stream; }
+FILE* TTGetMessageLogFile(void) { return gMessageLog; }
+
 void TTPrintLog(const char* format, ...) {
+    FILE* stream = gInfoLogSet ? gInfoLog : stdout;
+    if (!stream) return;
     va_list args;
     va_start(args, format);
-    vfprintf(stdout, format, args);
+    vfprintf(stream, format, args);
     va_end(args);
 }
 

@@ -67,3 +67,11 @@ char* ttMakeSourceHeader(int32_t* length, const char* info, const char* symbol, 
 // Writes header and chunk bytes as one text and frees all three; 1 when written.
 int ttWriteSourceText(const char* path, char* header, int32_t headerLength, uint8_t* first, int32_t firstSize,
                       uint8_t* second, int32_t secondSize);
+
+// The payload of the first chunk with the identifier in a whole container
+// image; false when there is none that fits inside the image.
+bool ttFindChunkBytes(const uint8_t* image, int64_t size, uint32_t id, const uint8_t** payload, uint32_t* length);
+
+// Bit k of a coordinate below 4096 moved to bit 2k: the twiddled index of
+// (x, y) is spread[y] | spread[x] << 1.
+const uint32_t* ttTwiddleSpread();

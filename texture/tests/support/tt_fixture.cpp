@@ -77,4 +77,28 @@ void WritePng(const std::filesystem::path& path, int w, int h, uint32_t (*colour
     std::fclose(f);
 }
 
+std::vector<uint8_t> Chunk(const char* id, const std::vector<uint8_t>& payload) {
+    std::vector<uint8_t> out(id, id + 4);
+    uint32_t n = static_cast<uint32_t>(payload.size());
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(n >> (8 * i)));
+    out.insert(out.end(), payload.begin(), payload.end());
+    return out;
+}
+
+std::vector<uint8_t> TextureChunk(const char* id, uint32_t type, int width, int height,
+                                  const std::vector<uint8_t>& data) {
+    std::vector<uint8_t> payload = {static_cast<uint8_t>(type), static_cast<uint8_t>(type >> 8),
+                                    static_cast<uint8_t>(type >> 16), static_cast<uint8_t>(type >> 24),
+                                    static_cast<uint8_t>(width), static_cast<uint8_t>(width >> 8),
+                                    static_cast<uint8_t>(height), static_cast<uint8_t>(height >> 8)};
+    payload.insert(payload.end(), data.begin(), data.end());
+    return Chunk(id, payload);
+}
+
+std::vector<uint8_t> Join(std::initializer_list<std::vector<uint8_t>> parts) {
+    std::vector<uint8_t> out;
+    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
 }  // namespace tttest

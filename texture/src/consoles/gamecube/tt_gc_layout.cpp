@@ -319,18 +319,7 @@ int32_t TTCompressDxtImage(int width, int height, const uint8_t* texels, uint8_t
     return static_cast<int32_t>(size);
 }
 
-int TTGcLevelCount(int width, int height) {
-    int side = width < height ? width : height;
-    switch (side) {
-        case 1: return 0;
-        case 2: return 1;
-        case 4: return 2;
-        default:
-            for (int k = 4; k <= 10; ++k)
-                if (side == 1 << k) return k;
-            return 3;
-    }
-}
+int TTGcLevelCount(int width, int height) { return TTGetMipLevelCount(width, height); }
 
 int32_t TTGcDataSize4(int width, int height, int mipmap, int32_t* offsets, int* count) {
     return DataSize(width, height, mipmap, offsets, count, 4);

@@ -48,6 +48,14 @@ int TTConvertGcPalette(TTPalette* destination, const TTPalette* source, int form
     return TT_OK;
 }
 
+int TTUnpackGcPaletteEntry(uint8_t* a, uint8_t* r, uint8_t* g, uint8_t* b, uint32_t value, int format, int expand) {
+    if (format < 0 || format > 2) return format - 2;
+    if (format < 2 && a) *a = 255;
+    // Palette formats 0-2 are the texel formats IA8, RGB565 and RGB5A3.
+    TTUnpackGcTexel(static_cast<uint32_t>(format + 3), value & 0xFFFF, a, r, g, b, expand);
+    return 0;
+}
+
 void TTSwapGcWords(int format, void* data, int count) {
     if (!data || format < 0 || format > 5) return;
     auto* p = static_cast<uint8_t*>(data);

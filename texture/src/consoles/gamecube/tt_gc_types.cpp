@@ -73,6 +73,9 @@ int TTIsGcPaletteType(uint32_t type) { return Row(type) ? Row(type)->palette : 0
 int TTIsGcTypeDefined(uint32_t type) { return Row(type) ? Row(type)->defined : 0; }
 int TTGetGcTypeBpp(uint32_t type) { return Row(type) ? Row(type)->bits : 0; }
 int TTIsGcBindType(uint32_t type) { return Row(type) ? Row(type)->bind : 0; }
+int TTGetGcTypeDirect(uint32_t type) { return Row(type) ? Row(type)->direct : 0; }
+int TTGetGcTypeBump(uint32_t type) { return Row(type) ? Row(type)->bump : 0; }
+int TTGetGcPaletteBytes(uint32_t type) { return Row(type) ? Row(type)->paletteBytes : 0; }
 const char* TTGetGcTypeName(uint32_t type) { return Row(type) ? Row(type)->name : nullptr; }
 const char* TTGetGcTypeSymbol(uint32_t type) { return Row(type) ? Row(type)->symbol : nullptr; }
 
