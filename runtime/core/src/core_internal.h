@@ -4,6 +4,7 @@
 
 #include "kxruntime.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -47,22 +48,20 @@ inline KXS_MATRIX Identity()
 }
 
 // Last key whose frame is <= x (key 0 when x lies before it); n >= 1.
-template <typename Key, typename FrameOf>
-inline Sint32 FindKey(const Key *k, Sint32 n, FrameOf frameOf)
+// xBefore(key) tells whether x lies before the key's frame. On sorted keys
+// this is the halving search of the format's description; upper_bound's
+// branches let the processor fetch ahead where key lists miss the cache.
+template <typename Key, typename Before>
+inline Sint32 FindKey(const Key *k, Sint32 n, Before xBefore)
 {
-    Sint32 lo = 0, hi = n;
-    while (hi - lo > 1) {
-        Sint32 mid = lo + (hi - lo) / 2;
-        if (frameOf(k[mid])) lo = mid;
-        else hi = mid;
-    }
-    return lo;
+    const Key *it = std::upper_bound(k, k + n, 0, [&](int, const Key &key) { return xBefore(key); });
+    return it == k ? 0 : static_cast<Sint32>(it - k) - 1;
 }
 
 template <typename Key>
 inline Sint32 FindFloatKey(const Key *k, Sint32 n, Float32 x)
 {
-    return FindKey(k, n, [x](const Key &key) { return x >= key.frame; });
+    return FindKey(k, n, [x](const Key &key) { return x < key.frame; });
 }
 
 // Frames of keys with 16-bit frames are compared as the frame truncated to
@@ -73,7 +72,7 @@ template <typename Key>
 inline Sint32 FindShortKey(const Key *k, Sint32 n, Float32 x)
 {
     Sint16 xf = Frame16(x);
-    return FindKey(k, n, [xf](const Key &key) { return xf >= key.frame; });
+    return FindKey(k, n, [xf](const Key &key) { return xf < key.frame; });
 }
 
 inline bool NodeIndexOk(Sint32 i, Sint32 n) { return i >= 0 && i < n; }

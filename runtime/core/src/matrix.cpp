@@ -136,16 +136,22 @@ void kxCopyMatrix33(KXS_MATRIX *dst, const KXS_MATRIX *src)
 
 KXS_MATRIX *kxMultiplyMatrix(KXS_MATRIX *dst, const KXS_MATRIX *a, const KXS_MATRIX *b)
 {
-    const Float32 *x = a->m, *y = b->m;
-    Float32 t[16];
-    for (int c = 0; c < 4; ++c)
-        for (int r = 0; r < 3; ++r)
-            t[c * 4 + r] = x[r] * y[c * 4] + x[4 + r] * y[c * 4 + 1] + x[8 + r] * y[c * 4 + 2];
-    t[12] += x[12];
-    t[13] += x[13];
-    t[14] += x[14];
-    SetAffineRow(t);
-    std::memcpy(dst->m, t, sizeof t);
+    // Whole columns of four in vector registers (the same products and sums
+    // in the same order as element by element); the last row is set after.
+    typedef Float32 Column __attribute__((vector_size(16)));
+    Column ac[4];
+    std::memcpy(ac, a->m, sizeof ac);
+    const Float32 *y = b->m;
+    Column out[4];
+    for (int c = 0; c < 4; ++c) out[c] = ac[0] * y[c * 4] + ac[1] * y[c * 4 + 1] + ac[2] * y[c * 4 + 2];
+    out[3] += ac[3];
+    // Lane 3 by masks rather than lane stores, which would stall on the
+    // store-to-load path.
+    typedef Uint32 Bits __attribute__((vector_size(16)));
+    const Bits keep = {~0u, ~0u, ~0u, 0u}, one = {0u, 0u, 0u, 0x3F800000u};
+    for (int c = 0; c < 3; ++c) out[c] = reinterpret_cast<Column>(reinterpret_cast<Bits>(out[c]) & keep);
+    out[3] = reinterpret_cast<Column>((reinterpret_cast<Bits>(out[3]) & keep) | one);
+    std::memcpy(dst->m, out, sizeof out);
     return dst;
 }
 

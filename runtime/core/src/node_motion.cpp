@@ -36,10 +36,11 @@ KXS_VECTOR Vec(const Float32 v[3])
 }
 
 // One node's channels, gathered from the sorted sub-motions starting at
-// *cursor; sub-motions of other ids before the node's are passed over.
+// *cursor; sub-motions of other ids before the node's are passed over. The
+// stored rotation is only built when no channel replaces it.
 struct Gathered {
     KXS_VECTOR t, s;
-    KXS_QUATERNION q, q0inv;
+    KXS_QUATERNION q;
     bool trn = false, rot = false, scl = false;
 };
 
@@ -51,8 +52,6 @@ Gathered GatherNodeChannels(const KXS_NODE &node, Sint32 index, const KXS_MOTION
     g.s = Vec(node.scl);
     Sint32 angles[3];
     StoredAngles(node, angles);
-    StoredRotation(node, &g.q);
-    kxInvertQuaternion(&g.q0inv, &g.q);
     bool byAngles = false, byQuat = false;
     for (; *cursor < motion->n_submot; ++*cursor) {
         const Sint32 i = *cursor;
@@ -74,7 +73,11 @@ Gathered GatherNodeChannels(const KXS_NODE &node, Sint32 index, const KXS_MOTION
             kxCallUserChannel(index, frame, motion, i, kf);
         }
     }
-    if (byAngles && !byQuat) kxMakeQuaternionByOrder(&g.q, angles[0], angles[1], angles[2], node.type);
+    // A quaternion channel's value stands; angle channels rebuild q.
+    if (!byQuat) {
+        if (byAngles) kxMakeQuaternionByOrder(&g.q, angles[0], angles[1], angles[2], node.type);
+        else StoredRotation(node, &g.q);
+    }
     g.rot = byAngles || byQuat;
     return g;
 }
@@ -131,8 +134,10 @@ void kxCalcNodeMotion(KXS_NODE_TRANSFORM *dst, const KXS_NODE_TRANSFORM *src, co
         case 2: {
             d.trn = g.trn ? added : s.trn;
             if (g.rot) {
-                KXS_QUATERNION r;
-                kxMultiplyQuaternion(&r, &s.rot, &g.q0inv);
+                KXS_QUATERNION q0, q0inv, r;
+                StoredRotation(node, &q0);
+                kxInvertQuaternion(&q0inv, &q0);
+                kxMultiplyQuaternion(&r, &s.rot, &q0inv);
                 kxMultiplyQuaternion(&d.rot, &r, &g.q);
             } else {
                 d.rot = s.rot;
