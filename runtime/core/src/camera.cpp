@@ -90,7 +90,7 @@ void kxMakeTargetRollViewMatrix(KXS_MATRIX *dst, const KXS_CAMERA_TARGET_ROLL *c
     kxCrossProduct(&y, &z, &x);
     KXS_MATRIX v, roll;
     kxMakeViewMatrix(&v, &p, &x, &y, &z);
-    kxMakeRotateZMatrix(&roll, -cam->roll);
+    kxMakeRotateZMatrix(&roll, kxrt::WrapNeg(cam->roll));
     kxMultiplyMatrix(dst, &roll, &v);
 }
 
@@ -114,7 +114,7 @@ void kxMakeTargetUpTargetViewMatrix(KXS_MATRIX *dst, const KXS_CAMERA_TARGET_UPT
 
 void kxMakeRotationCameraViewMatrix(KXS_MATRIX *dst, const KXS_CAMERA_ROTATION *cam)
 {
-    const Sint32 rx = -cam->rot[0], ry = -cam->rot[1], rz = -cam->rot[2];
+    const Sint32 rx = kxrt::WrapNeg(cam->rot[0]), ry = kxrt::WrapNeg(cam->rot[1]), rz = kxrt::WrapNeg(cam->rot[2]);
     KXS_MATRIX r;
     switch (cam->rottype) {
     case KXE_ROTATETYPE_XYZ:

@@ -32,6 +32,11 @@ inline Sint32 WrapAdd(Sint32 a, Sint32 b)
     return static_cast<Sint32>(static_cast<Uint32>(a) + static_cast<Uint32>(b));
 }
 
+inline Sint32 WrapNeg(Sint32 a)
+{
+    return static_cast<Sint32>(0u - static_cast<Uint32>(a));
+}
+
 // A node's stored inverse initial matrix as a matrix.
 inline KXS_MATRIX InvInitMatrix(const KXS_NODE &node)
 {

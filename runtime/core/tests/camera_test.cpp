@@ -174,3 +174,25 @@ TEST(RuntimeCamera, LightMotionKeepsAlpha)
 }
 
 }  // namespace
+
+namespace {
+
+// Angles at the ends of the 32-bit range wrap instead of overflowing.
+TEST(RuntimeCamera, ExtremeAnglesStayDefined)
+{
+    KXS_CAMERA_TARGET_ROLL roll = {0, 0x2000, 1, 1, 100, {0, 0, 10}, {0, 0, 0}, INT32_MIN};
+    KXS_CAMERA_ROTATION rot = {0, 0x2000, 1, 1, 100, {0, 0, 10}, KXE_ROTATETYPE_XYZ, {INT32_MIN, INT32_MIN, 0}};
+    const KXS_CAMERAPTR cams[] = {{KXD_CAMERATYPE_TARGET_ROLL, &roll}, {KXD_CAMERATYPE_ROTATION, &rot}};
+    for (const KXS_CAMERAPTR &c : cams) {
+        KXS_MATRIX v;
+        kxMakeViewMatrixFromCamera(&v, &c);
+        EXPECT_NEAR(v.m[15], 1.0f, 0.0f);
+    }
+    const KXS_MOTION_KEY_ROTATION_X k[] = {{0, INT32_MAX}, {1, INT32_MIN}};
+    Sint32 a = 0;
+    kxInterpolateAngleLinear(k, 2, 0.5f, &a);
+    kxInterpolateAngleLinear(k, 2, 1e30f, &a);  // far outside: saturates, no overflow
+    SUCCEED();
+}
+
+}  // namespace

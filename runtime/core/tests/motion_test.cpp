@@ -205,3 +205,31 @@ TEST(RuntimeMotion, UserChannelsReachTheInstalledCallback)
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<Uint32> g_triggered;
+
+void CollectTrigger(const KXS_USER_CHANNEL *c)
+{
+    g_triggered.push_back(c->value.u);
+}
+
+TEST(RuntimeMotion, TriggerUserChannelFiresEachKeyInTheWindow)
+{
+    std::vector<KXS_MOTION_KEY_USER_UINT32> keys = {{1.0f, 10}, {4.5f, 45}, {5.0f, 50}};
+    std::vector<KXS_SUBMOTION> subs = {kxtest::Sub(KXD_SMOTTYPE_USER_UINT32,
+                                                   KXD_SMOTIPTYPE_TRIGGER | KXD_SMOTIPTYPE_NOREPEAT, 0, keys, 0, 10)};
+    KXS_MOTION m = kxtest::Motion(KXD_MOTIONTYPE_NODE | KXD_MOTIONTYPE_NOREPEAT, 0, 10, subs);
+    kxtest::Tree t;
+    t.Add(-1);
+    KXS_NODE_TRANSFORM tr;
+    kxInitNodeTransforms(&tr, t.Object());
+    kxSetUserChannelCallback(CollectTrigger, nullptr);
+    g_triggered.clear();
+    kxCalcNodeMotion(&tr, &tr, t.Object(), &m, 5.2f, 0);
+    kxSetUserChannelCallback(nullptr, nullptr);
+    EXPECT_EQ(g_triggered, (std::vector<Uint32>{50, 45}));
+}
+
+}  // namespace

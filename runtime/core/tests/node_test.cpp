@@ -347,3 +347,34 @@ TEST(RuntimeNodes, MultiplyMatrixArrayWithoutSourceCopies)
 }
 
 }  // namespace
+
+namespace {
+
+// A one-bone chain aims its joint at the effector's position (in the base
+// frame) and puts the effector at the bone's end, in both IK forms.
+TEST(RuntimeNodes, OneBoneChainsAimAtTheEffector)
+{
+    for (bool xsi : {false, true}) {
+        Tree t;
+        const int root = t.Add(-1, xsi ? KXD_NODETYPE_XSIIK_1BONE_IK_CHAIN_ROOT : 0u);
+        const int j = t.Add(root, xsi ? KXD_NODETYPE_XSIIK_1BONE_IK_JOINT1 : KXD_NODETYPE_SIIK_1BONE_IK_JOINT1);
+        const int e = t.Add(xsi ? root : j, xsi ? KXD_NODETYPE_XSIIK_EFFECTOR : KXD_NODETYPE_SIIK_EFFECTOR);
+        SetTrn(t.nodes[root], 1, 0, 0);
+        t.nodes[j].ext0.f = 2.0f;
+        SetTrn(t.nodes[e], 1, 3, 4);
+        std::vector<KXS_NODE_TRANSFORM> tr(3);
+        std::vector<KXS_MATRIX> m(3);
+        kxInitNodeTransforms(tr.data(), t.Object());
+        kxCalcNodeMatrices(m.data(), t.Object(), tr.data(), nullptr);
+        KXS_VECTOR pe, axis;
+        kxGetMatrixTranslation(&pe, &m[e]);
+        EXPECT_NEAR(pe.x, 1.0f, 1e-5) << xsi;
+        EXPECT_NEAR(pe.y, 1.2f, 1e-5) << xsi;
+        EXPECT_NEAR(pe.z, 1.6f, 1e-5) << xsi;
+        kxSetVector(&axis, m[j].m[0], m[j].m[1], m[j].m[2]);
+        EXPECT_NEAR(axis.y, 0.6f, 1e-5) << xsi;
+        EXPECT_NEAR(axis.z, 0.8f, 1e-5) << xsi;
+    }
+}
+
+}  // namespace
