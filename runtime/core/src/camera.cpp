@@ -4,24 +4,11 @@
 
 namespace {
 
-KXS_VECTOR Vec(const Float32 v[3])
-{
-    KXS_VECTOR r = {v[0], v[1], v[2]};
-    return r;
-}
-
-void Store(Float32 dst[3], const KXS_VECTOR &v)
-{
-    dst[0] = v.x;
-    dst[1] = v.y;
-    dst[2] = v.z;
-}
-
 // Axes looking from pos toward tgt with the given up direction.
 void LookAxes(const Float32 pos[3], const Float32 tgt[3], const KXS_VECTOR &up, KXS_VECTOR *x, KXS_VECTOR *y,
               KXS_VECTOR *z)
 {
-    const KXS_VECTOR p = Vec(pos), t = Vec(tgt);
+    const KXS_VECTOR p = kxrt::Vec3(pos), t = kxrt::Vec3(tgt);
     kxSubVector(z, &p, &t);
     kxNormalizeVector(z, z);
     kxCrossProduct(x, &up, z);
@@ -33,7 +20,7 @@ void UpVectorView(KXS_MATRIX *dst, const Float32 pos[3], const Float32 tgt[3], c
 {
     KXS_VECTOR x, y, z;
     LookAxes(pos, tgt, up, &x, &y, &z);
-    const KXS_VECTOR eye = Vec(pos);
+    const KXS_VECTOR eye = kxrt::Vec3(pos);
     kxMakeViewMatrix(dst, &eye, &x, &y, &z);
 }
 
@@ -82,7 +69,7 @@ void kxMakeViewMatrix(KXS_MATRIX *dst, const KXS_VECTOR *eye, const KXS_VECTOR *
 void kxMakeTargetRollViewMatrix(KXS_MATRIX *dst, const KXS_CAMERA_TARGET_ROLL *cam)
 {
     KXS_VECTOR x, y, z;
-    const KXS_VECTOR p = Vec(cam->pos), t = Vec(cam->tgt);
+    const KXS_VECTOR p = kxrt::Vec3(cam->pos), t = kxrt::Vec3(cam->tgt);
     kxSubVector(&z, &p, &t);
     kxNormalizeVector(&z, &z);
     kxSetVector(&x, z.z, 0.0f, -z.x);
@@ -96,7 +83,7 @@ void kxMakeTargetRollViewMatrix(KXS_MATRIX *dst, const KXS_CAMERA_TARGET_ROLL *c
 
 void kxMakeTargetUpVectorViewMatrix(KXS_MATRIX *dst, const KXS_CAMERA_TARGET_UPVECTOR *cam)
 {
-    UpVectorView(dst, cam->pos, cam->tgt, Vec(cam->upvec));
+    UpVectorView(dst, cam->pos, cam->tgt, kxrt::Vec3(cam->upvec));
 }
 
 void kxMakeViewMatrixFromUpVectorCamera(KXS_MATRIX *dst, const KXS_CAMERA_TARGET_UPVECTOR *cam)
@@ -106,7 +93,7 @@ void kxMakeViewMatrixFromUpVectorCamera(KXS_MATRIX *dst, const KXS_CAMERA_TARGET
 
 void kxMakeTargetUpTargetViewMatrix(KXS_MATRIX *dst, const KXS_CAMERA_TARGET_UPTARGET *cam)
 {
-    const KXS_VECTOR ut = Vec(cam->uptgt), p = Vec(cam->pos);
+    const KXS_VECTOR ut = kxrt::Vec3(cam->uptgt), p = kxrt::Vec3(cam->pos);
     KXS_VECTOR up;
     kxSubVector(&up, &ut, &p);
     UpVectorView(dst, cam->pos, cam->tgt, up);
@@ -193,7 +180,7 @@ void kxConvertCameraToUpVector(KXS_CAMERA_TARGET_UPVECTOR *dst, const KXS_CAMERA
         KXS_VECTOR up = {v.m[1], v.m[5], v.m[9]};
         kxNormalizeVector(&up, &up);
         std::memcpy(dst->tgt, r.tgt, sizeof dst->tgt);
-        Store(dst->upvec, up);
+        kxrt::Store3(dst->upvec, up);
         break;
     }
     case KXD_CAMERATYPE_TARGET_UPVECTOR: {
@@ -204,12 +191,12 @@ void kxConvertCameraToUpVector(KXS_CAMERA_TARGET_UPVECTOR *dst, const KXS_CAMERA
     }
     case KXD_CAMERATYPE_TARGET_UPTARGET: {
         const auto r = RecordOf<KXS_CAMERA_TARGET_UPTARGET>(cam);
-        const KXS_VECTOR ut = Vec(r.uptgt), p = Vec(r.pos);
+        const KXS_VECTOR ut = kxrt::Vec3(r.uptgt), p = kxrt::Vec3(r.pos);
         KXS_VECTOR up;
         kxSubVector(&up, &ut, &p);
         kxNormalizeVector(&up, &up);
         std::memcpy(dst->tgt, r.tgt, sizeof dst->tgt);
-        Store(dst->upvec, up);
+        kxrt::Store3(dst->upvec, up);
         break;
     }
     case KXD_CAMERATYPE_ROTATION: {
@@ -221,8 +208,8 @@ void kxConvertCameraToUpVector(KXS_CAMERA_TARGET_UPVECTOR *dst, const KXS_CAMERA
         KXS_VECTOR up, tgt;
         kxRotateVector(&up, &w, &yAxis);
         kxTransformVector(&tgt, &w, &ahead);
-        Store(dst->upvec, up);
-        Store(dst->tgt, tgt);
+        kxrt::Store3(dst->upvec, up);
+        kxrt::Store3(dst->tgt, tgt);
         break;
     }
     default: break;
@@ -232,7 +219,7 @@ void kxConvertCameraToUpVector(KXS_CAMERA_TARGET_UPVECTOR *dst, const KXS_CAMERA
 void kxCalcCameraOffset(KXS_VECTOR *dst, const KXS_CAMERA_TARGET_UPVECTOR *cam, Float32 side, Float32 up,
                         Float32 forward)
 {
-    const KXS_VECTOR p = Vec(cam->pos), t = Vec(cam->tgt), u = Vec(cam->upvec);
+    const KXS_VECTOR p = kxrt::Vec3(cam->pos), t = kxrt::Vec3(cam->tgt), u = kxrt::Vec3(cam->upvec);
     KXS_VECTOR f, s, a, b, c;
     kxSubVector(&f, &t, &p);
     kxNormalizeVector(&f, &f);
@@ -246,16 +233,16 @@ void kxCalcCameraOffset(KXS_VECTOR *dst, const KXS_CAMERA_TARGET_UPVECTOR *cam, 
 
 void kxDollyCamera(KXS_CAMERA_TARGET_UPVECTOR *cam, Float32 distance)
 {
-    const KXS_VECTOR p = Vec(cam->pos), t = Vec(cam->tgt);
+    const KXS_VECTOR p = kxrt::Vec3(cam->pos), t = kxrt::Vec3(cam->tgt);
     KXS_VECTOR d, np;
     kxSubVector(&d, &t, &p);
     kxScaleAddVector(&np, &p, &d, kxInvSqrt(kxVectorLengthSq(&d)) * distance);
-    Store(cam->pos, np);
+    kxrt::Store3(cam->pos, np);
 }
 
 void kxPitchCamera(KXS_CAMERA_TARGET_UPVECTOR *cam, Sint32 angle)
 {
-    const KXS_VECTOR p = Vec(cam->pos), t = Vec(cam->tgt), u = Vec(cam->upvec);
+    const KXS_VECTOR p = kxrt::Vec3(cam->pos), t = kxrt::Vec3(cam->tgt), u = kxrt::Vec3(cam->upvec);
     KXS_VECTOR v, n, axis, rv, ru, np;
     kxSubVector(&v, &p, &t);
     kxNormalizeVector(&n, &v);
@@ -265,8 +252,8 @@ void kxPitchCamera(KXS_CAMERA_TARGET_UPVECTOR *cam, Sint32 angle)
     kxRotateVector(&rv, &r, &v);
     kxRotateVector(&ru, &r, &u);
     kxAddVector(&np, &t, &rv);
-    Store(cam->pos, np);
-    Store(cam->upvec, ru);
+    kxrt::Store3(cam->pos, np);
+    kxrt::Store3(cam->upvec, ru);
 }
 
 void kxYawCamera(KXS_CAMERA_TARGET_UPVECTOR *cam, Sint32 angle)

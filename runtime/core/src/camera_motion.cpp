@@ -5,19 +5,6 @@
 
 namespace {
 
-KXS_VECTOR Vec(const Float32 v[3])
-{
-    KXS_VECTOR r = {v[0], v[1], v[2]};
-    return r;
-}
-
-void Store(Float32 dst[3], const KXS_VECTOR &v)
-{
-    dst[0] = v.x;
-    dst[1] = v.y;
-    dst[2] = v.z;
-}
-
 // Calls eval(sub-motion, key frame) for every sub-motion whose ranges hold
 // the motion's frame.
 template <typename Eval>
@@ -83,15 +70,15 @@ void kxCalcCameraMotion(KXS_CAMERA_COPY *dst, const KXS_CAMERAPTR *cam, const KX
     std::memcpy(&rec, dst->data, size);
     CameraSet w = {};
     const KXS_CAMERA_TARGET_UPVECTOR &head = rec.upvec;
-    w.pos = Vec(head.pos);
+    w.pos = kxrt::Vec3(head.pos);
     w.fovy = head.fovy;
     w.aspect = head.aspect;
     w.znear = head.znear;
     w.zfar = head.zfar;
     switch (type) {
-    case KXD_CAMERATYPE_TARGET_ROLL: w.tgt = Vec(rec.roll.tgt); w.roll = rec.roll.roll; break;
-    case KXD_CAMERATYPE_TARGET_UPVECTOR: w.tgt = Vec(rec.upvec.tgt); w.upvec = Vec(rec.upvec.upvec); break;
-    case KXD_CAMERATYPE_TARGET_UPTARGET: w.tgt = Vec(rec.uptgt.tgt); w.uptgt = Vec(rec.uptgt.uptgt); break;
+    case KXD_CAMERATYPE_TARGET_ROLL: w.tgt = kxrt::Vec3(rec.roll.tgt); w.roll = rec.roll.roll; break;
+    case KXD_CAMERATYPE_TARGET_UPVECTOR: w.tgt = kxrt::Vec3(rec.upvec.tgt); w.upvec = kxrt::Vec3(rec.upvec.upvec); break;
+    case KXD_CAMERATYPE_TARGET_UPTARGET: w.tgt = kxrt::Vec3(rec.uptgt.tgt); w.uptgt = kxrt::Vec3(rec.uptgt.uptgt); break;
     case KXD_CAMERATYPE_ROTATION:
         w.rottype = rec.rotation.rottype;
         std::memcpy(w.rot, rec.rotation.rot, sizeof w.rot);
@@ -118,15 +105,15 @@ void kxCalcCameraMotion(KXS_CAMERA_COPY *dst, const KXS_CAMERAPTR *cam, const KX
     if (!applied) return;
 
     KXS_CAMERA_TARGET_UPVECTOR &out = rec.upvec;
-    Store(out.pos, w.pos);
+    kxrt::Store3(out.pos, w.pos);
     out.fovy = w.fovy;
     out.znear = w.znear;
     out.zfar = w.zfar;
     out.aspect = w.aspect;
     switch (type) {
-    case KXD_CAMERATYPE_TARGET_ROLL: Store(rec.roll.tgt, w.tgt); rec.roll.roll = w.roll; break;
-    case KXD_CAMERATYPE_TARGET_UPVECTOR: Store(rec.upvec.tgt, w.tgt); Store(rec.upvec.upvec, w.upvec); break;
-    case KXD_CAMERATYPE_TARGET_UPTARGET: Store(rec.uptgt.tgt, w.tgt); Store(rec.uptgt.uptgt, w.uptgt); break;
+    case KXD_CAMERATYPE_TARGET_ROLL: kxrt::Store3(rec.roll.tgt, w.tgt); rec.roll.roll = w.roll; break;
+    case KXD_CAMERATYPE_TARGET_UPVECTOR: kxrt::Store3(rec.upvec.tgt, w.tgt); kxrt::Store3(rec.upvec.upvec, w.upvec); break;
+    case KXD_CAMERATYPE_TARGET_UPTARGET: kxrt::Store3(rec.uptgt.tgt, w.tgt); kxrt::Store3(rec.uptgt.uptgt, w.uptgt); break;
     case KXD_CAMERATYPE_ROTATION: std::memcpy(rec.rotation.rot, w.rot, sizeof w.rot); break;
     default: break;
     }
@@ -148,14 +135,14 @@ void kxCalcLightMotion(KXS_LIGHT_COPY *dst, const KXS_LIGHTPTR *light, const KXS
     // direction of parallel lights) at the same places.
     const KXS_LIGHT_POINT &head = rec.point;
     LightSet w = {};
-    w.col = Vec(head.col);
+    w.col = kxrt::Vec3(head.col);
     w.intensity = head.intensity;
-    w.pos = Vec(head.pos);
+    w.pos = kxrt::Vec3(head.pos);
     const Sint32 kind = type & 0x1003F;
     switch (kind) {
     case KXD_LIGHTTYPE_POINT: w.falloffstart = rec.point.falloffstart; w.falloffend = rec.point.falloffend; break;
     case KXD_LIGHTTYPE_TARGET_SPOT:
-        w.tgt = Vec(rec.tspot.tgt);
+        w.tgt = kxrt::Vec3(rec.tspot.tgt);
         w.innerang = rec.tspot.innerang;
         w.outerang = rec.tspot.outerang;
         w.falloffstart = rec.tspot.falloffstart;
@@ -170,7 +157,7 @@ void kxCalcLightMotion(KXS_LIGHT_COPY *dst, const KXS_LIGHTPTR *light, const KXS
         w.falloffend = rec.rspot.falloffend;
         break;
     case KXD_LIGHTTYPE_TARGET_DIRECTIONAL:
-        w.tgt = Vec(rec.tdir.tgt);
+        w.tgt = kxrt::Vec3(rec.tdir.tgt);
         w.innerrange = rec.tdir.innerrange;
         w.outerrange = rec.tdir.outerrange;
         w.falloffstart = rec.tdir.falloffstart;
@@ -212,11 +199,11 @@ void kxCalcLightMotion(KXS_LIGHT_COPY *dst, const KXS_LIGHTPTR *light, const KXS
     out.col[1] = w.col.y;
     out.col[2] = w.col.z;
     out.intensity = w.intensity;
-    Store(out.pos, w.pos);
+    kxrt::Store3(out.pos, w.pos);
     switch (kind) {
     case KXD_LIGHTTYPE_POINT: rec.point.falloffstart = w.falloffstart; rec.point.falloffend = w.falloffend; break;
     case KXD_LIGHTTYPE_TARGET_SPOT:
-        Store(rec.tspot.tgt, w.tgt);
+        kxrt::Store3(rec.tspot.tgt, w.tgt);
         rec.tspot.innerang = w.innerang;
         rec.tspot.outerang = w.outerang;
         rec.tspot.falloffstart = w.falloffstart;
@@ -230,7 +217,7 @@ void kxCalcLightMotion(KXS_LIGHT_COPY *dst, const KXS_LIGHTPTR *light, const KXS
         rec.rspot.falloffend = w.falloffend;
         break;
     case KXD_LIGHTTYPE_TARGET_DIRECTIONAL:
-        Store(rec.tdir.tgt, w.tgt);
+        kxrt::Store3(rec.tdir.tgt, w.tgt);
         rec.tdir.innerrange = w.innerrange;
         rec.tdir.outerrange = w.outerrange;
         rec.tdir.falloffstart = w.falloffstart;

@@ -37,6 +37,20 @@ inline Sint32 WrapNeg(Sint32 a)
     return static_cast<Sint32>(0u - static_cast<Uint32>(a));
 }
 
+// Record arrays of three floats as vectors and back.
+inline KXS_VECTOR Vec3(const Float32 v[3])
+{
+    KXS_VECTOR r = {v[0], v[1], v[2]};
+    return r;
+}
+
+inline void Store3(Float32 dst[3], const KXS_VECTOR &v)
+{
+    dst[0] = v.x;
+    dst[1] = v.y;
+    dst[2] = v.z;
+}
+
 // A node's stored inverse initial matrix as a matrix.
 inline KXS_MATRIX InvInitMatrix(const KXS_NODE &node)
 {

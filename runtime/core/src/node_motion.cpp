@@ -29,12 +29,6 @@ void StoredRotation(const KXS_NODE &node, KXS_QUATERNION *q)
     kxMakeQuaternionByOrder(q, a[0], a[1], a[2], node.type);
 }
 
-KXS_VECTOR Vec(const Float32 v[3])
-{
-    KXS_VECTOR r = {v[0], v[1], v[2]};
-    return r;
-}
-
 // One node's channels, gathered from the sorted sub-motions starting at
 // *cursor; sub-motions of other ids before the node's are passed over. The
 // stored rotation is only built when no channel replaces it.
@@ -48,8 +42,8 @@ Gathered GatherNodeChannels(const KXS_NODE &node, Sint32 index, const KXS_MOTION
                             Sint32 *cursor)
 {
     Gathered g;
-    g.t = Vec(node.trn);
-    g.s = Vec(node.scl);
+    g.t = kxrt::Vec3(node.trn);
+    g.s = kxrt::Vec3(node.scl);
     Sint32 angles[3];
     StoredAngles(node, angles);
     bool byAngles = false, byQuat = false;
@@ -95,8 +89,8 @@ void kxInitNodeTransforms(KXS_NODE_TRANSFORM *dst, const KXS_OBJECT *obj)
 {
     for (Sint32 i = 0; i < obj->n_node; ++i) {
         const KXS_NODE &node = obj->nodelist[i];
-        dst[i].trn = Vec(node.trn);
-        dst[i].scl = Vec(node.scl);
+        dst[i].trn = kxrt::Vec3(node.trn);
+        dst[i].scl = kxrt::Vec3(node.scl);
         StoredRotation(node, &dst[i].rot);
     }
 }
@@ -118,7 +112,7 @@ void kxCalcNodeMotion(KXS_NODE_TRANSFORM *dst, const KXS_NODE_TRANSFORM *src, co
         const KXS_NODE_TRANSFORM s = src[i];
         KXS_NODE_TRANSFORM &d = dst[i];
         const bool any = g.trn || g.rot || g.scl;
-        const KXS_VECTOR trn0 = Vec(node.trn);
+        const KXS_VECTOR trn0 = kxrt::Vec3(node.trn);
         KXS_VECTOR added;
         kxAddVector(&added, &g.t, &s.trn);
         kxSubVector(&added, &added, &trn0);
