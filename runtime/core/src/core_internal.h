@@ -25,6 +25,10 @@ inline Sint32 TruncToInt(double v)
     return static_cast<Sint32>(v);
 }
 
+// kxInvSqrt and kxSqrt, for the files that call them in inner loops.
+inline Float32 InvSqrt(Float32 x) { return 1.0f / std::sqrt(x); }
+inline Float32 SignedSqrt(Float32 x) { return x >= 0.0f ? std::sqrt(x) : -std::sqrt(-x); }
+
 inline Sint32 RadiansToAngle(Float32 r) { return TruncToInt(static_cast<Float32>(r * kRadianToAngle)); }
 
 inline Sint32 WrapAdd(Sint32 a, Sint32 b)

@@ -269,7 +269,7 @@ void kxNormalizeMatrixAxis(KXS_MATRIX *m, Sint32 axis)
 {
     if (axis < 0 || axis > 2) return;
     Float32 *col = m->m + axis * 4;
-    const Float32 f = kxInvSqrt(col[0] * col[0] + col[1] * col[1] + col[2] * col[2]);
+    const Float32 f = kxrt::InvSqrt(col[0] * col[0] + col[1] * col[1] + col[2] * col[2]);
     col[0] *= f;
     col[1] *= f;
     col[2] *= f;

@@ -74,7 +74,7 @@ Sint32 kxNormalizeQuaternion(KXS_QUATERNION *dst, const KXS_QUATERNION *q)
         *dst = Quat(0, 0, 0, 0);
         return 0;
     }
-    const Float32 f = kxInvSqrt(l2);
+    const Float32 f = kxrt::InvSqrt(l2);
     *dst = Quat(q->x * f, q->y * f, q->z * f, q->w * f);
     return 1;
 }
@@ -166,10 +166,10 @@ KXS_QUATERNION *kxSlerpQuaternion(KXS_QUATERNION *dst, const KXS_QUATERNION *a, 
     }
     Float32 wa, wb;
     if (c < 0.99999f) {
-        const Float32 k = t * (2.0f - 2.828427f * kxInvSqrt(1.0f + c));
+        const Float32 k = t * (2.0f - 2.828427f * kxrt::InvSqrt(1.0f + c));
         const Float32 u = (1.0f - t) * (1.0f - k);
         const Float32 v = t - k * (1.0f - t);
-        const Float32 n = kxInvSqrt(u * u + v * v + 2.0f * u * v * c);
+        const Float32 n = kxrt::InvSqrt(u * u + v * v + 2.0f * u * v * c);
         wa = u * n;
         wb = v * n * sign;
     } else {

@@ -5,12 +5,12 @@ extern "C" {
 
 Float32 kxSqrt(Float32 x)
 {
-    return x >= 0.0f ? std::sqrt(x) : -std::sqrt(-x);
+    return kxrt::SignedSqrt(x);
 }
 
 Float32 kxInvSqrt(Float32 x)
 {
-    return 1.0f / std::sqrt(x);
+    return kxrt::InvSqrt(x);
 }
 
 KXS_VECTOR *kxSetVector(KXS_VECTOR *dst, Float32 x, Float32 y, Float32 z)
