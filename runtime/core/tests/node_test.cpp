@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <vector>
 
 namespace {
@@ -374,6 +376,51 @@ TEST(RuntimeNodes, OneBoneChainsAimAtTheEffector)
         kxSetVector(&axis, m[j].m[0], m[j].m[1], m[j].m[2]);
         EXPECT_NEAR(axis.y, 0.6f, 1e-5) << xsi;
         EXPECT_NEAR(axis.z, 0.8f, 1e-5) << xsi;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Links, matrix indices and IK bits at random: every walk and evaluation
+// stays inside the arrays (the sanitizers watch) and ends.
+TEST(RuntimeNodes, RandomLinksStayInBounds)
+{
+    std::mt19937 rng(11);
+    const Uint32 types[] = {0, KXD_NODETYPE_HIDE_BRANCH, KXD_NODETYPE_SIIK_1BONE_IK_JOINT1,
+                            KXD_NODETYPE_SIIK_2BONE_IK_JOINT1, KXD_NODETYPE_XSIIK_2BONE_IK_CHAIN_ROOT,
+                            KXD_NODETYPE_XSIIK_1BONE_IK_CHAIN_ROOT, KXD_NODETYPE_SIIK_EFFECTOR};
+    for (int round = 0; round < 200; ++round) {
+        const int n = 1 + static_cast<int>(rng() % 24);
+        std::uniform_int_distribution<int> link(-3, n + 3);
+        std::vector<KXS_NODE> nodes(n, kxtest::MakeNode());
+        int pal = 0;
+        for (KXS_NODE &node : nodes) {
+            node.type = types[rng() % 7] | ((rng() & 1) ? KXD_NODETYPE_SIIK_EFFECTOR : 0u);
+            node.parent = static_cast<Sint16>(link(rng));
+            node.child = static_cast<Sint16>(link(rng));
+            node.sibling = static_cast<Sint16>(link(rng));
+            node.matrix = static_cast<Sint16>(link(rng));
+            node.radius = 1.0f;
+            pal = std::max(pal, static_cast<int>(node.matrix) + 1);
+        }
+        KXS_OBJECT obj = {};
+        obj.nodelist = nodes.data();
+        obj.n_node = n;
+        obj.n_mtxpal = std::max(0, pal - 2);  // some indices beyond the palette
+        std::vector<KXS_NODE_TRANSFORM> tr(n);
+        std::vector<KXS_MATRIX> m(n), palette(pal + 1);
+        std::vector<Uint32> flags(n, 0);
+        kxInitNodeTransforms(tr.data(), &obj);
+        kxCalcNodeMatrices(m.data(), &obj, tr.data(), nullptr);
+        kxCalcMatrixPalette(palette.data(), &obj, m.data(), nullptr);
+        kxCalcNodeClipFlags(flags.data(), palette.data(), &obj, KXD_CULL_TEST | KXD_CULL_ALL_NODES);
+        KXS_MATRIX mem[4];
+        KXS_MATRIX_STACK s;
+        kxInitMatrixStack(&s, mem, 4);
+        kxCalcBasePoseMatrixPalette(palette.data(), flags.data(), &obj, nullptr, &s, 1);
+        EXPECT_EQ(s.depth, 0);
     }
 }
 
