@@ -9,6 +9,7 @@ KX_PACKAGES=(
   libpng-dev libjpeg62-turbo-dev libtiff-dev
   imagemagick libmagickcore-6.q16-dev libsquish-dev libopencv-core-dev
   libwxgtk3.2-dev xvfb xauth
+  libepoxy-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libglm-dev
 )
 
 kx_install_deps() {
