@@ -8,7 +8,7 @@ KX_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libmeshoptimizer-dev
   libpng-dev libjpeg62-turbo-dev libtiff-dev
   imagemagick libsquish-dev libopencv-core-dev
-  libwxgtk3.2-dev xvfb xauth
+  libwxgtk3.2-dev xvfb xauth nlohmann-json3-dev
 )
 
 kx_install_deps() {
