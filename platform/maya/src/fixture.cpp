@@ -374,7 +374,9 @@ bool Loader::Value(Attr& attr, const Json& v, const std::string& where) {
         attr.matrix[i] = v[i].get<double>();
       }
       return true;
-    case ValueType::Message: return Fail(where, "a message attribute has no value");
+    case ValueType::Message:
+      if (v.is_null()) return true;
+      return Fail(where, "a message attribute has no value");
     case ValueType::Compound:
       if (v.is_array() && v.size() == attr.children.size()) {
         for (size_t i = 0; i < v.size(); ++i)

@@ -19,13 +19,13 @@ void SetStatus(MStatus* status, MStatus value) {
 // The attribute a plug names, or null (null plug, deleted node, broken path).
 // Reading a missing array element resolves to `scratch` holding its default.
 const Attr* ReadAttr(const MPlug& plug, Attr* scratch) {
-  const auto& node = Access::NodeOf(plug.node());
+  const auto& node = Access::NodeOfPlug(plug);
   if (!node || !node->alive) return nullptr;
   return kxmaya::detail::Resolve(*node, Access::PathOf(plug), false, scratch);
 }
 
 Attr* WriteAttr(const MPlug& plug) {
-  const auto& node = Access::NodeOf(plug.node());
+  const auto& node = Access::NodeOfPlug(plug);
   if (!node || !node->alive) return nullptr;
   Attr scratch;
   return kxmaya::detail::Resolve(*node, Access::PathOf(plug), true, &scratch);
@@ -81,7 +81,7 @@ MStatus SetNumber(const MPlug& plug, double value) {
 MPlug Extend(const MPlug& plug, bool element, uint32_t index) {
   auto path = Access::PathOf(plug);
   path.push_back({element, index});
-  return Access::Plug(Access::NodeOf(plug.node()), std::move(path));
+  return Access::Plug(Access::NodeOfPlug(plug), std::move(path));
 }
 
 }  // namespace

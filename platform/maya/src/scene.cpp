@@ -189,6 +189,15 @@ std::shared_ptr<Node> Host::FindNode(const std::string& name) const {
 
 void Host::Delete(Node* node) {
   if (!node || !node->alive) return;
+  for (unsigned i = selection.length(); i-- > 0;) {
+    MObject item;
+    selection.getDependNode(i, item);
+    MDagPath path;
+    bool onPath = false;
+    if (selection.getDagPath(i, path))
+      for (const auto& n : Access::NodesOf(path)) onPath = onPath || n.get() == node;
+    if (Access::NodeOf(item).get() == node || onPath) selection.remove(i);
+  }
   node->alive = false;
   for (Node* parent : node->parents) std::erase(parent->children, node);
   node->parents.clear();
@@ -200,15 +209,6 @@ void Host::Delete(Node* node) {
   }
   std::erase_if(connections,
                 [&](const Connection& c) { return c.source.node == node || c.destination.node == node; });
-  for (unsigned i = selection.length(); i-- > 0;) {
-    MObject item;
-    selection.getDependNode(i, item);
-    MDagPath path;
-    bool onPath = false;
-    if (selection.getDagPath(i, path))
-      for (const auto& n : Access::NodesOf(path)) onPath = onPath || n.get() == node;
-    if (Access::NodeOf(item).get() == node || onPath) selection.remove(i);
-  }
 }
 
 void Host::Clear() {

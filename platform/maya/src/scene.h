@@ -143,6 +143,7 @@ class Host {
 // Friends' door into the public classes.
 struct Access {
   static const std::shared_ptr<Node>& NodeOf(const MObject& o) { return o.node_; }
+  static const std::shared_ptr<Node>& NodeOfPlug(const MPlug& p) { return p.node_; }
   static const std::shared_ptr<Data>& DataOf(const MObject& o) { return o.data_; }
   static MObject Object(std::shared_ptr<Node> node) {
     MObject o;

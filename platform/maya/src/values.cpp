@@ -14,6 +14,11 @@ bool ParseNumber(const std::string& text, double* value, bool integerOnly) {
   const char* begin = text.c_str();
   while (*begin == ' ' || *begin == '\t') ++begin;
   if (*begin == '\0') return false;
+  // Decimal only: strtod would also take hexadecimal, "inf" and "nan".
+  for (const char* c = begin; *c; ++c)
+    if (!((*c >= '0' && *c <= '9') || *c == '.' || *c == 'e' || *c == 'E' || *c == '+' || *c == '-' ||
+          *c == ' ' || *c == '\t'))
+      return false;
   char* end = nullptr;
   errno = 0;
   double v;
