@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <numbers>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace kxmaya::detail {
 namespace {
@@ -59,6 +60,7 @@ class Loader {
   double angleFactor_ = std::numbers::pi / 180.0;
   Host& host_ = Host::Get();
   std::unordered_map<std::string, Node*> byName_;
+  std::unordered_set<std::string> destinations_;
 };
 
 bool Loader::Keys(const Json& object, const std::string& where, std::initializer_list<const char*> allowed) {
@@ -489,9 +491,9 @@ bool Loader::Connections(const Json& v, const std::string& where) {
       if (!attr) return Fail(endAt, "no attribute \"" + text + "\"");
     }
     if (ends[0] == ends[1]) return Fail(at, "a plug connected to itself");
-    for (const Connection& c : host_.connections)
-      if (c.destination == ends[1]) return Fail(Pointer(at, "1"), "the destination already has a source");
-    host_.connections.push_back({ends[0], ends[1]});
+    if (!destinations_.insert(PlugName(*ends[1].node, ends[1].path)).second)
+      return Fail(Pointer(at, "1"), "the destination already has a source");
+    host_.Connect(ends[0], ends[1]);
   }
   return true;
 }
@@ -668,7 +670,7 @@ std::string DumpScene() {
   }
   root["nodes"] = nodes;
   Json connections = Json::array();
-  for (const auto& c : host.connections)
+  for (const auto& [id, c] : host.connections)
     connections.push_back({detail::PlugName(*c.source.node, c.source.path),
                            detail::PlugName(*c.destination.node, c.destination.path)});
   root["connections"] = connections;

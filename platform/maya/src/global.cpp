@@ -49,7 +49,8 @@ MStatus MGlobal::getAssociatedSets(const MSelectionList& list, MObjectArray& set
   Host& host = Host::Get();
   for (const auto& node : host.nodes) {
     if (!node->alive || !kxmaya::KindHasFn(node->kind, MFn::kSet)) continue;
-    for (const auto& c : host.connections) {
+    for (uint64_t id : node->connections) {
+      const kxmaya::detail::Connection& c = host.connections.at(id);
       if (c.destination.node != node.get()) continue;
       if (list.hasItem(Access::Object(host.Shared(c.source.node)))) {
         sets.append(Access::Object(node));

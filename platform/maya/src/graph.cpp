@@ -316,7 +316,8 @@ bool MPlug::connectedTo(MPlugArray& plugs, bool asDst, bool asSrc, MStatus* stat
   }
   kxmaya::detail::PlugRef self = Access::Ref(*this);
   Host& host = Host::Get();
-  for (const auto& c : host.connections) {
+  for (uint64_t id : node_->connections) {
+    const kxmaya::detail::Connection& c = host.connections.at(id);
     if (asDst && c.destination == self) plugs.append(Access::Plug(host.Shared(c.source.node), c.source.path));
     if (asSrc && c.source == self) plugs.append(Access::Plug(host.Shared(c.destination.node), c.destination.path));
   }

@@ -353,7 +353,8 @@ MStatus ListConnections(const Statement& s, MelValue* result, std::string* error
     bool isPlug = target.text.find('.') != std::string::npos;
     if (isPlug ? !FindPlug(target.text, &node, &path, error) : !(node = host.FindNode(target.text)))
       return isPlug ? MStatus::kFailure : Fail(error, "no object matches name: " + target.text);
-    for (const Connection& c : host.connections) {
+    for (uint64_t id : node->connections) {
+      const Connection& c = host.connections.at(id);
       for (int side = 0; side < 2; ++side) {
         const PlugRef& own = side == 0 ? c.destination : c.source;
         const PlugRef& other = side == 0 ? c.source : c.destination;
@@ -504,7 +505,7 @@ MStatus SetAttr(const Statement& s, MelValue*, std::string* error) {
   if (attr->type == ValueType::Matrix) {
     if (type != "matrix" || values.size() != 16) return Fail(error, mismatch);
     Attr probe = MakeAttr("", ValueType::Double);
-    std::array<double, 16> m;
+    std::vector<double> m(16);
     for (size_t i = 0; i < 16; ++i) {
       if (!SetNumber(probe, values[i])) return Fail(error, mismatch);
       m[i] = probe.number;

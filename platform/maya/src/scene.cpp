@@ -73,8 +73,8 @@ Attr MakeAttr(const std::string& name, ValueType type) {
 }
 
 Attr MakeTuple(const std::string& name, const std::string& tupleType, const std::vector<std::string>& childNames) {
-  ValueType type;
-  size_t count;
+  ValueType type = ValueType::Double;
+  size_t count = 0;
   TupleTypeInfo(tupleType, &type, &count);
   Attr attr = MakeAttr(name, ValueType::Compound);
   attr.tupleType = tupleType;
@@ -207,8 +207,21 @@ void Host::Delete(Node* node) {
     std::erase(child->parents, node);
     if (child->parents.empty()) Delete(child);
   }
-  std::erase_if(connections,
-                [&](const Connection& c) { return c.source.node == node || c.destination.node == node; });
+  for (uint64_t id : node->connections) {
+    auto found = connections.find(id);
+    if (found == connections.end()) continue;
+    for (Node* end : {found->second.source.node, found->second.destination.node})
+      if (end != node) std::erase(end->connections, id);
+    connections.erase(found);
+  }
+  node->connections.clear();
+}
+
+void Host::Connect(const PlugRef& source, const PlugRef& destination) {
+  uint64_t id = nextConnection++;
+  connections.emplace(id, Connection{source, destination});
+  source.node->connections.push_back(id);
+  if (destination.node != source.node) destination.node->connections.push_back(id);
 }
 
 void Host::Clear() {
@@ -219,6 +232,7 @@ void Host::Clear() {
   }
   nodes.clear();
   connections.clear();
+  nextConnection = 0;
   selection.clear();
   session = Session();
   commandLog.clear();
@@ -347,11 +361,14 @@ std::string PlugName(const Node& node, const std::vector<PlugStep>& path) {
   const std::vector<Attr>* level = &node.attrs;
   for (const PlugStep& step : path) {
     if (step.element) {
-      name += "[" + std::to_string(step.index) + "]";
+      name += '[';
+      name += std::to_string(step.index);
+      name += ']';
     } else {
       if (step.index >= level->size()) return name;
       const Attr& attr = (*level)[step.index];
-      name += "." + attr.name;
+      name += '.';
+      name += attr.name;
       level = &attr.children;
     }
   }

@@ -31,7 +31,7 @@ struct Attr {
   bool isArray = false;
   double number = 0;
   std::string text;
-  std::array<double, 16> matrix{};
+  std::vector<double> matrix;  // 16 values, row-major, for a matrix
   std::vector<Attr> children;
   std::map<uint32_t, Attr> elements;
 
@@ -54,6 +54,7 @@ struct Node : std::enable_shared_from_this<Node> {
   std::vector<Node*> parents;  // DAG parents; the first is instance 0
   std::vector<Node*> children;
   std::vector<Key> keys;
+  std::vector<uint64_t> connections;  // ids of the connections at either end, oldest first
   // Plug-in objects only.
   std::string pluginName, pluginPath, pluginVendor, pluginVersion;
 };
@@ -107,7 +108,9 @@ class Host {
 
   // Scene.
   std::vector<std::shared_ptr<Node>> nodes;
-  std::vector<Connection> connections;
+  // By id, so in the order they were made; each node lists its own.
+  std::map<uint64_t, Connection> connections;
+  uint64_t nextConnection = 0;
   MSelectionList selection;
   Session session;
   uint64_t nextOrder = 0;
@@ -121,6 +124,7 @@ class Host {
   // Deletes the node, the DAG nodes below it that no other parent holds,
   // and every connection of those nodes.
   void Delete(Node* node);
+  void Connect(const PlugRef& source, const PlugRef& destination);
   void Clear();
 
   // Output.

@@ -8,9 +8,9 @@
 namespace {
 
 using kxmaya_test::HostTest;
-using Fixture = HostTest;
+using MayaFixture = HostTest;
 
-TEST_F(Fixture, DumpLoadsBackEqual) {
+TEST_F(MayaFixture, DumpLoadsBackEqual) {
   Load();
   ASSERT_TRUE(MGlobal::executeCommand("setAttr p.repeatUV 4 2; setAttr layers.inputs[9].alpha 0.25; delete c"));
   std::string dump = kxmaya::DumpScene();
@@ -25,7 +25,7 @@ TEST_F(Fixture, DumpLoadsBackEqual) {
   EXPECT_EQ(kxmaya::CommandLog().size(), 4u);  // the three before the dump, then getAttr
 }
 
-TEST_F(Fixture, UnitsPathsAndDefaults) {
+TEST_F(MayaFixture, UnitsPathsAndDefaults) {
   std::string error;
   ASSERT_TRUE(kxmaya::LoadFixtureText(R"({
     "angles": "radians",
@@ -53,7 +53,7 @@ TEST_F(Fixture, UnitsPathsAndDefaults) {
   EXPECT_NE(kxmaya::DumpScene().find("1.5707963267948966"), std::string::npos);
 }
 
-TEST_F(Fixture, BadFixturesNameTheirFault) {
+TEST_F(MayaFixture, BadFixturesNameTheirFault) {
   auto node = [](const std::string& body) { return R"({"nodes": [{"name": "a", "type": "transform")" + body + "}]}"; };
   std::string deepChain = R"({"nodes": [{"name": "n0", "type": "transform"})";
   for (int i = 1; i <= 1000; ++i)

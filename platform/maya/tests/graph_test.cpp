@@ -9,7 +9,7 @@
 namespace {
 
 using kxmaya_test::HostTest;
-using Graph = HostTest;
+using MayaGraph = HostTest;
 
 std::vector<std::string> Names(const MPlugArray& plugs) {
   std::vector<std::string> out;
@@ -17,7 +17,7 @@ std::vector<std::string> Names(const MPlugArray& plugs) {
   return out;
 }
 
-TEST_F(Graph, DagWalkVisitsEveryInstancePathDepthFirst) {
+TEST_F(MayaGraph, DagWalkVisitsEveryInstancePathDepthFirst) {
   Load();
   std::vector<std::string> visited;
   for (MItDag it(MItDag::kDepthFirst); !it.isDone(); it.next()) visited.push_back(it.fullPathName().str());
@@ -45,7 +45,7 @@ TEST_F(Graph, DagWalkVisitsEveryInstancePathDepthFirst) {
   EXPECT_EQ(breadth.fullPathName(), "|c");
 }
 
-TEST_F(Graph, DagPathsExtendPopAndMultiply) {
+TEST_F(MayaGraph, DagPathsExtendPopAndMultiply) {
   Load();
   MDagPath path = Path("|a|b");
   EXPECT_EQ(path.fullPathName(), "|a|b");
@@ -81,7 +81,7 @@ TEST_F(Graph, DagPathsExtendPopAndMultiply) {
   EXPECT_EQ(MFnDagNode(Node("a")).childCount(), 2u);
 }
 
-TEST_F(Graph, NodesAnswerTheirKinds) {
+TEST_F(MayaGraph, NodesAnswerTheirKinds) {
   Load();
   MObject box = Node("boxShape");
   EXPECT_EQ(box.apiType(), MFn::kMesh);
@@ -95,7 +95,7 @@ TEST_F(Graph, NodesAnswerTheirKinds) {
   EXPECT_EQ(MObject(), MObject::kNullObj);
 }
 
-TEST_F(Graph, MissingAttributesFailQuietly) {
+TEST_F(MayaGraph, MissingAttributesFailQuietly) {
   Load();
   MStatus status;
   MPlug plug = MFnDependencyNode(Node("wood")).findPlug("noSuchAttribute", &status);
@@ -108,7 +108,7 @@ TEST_F(Graph, MissingAttributesFailQuietly) {
   EXPECT_TRUE(kxmaya::TakeMessages().empty());
 }
 
-TEST_F(Graph, ConnectionsKeepTheirOrder) {
+TEST_F(MayaGraph, ConnectionsKeepTheirOrder) {
   Load();
   MPlugArray plugs;
   ASSERT_TRUE(Plug("wood", "outColor").connectedTo(plugs, false, true));
@@ -125,7 +125,7 @@ TEST_F(Graph, ConnectionsKeepTheirOrder) {
   EXPECT_EQ(Plug("a", "translateX").parent().name(), "a.translate");
 }
 
-TEST_F(Graph, SparseArraysHaveLogicalAndPhysicalElements) {
+TEST_F(MayaGraph, SparseArraysHaveLogicalAndPhysicalElements) {
   Load();
   MPlug inputs = Plug("layers", "inputs");
   ASSERT_TRUE(inputs.isArray());
@@ -159,7 +159,7 @@ TEST_F(Graph, SparseArraysHaveLogicalAndPhysicalElements) {
   EXPECT_TRUE(inputs.child(0).isNull());  // children belong to elements
 }
 
-TEST_F(Graph, TypedValuesReadAndWrite) {
+TEST_F(MayaGraph, TypedValuesReadAndWrite) {
   Load();
   MPlug texture = Plug("wood", "fileTextureName");
   std::string name = texture.asString().str();
@@ -195,7 +195,7 @@ TEST_F(Graph, TypedValuesReadAndWrite) {
   EXPECT_NEAR(Plug("b", "rotateY").asDouble(), std::numbers::pi / 2, 1e-15);  // internal radians
 }
 
-TEST_F(Graph, SelectionSetsAndDeletion) {
+TEST_F(MayaGraph, SelectionSetsAndDeletion) {
   Load();
   MSelectionList selection;
   MGlobal::getActiveSelectionList(selection);
@@ -238,7 +238,7 @@ TEST_F(Graph, SelectionSetsAndDeletion) {
   EXPECT_TRUE(rest.isDone());
 }
 
-TEST_F(Graph, ProgressAndInterruption) {
+TEST_F(MayaGraph, ProgressAndInterruption) {
   MProgressWindow::endProgress();
   ASSERT_TRUE(MProgressWindow::reserve());
   EXPECT_FALSE(MProgressWindow::reserve());

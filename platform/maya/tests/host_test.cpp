@@ -22,7 +22,7 @@ struct HostRun {
   std::string errors;
 };
 
-class Host : public ::testing::Test {
+class MayaHost : public ::testing::Test {
  protected:
   void SetUp() override {
     char pattern[] = "/tmp/mayahost_test_XXXXXX";
@@ -59,7 +59,7 @@ class Host : public ::testing::Test {
 
 using Lines = std::vector<std::string>;
 
-TEST_F(Host, RunsCommandsAndTheWriterBetweenLoadAndUnload) {
+TEST_F(MayaHost, RunsCommandsAndTheWriterBetweenLoadAndUnload) {
   HostRun run = Start("--command 'kxTestList first \"second word\" 3' --export out.kxt --options 'x=1;y=2' --selected");
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.lines, (Lines{"KxTestPlugin is loaded.", "first", "second word", "3", "2010",
@@ -73,14 +73,14 @@ TEST_F(Host, RunsCommandsAndTheWriterBetweenLoadAndUnload) {
                               "KxTestPlugin is unloaded."}));
 }
 
-TEST_F(Host, JapaneseMessagesPrintAsUtf8) {
+TEST_F(MayaHost, JapaneseMessagesPrintAsUtf8) {
   HostRun run = Start("", "ja.json");
   EXPECT_EQ(run.status, 0) << run.errors;
   ASSERT_FALSE(run.lines.empty());
   EXPECT_EQ(run.lines.front(), "KxTestPlugin がロードされた。");
 }
 
-TEST_F(Host, DumpsShowWhatTheRunChanged) {
+TEST_F(MayaHost, DumpsShowWhatTheRunChanged) {
   HostRun run = Start("--dump-before before.json --export out.kxt --options '' --dump after.json");
   ASSERT_EQ(run.status, 0) << run.errors;
   nlohmann::ordered_json before = nlohmann::ordered_json::parse(std::ifstream(folder_ + "/before.json"));
@@ -96,7 +96,7 @@ TEST_F(Host, DumpsShowWhatTheRunChanged) {
   kxmaya::ResetScene();
 }
 
-TEST_F(Host, RefusedRegistrations) {
+TEST_F(MayaHost, RefusedRegistrations) {
   HostRun run = Start("--refuse kxTestWalk");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.lines, (Lines{"kxTestWalk: registerCommand"}));
@@ -108,7 +108,7 @@ TEST_F(Host, RefusedRegistrations) {
                               "KxTestTranslator: deregisterFileTranslator", "KxTestPlugin is unloaded."}));
 }
 
-TEST_F(Host, FailuresEndWithAnError) {
+TEST_F(MayaHost, FailuresEndWithAnError) {
   struct Case {
     const char* name;
     std::string args, fixture, plugin, message;
@@ -132,12 +132,12 @@ TEST_F(Host, FailuresEndWithAnError) {
   }
 }
 
-TEST(Exports, PluginExportsOnlyItsEntries) {
+TEST(MayaExports, PluginExportsOnlyItsEntries) {
   EXPECT_EQ(kxmaya_testing::ExportedSymbols(KXMAYA_TEST_PLUGIN),
             (std::set<std::string>{"MApiVersion", "initializePlugin", "uninitializePlugin"}));
 }
 
-TEST(Exports, HostLibraryExportsTheApiOnly) {
+TEST(MayaExports, HostLibraryExportsTheApiOnly) {
   std::set<std::string> names = kxmaya_testing::ExportedSymbols(KXMAYA_LIBRARY, true);
   ASSERT_FALSE(names.empty());
   for (const std::string& name : names) {

@@ -9,7 +9,7 @@
 namespace {
 
 using kxmaya_test::HostTest;
-using Mel = HostTest;
+using MayaMel = HostTest;
 
 std::vector<std::string> Lines(const std::string& mel, bool* ok = nullptr) {
   std::vector<std::string> lines;
@@ -27,7 +27,7 @@ std::vector<std::string> Strings(const char* mel) {
   return out;
 }
 
-TEST_F(Mel, QuotedTextIsOneArgumentOfOneCommand) {
+TEST_F(MayaMel, QuotedTextIsOneArgumentOfOneCommand) {
   Load();
   ASSERT_TRUE(MGlobal::executeCommand("setProject \"x\\\"; delete a\""));
   EXPECT_EQ(kxmaya::CommandLog(), (std::vector<std::string>{"setProject \"x\\\"; delete a\""}));
@@ -40,7 +40,7 @@ TEST_F(Mel, QuotedTextIsOneArgumentOfOneCommand) {
   EXPECT_FALSE(MGlobal::executeCommand("setProject \"open"));
 }
 
-TEST_F(Mel, UnknownAndFailedCommandsStopTheText) {
+TEST_F(MayaMel, UnknownAndFailedCommandsStopTheText) {
   Load();
   std::string error;
   EXPECT_FALSE(kxmaya::RunMel("resetAE; noSuchThing 1; setProject \"y\"", nullptr, &error));
@@ -55,7 +55,7 @@ TEST_F(Mel, UnknownAndFailedCommandsStopTheText) {
     EXPECT_FALSE(MGlobal::executeCommand(bad)) << bad;
 }
 
-TEST_F(Mel, SessionAnswers) {
+TEST_F(MayaMel, SessionAnswers) {
   Load();
   struct Case {
     const char* mel;
@@ -83,7 +83,7 @@ TEST_F(Mel, SessionAnswers) {
   EXPECT_EQ(MGlobal::mayaVersion(), "2010");
 }
 
-TEST_F(Mel, TypedResultsMustFit) {
+TEST_F(MayaMel, TypedResultsMustFit) {
   Load();
   int number = 0;
   double real = 0;
@@ -103,7 +103,7 @@ TEST_F(Mel, TypedResultsMustFit) {
   EXPECT_EQ(texts.length(), 0u);
 }
 
-TEST_F(Mel, AttributesSetAndGet) {
+TEST_F(MayaMel, AttributesSetAndGet) {
   Load();
   ASSERT_TRUE(MGlobal::executeCommand("setAttr p.repeatUV 4 2"));
   MDoubleArray values;
@@ -136,7 +136,7 @@ TEST_F(Mel, AttributesSetAndGet) {
   EXPECT_EQ(values.items(), (std::vector<double>{3, 1.5}));
 }
 
-TEST_F(Mel, ListingsFromTheScene) {
+TEST_F(MayaMel, ListingsFromTheScene) {
   Load();
   using V = std::vector<std::string>;
   EXPECT_EQ(Strings("ls -sl"), (V{"b", "wood"}));
@@ -155,7 +155,7 @@ TEST_F(Mel, ListingsFromTheScene) {
   EXPECT_FALSE(MGlobal::executeCommand("listConnections nobody"));
 }
 
-TEST_F(Mel, DeleteRemovesNamedNodesOrNone) {
+TEST_F(MayaMel, DeleteRemovesNamedNodesOrNone) {
   Load();
   EXPECT_FALSE(MGlobal::executeCommand("delete a nobody"));
   EXPECT_FALSE(Node("a").isNull());
@@ -169,7 +169,7 @@ TEST_F(Mel, DeleteRemovesNamedNodesOrNone) {
   EXPECT_EQ(Strings("ls -type transform"), (std::vector<std::string>{"a"}));
 }
 
-TEST_F(Mel, PluginsAreLoadedByTheHostOnly) {
+TEST_F(MayaMel, PluginsAreLoadedByTheHostOnly) {
   kxmaya::CreatePluginObject("KxSomething", "/abs/KxSomething.so");
   EXPECT_EQ(Lines("pluginInfo -query -loaded KxSomething"), std::vector<std::string>{"1"});
   EXPECT_EQ(Lines("loadPlugin -qt KxSomething"), std::vector<std::string>{"KxSomething"});
