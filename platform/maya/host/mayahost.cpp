@@ -58,6 +58,12 @@ bool ParseArgs(int argc, char** argv, Options* o) {
   return !o->plugin.empty() && !o->scene.empty();
 }
 
+// Command-line texts are UTF-8; the host and its plug-ins speak Shift_JIS.
+std::string HostText(const std::string& utf8) {
+  std::optional<std::string> bytes = kxplat::Utf8ToCp932(utf8);
+  return bytes ? *bytes : utf8;
+}
+
 void PrintLine(const std::string& text) {
   std::optional<std::string> utf8 = kxplat::Cp932ToUtf8(text);
   const std::string& out = utf8 ? *utf8 : text;
@@ -125,7 +131,7 @@ int main(int argc, char** argv) {
   int exitCode = 0;
   for (const auto& command : o.commands) {
     std::vector<std::string> lines;
-    MStatus status = kxmaya::RunMel(command, &lines, &error);
+    MStatus status = kxmaya::RunMel(HostText(command), &lines, &error);
     for (const auto& line : lines) PrintLine(line);
     if (!status) {
       std::fprintf(stderr, "mayahost: command failed: %s: %s\n", command.c_str(), error.c_str());
@@ -150,7 +156,7 @@ int main(int argc, char** argv) {
       int mode = o.mode >= 0 ? o.mode
                  : o.selected ? MPxFileTranslator::kExportActiveAccessMode
                               : MPxFileTranslator::kExportAccessMode;
-      MStatus status = translator->writer(file, MString(o.options.c_str()),
+      MStatus status = translator->writer(file, MString(HostText(o.options)),
                                           static_cast<MPxFileTranslator::FileAccessMode>(mode));
       if (!status) {
         std::fprintf(stderr, "mayahost: the writer of \"%s\" failed\n", chosen.c_str());

@@ -2,6 +2,7 @@
 // host's state as one that loads back to the same state.
 #include "scene.h"
 
+#include <platform/codepage.h>
 #include <platform/read_open.h>
 
 #include <nlohmann/json.hpp>
@@ -43,7 +44,10 @@ class Loader {
   }
   bool Keys(const Json& object, const std::string& where, std::initializer_list<const char*> allowed);
   bool Number(const Json& v, const std::string& where, double* out);
-  bool Text(const Json& v, const std::string& where, std::string* out);
+  // Texts of the file are UTF-8, the host's are Shift_JIS; file system
+  // names (raw) keep their bytes.
+  bool Text(const Json& v, const std::string& where, std::string* out, bool raw = false);
+  bool Convert(const std::string& utf8, const std::string& where, std::string* out);
   std::string PathValue(const std::string& text) const;
   bool Frames(const Json& v, const std::string& where);
   bool SessionAnswers(const Json& v, const std::string& where);
@@ -61,6 +65,7 @@ class Loader {
   Host& host_ = Host::Get();
   std::unordered_map<std::string, Node*> byName_;
   std::unordered_set<std::string> destinations_;
+  std::vector<Node*> order_;  // the nodes in file order
 };
 
 bool Loader::Keys(const Json& object, const std::string& where, std::initializer_list<const char*> allowed) {
@@ -79,9 +84,19 @@ bool Loader::Number(const Json& v, const std::string& where, double* out) {
   return true;
 }
 
-bool Loader::Text(const Json& v, const std::string& where, std::string* out) {
+bool Loader::Text(const Json& v, const std::string& where, std::string* out, bool raw) {
   if (!v.is_string()) return Fail(where, "expected a string");
-  *out = v.get<std::string>();
+  if (raw) {
+    *out = v.get<std::string>();
+    return true;
+  }
+  return Convert(v.get<std::string>(), where, out);
+}
+
+bool Loader::Convert(const std::string& utf8, const std::string& where, std::string* out) {
+  std::optional<std::string> bytes = kxplat::Utf8ToCp932(utf8);
+  if (!bytes || kxplat::Cp932ToUtf8(*bytes) != utf8) return Fail(where, "a text Shift_JIS cannot hold");
+  *out = std::move(*bytes);
   return true;
 }
 
@@ -153,7 +168,7 @@ bool Loader::SessionAnswers(const Json& v, const std::string& where) {
   if (v.contains("uiLanguage") && !Text(v["uiLanguage"], Pointer(where, "uiLanguage"), &s.uiLanguage)) return false;
   for (auto [key, target] : {std::pair{"workspace", &s.workspace}, std::pair{"userAppDir", &s.userAppDir}}) {
     if (!v.contains(key)) continue;
-    if (!Text(v[key], Pointer(where, key), target)) return false;
+    if (!Text(v[key], Pointer(where, key), target, true)) return false;
     *target = PathValue(*target);
   }
   if (v.contains("units")) {
@@ -182,12 +197,16 @@ bool Loader::SessionAnswers(const Json& v, const std::string& where) {
     if (!vars.is_object()) return Fail(at, "expected an object");
     for (const auto& item : vars.items()) {
       const Json& value = item.value();
-      if (value.is_string())
-        s.optionVars.emplace_back(item.key(), value.get<std::string>());
-      else if (value.is_number_integer() && value.get<long long>() >= INT32_MIN && value.get<long long>() <= INT32_MAX)
-        s.optionVars.emplace_back(item.key(), value.get<int>());
+      std::string name, text, varAt = Pointer(at, item.key());
+      if (!Convert(item.key(), varAt, &name)) return false;
+      if (value.is_string()) {
+        if (!Text(value, varAt, &text)) return false;
+        s.optionVars.emplace_back(name, text);
+      } else if (value.is_number_integer() && value.get<long long>() >= INT32_MIN &&
+                 value.get<long long>() <= INT32_MAX)
+        s.optionVars.emplace_back(name, value.get<int>());
       else if (value.is_number_float() && std::isfinite(value.get<double>()))
-        s.optionVars.emplace_back(item.key(), value.get<double>());
+        s.optionVars.emplace_back(name, value.get<double>());
       else
         return Fail(Pointer(at, item.key()), "expected a string or a number");
     }
@@ -221,20 +240,22 @@ bool Loader::Nodes(const Json& nodes, const std::string& where) {
     auto node = host_.NewNode(name, type, kind);
     AddStandardAttrs(*node);
     byName_[name] = node.get();
+    order_.push_back(node.get());
     if (entry.contains("attributes")) {
       const Json& attrs = entry["attributes"];
       std::string attrsAt = Pointer(at, "attributes");
       if (!attrs.is_object()) return Fail(attrsAt, "expected an object");
       for (const auto& item : attrs.items()) {
-        std::string attrAt = Pointer(attrsAt, item.key());
-        if (!ValidName(item.key())) return Fail(attrAt, "not an attribute name");
+        std::string attrAt = Pointer(attrsAt, item.key()), attrName;
+        if (!Convert(item.key(), attrAt, &attrName)) return false;
+        if (!ValidName(attrName)) return Fail(attrAt, "not an attribute name");
         Attr* existing = nullptr;
         for (Attr& a : node->attrs)
-          if (a.name == item.key()) existing = &a;
+          if (a.name == attrName) existing = &a;
         const Json& spec = item.value();
         if (spec.is_object() && spec.contains("type")) {
           Attr attr;
-          if (!AttrSpec(item.key(), spec, attrAt, 0, &attr)) return false;
+          if (!AttrSpec(attrName, spec, attrAt, 0, &attr)) return false;
           if (existing) {
             if (existing->type != attr.type || existing->tupleType != attr.tupleType || attr.isArray)
               return Fail(Pointer(attrAt, "type"), "type mismatch with the node's own attribute");
@@ -247,17 +268,17 @@ bool Loader::Nodes(const Json& nodes, const std::string& where) {
         } else {
           Attr attr;
           if (spec.is_boolean()) {
-            attr = MakeAttr(item.key(), ValueType::Bool);
+            attr = MakeAttr(attrName, ValueType::Bool);
           } else if (spec.is_number_integer()) {
-            attr = MakeAttr(item.key(), ValueType::Int);
+            attr = MakeAttr(attrName, ValueType::Int);
           } else if (spec.is_number()) {
-            attr = MakeAttr(item.key(), ValueType::Double);
+            attr = MakeAttr(attrName, ValueType::Double);
           } else if (spec.is_string()) {
-            attr = MakeAttr(item.key(), ValueType::String);
+            attr = MakeAttr(attrName, ValueType::String);
           } else if (spec.is_array() && spec.size() == 16) {
-            attr = MakeAttr(item.key(), ValueType::Matrix);
+            attr = MakeAttr(attrName, ValueType::Matrix);
           } else if (spec.is_array() && spec.size() >= 2 && spec.size() <= 4) {
-            attr = MakeTuple(item.key(), "double" + std::to_string(spec.size()), {});
+            attr = MakeTuple(attrName, "double" + std::to_string(spec.size()), {});
           } else {
             return Fail(attrAt, "give the attribute's type");
           }
@@ -300,9 +321,11 @@ bool Loader::AttrSpec(const std::string& name, const Json& spec, const std::stri
       std::string at = Pointer(where, "children");
       if (!children.is_object() || children.empty()) return Fail(at, "a compound needs its children");
       for (const auto& item : children.items()) {
-        if (!ValidName(item.key())) return Fail(Pointer(at, item.key()), "not an attribute name");
+        std::string childName;
+        if (!Convert(item.key(), Pointer(at, item.key()), &childName)) return false;
+        if (!ValidName(childName)) return Fail(Pointer(at, item.key()), "not an attribute name");
         Attr child;
-        if (!AttrSpec(item.key(), item.value(), Pointer(at, item.key()), depth + 1, &child)) return false;
+        if (!AttrSpec(childName, item.value(), Pointer(at, item.key()), depth + 1, &child)) return false;
         attr->children.push_back(std::move(child));
       }
     } else if (spec.contains("children")) {
@@ -367,8 +390,11 @@ bool Loader::Value(Attr& attr, const Json& v, const std::string& where) {
     case ValueType::String:
     case ValueType::Path:
       if (!v.is_string()) return mismatch();
-      attr.text = attr.type == ValueType::Path ? PathValue(v.get<std::string>()) : v.get<std::string>();
-      return true;
+      if (attr.type == ValueType::Path) {
+        attr.text = PathValue(v.get<std::string>());
+        return true;
+      }
+      return Text(v, where, &attr.text);
     case ValueType::Matrix:
       if (!v.is_array() || v.size() != 16) return mismatch();
       for (size_t i = 0; i < 16; ++i) {
@@ -388,8 +414,10 @@ bool Loader::Value(Attr& attr, const Json& v, const std::string& where) {
       if (v.is_object()) {
         for (const auto& item : v.items()) {
           Attr* child = nullptr;
+          std::string childName;
+          if (!Convert(item.key(), Pointer(where, item.key()), &childName)) return false;
           for (Attr& c : attr.children)
-            if (c.name == item.key()) child = &c;
+            if (c.name == childName) child = &c;
           if (!child) return Fail(Pointer(where, item.key()), "no such child");
           if (child->isArray) return Fail(Pointer(where, item.key()), "give an array child as a spec");
           if (!Value(*child, item.value(), Pointer(where, item.key()))) return false;
@@ -426,7 +454,7 @@ bool Loader::Parents(const Json& nodes, const std::string& where) {
     if (!nodes[i].contains("parents")) continue;
     std::string at = Pointer(Pointer(where, std::to_string(i)), "parents");
     const Json& parents = nodes[i]["parents"];
-    Node* child = byName_.at(nodes[i]["name"].get<std::string>());
+    Node* child = order_[i];
     if (!parents.is_array()) return Fail(at, "expected an array of node names");
     if (!KindHasFn(child->kind, MFn::kDagNode) && !parents.empty()) return Fail(at, "only DAG nodes have parents");
     for (size_t k = 0; k < parents.size(); ++k) {
@@ -510,6 +538,16 @@ bool Loader::Selection(const Json& v, const std::string& where) {
 
 // ---- Dump
 
+// A host text for the file: Shift_JIS as UTF-8. Bytes that are no
+// Shift_JIS at all become '?', so a dump always loads back.
+std::string Out(const std::string& bytes) {
+  if (std::optional<std::string> utf8 = kxplat::Cp932ToUtf8(bytes)) return *utf8;
+  std::string text = bytes;
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) c = '?';
+  return text;
+}
+
 Json ValueOf(const Attr& attr) {
   switch (attr.type) {
     case ValueType::Bool: return attr.number != 0;
@@ -518,7 +556,7 @@ Json ValueOf(const Attr& attr) {
     case ValueType::Float:
     case ValueType::Double:
     case ValueType::Angle: return attr.number;
-    case ValueType::String:
+    case ValueType::String: return Out(attr.text);
     case ValueType::Path: return attr.text;
     case ValueType::Matrix: return Json(attr.matrix);
     case ValueType::Message: return nullptr;
@@ -530,7 +568,7 @@ Json ValueOf(const Attr& attr) {
       }
       Json values = Json::object();
       for (const Attr& c : attr.children)
-        if (!c.isArray && c.type != ValueType::Message) values[c.name] = ValueOf(c);
+        if (!c.isArray && c.type != ValueType::Message) values[Out(c.name)] = ValueOf(c);
       return values;
     }
   }
@@ -542,11 +580,11 @@ Json SpecOf(const Attr& attr) {
   spec["type"] = attr.tupleType.empty() ? ValueTypeName(attr.type) : attr.tupleType;
   if (!attr.tupleType.empty()) {
     Json names = Json::array();
-    for (const Attr& c : attr.children) names.push_back(c.name);
+    for (const Attr& c : attr.children) names.push_back(Out(c.name));
     spec["children"] = names;
   } else if (attr.type == ValueType::Compound) {
     Json children = Json::object();
-    for (const Attr& c : attr.children) children[c.name] = SpecOf(c);
+    for (const Attr& c : attr.children) children[Out(c.name)] = SpecOf(c);
     spec["children"] = children;
   }
   if (attr.isArray) {
@@ -563,7 +601,7 @@ Json SpecOf(const Attr& attr) {
 }
 
 Json OptionValue(const MelValue& value) {
-  if (auto* s = std::get_if<std::string>(&value)) return *s;
+  if (auto* s = std::get_if<std::string>(&value)) return Out(*s);
   if (auto* i = std::get_if<int>(&value)) return *i;
   if (auto* d = std::get_if<double>(&value)) return *d;
   return nullptr;
@@ -632,35 +670,35 @@ std::string DumpScene() {
   root["angles"] = "radians";
   root["frames"] = {{"start", s.startFrame}, {"end", s.endFrame}, {"current", s.currentFrame}, {"rate", s.frameRate}};
   Json optionVars = Json::object();
-  for (const auto& [name, value] : s.optionVars) optionVars[name] = detail::OptionValue(value);
-  root["session"] = {{"version", s.version},
+  for (const auto& [name, value] : s.optionVars) optionVars[detail::Out(name)] = detail::OptionValue(value);
+  root["session"] = {{"version", detail::Out(s.version)},
                      {"api", s.apiVersion},
-                     {"uiLanguage", s.uiLanguage},
+                     {"uiLanguage", detail::Out(s.uiLanguage)},
                      {"workspace", s.workspace},
                      {"userAppDir", s.userAppDir},
-                     {"units", {{"linear", s.linearUnit}, {"angular", s.angularUnit}, {"time", s.timeUnit}}},
+                     {"units", {{"linear", detail::Out(s.linearUnit)}, {"angular", s.angularUnit}, {"time", detail::Out(s.timeUnit)}}},
                      {"upAxis", s.upAxis},
                      {"autoKeyframe", s.autoKeyframe},
                      {"optionVars", optionVars}};
   Json nodes = Json::array();
   for (const auto& node : host.nodes) {
     if (!node->alive) continue;
-    Json entry = {{"name", node->name}, {"type", node->typeName}};
+    Json entry = {{"name", detail::Out(node->name)}, {"type", node->typeName}};
     if (!node->parents.empty()) {
       Json parents = Json::array();
-      for (const detail::Node* p : node->parents) parents.push_back(p->name);
+      for (const detail::Node* p : node->parents) parents.push_back(detail::Out(p->name));
       entry["parents"] = parents;
     }
     Json attrs = Json::object();
-    for (const detail::Attr& a : node->attrs) attrs[a.name] = detail::SpecOf(a);
+    for (const detail::Attr& a : node->attrs) attrs[detail::Out(a.name)] = detail::SpecOf(a);
     entry["attributes"] = attrs;
     if (!node->keys.empty()) {
       Json keys = Json::array();
       for (const detail::Key& k : node->keys) {
         Json key = {k.frame, k.value};
         if (!k.inTangent.empty() || !k.outTangent.empty()) {
-          key.push_back(k.inTangent);
-          key.push_back(k.outTangent);
+          key.push_back(detail::Out(k.inTangent));
+          key.push_back(detail::Out(k.outTangent));
         }
         keys.push_back(key);
       }
@@ -671,20 +709,22 @@ std::string DumpScene() {
   root["nodes"] = nodes;
   Json connections = Json::array();
   for (const auto& [id, c] : host.connections)
-    connections.push_back({detail::PlugName(*c.source.node, c.source.path),
-                           detail::PlugName(*c.destination.node, c.destination.path)});
+    connections.push_back({detail::Out(detail::PlugName(*c.source.node, c.source.path)),
+                           detail::Out(detail::PlugName(*c.destination.node, c.destination.path))});
   root["connections"] = connections;
   Json selection = Json::array();
   for (unsigned i = 0; i < host.selection.length(); ++i) {
     MDagPath path;
     MObject node;
     host.selection.getDependNode(i, node);
-    selection.push_back(host.selection.getDagPath(i, path) ? path.fullPathName().str()
-                                                           : detail::Access::NodeOf(node)->name);
+    selection.push_back(detail::Out(host.selection.getDagPath(i, path) ? path.fullPathName().str()
+                                                                       : detail::Access::NodeOf(node)->name));
   }
   root["selection"] = selection;
-  root["commands"] = host.commandLog;
-  return root.dump(2) + "\n";
+  Json commands = Json::array();
+  for (const auto& command : host.commandLog) commands.push_back(detail::Out(command));
+  root["commands"] = commands;
+  return root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
 }  // namespace kxmaya

@@ -2,6 +2,8 @@
 // fixtures refused with the JSON path of the fault.
 #include "maya_test_support.h"
 
+#include <platform/codepage.h>
+
 #include <cmath>
 #include <numbers>
 
@@ -53,6 +55,27 @@ TEST_F(MayaFixture, UnitsPathsAndDefaults) {
   EXPECT_NE(kxmaya::DumpScene().find("1.5707963267948966"), std::string::npos);
 }
 
+TEST_F(MayaFixture, TextsAreShiftJisInTheHostAndUtf8InTheFile) {
+  std::string error;
+  ASSERT_TRUE(kxmaya::LoadFixtureText(R"({"nodes": [{"name": "箱", "type": "transform",
+                                          "attributes": {"メモ": "木目", "file": {"type": "path", "value": "/木.tga"}}}]})",
+                                      "", &error))
+      << error;
+  MObject box = Node(kxplat::Utf8ToCp932("箱")->c_str());
+  ASSERT_FALSE(box.isNull());
+  MPlug memo = MFnDependencyNode(box).findPlug(kxplat::Utf8ToCp932("メモ")->c_str());
+  EXPECT_EQ(memo.asString().str(), *kxplat::Utf8ToCp932("木目"));
+  EXPECT_EQ(MFnDependencyNode(box).findPlug("file").asString(), "/木.tga");  // file system bytes stay
+  std::string dump = kxmaya::DumpScene();
+  EXPECT_NE(dump.find("\"name\": \"箱\""), std::string::npos);
+  ASSERT_TRUE(kxmaya::LoadFixtureText(dump, "", &error)) << error;
+  EXPECT_EQ(kxmaya::DumpScene(), dump);
+  // Bytes that are no Shift_JIS at all still dump to a fixture that loads.
+  ASSERT_TRUE(memo.setValue(MString("\x80\xff")));
+  ASSERT_TRUE(kxmaya::LoadFixtureText(kxmaya::DumpScene(), "", &error)) << error;
+  EXPECT_EQ(MFnDependencyNode(Node(kxplat::Utf8ToCp932("箱")->c_str())).findPlug(kxplat::Utf8ToCp932("メモ")->c_str()).asString(), "??");
+}
+
 TEST_F(MayaFixture, BadFixturesNameTheirFault) {
   auto node = [](const std::string& body) { return R"({"nodes": [{"name": "a", "type": "transform")" + body + "}]}"; };
   std::string deepChain = R"({"nodes": [{"name": "n0", "type": "transform"})";
@@ -77,6 +100,8 @@ TEST_F(MayaFixture, BadFixturesNameTheirFault) {
       {"unknown type", R"({"nodes": [{"name": "a", "type": "sphere"}]})", "/nodes/0/type: unknown node type \"sphere\""},
       {"no name", R"({"nodes": [{"type": "mesh"}]})", "/nodes/0: a node needs a name"},
       {"bad name", R"({"nodes": [{"name": "a.b", "type": "mesh"}]})", "/nodes/0/name: not a node name"},
+      {"no Shift_JIS", R"({"nodes": [{"name": "\ud83d\ude00", "type": "mesh"}]})",
+       "/nodes/0/name: a text Shift_JIS cannot hold"},
       {"second name", R"({"nodes": [{"name": "a", "type": "mesh"}, {"name": "a", "type": "mesh"}]})",
        "/nodes/1/name: a second node named \"a\""},
       {"value mismatch", node(R"(, "attributes": {"visibility": "yes"})"),
