@@ -70,7 +70,9 @@ TEST_F(MayaFixture, TextsAreShiftJisInTheHostAndUtf8InTheFile) {
   EXPECT_NE(dump.find("\"name\": \"箱\""), std::string::npos);
   ASSERT_TRUE(kxmaya::LoadFixtureText(dump, "", &error)) << error;
   EXPECT_EQ(kxmaya::DumpScene(), dump);
+  EXPECT_FALSE(memo.setValue(MString("x")));  // its node went with the old scene
   // Bytes that are no Shift_JIS at all still dump to a fixture that loads.
+  memo = MFnDependencyNode(Node(kxplat::Utf8ToCp932("箱")->c_str())).findPlug(kxplat::Utf8ToCp932("メモ")->c_str());
   ASSERT_TRUE(memo.setValue(MString("\x80\xff")));
   ASSERT_TRUE(kxmaya::LoadFixtureText(kxmaya::DumpScene(), "", &error)) << error;
   EXPECT_EQ(MFnDependencyNode(Node(kxplat::Utf8ToCp932("箱")->c_str())).findPlug(kxplat::Utf8ToCp932("メモ")->c_str()).asString(), "??");
