@@ -22,7 +22,9 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr size_t kMaxDagDepth = 1000;
-constexpr size_t kMaxPaths = 1000000;
+// Every instance path is one walk step and one path a walk holds; nodes
+// times their path lengths bound what a DAG walk allocates.
+constexpr size_t kMaxPathNodes = 10000000;
 constexpr int kMaxCompoundDepth = 8;
 
 std::string Pointer(const std::string& parent, const std::string& key) {
@@ -477,7 +479,7 @@ bool Loader::Parents(const Json& nodes, const std::string& where) {
     waiting[n.get()] = n->parents.size();
     if (n->parents.empty()) ready.push_back(n.get());
   }
-  size_t done = 0;
+  size_t done = 0, pathNodes = 0;
   while (!ready.empty()) {
     Node* n = ready.front();
     ready.pop_front();
@@ -490,7 +492,9 @@ bool Loader::Parents(const Json& nodes, const std::string& where) {
     depth[n] = d;
     paths[n] = p;
     if (d >= kMaxDagDepth) return Fail(where, "the DAG below \"" + n->name + "\" is too deep");
-    if (p > kMaxPaths) return Fail(where, "too many instance paths to \"" + n->name + "\"");
+    pathNodes += std::min(p, kMaxPathNodes) * (d + 1);
+    if (p > kMaxPathNodes || pathNodes > kMaxPathNodes)
+      return Fail(where, "too many instance paths to \"" + n->name + "\"");
     for (Node* c : n->children)
       if (--waiting[c] == 0) ready.push_back(c);
   }

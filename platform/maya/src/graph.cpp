@@ -57,11 +57,14 @@ MStatus GetNumber(const MPlug& plug, T& value) {
   return MStatus::kSuccess;
 }
 
+// Checks the plug's type before writing, so a refused value makes no
+// array element either.
 MStatus SetNumber(const MPlug& plug, double value) {
-  Attr* attr = WriteAttr(plug);
-  if (!IsValueAttr(attr, plug) || !kxmaya::detail::IsNumeric(attr->type) || !std::isfinite(value))
+  Attr scratch;
+  const Attr* probe = ReadAttr(plug, &scratch);
+  if (!IsValueAttr(probe, plug) || !kxmaya::detail::IsNumeric(probe->type) || !std::isfinite(value))
     return MStatus::kInvalidParameter;
-  switch (attr->type) {
+  switch (probe->type) {
     case ValueType::Bool: value = value != 0 ? 1 : 0; break;
     case ValueType::Int:
     case ValueType::Enum:
@@ -74,8 +77,20 @@ MStatus SetNumber(const MPlug& plug, double value) {
       break;
     default: break;
   }
-  attr->number = value;
+  WriteAttr(plug)->number = value;
   return MStatus::kSuccess;
+}
+
+bool IsText(const MPlug& plug) {
+  Attr scratch;
+  const Attr* probe = ReadAttr(plug, &scratch);
+  return IsValueAttr(probe, plug) && (probe->type == ValueType::String || probe->type == ValueType::Path);
+}
+
+bool IsMatrix(const MPlug& plug) {
+  Attr scratch;
+  const Attr* probe = ReadAttr(plug, &scratch);
+  return IsValueAttr(probe, plug) && probe->type == ValueType::Matrix;
 }
 
 MPlug Extend(const MPlug& plug, bool element, uint32_t index) {
@@ -165,19 +180,16 @@ MStatus MPlug::setValue(double value) { return SetNumber(*this, value); }
 MStatus MPlug::setValue(const char* value) { return setValue(MString(value)); }
 
 MStatus MPlug::setValue(const MString& value) {
-  Attr* attr = WriteAttr(*this);
-  if (!IsValueAttr(attr, *this) || (attr->type != ValueType::String && attr->type != ValueType::Path))
-    return MStatus::kInvalidParameter;
-  attr->text = value.str();
+  if (!IsText(*this)) return MStatus::kInvalidParameter;
+  WriteAttr(*this)->text = value.str();
   return MStatus::kSuccess;
 }
 
 MStatus MPlug::setValue(MObject& value) {
   MStatus status;
   MFnMatrixData data(value, &status);
-  if (!status) return MStatus::kInvalidParameter;
+  if (!status || !IsMatrix(*this)) return MStatus::kInvalidParameter;
   Attr* attr = WriteAttr(*this);
-  if (!IsValueAttr(attr, *this) || attr->type != ValueType::Matrix) return MStatus::kInvalidParameter;
   MMatrix m = data.matrix();
   for (int i = 0; i < 16; ++i) attr->matrix[i] = m.matrix[i / 4][i % 4];
   return MStatus::kSuccess;

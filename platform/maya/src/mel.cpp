@@ -162,17 +162,27 @@ double AngleFactor() {
   return Host::Get().session.angularUnit == "deg" ? 180.0 / std::numbers::pi : 1.0;
 }
 
+// '*' and '?' wildcards; the last '*' seen is the one to widen, so the
+// match stays linear in the text for each pattern position.
 bool Glob(const char* pattern, const char* text) {
-  if (*pattern == '\0') return *text == '\0';
-  if (*pattern == '*') {
-    for (const char* t = text;; ++t) {
-      if (Glob(pattern + 1, t)) return true;
-      if (*t == '\0') return false;
+  const char* star = nullptr;
+  const char* resume = nullptr;
+  while (*text) {
+    if (*pattern == '*') {
+      star = pattern++;
+      resume = text;
+    } else if (*pattern == '?' || *pattern == *text) {
+      ++pattern;
+      ++text;
+    } else if (star) {
+      pattern = star + 1;
+      text = ++resume;
+    } else {
+      return false;
     }
   }
-  if (*text == '\0') return false;
-  if (*pattern != '?' && *pattern != *text) return false;
-  return Glob(pattern + 1, text + 1);
+  while (*pattern == '*') ++pattern;
+  return *pattern == '\0';
 }
 
 bool KindMatches(const Node& node, const std::string& type) {
@@ -484,6 +494,48 @@ bool SetNumber(Attr& attr, const Word& word) {
   return true;
 }
 
+// The values of a setAttr into `attr`; false with the reason when they do
+// not fit its type.
+MStatus SetValues(Attr& attr, const Call& call, const std::vector<PlugStep>& path, std::string* error) {
+  std::vector<Word> values(call.args.begin() + 1, call.args.end());
+  std::string type = call.Has("type") ? call.Value("type") : "";
+  const std::string mismatch = "setAttr: type mismatch for " + call.args[0].text;
+  if (attr.isArray && !path.back().element) return Fail(error, "setAttr: give an element of " + call.args[0].text);
+  if (attr.type == ValueType::String || attr.type == ValueType::Path) {
+    if (type != "string" || values.size() != 1) return Fail(error, mismatch);
+    attr.text = values[0].text;
+    return MStatus::kSuccess;
+  }
+  if (attr.type == ValueType::Matrix) {
+    if (type != "matrix" || values.size() != 16) return Fail(error, mismatch);
+    Attr probe = MakeAttr("", ValueType::Double);
+    std::vector<double> m(16);
+    for (size_t i = 0; i < 16; ++i) {
+      if (!SetNumber(probe, values[i])) return Fail(error, mismatch);
+      m[i] = probe.number;
+    }
+    attr.matrix = m;
+    return MStatus::kSuccess;
+  }
+  std::vector<Attr*> targets;
+  if (attr.type == ValueType::Compound) {
+    for (Attr& c : attr.children) targets.push_back(&c);
+  } else {
+    targets.push_back(&attr);
+  }
+  if (!type.empty()) {
+    ValueType tupleType;
+    size_t count;
+    if (attr.tupleType.empty() || !TupleTypeInfo(type, &tupleType, &count) || count != targets.size())
+      return Fail(error, mismatch);
+  }
+  if (values.size() != targets.size()) return Fail(error, mismatch);
+  for (size_t i = 0; i < targets.size(); ++i)
+    if (!IsNumeric(targets[i]->type) || targets[i]->isArray || !SetNumber(*targets[i], values[i]))
+      return Fail(error, mismatch);
+  return MStatus::kSuccess;
+}
+
 MStatus SetAttr(const Statement& s, MelValue*, std::string* error) {
   Call call;
   if (!ParseCall(s, {{"type", "typ", 1}}, &call, error)) return MStatus::kFailure;
@@ -492,48 +544,10 @@ MStatus SetAttr(const Statement& s, MelValue*, std::string* error) {
   std::vector<PlugStep> path;
   if (!FindPlug(call.args[0].text, &node, &path, error)) return MStatus::kFailure;
   Attr scratch;
-  Attr* attr = Resolve(*node, path, true, &scratch);
-  std::vector<Word> values(call.args.begin() + 1, call.args.end());
-  std::string type = call.Has("type") ? call.Value("type") : "";
-  const std::string mismatch = "setAttr: type mismatch for " + call.args[0].text;
-  if (attr->isArray && !path.back().element) return Fail(error, "setAttr: give an element of " + call.args[0].text);
-  if (attr->type == ValueType::String || attr->type == ValueType::Path) {
-    if (type != "string" || values.size() != 1) return Fail(error, mismatch);
-    attr->text = values[0].text;
-    return MStatus::kSuccess;
-  }
-  if (attr->type == ValueType::Matrix) {
-    if (type != "matrix" || values.size() != 16) return Fail(error, mismatch);
-    Attr probe = MakeAttr("", ValueType::Double);
-    std::vector<double> m(16);
-    for (size_t i = 0; i < 16; ++i) {
-      if (!SetNumber(probe, values[i])) return Fail(error, mismatch);
-      m[i] = probe.number;
-    }
-    attr->matrix = m;
-    return MStatus::kSuccess;
-  }
-  std::vector<Attr*> targets;
-  if (attr->type == ValueType::Compound) {
-    for (Attr& c : attr->children) targets.push_back(&c);
-  } else {
-    targets.push_back(attr);
-  }
-  if (!type.empty()) {
-    ValueType tupleType;
-    size_t count;
-    if (attr->tupleType.empty() || !TupleTypeInfo(type, &tupleType, &count) || count != targets.size())
-      return Fail(error, mismatch);
-  }
-  if (values.size() != targets.size()) return Fail(error, mismatch);
-  std::vector<Attr> updated;
-  for (size_t i = 0; i < targets.size(); ++i) {
-    if (!IsNumeric(targets[i]->type) || targets[i]->isArray) return Fail(error, mismatch);
-    updated.push_back(*targets[i]);
-    if (!SetNumber(updated.back(), values[i])) return Fail(error, mismatch);
-  }
-  for (size_t i = 0; i < targets.size(); ++i) targets[i]->number = updated[i].number;
-  return MStatus::kSuccess;
+  Attr value = *Resolve(*node, path, false, &scratch);
+  MStatus status = SetValues(value, call, path, error);
+  if (status) *Resolve(*node, path, true, &scratch) = std::move(value);
+  return status;
 }
 
 MStatus Delete(const Statement& s, MelValue*, std::string* error) {

@@ -156,6 +156,8 @@ TEST_F(MayaGraph, SparseArraysHaveLogicalAndPhysicalElements) {
   ASSERT_TRUE(alpha.setValue(0.25));
   EXPECT_EQ(inputs.numElements(), 4u);
   EXPECT_EQ(inputs.elementByPhysicalIndex(2).logicalIndex(), 5u);
+  EXPECT_FALSE(inputs.elementByLogicalIndex(6).child(1).setValue("text"));
+  EXPECT_EQ(inputs.numElements(), 4u);  // a refused value makes no element
   EXPECT_TRUE(inputs.child(0).isNull());  // children belong to elements
 }
 

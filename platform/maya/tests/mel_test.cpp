@@ -129,9 +129,10 @@ TEST_F(MayaMel, AttributesSetAndGet) {
       "setAttr wood.fileTextureName 3", "setAttr -type double3 p.repeatUV 1 2", "setAttr skin.worldMatrix 1",
       "setAttr nobody.x 1",            "setAttr p.nothing 1",             "setAttr layers.inputs 1",
       "getAttr layers.inputs",         "getAttr skinSG.surfaceShader",    "getAttr p",
-      "setAttr p.repeatUV[0] 1",       "setAttr a.rotateOrder 1e12",
+      "setAttr p.repeatUV[0] 1",       "setAttr a.rotateOrder 1e12",      "setAttr layers.inputs[11].alpha x",
   };
   for (const char* mel : refused) EXPECT_FALSE(MGlobal::executeCommand(mel)) << mel;
+  EXPECT_EQ(Lines("getAttr -size layers.inputs"), std::vector<std::string>{"4"});  // no element made
   ASSERT_TRUE(MGlobal::executeCommand("getAttr p.repeatUV", values));
   EXPECT_EQ(values.items(), (std::vector<double>{3, 1.5}));
 }
