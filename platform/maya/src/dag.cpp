@@ -4,15 +4,13 @@
 #include <deque>
 
 using kxmaya::detail::Access;
+using kxmaya::detail::ParseBool;
+using kxmaya::detail::SetStatus;
 using kxmaya::detail::Host;
 using kxmaya::detail::Node;
 using NodeList = std::vector<std::shared_ptr<Node>>;
 
 namespace {
-
-void SetStatus(MStatus* status, MStatus value) {
-  if (status) *status = value;
-}
 
 unsigned PathIndex(const NodeList& nodes) {
   if (nodes.empty()) return 0;

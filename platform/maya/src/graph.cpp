@@ -5,16 +5,14 @@
 #include <limits>
 
 using kxmaya::detail::Access;
+using kxmaya::detail::ParseBool;
+using kxmaya::detail::SetStatus;
 using kxmaya::detail::Attr;
 using kxmaya::detail::Host;
 using kxmaya::detail::PlugStep;
 using kxmaya::detail::ValueType;
 
 namespace {
-
-void SetStatus(MStatus* status, MStatus value) {
-  if (status) *status = value;
-}
 
 // The attribute a plug names, or null (null plug, deleted node, broken path).
 // Reading a missing array element resolves to `scratch` holding its default.

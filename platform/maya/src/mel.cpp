@@ -93,16 +93,6 @@ std::string Canonical(const Statement& s) {
 
 bool IsNumber(const Word& w) { return !w.quoted && MString(w.text.c_str()).isDouble(); }
 
-bool ParseBool(const std::string& word, bool* value) {
-  static const char* kTrue[] = {"true", "on", "yes", "1"};
-  static const char* kFalse[] = {"false", "off", "no", "0"};
-  for (const char* t : kTrue)
-    if (word == t) return *value = true, true;
-  for (const char* f : kFalse)
-    if (word == f) return *value = false, true;
-  return false;
-}
-
 // Flags of a command: long and short name and how many words follow; -1
 // means one word unless the command runs in query mode.
 struct FlagSpec {

@@ -6,29 +6,17 @@
 #include <unistd.h>
 
 using kxmaya::detail::Access;
+using kxmaya::detail::ParseBool;
+using kxmaya::detail::SetStatus;
 using kxmaya::detail::Host;
 using kxmaya::detail::Registration;
 
 namespace {
 
-void SetStatus(MStatus* status, MStatus value) {
-  if (status) *status = value;
-}
-
 Registration* FindRegistration(std::vector<Registration>& list, const std::string& name) {
   for (Registration& r : list)
     if (r.name == name) return &r;
   return nullptr;
-}
-
-bool ParseBool(const std::string& word, bool* value) {
-  static const char* kTrue[] = {"true", "on", "yes", "1"};
-  static const char* kFalse[] = {"false", "off", "no", "0"};
-  for (const char* t : kTrue)
-    if (word == t) return *value = true, true;
-  for (const char* f : kFalse)
-    if (word == f) return *value = false, true;
-  return false;
 }
 
 }  // namespace

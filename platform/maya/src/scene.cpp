@@ -111,6 +111,16 @@ void AddStandardAttrs(Node& node) {
     add(MakeAttr("output", node.kind == MFn::kAnimCurveTimeToAngular ? ValueType::Angle : ValueType::Double));
 }
 
+bool ParseBool(const std::string& word, bool* value) {
+  static const char* kTrue[] = {"true", "on", "yes", "1"};
+  static const char* kFalse[] = {"false", "off", "no", "0"};
+  for (const char* t : kTrue)
+    if (word == t) return *value = true, true;
+  for (const char* f : kFalse)
+    if (word == f) return *value = false, true;
+  return false;
+}
+
 Host& Host::Get() {
   static Host host;
   return host;

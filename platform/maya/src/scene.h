@@ -194,6 +194,13 @@ Attr MakeAttr(const std::string& name, ValueType type);
 Attr MakeTuple(const std::string& name, const std::string& tupleType, const std::vector<std::string>& childNames);
 bool TupleTypeInfo(const std::string& tupleType, ValueType* type, size_t* count);
 
+// "true", "on", "yes", "1" and their opposites, as MEL and arguments take them.
+bool ParseBool(const std::string& word, bool* value);
+
+inline void SetStatus(MStatus* status, MStatus value) {
+  if (status) *status = value;
+}
+
 // MEL.
 MStatus RunMel(const std::string& text, MelValue* result, std::string* error);
 
