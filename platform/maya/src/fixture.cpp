@@ -1,0 +1,734 @@
+// JSON scene fixtures: loading a scene and session from one, and dumping the
+// host's state as one that loads back to the same state.
+#include "scene.h"
+
+#include <platform/codepage.h>
+#include <platform/read_open.h>
+
+#include <nlohmann/json.hpp>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <numbers>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace kxmaya::detail {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr size_t kMaxDagDepth = 1000;
+// Every instance path is one walk step and one path a walk holds; nodes
+// times their path lengths bound what a DAG walk allocates.
+constexpr size_t kMaxPathNodes = 10000000;
+constexpr int kMaxCompoundDepth = 8;
+
+std::string Pointer(const std::string& parent, const std::string& key) {
+  std::string escaped;
+  for (char c : key) escaped += c == '~' ? std::string("~0") : c == '/' ? std::string("~1") : std::string(1, c);
+  return parent + "/" + escaped;
+}
+
+class Loader {
+ public:
+  Loader(std::string base, std::string* error) : base_(std::move(base)), error_(error) {}
+
+  bool Load(const Json& root);
+
+ private:
+  bool Fail(const std::string& where, const std::string& what) {
+    *error_ = (where.empty() ? std::string("/") : where) + ": " + what;
+    return false;
+  }
+  bool Keys(const Json& object, const std::string& where, std::initializer_list<const char*> allowed);
+  bool Number(const Json& v, const std::string& where, double* out);
+  // Texts of the file are UTF-8, the host's are Shift_JIS; file system
+  // names (raw) keep their bytes.
+  bool Text(const Json& v, const std::string& where, std::string* out, bool raw = false);
+  bool Convert(const std::string& utf8, const std::string& where, std::string* out);
+  std::string PathValue(const std::string& text) const;
+  bool Frames(const Json& v, const std::string& where);
+  bool SessionAnswers(const Json& v, const std::string& where);
+  bool Nodes(const Json& v, const std::string& where);
+  bool AttrSpec(const std::string& name, const Json& spec, const std::string& where, int depth, Attr* attr);
+  bool Value(Attr& attr, const Json& v, const std::string& where);
+  bool Keys(Node& node, const Json& v, const std::string& where);
+  bool Parents(const Json& nodes, const std::string& where);
+  bool Connections(const Json& v, const std::string& where);
+  bool Selection(const Json& v, const std::string& where);
+
+  std::string base_;
+  std::string* error_;
+  double angleFactor_ = std::numbers::pi / 180.0;
+  Host& host_ = Host::Get();
+  std::unordered_map<std::string, Node*> byName_;
+  std::unordered_set<std::string> destinations_;
+  std::vector<Node*> order_;  // the nodes in file order
+};
+
+bool Loader::Keys(const Json& object, const std::string& where, std::initializer_list<const char*> allowed) {
+  if (!object.is_object()) return Fail(where, "expected an object");
+  for (const auto& item : object.items()) {
+    bool known = false;
+    for (const char* key : allowed) known = known || item.key() == key;
+    if (!known) return Fail(Pointer(where, item.key()), "unknown key");
+  }
+  return true;
+}
+
+bool Loader::Number(const Json& v, const std::string& where, double* out) {
+  if (!v.is_number() || !std::isfinite(v.get<double>())) return Fail(where, "expected a number");
+  *out = v.get<double>();
+  return true;
+}
+
+bool Loader::Text(const Json& v, const std::string& where, std::string* out, bool raw) {
+  if (!v.is_string()) return Fail(where, "expected a string");
+  if (raw) {
+    *out = v.get<std::string>();
+    return true;
+  }
+  return Convert(v.get<std::string>(), where, out);
+}
+
+bool Loader::Convert(const std::string& utf8, const std::string& where, std::string* out) {
+  std::optional<std::string> bytes = kxplat::Utf8ToCp932(utf8);
+  if (!bytes || kxplat::Cp932ToUtf8(*bytes) != utf8) return Fail(where, "a text Shift_JIS cannot hold");
+  *out = std::move(*bytes);
+  return true;
+}
+
+std::string Loader::PathValue(const std::string& text) const {
+  if (text.empty() || text[0] == '/' || base_.empty()) return text;
+  return base_ + "/" + text;
+}
+
+bool Loader::Load(const Json& root) {
+  if (!Keys(root, "", {"frames", "angles", "session", "nodes", "connections", "selection", "commands"}))
+    return false;
+  if (root.contains("angles")) {
+    std::string unit;
+    if (!Text(root["angles"], "/angles", &unit)) return false;
+    if (unit == "degrees")
+      angleFactor_ = std::numbers::pi / 180.0;
+    else if (unit == "radians")
+      angleFactor_ = 1.0;
+    else
+      return Fail("/angles", "expected \"degrees\" or \"radians\"");
+  }
+  if (root.contains("frames") && !Frames(root["frames"], "/frames")) return false;
+  if (root.contains("session") && !SessionAnswers(root["session"], "/session")) return false;
+  if (root.contains("nodes") && !Nodes(root["nodes"], "/nodes")) return false;
+  if (root.contains("connections") && !Connections(root["connections"], "/connections")) return false;
+  if (root.contains("selection") && !Selection(root["selection"], "/selection")) return false;
+  if (root.contains("commands")) {
+    const Json& commands = root["commands"];
+    if (!commands.is_array()) return Fail("/commands", "expected an array");
+    for (size_t i = 0; i < commands.size(); ++i) {
+      std::string text;
+      if (!Text(commands[i], Pointer("/commands", std::to_string(i)), &text)) return false;
+      host_.commandLog.push_back(text);
+    }
+  }
+  return true;
+}
+
+bool Loader::Frames(const Json& v, const std::string& where) {
+  if (!Keys(v, where, {"start", "end", "current", "rate"})) return false;
+  Session& s = host_.session;
+  std::pair<const char*, double*> fields[] = {
+      {"start", &s.startFrame}, {"end", &s.endFrame}, {"current", &s.currentFrame}, {"rate", &s.frameRate}};
+  for (auto& [key, target] : fields)
+    if (v.contains(key) && !Number(v[key], Pointer(where, key), target)) return false;
+  if (s.frameRate <= 0) return Fail(Pointer(where, "rate"), "the rate must be above 0");
+  return true;
+}
+
+bool Loader::SessionAnswers(const Json& v, const std::string& where) {
+  if (!Keys(v, where,
+            {"version", "api", "uiLanguage", "workspace", "userAppDir", "units", "upAxis", "autoKeyframe",
+             "optionVars"}))
+    return false;
+  Session& s = host_.session;
+  if (v.contains("version")) {
+    const Json& version = v["version"];
+    if (version.is_number_integer())
+      s.version = std::to_string(version.get<long long>());
+    else if (!Text(version, Pointer(where, "version"), &s.version))
+      return false;
+  }
+  if (v.contains("api")) {
+    const Json& api = v["api"];
+    if (!api.is_number_integer() || api.get<long long>() < 0 || api.get<long long>() > INT32_MAX)
+      return Fail(Pointer(where, "api"), "expected a whole number");
+    s.apiVersion = api.get<int>();
+  }
+  if (v.contains("uiLanguage") && !Text(v["uiLanguage"], Pointer(where, "uiLanguage"), &s.uiLanguage)) return false;
+  for (auto [key, target] : {std::pair{"workspace", &s.workspace}, std::pair{"userAppDir", &s.userAppDir}}) {
+    if (!v.contains(key)) continue;
+    if (!Text(v[key], Pointer(where, key), target, true)) return false;
+    *target = PathValue(*target);
+  }
+  if (v.contains("units")) {
+    const Json& units = v["units"];
+    std::string at = Pointer(where, "units");
+    if (!Keys(units, at, {"linear", "angular", "time"})) return false;
+    if (units.contains("linear") && !Text(units["linear"], Pointer(at, "linear"), &s.linearUnit)) return false;
+    if (units.contains("time") && !Text(units["time"], Pointer(at, "time"), &s.timeUnit)) return false;
+    if (units.contains("angular")) {
+      if (!Text(units["angular"], Pointer(at, "angular"), &s.angularUnit)) return false;
+      if (s.angularUnit != "deg" && s.angularUnit != "rad")
+        return Fail(Pointer(at, "angular"), "expected \"deg\" or \"rad\"");
+    }
+  }
+  if (v.contains("upAxis")) {
+    if (!Text(v["upAxis"], Pointer(where, "upAxis"), &s.upAxis)) return false;
+    if (s.upAxis != "y" && s.upAxis != "z") return Fail(Pointer(where, "upAxis"), "expected \"y\" or \"z\"");
+  }
+  if (v.contains("autoKeyframe")) {
+    if (!v["autoKeyframe"].is_boolean()) return Fail(Pointer(where, "autoKeyframe"), "expected true or false");
+    s.autoKeyframe = v["autoKeyframe"].get<bool>();
+  }
+  if (v.contains("optionVars")) {
+    const Json& vars = v["optionVars"];
+    std::string at = Pointer(where, "optionVars");
+    if (!vars.is_object()) return Fail(at, "expected an object");
+    for (const auto& item : vars.items()) {
+      const Json& value = item.value();
+      std::string name, text, varAt = Pointer(at, item.key());
+      if (!Convert(item.key(), varAt, &name)) return false;
+      if (value.is_string()) {
+        if (!Text(value, varAt, &text)) return false;
+        s.optionVars.emplace_back(name, text);
+      } else if (value.is_number_integer() && value.get<long long>() >= INT32_MIN &&
+                 value.get<long long>() <= INT32_MAX)
+        s.optionVars.emplace_back(name, value.get<int>());
+      else if (value.is_number_float() && std::isfinite(value.get<double>()))
+        s.optionVars.emplace_back(name, value.get<double>());
+      else
+        return Fail(Pointer(at, item.key()), "expected a string or a number");
+    }
+  }
+  return true;
+}
+
+bool ValidName(const std::string& name) {
+  if (name.empty()) return false;
+  for (unsigned char c : name)
+    if (c <= ' ' || c == '|' || c == '.' || c == '[' || c == ']' || c == '"' || c == ';' || c == '*' || c == '?')
+      return false;
+  return true;
+}
+
+bool Loader::Nodes(const Json& nodes, const std::string& where) {
+  if (!nodes.is_array()) return Fail(where, "expected an array");
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    const Json& entry = nodes[i];
+    std::string at = Pointer(where, std::to_string(i));
+    if (!Keys(entry, at, {"name", "type", "parents", "attributes", "keys"})) return false;
+    std::string name, type;
+    if (!entry.contains("name")) return Fail(at, "a node needs a name");
+    if (!entry.contains("type")) return Fail(at, "a node needs a type");
+    if (!Text(entry["name"], Pointer(at, "name"), &name) || !Text(entry["type"], Pointer(at, "type"), &type))
+      return false;
+    if (!ValidName(name)) return Fail(Pointer(at, "name"), "not a node name: \"" + name + "\"");
+    if (byName_.count(name)) return Fail(Pointer(at, "name"), "a second node named \"" + name + "\"");
+    MFn::Type kind = KindOfTypeName(type.c_str());
+    if (kind == MFn::kInvalid) return Fail(Pointer(at, "type"), "unknown node type \"" + type + "\"");
+    auto node = host_.NewNode(name, type, kind);
+    AddStandardAttrs(*node);
+    byName_[name] = node.get();
+    order_.push_back(node.get());
+    if (entry.contains("attributes")) {
+      const Json& attrs = entry["attributes"];
+      std::string attrsAt = Pointer(at, "attributes");
+      if (!attrs.is_object()) return Fail(attrsAt, "expected an object");
+      for (const auto& item : attrs.items()) {
+        std::string attrAt = Pointer(attrsAt, item.key()), attrName;
+        if (!Convert(item.key(), attrAt, &attrName)) return false;
+        if (!ValidName(attrName)) return Fail(attrAt, "not an attribute name");
+        Attr* existing = nullptr;
+        for (Attr& a : node->attrs)
+          if (a.name == attrName) existing = &a;
+        const Json& spec = item.value();
+        if (spec.is_object() && spec.contains("type")) {
+          Attr attr;
+          if (!AttrSpec(attrName, spec, attrAt, 0, &attr)) return false;
+          if (existing) {
+            if (existing->type != attr.type || existing->tupleType != attr.tupleType || attr.isArray)
+              return Fail(Pointer(attrAt, "type"), "type mismatch with the node's own attribute");
+            *existing = std::move(attr);
+          } else {
+            node->attrs.push_back(std::move(attr));
+          }
+        } else if (existing) {
+          if (!Value(*existing, spec, attrAt)) return false;
+        } else {
+          Attr attr;
+          if (spec.is_boolean()) {
+            attr = MakeAttr(attrName, ValueType::Bool);
+          } else if (spec.is_number_integer()) {
+            attr = MakeAttr(attrName, ValueType::Int);
+          } else if (spec.is_number()) {
+            attr = MakeAttr(attrName, ValueType::Double);
+          } else if (spec.is_string()) {
+            attr = MakeAttr(attrName, ValueType::String);
+          } else if (spec.is_array() && spec.size() == 16) {
+            attr = MakeAttr(attrName, ValueType::Matrix);
+          } else if (spec.is_array() && spec.size() >= 2 && spec.size() <= 4) {
+            attr = MakeTuple(attrName, "double" + std::to_string(spec.size()), {});
+          } else {
+            return Fail(attrAt, "give the attribute's type");
+          }
+          if (!Value(attr, spec, attrAt)) return false;
+          node->attrs.push_back(std::move(attr));
+        }
+      }
+    }
+    if (entry.contains("keys") && !Keys(*node, entry["keys"], Pointer(at, "keys"))) return false;
+  }
+  return Parents(nodes, where);
+}
+
+bool Loader::AttrSpec(const std::string& name, const Json& spec, const std::string& where, int depth, Attr* attr) {
+  if (depth > kMaxCompoundDepth) return Fail(where, "compounds nested too deeply");
+  if (!Keys(spec, where, {"type", "value", "children", "array", "elements"})) return false;
+  std::string type;
+  if (!spec.contains("type") || !Text(spec["type"], Pointer(where, "type"), &type)) {
+    return spec.contains("type") ? false : Fail(where, "an attribute needs a type");
+  }
+  ValueType valueType, tupleElement;
+  size_t count;
+  if (TupleTypeInfo(type, &tupleElement, &count)) {
+    std::vector<std::string> names;
+    if (spec.contains("children")) {
+      const Json& children = spec["children"];
+      std::string at = Pointer(where, "children");
+      if (!children.is_array() || children.size() != count) return Fail(at, "expected " + std::to_string(count) + " names");
+      for (size_t i = 0; i < count; ++i) {
+        names.emplace_back();
+        if (!Text(children[i], Pointer(at, std::to_string(i)), &names.back())) return false;
+        if (!ValidName(names.back())) return Fail(Pointer(at, std::to_string(i)), "not an attribute name");
+      }
+    }
+    *attr = MakeTuple(name, type, names);
+  } else if (ValueTypeFromName(type, &valueType)) {
+    *attr = MakeAttr(name, valueType);
+    if (valueType == ValueType::Compound) {
+      const Json& children = spec.contains("children") ? spec["children"] : Json::object();
+      std::string at = Pointer(where, "children");
+      if (!children.is_object() || children.empty()) return Fail(at, "a compound needs its children");
+      for (const auto& item : children.items()) {
+        std::string childName;
+        if (!Convert(item.key(), Pointer(at, item.key()), &childName)) return false;
+        if (!ValidName(childName)) return Fail(Pointer(at, item.key()), "not an attribute name");
+        Attr child;
+        if (!AttrSpec(childName, item.value(), Pointer(at, item.key()), depth + 1, &child)) return false;
+        attr->children.push_back(std::move(child));
+      }
+    } else if (spec.contains("children")) {
+      return Fail(Pointer(where, "children"), "only compounds have children");
+    }
+  } else {
+    return Fail(Pointer(where, "type"), "unknown attribute type \"" + type + "\"");
+  }
+  if (spec.contains("array")) {
+    if (!spec["array"].is_boolean()) return Fail(Pointer(where, "array"), "expected true or false");
+    attr->isArray = spec["array"].get<bool>();
+  }
+  if (attr->isArray) {
+    if (spec.contains("value")) return Fail(Pointer(where, "value"), "an array has elements, not a value");
+    if (!spec.contains("elements")) return true;
+    const Json& elements = spec["elements"];
+    std::string at = Pointer(where, "elements");
+    if (!elements.is_object()) return Fail(at, "expected an object of logical indices");
+    Attr element = attr->ElementTemplate();
+    for (const auto& item : elements.items()) {
+      const std::string& key = item.key();
+      std::string elementAt = Pointer(at, key);
+      if (key.empty() || key.size() > 10 || key.find_first_not_of("0123456789") != std::string::npos ||
+          std::stoull(key) > INT32_MAX)
+        return Fail(elementAt, "not a logical index");
+      Attr value = element;
+      if (!Value(value, item.value(), elementAt)) return false;
+      attr->elements[static_cast<uint32_t>(std::stoul(key))] = std::move(value);
+    }
+    return true;
+  }
+  if (spec.contains("elements")) return Fail(Pointer(where, "elements"), "only arrays have elements");
+  if (spec.contains("value")) return Value(*attr, spec["value"], Pointer(where, "value"));
+  return true;
+}
+
+bool Loader::Value(Attr& attr, const Json& v, const std::string& where) {
+  auto mismatch = [&] { return Fail(where, std::string("type mismatch: expected ") +
+                                               (attr.tupleType.empty() ? ValueTypeName(attr.type) : attr.tupleType.c_str())); };
+  switch (attr.type) {
+    case ValueType::Bool:
+      if (v.is_boolean()) attr.number = v.get<bool>() ? 1 : 0;
+      else if (v.is_number_integer() && (v.get<long long>() == 0 || v.get<long long>() == 1)) attr.number = v.get<double>();
+      else return mismatch();
+      return true;
+    case ValueType::Int:
+    case ValueType::Enum:
+      if (!v.is_number_integer() || v.get<long long>() < INT32_MIN || v.get<long long>() > INT32_MAX) return mismatch();
+      attr.number = static_cast<double>(v.get<long long>());
+      return true;
+    case ValueType::Float:
+    case ValueType::Double:
+    case ValueType::Angle:
+      if (!v.is_number() || !std::isfinite(v.get<double>())) return mismatch();
+      attr.number = v.get<double>();
+      if (attr.type == ValueType::Angle) attr.number *= angleFactor_;
+      if (attr.type == ValueType::Float) {
+        if (std::fabs(attr.number) > 3.4028234663852886e38) return mismatch();
+        attr.number = static_cast<float>(attr.number);
+      }
+      return true;
+    case ValueType::String:
+    case ValueType::Path:
+      if (!v.is_string()) return mismatch();
+      if (attr.type == ValueType::Path) {
+        attr.text = PathValue(v.get<std::string>());
+        return true;
+      }
+      return Text(v, where, &attr.text);
+    case ValueType::Matrix:
+      if (!v.is_array() || v.size() != 16) return mismatch();
+      for (size_t i = 0; i < 16; ++i) {
+        if (!v[i].is_number() || !std::isfinite(v[i].get<double>())) return mismatch();
+        attr.matrix[i] = v[i].get<double>();
+      }
+      return true;
+    case ValueType::Message:
+      if (v.is_null()) return true;
+      return Fail(where, "a message attribute has no value");
+    case ValueType::Compound:
+      if (v.is_array() && v.size() == attr.children.size()) {
+        for (size_t i = 0; i < v.size(); ++i)
+          if (!Value(attr.children[i], v[i], Pointer(where, std::to_string(i)))) return false;
+        return true;
+      }
+      if (v.is_object()) {
+        for (const auto& item : v.items()) {
+          Attr* child = nullptr;
+          std::string childName;
+          if (!Convert(item.key(), Pointer(where, item.key()), &childName)) return false;
+          for (Attr& c : attr.children)
+            if (c.name == childName) child = &c;
+          if (!child) return Fail(Pointer(where, item.key()), "no such child");
+          if (child->isArray) return Fail(Pointer(where, item.key()), "give an array child as a spec");
+          if (!Value(*child, item.value(), Pointer(where, item.key()))) return false;
+        }
+        return true;
+      }
+      return mismatch();
+  }
+  return mismatch();
+}
+
+bool Loader::Keys(Node& node, const Json& v, const std::string& where) {
+  if (!KindHasFn(node.kind, MFn::kAnimCurve)) return Fail(where, "only animation curves have keys");
+  if (!v.is_array()) return Fail(where, "expected an array of keys");
+  double factor = node.kind == MFn::kAnimCurveTimeToAngular ? angleFactor_ : 1.0;
+  for (size_t i = 0; i < v.size(); ++i) {
+    const Json& key = v[i];
+    std::string at = Pointer(where, std::to_string(i));
+    if (!key.is_array() || (key.size() != 2 && key.size() != 4))
+      return Fail(at, "a key is [frame, value] or [frame, value, in tangent, out tangent]");
+    Key k;
+    if (!Number(key[0], Pointer(at, "0"), &k.frame) || !Number(key[1], Pointer(at, "1"), &k.value)) return false;
+    k.value *= factor;
+    if (key.size() == 4 &&
+        (!Text(key[2], Pointer(at, "2"), &k.inTangent) || !Text(key[3], Pointer(at, "3"), &k.outTangent)))
+      return false;
+    node.keys.push_back(std::move(k));
+  }
+  return true;
+}
+
+bool Loader::Parents(const Json& nodes, const std::string& where) {
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    if (!nodes[i].contains("parents")) continue;
+    std::string at = Pointer(Pointer(where, std::to_string(i)), "parents");
+    const Json& parents = nodes[i]["parents"];
+    Node* child = order_[i];
+    if (!parents.is_array()) return Fail(at, "expected an array of node names");
+    if (!KindHasFn(child->kind, MFn::kDagNode) && !parents.empty()) return Fail(at, "only DAG nodes have parents");
+    for (size_t k = 0; k < parents.size(); ++k) {
+      std::string name, parentAt = Pointer(at, std::to_string(k));
+      if (!Text(parents[k], parentAt, &name)) return false;
+      auto found = byName_.find(name);
+      if (found == byName_.end()) return Fail(parentAt, "no node named \"" + name + "\"");
+      Node* parent = found->second;
+      if (!KindHasFn(parent->kind, MFn::kDagNode)) return Fail(parentAt, "\"" + name + "\" is no DAG node");
+      if (std::find(child->parents.begin(), child->parents.end(), parent) != child->parents.end())
+        return Fail(parentAt, "the same parent twice");
+      child->parents.push_back(parent);
+      parent->children.push_back(child);
+    }
+  }
+  // Parents before children; what is left over lies on a cycle.
+  std::unordered_map<Node*, size_t> waiting, depth, paths;
+  std::deque<Node*> ready;
+  for (const auto& n : host_.nodes) {
+    waiting[n.get()] = n->parents.size();
+    if (n->parents.empty()) ready.push_back(n.get());
+  }
+  size_t done = 0, pathNodes = 0;
+  while (!ready.empty()) {
+    Node* n = ready.front();
+    ready.pop_front();
+    ++done;
+    size_t d = 0, p = n->parents.empty() ? 1 : 0;
+    for (Node* parent : n->parents) {
+      d = std::max(d, depth[parent] + 1);
+      p += paths[parent];
+    }
+    depth[n] = d;
+    paths[n] = p;
+    if (d >= kMaxDagDepth) return Fail(where, "the DAG below \"" + n->name + "\" is too deep");
+    pathNodes += std::min(p, kMaxPathNodes) * (d + 1);
+    if (p > kMaxPathNodes || pathNodes > kMaxPathNodes)
+      return Fail(where, "too many instance paths to \"" + n->name + "\"");
+    for (Node* c : n->children)
+      if (--waiting[c] == 0) ready.push_back(c);
+  }
+  if (done != host_.nodes.size()) return Fail(where, "the DAG parents form a cycle");
+  return true;
+}
+
+bool Loader::Connections(const Json& v, const std::string& where) {
+  if (!v.is_array()) return Fail(where, "expected an array");
+  for (size_t i = 0; i < v.size(); ++i) {
+    std::string at = Pointer(where, std::to_string(i));
+    const Json& pair = v[i];
+    if (!pair.is_array() || pair.size() != 2) return Fail(at, "a connection is [source, destination]");
+    PlugRef ends[2];
+    for (int side = 0; side < 2; ++side) {
+      std::string text, endAt = Pointer(at, std::to_string(side));
+      if (!Text(pair[side], endAt, &text)) return false;
+      size_t dot = text.find('.');
+      auto found = dot == std::string::npos ? byName_.end() : byName_.find(text.substr(0, dot));
+      if (found == byName_.end()) return Fail(endAt, "no node for \"" + text + "\"");
+      ends[side].node = found->second;
+      if (!ParsePlugPath(*found->second, text.substr(dot + 1), &ends[side].path))
+        return Fail(endAt, "no attribute \"" + text + "\"");
+      Attr scratch;
+      Attr* attr = Resolve(*found->second, ends[side].path, true, &scratch);
+      if (!attr) return Fail(endAt, "no attribute \"" + text + "\"");
+    }
+    if (ends[0] == ends[1]) return Fail(at, "a plug connected to itself");
+    if (!destinations_.insert(PlugName(*ends[1].node, ends[1].path)).second)
+      return Fail(Pointer(at, "1"), "the destination already has a source");
+    host_.Connect(ends[0], ends[1]);
+  }
+  return true;
+}
+
+bool Loader::Selection(const Json& v, const std::string& where) {
+  if (!v.is_array()) return Fail(where, "expected an array");
+  for (size_t i = 0; i < v.size(); ++i) {
+    std::string name, at = Pointer(where, std::to_string(i));
+    if (!Text(v[i], at, &name)) return false;
+    if (!host_.selection.add(MString(name))) return Fail(at, "nothing named \"" + name + "\"");
+  }
+  return true;
+}
+
+// ---- Dump
+
+// A host text for the file: Shift_JIS as UTF-8. Bytes that are no
+// Shift_JIS at all become '?', so a dump always loads back.
+std::string Out(const std::string& bytes) {
+  if (std::optional<std::string> utf8 = kxplat::Cp932ToUtf8(bytes)) return *utf8;
+  std::string text = bytes;
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) c = '?';
+  return text;
+}
+
+Json ValueOf(const Attr& attr) {
+  switch (attr.type) {
+    case ValueType::Bool: return attr.number != 0;
+    case ValueType::Int:
+    case ValueType::Enum: return static_cast<long long>(attr.number);
+    case ValueType::Float:
+    case ValueType::Double:
+    case ValueType::Angle: return attr.number;
+    case ValueType::String: return Out(attr.text);
+    case ValueType::Path: return attr.text;
+    case ValueType::Matrix: return Json(attr.matrix);
+    case ValueType::Message: return nullptr;
+    case ValueType::Compound: {
+      if (!attr.tupleType.empty()) {
+        Json values = Json::array();
+        for (const Attr& c : attr.children) values.push_back(c.number);
+        return values;
+      }
+      Json values = Json::object();
+      for (const Attr& c : attr.children)
+        if (!c.isArray && c.type != ValueType::Message) values[Out(c.name)] = ValueOf(c);
+      return values;
+    }
+  }
+  return nullptr;
+}
+
+Json SpecOf(const Attr& attr) {
+  Json spec = Json::object();
+  spec["type"] = attr.tupleType.empty() ? ValueTypeName(attr.type) : attr.tupleType;
+  if (!attr.tupleType.empty()) {
+    Json names = Json::array();
+    for (const Attr& c : attr.children) names.push_back(Out(c.name));
+    spec["children"] = names;
+  } else if (attr.type == ValueType::Compound) {
+    Json children = Json::object();
+    for (const Attr& c : attr.children) children[Out(c.name)] = SpecOf(c);
+    spec["children"] = children;
+  }
+  if (attr.isArray) {
+    spec["array"] = true;
+    Json elements = Json::object();
+    for (const auto& [index, element] : attr.elements) elements[std::to_string(index)] = ValueOf(element);
+    spec["elements"] = elements;
+  } else if (attr.type == ValueType::Compound && attr.tupleType.empty()) {
+    // The children's specs carry their values.
+  } else if (attr.type != ValueType::Message) {
+    spec["value"] = ValueOf(attr);
+  }
+  return spec;
+}
+
+Json OptionValue(const MelValue& value) {
+  if (auto* s = std::get_if<std::string>(&value)) return Out(*s);
+  if (auto* i = std::get_if<int>(&value)) return *i;
+  if (auto* d = std::get_if<double>(&value)) return *d;
+  return nullptr;
+}
+
+}  // namespace
+}  // namespace kxmaya::detail
+
+namespace kxmaya {
+
+using detail::Host;
+using detail::Json;
+
+void ResetScene() { Host::Get().Clear(); }
+
+bool LoadFixtureText(const std::string& text, const std::string& baseFolder, std::string* error) {
+  Host& host = Host::Get();
+  host.Clear();
+  std::string why;
+  bool ok = false;
+  try {
+    Json root = Json::parse(text);
+    detail::Loader loader(baseFolder, &why);
+    ok = loader.Load(root);
+  } catch (const Json::exception& e) {
+    why = std::string("invalid JSON: ") + e.what();
+  }
+  if (!ok) {
+    host.Clear();
+    if (error) *error = why;
+  }
+  return ok;
+}
+
+bool LoadFixture(const std::string& path, std::string* error) {
+  std::FILE* file = kxplat::OpenRegularFileStream(path);
+  if (!file) {
+    Host::Get().Clear();
+    if (error) *error = path + ": cannot read: " + std::strerror(errno);
+    return false;
+  }
+  std::string text;
+  char buffer[65536];
+  while (size_t n = std::fread(buffer, 1, sizeof buffer, file)) text.append(buffer, n);
+  bool readError = std::ferror(file) != 0;
+  std::fclose(file);
+  if (readError) {
+    Host::Get().Clear();
+    if (error) *error = path + ": cannot read";
+    return false;
+  }
+  std::error_code ec;
+  std::string base = std::filesystem::absolute(path, ec).parent_path().string();
+  std::string why;
+  if (!LoadFixtureText(text, base, &why)) {
+    if (error) *error = path + ": " + why;
+    return false;
+  }
+  return true;
+}
+
+std::string DumpScene() {
+  Host& host = Host::Get();
+  const detail::Session& s = host.session;
+  Json root = Json::object();
+  root["angles"] = "radians";
+  root["frames"] = {{"start", s.startFrame}, {"end", s.endFrame}, {"current", s.currentFrame}, {"rate", s.frameRate}};
+  Json optionVars = Json::object();
+  for (const auto& [name, value] : s.optionVars) optionVars[detail::Out(name)] = detail::OptionValue(value);
+  root["session"] = {{"version", detail::Out(s.version)},
+                     {"api", s.apiVersion},
+                     {"uiLanguage", detail::Out(s.uiLanguage)},
+                     {"workspace", s.workspace},
+                     {"userAppDir", s.userAppDir},
+                     {"units", {{"linear", detail::Out(s.linearUnit)}, {"angular", s.angularUnit}, {"time", detail::Out(s.timeUnit)}}},
+                     {"upAxis", s.upAxis},
+                     {"autoKeyframe", s.autoKeyframe},
+                     {"optionVars", optionVars}};
+  Json nodes = Json::array();
+  for (const auto& node : host.nodes) {
+    if (!node->alive) continue;
+    Json entry = {{"name", detail::Out(node->name)}, {"type", node->typeName}};
+    if (!node->parents.empty()) {
+      Json parents = Json::array();
+      for (const detail::Node* p : node->parents) parents.push_back(detail::Out(p->name));
+      entry["parents"] = parents;
+    }
+    Json attrs = Json::object();
+    for (const detail::Attr& a : node->attrs) attrs[detail::Out(a.name)] = detail::SpecOf(a);
+    entry["attributes"] = attrs;
+    if (!node->keys.empty()) {
+      Json keys = Json::array();
+      for (const detail::Key& k : node->keys) {
+        Json key = {k.frame, k.value};
+        if (!k.inTangent.empty() || !k.outTangent.empty()) {
+          key.push_back(detail::Out(k.inTangent));
+          key.push_back(detail::Out(k.outTangent));
+        }
+        keys.push_back(key);
+      }
+      entry["keys"] = keys;
+    }
+    nodes.push_back(entry);
+  }
+  root["nodes"] = nodes;
+  Json connections = Json::array();
+  for (const auto& [id, c] : host.connections)
+    connections.push_back({detail::Out(detail::PlugName(*c.source.node, c.source.path)),
+                           detail::Out(detail::PlugName(*c.destination.node, c.destination.path))});
+  root["connections"] = connections;
+  Json selection = Json::array();
+  for (unsigned i = 0; i < host.selection.length(); ++i) {
+    MDagPath path;
+    MObject node;
+    host.selection.getDependNode(i, node);
+    selection.push_back(detail::Out(host.selection.getDagPath(i, path) ? path.fullPathName().str()
+                                                                       : detail::Access::NodeOf(node)->name));
+  }
+  root["selection"] = selection;
+  Json commands = Json::array();
+  for (const auto& command : host.commandLog) commands.push_back(detail::Out(command));
+  root["commands"] = commands;
+  return root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+}  // namespace kxmaya

@@ -1,0 +1,135 @@
+// The kind table: type names, function-set parents, version numbers.
+#include "scene.h"
+
+#include <cstring>
+
+namespace kxmaya {
+namespace {
+
+const KindInfo kKinds[] = {
+    {MFn::kDependencyNode, nullptr, MFn::kInvalid},
+    {MFn::kDagNode, nullptr, MFn::kDependencyNode},
+    {MFn::kWorld, nullptr, MFn::kDagNode},
+    {MFn::kTransform, "transform", MFn::kDagNode},
+    {MFn::kJoint, "joint", MFn::kTransform},
+    {MFn::kIkEffector, "ikEffector", MFn::kTransform},
+    {MFn::kIkHandle, "ikHandle", MFn::kTransform},
+    {MFn::kAimConstraint, "aimConstraint", MFn::kTransform},
+    {MFn::kGeometryConstraint, "geometryConstraint", MFn::kTransform},
+    {MFn::kNormalConstraint, "normalConstraint", MFn::kTransform},
+    {MFn::kOrientConstraint, "orientConstraint", MFn::kTransform},
+    {MFn::kParentConstraint, "parentConstraint", MFn::kTransform},
+    {MFn::kPointConstraint, "pointConstraint", MFn::kTransform},
+    {MFn::kPoleVectorConstraint, "poleVectorConstraint", MFn::kTransform},
+    {MFn::kScaleConstraint, "scaleConstraint", MFn::kTransform},
+    {MFn::kTangentConstraint, "tangentConstraint", MFn::kTransform},
+    {MFn::kLookAt, "lookAt", MFn::kTransform},
+    {MFn::kShape, nullptr, MFn::kDagNode},
+    {MFn::kMesh, "mesh", MFn::kShape},
+    {MFn::kNurbsSurface, "nurbsSurface", MFn::kShape},
+    {MFn::kNurbsCurve, "nurbsCurve", MFn::kShape},
+    {MFn::kBezierCurve, "bezierCurve", MFn::kNurbsCurve},
+    {MFn::kLocator, "locator", MFn::kShape},
+    {MFn::kCamera, "camera", MFn::kShape},
+    {MFn::kLight, nullptr, MFn::kShape},
+    {MFn::kAmbientLight, "ambientLight", MFn::kLight},
+    {MFn::kDirectionalLight, "directionalLight", MFn::kLight},
+    {MFn::kPointLight, "pointLight", MFn::kLight},
+    {MFn::kSpotLight, "spotLight", MFn::kLight},
+    {MFn::kAreaLight, "areaLight", MFn::kLight},
+    {MFn::kVolumeLight, "volumeLight", MFn::kLight},
+    {MFn::kAnimCurve, nullptr, MFn::kDependencyNode},
+    {MFn::kAnimCurveTimeToAngular, "animCurveTA", MFn::kAnimCurve},
+    {MFn::kAnimCurveTimeToDistance, "animCurveTL", MFn::kAnimCurve},
+    {MFn::kAnimCurveTimeToTime, "animCurveTT", MFn::kAnimCurve},
+    {MFn::kAnimCurveTimeToUnitless, "animCurveTU", MFn::kAnimCurve},
+    {MFn::kLambert, "lambert", MFn::kDependencyNode},
+    {MFn::kBlinn, "blinn", MFn::kLambert},
+    {MFn::kPhong, "phong", MFn::kLambert},
+    {MFn::kPhongExplorer, "phongE", MFn::kLambert},
+    {MFn::kAnisotropy, "anisotropic", MFn::kLambert},
+    {MFn::kPluginHardwareShader, "hardwareShader", MFn::kDependencyNode},
+    {MFn::kPluginHwShaderNode, "hwShaderNode", MFn::kDependencyNode},
+    {MFn::kTexture2d, nullptr, MFn::kDependencyNode},
+    {MFn::kFileTexture, "file", MFn::kTexture2d},
+    {MFn::kLayeredTexture, "layeredTexture", MFn::kDependencyNode},
+    {MFn::kEnvCube, "envCube", MFn::kDependencyNode},
+    {MFn::kBump, "bump2d", MFn::kDependencyNode},
+    {MFn::kCondition, "condition", MFn::kDependencyNode},
+    {MFn::kPlace2dTexture, "place2dTexture", MFn::kDependencyNode},
+    {MFn::kUvChooser, "uvChooser", MFn::kDependencyNode},
+    {MFn::kGeometryFilt, nullptr, MFn::kDependencyNode},
+    {MFn::kWeightGeometryFilt, "cluster", MFn::kGeometryFilt},
+    {MFn::kSkinClusterFilter, "skinCluster", MFn::kGeometryFilt},
+    {MFn::kTweak, "tweak", MFn::kGeometryFilt},
+    {MFn::kGroupParts, "groupParts", MFn::kDependencyNode},
+    {MFn::kDagPose, "dagPose", MFn::kDependencyNode},
+    {MFn::kSet, "objectSet", MFn::kDependencyNode},
+    {MFn::kShadingEngine, "shadingEngine", MFn::kSet},
+    {MFn::kAttribute, nullptr, MFn::kInvalid},
+    {MFn::kData, nullptr, MFn::kInvalid},
+    {MFn::kMatrixData, nullptr, MFn::kData},
+    {MFn::kPlugin, nullptr, MFn::kInvalid},
+};
+
+struct VersionRow {
+  MFn::Type kind;
+  int version;
+  int number;
+};
+
+// Numbers that differ from the 2010 host's.
+const VersionRow kVersionNumbers[] = {
+    {MFn::kBezierCurve, 2010, 0},
+    {MFn::kBezierCurve, 2011, 1028},
+    {MFn::kBezierCurve, 2012, 1034},
+    {MFn::kSkinClusterFilter, 2012, 672},
+    {MFn::kDagPose, 2012, 676},
+    {MFn::kUvChooser, 2012, 783},
+    {MFn::kLayeredTexture, 2012, 790},
+    {MFn::kPluginHardwareShader, 2012, 875},
+    {MFn::kPluginHwShaderNode, 2012, 876},
+};
+
+}  // namespace
+
+const KindInfo* FindKind(MFn::Type kind) {
+  for (const KindInfo& info : kKinds)
+    if (info.kind == kind) return &info;
+  return nullptr;
+}
+
+MFn::Type KindOfTypeName(const char* typeName) {
+  if (!typeName) return MFn::kInvalid;
+  for (const KindInfo& info : kKinds)
+    if (info.typeName && std::strcmp(info.typeName, typeName) == 0) return info.kind;
+  return MFn::kInvalid;
+}
+
+bool KindHasFn(MFn::Type kind, MFn::Type base) {
+  if (base == MFn::kInvalid) return false;
+  for (int depth = 0; kind != MFn::kInvalid && depth < 16; ++depth) {
+    if (kind == base) return true;
+    const KindInfo* info = FindKind(kind);
+    if (!info) return false;
+    kind = info->parent;
+  }
+  return false;
+}
+
+int VersionNumber(MFn::Type kind, int version) {
+  if (!FindKind(kind)) return MFn::kInvalid;
+  for (const VersionRow& row : kVersionNumbers)
+    if (row.kind == kind && row.version == version) return row.number;
+  return kind;
+}
+
+MFn::Type KindOfVersionNumber(int number, int version) {
+  for (const VersionRow& row : kVersionNumbers)
+    if (row.version == version && row.number == number && number != 0) return row.kind;
+  for (const KindInfo& info : kKinds)
+    if (info.kind == number && VersionNumber(info.kind, version) == number) return info.kind;
+  return MFn::kInvalid;
+}
+
+}  // namespace kxmaya

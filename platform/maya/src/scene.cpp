@@ -1,0 +1,459 @@
+// The host's scene: nodes, attribute trees, DAG paths, deletion, output.
+#include "scene.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kxmaya::detail {
+
+namespace {
+
+struct TypeName {
+  ValueType type;
+  const char* name;
+};
+
+const TypeName kValueTypes[] = {
+    {ValueType::Bool, "bool"},     {ValueType::Int, "int"},         {ValueType::Enum, "enum"},
+    {ValueType::Float, "float"},   {ValueType::Double, "double"},   {ValueType::Angle, "angle"},
+    {ValueType::String, "string"}, {ValueType::Path, "path"},       {ValueType::Matrix, "matrix"},
+    {ValueType::Message, "message"}, {ValueType::Compound, "compound"},
+};
+
+struct TupleRow {
+  const char* name;
+  ValueType type;
+  size_t count;
+};
+
+const TupleRow kTuples[] = {
+    {"int2", ValueType::Int, 2},       {"int3", ValueType::Int, 3},       {"float2", ValueType::Float, 2},
+    {"float3", ValueType::Float, 3},   {"double2", ValueType::Double, 2}, {"double3", ValueType::Double, 3},
+    {"double4", ValueType::Double, 4}, {"angle3", ValueType::Angle, 3},
+};
+
+}  // namespace
+
+bool IsNumeric(ValueType type) {
+  return type == ValueType::Bool || type == ValueType::Int || type == ValueType::Enum || type == ValueType::Float ||
+         type == ValueType::Double || type == ValueType::Angle;
+}
+
+const char* ValueTypeName(ValueType type) {
+  for (const TypeName& row : kValueTypes)
+    if (row.type == type) return row.name;
+  return "?";
+}
+
+bool ValueTypeFromName(const std::string& name, ValueType* type) {
+  for (const TypeName& row : kValueTypes)
+    if (name == row.name) {
+      *type = row.type;
+      return true;
+    }
+  return false;
+}
+
+bool TupleTypeInfo(const std::string& tupleType, ValueType* type, size_t* count) {
+  for (const TupleRow& row : kTuples)
+    if (tupleType == row.name) {
+      *type = row.type;
+      *count = row.count;
+      return true;
+    }
+  return false;
+}
+
+Attr MakeAttr(const std::string& name, ValueType type) {
+  Attr attr;
+  attr.name = name;
+  attr.type = type;
+  if (type == ValueType::Matrix) attr.matrix = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  return attr;
+}
+
+Attr MakeTuple(const std::string& name, const std::string& tupleType, const std::vector<std::string>& childNames) {
+  ValueType type = ValueType::Double;
+  size_t count = 0;
+  TupleTypeInfo(tupleType, &type, &count);
+  Attr attr = MakeAttr(name, ValueType::Compound);
+  attr.tupleType = tupleType;
+  static const char* kSuffix[] = {"X", "Y", "Z", "W"};
+  for (size_t i = 0; i < count; ++i)
+    attr.children.push_back(MakeAttr(i < childNames.size() ? childNames[i] : name + kSuffix[i], type));
+  return attr;
+}
+
+Attr Attr::ElementTemplate() const {
+  Attr element = *this;
+  element.isArray = false;
+  element.elements.clear();
+  return element;
+}
+
+void AddStandardAttrs(Node& node) {
+  auto add = [&](Attr attr) { node.attrs.push_back(std::move(attr)); };
+  if (KindHasFn(node.kind, MFn::kDagNode)) {
+    Attr visibility = MakeAttr("visibility", ValueType::Bool);
+    visibility.number = 1;
+    add(visibility);
+    add(MakeAttr("intermediateObject", ValueType::Bool));
+  }
+  if (KindHasFn(node.kind, MFn::kTransform)) {
+    add(MakeTuple("translate", "double3", {}));
+    add(MakeTuple("rotate", "angle3", {}));
+    Attr scale = MakeTuple("scale", "double3", {});
+    for (Attr& c : scale.children) c.number = 1;
+    add(scale);
+    add(MakeAttr("rotateOrder", ValueType::Enum));
+  }
+  if (KindHasFn(node.kind, MFn::kAnimCurve))
+    add(MakeAttr("output", node.kind == MFn::kAnimCurveTimeToAngular ? ValueType::Angle : ValueType::Double));
+}
+
+bool ParseBool(const std::string& word, bool* value) {
+  static const char* kTrue[] = {"true", "on", "yes", "1"};
+  static const char* kFalse[] = {"false", "off", "no", "0"};
+  for (const char* t : kTrue)
+    if (word == t) return *value = true, true;
+  for (const char* f : kFalse)
+    if (word == f) return *value = false, true;
+  return false;
+}
+
+Host& Host::Get() {
+  static Host host;
+  return host;
+}
+
+void Host::Print(const std::string& text) {
+  if (sink)
+    sink(text);
+  else
+    kept.push_back(text);
+}
+
+std::shared_ptr<Node> Host::NewNode(const std::string& name, const std::string& typeName, MFn::Type kind) {
+  auto node = std::make_shared<Node>();
+  node->name = name;
+  node->typeName = typeName;
+  node->kind = kind;
+  node->order = nextOrder++;
+  nodes.push_back(node);
+  return node;
+}
+
+std::shared_ptr<Node> Host::Shared(const Node* node) const {
+  return node ? const_cast<Node*>(node)->shared_from_this() : nullptr;
+}
+
+std::vector<Node*> Host::TopLevel() const {
+  std::vector<Node*> top;
+  for (const auto& n : nodes)
+    if (n->alive && KindHasFn(n->kind, MFn::kDagNode) && n->parents.empty()) top.push_back(n.get());
+  return top;
+}
+
+bool Host::FindPath(const std::string& name, MDagPath* path) const {
+  if (name.empty()) return false;
+  if (name[0] != '|') {
+    std::shared_ptr<Node> node = FindNode(name);
+    if (!node || !KindHasFn(node->kind, MFn::kDagNode)) return false;
+    auto paths = AllPaths(*node);
+    if (paths.empty()) return false;
+    *path = Access::Path(paths.front());
+    return true;
+  }
+  std::vector<std::shared_ptr<Node>> chain;
+  std::vector<Node*> level = TopLevel();
+  size_t start = 1;
+  while (start <= name.size()) {
+    size_t end = name.find('|', start);
+    if (end == std::string::npos) end = name.size();
+    std::string part = name.substr(start, end - start);
+    Node* found = nullptr;
+    for (Node* n : level)
+      if (n->name == part) {
+        found = n;
+        break;
+      }
+    if (!found) return false;
+    chain.push_back(Shared(found));
+    level = found->children;
+    start = end + 1;
+  }
+  *path = Access::Path(std::move(chain));
+  return true;
+}
+
+std::shared_ptr<Node> Host::FindNode(const std::string& name) const {
+  if (!name.empty() && name[0] == '|') {
+    MDagPath path;
+    if (!FindPath(name, &path)) return nullptr;
+    return Access::NodesOf(path).back();
+  }
+  for (const auto& n : nodes)
+    if (n->alive && n->name == name) return n;
+  return nullptr;
+}
+
+void Host::Delete(Node* node) {
+  if (!node || !node->alive) return;
+  for (unsigned i = selection.length(); i-- > 0;) {
+    MObject item;
+    selection.getDependNode(i, item);
+    MDagPath path;
+    bool onPath = false;
+    if (selection.getDagPath(i, path))
+      for (const auto& n : Access::NodesOf(path)) onPath = onPath || n.get() == node;
+    if (Access::NodeOf(item).get() == node || onPath) selection.remove(i);
+  }
+  node->alive = false;
+  for (Node* parent : node->parents) std::erase(parent->children, node);
+  node->parents.clear();
+  std::vector<Node*> children = node->children;
+  node->children.clear();
+  for (Node* child : children) {
+    std::erase(child->parents, node);
+    if (child->parents.empty()) Delete(child);
+  }
+  for (uint64_t id : node->connections) {
+    auto found = connections.find(id);
+    if (found == connections.end()) continue;
+    for (Node* end : {found->second.source.node, found->second.destination.node})
+      if (end != node) std::erase(end->connections, id);
+    connections.erase(found);
+  }
+  node->connections.clear();
+}
+
+void Host::Connect(const PlugRef& source, const PlugRef& destination) {
+  uint64_t id = nextConnection++;
+  connections.emplace(id, Connection{source, destination});
+  source.node->connections.push_back(id);
+  if (destination.node != source.node) destination.node->connections.push_back(id);
+}
+
+void Host::Clear() {
+  for (auto& n : nodes) {
+    n->alive = false;
+    n->parents.clear();
+    n->children.clear();
+  }
+  nodes.clear();
+  connections.clear();
+  nextConnection = 0;
+  selection.clear();
+  session = Session();
+  commandLog.clear();
+  result = {};
+  progress = Progress();
+  nextOrder = 0;
+}
+
+namespace {
+
+// A child of a compound (not inside arrays) found by its own name, as
+// "translateX" names a child of "translate".
+bool FindChild(const std::vector<Attr>& level, const std::string& name, std::vector<PlugStep>* path, int depth) {
+  for (size_t i = 0; i < level.size() && depth < 16; ++i) {
+    const Attr& attr = level[i];
+    if (attr.type != ValueType::Compound || attr.isArray) continue;
+    path->push_back({false, static_cast<uint32_t>(i)});
+    for (size_t k = 0; k < attr.children.size(); ++k)
+      if (attr.children[k].name == name) {
+        path->push_back({false, static_cast<uint32_t>(k)});
+        return true;
+      }
+    if (FindChild(attr.children, name, path, depth + 1)) return true;
+    path->pop_back();
+  }
+  return false;
+}
+
+bool ParseFullPlugPath(const Node& node, const std::string& text, std::vector<PlugStep>* path);
+
+}  // namespace
+
+bool ParsePlugPath(const Node& node, const std::string& text, std::vector<PlugStep>* path) {
+  if (ParseFullPlugPath(node, text, path)) return true;
+  // A child named alone, or alone at the head of the rest ("translateX").
+  size_t end = text.find_first_of(".[");
+  std::vector<PlugStep> head;
+  if (!FindChild(node.attrs, text.substr(0, end), &head, 0)) return false;
+  if (end == std::string::npos) {
+    *path = std::move(head);
+    return true;
+  }
+  return false;
+}
+
+namespace {
+
+bool ParseFullPlugPath(const Node& node, const std::string& text, std::vector<PlugStep>* path) {
+  path->clear();
+  const std::vector<Attr>* level = &node.attrs;
+  const Attr* current = nullptr;
+  size_t i = 0;
+  while (i < text.size()) {
+    size_t end = i;
+    while (end < text.size() && text[end] != '.' && text[end] != '[') ++end;
+    std::string name = text.substr(i, end - i);
+    if (name.empty()) return false;
+    if (current && current->isArray) return false;  // a child of an array needs an element first
+    const Attr* found = nullptr;
+    for (size_t k = 0; k < level->size(); ++k)
+      if ((*level)[k].name == name) {
+        found = &(*level)[k];
+        path->push_back({false, static_cast<uint32_t>(k)});
+        break;
+      }
+    if (!found) return false;
+    current = found;
+    i = end;
+    if (i < text.size() && text[i] == '[') {
+      size_t close = text.find(']', i);
+      if (!current->isArray || close == std::string::npos || close == i + 1 || close - i > 11) return false;
+      uint64_t index = 0;
+      for (size_t k = i + 1; k < close; ++k) {
+        if (text[k] < '0' || text[k] > '9') return false;
+        index = index * 10 + static_cast<uint64_t>(text[k] - '0');
+      }
+      if (index > INT32_MAX) return false;
+      path->push_back({true, static_cast<uint32_t>(index)});
+      i = close + 1;
+      current = nullptr;  // the element: children come from the array's template
+      level = &found->children;
+    } else {
+      level = &found->children;
+    }
+    if (i < text.size()) {
+      if (text[i] != '.') return false;
+      ++i;
+      if (i == text.size()) return false;
+    }
+  }
+  return !path->empty();
+}
+
+}  // namespace
+
+Attr* Resolve(Node& node, const std::vector<PlugStep>& path, bool create, Attr* scratch) {
+  if (path.empty()) return nullptr;
+  Attr* current = nullptr;
+  bool inScratch = false;
+  for (size_t i = 0; i < path.size(); ++i) {
+    const PlugStep& step = path[i];
+    if (step.element) {
+      if (!current || !current->isArray) return nullptr;
+      auto found = current->elements.find(step.index);
+      if (found != current->elements.end()) {
+        current = &found->second;
+      } else if (create && !inScratch) {
+        current = &current->elements.emplace(step.index, current->ElementTemplate()).first->second;
+      } else {
+        *scratch = current->ElementTemplate();
+        current = scratch;
+        inScratch = true;
+      }
+    } else {
+      std::vector<Attr>& level = current ? current->children : node.attrs;
+      if (current && current->isArray) return nullptr;
+      if (step.index >= level.size()) return nullptr;
+      current = &level[step.index];
+    }
+  }
+  return current;
+}
+
+std::string PlugName(const Node& node, const std::vector<PlugStep>& path) {
+  std::string name = node.name;
+  const std::vector<Attr>* level = &node.attrs;
+  for (const PlugStep& step : path) {
+    if (step.element) {
+      name += '[';
+      name += std::to_string(step.index);
+      name += ']';
+    } else {
+      if (step.index >= level->size()) return name;
+      const Attr& attr = (*level)[step.index];
+      name += '.';
+      name += attr.name;
+      level = &attr.children;
+    }
+  }
+  return name;
+}
+
+std::vector<std::vector<std::shared_ptr<Node>>> AllPaths(const Node& node) {
+  std::vector<std::vector<std::shared_ptr<Node>>> out;
+  if (!node.alive || !KindHasFn(node.kind, MFn::kDagNode)) return out;
+  std::shared_ptr<Node> self = Host::Get().Shared(&node);
+  if (node.parents.empty()) {
+    out.push_back({self});
+    return out;
+  }
+  for (Node* parent : node.parents)
+    for (auto& path : AllPaths(*parent)) {
+      path.push_back(self);
+      out.push_back(std::move(path));
+    }
+  return out;
+}
+
+std::string FullPathName(const std::vector<std::shared_ptr<Node>>& nodes) {
+  std::string name;
+  for (const auto& n : nodes) name += "|" + n->name;
+  return name;
+}
+
+namespace {
+
+const Attr* FindAttr(const Node& node, const char* name) {
+  for (const Attr& a : node.attrs)
+    if (a.name == name) return &a;
+  return nullptr;
+}
+
+MMatrix Rotation(int axis, double angle) {
+  MMatrix m;
+  double c = std::cos(angle), s = std::sin(angle);
+  int a = (axis + 1) % 3, b = (axis + 2) % 3;
+  m.matrix[a][a] = c;
+  m.matrix[a][b] = s;
+  m.matrix[b][a] = -s;
+  m.matrix[b][b] = c;
+  return m;
+}
+
+}  // namespace
+
+MMatrix LocalMatrix(Node& node) {
+  if (const Attr* m = FindAttr(node, "matrix"); m && m->type == ValueType::Matrix && !m->isArray) {
+    MMatrix out;
+    for (int i = 0; i < 16; ++i) out.matrix[i / 4][i % 4] = m->matrix[i];
+    return out;
+  }
+  auto tuple = [&](const char* name, double fallback, double out[3]) {
+    const Attr* a = FindAttr(node, name);
+    for (int i = 0; i < 3; ++i)
+      out[i] = a && a->children.size() == 3 && IsNumeric(a->children[i].type) ? a->children[i].number : fallback;
+  };
+  double t[3], r[3], s[3];
+  tuple("translate", 0, t);
+  tuple("rotate", 0, r);
+  tuple("scale", 1, s);
+  const Attr* orderAttr = FindAttr(node, "rotateOrder");
+  int order = orderAttr && IsNumeric(orderAttr->type) ? static_cast<int>(orderAttr->number) : 0;
+  // Rotation orders xyz, yzx, zxy, xzy, yxz, zyx: the first axis turns first.
+  static const int kOrders[6][3] = {{0, 1, 2}, {1, 2, 0}, {2, 0, 1}, {0, 2, 1}, {1, 0, 2}, {2, 1, 0}};
+  if (order < 0 || order > 5) order = 0;
+  MMatrix out;
+  for (int i = 0; i < 3; ++i) out.matrix[i][i] = s[i];
+  for (int i = 0; i < 3; ++i) out = out * Rotation(kOrders[order][i], r[kOrders[order][i]]);
+  MMatrix translate;
+  for (int i = 0; i < 3; ++i) translate.matrix[3][i] = t[i];
+  return out * translate;
+}
+
+}  // namespace kxmaya::detail

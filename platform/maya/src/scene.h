@@ -1,0 +1,207 @@
+// The host's scene and session: nodes with their attribute trees, DAG links,
+// connections, selection, and the answers MEL gives about the session.
+#pragma once
+
+#include <maya/host.h>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace kxmaya::detail {
+
+enum class ValueType { Bool, Int, Enum, Float, Double, Angle, String, Path, Matrix, Message, Compound };
+
+bool IsNumeric(ValueType type);
+const char* ValueTypeName(ValueType type);
+bool ValueTypeFromName(const std::string& name, ValueType* type);
+
+// One attribute (or a child of a compound, or an element of an array).
+// Arrays keep a template of their elements and the elements that exist.
+struct Attr {
+  std::string name;
+  ValueType type = ValueType::Double;
+  std::string tupleType;  // "double3" and the like: a compound of numbers
+  bool isArray = false;
+  double number = 0;
+  std::string text;
+  std::vector<double> matrix;  // 16 values, row-major, for a matrix
+  std::vector<Attr> children;
+  std::map<uint32_t, Attr> elements;
+
+  Attr ElementTemplate() const;  // this attribute as one element
+};
+
+struct Key {
+  double frame = 0;
+  double value = 0;
+  std::string inTangent, outTangent;
+};
+
+struct Node : std::enable_shared_from_this<Node> {
+  std::string name;
+  std::string typeName;
+  MFn::Type kind = MFn::kInvalid;
+  bool alive = true;
+  uint64_t order = 0;  // creation order
+  std::vector<Attr> attrs;
+  std::vector<Node*> parents;  // DAG parents; the first is instance 0
+  std::vector<Node*> children;
+  std::vector<Key> keys;
+  std::vector<uint64_t> connections;  // ids of the connections at either end, oldest first
+  // Plug-in objects only.
+  std::string pluginName, pluginPath, pluginVendor, pluginVersion;
+};
+
+struct Data {
+  MFn::Type kind = MFn::kMatrixData;
+  MMatrix matrix;
+};
+
+struct PlugRef {
+  Node* node = nullptr;
+  std::vector<PlugStep> path;
+  bool operator==(const PlugRef& o) const { return node == o.node && path == o.path; }
+};
+
+struct Connection {
+  PlugRef source, destination;
+};
+
+using MelValue = std::variant<std::monostate, int, double, std::string, std::vector<int>, std::vector<double>,
+                              std::vector<std::string>>;
+
+struct Session {
+  std::string version = "2010";
+  int apiVersion = 201000;
+  std::string uiLanguage = "en_US";
+  std::string workspace;
+  std::string userAppDir;
+  std::string linearUnit = "cm", angularUnit = "deg", timeUnit = "film";
+  std::string upAxis = "y";
+  bool autoKeyframe = false;
+  std::vector<std::pair<std::string, MelValue>> optionVars;
+  double startFrame = 1, endFrame = 24, currentFrame = 1, frameRate = 24;
+};
+
+struct Registration {
+  std::string name;
+  MCreatorFunction creator = nullptr;
+  Node* plugin = nullptr;
+};
+
+struct Progress {
+  std::string title, status;
+  int minValue = 0, maxValue = 100, value = 0;
+  bool reserved = false, running = false, interruptable = false;
+};
+
+class Host {
+ public:
+  static Host& Get();
+
+  // Scene.
+  std::vector<std::shared_ptr<Node>> nodes;
+  // By id, so in the order they were made; each node lists its own.
+  std::map<uint64_t, Connection> connections;
+  uint64_t nextConnection = 0;
+  MSelectionList selection;
+  Session session;
+  uint64_t nextOrder = 0;
+
+  std::shared_ptr<Node> NewNode(const std::string& name, const std::string& typeName, MFn::Type kind);
+  std::shared_ptr<Node> Shared(const Node* node) const;
+  // A node name or "|a|b"; null when nothing matches.
+  std::shared_ptr<Node> FindNode(const std::string& name) const;
+  bool FindPath(const std::string& name, MDagPath* path) const;
+  std::vector<Node*> TopLevel() const;
+  // Deletes the node, the DAG nodes below it that no other parent holds,
+  // and every connection of those nodes.
+  void Delete(Node* node);
+  void Connect(const PlugRef& source, const PlugRef& destination);
+  void Clear();
+
+  // Output.
+  std::function<void(const std::string&)> sink;
+  std::vector<std::string> kept;
+  void Print(const std::string& text);
+
+  // Plug-ins.
+  std::vector<Registration> translators, commands;
+  std::vector<std::shared_ptr<Node>> plugins;
+  std::set<std::string> refused, failing;
+  int interruptAt = 0, interruptChecks = 0;
+
+  // MEL.
+  std::vector<std::string> commandLog;
+  MelValue result;  // of the command being run
+  Progress progress;
+};
+
+// Friends' door into the public classes.
+struct Access {
+  static const std::shared_ptr<Node>& NodeOf(const MObject& o) { return o.node_; }
+  static const std::shared_ptr<Node>& NodeOfPlug(const MPlug& p) { return p.node_; }
+  static const std::shared_ptr<Data>& DataOf(const MObject& o) { return o.data_; }
+  static MObject Object(std::shared_ptr<Node> node) {
+    MObject o;
+    o.node_ = std::move(node);
+    return o;
+  }
+  static MObject Object(std::shared_ptr<Data> data) {
+    MObject o;
+    o.data_ = std::move(data);
+    return o;
+  }
+  static MPlug Plug(std::shared_ptr<Node> node, std::vector<PlugStep> path) {
+    MPlug p;
+    p.node_ = std::move(node);
+    p.path_ = std::move(path);
+    return p;
+  }
+  static PlugRef Ref(const MPlug& p) { return {p.node_.get(), p.path_}; }
+  static const std::vector<PlugStep>& PathOf(const MPlug& p) { return p.path_; }
+  static const std::vector<std::shared_ptr<Node>>& NodesOf(const MDagPath& p) { return p.nodes_; }
+  static MDagPath Path(std::vector<std::shared_ptr<Node>> nodes) {
+    MDagPath p;
+    p.nodes_ = std::move(nodes);
+    p.valid_ = true;
+    return p;
+  }
+};
+
+// Attribute lookup and plug resolution.
+// "attr", "attr[3]", "attr[3].child", "attr.child"; false when it names nothing.
+bool ParsePlugPath(const Node& node, const std::string& text, std::vector<PlugStep>* path);
+// The attribute a path names; `create` makes missing array elements.
+// Null when the path is broken. A missing element without `create` answers
+// the array's template (a default value).
+Attr* Resolve(Node& node, const std::vector<PlugStep>& path, bool create, Attr* scratch);
+std::string PlugName(const Node& node, const std::vector<PlugStep>& path);
+// Every path to the node, in DAG order (first parent first).
+std::vector<std::vector<std::shared_ptr<Node>>> AllPaths(const Node& node);
+MMatrix LocalMatrix(Node& node);
+std::string FullPathName(const std::vector<std::shared_ptr<Node>>& nodes);
+// Adds the attributes every node of the kind has (visibility, translate ...).
+void AddStandardAttrs(Node& node);
+Attr MakeAttr(const std::string& name, ValueType type);
+Attr MakeTuple(const std::string& name, const std::string& tupleType, const std::vector<std::string>& childNames);
+bool TupleTypeInfo(const std::string& tupleType, ValueType* type, size_t* count);
+
+// "true", "on", "yes", "1" and their opposites, as MEL and arguments take them.
+bool ParseBool(const std::string& word, bool* value);
+
+inline void SetStatus(MStatus* status, MStatus value) {
+  if (status) *status = value;
+}
+
+// MEL.
+MStatus RunMel(const std::string& text, MelValue* result, std::string* error);
+
+}  // namespace kxmaya::detail

@@ -1,0 +1,161 @@
+// JSON fixtures: what they build, dumps that load back equal, and bad
+// fixtures refused with the JSON path of the fault.
+#include "maya_test_support.h"
+
+#include <platform/codepage.h>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+using kxmaya_test::HostTest;
+using MayaFixture = HostTest;
+
+TEST_F(MayaFixture, DumpLoadsBackEqual) {
+  Load();
+  ASSERT_TRUE(MGlobal::executeCommand("setAttr p.repeatUV 4 2; setAttr layers.inputs[9].alpha 0.25; delete c"));
+  std::string dump = kxmaya::DumpScene();
+  std::string error;
+  ASSERT_TRUE(kxmaya::LoadFixtureText(dump, "", &error)) << error << dump;
+  EXPECT_EQ(kxmaya::DumpScene(), dump);
+  MDoubleArray values;
+  ASSERT_TRUE(MGlobal::executeCommand("getAttr p.repeatUV", values));
+  EXPECT_EQ(values.items(), (std::vector<double>{4, 2}));
+  EXPECT_NEAR(Plug("b", "rotateY").asDouble(), std::numbers::pi / 2, 1e-15);
+  EXPECT_EQ(Plug("layers", "inputs").numElements(), 4u);
+  EXPECT_EQ(kxmaya::CommandLog().size(), 4u);  // the three before the dump, then getAttr
+}
+
+TEST_F(MayaFixture, UnitsPathsAndDefaults) {
+  std::string error;
+  ASSERT_TRUE(kxmaya::LoadFixtureText(R"({
+    "angles": "radians",
+    "session": {"workspace": "/abs/project", "userAppDir": "prefs"},
+    "nodes": [
+      {"name": "t", "type": "transform", "attributes": {"rotate": [0, 1.5, 0], "tag": "x", "count": 2,
+                                                       "weight": 0.5, "on": true}},
+      {"name": "turn", "type": "animCurveTA", "keys": [[1, 0.5]]}
+    ]})", "/base", &error))
+      << error;
+  EXPECT_EQ(Plug("t", "rotateY").asDouble(), 1.5);
+  EXPECT_EQ(Plug("t", "tag").asString(), "x");
+  EXPECT_EQ(Plug("t", "count").asInt(), 2);
+  EXPECT_EQ(Plug("t", "weight").asDouble(), 0.5);
+  EXPECT_TRUE(Plug("t", "on").asBool());
+  EXPECT_TRUE(Plug("t", "visibility").asBool());  // what every DAG node has
+  EXPECT_EQ(Plug("t", "scaleZ").asDouble(), 1);
+  EXPECT_EQ(kxmaya::DumpScene().find("\"userAppDir\": \"/base/prefs\"") != std::string::npos, true);
+  EXPECT_NE(kxmaya::DumpScene().find("\"workspace\": \"/abs/project\""), std::string::npos);
+  EXPECT_NE(kxmaya::DumpScene().find("\"keys\""), std::string::npos);
+  ASSERT_TRUE(kxmaya::LoadFixtureText(R"({"nodes": [{"name": "turn", "type": "animCurveTA", "keys": [[1, 90]]},
+                                                   {"name": "t", "type": "transform", "attributes": {"rotate": [0, 180, 0]}}]})",
+                                      "", &error));
+  EXPECT_NEAR(Plug("t", "rotateY").asDouble(), std::numbers::pi, 1e-15);  // degrees unless told
+  EXPECT_NE(kxmaya::DumpScene().find("1.5707963267948966"), std::string::npos);
+}
+
+TEST_F(MayaFixture, TextsAreShiftJisInTheHostAndUtf8InTheFile) {
+  std::string error;
+  ASSERT_TRUE(kxmaya::LoadFixtureText(R"({"nodes": [{"name": "箱", "type": "transform",
+                                          "attributes": {"メモ": "木目", "file": {"type": "path", "value": "/木.tga"}}}]})",
+                                      "", &error))
+      << error;
+  MObject box = Node(kxplat::Utf8ToCp932("箱")->c_str());
+  ASSERT_FALSE(box.isNull());
+  MPlug memo = MFnDependencyNode(box).findPlug(kxplat::Utf8ToCp932("メモ")->c_str());
+  EXPECT_EQ(memo.asString().str(), *kxplat::Utf8ToCp932("木目"));
+  EXPECT_EQ(MFnDependencyNode(box).findPlug("file").asString(), "/木.tga");  // file system bytes stay
+  std::string dump = kxmaya::DumpScene();
+  EXPECT_NE(dump.find("\"name\": \"箱\""), std::string::npos);
+  ASSERT_TRUE(kxmaya::LoadFixtureText(dump, "", &error)) << error;
+  EXPECT_EQ(kxmaya::DumpScene(), dump);
+  EXPECT_FALSE(memo.setValue(MString("x")));  // its node went with the old scene
+  // Bytes that are no Shift_JIS at all still dump to a fixture that loads.
+  memo = MFnDependencyNode(Node(kxplat::Utf8ToCp932("箱")->c_str())).findPlug(kxplat::Utf8ToCp932("メモ")->c_str());
+  ASSERT_TRUE(memo.setValue(MString("\x80\xff")));
+  ASSERT_TRUE(kxmaya::LoadFixtureText(kxmaya::DumpScene(), "", &error)) << error;
+  EXPECT_EQ(MFnDependencyNode(Node(kxplat::Utf8ToCp932("箱")->c_str())).findPlug(kxplat::Utf8ToCp932("メモ")->c_str()).asString(), "??");
+}
+
+TEST_F(MayaFixture, BadFixturesNameTheirFault) {
+  auto node = [](const std::string& body) { return R"({"nodes": [{"name": "a", "type": "transform")" + body + "}]}"; };
+  std::string deepChain = R"({"nodes": [{"name": "n0", "type": "transform"})";
+  for (int i = 1; i <= 1000; ++i)
+    deepChain += ",{\"name\": \"n" + std::to_string(i) + "\", \"type\": \"transform\", \"parents\": [\"n" +
+                 std::to_string(i - 1) + "\"]}";
+  deepChain += "]}";
+  std::string fanOut = R"({"nodes": [{"name": "l0a", "type": "transform"}, {"name": "l0b", "type": "transform"})";
+  for (int i = 1; i <= 24; ++i)
+    for (const char* side : {"a", "b"})
+      fanOut += ",{\"name\": \"l" + std::to_string(i) + side + "\", \"type\": \"transform\", \"parents\": [\"l" +
+                std::to_string(i - 1) + "a\", \"l" + std::to_string(i - 1) + "b\"]}";
+  fanOut += "]}";
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string message;
+  } cases[] = {
+      {"invalid JSON", R"({"nodes": [})", "invalid JSON"},
+      {"not an object", "[]", "/: expected an object"},
+      {"unknown key", R"({"nodez": []})", "/nodez: unknown key"},
+      {"unknown type", R"({"nodes": [{"name": "a", "type": "sphere"}]})", "/nodes/0/type: unknown node type \"sphere\""},
+      {"no name", R"({"nodes": [{"type": "mesh"}]})", "/nodes/0: a node needs a name"},
+      {"bad name", R"({"nodes": [{"name": "a.b", "type": "mesh"}]})", "/nodes/0/name: not a node name"},
+      {"no Shift_JIS", R"({"nodes": [{"name": "\ud83d\ude00", "type": "mesh"}]})",
+       "/nodes/0/name: a text Shift_JIS cannot hold"},
+      {"second name", R"({"nodes": [{"name": "a", "type": "mesh"}, {"name": "a", "type": "mesh"}]})",
+       "/nodes/1/name: a second node named \"a\""},
+      {"value mismatch", node(R"(, "attributes": {"visibility": "yes"})"),
+       "/nodes/0/attributes/visibility: type mismatch: expected bool"},
+      {"type mismatch", node(R"(, "attributes": {"visibility": {"type": "int", "value": 1}})"),
+       "/nodes/0/attributes/visibility/type: type mismatch"},
+      {"tuple count", node(R"(, "attributes": {"translate": [1, 2]})"),
+       "/nodes/0/attributes/translate: type mismatch: expected double3"},
+      {"unknown attribute type", node(R"(, "attributes": {"x": {"type": "quaternion"}})"),
+       "/nodes/0/attributes/x/type: unknown attribute type"},
+      {"no type to tell", node(R"(, "attributes": {"x": null})"), "/nodes/0/attributes/x: give the attribute's type"},
+      {"int out of range", node(R"(, "attributes": {"x": {"type": "int", "value": 3000000000}})"),
+       "/nodes/0/attributes/x/value: type mismatch: expected int"},
+      {"logical index", node(R"(, "attributes": {"x": {"type": "float", "array": true, "elements": {"-1": 1}}})"),
+       "/nodes/0/attributes/x/elements/-1: not a logical index"},
+      {"element value", node(R"(, "attributes": {"x": {"type": "float", "array": true, "elements": {"4": "a"}}})"),
+       "/nodes/0/attributes/x/elements/4: type mismatch: expected float"},
+      {"keys on a transform", node(R"(, "keys": [[1, 2]])"), "/nodes/0/keys: only animation curves have keys"},
+      {"unknown parent", node(R"(, "parents": ["nobody"])"), "/nodes/0/parents/0: no node named \"nobody\""},
+      {"parent no DAG node",
+       R"({"nodes": [{"name": "f", "type": "file"}, {"name": "a", "type": "transform", "parents": ["f"]}]})",
+       "/nodes/1/parents/0: \"f\" is no DAG node"},
+      {"cycle",
+       R"({"nodes": [{"name": "a", "type": "transform", "parents": ["b"]}, {"name": "b", "type": "transform", "parents": ["a"]}]})",
+       "/nodes: the DAG parents form a cycle"},
+      {"too deep", deepChain, "/nodes: the DAG below \"n1000\" is too deep"},
+      {"too many paths", fanOut, "/nodes: too many instance paths"},
+      {"dangling connection",
+       R"({"nodes": [{"name": "a", "type": "transform"}], "connections": [["a.translateX", "b.translateX"]]})",
+       "/connections/0/1: no node for \"b.translateX\""},
+      {"missing attribute", R"({"nodes": [{"name": "a", "type": "transform"}], "connections": [["a.translateX", "a.nope"]]})",
+       "/connections/0/1: no attribute \"a.nope\""},
+      {"two sources",
+       R"({"nodes": [{"name": "a", "type": "transform"}], "connections": [["a.translateX", "a.translateY"], ["a.translateZ", "a.translateY"]]})",
+       "/connections/1/1: the destination already has a source"},
+      {"selection", R"({"selection": ["|x|y"]})", "/selection/0: nothing named \"|x|y\""},
+      {"frame rate", R"({"frames": {"rate": 0}})", "/frames/rate: the rate must be above 0"},
+      {"up axis", R"({"session": {"upAxis": "x"}})", "/session/upAxis: expected \"y\" or \"z\""},
+      {"angles", R"({"angles": "turns"})", "/angles: expected \"degrees\" or \"radians\""},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(kxmaya::LoadFixtureText(c.text, "", &error)) << c.name;
+    EXPECT_EQ(error.substr(0, c.message.size()), c.message) << c.name << ": " << error;
+    MStringArray all;
+    MGlobal::executeCommand("ls", all);
+    EXPECT_EQ(all.length(), 0u) << c.name;  // nothing half built
+  }
+  std::string error;
+  EXPECT_FALSE(kxmaya::LoadFixture("/nonexistent/scene.json", &error));
+  EXPECT_EQ(error.rfind("/nonexistent/scene.json: cannot read", 0), 0u) << error;
+  EXPECT_FALSE(kxmaya::LoadFixture(KXMAYA_FIXTURES, &error));  // a folder
+}
+
+}  // namespace

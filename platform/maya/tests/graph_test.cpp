@@ -1,0 +1,266 @@
+// The scene through the API: DAG walk and paths, plugs, connections,
+// selection, deletion, progress and interruption.
+#include "maya_test_support.h"
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace {
+
+using kxmaya_test::HostTest;
+using MayaGraph = HostTest;
+
+std::vector<std::string> Names(const MPlugArray& plugs) {
+  std::vector<std::string> out;
+  for (const MPlug& p : plugs.items()) out.push_back(p.name().str());
+  return out;
+}
+
+TEST_F(MayaGraph, DagWalkVisitsEveryInstancePathDepthFirst) {
+  Load();
+  std::vector<std::string> visited;
+  for (MItDag it(MItDag::kDepthFirst); !it.isDone(); it.next()) visited.push_back(it.fullPathName().str());
+  EXPECT_EQ(visited, (std::vector<std::string>{"|a", "|a|b", "|a|b|boxShape", "|a|lightShape", "|c",
+                                               "|c|boxShape"}));
+  std::vector<std::string> meshes;
+  std::vector<unsigned> instances;
+  for (MItDag it(MItDag::kDepthFirst, MFn::kMesh); !it.isDone(); it.next()) {
+    MDagPath path;
+    ASSERT_TRUE(it.getPath(path));
+    EXPECT_TRUE(path.isInstanced());
+    meshes.push_back(path.fullPathName().str());
+    instances.push_back(path.instanceNumber());
+    EXPECT_EQ(it.item(), Node("boxShape"));
+  }
+  EXPECT_EQ(meshes, (std::vector<std::string>{"|a|b|boxShape", "|c|boxShape"}));
+  EXPECT_EQ(instances, (std::vector<unsigned>{0, 1}));
+  MDagPath first;
+  ASSERT_TRUE(MDagPath::getAPathTo(Node("boxShape"), first));
+  EXPECT_EQ(first.fullPathName(), "|a|b|boxShape");
+  EXPECT_FALSE(Path("|a|b").isInstanced());
+  MItDag breadth(MItDag::kBreadthFirst);
+  EXPECT_EQ(breadth.fullPathName(), "|a");
+  breadth.next();
+  EXPECT_EQ(breadth.fullPathName(), "|c");
+}
+
+TEST_F(MayaGraph, DagPathsExtendPopAndMultiply) {
+  Load();
+  MDagPath path = Path("|a|b");
+  EXPECT_EQ(path.fullPathName(), "|a|b");
+  EXPECT_EQ(path.length(), 2u);
+  ASSERT_TRUE(path.extendToShape());
+  EXPECT_EQ(path.fullPathName(), "|a|b|boxShape");
+  EXPECT_TRUE(path.extendToShape());  // already a shape
+  EXPECT_EQ(path.transform(), Node("b"));
+  // The translate of a, the rotation of b (90 degrees about y: x goes to -z).
+  MMatrix world = path.inclusiveMatrix();
+  const double expected[4][4] = {{0, 0, -1, 0}, {0, 1, 0, 0}, {1, 0, 0, 0}, {1, 2, 3, 1}};
+  EXPECT_TRUE(world.isEquivalent(MMatrix(expected), 1e-12));
+  EXPECT_TRUE(path.exclusiveMatrix().isEquivalent(world, 1e-12));  // the shape adds nothing
+  MDagPath parent = path;
+  ASSERT_TRUE(parent.pop(2));
+  EXPECT_EQ(parent.fullPathName(), "|a");
+  ASSERT_TRUE(parent.pop());
+  EXPECT_EQ(parent.length(), 0u);
+  EXPECT_TRUE(parent.node().isNull());  // the world
+  EXPECT_FALSE(parent.pop());
+  MDagPath group = Path("|a");
+  ASSERT_TRUE(group.extendToShape());  // b is no shape: the light is the only one
+  EXPECT_EQ(group.fullPathName(), "|a|lightShape");
+  MDagPath top = Path("|c");
+  ASSERT_TRUE(top.push(Node("boxShape")));
+  EXPECT_EQ(top.instanceNumber(), 1u);
+  EXPECT_FALSE(top.push(Node("a")));
+  MFnDagNode box(Node("boxShape"));
+  EXPECT_EQ(box.parentCount(), 2u);
+  EXPECT_EQ(box.instanceCount(true), 2u);
+  EXPECT_EQ(box.fullPathName(), "|a|b|boxShape");
+  EXPECT_EQ(MFnDagNode(top).fullPathName(), "|c|boxShape");
+  EXPECT_EQ(MFnDagNode(Node("a")).childCount(), 2u);
+}
+
+TEST_F(MayaGraph, NodesAnswerTheirKinds) {
+  Load();
+  MObject box = Node("boxShape");
+  EXPECT_EQ(box.apiType(), MFn::kMesh);
+  for (MFn::Type kind : {MFn::kMesh, MFn::kShape, MFn::kDagNode, MFn::kDependencyNode}) EXPECT_TRUE(box.hasFn(kind));
+  EXPECT_FALSE(box.hasFn(MFn::kTransform));
+  EXPECT_EQ(MFnDependencyNode(box).typeName(), "mesh");
+  MStatus status;
+  MFnDagNode notDag(Node("wood"), &status);
+  EXPECT_EQ(status, MStatus::kInvalidParameter);
+  EXPECT_TRUE(MObject::kNullObj.isNull());
+  EXPECT_EQ(MObject(), MObject::kNullObj);
+}
+
+TEST_F(MayaGraph, MissingAttributesFailQuietly) {
+  Load();
+  MStatus status;
+  MPlug plug = MFnDependencyNode(Node("wood")).findPlug("noSuchAttribute", &status);
+  EXPECT_EQ(status, MStatus::kInvalidParameter);
+  EXPECT_TRUE(plug.isNull());
+  double value = 7;
+  EXPECT_FALSE(plug.getValue(value));
+  EXPECT_EQ(value, 7);
+  EXPECT_FALSE(MFnDependencyNode(Node("wood")).hasAttribute("inputs"));
+  EXPECT_TRUE(kxmaya::TakeMessages().empty());
+}
+
+TEST_F(MayaGraph, ConnectionsKeepTheirOrder) {
+  Load();
+  MPlugArray plugs;
+  ASSERT_TRUE(Plug("wood", "outColor").connectedTo(plugs, false, true));
+  EXPECT_EQ(Names(plugs), (std::vector<std::string>{"layers.inputs[7].color", "skin.color", "layers.inputs[0].color"}));
+  ASSERT_TRUE(Plug("skin", "color").connectedTo(plugs, true, true));
+  EXPECT_EQ(Names(plugs), (std::vector<std::string>{"wood.outColor", "skinSG.surfaceShader"}));
+  ASSERT_TRUE(Plug("skin", "color").connectedTo(plugs, true, false));
+  EXPECT_EQ(Names(plugs), (std::vector<std::string>{"wood.outColor"}));
+  EXPECT_FALSE(Plug("skin", "color").child(0).connectedTo(plugs, true, true));
+  EXPECT_TRUE(plugs.length() == 0);
+  // A child named alone finds its compound's child.
+  ASSERT_TRUE(Plug("a", "translateX").connectedTo(plugs, true, false));
+  EXPECT_EQ(Names(plugs), (std::vector<std::string>{"moveX.output"}));
+  EXPECT_EQ(Plug("a", "translateX").parent().name(), "a.translate");
+}
+
+TEST_F(MayaGraph, SparseArraysHaveLogicalAndPhysicalElements) {
+  Load();
+  MPlug inputs = Plug("layers", "inputs");
+  ASSERT_TRUE(inputs.isArray());
+  EXPECT_TRUE(inputs.isCompound());
+  ASSERT_EQ(inputs.numElements(), 3u);
+  std::vector<unsigned> logical;
+  for (unsigned i = 0; i < inputs.numElements(); ++i) logical.push_back(inputs.elementByPhysicalIndex(i).logicalIndex());
+  EXPECT_EQ(logical, (std::vector<unsigned>{0, 3, 7}));
+  MIntArray indices;
+  EXPECT_EQ(inputs.getExistingArrayAttributeIndices(indices), 3);
+  EXPECT_EQ(indices.items(), (std::vector<int>{0, 3, 7}));
+  EXPECT_TRUE(inputs.elementByPhysicalIndex(3).isNull());
+
+  MPlug third = inputs.elementByLogicalIndex(3);
+  EXPECT_EQ(third.name(), "layers.inputs[3]");
+  EXPECT_EQ(third.array(), inputs);
+  ASSERT_EQ(third.numChildren(), 4u);
+  MPlug color = third.child(0);
+  EXPECT_EQ(color.name(), "layers.inputs[3].color");
+  EXPECT_EQ(color.child(0).asFloat(), 1.0f);
+  EXPECT_EQ(third.child(2).asInt(), 4);
+  EXPECT_EQ(inputs.elementByLogicalIndex(0).child(1).asFloat(), 0.5f);
+  EXPECT_FALSE(inputs.elementByLogicalIndex(7).child(3).asBool());
+  // A missing element reads the defaults and exists once set.
+  MPlug alpha = inputs.elementByLogicalIndex(5).child(1);
+  EXPECT_EQ(alpha.asFloat(), 1.0f);
+  EXPECT_EQ(inputs.numElements(), 3u);
+  ASSERT_TRUE(alpha.setValue(0.25));
+  EXPECT_EQ(inputs.numElements(), 4u);
+  EXPECT_EQ(inputs.elementByPhysicalIndex(2).logicalIndex(), 5u);
+  EXPECT_FALSE(inputs.elementByLogicalIndex(6).child(1).setValue("text"));
+  EXPECT_EQ(inputs.numElements(), 4u);  // a refused value makes no element
+  EXPECT_TRUE(inputs.child(0).isNull());  // children belong to elements
+}
+
+TEST_F(MayaGraph, TypedValuesReadAndWrite) {
+  Load();
+  MPlug texture = Plug("wood", "fileTextureName");
+  std::string name = texture.asString().str();
+  EXPECT_EQ(name, std::string(KXMAYA_FIXTURES) + "/tex/wood.tga");
+  ASSERT_TRUE(texture.setValue("other.tga"));
+  EXPECT_EQ(texture.asString(), "other.tga");
+  MStatus status;
+  texture.asDouble(MDGContext::fsNormal, &status);
+  EXPECT_FALSE(status);
+  EXPECT_FALSE(Plug("p", "repeatU").setValue("text"));
+
+  MObject data = Plug("skin", "worldMatrix").asMObject();
+  MFnMatrixData matrixData(data, &status);
+  ASSERT_TRUE(status);
+  EXPECT_EQ(matrixData.matrix()(3, 1), 6);
+  MMatrix moved;
+  moved(3, 2) = -4;
+  MFnMatrixData maker;
+  MObject newData = maker.create(moved);
+  ASSERT_TRUE(Plug("skin", "worldMatrix").setValue(newData));
+  EXPECT_EQ(MFnMatrixData(Plug("skin", "worldMatrix").asMObject()).matrix(), moved);
+  EXPECT_FALSE(Plug("p", "repeatU").setValue(newData));
+
+  MPlug repeatU = Plug("p", "repeatU");
+  ASSERT_TRUE(repeatU.setValue(0.1));
+  EXPECT_EQ(repeatU.asDouble(), static_cast<double>(0.1f));  // a float attribute keeps a float
+  MPlug visibility = Plug("c", "visibility");
+  EXPECT_FALSE(visibility.asBool());
+  ASSERT_TRUE(visibility.setValue(5));
+  EXPECT_EQ(visibility.asInt(), 1);
+  EXPECT_TRUE(Plug("a", "rotateOrder").setValue(3));
+  EXPECT_FALSE(Plug("a", "translate").setValue(1.0));  // a compound holds no single value
+  EXPECT_NEAR(Plug("b", "rotateY").asDouble(), std::numbers::pi / 2, 1e-15);  // internal radians
+}
+
+TEST_F(MayaGraph, SelectionSetsAndDeletion) {
+  Load();
+  MSelectionList selection;
+  MGlobal::getActiveSelectionList(selection);
+  ASSERT_EQ(selection.length(), 2u);
+  std::vector<std::string> dagItems;
+  for (MItSelectionList it(selection, MFn::kDagNode); !it.isDone(); it.next()) {
+    MDagPath path;
+    ASSERT_TRUE(it.getDagPath(path));
+    dagItems.push_back(path.fullPathName().str());
+  }
+  EXPECT_EQ(dagItems, (std::vector<std::string>{"|a|b"}));
+  EXPECT_FALSE(selection.add(MString("nobody")));
+  ASSERT_TRUE(MGlobal::selectByName("|c|boxShape"));
+  MGlobal::getActiveSelectionList(selection);
+  EXPECT_EQ(selection.length(), 3u);
+
+  MSelectionList box;
+  box.add(Node("boxShape"));
+  MObjectArray sets;
+  ASSERT_TRUE(MGlobal::getAssociatedSets(box, sets));
+  ASSERT_EQ(sets.length(), 1u);
+  EXPECT_EQ(MFnDependencyNode(sets[0]).name(), "skinSG");
+
+  // The instance under c goes with c; the shape stays under b.
+  MObject c = Node("c");
+  ASSERT_TRUE(MGlobal::removeFromModel(c));
+  EXPECT_TRUE(c.isNull());
+  EXPECT_EQ(MFnDagNode(Node("boxShape")).parentCount(), 1u);
+  MGlobal::getActiveSelectionList(selection);
+  EXPECT_EQ(selection.length(), 2u);
+  // Deleting a takes b and, with its last parent, the shape and its connections.
+  MPlug members = Plug("skinSG", "dagSetMembers");
+  EXPECT_EQ(members.numElements(), 1u);
+  MPlugArray plugs;
+  EXPECT_TRUE(members.elementByLogicalIndex(0).connectedTo(plugs, true, false));
+  ASSERT_TRUE(MGlobal::removeFromModel(Node("a")));
+  EXPECT_TRUE(Node("boxShape").isNull());
+  EXPECT_FALSE(members.elementByLogicalIndex(0).connectedTo(plugs, true, false));
+  MItDag rest;
+  EXPECT_TRUE(rest.isDone());
+}
+
+TEST_F(MayaGraph, ProgressAndInterruption) {
+  MProgressWindow::endProgress();
+  ASSERT_TRUE(MProgressWindow::reserve());
+  EXPECT_FALSE(MProgressWindow::reserve());
+  MProgressWindow::setProgressRange(0, 30000);
+  MProgressWindow::startProgress();
+  MProgressWindow::advanceProgress(2999);
+  MProgressWindow::advanceProgress(40000);
+  EXPECT_EQ(MProgressWindow::progress(), 30000);
+  MProgressWindow::endProgress();
+  EXPECT_TRUE(MProgressWindow::reserve());
+  MProgressWindow::endProgress();
+
+  MComputation computation;
+  computation.beginComputation();
+  EXPECT_FALSE(computation.isInterruptRequested());
+  kxmaya::InterruptAtCheck(2);
+  EXPECT_FALSE(computation.isInterruptRequested());
+  EXPECT_TRUE(computation.isInterruptRequested());
+  EXPECT_TRUE(computation.isInterruptRequested());
+  computation.endComputation();
+}
+
+}  // namespace
