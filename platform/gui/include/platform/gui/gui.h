@@ -38,7 +38,7 @@ enum class ControlKind {
   ComboEdit,      // drop-down with an editable text
   Group,          // a frame with a caption around other controls
   Progress,
-  Radio,          // radio button; consecutive radios in the spec form one group
+  Radio,          // radio button; consecutive radios in a WindowSpec form one group
   ListBox,        // list of items with multiple selection
 };
 
@@ -155,7 +155,7 @@ class Window {
   virtual bool HasMenuItem(int command) const = 0;
   virtual void RemoveMenuItem(int command) = 0;
   virtual void AppendMenuItem(int menuIndex, const MenuItemSpec& item) = 0;
-  // The item's text as the spec gave it; "" when there is none.
+  // The item's text as its WindowSpec gave it; "" when there is none.
   virtual std::string GetMenuItemText(int command) const {
     (void)command;
     return {};
