@@ -304,35 +304,20 @@ void kxInitMaterialNameAttr(KXMaterialNameAttr* attr) {
 
 int kxDecodeMaterialNameAttr(KXMaterialNameAttr* attr, const char* name) {
     kxInitMaterialNameAttr(attr);
-    const char* tag = name ? std::strstr(name, kTag) : nullptr;
-    if (!tag || !tag[4]) return 0;
-    const char* p = tag + 4;
-    const Table* table = &kMaterialTable;
-    int32_t* fields = Fields(&attr->material);
-    int count = 0;
-    for (;;) {
-        for (int length; fields && (length = kxtag::CodeLength(p)) > 0 && kxtag::DecodeCode(*table, p, length, fields);) {
-            ++count;
-            p += length;
-        }
-        if (!*p || (p[0] == '_' && p[1] == '_')) return count;
-        if (p[0] == 'T' && p[1] >= '0' && p[1] <= '9') {
-            int part = p[1] - '0';
-            if (part == 0) {
-                table = &kMaterialTable;
-                fields = Fields(&attr->material);
-            } else if (part <= KX_MATERIAL_NAME_ATTR_TEXTURES) {
-                table = &kTextureTable;
-                fields = Fields(&attr->texture[part - 1]);
-            } else {
-                fields = nullptr;  // no such part: skip its codes
-            }
-            p += 2;
-        } else {
-            ++p;
-        }
-        if (!*p) return count;
-    }
+    return kxtag::DecodeTag(name, kTag, &kMaterialTable, Fields(&attr->material),
+                            [attr](char letter, int part, const Table** table, int32_t** fields) {
+                                if (letter != 'T') return false;
+                                if (part == 0) {
+                                    *table = &kMaterialTable;
+                                    *fields = Fields(&attr->material);
+                                } else if (part <= KX_MATERIAL_NAME_ATTR_TEXTURES) {
+                                    *table = &kTextureTable;
+                                    *fields = Fields(&attr->texture[part - 1]);
+                                } else {
+                                    *fields = nullptr;  // no such part: skip its codes
+                                }
+                                return true;
+                            });
 }
 
 int kxEncodeMaterialNameAttr(char* name, size_t size, const KXMaterialNameAttr* attr) {

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "kxnametag.h"
@@ -36,6 +37,29 @@ int CodeLength(const char* s);
 // Accepts one code of `length` characters with the first row that takes it
 // whole, storing into `fields`.
 bool DecodeCode(const Table& table, const char* code, int length, int32_t* fields);
+
+// Walks the first `tag` of the name: codes of the current section through
+// its table, each "<letter><digit>" that `open(letter, part, &table, &fields)`
+// takes starting a section (null fields skip its codes), up to the next
+// "__". The number of codes read.
+template <class Open>
+int DecodeTag(const char* name, const char* tag, const Table* table, int32_t* fields, Open open) {
+    const size_t tagLength = std::strlen(tag);
+    const char* at = name ? std::strstr(name, tag) : nullptr;
+    if (!at || !at[tagLength]) return 0;
+    const char* p = at + tagLength;
+    int count = 0;
+    for (;;) {
+        for (int length; fields && (length = CodeLength(p)) > 0 && DecodeCode(*table, p, length, fields);) {
+            ++count;
+            p += length;
+        }
+        if (!*p || (p[0] == '_' && p[1] == '_')) return count;
+        if (p[1] >= '0' && p[1] <= '9' && open(p[0], p[1] - '0', &table, &fields)) p += 2;
+        else ++p;
+        if (!*p) return count;
+    }
+}
 
 // Appends one row's code when its values differ from the defaults; nothing
 // when a value has no text.

@@ -181,38 +181,23 @@ void kxInitPspMaterialNameAttr(KXPspMaterialNameAttr* attr) {
 
 int kxDecodePspMaterialNameAttr(KXPspMaterialNameAttr* attr, const char* name) {
     kxInitPspMaterialNameAttr(attr);
-    const char* tag = name ? std::strstr(name, kTag) : nullptr;
-    if (!tag || !tag[4]) return 0;
-    const char* p = tag + 4;
-    const Table* table = &kMaterialTable;
-    int32_t* words = Words(attr);
-    int count = 0;
-    for (;;) {
-        for (int length; words && (length = kxtag::CodeLength(p)) > 0 && kxtag::DecodeCode(*table, p, length, words);) {
-            ++count;
-            p += length;
-        }
-        if (!*p || (p[0] == '_' && p[1] == '_')) return count;
-        if ((p[0] == 'T' || p[0] == 'L') && p[1] >= '0' && p[1] <= '9') {
-            const int part = p[1] - '0';
-            if (part == 0) {
-                table = &kMaterialTable;
-                words = Words(attr);
-            } else if (part > 2) {
-                words = nullptr;  // no such part: skip its codes
-            } else if (p[0] == 'T') {
-                table = &kTextureTable;
-                words = Words(&attr->texture[part - 1]);
-            } else {
-                table = &kLayerTable;
-                words = Words(&attr->layer[part - 1]);
-            }
-            p += 2;
-        } else {
-            ++p;
-        }
-        if (!*p) return count;
-    }
+    return kxtag::DecodeTag(name, kTag, &kMaterialTable, Words(attr),
+                            [attr](char letter, int part, const Table** table, int32_t** words) {
+                                if (letter != 'T' && letter != 'L') return false;
+                                if (part == 0) {
+                                    *table = &kMaterialTable;
+                                    *words = Words(attr);
+                                } else if (part > 2) {
+                                    *words = nullptr;  // no such part: skip its codes
+                                } else if (letter == 'T') {
+                                    *table = &kTextureTable;
+                                    *words = Words(&attr->texture[part - 1]);
+                                } else {
+                                    *table = &kLayerTable;
+                                    *words = Words(&attr->layer[part - 1]);
+                                }
+                                return true;
+                            });
 }
 
 int kxReadPspBlendCode(KXPspLayerAttr* part, const char* text, size_t length) {

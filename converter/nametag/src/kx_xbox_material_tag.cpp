@@ -178,29 +178,15 @@ void kxInitXboxMaterialNameAttr(KXXboxMaterialNameAttr* attr) {
 
 int kxDecodeXboxMaterialNameAttr(KXXboxMaterialNameAttr* attr, const char* name) {
     kxInitXboxMaterialNameAttr(attr);
-    const char* tag = name ? std::strstr(name, kTag) : nullptr;
-    if (!tag || !tag[4]) return 0;
-    const char* p = tag + 4;
-    const Table* table = &kMaterialTable;
-    int32_t* words = Words(&attr->material);
-    int count = 0;
-    for (;;) {
-        for (int length; words && (length = kxtag::CodeLength(p)) > 0 && kxtag::DecodeCode(*table, p, length, words);) {
-            ++count;
-            p += length;
-        }
-        if (!*p || (p[0] == '_' && p[1] == '_')) return count;
-        if (p[0] == 'T' && p[1] >= '0' && p[1] <= '9') {
-            const int part = p[1] - '0';
-            table = &kTextureTable;
-            // No such part: its codes are skipped.
-            words = part >= 1 && part <= KX_XBOX_NAME_ATTR_TEXTURES ? Words(&attr->texture[part - 1]) : nullptr;
-            p += 2;
-        } else {
-            ++p;
-        }
-        if (!*p) return count;
-    }
+    return kxtag::DecodeTag(name, kTag, &kMaterialTable, Words(&attr->material),
+                            [attr](char letter, int part, const Table** table, int32_t** words) {
+                                if (letter != 'T') return false;
+                                *table = &kTextureTable;
+                                // No such part: its codes are skipped.
+                                *words = part >= 1 && part <= KX_XBOX_NAME_ATTR_TEXTURES ? Words(&attr->texture[part - 1])
+                                                                                          : nullptr;
+                                return true;
+                            });
 }
 
 int kxEncodeXboxBlendValue(char* text, size_t size, const int32_t* v) {
