@@ -41,10 +41,12 @@ void FreeTargetOptionLists() {
 }
 
 void LoadOptionResource(const char* path) {
-  int results[kTargetCount];
+  int32_t results[kTargetCount];
+  KxrOptions* lists[kTargetCount];
+  for (int row = 0; row < kTargetCount; ++row) lists[row] = &gLists[row];
+  kxrReadFileOptionsSet(path, lists, kTargetCount, results);
   bool anyLoaded = false;
   for (int row = kTargetCount - 1; row >= 0; --row) {
-    results[row] = kxrReadFileOptions(path, &gLists[row]);
     if (results[row] == KXR_FILE_DONE) {
       gCurrentRow = row;
       anyLoaded = true;
@@ -61,10 +63,9 @@ void LoadOptionResource(const char* path) {
 }
 
 int WriteOptionResource(const char* path) {
-  int ok = 1;
-  for (int row = 0; row < kTargetCount; ++row)
-    if (kxrWriteFileOptions(path, &gLists[row]) == KXR_FILE_FAIL) ok = 0;
-  return ok;
+  KxrOptions* lists[kTargetCount];
+  for (int row = 0; row < kTargetCount; ++row) lists[row] = &gLists[row];
+  return kxrWriteFileOptionsSet(path, lists, kTargetCount) == KXR_FILE_FAIL ? 0 : 1;
 }
 
 void SetProtectedMode(bool on) { gProtected = on; }

@@ -328,6 +328,13 @@ int32_t     kxrWriteFile(const char* fileName, const void* record, const char* e
                          KXRChunkTypeGetter getType);
 int32_t     kxrReadFileOptions(const char* fileName, KxrOptions* list);
 int32_t     kxrWriteFileOptions(const char* fileName, KxrOptions* list);
+/* Several lists against one file in one pass, each as the single calls above
+   would take it: results[i] gets what kxrReadFileOptions gives list i. The
+   write answers KXR_FILE_FAIL when any list could not be written (the others
+   still are). */
+int32_t     kxrReadFileOptionsSet(const char* fileName, KxrOptions* const* lists, int32_t count,
+                                  int32_t* results);
+int32_t     kxrWriteFileOptionsSet(const char* fileName, KxrOptions* const* lists, int32_t count);
 int32_t     kxrCopyKxrOptions(KxrOptions* dst, const KxrOptions* src);
 
 KxrOptions* kxrInitPS2ConvertOptions(KxrOptions* list);

@@ -1,6 +1,7 @@
 #include "fields.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstdarg>
 #include <cinttypes>
 #include <climits>
@@ -100,6 +101,14 @@ void Append(std::string& out, const char* fmt, ...) {
     if (n > 0) out.append(buf, static_cast<size_t>(n) < sizeof buf ? static_cast<size_t>(n) : sizeof buf - 1);
 }
 
+// Integers without printf: the same digits, without its cost per field.
+template <typename T>
+void AppendInt(std::string& out, T value) {
+    char buf[24];
+    auto result = std::to_chars(buf, buf + sizeof buf, value);
+    out.append(buf, result.ptr);
+}
+
 const KXREnumItem* FindByValue(const KXRField& f, int32_t value) {
     for (int32_t i = 0; i < f.enumCount; ++i)
         if (f.enumItems[i].value == value) return &f.enumItems[i];
@@ -160,7 +169,6 @@ bool EqualsNoCase(const char* a, const char* b) {
 }
 
 void FormatValue(const KXRField& f, const void* r, std::string& out) {
-    CLocale c;
     const size_t o = f.offset;
     switch (f.type) {
         case KXR_FIELD_SWITCH:
@@ -175,24 +183,24 @@ void FormatValue(const KXRField& f, const void* r, std::string& out) {
             break;
         }
         case KXR_FIELD_INT8:
-            Append(out, "%d", Load<int8_t>(r, o));
+            AppendInt(out, Load<int8_t>(r, o));
             break;
         case KXR_FIELD_UINT8:
-            Append(out, "%u", Load<uint8_t>(r, o));
+            AppendInt(out, Load<uint8_t>(r, o));
             break;
         case KXR_FIELD_INT16:
-            Append(out, "%d", Load<int16_t>(r, o));
+            AppendInt(out, Load<int16_t>(r, o));
             break;
         case KXR_FIELD_UINT16:
-            Append(out, "%u", Load<uint16_t>(r, o));
+            AppendInt(out, Load<uint16_t>(r, o));
             break;
         case KXR_FIELD_INT32:
         case KXR_FIELD_LONG:
-            Append(out, "%" PRId32, Load<int32_t>(r, o));
+            AppendInt(out, Load<int32_t>(r, o));
             break;
         case KXR_FIELD_UINT32:
         case KXR_FIELD_ULONG:
-            Append(out, "%" PRIu32, Load<uint32_t>(r, o));
+            AppendInt(out, Load<uint32_t>(r, o));
             break;
         case KXR_FIELD_TEXT64:
         case KXR_FIELD_TEXT256: {
@@ -202,21 +210,29 @@ void FormatValue(const KXRField& f, const void* r, std::string& out) {
             out += '"';
             break;
         }
-        case KXR_FIELD_FLOAT:
+        case KXR_FIELD_FLOAT: {
+            CLocale c;
             Append(out, "%#g", static_cast<double>(Load<float>(r, o)));
             break;
-        case KXR_FIELD_DOUBLE:
+        }
+        case KXR_FIELD_DOUBLE: {
+            CLocale c;
             Append(out, "%#.15g", Load<double>(r, o));
             break;
+        }
         case KXR_FIELD_UBYTE3:
         case KXR_FIELD_UBYTE4: {
             int n = f.type == KXR_FIELD_UBYTE3 ? 3 : 4;
-            for (int i = 0; i < n; ++i) Append(out, i ? " %u" : "%u", Load<uint8_t>(r, o + i));
+            for (int i = 0; i < n; ++i) {
+                if (i) out += ' ';
+                AppendInt(out, Load<uint8_t>(r, o + i));
+            }
             break;
         }
         case KXR_FIELD_FLOAT3:
         case KXR_FIELD_FLOAT4: {
             int n = f.type == KXR_FIELD_FLOAT3 ? 3 : 4;
+            CLocale c;
             for (int i = 0; i < n; ++i) Append(out, i ? " %#g" : "%#g", static_cast<double>(Load<float>(r, o + 4 * i)));
             break;
         }
@@ -225,7 +241,7 @@ void FormatValue(const KXRField& f, const void* r, std::string& out) {
             if (v == -1)
                 out += "auto";
             else
-                Append(out, "%" PRId32, v);
+                AppendInt(out, v);
             break;
         }
         case KXR_FIELD_ENUM:
@@ -239,7 +255,7 @@ void FormatValue(const KXRField& f, const void* r, std::string& out) {
                 f.flagsToText(v, text, sizeof text);
                 out += text;
             } else {
-                Append(out, "%" PRIu32, v);
+                AppendInt(out, v);
             }
             break;
         }

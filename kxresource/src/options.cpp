@@ -124,20 +124,27 @@ int32_t ReadExisting(const std::string& path, KXRAllRes* res, bool& existed) {
     return rc ? -1 : 0;
 }
 
-// The whole text is made in memory first; the file is replaced only when it
-// is complete.
+ssize_t WriteToAtomic(void* cookie, const char* data, size_t size) {
+    return static_cast<kxplat::AtomicFileWriter*>(cookie)->Write(data, size) ? static_cast<ssize_t>(size) : -1;
+}
+
+// The text streams into a temporary file that replaces the target only when
+// it is complete; no copy of a big resource is held in memory.
 bool WriteResource(const std::string& path, const KXRAllRes* res) {
     if (!kxrMakeFileDirectory(path.c_str(), 1)) return false;
-    char* data = nullptr;
-    size_t size = 0;
-    FILE* mem = open_memstream(&data, &size);
-    if (!mem) return false;
-    kxrWriteFileHeader(mem);
-    kxrWriteRes(res, mem);
-    bool ok = std::fclose(mem) == 0;
-    ok = ok && kxplat::WriteFileAtomic(path, data, size);
-    std::free(data);
-    return ok;
+    kxplat::AtomicFileWriter writer(path);
+    if (!writer.IsOpen()) return false;
+    cookie_io_functions_t io{};
+    io.write = WriteToAtomic;
+    FILE* stream = fopencookie(&writer, "w", io);
+    if (!stream) return false;
+    std::vector<char> buffer(size_t{1} << 16);
+    std::setvbuf(stream, buffer.data(), _IOFBF, buffer.size());
+    kxrWriteFileHeader(stream);
+    kxrWriteRes(res, stream);
+    bool ok = !std::ferror(stream);
+    ok = (std::fclose(stream) == 0) && ok;
+    return ok && writer.Commit();
 }
 
 // ---- option list storage ----
@@ -188,6 +195,64 @@ std::string Numbered(const char* base, int counter) {
     char cut[KXR_NAME_SIZE];
     CopyText(cut, KXR_NAME_SIZE - std::strlen(suffix), base);
     return std::string(cut) + suffix;
+}
+
+// The list takes the chunk of its type from a parsed resource; the result as
+// reading a file gives it.
+int32_t TakeList(KXRAllRes* res, const KXRChunkType* type, KxrOptions* list) {
+    KXRChunk* chunk = kxrFindChunk(res, type->name);
+    if (!chunk || chunk->entryCount == 0) return KXR_FILE_NOENTRY;
+    FieldMap map(chunk->type, type);
+    for (KXREntry* e = chunk->firstEntry; e; e = e->next) {
+        void* data = AppendEntry(list, type, e->name);
+        if (!data) return KXR_FILE_FAIL;
+        map.Copy(e->data, data);
+    }
+    int32_t current = kxrGetCurrentEntryIndex(res, type->name);
+    list->current = current < 0 ? 0 : (current >= list->count ? list->count - 1 : current);
+    return KXR_FILE_DONE;
+}
+
+// Replaces the chunk of the list's type in the resource with the list.
+bool PutList(KXRAllRes* res, const KXRChunkType* type, KxrOptions* list) {
+    while (kxrGetEntryCount(res, type->name) > 0)
+        kxrDeleteEntry(res, type->name, kxrGetEntryNameByIndex(res, type->name, 0));
+
+    // Names are made unique in the list itself: empty ones become their
+    // index, case-insensitive repeats get "_%03d".
+    std::unordered_map<std::string, int32_t> uses;
+    for (int32_t i = 0; i < list->count; ++i) uses[Fold(list->entries[i].name)] += 1;
+    for (int32_t i = 0; i < list->count; ++i) {
+        char* name = list->entries[i].name;
+        if (!*name) {
+            uses[""] -= 1;
+            std::snprintf(name, KXR_NAME_SIZE, "%d", static_cast<int>(i));
+            uses[Fold(name)] += 1;
+        }
+        std::string key = Fold(name);
+        if (uses[key] <= 1) continue;
+        uses[key] -= 1;
+        std::string base = name;
+        std::string candidate;
+        for (int counter = 0;; ++counter) {
+            candidate = Numbered(base.c_str(), counter);
+            if (uses[Fold(candidate.c_str())] == 0) break;
+        }
+        CopyText(name, KXR_NAME_SIZE, candidate.c_str());
+        uses[Fold(name)] += 1;
+    }
+
+    int32_t code = KXR_OK;
+    KXRChunk* chunk = kxrAddChunk(res, type->name, &code);
+    if (!chunk) return false;
+    FieldMap map(type, chunk->type);
+    for (int32_t i = 0; i < list->count; ++i) {
+        KXREntry* e = kxrCreateEntry(res, chunk, list->entries[i].name, &code);
+        if (!e) return false;
+        map.Copy(list->entries[i].data, e->data);
+    }
+    kxrSetCurrentEntryByIndex(res, type->name, list->current);
+    return true;
 }
 
 }  // namespace
@@ -379,94 +444,84 @@ int32_t kxrWriteFile(const char* fileName, const void* record, const char* entry
 }
 
 int32_t kxrReadFileOptions(const char* fileName, KxrOptions* list) {
-    const KXRChunkType* type = TypeOf(list);
-    if (!type) return KXR_FILE_FAIL;
-    kxrFreeKxrOptions(list);
-    int32_t result = KXR_FILE_DONE;
-    TempPool pool;
-    FILE* f = (fileName && *fileName) ? OpenForReading(ExistingPath(fileName)) : nullptr;
-    if (!f) {
-        result = KXR_FILE_NOFILE;
-    } else {
-        KXRAllRes* res = IsBuiltin(type) ? kxrAllResCreate(&pool.ctx) : nullptr;
-        if (!res) {
-            result = KXR_FILE_FAIL;
-        } else if (kxrReadRes(res, f) != KXR_OK) {
-            result = KXR_FILE_READFAIL;
-        } else {
-            KXRChunk* chunk = kxrFindChunk(res, type->name);
-            if (!chunk || chunk->entryCount == 0) {
-                result = KXR_FILE_NOENTRY;
-            } else {
-                FieldMap map(chunk->type, type);
-                for (KXREntry* e = chunk->firstEntry; e; e = e->next) {
-                    void* data = AppendEntry(list, type, e->name);
-                    if (!data) {
-                        result = KXR_FILE_FAIL;
-                        break;
-                    }
-                    map.Copy(e->data, data);
-                }
-                int32_t current = kxrGetCurrentEntryIndex(res, type->name);
-                list->current = current < 0 ? 0 : (current >= list->count ? list->count - 1 : current);
-            }
-        }
-        std::fclose(f);
-    }
-    if (list->count == 0) {
-        AppendEntry(list, type, "default");
-        list->current = 0;
-    }
+    int32_t result = KXR_FILE_FAIL;
+    kxrReadFileOptionsSet(fileName, &list, 1, &result);
     return result;
 }
 
+int32_t kxrReadFileOptionsSet(const char* fileName, KxrOptions* const* lists, int32_t count, int32_t* results) {
+    if (!lists || !results || count < 0) return KXR_FILE_FAIL;
+    bool anyBuiltin = false;
+    for (int32_t i = 0; i < count; ++i) {
+        const KXRChunkType* type = TypeOf(lists[i]);
+        results[i] = type ? KXR_FILE_DONE : KXR_FILE_FAIL;
+        if (!type) continue;
+        kxrFreeKxrOptions(lists[i]);
+        anyBuiltin = anyBuiltin || IsBuiltin(type);
+    }
+    TempPool pool;
+    FILE* f = (fileName && *fileName) ? OpenForReading(ExistingPath(fileName)) : nullptr;
+    KXRAllRes* res = nullptr;
+    int32_t shared = KXR_FILE_DONE;
+    if (!f) {
+        shared = KXR_FILE_NOFILE;
+    } else {
+        // One parse serves every list.
+        res = anyBuiltin ? kxrAllResCreate(&pool.ctx) : nullptr;
+        if (anyBuiltin && !res)
+            shared = KXR_FILE_FAIL;
+        else if (res && kxrReadRes(res, f) != KXR_OK)
+            shared = KXR_FILE_READFAIL;
+        std::fclose(f);
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        KxrOptions* list = lists[i];
+        const KXRChunkType* type = TypeOf(list);
+        if (!type) continue;
+        if (shared != KXR_FILE_DONE)
+            results[i] = shared;
+        else if (!IsBuiltin(type))
+            results[i] = KXR_FILE_FAIL;
+        else
+            results[i] = TakeList(res, type, list);
+        if (list->count == 0) {
+            AppendEntry(list, type, "default");
+            list->current = 0;
+        }
+    }
+    return KXR_FILE_DONE;
+}
+
 int32_t kxrWriteFileOptions(const char* fileName, KxrOptions* list) {
-    const KXRChunkType* type = TypeOf(list);
-    if (!type || !IsBuiltin(type) || !fileName || !*fileName) return KXR_FILE_FAIL;
+    return kxrWriteFileOptionsSet(fileName, &list, 1);
+}
+
+int32_t kxrWriteFileOptionsSet(const char* fileName, KxrOptions* const* lists, int32_t count) {
+    if (!lists || count < 0 || !fileName || !*fileName) return KXR_FILE_FAIL;
+    bool anyBuiltin = false;
+    for (int32_t i = 0; i < count; ++i) {
+        const KXRChunkType* type = TypeOf(lists[i]);
+        anyBuiltin = anyBuiltin || (type && IsBuiltin(type));
+    }
+    if (!anyBuiltin) return KXR_FILE_FAIL;
     std::string path = TargetPath(fileName);
     TempPool pool;
     KXRAllRes* res = kxrAllResCreate(&pool.ctx);
     if (!res) return KXR_FILE_FAIL;
     bool existed = false;
     if (ReadExisting(path, res, existed)) return KXR_FILE_FAIL;
-    while (kxrGetEntryCount(res, type->name) > 0)
-        kxrDeleteEntry(res, type->name, kxrGetEntryNameByIndex(res, type->name, 0));
-
-    // Names are made unique in the list itself: empty ones become their
-    // index, case-insensitive repeats get "_%03d".
-    std::unordered_map<std::string, int32_t> uses;
-    for (int32_t i = 0; i < list->count; ++i) uses[Fold(list->entries[i].name)] += 1;
-    for (int32_t i = 0; i < list->count; ++i) {
-        char* name = list->entries[i].name;
-        if (!*name) {
-            uses[""] -= 1;
-            std::snprintf(name, KXR_NAME_SIZE, "%d", static_cast<int>(i));
-            uses[Fold(name)] += 1;
+    bool all = true;
+    for (int32_t i = 0; i < count; ++i) {
+        const KXRChunkType* type = TypeOf(lists[i]);
+        if (!type || !IsBuiltin(type)) {
+            all = false;
+            continue;
         }
-        std::string key = Fold(name);
-        if (uses[key] <= 1) continue;
-        uses[key] -= 1;
-        std::string base = name;
-        std::string candidate;
-        for (int counter = 0;; ++counter) {
-            candidate = Numbered(base.c_str(), counter);
-            if (uses[Fold(candidate.c_str())] == 0) break;
-        }
-        CopyText(name, KXR_NAME_SIZE, candidate.c_str());
-        uses[Fold(name)] += 1;
+        // A half-made chunk is never written: the file stays as it was.
+        if (!PutList(res, type, lists[i])) return KXR_FILE_FAIL;
     }
-
-    int32_t code = KXR_OK;
-    KXRChunk* chunk = kxrAddChunk(res, type->name, &code);
-    if (!chunk) return KXR_FILE_FAIL;
-    FieldMap map(type, chunk->type);
-    for (int32_t i = 0; i < list->count; ++i) {
-        KXREntry* e = kxrCreateEntry(res, chunk, list->entries[i].name, &code);
-        if (!e) return KXR_FILE_FAIL;
-        map.Copy(list->entries[i].data, e->data);
-    }
-    kxrSetCurrentEntryByIndex(res, type->name, list->current);
     if (!WriteResource(path, res)) return KXR_FILE_FAIL;
+    if (!all) return KXR_FILE_FAIL;
     return existed ? KXR_FILE_UPDATED : KXR_FILE_DONE;
 }
 

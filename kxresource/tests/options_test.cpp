@@ -202,6 +202,54 @@ TEST_F(KxrOptionFiles, RewritingKeepsTheOtherChunksOfTheFile) {
     EXPECT_LT(text.find("FutureOptions"), text.find("DirectXG20ConvertOptions")) << "chunks keep their order";
 }
 
+TEST_F(KxrOptionFiles, ListSetsReadAndWriteAsTheSingleCallsDo) {
+    // Two target lists, one type the table does not hold, and one list
+    // without a type: each answers as its own call would.
+    KxrOptions dx{}, ps3{}, psp{}, none{};
+    kxrInitDXG20ConvertOptions(&dx);
+    kxrInitPS3ConvertOptions(&ps3);
+    kxrInitPSPTexConvertOptions(&psp);
+    kxrAddEntryKxrOptions(&dx, "fast");
+    kxrAddEntryKxrOptions(&dx, "fast");
+    std::strcpy(dx.entries[1].name, "FAST");  // renamed on writing
+    kxrAddEntryKxrOptions(&ps3, "only");
+    KxrOptions* both[] = {&dx, &ps3};
+    KxrOptions* mixed[] = {&dx, &psp, &none};
+    const std::string set = Path("set.kxr"), single = Path("single.kxr");
+    ASSERT_EQ(kxrWriteFileOptionsSet(set.c_str(), both, 2), KXR_FILE_DONE);
+    ASSERT_EQ(kxrWriteFileOptions(single.c_str(), &dx), KXR_FILE_DONE);
+    ASSERT_EQ(kxrWriteFileOptions(single.c_str(), &ps3), KXR_FILE_UPDATED);
+    auto body = [](std::string text) { return text.substr(text.find("\nChunk")); };
+    EXPECT_EQ(body(ReadFileText(set)), body(ReadFileText(single))) << "the header's build time aside";
+    EXPECT_EQ(kxrWriteFileOptionsSet(set.c_str(), mixed, 3), KXR_FILE_FAIL) << "a list was left out";
+    EXPECT_NE(ReadFileText(set).find("Chunk \"PS3ConvertOptions\""), std::string::npos) << "the rest is written";
+
+    int32_t results[4] = {};
+    KxrOptions* read[] = {&ps3, &dx, &psp, &none};
+    kxrAddEntryKxrOptions(&ps3, "dropped on reading");
+    ASSERT_EQ(kxrReadFileOptionsSet(set.c_str(), read, 4, results), KXR_FILE_DONE);
+    EXPECT_EQ(results[0], KXR_FILE_DONE);
+    EXPECT_EQ(results[1], KXR_FILE_DONE);
+    EXPECT_EQ(results[2], KXR_FILE_FAIL);
+    EXPECT_EQ(results[3], KXR_FILE_FAIL);
+    ASSERT_EQ(ps3.count, 1) << "the file's entries replace the list";
+    EXPECT_STREQ(ps3.entries[0].name, "only");
+    ASSERT_EQ(dx.count, 2);
+    EXPECT_STREQ(dx.entries[0].name, "fast_000");
+    EXPECT_EQ(dx.current, 1);
+
+    kxrAddEntryKxrOptions(&dx, "x");
+    ASSERT_EQ(kxrReadFileOptionsSet(Path("missing.kxr").c_str(), read, 2, results), KXR_FILE_DONE);
+    EXPECT_EQ(results[0], KXR_FILE_NOFILE);
+    EXPECT_EQ(results[1], KXR_FILE_NOFILE);
+    EXPECT_EQ(dx.count, 1) << "a missing file leaves one default entry";
+    WriteFileText(set, "Chunk \"PS3ConvertOptions\" Entry=1 Current=0\n! 0 \"a\"\nChunkEnd\n");
+    ASSERT_EQ(kxrReadFileOptionsSet(set.c_str(), read, 2, results), KXR_FILE_DONE);
+    EXPECT_EQ(results[0], KXR_FILE_DONE);
+    EXPECT_EQ(results[1], KXR_FILE_NOENTRY) << "no chunk of its own in the file";
+    for (KxrOptions* l : read) kxrFreeKxrOptions(l);
+}
+
 TEST_F(KxrOptionFiles, TypesOutsideTheBuiltInTableCannotBeListed) {
     const std::string file = Path("tex.kxr");
     WriteFileText(file, "Chunk PSPTexConvertOptions Entry=1 Current=0\n! 0 t\nmaxMipLevel 1\nChunkEnd\n");
