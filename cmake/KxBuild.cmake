@@ -25,6 +25,9 @@ endif()
 function(kx_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
+  # The code under test keeps the build's optimisation; the test programs'
+  # own code, mostly expanded test macros, compiles in half the time without.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:Debug>:-O0>)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   set(props "")
   if(T_LABELS)
