@@ -102,7 +102,11 @@ class WxWindow : public Window {
     if (auto* choice = dynamic_cast<wxChoice*>(e.window)) {
       choice->SetStringSelection(value);
     } else if (auto* entry = dynamic_cast<wxTextEntry*>(e.window)) {
-      entry->SetValue(value);  // notifies, as the system's text change did
+      // Texts written for the system break lines with "\r\n"; a text
+      // control here breaks them at '\n' and would show the '\r'.
+      wxString shown = value;
+      if (e.window->HasFlag(wxTE_MULTILINE)) shown.Replace("\r\n", "\n");
+      entry->SetValue(shown);  // notifies, as the system's text change did
     } else {
       e.window->SetLabel(value);
     }
