@@ -251,8 +251,10 @@ TEST_F(Panels, UserMapChoiceReachesItsFourTargets) {
   const std::string name = map.GetItemText(1225, index);
   ASSERT_TRUE(map.Choose(1225, index));
   StoreAll();
+  int changed = 0;
   for (int row = 0; row < zqkg::kTargetCount; ++row) {
     const int32_t now = GetTargetOptions(row)->user1MapPixelFormat;
+    changed += now != before[row];
     if (row == 3 || row == kX360 || row == kDxg20 || row == kPs3) {
       int32_t expected = -99;
       const KXRField* f = kxrFindField(zqkg::GetTargetChunkType(row), "user1MapPixelFormat");
@@ -263,6 +265,42 @@ TEST_F(Panels, UserMapChoiceReachesItsFourTargets) {
       EXPECT_EQ(now, before[row]) << row;
     }
   }
+  EXPECT_GE(changed, 1);
+}
+
+TEST_F(Panels, ObjectAndMotionSettingRules) {
+  Open();
+  // "Assign Vertex Color :" counts only while every colour is output (ALL).
+  HeadlessWindow& object = Dialog(kObject);
+  for (int i = 0; i < object.GetItemCount(1038); ++i) {
+    ASSERT_TRUE(object.Choose(1038, i));
+    int32_t value = -1;
+    zqkg::ReadEnumCombo(object, 1038, "outputVtxColor", &value);
+    EXPECT_EQ(object.IsEnabled(1058), value == 2) << i;
+    if (value == 2) object.SetChecked(1058, true);
+  }
+  StoreAll();
+  for (int row = 0; row < zqkg::kTargetCount; ++row)
+    EXPECT_EQ(GetTargetOptions(row)->assignVtxColor, object.IsEnabled(1058) ? 1 : 0) << row;
+
+  // Motion Setting: the base file is chosen among "*.tvo", or dropped.
+  HeadlessWindow& motion = Dialog(5);
+  fe_->Row(5).show(true);
+  if (!motion.IsChecked(1081)) ASSERT_TRUE(motion.Click(1081));
+  gui_->AnswerChooser(dir_ / "base.tvo");
+  ASSERT_TRUE(motion.Click(1007));
+  ASSERT_FALSE(gui_->Choosers().empty());
+  EXPECT_EQ(gui_->Choosers().back().filters.at(0).patterns, "*.tvo");
+  EXPECT_EQ(motion.GetText(1061), dir_ / "base.tvo");
+  ASSERT_TRUE(motion.DropFiles(0, {dir_ / "a.tvo", dir_ / "scene.zqa", dir_ / "b.tvo"}));
+  EXPECT_EQ(motion.GetText(1061), dir_ / "b.tvo");
+  EXPECT_EQ(motion.GetFocus(), 1061);
+  StoreAll();
+  EXPECT_EQ(std::string(GetTargetOptions(kPs3)->motBaseInfoFilename), dir_ / "b.tvo");
+  // Its push-like box opens "Node Name Rotation Epsilon".
+  ASSERT_TRUE(motion.Click(115));
+  EXPECT_TRUE(fe_->Row(6).isShown());
+  EXPECT_TRUE(static_cast<HeadlessWindow&>(fe_->Main()).IsMenuItemChecked(115));
 }
 
 TEST_F(Panels, TestWordsReachTheLibraryButNotTheFile) {

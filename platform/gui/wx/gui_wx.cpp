@@ -565,6 +565,7 @@ WxWindow::WxWindow(const WindowSpec& spec, wxTopLevelWindow* top, wxWindow* hold
   holder->GetSizer()->Add(panel_, 1, wxEXPAND);
   panel_->Hide();
   for (const ControlSpec& c : spec.controls) AddControl(c);
+  holder->Layout();
   std::shared_ptr<Link> link = link_;
   panel_->Bind(wxEVT_DESTROY, [link, panel = panel_](wxWindowDestroyEvent& e) {
     e.Skip();
