@@ -17,7 +17,7 @@ using kxgui::Event;
 
 constexpr int kRowHeight = 26;
 constexpr int kRowsPerColumn = 12;
-constexpr int kColumnWidth = 360;
+constexpr int kColumnWidth = 390;
 constexpr int kFirstLabelId = 30000;
 
 int32_t& Word(KXRConvertOptions& record, const PageControl& c) {
@@ -56,16 +56,17 @@ kxgui::WindowSpec PageWindowSpec(const PageSpec& spec) {
       w.controls.push_back({c.id, ControlKind::Check, c.label, {x, y, x + 200, y + 22}});
       continue;
     }
-    w.controls.push_back({LabelId(spec, i), ControlKind::Label, c.label, {x, y + 3, x + 176, y + 21}});
-    const int cx = x + 180;
+    // Wide enough for the longest label in the platform's GUI font.
+    w.controls.push_back({LabelId(spec, i), ControlKind::Label, c.label, {x, y + 3, x + 206, y + 21}});
+    const int cx = x + 210;
     switch (c.kind) {
       case Bind::Enum:
       case Bind::FillOnly: w.controls.push_back({c.id, ControlKind::ComboList, "", {cx, y, cx + 160, y + 24}}); break;
       case Bind::Check:
-      case Bind::UniteNode: w.controls.push_back({c.id, ControlKind::Check, "", {cx, y, cx + 24, y + 22}}); break;
+      case Bind::UniteNode: w.controls.push_back({c.id, ControlKind::Check, "", {cx, y, cx + 40, y + 24}}); break;
       case Bind::Auto:
-        w.controls.push_back({c.box, ControlKind::Check, "", {cx, y, cx + 24, y + 22}});
-        w.controls.push_back({c.id, ControlKind::Edit, "", {cx + 28, y, cx + 160, y + 24}});
+        w.controls.push_back({c.box, ControlKind::Check, "", {cx, y, cx + 40, y + 24}});
+        w.controls.push_back({c.id, ControlKind::Edit, "", {cx + 44, y, cx + 160, y + 24}});
         break;
       default: w.controls.push_back({c.id, ControlKind::Edit, "", {cx, y, cx + 160, y + 24}}); break;
     }

@@ -19,7 +19,7 @@ using DB = DialogBind;
 
 constexpr int kRowHeight = 26;
 constexpr int kRowsPerColumn = 14;
-constexpr int kColumnWidth = 380;
+constexpr int kColumnWidth = 420;
 constexpr int kFirstLabelId = 31000;
 constexpr int kTorvelineRow = 3;
 constexpr int kUserMapRows[] = {3, 5, 6, 7};
@@ -221,17 +221,17 @@ kxgui::WindowSpec DialogSpec(const SettingDialogDef& def) {
     const int x = 8 + (rows / kRowsPerColumn) * kColumnWidth;
     const int y = 8 + (rows % kRowsPerColumn) * kRowHeight;
     ++rows;
-    w.controls.push_back({LabelId(c, i), ControlKind::Label, c.label, {x, y + 3, x + 200, y + 21}});
-    const int cx = x + 204;
+    w.controls.push_back({LabelId(c, i), ControlKind::Label, c.label, {x, y + 3, x + 240, y + 21}});
+    const int cx = x + 244;
     switch (c.kind) {
-      case DB::Check: w.controls.push_back({c.id, ControlKind::Check, "", {cx, y, cx + 24, y + 22}}); break;
+      case DB::Check: w.controls.push_back({c.id, ControlKind::Check, "", {cx, y, cx + 40, y + 24}}); break;
       case DB::Enum:
       case DB::UserMap:
       case DB::OutputTexture: w.controls.push_back({c.id, ControlKind::ComboList, "", {cx, y, cx + 160, y + 24}}); break;
       case DB::Text:
         w.controls.push_back({c.id, ControlKind::Edit, "", {cx, y, cx + 100, y + 24}, true});
         w.controls.push_back({kSelectBaseFile, ControlKind::Button, "Select", {cx + 104, y, cx + 160, y + 24}});
-        w.controls.push_back({kBaseFileButton, ControlKind::Button, c.label, {x, y, x + 200, y + 24}});
+        w.controls.push_back({kBaseFileButton, ControlKind::Button, c.label, {x, y, x + 240, y + 24}});
         break;
       default: w.controls.push_back({c.id, ControlKind::Edit, "", {cx, y, cx + 160, y + 24}}); break;
     }

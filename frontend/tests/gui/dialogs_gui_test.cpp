@@ -93,6 +93,7 @@ TEST(DialogsOnADisplay, MainWindowConvertsTheSample) {
       EXPECT_EQ(fe.Setting(row)->Win().GetSelection(tab), 6) << row;
     kxgui::Window& object = fe.Setting(1)->Win();
     fe.Row(1).show(true);
+    main.ShowWindow(false);  // it lies over the dialog's place
     object.Activate();
     RunFor(*gui, 700);
     EXPECT_TRUE(fe.Setting(1)->Host()->Page(6)->Win().IsWindowShown());

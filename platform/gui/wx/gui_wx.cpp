@@ -763,8 +763,11 @@ class WxGui : public Gui {
     return true;
   }
 
+  // Each Quit ends one Run; a Quit that came first makes the next Run
+  // return at once.
   int Run() override {
     if (!quit_) wxTheApp->OnRun();
+    quit_ = false;
     return code_;
   }
 
