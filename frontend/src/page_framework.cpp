@@ -15,7 +15,7 @@ namespace {
 using kxgui::ControlKind;
 using kxgui::Event;
 
-constexpr int kRowHeight = 26;
+constexpr int kRowHeight = 32;
 constexpr int kRowsPerColumn = 12;
 constexpr int kColumnWidth = 390;
 constexpr int kFirstLabelId = 30000;
@@ -57,18 +57,18 @@ kxgui::WindowSpec PageWindowSpec(const PageSpec& spec) {
       continue;
     }
     // Wide enough for the longest label in the platform's GUI font.
-    w.controls.push_back({LabelId(spec, i), ControlKind::Label, c.label, {x, y + 3, x + 206, y + 21}});
+    w.controls.push_back({LabelId(spec, i), ControlKind::Label, c.label, {x, y + 5, x + 206, y + 23}});
     const int cx = x + 210;
     switch (c.kind) {
       case Bind::Enum:
-      case Bind::FillOnly: w.controls.push_back({c.id, ControlKind::ComboList, "", {cx, y, cx + 160, y + 24}}); break;
+      case Bind::FillOnly: w.controls.push_back({c.id, ControlKind::ComboList, "", {cx, y, cx + 160, y + 28}}); break;
       case Bind::Check:
-      case Bind::UniteNode: w.controls.push_back({c.id, ControlKind::Check, "", {cx, y, cx + 40, y + 24}}); break;
+      case Bind::UniteNode: w.controls.push_back({c.id, ControlKind::Check, "", {cx, y, cx + 40, y + 28}}); break;
       case Bind::Auto:
-        w.controls.push_back({c.box, ControlKind::Check, "", {cx, y, cx + 40, y + 24}});
-        w.controls.push_back({c.id, ControlKind::Edit, "", {cx + 44, y, cx + 160, y + 24}});
+        w.controls.push_back({c.box, ControlKind::Check, "", {cx, y, cx + 40, y + 28}});
+        w.controls.push_back({c.id, ControlKind::Edit, "", {cx + 44, y, cx + 160, y + 28}});
         break;
-      default: w.controls.push_back({c.id, ControlKind::Edit, "", {cx, y, cx + 160, y + 24}}); break;
+      default: w.controls.push_back({c.id, ControlKind::Edit, "", {cx, y, cx + 160, y + 28}}); break;
     }
   }
   const int columns = (rows + kRowsPerColumn - 1) / kRowsPerColumn;
@@ -77,8 +77,8 @@ kxgui::WindowSpec PageWindowSpec(const PageSpec& spec) {
   w.height = 16 + shownRows * kRowHeight;
   if (spec.strip) {
     const int top = w.height;
-    w.controls.push_back({StripSubHost::kTab, ControlKind::Tab, "", {8, top, 8 + 400, top + 200}});
-    w.height += 208;
+    w.controls.push_back({StripSubHost::kTab, ControlKind::Tab, "", {8, top, 8 + 400, top + 220}});
+    w.height += 228;
   }
   return w;
 }

@@ -17,7 +17,7 @@ using kxgui::ControlKind;
 using kxgui::Event;
 using DB = DialogBind;
 
-constexpr int kRowHeight = 26;
+constexpr int kRowHeight = 32;
 constexpr int kRowsPerColumn = 14;
 constexpr int kColumnWidth = 420;
 constexpr int kFirstLabelId = 31000;
@@ -221,19 +221,19 @@ kxgui::WindowSpec DialogSpec(const SettingDialogDef& def) {
     const int x = 8 + (rows / kRowsPerColumn) * kColumnWidth;
     const int y = 8 + (rows % kRowsPerColumn) * kRowHeight;
     ++rows;
-    w.controls.push_back({LabelId(c, i), ControlKind::Label, c.label, {x, y + 3, x + 240, y + 21}});
+    w.controls.push_back({LabelId(c, i), ControlKind::Label, c.label, {x, y + 5, x + 240, y + 23}});
     const int cx = x + 244;
     switch (c.kind) {
-      case DB::Check: w.controls.push_back({c.id, ControlKind::Check, "", {cx, y, cx + 40, y + 24}}); break;
+      case DB::Check: w.controls.push_back({c.id, ControlKind::Check, "", {cx, y, cx + 40, y + 28}}); break;
       case DB::Enum:
       case DB::UserMap:
-      case DB::OutputTexture: w.controls.push_back({c.id, ControlKind::ComboList, "", {cx, y, cx + 160, y + 24}}); break;
+      case DB::OutputTexture: w.controls.push_back({c.id, ControlKind::ComboList, "", {cx, y, cx + 160, y + 28}}); break;
       case DB::Text:
-        w.controls.push_back({c.id, ControlKind::Edit, "", {cx, y, cx + 100, y + 24}, true});
-        w.controls.push_back({kSelectBaseFile, ControlKind::Button, "Select", {cx + 104, y, cx + 160, y + 24}});
-        w.controls.push_back({kBaseFileButton, ControlKind::Button, c.label, {x, y, x + 240, y + 24}});
+        w.controls.push_back({c.id, ControlKind::Edit, "", {cx, y, cx + 100, y + 28}, true});
+        w.controls.push_back({kSelectBaseFile, ControlKind::Button, "Select", {cx + 104, y, cx + 160, y + 28}});
+        w.controls.push_back({kBaseFileButton, ControlKind::Button, c.label, {x, y, x + 240, y + 28}});
         break;
-      default: w.controls.push_back({c.id, ControlKind::Edit, "", {cx, y, cx + 160, y + 24}}); break;
+      default: w.controls.push_back({c.id, ControlKind::Edit, "", {cx, y, cx + 160, y + 28}}); break;
     }
   }
   const int columns = std::max(1, (rows + kRowsPerColumn - 1) / kRowsPerColumn);

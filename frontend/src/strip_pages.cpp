@@ -23,17 +23,17 @@ kxgui::WindowSpec NewStripSpec() {
   w.height = 170;
   w.controls = {
       {2101, ControlKind::Label, "Search Mode :", {8, 11, 140, 29}},
-      {kSearchMode, ControlKind::ComboList, "", {144, 8, 300, 32}},
+      {kSearchMode, ControlKind::ComboList, "", {144, 6, 300, 34}},
       {2102, ControlKind::Label, "Num Cost :", {8, 47, 140, 65}},
       {kNumCost, ControlKind::Edit, "", {144, 44, 200, 68}},
-      {kNumCostBar, ControlKind::Slider, "", {204, 44, 380, 68}},
-      {2103, ControlKind::Label, "1", {204, 70, 230, 86}},
-      {2104, ControlKind::Label, "100", {350, 70, 380, 86}},
-      {2105, ControlKind::Label, "Vertex Num Cost :", {8, 99, 140, 117}},
-      {kVertexNumCost, ControlKind::Edit, "", {144, 96, 200, 120}},
-      {kVertexNumCostBar, ControlKind::Slider, "", {204, 96, 380, 120}},
-      {2106, ControlKind::Label, "1", {204, 122, 230, 138}},
-      {2107, ControlKind::Label, "100", {350, 122, 380, 138}},
+      {kNumCostBar, ControlKind::Slider, "", {204, 40, 380, 74}},
+      {2103, ControlKind::Label, "1", {204, 76, 230, 92}},
+      {2104, ControlKind::Label, "100", {350, 76, 380, 92}},
+      {2105, ControlKind::Label, "Vertex Num Cost :", {8, 107, 140, 125}},
+      {kVertexNumCost, ControlKind::Edit, "", {144, 104, 200, 128}},
+      {kVertexNumCostBar, ControlKind::Slider, "", {204, 100, 380, 134}},
+      {2106, ControlKind::Label, "1", {204, 136, 230, 152}},
+      {2107, ControlKind::Label, "100", {350, 136, 380, 152}},
   };
   return w;
 }
@@ -44,11 +44,11 @@ kxgui::WindowSpec OldStripSpec() {
   w.height = 110;
   w.controls = {
       {2201, ControlKind::Label, "Connect Level :", {8, 11, 140, 29}},
-      {kConnectLevel, ControlKind::ComboList, "", {144, 8, 380, 32}},
+      {kConnectLevel, ControlKind::ComboList, "", {144, 6, 380, 34}},
       {2202, ControlKind::Label, "Priority :", {8, 43, 140, 61}},
-      {kPriority, ControlKind::ComboList, "", {144, 40, 380, 64}},
+      {kPriority, ControlKind::ComboList, "", {144, 38, 380, 66}},
       {2203, ControlKind::Label, "Search Level :", {8, 75, 140, 93}},
-      {kSearchLevel, ControlKind::ComboList, "", {144, 72, 380, 96}},
+      {kSearchLevel, ControlKind::ComboList, "", {144, 70, 380, 98}},
   };
   return w;
 }
