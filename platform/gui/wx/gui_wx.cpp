@@ -7,8 +7,8 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
+#include <wx/dcclient.h>
 #include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/dialog.h>
 #include <wx/dirdlg.h>
 #include <wx/dnd.h>
@@ -354,16 +354,18 @@ class WxWindow : public Window {
     top_->Update();
   }
 
-  // Read back from the screen: what the user sees, decorations aside.
+  // Read back from the window: what the user sees, decorations aside.
   bool CapturePixels(std::vector<unsigned>& pixels, int& width, int& height) const override {
     if (!top_->IsShown()) return false;
     const wxRect r = panel_->GetScreenRect();
     if (r.width <= 0 || r.height <= 0) return false;
     wxBitmap bitmap(r.width, r.height);
     {
-      wxScreenDC screen;
+      // From the window itself: the screen's copy of a window mapped while
+      // the loop runs may still hold what lay there before.
       wxMemoryDC memory(bitmap);
-      if (!memory.Blit(0, 0, r.width, r.height, &screen, r.x, r.y)) return false;
+      wxClientDC client(panel_);
+      if (!memory.Blit(0, 0, r.width, r.height, &client, 0, 0)) return false;
     }
     const wxImage image = bitmap.ConvertToImage();
     width = image.GetWidth();
