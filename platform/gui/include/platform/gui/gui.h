@@ -234,7 +234,9 @@ class Gui {
                           std::string& path) = 0;
   virtual bool ChooseFolder(Window* owner, std::string_view title, std::string& path) = 0;
 
-  // Runs the event loop until Quit; returns Quit's code.
+  // Runs the event loop until Quit; returns Quit's code. Each Quit ends one
+  // Run (one made before Run ends the next Run at once), so Run may be
+  // called again.
   virtual int Run() = 0;
   virtual void Quit(int code) = 0;
 };
