@@ -362,7 +362,18 @@ void DialogFrontEnd::ConvertTargetEntries(float frameRate, int mode, int row) {
         ResetOverwriteAnswer();
         fn.setOverwriteCallback(&OverwriteCallback);
       }
-      if (fn.output(&scene_, GetTargetChunkType(row), &copy) != 0)
+      // The test words follow the record, where the library takes the
+      // reserved words that end its own.
+      struct {
+        KXRConvertOptions record;
+        uint32_t words[4];
+      } withWords;
+      withWords.record = copy;
+      GetTestWords(GetTargetOptions(row), withWords.words);
+      KXRChunkType type = *GetTargetChunkType(row);
+      type.recordSize = sizeof withWords;
+      static_assert(sizeof withWords == sizeof(KXRConvertOptions) + 16);
+      if (fn.output(&scene_, &type, &withWords) != 0)
         gui_.MessageBox(main_.get(), "error Zqr To KX convert.", "Write KX File Error!",
                         kxplat::MB_OK | kxplat::MB_ICONERROR);
     } else {

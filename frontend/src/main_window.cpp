@@ -8,6 +8,8 @@
 #include <string>
 
 #include "frontend/dialogs.h"
+#include "frontend/panels.h"
+#include "setting_dialogs.h"
 #include "library.h"
 #include "platform/codepage.h"
 #include "platform/message.h"
@@ -68,11 +70,11 @@ std::vector<kxgui::MenuSpec> MainMenus() {
         check(kCmdOutputAddPath, "Output Add Path"), sep, check(kCmdReadCache, "Read Chache ZQR File"),
         check(kCmdMeasureTime, "Measure Convert Time"), sep, item(kCmdCustomize, "User &Customize\tCtrl+U")}},
       {"&Window",
-       {item(40001, "Object\tF5"), item(40009, "Material\tF6"), item(40003, "Texture\tF7"),
-        item(40002, "Node Motion\tF8"), item(40023, "Material Motion\tF9"), item(40010, "Morph\tF10"),
-        item(40021, "Camera Motion\tF11"), item(40037, "Light Motion\tF12"), sep,
-        item(kCmdRotationEpsilon, "Node Name Rotation Epsilon"), check(kCmdExportLog, "Export Log\tCtrl+L"),
-        item(kCmdTest, "Test"), sep, check(kCmdAutoMove, "Auto Window Move"),
+       {check(40001, "Object\tF5"), check(40009, "Material\tF6"), check(40003, "Texture\tF7"),
+        check(40002, "Node Motion\tF8"), check(40023, "Material Motion\tF9"), check(40010, "Morph\tF10"),
+        check(40021, "Camera Motion\tF11"), check(40037, "Light Motion\tF12"), sep,
+        check(kCmdRotationEpsilon, "Node Name Rotation Epsilon"), check(kCmdExportLog, "Export Log\tCtrl+L"),
+        check(kCmdTest, "Test"), sep, check(kCmdAutoMove, "Auto Window Move"),
         check(kCmdHideMove, "Auto Hide Window Move"), check(kCmdTabLink, "Output Tab Link"),
         check(kCmdTabNextKey, "Include Tab Next Key")}},
       {"&Version", {item(kCmdVersion, "&Version")}},
@@ -223,6 +225,7 @@ DialogFrontEnd::DialogFrontEnd(kxgui::Gui& gui) : gui_(gui) {
   SetConvertingRow(kNoTarget);
   SetMessageWindowSink(&ReportToWindow);
   CreateMainWindow();
+  CreateSettingDialogs();
   CreateExportLog();
   for (const WindowRow& r : rows_)
     if (r.window && r.show && r.isShown) r.show(r.isShown());
@@ -241,6 +244,20 @@ DialogFrontEnd::~DialogFrontEnd() {
     zqSysExitSystem();
   }
   gCurrent = nullptr;
+}
+
+void DialogFrontEnd::CreateSettingDialogs() {
+  for (int r = 1; r < kExportLogRow; ++r) {
+    settings_[r] = std::make_unique<SettingDialog>(*this, gui_, r);
+    SettingDialog* d = settings_[r].get();
+    WindowRow& row = rows_[r];
+    row.window = &d->Win();
+    row.load = [d] { d->Load(); };
+    row.store = [d] { d->Store(); };
+    row.show = [d](bool shown) { d->Show(shown); };
+    row.isShown = [d] { return d->IsShown(); };
+    row.destroy = [d] { d->Destroy(); };
+  }
 }
 
 void DialogFrontEnd::CreateMainWindow() {
@@ -283,11 +300,6 @@ void DialogFrontEnd::CreateMainWindow() {
   LoadMain();
   main_->RemoveMenuItem(kCmdTest);
   main_->RemoveMenuItem(kCmdOutputMq12);
-  // The setting windows are not part of this program yet.
-  for (int r = 1; r < kExportLogRow; ++r)
-    if (main_->HasMenuItem(rows_[r].command)) main_->EnableMenuItem(rows_[r].command, false);
-  main_->EnableMenuItem(kCmdCustomize, false);
-  main_->EnableMenuItem(kCmdVersion, false);
   BuildHistoryMenu();
   main_->SetRect({0, 0, kWidth, kButtonsTop + 40});
   RestoreWindowPos(*main_, nullptr, "MainDialog");
@@ -369,7 +381,12 @@ void DialogFrontEnd::OnMain(const kxgui::Notification& n) {
     case Event::Clicked:
       // An output toolbar button has flipped itself; its switch follows.
       for (const ToolButton& b : kOutputButtons)
-        if (b.command == n.id) return SetSwitch(n.id, main_->IsChecked(n.id));
+        if (b.command == n.id) {
+          SetSwitch(n.id, main_->IsChecked(n.id));
+          const int row = TargetRowOfCommand(n.id);
+          if (row >= 0 && main_->IsChecked(n.id) && Switch(kCmdTabLink)) TargetTabHost::SelectAll(row);
+          return;
+        }
       Command(n.id);
       break;
     case Event::Command: Command(n.id); break;
@@ -489,6 +506,8 @@ void DialogFrontEnd::Command(int id) {
     case kCmdOutputZqr:
     case kCmdOutputXml:
     case kCmdOutputFbx: return SetSwitch(id, !Switch(id));
+    case kCmdCustomize: return RunUserCustomize();
+    case kCmdVersion: return RunVersionDialog(gui_);
     case kCmdNextWindow: return CycleWindowNext(kMainRow);
     case kCmdPreviousWindow: return CycleWindowPrevious(kMainRow);
     default: break;
@@ -499,7 +518,9 @@ void DialogFrontEnd::Command(int id) {
 
 void DialogFrontEnd::ToggleTargetOutput(int row) {
   const int command = GetTargetRow(row).command;
-  SetSwitch(command, !Switch(command));
+  const bool on = !Switch(command);
+  SetSwitch(command, on);
+  if (on && Switch(kCmdTabLink)) TargetTabHost::SelectAll(row);
 }
 
 void DialogFrontEnd::SourceChanged() {

@@ -1,5 +1,7 @@
 // The nine targets' option lists, kept in step by entry name.
+#include <array>
 #include <cstring>
+#include <map>
 #include <string>
 
 #include "frontend/zqkg.h"
@@ -23,7 +25,22 @@ int IndexOf(const KxrOptions* list, const char* name) {
   return -1;
 }
 
+std::map<const KXRConvertOptions*, std::array<uint32_t, 4>> gTestWords;
+
 }  // namespace
+
+void GetTestWords(const KXRConvertOptions* record, uint32_t words[4]) {
+  auto it = gTestWords.find(record);
+  for (int i = 0; i < 4; ++i) words[i] = it == gTestWords.end() ? 0 : it->second[i];
+}
+
+void SetTestWords(const KXRConvertOptions* record, const uint32_t words[4]) {
+  if (!record) return;
+  auto& kept = gTestWords[record];
+  for (int i = 0; i < 4; ++i) kept[i] = words[i];
+}
+
+void ForgetTestWords() { gTestWords.clear(); }
 
 void InitTargetOptionLists() {
   for (int row = 0; row < kTargetCount; ++row) {
@@ -34,6 +51,7 @@ void InitTargetOptionLists() {
 }
 
 void FreeTargetOptionLists() {
+  ForgetTestWords();
   for (int row = 0; row < kTargetCount; ++row) {
     kxrFreeKxrOptions(&gLists[row]);
     gRowRecord[row] = nullptr;
@@ -41,6 +59,7 @@ void FreeTargetOptionLists() {
 }
 
 void LoadOptionResource(const char* path) {
+  ForgetTestWords();
   int32_t results[kTargetCount];
   KxrOptions* lists[kTargetCount];
   for (int row = 0; row < kTargetCount; ++row) lists[row] = &gLists[row];
@@ -147,6 +166,7 @@ void DeleteEntryByName(const char* name) {
     int i = IndexOf(&gLists[row], copy);
     if (i < 0) continue;
     gLists[row].current = i;
+    gTestWords.erase(Record(&gLists[row], i));
     kxrDeleteEntryKxrOptions(&gLists[row], i);
     gRowRecord[row] = nullptr;
     if (gLists[row].count == 0) kxrAddEntryKxrOptions(&gLists[row], "New Entry");

@@ -78,11 +78,23 @@ std::string MakeAbsoluteToBase(const std::string& path, const std::string& baseP
   return MakeAbsolutePath(path, base);
 }
 
-bool CreateDirectoryPath(const std::string& folder) {
-  if (folder.empty()) return false;
-  std::error_code ec;
-  std::filesystem::create_directories(Native(folder), ec);
-  return IsDirectory(folder);
+int CreateDirectoryPath(const std::string& folder) {
+  const std::string path = Native(folder);
+  // A trailing separator names the same folder; it is no level of its own.
+  size_t end = path.size();
+  while (end > 1 && path[end - 1] == '/') --end;
+  if (end == 0) return -1;
+  if (IsDirectory(path.substr(0, end))) return 0;
+  // The deepest level that exists already; creation goes on below it.
+  size_t start = 0;
+  for (size_t i = end - 1; i >= 1; --i)
+    if (path[i] == '/' && IsDirectory(path.substr(0, i))) {
+      start = i + 1;
+      break;
+    }
+  for (size_t i = start; i < end; ++i)
+    if (path[i] == '/' && i > 0 && path[i - 1] != '/') ::mkdir(path.substr(0, i).c_str(), 0777);
+  return ::mkdir(path.substr(0, end).c_str(), 0777) == 0 ? 0 : -1;
 }
 
 namespace {
@@ -133,7 +145,7 @@ std::string MakeSceneOutputPath(const std::string& source, const std::string& fo
     }
     return std::string();
   }
-  if (!CreateDirectoryPath(base)) return std::string();
+  if (CreateDirectoryPath(base) != 0) return std::string();
   return ReplaceExtensionPart(kxplat::JoinPath(base, outName), ext);
 }
 

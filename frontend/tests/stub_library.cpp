@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 
 #define EXPORT extern "C" __attribute__((visibility("default")))
@@ -38,8 +39,36 @@ void Phases(std::initializer_list<int> phases) {
 }
 }  // namespace
 
-EXPORT int ZqrToKxOutput(void* scene, const void*, const void*) {
+// The words that end the caller's record (its chunk type gives the size),
+// noted when any is set.
+void RecordReserved(const void* type, const void* record) {
+#ifdef ZQKG_STUB_RECORD
+  struct ChunkType {
+    const char* name;
+    const void* fields;
+    int fieldCount;
+    void (*setDefaults)(void*);
+    size_t recordSize;
+  };
+  const char* path = std::getenv("ZQKG_STUB_LOG");
+  if (!path || !type || !record) return;
+  const size_t size = static_cast<const ChunkType*>(type)->recordSize;
+  if (size < 16) return;
+  unsigned words[4];
+  std::memcpy(words, static_cast<const char*>(record) + size - 16, sizeof words);
+  if (!(words[0] | words[1] | words[2] | words[3])) return;
+  if (FILE* f = std::fopen(path, "a")) {
+    std::fprintf(f, "reserved %u %u %u %u\n", words[0], words[1], words[2], words[3]);
+    std::fclose(f);
+  }
+#else
+  (void)type, (void)record;
+#endif
+}
+
+EXPORT int ZqrToKxOutput(void* scene, const void* type, const void* record) {
   Record("output", scene);
+  RecordReserved(type, record);
   Phases({0, 1, 3, 2});
   return 0;
 }

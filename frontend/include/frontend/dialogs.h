@@ -134,6 +134,7 @@ void RestoreWindowRect(kxgui::Window& w, const char* section);
 std::string ProgressText(int index);
 
 class DialogFrontEnd;
+class SettingDialog;
 
 // One modeless window of the table; rows without a window keep empty slots.
 struct WindowRow {
@@ -161,6 +162,8 @@ class DialogFrontEnd {
   kxgui::Window& ExportLog() { return *log_; }
   kxgui::Window& OutputStatus() { return *status_; }
   WindowRow& Row(int row) { return rows_[row]; }
+  // The setting dialog of a window row (1 to 11); null for other rows.
+  SettingDialog* Setting(int row) { return row > 0 && row < kWindowCount ? settings_[row].get() : nullptr; }
   bool Exited() const { return exited_; }
 
   // What the user does: a main window command (button, menu, accelerator).
@@ -198,6 +201,8 @@ class DialogFrontEnd {
 
  private:
   void CreateMainWindow();
+  void CreateSettingDialogs();
+  void RunUserCustomize();
   void CreateExportLog();
   void CreateOutputStatus();
   void OnMain(const kxgui::Notification& n);
@@ -232,6 +237,7 @@ class DialogFrontEnd {
 
   kxgui::Gui& gui_;
   std::unique_ptr<kxgui::Window> main_, log_, status_;
+  std::array<std::unique_ptr<SettingDialog>, kWindowCount> settings_;
   std::array<WindowRow, kWindowCount> rows_;
   std::vector<std::pair<int, bool>> switches_;  // command -> on
   std::array<std::string, kHistorySize> history_;

@@ -48,8 +48,9 @@ std::string ReplaceExtensionPart(const std::string& path, const std::string& ext
 std::string GetDirectoryPart(const std::string& path);
 std::string MakeAbsolutePath(const std::string& path, const std::string& baseFolder);
 std::string MakeAbsoluteToBase(const std::string& path, const std::string& basePath);
-// Creates every missing level; true when the folder exists afterwards.
-bool CreateDirectoryPath(const std::string& folder);
+// Creates every missing level: 0 when the folder existed already, else the
+// result of creating the last level (0, or -1 when that failed).
+int CreateDirectoryPath(const std::string& folder);
 
 // Where a scene copy of `source` goes. When the copy would replace the source
 // itself, the source is first moved to a free backup name ("scene.old", else
@@ -156,6 +157,12 @@ KxrOptions* GetTargetList(int row);
 KXRConvertOptions* GetCurrentOptions();
 KXRConvertOptions* GetTargetOptions(int row);
 void SetTargetDefaults(int row, KXRConvertOptions* record);
+// The four test words of a record ("Test 0" .. "Test 3"): kept beside it,
+// as no option field describes them, so option files never hold them. They
+// reach a converter library as the reserved words that end its record.
+void GetTestWords(const KXRConvertOptions* record, uint32_t words[4]);
+void SetTestWords(const KXRConvertOptions* record, const uint32_t words[4]);
+void ForgetTestWords();  // the records were replaced
 // The front end's conversion chunk type of a row: the target's fields with
 // the defaults of the front end's build.
 const KXRChunkType* GetTargetChunkType(int row);

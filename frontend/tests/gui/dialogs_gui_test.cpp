@@ -11,6 +11,8 @@
 #include <platform/gui/gui_wx.h>
 
 #include "frontend/dialogs.h"
+#include "frontend/panels.h"
+#include "setting_dialogs.h"
 #include "support/fe_support.h"
 
 // GTK and its libraries keep caches for the life of the process.
@@ -83,6 +85,21 @@ TEST(DialogsOnADisplay, MainWindowConvertsTheSample) {
     for (const auto& e : fs::directory_iterator(out)) data += e.path().extension() != ".log" && e.path().extension() != ".lst";
     EXPECT_GT(data, 0u);
     EXPECT_FALSE(fe.OutputStatus().IsWindowShown());
+
+    // A tab clicked in one tabbed dialog switches all four; Object Setting
+    // paints its DirectX Generation 2.0 page.
+    kxgui::ChooseAsUser(fe.Setting(2)->Win(), 1212, 6);
+    for (auto [row, tab] : {std::pair{1, 1211}, {2, 1212}, {3, 1214}, {8, 1215}})
+      EXPECT_EQ(fe.Setting(row)->Win().GetSelection(tab), 6) << row;
+    kxgui::Window& object = fe.Setting(1)->Win();
+    fe.Row(1).show(true);
+    main.ShowWindow(false);  // it lies over the dialog's place
+    object.Activate();
+    RunFor(*gui, 700);
+    EXPECT_TRUE(fe.Setting(1)->Host()->Page(6)->Win().IsWindowShown());
+    pixels.clear();
+    ASSERT_TRUE(object.CapturePixels(pixels, width, height));
+    EXPECT_GT(std::set<unsigned>(pixels.begin(), pixels.end()).size(), 1u) << "Object Setting shows one colour";
 
     fe.Command(zqkg::kIdClose);
     EXPECT_TRUE(fe.Exited());

@@ -15,6 +15,7 @@ HeadlessWindow::HeadlessWindow(HeadlessGui& gui, const WindowSpec& spec)
     Control& control = controls_[c.id];
     control.spec = c;
     if (c.kind != ControlKind::ComboList && c.kind != ControlKind::Progress) control.text = c.text;
+    if (c.kind == ControlKind::Slider) control.position = 1;
     if (c.kind == ControlKind::Radio) control.radioGroup = previous == ControlKind::Radio ? group : ++group;
     previous = c.kind;
   }
@@ -114,6 +115,18 @@ void HeadlessWindow::Show(int id, bool shown) {
 void HeadlessWindow::SetFocus(int id) {
   At(id);
   if (focus_ == id) return;
+  // One focus per top window: the page or owner that had it loses it.
+  auto top = [](HeadlessWindow* w) {
+    while (w->parent_) w = w->parent_;
+    return w;
+  };
+  HeadlessWindow* mine = top(this);
+  for (HeadlessWindow* other : std::vector<HeadlessWindow*>(gui_.windows_))
+    if (other != this && other->focus_ && top(other) == mine) {
+      const int lost = other->focus_;
+      other->focus_ = 0;
+      other->Notify({Event::FocusLost, lost});
+    }
   const int previous = focus_;
   focus_ = id;
   if (previous) Notify({Event::FocusLost, previous});
@@ -226,6 +239,11 @@ void HeadlessWindow::SetTitle(std::string_view title) { title_ = title; }
 std::string HeadlessWindow::GetTitle() const { return title_; }
 void HeadlessWindow::ShowWindow(bool shown) {
   shown_ = shown;
+  if (!shown && parent_ && focus_) {
+    const int lost = focus_;
+    focus_ = 0;
+    Notify({Event::FocusLost, lost});
+  }
   if (!shown && gui_.active_ == this) gui_.active_ = nullptr;
 }
 bool HeadlessWindow::IsWindowShown() const { return shown_; }
@@ -343,7 +361,28 @@ bool HeadlessWindow::Focus(int id) {
   return true;
 }
 
+bool HeadlessWindow::Slide(int id, int position) {
+  if (!TakesInput(id)) return false;
+  Control& c = At(id);
+  c.position = std::clamp(position, 1, std::max(c.range, 1));
+  Notify({Event::Scrolled, id});
+  return true;
+}
+
+std::unique_ptr<Window> HeadlessWindow::CreatePage(int tabId, int index, const WindowSpec& spec) {
+  const Control& tab = At(tabId);
+  if (tab.spec.kind != ControlKind::Tab || index < 0 || index >= static_cast<int>(tab.items.size()))
+    throw std::out_of_range("no tab " + std::to_string(index) + " in control " + std::to_string(tabId));
+  auto page = std::make_unique<HeadlessWindow>(gui_, spec);
+  page->parent_ = this;
+  page->parentTab_ = tabId;
+  page->parentIndex_ = index;
+  return page;
+}
+
 bool HeadlessWindow::Press(int modifiers, int key) {
+  // Keys typed on a page reach the accelerators of the window around it.
+  if (parent_ && accelerators_.empty()) return parent_->Press(modifiers, key);
   for (const Accelerator& a : accelerators_) {
     if (a.modifiers == modifiers && a.key == key) {
       SendCommand(a.command);

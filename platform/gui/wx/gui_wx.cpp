@@ -7,8 +7,8 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
+#include <wx/dcclient.h>
 #include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/dialog.h>
 #include <wx/dirdlg.h>
 #include <wx/dnd.h>
@@ -20,6 +20,9 @@
 #include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
+#include <wx/notebook.h>
+#include <wx/sizer.h>
+#include <wx/slider.h>
 #include <wx/panel.h>
 #include <wx/radiobut.h>
 #include <wx/statbox.h>
@@ -80,6 +83,8 @@ struct Link {
 class WxWindow : public Window {
  public:
   explicit WxWindow(const WindowSpec& spec);
+  // A page inside `holder` (a tab's own panel) of the top window `top`.
+  WxWindow(const WindowSpec& spec, wxTopLevelWindow* top, wxWindow* holder);
   ~WxWindow() override;
 
   void SetHandler(std::function<void(const Notification&)> handler) override { handler_ = std::move(handler); }
@@ -97,7 +102,11 @@ class WxWindow : public Window {
     if (auto* choice = dynamic_cast<wxChoice*>(e.window)) {
       choice->SetStringSelection(value);
     } else if (auto* entry = dynamic_cast<wxTextEntry*>(e.window)) {
-      entry->SetValue(value);  // notifies, as the system's text change did
+      // Texts written for the system break lines with "\r\n"; a text
+      // control here breaks them at '\n' and would show the '\r'.
+      wxString shown = value;
+      if (e.window->HasFlag(wxTE_MULTILINE)) shown.Replace("\r\n", "\n");
+      entry->SetValue(shown);  // notifies, as the system's text change did
     } else {
       e.window->SetLabel(value);
     }
@@ -173,19 +182,30 @@ class WxWindow : public Window {
 
   void ClearItems(int id) override {
     if (auto* items = Items(id)) items->Clear();
+    if (auto* book = Book(id)) book->DeleteAllPages();
   }
   void AppendItem(int id, std::string_view text) override {
     if (auto* items = Items(id)) items->Append(ToWx(text, false));
+    // A tab is a page of its own that the page window fills.
+    if (auto* book = Book(id)) {
+      auto* holder = new wxPanel(book);
+      holder->SetSizer(new wxBoxSizer(wxVERTICAL));
+      book->AddPage(holder, ToWx(text, false), false);
+    }
   }
   void RemoveItem(int id, int index) override {
     auto* items = Items(id);
     if (items && index >= 0 && index < static_cast<int>(items->GetCount())) items->Delete(index);
   }
   int GetItemCount(int id) const override {
+    if (auto* book = Book(id)) return static_cast<int>(book->GetPageCount());
     auto* items = Items(id);
     return items ? static_cast<int>(items->GetCount()) : 0;
   }
   std::string GetItemText(int id, int index) const override {
+    if (auto* book = Book(id))
+      return index >= 0 && index < static_cast<int>(book->GetPageCount()) ? FromWx(book->GetPageText(index), false)
+                                                                           : std::string();
     auto* items = Items(id);
     if (!items || index < 0 || index >= static_cast<int>(items->GetCount())) return {};
     return FromWx(items->GetString(index), false);
@@ -195,10 +215,16 @@ class WxWindow : public Window {
       wxArrayInt picked;
       return list->GetSelections(picked) > 0 ? picked[0] : -1;
     }
+    if (auto* book = Book(id)) return book->GetSelection();
     auto* items = Items(id);
     return items ? items->GetSelection() : -1;
   }
   void SetSelection(int id, int index) override {
+    if (auto* book = Book(id)) {
+      // Quietly, as a program's own selection does not notify.
+      if (index >= 0 && index < static_cast<int>(book->GetPageCount())) book->ChangeSelection(index);
+      return;
+    }
     auto* items = Items(id);
     if (!items) return;
     items->SetSelection(index >= 0 && index < static_cast<int>(items->GetCount()) ? index : wxNOT_FOUND);
@@ -212,14 +238,19 @@ class WxWindow : public Window {
       gauge->SetRange(std::max(e.range, 1));  // wx divides by it
       gauge->SetValue(e.position);
     }
+    if (auto* slider = dynamic_cast<wxSlider*>(e.window)) slider->SetRange(1, std::max(e.range, 1));
   }
   int GetProgressRange(int id) const override { return At(id).range; }
   void SetProgress(int id, int position) override {
     Entry& e = At(id);
     e.position = std::clamp(position, 0, e.range);
     if (auto* gauge = dynamic_cast<wxGauge*>(e.window)) gauge->SetValue(e.position);
+    if (auto* slider = dynamic_cast<wxSlider*>(e.window)) slider->SetValue(std::max(e.position, 1));
   }
-  int GetProgress(int id) const override { return At(id).position; }
+  int GetProgress(int id) const override {
+    if (auto* slider = dynamic_cast<wxSlider*>(At(id).window)) return slider->GetValue();
+    return At(id).position;
+  }
 
   void CheckMenuItem(int command, bool checked) override {
     wxMenuItem* item = MenuItem(command);
@@ -250,22 +281,36 @@ class WxWindow : public Window {
     AddMenuItem(menuBar_->GetMenu(menuIndex), item);
   }
 
-  void SetTitle(std::string_view title) override { top_->SetTitle(ToWx(title, false)); }
-  std::string GetTitle() const override { return FromWx(top_->GetTitle(), false); }
+  void SetTitle(std::string_view title) override {
+    if (!page_) top_->SetTitle(ToWx(title, false));
+  }
+  std::string GetTitle() const override { return page_ ? std::string() : FromWx(top_->GetTitle(), false); }
   void ShowWindow(bool shown) override {
-    if (shown) top_->ShowWithoutActivating();
+    if (page_) panel_->Show(shown);
+    else if (shown) top_->ShowWithoutActivating();
     else top_->Hide();
   }
-  bool IsWindowShown() const override { return top_->IsShown(); }
+  bool IsWindowShown() const override { return page_ ? panel_->IsShown() : top_->IsShown(); }
   void Activate() override {
+    if (page_) return;
     top_->Show();
     top_->Raise();
   }
   bool IsActive() const override { return top_->IsActive(); }
-  Rect GetRect() const override { return FromWxRect(top_->GetRect()); }
-  void SetRect(const Rect& rect) override { top_->SetSize(ToWxRect(rect)); }
+  Rect GetRect() const override { return FromWxRect(page_ ? panel_->GetRect() : top_->GetRect()); }
+  void SetRect(const Rect& rect) override {
+    if (!page_) top_->SetSize(ToWxRect(rect));
+  }
+  std::unique_ptr<Window> CreatePage(int tabId, int index, const WindowSpec& spec) override {
+    auto* book = Book(tabId);
+    if (!book || index < 0 || index >= static_cast<int>(book->GetPageCount()))
+      throw std::out_of_range("no tab " + std::to_string(index) + " in control " + std::to_string(tabId));
+    return std::make_unique<WxWindow>(spec, top_, book->GetPage(index));
+  }
+  bool HasControl(int id) const override { return entries_.count(id) != 0; }
 
   void SetAccelerators(const std::vector<Accelerator>& table) override {
+    if (page_) return;  // the top window's table serves its pages
     std::vector<wxAcceleratorEntry> entries;
     for (const Accelerator& a : table) {
       int flags = wxACCEL_NORMAL;
@@ -309,16 +354,18 @@ class WxWindow : public Window {
     top_->Update();
   }
 
-  // Read back from the screen: what the user sees, decorations aside.
+  // Read back from the window: what the user sees, decorations aside.
   bool CapturePixels(std::vector<unsigned>& pixels, int& width, int& height) const override {
     if (!top_->IsShown()) return false;
     const wxRect r = panel_->GetScreenRect();
     if (r.width <= 0 || r.height <= 0) return false;
     wxBitmap bitmap(r.width, r.height);
     {
-      wxScreenDC screen;
+      // From the window itself: the screen's copy of a window mapped while
+      // the loop runs may still hold what lay there before.
       wxMemoryDC memory(bitmap);
-      if (!memory.Blit(0, 0, r.width, r.height, &screen, r.x, r.y)) return false;
+      wxClientDC client(panel_);
+      if (!memory.Blit(0, 0, r.width, r.height, &client, 0, 0)) return false;
     }
     const wxImage image = bitmap.ConvertToImage();
     width = image.GetWidth();
@@ -334,6 +381,14 @@ class WxWindow : public Window {
     if (handler_) handler_(n);
   }
   bool HasHandler() const { return static_cast<bool>(handler_); }
+  void ChooseAsUser(int id, int index) {
+    if (auto* book = Book(id)) {
+      book->SetSelection(index);  // notifies
+    } else if (auto* items = Items(id)) {
+      items->SetSelection(index);
+      Notify({Event::SelectionChanged, id});
+    }
+  }
   wxTopLevelWindow* Top() const { return top_; }
 
   // The control under a client point of the panel; 0 for none. Frames come
@@ -375,6 +430,7 @@ class WxWindow : public Window {
   const Entry& At(int id) const { return const_cast<WxWindow*>(this)->At(id); }
   wxTextEntry* TextEntry(int id) const { return dynamic_cast<wxTextEntry*>(At(id).window); }
   wxItemContainer* Items(int id) const { return dynamic_cast<wxItemContainer*>(At(id).window); }
+  wxNotebook* Book(int id) const { return dynamic_cast<wxNotebook*>(At(id).window); }
   wxMenuItem* MenuItem(int command) const { return menuBar_ ? menuBar_->FindItem(WxId(command)) : nullptr; }
 
   // wx takes menu and accelerator ids below 0x7fff only; commands get ids
@@ -407,6 +463,7 @@ class WxWindow : public Window {
   std::shared_ptr<Link> link_ = std::make_shared<Link>();
   wxTopLevelWindow* top_ = nullptr;
   wxPanel* panel_ = nullptr;
+  bool page_ = false;
   wxMenuBar* menuBar_ = nullptr;
   std::map<int, Entry> entries_;
   std::map<const wxWindow*, int> ids_;
@@ -502,10 +559,28 @@ WxWindow::WxWindow(const WindowSpec& spec) {
   });
 }
 
+WxWindow::WxWindow(const WindowSpec& spec, wxTopLevelWindow* top, wxWindow* holder) {
+  link_->owner = this;
+  page_ = true;
+  top_ = top;
+  panel_ = new wxPanel(holder, wxID_ANY, wxDefaultPosition, wxSize(spec.width, spec.height));
+  holder->GetSizer()->Add(panel_, 1, wxEXPAND);
+  panel_->Hide();
+  for (const ControlSpec& c : spec.controls) AddControl(c);
+  holder->Layout();
+  std::shared_ptr<Link> link = link_;
+  panel_->Bind(wxEVT_DESTROY, [link, panel = panel_](wxWindowDestroyEvent& e) {
+    e.Skip();
+    if (e.GetEventObject() == panel) link->topAlive = false;
+  });
+}
+
 WxWindow::~WxWindow() {
   link_->owner = nullptr;
   timers_.clear();
-  if (link_->topAlive) top_->Destroy();
+  if (!link_->topAlive) return;
+  if (page_) panel_->Destroy();
+  else top_->Destroy();
 }
 
 void WxWindow::AddControl(const ControlSpec& c) {
@@ -566,6 +641,22 @@ void WxWindow::AddControl(const ControlSpec& c) {
       auto* radio = new wxRadioButton(panel_, wxID_ANY, text, pos, size, lastWasRadio_ ? 0 : wxRB_GROUP);
       radio->Bind(wxEVT_RADIOBUTTON, notify(Event::Clicked));
       w = radio;
+      break;
+    }
+    case ControlKind::Tab: {
+      auto* book = new wxNotebook(panel_, wxID_ANY, pos, size);
+      // Only the user's changes notify: programs select with ChangeSelection.
+      book->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [link, id](wxBookCtrlEvent& e) {
+        e.Skip();
+        if (link->owner) link->owner->Notify({Event::SelectionChanged, id});
+      });
+      w = book;
+      break;
+    }
+    case ControlKind::Slider: {
+      auto* slider = new wxSlider(panel_, wxID_ANY, 1, 1, 100, pos, size);
+      slider->Bind(wxEVT_SLIDER, notify(Event::Scrolled));
+      w = slider;
       break;
     }
     case ControlKind::ListBox: {
@@ -674,8 +765,11 @@ class WxGui : public Gui {
     return true;
   }
 
+  // Each Quit ends one Run; a Quit that came first makes the next Run
+  // return at once.
   int Run() override {
     if (!quit_) wxTheApp->OnRun();
+    quit_ = false;
     return code_;
   }
 
@@ -700,6 +794,11 @@ class App : public wxApp {
 bool g_started = false;
 
 }  // namespace
+
+void ChooseAsUser(Window& window, int id, int index) {
+  auto& w = static_cast<WxWindow&>(window);
+  w.ChooseAsUser(id, index);
+}
 
 std::unique_ptr<Gui> StartWxGui(int& argc, char** argv) {
   if (g_started) return nullptr;

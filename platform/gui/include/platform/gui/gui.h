@@ -40,6 +40,9 @@ enum class ControlKind {
   Progress,
   Radio,          // radio button; consecutive radios in a WindowSpec form one group
   ListBox,        // list of items with multiple selection
+  Tab,            // a row of tabs: items are the tab texts, the selection the shown tab;
+                  // each tab holds one page window (Window::CreatePage)
+  Slider,         // a trackbar: range and position through the progress calls, from 1
 };
 
 struct ControlSpec {
@@ -97,6 +100,7 @@ enum class Event {
   Activated,
   Deactivated,
   MouseMoved,     // over the window's own surface (labels included): x, y
+  Scrolled,       // a slider moved by the user
 };
 
 struct Notification {
@@ -188,6 +192,13 @@ class Window {
   // Paints what changed now, without handling any other input: for progress
   // shown while the window thread is busy.
   virtual void Repaint() {}
+  // A page: a window without a frame that fills tab `index` of the Tab
+  // control `tabId` (its item must exist). It is hidden until ShowWindow,
+  // has no menus, and goes away when the returned object is destroyed.
+  virtual std::unique_ptr<Window> CreatePage(int tabId, int index, const WindowSpec& spec) = 0;
+  // Whether the window has a control of this id.
+  virtual bool HasControl(int id) const = 0;
+
   // The client area's pixels as 0xRRGGBB, row by row; false when the
   // implementation has none to give.
   virtual bool CapturePixels(std::vector<unsigned>& pixels, int& width, int& height) const {
@@ -223,7 +234,9 @@ class Gui {
                           std::string& path) = 0;
   virtual bool ChooseFolder(Window* owner, std::string_view title, std::string& path) = 0;
 
-  // Runs the event loop until Quit; returns Quit's code.
+  // Runs the event loop until Quit; returns Quit's code. Each Quit ends one
+  // Run (one made before Run ends the next Run at once), so Run may be
+  // called again.
   virtual int Run() = 0;
   virtual void Quit(int code) = 0;
 };

@@ -13,4 +13,8 @@ namespace kxgui {
 // windows it made.
 std::unique_ptr<Gui> StartWxGui(int& argc, char** argv);
 
+// For tests on a display: selects item `index` of a Tab or combo control as
+// the user's click would, notifications included.
+void ChooseAsUser(Window& window, int id, int index);
+
 }  // namespace kxgui

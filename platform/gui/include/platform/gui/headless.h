@@ -78,6 +78,8 @@ class HeadlessWindow : public Window {
   void EndModal(int result) override;
   bool IsItemSelected(int id, int index) const override;
   void SelectItem(int id, int index, bool selected) override;
+  std::unique_ptr<Window> CreatePage(int tabId, int index, const WindowSpec& spec) override;
+  bool HasControl(int id) const override { return controls_.count(id) != 0; }
   void Repaint() override {
     ++repaints_;
     if (onRepaint_) onRepaint_();
@@ -92,6 +94,7 @@ class HeadlessWindow : public Window {
   bool Choose(int id, int index);                // combo item
   bool SelectItems(int id, const std::vector<int>& indices);  // list box: exactly these
   bool Focus(int id);                            // focus moves here from the focused control
+  bool Slide(int id, int position);              // a slider dragged to the position
   bool Press(int modifiers, int key);            // through the accelerator table
   bool DropFiles(int id, std::vector<std::string> files);  // false when drops are off
   void MoveMouse(int x, int y);
@@ -109,6 +112,11 @@ class HeadlessWindow : public Window {
   bool AcceptsFiles() const { return acceptFiles_; }
   // Timer id -> period of the running timers.
   std::map<int, int> Timers() const;
+  // Pages: the window whose tab holds this one (null for a top window) and
+  // the tab's control and index.
+  HeadlessWindow* Parent() const { return parent_; }
+  int ParentTab() const { return parentTab_; }
+  int ParentIndex() const { return parentIndex_; }
 
  private:
   friend class HeadlessGui;
@@ -155,6 +163,8 @@ class HeadlessWindow : public Window {
   std::optional<int> modalResult_;
   int repaints_ = 0;
   std::function<void()> onRepaint_;
+  HeadlessWindow* parent_ = nullptr;
+  int parentTab_ = 0, parentIndex_ = -1;
 };
 
 struct RecordedBox {

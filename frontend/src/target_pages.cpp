@@ -1,0 +1,106 @@
+// The table of target pages and the page descriptions every target shares:
+// material, morph, the shared object controls, and the pages of targets
+// that have no pages of their own yet.
+#include <string>
+#include <vector>
+
+#include "frontend/panels.h"
+
+namespace zqkg {
+namespace {
+
+// One row per target, in target row order. A target with pages of its own
+// names its describer here.
+const TargetPageRow kRows[kTargetCount] = {
+    {"PlayStation2", &SharedTargetPage},  {"GAMECUBE", &SharedTargetPage},
+    {"DirectX Generation1.1", &SharedTargetPage}, {"Torveline", &SharedTargetPage},
+    {"PSP", &SharedTargetPage},           {"Xbox 360", &D3DTargetPage},
+    {"DirectX Generation2.0", &D3DTargetPage}, {"PLAYSTATION3", &D3DTargetPage},
+    {"OpenGL ES 1.1", &SharedTargetPage},
+};
+
+constexpr int kDialogs[4][kTargetCount] = {
+    {105, 103, 107, 145, 163, 166, 177, 172, 180},
+    {147, 154, 153, 152, 160, 168, 175, 174, 178},
+    {155, 157, 156, 151, 162, 167, 176, 173, 179},
+    {158, 158, 158, 158, 158, 158, 158, 158, 158},
+};
+
+}  // namespace
+
+const TargetPageRow& GetTargetPageRow(int row) { return kRows[row]; }
+
+int PageDialog(int row, PageKind kind) { return kDialogs[int(kind)][row]; }
+
+const std::vector<std::string>& Direct3DPixelList() {
+  static const std::vector<std::string> list = {"A8R8G8B8", "X8R8G8B8", "R5G6B5",      "X1R5G5B5", "A1R5G5B5",
+                                                "A4R4G4B4", "R3G3B2",   "A8",          "L8",       "A8L8",
+                                                "X4R4G4B4", "A2R10G10B10", "DXT1",     "DXT3",     "DXT5"};
+  return list;
+}
+
+PageSpec SharedObjectPage(int dialog) {
+  PageSpec p;
+  p.dialog = dialog;
+  p.focus = 1030;
+  p.strip = true;
+  PageControl manual = AutoRow(1022, 1024, "Manual Strip Count :", ZQKG_FIELD(stripMaxCount), "3");
+  manual.lower = 3;
+  p.controls = {
+      EnumRow(1030, "Strip Spin Type :", ZQKG_FIELD(stripSpinType)),
+      manual,
+      EnumRow(1031, "Strip Sort Type :", ZQKG_FIELD(stripSortType)),
+      IntRow(1092, "Max Bone Count :", ZQKG_FIELD(vtxMaxBoneCount)),
+      CheckRow(1261, "Max Bone Uniform :", ZQKG_FIELD(vtxMaxBoneUniform)),
+      AutoRow(1047, 1093, "Max Matrix In Meshset :", ZQKG_FIELD(maxMatrixInMeshset), "4"),
+      EnumRow(1113, "Pliable Mesh :", ZQKG_FIELD(pliableMesh)),
+      EnumRow(1248, "Unite VertexList :", ZQKG_FIELD(uniteVertexList)),
+      CheckRow(1056, "VertexColor Lighting :", ZQKG_FIELD(vtxColLighting)),
+  };
+  p.controls[7].labelId = 1247;
+  return p;
+}
+
+PageSpec SharedMaterialPage(int dialog) {
+  PageSpec p;
+  p.dialog = dialog;
+  p.focus = 1158;
+  p.controls = {
+      EnumRow(1082, "Mag :", ZQKG_FIELD(texFilterModeMag)),
+      EnumRow(1084, "Min :", ZQKG_FIELD(texFilterModeMin)),
+      IntRow(1158, "Transparency :", ZQKG_FIELD(alphaCompRefT)),
+      IntRow(1114, "PunchThrough :", ZQKG_FIELD(alphaCompRefP)),
+  };
+  return p;
+}
+
+PageSpec MorphPage() {
+  PageSpec p;
+  p.dialog = 158;
+  p.focus = 1045;
+  p.controls = {
+      EnumRow(1045, "Position :", ZQKG_FIELD(morphVtxPosFormat)),
+      EnumRow(1052, "Normal :", ZQKG_FIELD(morphVtxNrmFormat)),
+  };
+  return p;
+}
+
+PageSpec EmptyPage(int dialog, int focus) {
+  PageSpec p;
+  p.dialog = dialog;
+  p.focus = focus;
+  return p;
+}
+
+PageSpec SharedTargetPage(int row, PageKind kind) {
+  const int dialog = PageDialog(row, kind);
+  switch (kind) {
+    case PageKind::Object: return SharedObjectPage(dialog);
+    case PageKind::Material: return SharedMaterialPage(dialog);
+    case PageKind::Texture: return EmptyPage(dialog, row == 2 ? 1103 : 1047);
+    case PageKind::Morph: break;
+  }
+  return MorphPage();
+}
+
+}  // namespace zqkg
