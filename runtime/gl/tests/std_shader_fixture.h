@@ -4,7 +4,7 @@
 #pragma once
 
 #include "egl_context.h"
-#include "gl_state.h"
+#include "std_shader.h"
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
