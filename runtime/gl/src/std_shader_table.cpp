@@ -277,12 +277,11 @@ void kxDeleteStdShaderPrograms(void)
         kxgl::DeleteObjects(sh.records[i]);
         sh.records[i].kind = KXD_STDSHADER_NONE;
     }
-    if (sh.current) {
-        glUseProgram(0);
-        glDisable(GL_VERTEX_PROGRAM_ARB);
-        glDisable(GL_FRAGMENT_PROGRAM_ARB);
-        sh.current = nullptr;
-    }
+    // Nothing deleted may stay bound.
+    glUseProgram(0);
+    glDisable(GL_VERTEX_PROGRAM_ARB);
+    glDisable(GL_FRAGMENT_PROGRAM_ARB);
+    sh.current = nullptr;
     std::memset(&sh.lastKey, 0xFF, sizeof sh.lastKey);
     sh.compiled = 0;
 }
