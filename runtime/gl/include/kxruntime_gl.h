@@ -459,8 +459,8 @@ Sint32 kxGetStdShaderSourceSize(Sint32 vertexLength, Sint32 fragmentLength);
 Sint32 kxGetStdShaderSourceWorkSize(Sint32 vertexLength, Sint32 fragmentLength);
 /* Writes the 2800-byte define block (no terminating zero); returns 2800. */
 Sint32 kxMakeStdShaderDefines(char *buffer, const Sint32 profile[KXE_STDPROF_COUNT]);
-/* cgc command lines; an empty or null include folder adds no -I. Returns
- * the length written. */
+/* cgc command lines into a buffer of at least 8 KB; an empty or null
+ * include folder adds no -I. Returns the length written. */
 Sint32 kxMakeCgcVertexCommand(char *buffer, const Sint32 profile[KXE_STDPROF_COUNT], const char *output,
                               const char *source, const char *include, const char *compiler);
 Sint32 kxMakeCgcFragmentCommand(char *buffer, const Sint32 profile[KXE_STDPROF_COUNT], const char *output,
@@ -493,6 +493,8 @@ const KXS_STDSHADER_PROGRAM *kxGetCurrentStdShader(void);
 void kxSetUserUniform(Sint32 index, Float32 x, Float32 y, Float32 z, Float32 w);
 void kxSetDualParaboloidMatrix(const KXS_MATRIX *m);
 
+/* The light counts passed are those of kxApplyLights (where each kind's GL
+ * lights start); a program lights at most its MAX_*_LIGHT of each kind. */
 void kxBindPrimitiveStdShader(Sint32 lit, Sint32 textured, Sint32 sphereMap);
 void kxBindPlainStdShader(void);
 void kxBindPlainTexturedStdShader(void);
