@@ -187,6 +187,70 @@ void kxSetBinormalLineLength(Float32 length);
  * bits of draw flags 2 leave on; base and decal maps are always on. */
 Uint32 kxGetTexMapEnableMask(Uint32 drawFlags, Uint32 drawFlags2);
 
+/* ==== texture lists and object work copies ====================================== */
+
+/* One texture of a list: the OpenGL name (the only word the library reads)
+ * and two words the application fills. */
+typedef struct KXS_TEXINFO {
+    Uint32 name;
+    Uint32 user0;
+    Uint32 user1;
+    Uint32 reserved;
+} KXS_TEXINFO;
+
+typedef struct KXS_TEXINFO_LIST {
+    Sint32 count;
+    KXS_TEXINFO *entries;
+} KXS_TEXINFO_LIST;
+
+/* 16 bytes a texture after the list header. */
+Sint32 kxGetTexInfoListWorkSize(Sint32 count);
+/* Header at the start of memory, zeroed entries after it; *where gets the
+ * list. */
+void kxInitTexInfoList(KXS_TEXINFO_LIST **where, Sint32 count, void *memory);
+Sint32 kxSetTexInfoList(KXS_TEXINFO_LIST *list);
+/* Units at or above the renderer's count are ignored. Returns 1. */
+Sint32 kxBindTexture(Sint32 unit, const KXS_TEXINFO *entry);
+/* Entry index of the current list to the unit; a negative index only
+ * selects the unit, an index past the list binds nothing. */
+Sint32 kxBindTexInfo(Sint32 unit, Sint32 index);
+
+/* A vertex list whose arrays live in its OpenGL buffer (pointers are
+ * offsets). */
+#ifndef KXD_VTXTYPE_GL_BUFFER
+#define KXD_VTXTYPE_GL_BUFFER 0x10
+#endif
+/* kxSetupObject mode: work data in dynamic array buffers. */
+#define KXD_SETUP_BUFFER 0x2
+
+/* The envelope work copy: skinned positions and directions of every
+ * weighted vertex list, drawn in place of the object's lists. After the
+ * header come the list table (one KXS_VTXLISTPTR a source list: type 1 for
+ * a weighted list, 0 and null otherwise), the per-list node table, then
+ * each weighted list's description, arrays and data. */
+typedef struct KXS_ENVELOPE_OBJECT {
+    Uint32 mode;
+    const KXS_OBJECT *object;
+    Sint32 size;
+    KXS_VTXLISTPTR *lists;
+} KXS_ENVELOPE_OBJECT;
+
+/* The per-list node table of a work copy. */
+Sint32 *kxGetSetupObjectNodeTable(KXS_ENVELOPE_OBJECT *work);
+/* Size pass with a null destination; the same size builds the copy. */
+Sint32 kxSetupObject(KXS_ENVELOPE_OBJECT *dst, const KXS_OBJECT *obj, Uint32 mode);
+Sint32 kxGetSetupObjectSize(const KXS_OBJECT *obj, Uint32 mode);
+/* Deletes the buffers buffer mode made. */
+void kxReleaseSetupObject(KXS_ENVELOPE_OBJECT *work);
+
+/* Skins every weighted list with the matrix palette (eye space); lists
+ * with more than 16 palette entries are skipped, an index byte at or past
+ * the list's palette size adds nothing. */
+void kxCalcSoftwareEnvelope(KXS_ENVELOPE_OBJECT *work, const KXS_MATRIX *palette, Uint32 mode);
+/* The same, skipping lists whose node is not drawn. */
+void kxCalcSoftwareEnvelopeClip(KXS_ENVELOPE_OBJECT *work, const KXS_MATRIX *palette, const Uint32 *nodeFlags,
+                                Uint32 mode);
+
 /* ==== light slots ============================================================ */
 
 #define KXD_LIGHT_SLOT_COUNT 8

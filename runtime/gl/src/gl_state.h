@@ -64,6 +64,7 @@ struct State {
     KXS_DRAW_CONTEXT context;
     Lights lights;
     StdShader shader;
+    KXS_TEXINFO_LIST *texList;  // the current texture list
 };
 
 State &GlState();
