@@ -251,6 +251,17 @@ void kxCalcSoftwareEnvelope(KXS_ENVELOPE_OBJECT *work, const KXS_MATRIX *palette
 void kxCalcSoftwareEnvelopeClip(KXS_ENVELOPE_OBJECT *work, const KXS_MATRIX *palette, const Uint32 *nodeFlags,
                                 Uint32 mode);
 
+/* The material-motion copy: the object record with its own material
+ * pointer list; the standard-shader materials a motion animates (every one
+ * without a motion) get their own description, colour record and texture
+ * entries, the others stay shared. Returns the size; a null destination
+ * is the size pass. */
+Sint32 kxSetupMaterialMotionObject(KXS_OBJECT *dst, const KXS_OBJECT *obj, const KXS_MOTION *motion);
+Sint32 kxGetMaterialMotionObjectSize(const KXS_OBJECT *obj, const KXS_MOTION *motion);
+/* Resets the copy's animated values from the object, then applies the
+ * material motion at the frame. */
+void kxCalcMaterialMotion(KXS_OBJECT *copy, const KXS_OBJECT *obj, const KXS_MOTION *motion, Float32 frame);
+
 /* ==== light slots ============================================================ */
 
 #define KXD_LIGHT_SLOT_COUNT 8
