@@ -262,6 +262,33 @@ Sint32 kxGetMaterialMotionObjectSize(const KXS_OBJECT *obj, const KXS_MOTION *mo
  * material motion at the frame. */
 void kxCalcMaterialMotion(KXS_OBJECT *copy, const KXS_OBJECT *obj, const KXS_MOTION *motion, Float32 frame);
 
+/* Morph channels (setup and blending) and renormalising (blending only). */
+#define KXD_MORPH_POS            0x0001u
+#define KXD_MORPH_NRM            0x0002u
+#define KXD_MORPH_TAN            0x0004u
+#define KXD_MORPH_BNRM           0x0008u
+#define KXD_MORPH_COL            0x0010u
+#define KXD_MORPH_COL2           0x0020u
+#define KXD_MORPH_TEX0           0x0040u
+#define KXD_MORPH_TEX1           0x0080u
+#define KXD_MORPH_TEX2           0x0100u
+#define KXD_MORPH_TEX3           0x0200u
+#define KXD_MORPH_NORMALIZE_NRM  0x0400u
+#define KXD_MORPH_NORMALIZE_TAN  0x0800u
+#define KXD_MORPH_NORMALIZE_BNRM 0x1000u
+
+/* The morph copy: the object record (OBJ_TYPE bit 0x100) with its own
+ * vertex list pointer list; every list a target morphs gets a description
+ * whose morphed arrays have data of their own (positions and directions as
+ * floats), the other arrays pointing at the source. Returns the size; a
+ * null destination is the size pass. */
+Sint32 kxSetupMorphObject(KXS_OBJECT *dst, const KXS_OBJECT *obj, const KXS_MORPHTARGETLIST *list, Uint32 flags);
+Sint32 kxGetMorphObjectSize(const KXS_OBJECT *obj, const KXS_MORPHTARGETLIST *list, Uint32 flags);
+/* Resets the copy's morphed arrays to the object's values and adds the
+ * weighted targets (one weight a target). */
+void kxCalcMorph(KXS_OBJECT *copy, const KXS_OBJECT *obj, const KXS_MORPHTARGETLIST *list, const Float32 *weights,
+                 Uint32 flags);
+
 /* ==== light slots ============================================================ */
 
 #define KXD_LIGHT_SLOT_COUNT 8
