@@ -1,13 +1,17 @@
 /*
  * kxruntime_gl.h - the OpenGL back end of the KX runtime library: renderer
- * setup, screen constants and the projection.
+ * setup, screen constants and the projection; the draw vocabulary (draw
+ * flags, draw context, texture map kinds); the eight light slots; the
+ * standard shader programs.
  *
  * Calls run on the thread whose OpenGL context is current. The view volume
- * that culling reads (kxruntime.h) is filled from here.
+ * that culling reads (kxruntime.h) is filled from here. The back end draws
+ * the board family of the runtime data records.
  */
 #ifndef KXRUNTIME_GL_H
 #define KXRUNTIME_GL_H
 
+#include "kxformat_board.h"
 #include "kxruntime.h"
 
 #ifdef __cplusplus
@@ -30,6 +34,577 @@ Sint32 kxHasExtension(const char *name, const char *extensions);
  * parallel), updates the view volume's side planes and loads the matrix
  * into GL_PROJECTION in OpenGL's depth range. */
 void kxSetProjectionMatrix(const KXS_MATRIX *m, Sint32 kind);
+
+/* ==== draw vocabulary ======================================================== */
+
+/* Sub-object type mask bits (SOBJ_TYPE); ALL stands for every kind. */
+#define KXD_SUBOBJTYPE_ALL 0x80000000u
+
+/* Draw flags. */
+#define KXD_DRAWOBJ_NO_DRAW             0x00000001u
+#define KXD_DRAWOBJ_CULL_NONE           0x00000020u
+#define KXD_DRAWOBJ_CULL_FRONT          0x00000040u
+#define KXD_DRAWOBJ_CULL_BACK           0x00000060u
+#define KXD_DRAWOBJ_CULL_MASK           0x00000060u
+#define KXD_DRAWOBJ_LIGHT_OFF           0x00000080u
+#define KXD_DRAWOBJ_NORMAL_LINES        0x00000100u
+#define KXD_DRAWOBJ_TANGENT_LINES       0x00000200u
+#define KXD_DRAWOBJ_SPECULAR_OFF        0x00000400u
+#define KXD_DRAWOBJ_TEXTURE_OFF         0x00000800u
+#define KXD_DRAWOBJ_COLOR_MODE_MASK     0x00007000u
+#define KXD_DRAWOBJ_PARALLEL_LIGHT_MASK 0x00030000u
+#define KXD_DRAWOBJ_POINT_LIGHT_MASK    0x000C0000u
+#define KXD_DRAWOBJ_DIFFUSE_OVERRIDE    0x00100000u
+#define KXD_DRAWOBJ_AMBIENT_OVERRIDE    0x00200000u
+#define KXD_DRAWOBJ_SPECULAR_OVERRIDE   0x00400000u
+#define KXD_DRAWOBJ_ALPHA_OVERRIDE      0x00800000u
+#define KXD_DRAWOBJ_ENVMAP_MATRIX       0x01000000u
+#define KXD_DRAWOBJ_BLEND_OVERRIDE      0x02000000u
+#define KXD_DRAWOBJ_LODBIAS_OVERRIDE    0x04000000u
+#define KXD_DRAWOBJ_UVOFFSET_OVERRIDE   0x10000000u
+#define KXD_DRAWOBJ_SHADOW_MASK         0x60000000u
+#define KXD_DRAWOBJ_SHADOW1             0x20000000u
+#define KXD_DRAWOBJ_SHADOW2             0x40000000u
+#define KXD_DRAWOBJ_COLOR_WRITE_OFF     0x80000000u
+
+/* Colour modes (the 0x7000 field). */
+#define KXD_DRAWOBJ_WIRE             0x1000u
+#define KXD_DRAWOBJ_COLOR_NTEXTURE   0x2000u
+#define KXD_DRAWOBJ_COLOR_STRIP      0x3000u
+#define KXD_DRAWOBJ_COLOR_MESHSET    0x4000u
+#define KXD_DRAWOBJ_COLOR_MATERIAL   0x5000u
+#define KXD_DRAWOBJ_COLOR_NWEIGHT    0x6000u
+#define KXD_DRAWOBJ_COLOR_SHADER     0x7000u
+
+/* Draw flags 2. */
+#define KXD_DRAWOBJ2_NO_ALPHA_TEST          0x00000001u
+#define KXD_DRAWOBJ2_SHADER_ENVELOPE        0x00000002u
+#define KXD_DRAWOBJ2_USER_PROFILE_MASK      0x000003FCu
+#define KXD_DRAWOBJ2_TEXOFF_NORMAL_MAP      0x00000400u
+#define KXD_DRAWOBJ2_TEXOFF_SPECULAR_MAP    0x00000800u
+#define KXD_DRAWOBJ2_TEXOFF_SHININESS_MAP   0x00001000u
+#define KXD_DRAWOBJ2_TEXOFF_DUALPARABOLOID_MAP 0x00002000u
+#define KXD_DRAWOBJ2_TEXOFF_ENVMASK_MAP     0x00004000u
+#define KXD_DRAWOBJ2_TEXOFF_MODULATE_MAP    0x00008000u
+#define KXD_DRAWOBJ2_TEXOFF_ADD_MAP         0x00010000u
+#define KXD_DRAWOBJ2_TEXOFF_OPACITY_MAP     0x00020000u
+#define KXD_DRAWOBJ2_TEXOFF_USER1_MAP       0x00040000u
+#define KXD_DRAWOBJ2_TEXOFF_USER2_MAP       0x00080000u
+#define KXD_DRAWOBJ2_TEXOFF_USER3_MAP       0x00100000u
+#define KXD_DRAWOBJ2_TEXOFF_USER4_MAP       0x00200000u
+#define KXD_DRAWOBJ2_TEXOFF_USER5_MAP       0x00400000u
+#define KXD_DRAWOBJ2_TEXOFF_USER6_MAP       0x00800000u
+#define KXD_DRAWOBJ2_TEXOFF_USER7_MAP       0x01000000u
+#define KXD_DRAWOBJ2_TEXOFF_USER8_MAP       0x02000000u
+#define KXD_DRAWOBJ2_TEXOFF_MASK            0x03FFFC00u
+#define KXD_DRAWOBJ2_SAMPLER2D1             0x04000000u
+#define KXD_DRAWOBJ2_SAMPLER2D2             0x08000000u
+#define KXD_DRAWOBJ2_SAMPLER3D1             0x10000000u
+#define KXD_DRAWOBJ2_SAMPLER3D2             0x20000000u
+#define KXD_DRAWOBJ2_SAMPLERCUBE1           0x40000000u
+#define KXD_DRAWOBJ2_SAMPLERCUBE2           0x80000000u
+
+/* Texture map kinds by index (the per-kind tables), and every kind's bit. */
+#define KXD_TEXMAPKIND_COUNT 20
+#define KXD_TEXTURETYPE_ALL_MAPS 0x000FFFFFu
+
+/* What the draw loops hand the material step for one meshset pass. */
+typedef struct KXS_DRAW_CONTEXT {
+    Sint32 material;
+    Sint32 lastMaterial;
+    Sint32 vtxList;
+    Sint32 lastVtxList;
+    Sint32 node;
+    Sint32 meshset;
+    Sint32 subobj;
+    const KXS_MATERIALPTR *matPtr;
+    const KXS_VTXLISTPTR *vtxListPtr;
+    const KXS_OBJECT *object;
+    const KXS_MATRIX *palette; /* null in the single-matrix draws */
+    const Uint32 *nodeFlags;
+    Uint32 typeMask;
+    Uint32 drawFlags;
+    Uint32 drawFlags2;
+    Sint32 pass;
+    Sint32 anotherPass;
+} KXS_DRAW_CONTEXT;
+
+/* The one record the draw loops fill. */
+KXS_DRAW_CONTEXT *kxGetDrawContext(void);
+
+/* The older fixed-function material description (material type bit 0x1). */
+typedef struct KXS_MATERIAL_GL_COLOR {
+    Float32 ambient[4];
+    Float32 diffuse[4];
+    Float32 specular[4];
+    Float32 emission[4];
+    Float32 shininess;
+} KXS_MATERIAL_GL_COLOR;
+
+typedef struct KXS_MATERIAL_GL_COMBINE {
+    Uint16 combineRgb;
+    Uint16 sourceRgb[3];
+    Uint16 operandRgb[3];
+    Uint16 combineAlpha;
+    Uint16 sourceAlpha[3];
+    Uint16 operandAlpha[3];
+} KXS_MATERIAL_GL_COMBINE;
+
+typedef struct KXS_MATERIAL_GL_TEXDESC {
+    Uint32 mapType;  /* coordinate set bits 0x100..0x800, 0x1 sphere map */
+    Sint32 index;
+    Uint32 envMode;  /* GL_MODULATE, GL_DECAL, GL_BLEND, GL_REPLACE, GL_ADD, GL_COMBINE */
+    KXS_MATERIAL_GL_COMBINE *pCombine;
+    Float32 envColor[4];
+    Float32 offset[2];
+    Float32 scale[2];
+    Uint32 wrapS;
+    Uint32 wrapT;
+    KXS_RGBA *pBorderColor;
+    KXS_TEXTURE_FILTERMODE *pFilterMode;
+    KXS_TEXTURE_LOD_PARAM *pLodParam;
+    void *pTexInfo;
+} KXS_MATERIAL_GL_TEXDESC;
+
+#define KXD_MATTYPE_GL_FIXEDDESC 1
+
+typedef struct KXS_MATERIAL_GL_DESC {
+    Uint32 flag;
+    KXS_MATERIAL_GL_COLOR *pFront;
+    KXS_MATERIAL_GL_COLOR *pBack;
+    KXS_MATERIAL_LOGIC *pLogic;
+    Sint32 nTex;
+    KXS_MATERIAL_GL_TEXDESC *pTexDesc;
+    Uint32 user;
+} KXS_MATERIAL_GL_DESC;
+
+/* Debug line lengths (normals, tangents, binormals); 1.0 at start. */
+void kxSetNormalLineLength(Float32 length);
+void kxSetTangentLineLength(Float32 length);
+void kxSetBinormalLineLength(Float32 length);
+
+/* The 20-bit mask of map kinds (TEX_STD_MAPTYPE bits) that the texture-off
+ * bits of draw flags 2 leave on; base and decal maps are always on. */
+Uint32 kxGetTexMapEnableMask(Uint32 drawFlags, Uint32 drawFlags2);
+
+/* ==== texture lists and object work copies ====================================== */
+
+/* One texture of a list: the OpenGL name (the only word the library reads)
+ * and two words the application fills. */
+typedef struct KXS_TEXINFO {
+    Uint32 name;
+    Uint32 user0;
+    Uint32 user1;
+    Uint32 reserved;
+} KXS_TEXINFO;
+
+typedef struct KXS_TEXINFO_LIST {
+    Sint32 count;
+    KXS_TEXINFO *entries;
+} KXS_TEXINFO_LIST;
+
+/* 16 bytes a texture after the list header. */
+Sint32 kxGetTexInfoListWorkSize(Sint32 count);
+/* Header at the start of memory, zeroed entries after it; *where gets the
+ * list. */
+void kxInitTexInfoList(KXS_TEXINFO_LIST **where, Sint32 count, void *memory);
+Sint32 kxSetTexInfoList(KXS_TEXINFO_LIST *list);
+/* Units at or above the renderer's count are ignored. Returns 1. */
+Sint32 kxBindTexture(Sint32 unit, const KXS_TEXINFO *entry);
+/* Entry index of the current list to the unit; a negative index only
+ * selects the unit, an index past the list binds nothing. */
+Sint32 kxBindTexInfo(Sint32 unit, Sint32 index);
+
+/* A vertex list whose arrays live in its OpenGL buffer (pointers are
+ * offsets). */
+#ifndef KXD_VTXTYPE_GL_BUFFER
+#define KXD_VTXTYPE_GL_BUFFER 0x10
+#endif
+/* kxSetupObject mode: work data in dynamic array buffers. */
+#define KXD_SETUP_BUFFER 0x2
+
+/* The envelope work copy: skinned positions and directions of every
+ * weighted vertex list, drawn in place of the object's lists. After the
+ * header come the list table (one KXS_VTXLISTPTR a source list: type 1 for
+ * a weighted list, 0 and null otherwise), the per-list node table, then
+ * each weighted list's description, arrays and data. */
+typedef struct KXS_ENVELOPE_OBJECT {
+    Uint32 mode;
+    const KXS_OBJECT *object;
+    Sint32 size;
+    KXS_VTXLISTPTR *lists;
+} KXS_ENVELOPE_OBJECT;
+
+/* The per-list node table of a work copy. */
+Sint32 *kxGetSetupObjectNodeTable(KXS_ENVELOPE_OBJECT *work);
+/* Size pass with a null destination; the same size builds the copy. */
+Sint32 kxSetupObject(KXS_ENVELOPE_OBJECT *dst, const KXS_OBJECT *obj, Uint32 mode);
+Sint32 kxGetSetupObjectSize(const KXS_OBJECT *obj, Uint32 mode);
+/* Deletes the buffers buffer mode made. */
+void kxReleaseSetupObject(KXS_ENVELOPE_OBJECT *work);
+
+/* Skins every weighted list with the matrix palette (eye space); lists
+ * with more than 16 palette entries are skipped, an index byte at or past
+ * the list's palette size adds nothing. */
+void kxCalcSoftwareEnvelope(KXS_ENVELOPE_OBJECT *work, const KXS_MATRIX *palette, Uint32 mode);
+/* The same, skipping lists whose node is not drawn. */
+void kxCalcSoftwareEnvelopeClip(KXS_ENVELOPE_OBJECT *work, const KXS_MATRIX *palette, const Uint32 *nodeFlags,
+                                Uint32 mode);
+
+/* The material-motion copy: the object record with its own material
+ * pointer list; the standard-shader materials a motion animates (every one
+ * without a motion) get their own description, colour record and texture
+ * entries, the others stay shared. Returns the size; a null destination
+ * is the size pass. */
+Sint32 kxSetupMaterialMotionObject(KXS_OBJECT *dst, const KXS_OBJECT *obj, const KXS_MOTION *motion);
+Sint32 kxGetMaterialMotionObjectSize(const KXS_OBJECT *obj, const KXS_MOTION *motion);
+/* Resets the copy's animated values from the object, then applies the
+ * material motion at the frame. */
+void kxCalcMaterialMotion(KXS_OBJECT *copy, const KXS_OBJECT *obj, const KXS_MOTION *motion, Float32 frame);
+
+/* Morph channels (setup and blending) and renormalising (blending only). */
+#define KXD_MORPH_POS            0x0001u
+#define KXD_MORPH_NRM            0x0002u
+#define KXD_MORPH_TAN            0x0004u
+#define KXD_MORPH_BNRM           0x0008u
+#define KXD_MORPH_COL            0x0010u
+#define KXD_MORPH_COL2           0x0020u
+#define KXD_MORPH_TEX0           0x0040u
+#define KXD_MORPH_TEX1           0x0080u
+#define KXD_MORPH_TEX2           0x0100u
+#define KXD_MORPH_TEX3           0x0200u
+#define KXD_MORPH_NORMALIZE_NRM  0x0400u
+#define KXD_MORPH_NORMALIZE_TAN  0x0800u
+#define KXD_MORPH_NORMALIZE_BNRM 0x1000u
+
+/* The morph copy: the object record (OBJ_TYPE bit 0x100) with its own
+ * vertex list pointer list; every list a target morphs gets a description
+ * whose morphed arrays have data of their own (positions and directions as
+ * floats), the other arrays pointing at the source. Returns the size; a
+ * null destination is the size pass. */
+Sint32 kxSetupMorphObject(KXS_OBJECT *dst, const KXS_OBJECT *obj, const KXS_MORPHTARGETLIST *list, Uint32 flags);
+Sint32 kxGetMorphObjectSize(const KXS_OBJECT *obj, const KXS_MORPHTARGETLIST *list, Uint32 flags);
+/* Resets the copy's morphed arrays to the object's values and adds the
+ * weighted targets (one weight a target). */
+void kxCalcMorph(KXS_OBJECT *copy, const KXS_OBJECT *obj, const KXS_MORPHTARGETLIST *list, const Float32 *weights,
+                 Uint32 flags);
+
+/* ==== light slots ============================================================ */
+
+#define KXD_LIGHT_SLOT_COUNT 8
+/* A light record already in slot form (KXS_LIGHT_SLOT_DATA). */
+#define KXD_LIGHTTYPE_SLOT_FORM 0x10000
+
+typedef struct KXS_LIGHT_SLOT_DATA {
+    Uint32 user;
+    Float32 ambient[4];
+    Float32 diffuse[4];
+    Float32 specular[4];
+    Float32 position[4];
+    Float32 direction[3];
+    Float32 spotExponent;
+    Float32 spotCutoff; /* degrees */
+    Float32 constantAttenuation;
+    Float32 linearAttenuation;
+    Float32 quadraticAttenuation;
+} KXS_LIGHT_SLOT_DATA;
+
+typedef struct KXS_LIGHT_SLOT {
+    Sint32 on;
+    Sint32 type;
+    Float32 intensity;
+    Float32 ambient[4];
+    Float32 diffuse[4];
+    Float32 specular[4];
+    Float32 direction[3];
+    Float32 position[4];
+    Float32 target[3];
+    Sint32 rotType;
+    Sint32 rot[3];
+    Sint32 innerAngle;
+    Sint32 outerAngle;
+    Float32 innerRange;
+    Float32 outerRange;
+    Float32 fallOffStart;
+    Float32 fallOffEnd;
+    Float32 spotExponent;
+    Float32 spotCutoff;
+    Float32 constantAttenuation;
+    Float32 linearAttenuation;
+    Float32 quadraticAttenuation;
+} KXS_LIGHT_SLOT;
+
+/* What kxApplyLights leaves for the standard shaders: counts per kind (at
+ * most 4 each) and the fall-off values of point and spot lights in slot
+ * order. */
+typedef struct KXS_SHADER_LIGHTS {
+    Sint32 numParallel;
+    Sint32 numPoint;
+    Sint32 numSpot;
+    Float32 pointFallOffEnd[4];
+    Float32 pointFallOffScale[4];
+    Float32 spotFallOffEnd[4];
+    Float32 spotFallOffScale[4];
+    Float32 spotAngleScale[4];
+} KXS_SHADER_LIGHTS;
+
+void kxInitLightSlots(void);
+/* The same, under the name the viewer calls. */
+void kxInitLights(void);
+const KXS_LIGHT_SLOT *kxGetLightSlot(Sint32 slot);
+const KXS_SHADER_LIGHTS *kxGetShaderLights(void);
+
+/* Slot setters: slots 0..7, a larger index is ignored. */
+void kxSetLightSwitch(Sint32 slot, Sint32 on);
+void kxSetLightType(Sint32 slot, Sint32 type);
+void kxSetLightIntensity(Sint32 slot, Float32 value);
+void kxSetLightAmbientColor(Sint32 slot, Float32 r, Float32 g, Float32 b);
+void kxSetLightDiffuseColor(Sint32 slot, Float32 r, Float32 g, Float32 b);
+void kxSetLightSpecularColor(Sint32 slot, Float32 r, Float32 g, Float32 b);
+/* Diffuse and specular. */
+void kxSetLightColor(Sint32 slot, Float32 r, Float32 g, Float32 b);
+void kxSetLightDirection(Sint32 slot, Float32 x, Float32 y, Float32 z);
+/* w = 1. */
+void kxSetLightPosition(Sint32 slot, Float32 x, Float32 y, Float32 z);
+void kxSetLightTarget(Sint32 slot, Float32 x, Float32 y, Float32 z);
+/* Also sets the direction from the three angles. */
+void kxSetLightRotation(Sint32 slot, Sint32 rotType, Sint32 x, Sint32 y, Sint32 z);
+/* Integer angles; the cut-off becomes outer in degrees, exponent 0. */
+void kxSetLightSpotAngles(Sint32 slot, Sint32 inner, Sint32 outer);
+void kxSetLightRange(Sint32 slot, Float32 inner, Float32 outer);
+/* Attenuation 1, 0, 1/start^2 (1e12 for a start of 0). */
+void kxSetLightFallOff(Sint32 slot, Float32 start, Float32 end);
+
+void kxSetAmbientLight(Float32 r, Float32 g, Float32 b);
+/* Maps light positions and directions to the eye; null: identity. */
+void kxSetLightMatrix(const KXS_MATRIX *m);
+/* Loads a slot from a light record by type (KXS_LIGHTPTR types, or the
+ * slot form). */
+void kxSetLight(Sint32 slot, const void *data, Sint32 type);
+/* LIT_COL, LIT_INTENSITY and LIT_DIRECTION; LIT_USER stays. */
+void kxMakeParallelLight(KXS_LIGHT_PARALLEL *light, const Float32 color[4], Float32 intensity,
+                         const KXS_VECTOR *direction);
+/* The slots to OpenGL's lights (dense numbers: parallel, point, spot,
+ * others) and to the shader light values; a fifth light of a kind is
+ * switched off. */
+void kxApplyLights(void);
+
+/* ==== standard shader programs ================================================ */
+
+/* Settings words (each becomes the define KXGLD_PROF_<name>). */
+enum {
+    KXE_STDSHADER_NORMALIZE_VTX_NORMAL = 0,
+    KXE_STDSHADER_RESCALE_NORMAL,
+    KXE_STDSHADER_MAX_PARALLEL_LIGHT,
+    KXE_STDSHADER_MAX_POINT_LIGHT,
+    KXE_STDSHADER_MAX_SPOT_LIGHT,
+    KXE_STDSHADER_LIGHT_AMBIENT,
+    KXE_STDSHADER_POINTLIGHT_DISTATTEN,
+    KXE_STDSHADER_SPOTLIGHT_DISTATTEN,
+    KXE_STDSHADER_FOG_MODEL,
+    KXE_STDSHADER_DISTANCE_FOG,
+    KXE_STDSHADER_FRAG_FOG,
+    KXE_STDSHADER_MAX_USER_UNIFORM,
+    KXE_STDSHADER_HALF_FLOAT,
+    KXE_STDSHADER_NO_SCALE_ENVELOPE,
+    KXE_STDSHADER_VTX_SPECULAR,
+    KXE_STDSHADER_CALC_VTX_BINORMAL,
+    KXE_STDSHADER_SETTINGS_COUNT
+};
+
+/* Profile words. */
+enum {
+    KXE_STDPROF_LIGHTING = 0,
+    KXE_STDPROF_SPECULAR,
+    KXE_STDPROF_TWOSIDED_LIGHTING,
+    KXE_STDPROF_NUM_FRAG_PARALLEL_LIGHT,
+    KXE_STDPROF_NUM_FRAG_POINT_LIGHT,
+    KXE_STDPROF_NORMAL_MAP,      /* 0, 1, 2 with AXLY */
+    KXE_STDPROF_BASE_MAP,
+    KXE_STDPROF_DECAL_MAPS,      /* 0..3 */
+    KXE_STDPROF_SPECULAR_MAP,
+    KXE_STDPROF_SHININESS_MAP,
+    KXE_STDPROF_DUALPARABOLOID_MAP,
+    KXE_STDPROF_ENVMASK_MAP,
+    KXE_STDPROF_MODULATE_MAP,
+    KXE_STDPROF_ADD_MAP,
+    KXE_STDPROF_OPACITY_MAP,
+    KXE_STDPROF_USER1_MAP,       /* .. USER8 at +7 */
+    KXE_STDPROF_SHADOW_MAPS = 23,
+    KXE_STDPROF_SAMPLER2D1,
+    KXE_STDPROF_SAMPLER2D2,
+    KXE_STDPROF_SAMPLER3D1,
+    KXE_STDPROF_SAMPLER3D2,
+    KXE_STDPROF_SAMPLERCUBE1,
+    KXE_STDPROF_SAMPLERCUBE2,
+    KXE_STDPROF_TEXCOORD = 30,   /* 8 words: -3..4 (-1 sphere map) */
+    KXE_STDPROF_USER_PROFILE = 38,
+    KXE_STDPROF_USER_PROFILE_DRAWOBJ,
+    KXE_STDPROF_VERTEX_BLEND,
+    KXE_STDPROF_COUNT
+};
+
+/* 128 bits, word 0 the least significant. */
+typedef struct KXS_STDSHADER_KEY {
+    Uint32 w[4];
+} KXS_STDSHADER_KEY;
+
+/* Uniform and sampler location slots of a program record. */
+enum {
+    KXE_STDU_NUM_PARALLEL_LIGHT = 0,
+    KXE_STDU_NUM_POINT_LIGHT,
+    KXE_STDU_NUM_SPOT_LIGHT,
+    KXE_STDU_POINT_FALLOFF_END,
+    KXE_STDU_POINT_FALLOFF_SCALE,
+    KXE_STDU_SPOT_FALLOFF_END,
+    KXE_STDU_SPOT_FALLOFF_SCALE,
+    KXE_STDU_SPOT_ANGLE_SCALE,
+    KXE_STDU_TEX_BASE_ALPHA,
+    KXE_STDU_TEX_DECAL_ALPHA,
+    KXE_STDU_TEX_DECAL2_ALPHA,
+    KXE_STDU_TEX_DECAL3_ALPHA,
+    KXE_STDU_TEX_SHININESS_LEVEL,
+    KXE_STDU_TEX_DUALPARABOLOID_LEVEL,
+    KXE_STDU_TEX_ADD_LEVEL,
+    KXE_STDU_TEX_SHADOW_COLOR,
+    KXE_STDU_TEX_SHADOW2_COLOR,
+    KXE_STDU_TEX_USER1_PARAM, /* .. USER8 at +7 */
+    KXE_STDU_COUNT = 25
+};
+enum {
+    KXE_STDS_NORMAL = 0,
+    KXE_STDS_BASE,
+    KXE_STDS_DECAL,
+    KXE_STDS_DECAL2,
+    KXE_STDS_DECAL3,
+    KXE_STDS_SPECULAR,
+    KXE_STDS_SHININESS,
+    KXE_STDS_DUALPARABOLOID,
+    KXE_STDS_ENVMASK,
+    KXE_STDS_MODULATE,
+    KXE_STDS_ADD,
+    KXE_STDS_OPACITY,
+    KXE_STDS_USER1, /* .. USER8 at +7 */
+    KXE_STDS_SHADOW = 20,
+    KXE_STDS_SHADOW2,
+    KXE_STDS_USER_SAMPLER2D1,
+    KXE_STDS_USER_SAMPLER2D2,
+    KXE_STDS_USER_SAMPLER3D1,
+    KXE_STDS_USER_SAMPLER3D2,
+    KXE_STDS_USER_SAMPLERCUBE1,
+    KXE_STDS_USER_SAMPLERCUBE2,
+    KXE_STDS_COUNT
+};
+
+/* Program kinds. */
+#define KXD_STDSHADER_NONE 0
+#define KXD_STDSHADER_GLSL 1
+#define KXD_STDSHADER_ASM  2
+
+/* One program record, 66 words with no pointer: the table lives in caller
+ * memory, 280 bytes a program with its sorted key. */
+typedef struct KXS_STDSHADER_PROGRAM {
+    KXS_STDSHADER_KEY key;
+    Sint32 kind;
+    Uint32 program;
+    Uint32 vertexProgram;
+    Uint32 fragmentProgram;
+    Sint32 uniform[KXE_STDU_COUNT];
+    Sint32 sampler[KXE_STDS_COUNT];
+    Sint32 dualParaboloidMatrix;
+    Sint32 userUniform;
+    Sint32 positionMatrix;
+    Sint32 normalMatrix;
+    Sint32 spare;
+} KXS_STDSHADER_PROGRAM;
+
+/* What kxStoreStdShaderProgram enters: kind 1 a GLSL program object, kind
+ * 2 a pair of ARB assembly programs. */
+typedef struct KXS_STDSHADER_HANDLES {
+    Sint32 kind;
+    Uint32 program;
+    Uint32 vertexProgram;
+    Uint32 fragmentProgram;
+} KXS_STDSHADER_HANDLES;
+
+/* Bytes of the define block in front of each source. */
+#define KXD_STDSHADER_DEFINES_SIZE 2800
+#define KXD_STDSHADER_USER_UNIFORMS 256
+
+Sint32 kxGetStdShaderWorkSize(Sint32 count);
+void kxInitStdShaderSettings(Sint32 settings[KXE_STDSHADER_SETTINGS_COUNT]);
+/* Copies the settings, lays the table out on memory (kxGetStdShaderWorkSize
+ * (capacity) bytes) and registers the default profiles. */
+void kxInitStdShader(const Sint32 settings[KXE_STDSHADER_SETTINGS_COUNT], void *memory, Sint32 capacity);
+
+/* Every field is clamped to its range: a bad value never reaches another
+ * field's bits. */
+void kxPackStdShaderKey(KXS_STDSHADER_KEY *key, const Sint32 profile[KXE_STDPROF_COUNT]);
+void kxUnpackStdShaderKey(const KXS_STDSHADER_KEY *key, Sint32 profile[KXE_STDPROF_COUNT]);
+/* Byte order of the 16 little-endian bytes from byte 0: -1, 0, 1. */
+Sint32 kxCompareStdShaderKey(const KXS_STDSHADER_KEY *a, const KXS_STDSHADER_KEY *b);
+/* Index of the key's record (registered when new), -1 when full. */
+Sint32 kxAddStdShaderKey(const KXS_STDSHADER_KEY *key);
+
+void kxInitStdShaderProfile(Sint32 profile[KXE_STDPROF_COUNT]);
+/* 0, or -1 when the material is neither a standard-shader nor a
+ * fixed-function description. */
+Sint32 kxBuildMeshsetProfile(Sint32 profile[KXE_STDPROF_COUNT], const KXS_MATERIALPTR *mat,
+                             const KXS_VTXLISTPTR *vtx, Uint32 drawFlags, Uint32 drawFlags2);
+/* Registers every meshset of every sub-object: the registered count, or -1. */
+Sint32 kxRegisterObjectStdShaderKeys(const KXS_OBJECT *obj, Uint32 drawFlags, Uint32 drawFlags2);
+/* Registered but uncompiled programs; the first one's profile when any. */
+Sint32 kxNextPendingStdShader(Sint32 profile[KXE_STDPROF_COUNT]);
+
+/* Bytes kxCompileStdShaders needs for two sources of these lengths. */
+Sint32 kxGetStdShaderSourceSize(Sint32 vertexLength, Sint32 fragmentLength);
+Sint32 kxGetStdShaderSourceWorkSize(Sint32 vertexLength, Sint32 fragmentLength);
+/* Writes the 2800-byte define block (no terminating zero); returns 2800. */
+Sint32 kxMakeStdShaderDefines(char *buffer, const Sint32 profile[KXE_STDPROF_COUNT]);
+/* cgc command lines into a buffer of at least 8 KB; an empty or null
+ * include folder adds no -I. Returns the length written. */
+Sint32 kxMakeCgcVertexCommand(char *buffer, const Sint32 profile[KXE_STDPROF_COUNT], const char *output,
+                              const char *source, const char *include, const char *compiler);
+Sint32 kxMakeCgcFragmentCommand(char *buffer, const Sint32 profile[KXE_STDPROF_COUNT], const char *output,
+                                const char *source, const char *include, const char *compiler);
+
+/* Compiles every pending program from the two GLSL sources: 0, -1 a vertex
+ * shader, -2 a fragment shader, -3 a program failed (kept for its log). */
+Sint32 kxCompileStdShaders(char *buffer, const char *vertex, Sint32 vertexLength, const char *fragment,
+                           Sint32 fragmentLength);
+Sint32 kxCompilePendingStdShaders(char *buffer, const char *vertex, Sint32 vertexLength, const char *fragment,
+                                  Sint32 fragmentLength);
+Uint32 kxGetFailedVertexShader(void);
+Uint32 kxGetFailedFragmentShader(void);
+Uint32 kxGetFailedProgram(void);
+/* The specialised texts of the failed compilation; null after success. */
+const char *kxGetStdShaderVertexText(void);
+const char *kxGetStdShaderFragmentText(void);
+
+/* Enters a compiled program for the profile's key: the record index, or
+ * -1 when the key is new and the table full. */
+Sint32 kxStoreStdShaderProgram(const KXS_STDSHADER_HANDLES *program, const Sint32 profile[KXE_STDPROF_COUNT]);
+const KXS_STDSHADER_PROGRAM *kxFindStdShaderProgram(const KXS_STDSHADER_KEY *key);
+void kxDeleteStdShaderPrograms(void);
+void kxResetStdShaderKeys(void);
+/* Counts of the table: capacity, registered, compiled. */
+void kxGetStdShaderCounts(Sint32 *capacity, Sint32 *registered, Sint32 *compiled);
+/* The program record in use after a binding, or null. */
+const KXS_STDSHADER_PROGRAM *kxGetCurrentStdShader(void);
+
+void kxSetUserUniform(Sint32 index, Float32 x, Float32 y, Float32 z, Float32 w);
+void kxSetDualParaboloidMatrix(const KXS_MATRIX *m);
+
+/* The light counts passed are those of kxApplyLights (where each kind's GL
+ * lights start); a program lights at most its MAX_*_LIGHT of each kind. */
+void kxBindPrimitiveStdShader(Sint32 lit, Sint32 textured, Sint32 sphereMap);
+void kxBindPlainStdShader(void);
+void kxBindPlainTexturedStdShader(void);
+void kxBindMeshsetStdShader(const KXS_DRAW_CONTEXT *context);
+/* Palette entries by 16-bit indices, at most 16. */
+void kxSetPaletteUniforms(const KXS_MATRIX *palette, const Uint16 *indices, Sint32 count);
+/* Inverse transpose of the 3x3 part, column-major, zeros when singular. */
+void kxCalcNormalMatrix33(const KXS_MATRIX *m, Float32 out[9]);
 
 #ifdef __cplusplus
 }

@@ -8,9 +8,32 @@
 
 namespace kxgl {
 
+namespace {
+
+State MakeInitialState()
+{
+    State st = {};
+    DrawSettings &d = st.draw;
+    d.normalLength = d.tangentLength = d.binormalLength = 1.0f;
+    const Float32 white[4] = {1, 1, 1, 1}, red[4] = {1, 0, 0, 1}, green[4] = {0, 1, 0, 1};
+    for (int i = 0; i < 4; ++i) {
+        d.normalColor[i] = white[i];
+        d.tangentColor[i] = red[i];
+        d.binormalColor[i] = green[i];
+        d.resetColor[i] = white[i];
+    }
+    for (auto &shadow : d.shadow)
+        for (int i = 0; i < 16; ++i) shadow.matrix[i] = (i % 5 == 0) ? 1.0f : 0.0f;
+    InitLightState(st.lights);
+    InitStdShaderState(st.shader);
+    return st;
+}
+
+}  // namespace
+
 State &GlState()
 {
-    static State state = {};
+    static State state = MakeInitialState();
     return state;
 }
 
