@@ -49,6 +49,18 @@ MStatus MGlobal::getAssociatedSets(const MSelectionList& list, MObjectArray& set
   Host& host = Host::Get();
   for (const auto& node : host.nodes) {
     if (!node->alive || !kxmaya::KindHasFn(node->kind, MFn::kSet)) continue;
+    bool member = false;
+    for (const kxmaya::detail::SetMember& m : node->members) {
+      bool alive = !m.node || m.node->alive;
+      for (const auto& n : m.path) alive = alive && n->alive;
+      if (!alive) continue;
+      if (m.path.empty() ? list.hasItem(Access::Object(m.node)) : list.hasItem(Access::Path(m.path)))
+        member = true;
+    }
+    if (member) {
+      sets.append(Access::Object(node));
+      continue;
+    }
     for (uint64_t id : node->connections) {
       const kxmaya::detail::Connection& c = host.connections.at(id);
       if (c.destination.node != node.get()) continue;

@@ -590,12 +590,19 @@ MStatus LoadPlugin(const Statement& s, MelValue* result, std::string* error) {
   return MStatus::kSuccess;
 }
 
+MStatus ConvertSolid(const Statement& s, MelValue* result, std::string* error) {
+  std::vector<std::pair<std::string, bool>> words;
+  for (size_t i = 1; i < s.size(); ++i) words.emplace_back(s[i].text, s[i].quoted);
+  return ConvertSolidTx(words, result, error);
+}
+
 const std::pair<const char*, Handler> kCommands[] = {
     {"resetAE", ResetAE},     {"setProject", SetProject},   {"autoKeyframe", AutoKeyframe},
     {"internalVar", InternalVar}, {"optionVar", OptionVar}, {"about", About},
     {"upAxis", UpAxis},       {"workspace", Workspace},     {"listConnections", ListConnections},
     {"ls", Ls},               {"getAttr", GetAttr},         {"setAttr", SetAttr},
     {"delete", Delete},       {"pluginInfo", PluginInfo},   {"loadPlugin", LoadPlugin},
+    {"convertSolidTx", ConvertSolid},
 };
 
 int g_depth = 0;

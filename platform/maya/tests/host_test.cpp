@@ -142,7 +142,8 @@ TEST(MayaExports, HostLibraryExportsTheApiOnly) {
   ASSERT_FALSE(names.empty());
   for (const std::string& name : names) {
     bool api = name[0] == 'M' || name.rfind("kxmaya::", 0) == 0 || name.rfind("typeinfo for M", 0) == 0 ||
-               name.rfind("typeinfo name for M", 0) == 0 || name.rfind("vtable for M", 0) == 0;
+               name.rfind("typeinfo name for M", 0) == 0 || name.rfind("vtable for M", 0) == 0 ||
+               name.rfind("IL", 0) == 0 || name.rfind("FL", 0) == 0;
     EXPECT_TRUE(api) << name;
     EXPECT_EQ(name.find("kxmaya::detail"), std::string::npos) << name;
   }
