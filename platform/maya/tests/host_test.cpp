@@ -120,6 +120,8 @@ TEST_F(MayaHost, FailuresEndWithAnError) {
       {"no translator", "--refuse KxTestTranslator --export x.kxt --options ''", "scene.json", KXMAYA_TEST_PLUGIN,
        "no file translator", 1},
       {"bad fixture", "", "bad_type.json", KXMAYA_TEST_PLUGIN, "bad_type.json: /nodes/0/type: unknown node type", 1},
+      {"face past points", "", "bad_mesh.json", KXMAYA_TEST_PLUGIN,
+       "bad_mesh.json: /nodes/0/mesh/faces/0/2: index 3 outside the points", 1},
       {"relative plug-in", "", "scene.json", "KxMayaTestPlugin.so", "must be named by an absolute path", 1},
       {"not a library", "", "scene.json", kxmaya_test::FixturePath("scene.json"), "cannot load", 1},
       {"no entries", "", "scene.json", KXMAYA_LIBRARY, "no initializePlugin", 1},
