@@ -72,6 +72,19 @@ std::string FreeName(const std::string& wanted) {
 
 }  // namespace
 
+void FillOutSize(Node& file) {
+  const Attr* name = FindTop(file, "fileTextureName");
+  Attr* size = const_cast<Attr*>(FindTop(file, "outSize"));
+  if (!name || name->text.empty() || !size || size->children.size() != 2 || size->children[0].number != 0 ||
+      size->children[1].number != 0)
+    return;
+  Image image;
+  int code = FL_OK;
+  if (!ReadImageHeader(name->text, &image, &code)) return;
+  size->children[0].number = image.width;
+  size->children[1].number = image.height;
+}
+
 MStatus ConvertSolidTx(const std::vector<std::pair<std::string, bool>>& words, MelValue* result, std::string* error) {
   int width = 256, height = 256;
   std::string name = "solidTexture", file;
@@ -155,9 +168,9 @@ MStatus ConvertSolidTx(const std::vector<std::pair<std::string, bool>>& words, M
   Host& host = Host::Get();
   auto made = host.NewNode(FreeName(name), "file", MFn::kFileTexture);
   AddStandardAttrs(*made);
-  Attr fileName = MakeAttr("fileTextureName", ValueType::Path);
-  fileName.text = file;
-  made->attrs.push_back(std::move(fileName));
+  for (Attr& a : made->attrs)
+    if (a.name == "fileTextureName") a.text = file;
+  FillOutSize(*made);
   *result = std::vector<std::string>{made->name};
   return MStatus::kSuccess;
 }

@@ -1,6 +1,7 @@
 // JSON scene fixtures: loading a scene and session from one, and dumping the
 // host's state as one that loads back to the same state.
 #include "fixture_geometry.h"
+#include "image_io.h"
 #include "scene.h"
 
 #include <platform/codepage.h>
@@ -311,6 +312,7 @@ bool Loader::Geometry(Node& node, const Json& entry, const std::string& where) {
       return false;
     AddMeshAttrs(node);
   }
+  if (KindHasFn(node.kind, MFn::kFileTexture)) FillOutSize(node);
   if (isSurface || isCurve) {
     node.nurbs = std::make_shared<NurbsData>();
     if (entry.contains("nurbs") && !ReadNurbs(entry["nurbs"], Pointer(where, "nurbs"), isSurface, node.nurbs.get(), error_))

@@ -2,6 +2,8 @@
 // and interruption.
 #include "scene.h"
 
+#include <cmath>
+
 using kxmaya::detail::Access;
 using kxmaya::detail::Host;
 using kxmaya::detail::MelValue;
@@ -160,10 +162,17 @@ MStatus MGlobal::executeCommand(const MString& command, MIntArray& result, bool,
   MStatus status = Run(command, &value);
   if (!status) return status;
   result.clear();
+  // Numbers of a number attribute fit when they are whole, as a size is.
+  auto whole = [](double d) { return d == std::floor(d) && d >= INT32_MIN && d <= INT32_MAX; };
   if (auto* list = std::get_if<std::vector<int>>(&value)) {
     for (int v : *list) result.append(v);
   } else if (auto* i = std::get_if<int>(&value)) {
     result.append(*i);
+  } else if (auto* doubles = std::get_if<std::vector<double>>(&value)) {
+    for (double d : *doubles) {
+      if (!whole(d)) return result.clear(), MStatus::kInvalidParameter;
+      result.append(static_cast<int>(d));
+    }
   } else if (!std::holds_alternative<std::monostate>(value)) {
     return MStatus::kInvalidParameter;
   }

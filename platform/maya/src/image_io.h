@@ -8,6 +8,8 @@
 
 namespace kxmaya::detail {
 
+struct Node;
+
 struct Image {
   int width = 0, height = 0;
   int bytesPerChannel = 1;  // 1 or 2
@@ -21,6 +23,9 @@ struct Image {
 bool ReadImageHeader(const std::string& path, Image* image, int* error);
 bool ReadImage(const std::string& path, Image* image, int* error);
 // 8-bit RGBA; TIFF for a name ending in ".tif" or ".tiff", else PNG.
+// A file texture's "outSize" from its image, when it has none yet and the
+// image reads.
+void FillOutSize(Node& file);
 bool WriteImage(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba, int* error);
 
 }  // namespace kxmaya::detail

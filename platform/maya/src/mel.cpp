@@ -374,11 +374,11 @@ MStatus Ls(const Statement& s, MelValue* result, std::string* error) {
   Call call;
   if (!ParseCall(s,
                  {{"selection", "sl", 0}, {"type", "typ", 1}, {"dag", "dag", 0}, {"long", "l", 0},
-                  {"transforms", "tr", 0}, {"shapes", "s", 0}},
+                  {"transforms", "tr", 0}, {"shapes", "s", 0}, {"showType", "st", 0}},
                  &call, error))
     return MStatus::kFailure;
   Host& host = Host::Get();
-  bool longNames = call.Has("long");
+  bool longNames = call.Has("long"), showType = call.Has("showType");
   auto keep = [&](const Node& node) {
     if (call.Has("dag") && !KindHasFn(node.kind, MFn::kDagNode)) return false;
     if (call.Has("transforms") && !KindHasFn(node.kind, MFn::kTransform)) return false;
@@ -406,11 +406,15 @@ MStatus Ls(const Statement& s, MelValue* result, std::string* error) {
       if (!keep(node)) continue;
       bool isPath = static_cast<bool>(host.selection.getDagPath(i, path));
       out.push_back(isPath && longNames ? path.fullPathName().str() : node.name);
+      if (showType) out.push_back(node.typeName);
     }
   } else {
     for (const auto& node : host.nodes)
-      if (node->alive && keep(*node))
+      if (node->alive && keep(*node)) {
         out.push_back(longNames && KindHasFn(node->kind, MFn::kDagNode) ? LongName(*node) : node->name);
+        // Each name followed by its node type.
+        if (showType) out.push_back(node->typeName);
+      }
   }
   *result = std::move(out);
   return MStatus::kSuccess;

@@ -159,6 +159,10 @@ void AddStandardAttrs(Node& node) {
       number("centerOfInterest", ValueType::Double, 5);
       number("orthographicWidth", ValueType::Double, 30);
       break;
+    case MFn::kFileTexture:
+      add(MakeAttr("fileTextureName", ValueType::Path));
+      tuple("outSize", "float2", {"outSizeX", "outSizeY"}, {});
+      break;
     case MFn::kPlace2dTexture:
       tuple("translateFrame", "float2", {"translateFrameU", "translateFrameV"}, {});
       number("rotateFrame", ValueType::Angle, 0);

@@ -170,6 +170,12 @@ TEST_F(MayaImage, ConvertSolidTxWritesTheTextureAtTheAskedSize) {
       {"name": "paint", "type": "lambert", "attributes": {"color": [1, 0, 0]}}]})";
   std::string error;
   ASSERT_TRUE(kxmaya::LoadFixtureText(scene, folder_, &error)) << error;
+  MIntArray size;
+  ASSERT_TRUE(MGlobal::executeCommand("getAttr wood.outSize;", size));
+  EXPECT_EQ(size.items(), (std::vector<int>{8, 8}));
+  MStringArray types;
+  ASSERT_TRUE(MGlobal::executeCommand("ls -st wood", types));
+  EXPECT_EQ(types.items(), (std::vector<MString>{"wood", "file"}));
   struct {
     const char* source;
     const char* file;
