@@ -392,6 +392,23 @@ MPlug MFnDependencyNode::findPlug(const MString& attribute, MStatus* status) con
   return Access::Plug(node, std::move(path));
 }
 
+MObject MFnDependencyNode::attribute(const MString& name, MStatus* status) const {
+  MStatus found;
+  findPlug(name, &found);
+  SetStatus(status, found);
+  if (!found) return MObject();
+  auto data = std::make_shared<kxmaya::detail::Data>();
+  data->kind = MFn::kAttribute;
+  data->attribute = name.str();
+  return Access::Object(std::move(data));
+}
+
+MPlug::MPlug(const MObject& node, const MObject& attribute) {
+  const auto& data = Access::DataOf(attribute);
+  if (!data || data->kind != MFn::kAttribute) return;
+  *this = MFnDependencyNode(node).findPlug(MString(data->attribute));
+}
+
 MPlug MFnDependencyNode::findPlug(const MString& attribute, bool, MStatus* status) const {
   return findPlug(attribute, status);
 }

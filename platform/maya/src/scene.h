@@ -119,6 +119,7 @@ struct Data {
   MFn::Type kind = MFn::kMatrixData;
   MMatrix matrix;
   std::vector<int> indices;  // a polygon component's faces
+  std::string attribute;     // an attribute object's name
 };
 
 struct PlugRef {

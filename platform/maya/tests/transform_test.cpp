@@ -112,6 +112,9 @@ TEST_F(MayaTransform, CameraLightAndShaders) {
   MFnSpotLight spot(light);
   EXPECT_EQ(spot.color(), MColor(1, 0.5f, 0.25f));
   EXPECT_FLOAT_EQ(spot.intensity(), 2);
+  double intensity = 0;
+  ASSERT_TRUE(MPlug(light, MFnDependencyNode(light).attribute("intensity")).getValue(intensity));
+  EXPECT_EQ(intensity, 2);
   EXPECT_NEAR(spot.coneAngle(), 30 * kDeg, 1e-12);
 
   MFnLambertShader paint(Node("paint"));
