@@ -488,9 +488,18 @@ bool Loader::Keys(Node& node, const Json& v, const std::string& where) {
     Key k;
     if (!Number(key[0], Pointer(at, "0"), &k.frame) || !Number(key[1], Pointer(at, "1"), &k.value)) return false;
     k.value *= factor;
-    if (key.size() == 4 &&
-        (!Text(key[2], Pointer(at, "2"), &k.inTangent) || !Text(key[3], Pointer(at, "3"), &k.outTangent)))
-      return false;
+    if (key.size() == 4) {
+      for (int side : {2, 3}) {
+        std::string* name = side == 2 ? &k.inTangent : &k.outTangent;
+        int type;
+        if (!Text(key[side], Pointer(at, std::to_string(side)), name)) return false;
+        if (!TangentTypeOfName(*name, &type))
+          return Fail(Pointer(at, std::to_string(side)), "unknown tangent type \"" + *name + "\"");
+        *name = TangentName(type);
+      }
+    }
+    if (!node.keys.empty() && k.frame <= node.keys.back().frame)
+      return Fail(Pointer(at, "0"), "keys come in increasing time");
     node.keys.push_back(std::move(k));
   }
   return true;

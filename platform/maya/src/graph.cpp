@@ -41,6 +41,8 @@ MStatus GetNumber(const MPlug& plug, T& value) {
   const Attr* attr = ReadAttr(plug, &scratch);
   if (!IsValueAttr(attr, plug) || !kxmaya::detail::IsNumeric(attr->type)) return MStatus::kInvalidParameter;
   double v = attr->number;
+  const auto& node = Access::NodeOfPlug(plug);
+  if (!node->connections.empty()) kxmaya::detail::DrivenValue(*node, Access::PathOf(plug), &v);
   if constexpr (std::is_integral_v<T>) {
     if (std::is_same_v<T, bool>) {
       value = v != 0;

@@ -435,22 +435,34 @@ MStatus GetAttr(const Statement& s, MelValue* result, std::string* error) {
     return MStatus::kSuccess;
   }
   if (wholeArray) return Fail(error, "getAttr: give an element of " + call.args[0].text);
-  auto number = [&](const Attr& a) { return a.type == ValueType::Angle ? a.number * AngleFactor() : a.number; };
+  // A value a curve drives is the curve's at the current time.
+  auto driven = [&](const Attr& a, std::vector<PlugStep> at) {
+    double v = a.number;
+    DrivenValue(*node, at, &v);
+    return v;
+  };
+  auto number = [&](const Attr& a, std::vector<PlugStep> at) {
+    double v = driven(a, std::move(at));
+    return a.type == ValueType::Angle ? v * AngleFactor() : v;
+  };
   switch (attr->type) {
     case ValueType::Bool:
     case ValueType::Int:
-    case ValueType::Enum: *result = static_cast<int>(attr->number); break;
+    case ValueType::Enum: *result = static_cast<int>(driven(*attr, path)); break;
     case ValueType::Float:
     case ValueType::Double:
-    case ValueType::Angle: *result = number(*attr); break;
+    case ValueType::Angle: *result = number(*attr, path); break;
     case ValueType::String:
     case ValueType::Path: *result = attr->text; break;
     case ValueType::Matrix: *result = std::vector<double>(attr->matrix.begin(), attr->matrix.end()); break;
     case ValueType::Compound: {
       std::vector<double> values;
-      for (const Attr& c : attr->children) {
+      for (size_t i = 0; i < attr->children.size(); ++i) {
+        const Attr& c = attr->children[i];
         if (!IsNumeric(c.type) || c.isArray) return Fail(error, "getAttr: not a value: " + call.args[0].text);
-        values.push_back(number(c));
+        std::vector<PlugStep> at = path;
+        at.push_back({false, static_cast<uint32_t>(i)});
+        values.push_back(number(c, std::move(at)));
       }
       *result = std::move(values);
       break;

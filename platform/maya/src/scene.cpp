@@ -204,8 +204,16 @@ void AddStandardAttrs(Node& node) {
   }
   if (node.kind == MFn::kPhongExplorer || node.kind == MFn::kAnisotropy)
     number("roughness", ValueType::Float, 0.5);
-  if (KindHasFn(node.kind, MFn::kAnimCurve))
-    add(MakeAttr("output", node.kind == MFn::kAnimCurveTimeToAngular ? ValueType::Angle : ValueType::Double));
+  if (KindHasFn(node.kind, MFn::kAnimCurve)) {
+    bool angular = node.kind == MFn::kAnimCurveTimeToAngular || node.kind == MFn::kAnimCurveUnitlessToAngular;
+    add(MakeAttr("output", angular ? ValueType::Angle : ValueType::Double));
+    number("preInfinity", ValueType::Enum, 0);
+    number("postInfinity", ValueType::Enum, 0);
+    number("weightedTangents", ValueType::Bool, 0);
+    if (node.kind == MFn::kAnimCurveUnitlessToAngular || node.kind == MFn::kAnimCurveUnitlessToDistance ||
+        node.kind == MFn::kAnimCurveUnitlessToTime || node.kind == MFn::kAnimCurveUnitlessToUnitless)
+      number("input", ValueType::Double, 0);
+  }
 }
 
 bool ParseBool(const std::string& word, bool* value) {
@@ -346,6 +354,7 @@ void Host::Clear() {
   result = {};
   progress = Progress();
   nextOrder = 0;
+  timeChanges = evaluations = 0;
 }
 
 namespace {
@@ -531,10 +540,15 @@ MMatrix LocalMatrix(Node& node) {
     for (int i = 0; i < 16; ++i) out.matrix[i / 4][i % 4] = m->matrix[i];
     return out;
   }
+  // Values a curve drives are the curve's at the current time.
   auto tuple = [&](const char* name, double fallback, double out[3]) {
     const Attr* a = FindAttr(node, name);
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
       out[i] = a && a->children.size() == 3 && IsNumeric(a->children[i].type) ? a->children[i].number : fallback;
+      if (a && a->children.size() == 3 && !node.connections.empty())
+        DrivenValue(node, {{false, static_cast<uint32_t>(a - node.attrs.data())}, {false, static_cast<uint32_t>(i)}},
+                    &out[i]);
+    }
   };
   auto translation = [](const double t[3], double sign) {
     MMatrix m;

@@ -196,6 +196,9 @@ class Host {
   std::set<std::string> refused, failing;
   int interruptAt = 0, interruptChecks = 0;
 
+  // Counted for the benchmarks: current time changes, curve evaluations.
+  uint64_t timeChanges = 0, evaluations = 0;
+
   // MEL.
   std::vector<std::string> commandLog;
   MelValue result;  // of the command being run
@@ -269,6 +272,15 @@ void AddMeshAttrs(Node& node);
 Node* SurfaceShaderOf(const Node& set);
 // The instance paths a member entry names, as full path names and faces.
 bool MemberCovers(const SetMember& member, const std::vector<std::shared_ptr<Node>>& path);
+
+// Animation: a curve's value at an input (frames of the session's time
+// unit, or a driven key's input); the value a curve feeding the plug gives
+// now (false: no curve drives it).
+double EvaluateKeys(const Node& curve, double input);
+bool DrivenValue(const Node& node, const std::vector<PlugStep>& path, double* value, int depth = 0);
+// Tangent type names of key lists ("linear", "step", ...); "" is global.
+bool TangentTypeOfName(const std::string& name, int* type);
+const char* TangentName(int type);
 
 // MEL commands of other topics, run by the interpreter.
 MStatus ConvertSolidTx(const std::vector<std::pair<std::string, bool>>& words, MelValue* result, std::string* error);

@@ -83,6 +83,10 @@ class MFn {
     kLayeredShader = 2022,
     kProjection = 2023,
     kBump3d = 2024,
+    kAnimCurveUnitlessToAngular = 2025,
+    kAnimCurveUnitlessToDistance = 2026,
+    kAnimCurveUnitlessToTime = 2027,
+    kAnimCurveUnitlessToUnitless = 2028,
   };
 };
 
