@@ -96,6 +96,21 @@ TEST_F(MayaHost, DumpsShowWhatTheRunChanged) {
   kxmaya::ResetScene();
 }
 
+TEST_F(MayaHost, DumpShowsKeysAttributesAndTimeAPlugInSet) {
+  HostRun run = Start("--command kxTestAnimate --dump after.json");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  nlohmann::ordered_json after = nlohmann::ordered_json::parse(std::ifstream(folder_ + "/after.json"));
+  EXPECT_EQ(after["frames"]["current"], 12);
+  int seen = 0;
+  for (const auto& node : after["nodes"]) {
+    if (node["name"] == "moveX" && ++seen)
+      EXPECT_EQ(node["keys"].back(), (nlohmann::ordered_json{30, 5, "linear", "linear"}));
+    if (node["name"] == "a" && ++seen)
+      EXPECT_EQ(node["attributes"]["translate"]["value"], (nlohmann::ordered_json{1, 7, 3}));
+  }
+  EXPECT_EQ(seen, 2);
+}
+
 TEST_F(MayaHost, RefusedRegistrations) {
   HostRun run = Start("--refuse kxTestWalk");
   EXPECT_EQ(run.status, 1);
