@@ -261,7 +261,7 @@ bool Loader::Nodes(const Json& nodes, const std::string& where) {
           Attr attr;
           if (!AttrSpec(attrName, spec, attrAt, 0, &attr)) return false;
           if (existing) {
-            if (existing->type != attr.type || existing->tupleType != attr.tupleType || attr.isArray)
+            if (existing->type != attr.type || existing->tupleType != attr.tupleType || existing->isArray != attr.isArray)
               return Fail(Pointer(attrAt, "type"), "type mismatch with the node's own attribute");
             *existing = std::move(attr);
           } else {

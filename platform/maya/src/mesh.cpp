@@ -199,7 +199,9 @@ MStatus MFnMesh::getPoints(MPointArray& points, MSpace::Space space) const {
   MMatrix m;
   if (space == MSpace::kWorld && !WorldMatrix(*this, &m)) return MStatus::kInvalidParameter;
   points.clear();
-  for (const auto& p : mesh.points) points.append(MPoint(p[0], p[1], p[2]) * m);
+  std::vector<std::array<double, 3>> blended;
+  bool moved = kxmaya::detail::BlendedPoints(*Access::NodeOf(object_), &blended);
+  for (const auto& p : moved ? blended : mesh.points) points.append(MPoint(p[0], p[1], p[2]) * m);
   return MStatus::kSuccess;
 }
 
@@ -209,7 +211,9 @@ MStatus MFnMesh::getPoint(int vertex, MPoint& point, MSpace::Space space) const 
     return MStatus::kInvalidParameter;
   MMatrix m;
   if (space == MSpace::kWorld && !WorldMatrix(*this, &m)) return MStatus::kInvalidParameter;
-  const auto& p = mesh.points[vertex];
+  std::vector<std::array<double, 3>> blended;
+  bool moved = kxmaya::detail::BlendedPoints(*Access::NodeOf(object_), &blended);
+  const auto& p = moved ? blended[vertex] : mesh.points[vertex];
   point = MPoint(p[0], p[1], p[2]) * m;
   return MStatus::kSuccess;
 }
@@ -523,7 +527,9 @@ MStatus MItGeometry::reset() {
   if (!path_.isValid() || path_.length() == 0) return MStatus::kInvalidParameter;
   const auto& node = Access::NodesOf(path_).back();
   if (node->mesh) {
-    for (const auto& p : node->mesh->points) points_.emplace_back(p[0], p[1], p[2]);
+    std::vector<std::array<double, 3>> blended;
+    bool moved = kxmaya::detail::BlendedPoints(*node, &blended);
+    for (const auto& p : moved ? blended : node->mesh->points) points_.emplace_back(p[0], p[1], p[2]);
   } else if (node->nurbs) {
     for (const auto& p : node->nurbs->cvs) points_.emplace_back(p[0], p[1], p[2], p[3]);
   } else if (!path_.hasFn(MFn::kShape)) {

@@ -70,6 +70,7 @@ const KindInfo kKinds[] = {
     {MFn::kWeightGeometryFilt, "cluster", MFn::kGeometryFilt},
     {MFn::kSkinClusterFilter, "skinCluster", MFn::kGeometryFilt},
     {MFn::kTweak, "tweak", MFn::kGeometryFilt},
+    {MFn::kBlendShape, "blendShape", MFn::kGeometryFilt},
     {MFn::kGroupParts, "groupParts", MFn::kDependencyNode},
     {MFn::kDagPose, "dagPose", MFn::kDependencyNode},
     {MFn::kSet, "objectSet", MFn::kDependencyNode},

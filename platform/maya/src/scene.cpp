@@ -129,10 +129,36 @@ void AddStandardAttrs(Node& node) {
   }
   if (KindHasFn(node.kind, MFn::kJoint)) tuple("jointOrient", "angle3", {}, {});
   switch (node.kind) {
-    case MFn::kMesh:
+    case MFn::kMesh: {
       number("doubleSided", ValueType::Bool, 1);
       number("opposite", ValueType::Bool, 0);
+      // Deformers feed "inMesh"; a blend shape takes targets from "worldMesh".
+      add(MakeAttr("inMesh", ValueType::Message));
+      Attr worldMesh = MakeAttr("worldMesh", ValueType::Message);
+      worldMesh.isArray = true;
+      add(std::move(worldMesh));
       break;
+    }
+    case MFn::kBlendShape: {
+      Attr weight = MakeAttr("weight", ValueType::Float);
+      weight.isArray = true;
+      add(std::move(weight));
+      // inputTarget[geometry].inputTargetGroup[target].inputTargetItem[item].inputGeomTarget
+      Attr item = MakeAttr("inputTargetItem", ValueType::Compound);
+      item.isArray = true;
+      item.children.push_back(MakeAttr("inputGeomTarget", ValueType::Message));
+      Attr group = MakeAttr("inputTargetGroup", ValueType::Compound);
+      group.isArray = true;
+      group.children.push_back(std::move(item));
+      Attr target = MakeAttr("inputTarget", ValueType::Compound);
+      target.isArray = true;
+      target.children.push_back(std::move(group));
+      add(std::move(target));
+      Attr output = MakeAttr("outputGeometry", ValueType::Message);
+      output.isArray = true;
+      add(std::move(output));
+      break;
+    }
     case MFn::kNurbsSurface:
       number("modeU", ValueType::Enum, 3);
       number("numberU", ValueType::Int, 3);

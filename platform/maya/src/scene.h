@@ -278,6 +278,9 @@ bool MemberCovers(const SetMember& member, const std::vector<std::shared_ptr<Nod
 // now (false: no curve drives it).
 double EvaluateKeys(const Node& curve, double input);
 bool DrivenValue(const Node& node, const std::vector<PlugStep>& path, double* value, int depth = 0);
+// The points of a mesh a blend shape feeds: base + sum of weight x
+// (target - base); false for a mesh no blend shape feeds.
+bool BlendedPoints(const Node& mesh, std::vector<std::array<double, 3>>* out);
 // Tangent type names of key lists ("linear", "step", ...); "" is global.
 bool TangentTypeOfName(const std::string& name, int* type);
 const char* TangentName(int type);

@@ -274,3 +274,24 @@ TEST_F(MayaGeometry, BadMeshFixturesNameTheirJsonPath) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MayaGeometry, BlendShapeWeightsMoveTheBasePoints) {
+  Load("blend.json");
+  MFnMesh base(Path("|face|faceShape"));
+  MPointArray points;
+  ASSERT_TRUE(base.getPoints(points));
+  EXPECT_EQ(points[1], MPoint(1, 1, 0));  // halfway to the smile, no blink
+  MPlug weights = Plug("faceBlend", "weight");
+  ASSERT_EQ(weights.numElements(), 2u);
+  ASSERT_TRUE(weights.elementByLogicalIndex(0).setValue(0.0));
+  ASSERT_TRUE(base.getPoints(points));
+  EXPECT_EQ(points[1], MPoint(1, 0, 0));  // both at 0: the base again
+  ASSERT_TRUE(weights.elementByLogicalIndex(1).setValue(1.0));
+  MItGeometry it(Path("|face|faceShape"));
+  EXPECT_EQ(it.position(), MPoint(4, 0, 0));
+  EXPECT_TRUE(MObject(Node("faceBlend")).hasFn(MFn::kGeometryFilt));
+}
+
+}  // namespace
