@@ -3,9 +3,11 @@
 // and the scene dump. Scenes are built in code as fixture text.
 #include <benchmark/benchmark.h>
 
+#include <maya/anim.h>
 #include <maya/host.h>
 
 #include <string>
+#include <vector>
 
 #include "support/bench_memory.h"
 
@@ -109,6 +111,48 @@ void BM_Dump(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(kxmaya::DumpScene());
 }
 
+// `curves` transforms, each translateX driven by a curve of 20 keys over
+// frames 1 to 1000.
+std::string CurveSceneText(int curves) {
+  std::string nodes, connections;
+  for (int c = 0; c < curves; ++c) {
+    std::string id = std::to_string(c), keys;
+    for (int k = 0; k < 20; ++k)
+      keys += (k ? ", [" : "[") + std::to_string(1 + k * 52) + ", " + std::to_string((c + k) % 7) + "]";
+    nodes += (c ? ",\n" : "") + ("{\"name\": \"t" + id + "\", \"type\": \"transform\"},\n") +
+             "{\"name\": \"k" + id + "\", \"type\": \"animCurveTL\", \"keys\": [" + keys + "]}";
+    connections += (c ? ",\n" : "") + ("[\"k" + id + ".output\", \"t" + id + ".translateX\"]");
+  }
+  return "{\"nodes\": [\n" + nodes + "\n],\n\"connections\": [\n" + connections + "\n]}\n";
+}
+
+// Every driven plug read at every frame: the time per evaluation is the
+// reference for the exporters' sampling.
+void BM_CurveEvaluation(benchmark::State& state) {
+  int curves = static_cast<int>(state.range(0)), frames = static_cast<int>(state.range(1));
+  Load(state, CurveSceneText(curves));
+  std::vector<MPlug> plugs;
+  for (int c = 0; c < curves; ++c) {
+    MSelectionList list;
+    MObject node;
+    list.add(MString(("t" + std::to_string(c)).c_str()));
+    list.getDependNode(0, node);
+    plugs.push_back(MFnDependencyNode(node).findPlug("translateX"));
+  }
+  uint64_t before = kxmaya::EvaluationCount();
+  for (auto _ : state) {
+    for (int f = 1; f <= frames; ++f) {
+      MAnimControl::setCurrentTime(MTime(f, MTime::kFilm));
+      for (const MPlug& plug : plugs) benchmark::DoNotOptimize(plug.asDouble());
+    }
+  }
+  state.counters["evaluations"] = static_cast<double>(kxmaya::EvaluationCount() - before);
+  state.counters["s/evaluation"] = benchmark::Counter(
+      static_cast<double>(kxmaya::EvaluationCount() - before),
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+BENCHMARK(BM_CurveEvaluation)->Args({10000, 1000})->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_LoadFixture)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DagWalk)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AttributeReads)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);

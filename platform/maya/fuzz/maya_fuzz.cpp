@@ -35,11 +35,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   } else {
     if (!kxmaya::LoadFixtureText(kScene, "/fuzz", &error)) std::abort();
+    // It writes files wherever its text says.
+    kxmaya::FailCommand("convertSolidTx");
     std::vector<std::string> lines;
     kxmaya::RunMel(text, &lines, &error);
     std::string dump = kxmaya::DumpScene();
     if (!kxmaya::LoadFixtureText(dump, "", &error)) std::abort();
   }
+  kxmaya::ResetHostSwitches();
   kxmaya::ResetScene();
   return 0;
 }

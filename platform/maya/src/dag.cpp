@@ -361,7 +361,14 @@ unsigned MSelectionList::length(MStatus* status) const {
 
 MStatus MSelectionList::add(const MDagPath& path) {
   if (!path.isValid() || path.length() == 0) return MStatus::kInvalidParameter;
-  if (!hasItem(path)) items_.push_back({path.node(), path});
+  if (!hasItem(path)) items_.push_back({path.node(), path, MObject()});
+  return MStatus::kSuccess;
+}
+
+MStatus MSelectionList::add(const MDagPath& path, const MObject& component) {
+  if (component.isNull()) return add(path);
+  if (!path.isValid() || path.length() == 0) return MStatus::kInvalidParameter;
+  items_.push_back({path.node(), path, component});
   return MStatus::kSuccess;
 }
 
@@ -372,7 +379,7 @@ MStatus MSelectionList::add(const MObject& node) {
     MStatus status = MDagPath::getAPathTo(node, path);
     return status ? add(path) : status;
   }
-  if (!hasItem(node)) items_.push_back({node, MDagPath()});
+  if (!hasItem(node)) items_.push_back({node, MDagPath(), MObject()});
   return MStatus::kSuccess;
 }
 
@@ -399,6 +406,12 @@ MStatus MSelectionList::getDagPath(unsigned index, MDagPath& path) const {
   if (index >= items_.size() || !items_[index].path.isValid()) return MStatus::kInvalidParameter;
   path = items_[index].path;
   return MStatus::kSuccess;
+}
+
+MStatus MSelectionList::getDagPath(unsigned index, MDagPath& path, MObject& component) const {
+  MStatus status = getDagPath(index, path);
+  if (status) component = items_[index].component;
+  return status;
 }
 
 MStatus MSelectionList::getDependNode(unsigned index, MObject& node) const {

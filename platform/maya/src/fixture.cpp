@@ -1,5 +1,7 @@
 // JSON scene fixtures: loading a scene and session from one, and dumping the
 // host's state as one that loads back to the same state.
+#include "fixture_geometry.h"
+#include "image_io.h"
 #include "scene.h"
 
 #include <platform/codepage.h>
@@ -18,8 +20,6 @@
 
 namespace kxmaya::detail {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 constexpr size_t kMaxDagDepth = 1000;
 // Every instance path is one walk step and one path a walk holds; nodes
@@ -60,6 +60,8 @@ class Loader {
   bool Parents(const Json& nodes, const std::string& where);
   bool Connections(const Json& v, const std::string& where);
   bool Selection(const Json& v, const std::string& where);
+  bool Geometry(Node& node, const Json& entry, const std::string& where);
+  bool Members(const Json& nodes, const std::string& where);
 
   std::string base_;
   std::string* error_;
@@ -122,7 +124,7 @@ bool Loader::Load(const Json& root) {
   }
   if (root.contains("frames") && !Frames(root["frames"], "/frames")) return false;
   if (root.contains("session") && !SessionAnswers(root["session"], "/session")) return false;
-  if (root.contains("nodes") && !Nodes(root["nodes"], "/nodes")) return false;
+  if (root.contains("nodes") && (!Nodes(root["nodes"], "/nodes") || !Members(root["nodes"], "/nodes"))) return false;
   if (root.contains("connections") && !Connections(root["connections"], "/connections")) return false;
   if (root.contains("selection") && !Selection(root["selection"], "/selection")) return false;
   if (root.contains("commands")) {
@@ -229,7 +231,7 @@ bool Loader::Nodes(const Json& nodes, const std::string& where) {
   for (size_t i = 0; i < nodes.size(); ++i) {
     const Json& entry = nodes[i];
     std::string at = Pointer(where, std::to_string(i));
-    if (!Keys(entry, at, {"name", "type", "parents", "attributes", "keys"})) return false;
+    if (!Keys(entry, at, {"name", "type", "parents", "attributes", "keys", "mesh", "nurbs", "members"})) return false;
     std::string name, type;
     if (!entry.contains("name")) return Fail(at, "a node needs a name");
     if (!entry.contains("type")) return Fail(at, "a node needs a type");
@@ -259,7 +261,7 @@ bool Loader::Nodes(const Json& nodes, const std::string& where) {
           Attr attr;
           if (!AttrSpec(attrName, spec, attrAt, 0, &attr)) return false;
           if (existing) {
-            if (existing->type != attr.type || existing->tupleType != attr.tupleType || attr.isArray)
+            if (existing->type != attr.type || existing->tupleType != attr.tupleType || existing->isArray != attr.isArray)
               return Fail(Pointer(attrAt, "type"), "type mismatch with the node's own attribute");
             *existing = std::move(attr);
           } else {
@@ -290,8 +292,51 @@ bool Loader::Nodes(const Json& nodes, const std::string& where) {
       }
     }
     if (entry.contains("keys") && !Keys(*node, entry["keys"], Pointer(at, "keys"))) return false;
+    if (!Geometry(*node, entry, at)) return false;
   }
   return Parents(nodes, where);
+}
+
+bool Loader::Geometry(Node& node, const Json& entry, const std::string& where) {
+  bool isMesh = node.kind == MFn::kMesh, isSurface = node.kind == MFn::kNurbsSurface;
+  bool isCurve = KindHasFn(node.kind, MFn::kNurbsCurve);
+  if (entry.contains("mesh") && !isMesh) return Fail(Pointer(where, "mesh"), "only meshes have mesh data");
+  if (entry.contains("nurbs") && !isSurface && !isCurve)
+    return Fail(Pointer(where, "nurbs"), "only NURBS surfaces and curves have control points");
+  if (entry.contains("members") && !KindHasFn(node.kind, MFn::kSet))
+    return Fail(Pointer(where, "members"), "only sets have members");
+  TextConverter text = [this](const Json& v, const std::string& at, std::string* out) { return Text(v, at, out); };
+  if (isMesh) {
+    node.mesh = std::make_shared<MeshData>();
+    if (entry.contains("mesh") && !ReadMesh(entry["mesh"], Pointer(where, "mesh"), text, node.mesh.get(), error_))
+      return false;
+    AddMeshAttrs(node);
+  }
+  if (KindHasFn(node.kind, MFn::kFileTexture)) FillOutSize(node);
+  if (isSurface || isCurve) {
+    node.nurbs = std::make_shared<NurbsData>();
+    if (entry.contains("nurbs") && !ReadNurbs(entry["nurbs"], Pointer(where, "nurbs"), isSurface, node.nurbs.get(), error_))
+      return false;
+  }
+  return true;
+}
+
+bool Loader::Members(const Json& nodes, const std::string& where) {
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    if (!nodes[i].contains("members")) continue;
+    std::string at = Pointer(Pointer(where, std::to_string(i)), "members");
+    const Json& members = nodes[i]["members"];
+    if (!members.is_array()) return Fail(at, "expected an array of members");
+    for (size_t k = 0; k < members.size(); ++k) {
+      std::string text, memberAt = Pointer(at, std::to_string(k));
+      if (!Text(members[k], memberAt, &text)) return false;
+      SetMember member;
+      if (!ReadMember(text, memberAt, &member, error_)) return false;
+      if (member.node.get() == order_[i]) return Fail(memberAt, "a set cannot hold itself");
+      order_[i]->members.push_back(std::move(member));
+    }
+  }
+  return true;
 }
 
 bool Loader::AttrSpec(const std::string& name, const Json& spec, const std::string& where, int depth, Attr* attr) {
@@ -443,9 +488,18 @@ bool Loader::Keys(Node& node, const Json& v, const std::string& where) {
     Key k;
     if (!Number(key[0], Pointer(at, "0"), &k.frame) || !Number(key[1], Pointer(at, "1"), &k.value)) return false;
     k.value *= factor;
-    if (key.size() == 4 &&
-        (!Text(key[2], Pointer(at, "2"), &k.inTangent) || !Text(key[3], Pointer(at, "3"), &k.outTangent)))
-      return false;
+    if (key.size() == 4) {
+      for (int side : {2, 3}) {
+        std::string* name = side == 2 ? &k.inTangent : &k.outTangent;
+        int type;
+        if (!Text(key[side], Pointer(at, std::to_string(side)), name)) return false;
+        if (!TangentTypeOfName(*name, &type))
+          return Fail(Pointer(at, std::to_string(side)), "unknown tangent type \"" + *name + "\"");
+        *name = TangentName(type);
+      }
+    }
+    if (!node.keys.empty() && k.frame <= node.keys.back().frame)
+      return Fail(Pointer(at, "0"), "keys come in increasing time");
     node.keys.push_back(std::move(k));
   }
   return true;
@@ -708,6 +762,11 @@ std::string DumpScene() {
       }
       entry["keys"] = keys;
     }
+    auto out = [](const std::string& text) { return detail::Out(text); };
+    if (node->mesh) entry["mesh"] = detail::WriteMesh(*node->mesh, out);
+    if (node->nurbs) entry["nurbs"] = detail::WriteNurbs(*node->nurbs, node->kind == MFn::kNurbsSurface);
+    if (kxmaya::KindHasFn(node->kind, MFn::kSet) && !node->members.empty())
+      entry["members"] = detail::WriteMembers(*node, out);
     nodes.push_back(entry);
   }
   root["nodes"] = nodes;

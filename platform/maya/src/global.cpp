@@ -2,6 +2,8 @@
 // and interruption.
 #include "scene.h"
 
+#include <cmath>
+
 using kxmaya::detail::Access;
 using kxmaya::detail::Host;
 using kxmaya::detail::MelValue;
@@ -49,6 +51,18 @@ MStatus MGlobal::getAssociatedSets(const MSelectionList& list, MObjectArray& set
   Host& host = Host::Get();
   for (const auto& node : host.nodes) {
     if (!node->alive || !kxmaya::KindHasFn(node->kind, MFn::kSet)) continue;
+    bool member = false;
+    for (const kxmaya::detail::SetMember& m : node->members) {
+      bool alive = !m.node || m.node->alive;
+      for (const auto& n : m.path) alive = alive && n->alive;
+      if (!alive) continue;
+      if (m.path.empty() ? list.hasItem(Access::Object(m.node)) : list.hasItem(Access::Path(m.path)))
+        member = true;
+    }
+    if (member) {
+      sets.append(Access::Object(node));
+      continue;
+    }
     for (uint64_t id : node->connections) {
       const kxmaya::detail::Connection& c = host.connections.at(id);
       if (c.destination.node != node.get()) continue;
@@ -148,10 +162,17 @@ MStatus MGlobal::executeCommand(const MString& command, MIntArray& result, bool,
   MStatus status = Run(command, &value);
   if (!status) return status;
   result.clear();
+  // Numbers of a number attribute fit when they are whole, as a size is.
+  auto whole = [](double d) { return d == std::floor(d) && d >= INT32_MIN && d <= INT32_MAX; };
   if (auto* list = std::get_if<std::vector<int>>(&value)) {
     for (int v : *list) result.append(v);
   } else if (auto* i = std::get_if<int>(&value)) {
     result.append(*i);
+  } else if (auto* doubles = std::get_if<std::vector<double>>(&value)) {
+    for (double d : *doubles) {
+      if (!whole(d)) return result.clear(), MStatus::kInvalidParameter;
+      result.append(static_cast<int>(d));
+    }
   } else if (!std::holds_alternative<std::monostate>(value)) {
     return MStatus::kInvalidParameter;
   }

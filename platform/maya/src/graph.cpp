@@ -41,6 +41,8 @@ MStatus GetNumber(const MPlug& plug, T& value) {
   const Attr* attr = ReadAttr(plug, &scratch);
   if (!IsValueAttr(attr, plug) || !kxmaya::detail::IsNumeric(attr->type)) return MStatus::kInvalidParameter;
   double v = attr->number;
+  const auto& node = Access::NodeOfPlug(plug);
+  if (!node->connections.empty()) kxmaya::detail::DrivenValue(*node, Access::PathOf(plug), &v);
   if constexpr (std::is_integral_v<T>) {
     if (std::is_same_v<T, bool>) {
       value = v != 0;
@@ -390,6 +392,23 @@ MPlug MFnDependencyNode::findPlug(const MString& attribute, MStatus* status) con
   }
   SetStatus(status, MStatus::kSuccess);
   return Access::Plug(node, std::move(path));
+}
+
+MObject MFnDependencyNode::attribute(const MString& name, MStatus* status) const {
+  MStatus found;
+  findPlug(name, &found);
+  SetStatus(status, found);
+  if (!found) return MObject();
+  auto data = std::make_shared<kxmaya::detail::Data>();
+  data->kind = MFn::kAttribute;
+  data->attribute = name.str();
+  return Access::Object(std::move(data));
+}
+
+MPlug::MPlug(const MObject& node, const MObject& attribute) {
+  const auto& data = Access::DataOf(attribute);
+  if (!data || data->kind != MFn::kAttribute) return;
+  *this = MFnDependencyNode(node).findPlug(MString(data->attribute));
 }
 
 MPlug MFnDependencyNode::findPlug(const MString& attribute, bool, MStatus* status) const {

@@ -374,11 +374,11 @@ MStatus Ls(const Statement& s, MelValue* result, std::string* error) {
   Call call;
   if (!ParseCall(s,
                  {{"selection", "sl", 0}, {"type", "typ", 1}, {"dag", "dag", 0}, {"long", "l", 0},
-                  {"transforms", "tr", 0}, {"shapes", "s", 0}},
+                  {"transforms", "tr", 0}, {"shapes", "s", 0}, {"showType", "st", 0}},
                  &call, error))
     return MStatus::kFailure;
   Host& host = Host::Get();
-  bool longNames = call.Has("long");
+  bool longNames = call.Has("long"), showType = call.Has("showType");
   auto keep = [&](const Node& node) {
     if (call.Has("dag") && !KindHasFn(node.kind, MFn::kDagNode)) return false;
     if (call.Has("transforms") && !KindHasFn(node.kind, MFn::kTransform)) return false;
@@ -406,11 +406,15 @@ MStatus Ls(const Statement& s, MelValue* result, std::string* error) {
       if (!keep(node)) continue;
       bool isPath = static_cast<bool>(host.selection.getDagPath(i, path));
       out.push_back(isPath && longNames ? path.fullPathName().str() : node.name);
+      if (showType) out.push_back(node.typeName);
     }
   } else {
     for (const auto& node : host.nodes)
-      if (node->alive && keep(*node))
+      if (node->alive && keep(*node)) {
         out.push_back(longNames && KindHasFn(node->kind, MFn::kDagNode) ? LongName(*node) : node->name);
+        // Each name followed by its node type.
+        if (showType) out.push_back(node->typeName);
+      }
   }
   *result = std::move(out);
   return MStatus::kSuccess;
@@ -431,22 +435,34 @@ MStatus GetAttr(const Statement& s, MelValue* result, std::string* error) {
     return MStatus::kSuccess;
   }
   if (wholeArray) return Fail(error, "getAttr: give an element of " + call.args[0].text);
-  auto number = [&](const Attr& a) { return a.type == ValueType::Angle ? a.number * AngleFactor() : a.number; };
+  // A value a curve drives is the curve's at the current time.
+  auto driven = [&](const Attr& a, std::vector<PlugStep> at) {
+    double v = a.number;
+    DrivenValue(*node, at, &v);
+    return v;
+  };
+  auto number = [&](const Attr& a, std::vector<PlugStep> at) {
+    double v = driven(a, std::move(at));
+    return a.type == ValueType::Angle ? v * AngleFactor() : v;
+  };
   switch (attr->type) {
     case ValueType::Bool:
     case ValueType::Int:
-    case ValueType::Enum: *result = static_cast<int>(attr->number); break;
+    case ValueType::Enum: *result = static_cast<int>(driven(*attr, path)); break;
     case ValueType::Float:
     case ValueType::Double:
-    case ValueType::Angle: *result = number(*attr); break;
+    case ValueType::Angle: *result = number(*attr, path); break;
     case ValueType::String:
     case ValueType::Path: *result = attr->text; break;
     case ValueType::Matrix: *result = std::vector<double>(attr->matrix.begin(), attr->matrix.end()); break;
     case ValueType::Compound: {
       std::vector<double> values;
-      for (const Attr& c : attr->children) {
+      for (size_t i = 0; i < attr->children.size(); ++i) {
+        const Attr& c = attr->children[i];
         if (!IsNumeric(c.type) || c.isArray) return Fail(error, "getAttr: not a value: " + call.args[0].text);
-        values.push_back(number(c));
+        std::vector<PlugStep> at = path;
+        at.push_back({false, static_cast<uint32_t>(i)});
+        values.push_back(number(c, std::move(at)));
       }
       *result = std::move(values);
       break;
@@ -590,12 +606,19 @@ MStatus LoadPlugin(const Statement& s, MelValue* result, std::string* error) {
   return MStatus::kSuccess;
 }
 
+MStatus ConvertSolid(const Statement& s, MelValue* result, std::string* error) {
+  std::vector<std::pair<std::string, bool>> words;
+  for (size_t i = 1; i < s.size(); ++i) words.emplace_back(s[i].text, s[i].quoted);
+  return ConvertSolidTx(words, result, error);
+}
+
 const std::pair<const char*, Handler> kCommands[] = {
     {"resetAE", ResetAE},     {"setProject", SetProject},   {"autoKeyframe", AutoKeyframe},
     {"internalVar", InternalVar}, {"optionVar", OptionVar}, {"about", About},
     {"upAxis", UpAxis},       {"workspace", Workspace},     {"listConnections", ListConnections},
     {"ls", Ls},               {"getAttr", GetAttr},         {"setAttr", SetAttr},
     {"delete", Delete},       {"pluginInfo", PluginInfo},   {"loadPlugin", LoadPlugin},
+    {"convertSolidTx", ConvertSolid},
 };
 
 int g_depth = 0;

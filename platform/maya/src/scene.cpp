@@ -107,8 +107,139 @@ void AddStandardAttrs(Node& node) {
     add(scale);
     add(MakeAttr("rotateOrder", ValueType::Enum));
   }
-  if (KindHasFn(node.kind, MFn::kAnimCurve))
-    add(MakeAttr("output", node.kind == MFn::kAnimCurveTimeToAngular ? ValueType::Angle : ValueType::Double));
+  auto number = [&](const char* name, ValueType type, double value) {
+    Attr attr = MakeAttr(name, type);
+    attr.number = type == ValueType::Float ? static_cast<float>(value) : value;
+    add(std::move(attr));
+  };
+  auto tuple = [&](const char* name, const char* type, std::vector<std::string> children,
+                   std::vector<double> values) {
+    Attr attr = MakeTuple(name, type, children);
+    for (size_t i = 0; i < attr.children.size() && i < values.size(); ++i)
+      attr.children[i].number = attr.children[i].type == ValueType::Float ? static_cast<float>(values[i]) : values[i];
+    add(std::move(attr));
+  };
+  auto color = [&](const char* name, double r, double g, double b) {
+    std::string n = name;
+    tuple(name, "float3", {n + "R", n + "G", n + "B"}, {r, g, b});
+  };
+  if (KindHasFn(node.kind, MFn::kTransform)) {
+    for (const char* name : {"rotatePivot", "scalePivot", "rotatePivotTranslate", "scalePivotTranslate"})
+      tuple(name, "double3", {}, {});
+  }
+  if (KindHasFn(node.kind, MFn::kJoint)) tuple("jointOrient", "angle3", {}, {});
+  switch (node.kind) {
+    case MFn::kMesh: {
+      number("doubleSided", ValueType::Bool, 1);
+      number("opposite", ValueType::Bool, 0);
+      // Deformers feed "inMesh"; a blend shape takes targets from "worldMesh".
+      add(MakeAttr("inMesh", ValueType::Message));
+      Attr worldMesh = MakeAttr("worldMesh", ValueType::Message);
+      worldMesh.isArray = true;
+      add(std::move(worldMesh));
+      break;
+    }
+    case MFn::kBlendShape: {
+      Attr weight = MakeAttr("weight", ValueType::Float);
+      weight.isArray = true;
+      add(std::move(weight));
+      // inputTarget[geometry].inputTargetGroup[target].inputTargetItem[item].inputGeomTarget
+      Attr item = MakeAttr("inputTargetItem", ValueType::Compound);
+      item.isArray = true;
+      item.children.push_back(MakeAttr("inputGeomTarget", ValueType::Message));
+      Attr group = MakeAttr("inputTargetGroup", ValueType::Compound);
+      group.isArray = true;
+      group.children.push_back(std::move(item));
+      Attr target = MakeAttr("inputTarget", ValueType::Compound);
+      target.isArray = true;
+      target.children.push_back(std::move(group));
+      add(std::move(target));
+      Attr output = MakeAttr("outputGeometry", ValueType::Message);
+      output.isArray = true;
+      add(std::move(output));
+      break;
+    }
+    case MFn::kNurbsSurface:
+      number("modeU", ValueType::Enum, 3);
+      number("numberU", ValueType::Int, 3);
+      number("modeV", ValueType::Enum, 3);
+      number("numberV", ValueType::Int, 3);
+      number("smoothEdge", ValueType::Bool, 0);
+      number("useChordHeightRatio", ValueType::Bool, 1);
+      number("edgeSwap", ValueType::Bool, 0);
+      number("useMinScreen", ValueType::Bool, 0);
+      number("chordHeightRatio", ValueType::Double, 0.1);
+      number("minScreen", ValueType::Double, 14);
+      break;
+    case MFn::kNurbsCurve:
+    case MFn::kBezierCurve:
+      number("form", ValueType::Enum, 0);
+      break;
+    case MFn::kCamera:
+      number("orthographic", ValueType::Bool, 0);
+      number("focalLength", ValueType::Double, 35);
+      number("horizontalFilmAperture", ValueType::Double, 1.41732);
+      number("verticalFilmAperture", ValueType::Double, 0.94488);
+      number("nearClipPlane", ValueType::Double, 0.1);
+      number("farClipPlane", ValueType::Double, 10000);
+      number("centerOfInterest", ValueType::Double, 5);
+      number("orthographicWidth", ValueType::Double, 30);
+      break;
+    case MFn::kFileTexture:
+      add(MakeAttr("fileTextureName", ValueType::Path));
+      tuple("outSize", "float2", {"outSizeX", "outSizeY"}, {});
+      break;
+    case MFn::kPlace2dTexture:
+      tuple("translateFrame", "float2", {"translateFrameU", "translateFrameV"}, {});
+      number("rotateFrame", ValueType::Angle, 0);
+      tuple("offset", "float2", {"offsetU", "offsetV"}, {});
+      number("rotateUV", ValueType::Angle, 0);
+      tuple("repeatUV", "float2", {"repeatU", "repeatV"}, {1, 1});
+      number("wrapU", ValueType::Bool, 1);
+      number("wrapV", ValueType::Bool, 1);
+      break;
+    default:
+      break;
+  }
+  if (KindHasFn(node.kind, MFn::kLight)) {
+    color("color", 1, 1, 1);
+    number("intensity", ValueType::Float, 1);
+  }
+  if (node.kind == MFn::kSpotLight) {
+    number("coneAngle", ValueType::Angle, 40 * 3.14159265358979323846 / 180);
+    number("penumbraAngle", ValueType::Angle, 0);
+    number("dropoff", ValueType::Double, 0);
+  }
+  if (KindHasFn(node.kind, MFn::kLambert)) {
+    color("color", 0.5, 0.5, 0.5);
+    color("transparency", 0, 0, 0);
+    color("ambientColor", 0, 0, 0);
+    color("incandescence", 0, 0, 0);
+    number("diffuse", ValueType::Float, 0.8);
+    number("translucence", ValueType::Float, 0);
+  }
+  if (KindHasFn(node.kind, MFn::kReflect)) {
+    color("specularColor", 0.5, 0.5, 0.5);
+    number("reflectivity", ValueType::Float, 0.5);
+    color("reflectedColor", 0, 0, 0);
+  }
+  if (node.kind == MFn::kPhong) number("cosinePower", ValueType::Float, 20);
+  if (node.kind == MFn::kBlinn) {
+    number("eccentricity", ValueType::Float, 0.3);
+    number("specularRollOff", ValueType::Float, 0.7);
+  }
+  if (node.kind == MFn::kPhongExplorer || node.kind == MFn::kAnisotropy)
+    number("roughness", ValueType::Float, 0.5);
+  if (KindHasFn(node.kind, MFn::kAnimCurve)) {
+    bool angular = node.kind == MFn::kAnimCurveTimeToAngular || node.kind == MFn::kAnimCurveUnitlessToAngular;
+    add(MakeAttr("output", angular ? ValueType::Angle : ValueType::Double));
+    number("preInfinity", ValueType::Enum, 0);
+    number("postInfinity", ValueType::Enum, 0);
+    number("weightedTangents", ValueType::Bool, 0);
+    if (node.kind == MFn::kAnimCurveUnitlessToAngular || node.kind == MFn::kAnimCurveUnitlessToDistance ||
+        node.kind == MFn::kAnimCurveUnitlessToTime || node.kind == MFn::kAnimCurveUnitlessToUnitless)
+      number("input", ValueType::Double, 0);
+  }
 }
 
 bool ParseBool(const std::string& word, bool* value) {
@@ -249,6 +380,7 @@ void Host::Clear() {
   result = {};
   progress = Progress();
   nextOrder = 0;
+  timeChanges = evaluations = 0;
 }
 
 namespace {
@@ -434,26 +566,45 @@ MMatrix LocalMatrix(Node& node) {
     for (int i = 0; i < 16; ++i) out.matrix[i / 4][i % 4] = m->matrix[i];
     return out;
   }
+  // Values a curve drives are the curve's at the current time.
   auto tuple = [&](const char* name, double fallback, double out[3]) {
     const Attr* a = FindAttr(node, name);
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
       out[i] = a && a->children.size() == 3 && IsNumeric(a->children[i].type) ? a->children[i].number : fallback;
+      if (a && a->children.size() == 3 && !node.connections.empty())
+        DrivenValue(node, {{false, static_cast<uint32_t>(a - node.attrs.data())}, {false, static_cast<uint32_t>(i)}},
+                    &out[i]);
+    }
   };
-  double t[3], r[3], s[3];
+  auto translation = [](const double t[3], double sign) {
+    MMatrix m;
+    for (int i = 0; i < 3; ++i) m.matrix[3][i] = sign * t[i];
+    return m;
+  };
+  double t[3], r[3], s[3], sp[3], rp[3], spt[3], rpt[3], jo[3];
   tuple("translate", 0, t);
   tuple("rotate", 0, r);
   tuple("scale", 1, s);
+  tuple("scalePivot", 0, sp);
+  tuple("rotatePivot", 0, rp);
+  tuple("scalePivotTranslate", 0, spt);
+  tuple("rotatePivotTranslate", 0, rpt);
+  tuple("jointOrient", 0, jo);
   const Attr* orderAttr = FindAttr(node, "rotateOrder");
   int order = orderAttr && IsNumeric(orderAttr->type) ? static_cast<int>(orderAttr->number) : 0;
   // Rotation orders xyz, yzx, zxy, xzy, yxz, zyx: the first axis turns first.
   static const int kOrders[6][3] = {{0, 1, 2}, {1, 2, 0}, {2, 0, 1}, {0, 2, 1}, {1, 0, 2}, {2, 1, 0}};
   if (order < 0 || order > 5) order = 0;
-  MMatrix out;
-  for (int i = 0; i < 3; ++i) out.matrix[i][i] = s[i];
-  for (int i = 0; i < 3; ++i) out = out * Rotation(kOrders[order][i], r[kOrders[order][i]]);
-  MMatrix translate;
-  for (int i = 0; i < 3; ++i) translate.matrix[3][i] = t[i];
-  return out * translate;
+  MMatrix scale;
+  for (int i = 0; i < 3; ++i) scale.matrix[i][i] = s[i];
+  MMatrix rotation;
+  for (int i = 0; i < 3; ++i) rotation = rotation * Rotation(kOrders[order][i], r[kOrders[order][i]]);
+  // Scale and rotation about their pivots, the joint orient after the
+  // rotation, then the translation.
+  MMatrix out = translation(sp, -1) * scale * translation(sp, 1) * translation(spt, 1) * translation(rp, -1) *
+                rotation * translation(rp, 1) * translation(rpt, 1);
+  for (int i = 0; i < 3; ++i) out = out * Rotation(i, jo[i]);
+  return out * translation(t, 1);
 }
 
 }  // namespace kxmaya::detail

@@ -44,6 +44,59 @@ struct Key {
   std::string inTangent, outTangent;
 };
 
+// Polygons of a mesh shape. Face-vertex arrays (vertices, normal, UV and
+// colour ids) run face by face; -1 marks a corner without a UV or colour.
+struct UVSet {
+  std::string name;
+  std::vector<std::array<float, 2>> uvs;
+  std::vector<int> ids;
+};
+
+struct ColorSet {
+  std::string name;
+  std::vector<std::array<float, 4>> colors;
+  std::vector<int> ids;
+};
+
+struct MeshData {
+  std::vector<std::array<double, 3>> points;
+  std::vector<int> counts;    // vertices per face
+  std::vector<int> starts;    // first face-vertex of each face
+  std::vector<int> vertices;  // point index per face-vertex
+  std::vector<std::array<double, 3>> normals;
+  std::vector<int> normalIds;
+  bool givenNormals = false;  // false: one computed normal per face
+  std::vector<UVSet> uvSets;
+  std::string currentUVSet;
+  std::vector<ColorSet> colorSets;
+  std::string currentColorSet;
+
+  // Fills starts and, without given normals, the face normals.
+  void Finish();
+  std::array<double, 3> FaceNormal(int face) const;
+  const UVSet* FindUVSet(const std::string& name) const;     // empty: the current set
+  const ColorSet* FindColorSet(const std::string& name) const;
+};
+
+// Control points of a NURBS curve or surface (x, y, z, w). A surface's
+// points run along V first, one row of cvsV points per U.
+struct NurbsData {
+  int degree = 3, degreeV = 3;
+  int cvsU = 0, cvsV = 0;
+  std::vector<double> knots, knotsV;
+  std::vector<std::array<double, 4>> cvs;
+};
+
+struct Node;
+
+// A member of a set: a DAG path (one instance) or a node, and for a mesh
+// the faces it holds (none listed: the whole object).
+struct SetMember {
+  std::vector<std::shared_ptr<Node>> path;
+  std::shared_ptr<Node> node;
+  std::vector<int> faces;
+};
+
 struct Node : std::enable_shared_from_this<Node> {
   std::string name;
   std::string typeName;
@@ -55,6 +108,9 @@ struct Node : std::enable_shared_from_this<Node> {
   std::vector<Node*> children;
   std::vector<Key> keys;
   std::vector<uint64_t> connections;  // ids of the connections at either end, oldest first
+  std::shared_ptr<MeshData> mesh;
+  std::shared_ptr<NurbsData> nurbs;
+  std::vector<SetMember> members;  // sets only
   // Plug-in objects only.
   std::string pluginName, pluginPath, pluginVendor, pluginVersion;
 };
@@ -62,6 +118,8 @@ struct Node : std::enable_shared_from_this<Node> {
 struct Data {
   MFn::Type kind = MFn::kMatrixData;
   MMatrix matrix;
+  std::vector<int> indices;  // a polygon component's faces
+  std::string attribute;     // an attribute object's name
 };
 
 struct PlugRef {
@@ -138,6 +196,9 @@ class Host {
   std::set<std::string> refused, failing;
   int interruptAt = 0, interruptChecks = 0;
 
+  // Counted for the benchmarks: current time changes, curve evaluations.
+  uint64_t timeChanges = 0, evaluations = 0;
+
   // MEL.
   std::vector<std::string> commandLog;
   MelValue result;  // of the command being run
@@ -200,6 +261,32 @@ bool ParseBool(const std::string& word, bool* value);
 inline void SetStatus(MStatus* status, MStatus value) {
   if (status) *status = value;
 }
+
+// A new polygon component of these faces.
+MObject MakeFaceComponent(std::vector<int> faces);
+// The faces of a polygon component; false for anything else.
+bool FaceComponentOf(const MObject& component, std::vector<int>* faces);
+// Adds the attributes a mesh has from its data (the UV set names).
+void AddMeshAttrs(Node& node);
+// The one shader on a shading group's "surfaceShader" input, or null.
+Node* SurfaceShaderOf(const Node& set);
+// The instance paths a member entry names, as full path names and faces.
+bool MemberCovers(const SetMember& member, const std::vector<std::shared_ptr<Node>>& path);
+
+// Animation: a curve's value at an input (frames of the session's time
+// unit, or a driven key's input); the value a curve feeding the plug gives
+// now (false: no curve drives it).
+double EvaluateKeys(const Node& curve, double input);
+bool DrivenValue(const Node& node, const std::vector<PlugStep>& path, double* value, int depth = 0);
+// The points of a mesh a blend shape feeds: base + sum of weight x
+// (target - base); false for a mesh no blend shape feeds.
+bool BlendedPoints(const Node& mesh, std::vector<std::array<double, 3>>* out);
+// Tangent type names of key lists ("linear", "step", ...); "" is global.
+bool TangentTypeOfName(const std::string& name, int* type);
+const char* TangentName(int type);
+
+// MEL commands of other topics, run by the interpreter.
+MStatus ConvertSolidTx(const std::vector<std::pair<std::string, bool>>& words, MelValue* result, std::string* error);
 
 // MEL.
 MStatus RunMel(const std::string& text, MelValue* result, std::string* error);

@@ -54,9 +54,10 @@ TEST_F(MayaGraph, DagPathsExtendPopAndMultiply) {
   EXPECT_EQ(path.fullPathName(), "|a|b|boxShape");
   EXPECT_TRUE(path.extendToShape());  // already a shape
   EXPECT_EQ(path.transform(), Node("b"));
-  // The translate of a, the rotation of b (90 degrees about y: x goes to -z).
+  // The translate of a, the rotation of b (90 degrees about y: x goes to -z);
+  // a's translateX follows its curve, 0 to 10 over frames 1 to 24, at frame 10.
   MMatrix world = path.inclusiveMatrix();
-  const double expected[4][4] = {{0, 0, -1, 0}, {0, 1, 0, 0}, {1, 0, 0, 0}, {1, 2, 3, 1}};
+  const double expected[4][4] = {{0, 0, -1, 0}, {0, 1, 0, 0}, {1, 0, 0, 0}, {90.0 / 23, 2, 3, 1}};
   EXPECT_TRUE(world.isEquivalent(MMatrix(expected), 1e-12));
   EXPECT_TRUE(path.exclusiveMatrix().isEquivalent(world, 1e-12));  // the shape adds nothing
   MDagPath parent = path;

@@ -96,6 +96,21 @@ TEST_F(MayaHost, DumpsShowWhatTheRunChanged) {
   kxmaya::ResetScene();
 }
 
+TEST_F(MayaHost, DumpShowsKeysAttributesAndTimeAPlugInSet) {
+  HostRun run = Start("--command kxTestAnimate --dump after.json");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  nlohmann::ordered_json after = nlohmann::ordered_json::parse(std::ifstream(folder_ + "/after.json"));
+  EXPECT_EQ(after["frames"]["current"], 12);
+  int seen = 0;
+  for (const auto& node : after["nodes"]) {
+    if (node["name"] == "moveX" && ++seen)
+      EXPECT_EQ(node["keys"].back(), (nlohmann::ordered_json{30, 5, "linear", "linear"}));
+    if (node["name"] == "a" && ++seen)
+      EXPECT_EQ(node["attributes"]["translate"]["value"], (nlohmann::ordered_json{1, 7, 3}));
+  }
+  EXPECT_EQ(seen, 2);
+}
+
 TEST_F(MayaHost, RefusedRegistrations) {
   HostRun run = Start("--refuse kxTestWalk");
   EXPECT_EQ(run.status, 1);
@@ -120,6 +135,8 @@ TEST_F(MayaHost, FailuresEndWithAnError) {
       {"no translator", "--refuse KxTestTranslator --export x.kxt --options ''", "scene.json", KXMAYA_TEST_PLUGIN,
        "no file translator", 1},
       {"bad fixture", "", "bad_type.json", KXMAYA_TEST_PLUGIN, "bad_type.json: /nodes/0/type: unknown node type", 1},
+      {"face past points", "", "bad_mesh.json", KXMAYA_TEST_PLUGIN,
+       "bad_mesh.json: /nodes/0/mesh/faces/0/2: index 3 outside the points", 1},
       {"relative plug-in", "", "scene.json", "KxMayaTestPlugin.so", "must be named by an absolute path", 1},
       {"not a library", "", "scene.json", kxmaya_test::FixturePath("scene.json"), "cannot load", 1},
       {"no entries", "", "scene.json", KXMAYA_LIBRARY, "no initializePlugin", 1},
@@ -142,7 +159,8 @@ TEST(MayaExports, HostLibraryExportsTheApiOnly) {
   ASSERT_FALSE(names.empty());
   for (const std::string& name : names) {
     bool api = name[0] == 'M' || name.rfind("kxmaya::", 0) == 0 || name.rfind("typeinfo for M", 0) == 0 ||
-               name.rfind("typeinfo name for M", 0) == 0 || name.rfind("vtable for M", 0) == 0;
+               name.rfind("typeinfo name for M", 0) == 0 || name.rfind("vtable for M", 0) == 0 ||
+               name.rfind("IL", 0) == 0 || name.rfind("FL", 0) == 0;
     EXPECT_TRUE(api) << name;
     EXPECT_EQ(name.find("kxmaya::detail"), std::string::npos) << name;
   }

@@ -1,5 +1,6 @@
 // A plug-in the host tests load: one file translator and two commands, each
 // telling through its output what the host handed it.
+#include <maya/anim.h>
 #include <maya/plugin.h>
 
 #define KX_EXPORT extern "C" __attribute__((visibility("default")))
@@ -30,6 +31,27 @@ class WalkCommand : public MPxCommand {
     clearResult();
     setResult(out);
     return MStatus::kSuccess;
+  }
+};
+
+// A key on moveX at frame 30, a.translateY set to 7 and the current time
+// moved to 12: changes a scene dump shows.
+class AnimateCommand : public MPxCommand {
+ public:
+  MStatus doIt(const MArgList&) override {
+    MSelectionList list;
+    MObject curve, node;
+    if (!list.add("moveX") || !list.add("a")) return MStatus::kFailure;
+    list.getDependNode(0, curve);
+    list.getDependNode(1, node);
+    MStatus status;
+    MFnAnimCurve keys(curve, &status);
+    if (!status) return status;
+    keys.addKey(MTime(30, MTime::uiUnit()), 5, MFnAnimCurve::kTangentLinear, MFnAnimCurve::kTangentLinear, &status);
+    if (!status) return status;
+    status = MFnDependencyNode(node).findPlug("translateY").setValue(7.0);
+    if (!status) return status;
+    return MAnimControl::setCurrentTime(MTime(12, MTime::uiUnit()));
   }
 };
 
@@ -64,6 +86,7 @@ class Writer : public MPxFileTranslator {
 void* CreateWriter() { return new Writer; }
 void* CreateList() { return new ListCommand; }
 void* CreateWalk() { return new WalkCommand; }
+void* CreateAnimate() { return new AnimateCommand; }
 
 bool Japanese() {
   MString language;
@@ -83,7 +106,7 @@ KX_EXPORT MStatus initializePlugin(MObject object) {
   const struct {
     const char* name;
     MCreatorFunction creator;
-  } commands[] = {{"kxTestList", CreateList}, {"kxTestWalk", CreateWalk}};
+  } commands[] = {{"kxTestList", CreateList}, {"kxTestWalk", CreateWalk}, {"kxTestAnimate", CreateAnimate}};
   for (const auto& command : commands) {
     MFnPlugin commandSet(object, "KX", "1.0", "Any");
     status = commandSet.registerCommand(command.name, command.creator);
@@ -103,7 +126,7 @@ KX_EXPORT MStatus uninitializePlugin(MObject object) {
   MFnPlugin plugin(object, "Unknown", "Unknown", "Any");
   MStatus status = plugin.deregisterFileTranslator(kTranslator);
   if (!status) status.perror(MString(kTranslator) + ": deregisterFileTranslator");
-  for (const char* name : {"kxTestList", "kxTestWalk"}) {
+  for (const char* name : {"kxTestList", "kxTestWalk", "kxTestAnimate"}) {
     status = plugin.deregisterCommand(name);
     if (!status) status.perror(MString(name) + ": deregisterCommand");
   }

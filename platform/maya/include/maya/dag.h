@@ -108,12 +108,15 @@ class KXMAYA_API MSelectionList {
   unsigned length(MStatus* status = nullptr) const;
   bool isEmpty(MStatus* status = nullptr) const { return length(status) == 0; }
   MStatus add(const MDagPath& path);
+  // A path with a component (faces of a mesh); kept as its own item.
+  MStatus add(const MDagPath& path, const MObject& component);
   MStatus add(const MObject& node);
   // A node name or "|full|path"; kInvalidParameter when nothing matches.
   MStatus add(const MString& name);
   MStatus remove(unsigned index);
   MStatus clear();
   MStatus getDagPath(unsigned index, MDagPath& path) const;
+  MStatus getDagPath(unsigned index, MDagPath& path, MObject& component) const;
   MStatus getDependNode(unsigned index, MObject& node) const;
   bool hasItem(const MDagPath& path, MStatus* status = nullptr) const;
   bool hasItem(const MObject& node, MStatus* status = nullptr) const;
@@ -123,6 +126,7 @@ class KXMAYA_API MSelectionList {
   struct Item {
     MObject node;
     MDagPath path;  // invalid for a node outside the DAG
+    MObject component;
   };
   std::vector<Item> items_;
 };

@@ -58,6 +58,8 @@ class MPlugArray;
 class KXMAYA_API MPlug {
  public:
   MPlug() = default;
+  // The plug of an attribute object (MFnDependencyNode::attribute) on a node.
+  MPlug(const MObject& node, const MObject& attribute);
 
   bool isNull() const;
   MObject node(MStatus* status = nullptr) const;
@@ -147,6 +149,8 @@ class KXMAYA_API MFnDependencyNode : public MFnBase {
   MPlug findPlug(const MString& attribute, MStatus* status = nullptr) const;
   MPlug findPlug(const MString& attribute, bool wantNetworkedPlug, MStatus* status = nullptr) const;
   bool hasAttribute(const MString& attribute, MStatus* status = nullptr) const;
+  // The attribute as an object for MPlug; null when the node has none.
+  MObject attribute(const MString& name, MStatus* status = nullptr) const;
 };
 
 class KXMAYA_API MFnMatrixData : public MFnBase {

@@ -6,6 +6,7 @@
 
 #include <maya/plugin.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -45,6 +46,10 @@ KXMAYA_API std::vector<std::string> RegisteredCommands();
 KXMAYA_API MPxFileTranslator* CreateTranslator(const std::string& name);
 // Forgets every registration and plug-in object (after an unload).
 KXMAYA_API void ForgetPlugins();
+
+// Current time changes and curve evaluations since the scene was loaded.
+KXMAYA_API uint64_t TimeChangeCount();
+KXMAYA_API uint64_t EvaluationCount();
 
 // Every MEL command run so far, one statement each, re-quoted.
 KXMAYA_API std::vector<std::string> CommandLog();

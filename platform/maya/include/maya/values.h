@@ -140,6 +140,10 @@ class KXMAYA_API MMatrix {
   bool operator==(const MMatrix& other) const;
   bool operator!=(const MMatrix& other) const { return !(*this == other); }
   bool isEquivalent(const MMatrix& other, double tolerance = 1e-10) const;
+  // The identity for a singular matrix.
+  MMatrix inverse() const;
+  MMatrix transpose() const;
+  MStatus get(float out[4][4]) const;
 
   static const MMatrix identity;
   double matrix[4][4];

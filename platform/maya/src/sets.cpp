@@ -1,0 +1,240 @@
+// Sets and shading groups: members with their faces, the sets of a mesh
+// instance, polygon components and the textures of a UV set.
+#include "scene.h"
+
+#include <maya/mesh.h>
+
+#include <algorithm>
+#include <deque>
+#include <unordered_set>
+
+using kxmaya::detail::Access;
+using kxmaya::detail::Host;
+using kxmaya::detail::Node;
+using kxmaya::detail::SetMember;
+using kxmaya::detail::SetStatus;
+
+namespace kxmaya::detail {
+
+MObject MakeFaceComponent(std::vector<int> faces) {
+  auto data = std::make_shared<Data>();
+  data->kind = MFn::kMeshPolygonComponent;
+  data->indices = std::move(faces);
+  return Access::Object(std::move(data));
+}
+
+bool FaceComponentOf(const MObject& component, std::vector<int>* faces) {
+  const auto& data = Access::DataOf(component);
+  if (!data || data->kind != MFn::kMeshPolygonComponent) return false;
+  *faces = data->indices;
+  return true;
+}
+
+void AddMeshAttrs(Node& node) {
+  if (!node.mesh) return;
+  for (const Attr& a : node.attrs)
+    if (a.name == "uvSet") return;
+  // Each UV set as an element whose name a uvChooser can take.
+  Attr uvSet = MakeAttr("uvSet", ValueType::Compound);
+  uvSet.isArray = true;
+  uvSet.children.push_back(MakeAttr("uvSetName", ValueType::String));
+  for (size_t i = 0; i < node.mesh->uvSets.size(); ++i) {
+    Attr element = uvSet.ElementTemplate();
+    element.children[0].text = node.mesh->uvSets[i].name;
+    uvSet.elements.emplace(static_cast<uint32_t>(i), std::move(element));
+  }
+  node.attrs.push_back(std::move(uvSet));
+}
+
+Node* SurfaceShaderOf(const Node& set) {
+  Host& host = Host::Get();
+  for (uint64_t id : set.connections) {
+    const Connection& c = host.connections.at(id);
+    if (c.destination.node != &set || c.destination.path.empty()) continue;
+    const auto& step = c.destination.path.front();
+    if (!step.element && step.index < set.attrs.size() && set.attrs[step.index].name == "surfaceShader")
+      return c.source.node;
+  }
+  return nullptr;
+}
+
+bool MemberCovers(const SetMember& member, const std::vector<std::shared_ptr<Node>>& path) {
+  return !member.path.empty() && member.path == path;
+}
+
+}  // namespace kxmaya::detail
+
+namespace {
+
+bool Alive(const SetMember& m) {
+  if (m.node && !m.node->alive) return false;
+  for (const auto& n : m.path)
+    if (!n->alive) return false;
+  return true;
+}
+
+std::vector<std::shared_ptr<Node>> InstancePath(const MObject& shape, unsigned instance) {
+  const auto& node = Access::NodeOf(shape);
+  if (!node) return {};
+  auto paths = kxmaya::detail::AllPaths(*node);
+  return instance < paths.size() ? paths[instance] : std::vector<std::shared_ptr<Node>>();
+}
+
+// The sets holding the instance, in node order, with their faces (empty:
+// the whole object). A set listing the instance twice merges the faces.
+struct Holding {
+  Node* set;
+  std::vector<int> faces;
+  bool whole = false;
+};
+
+std::vector<Holding> SetsOf(const std::vector<std::shared_ptr<Node>>& path, bool renderableOnly) {
+  std::vector<Holding> out;
+  if (path.empty()) return out;
+  for (const auto& n : Host::Get().nodes) {
+    if (!n->alive || !kxmaya::KindHasFn(n->kind, MFn::kSet)) continue;
+    if (renderableOnly && !kxmaya::KindHasFn(n->kind, MFn::kShadingEngine)) continue;
+    Holding h{n.get(), {}, false};
+    bool held = false;
+    for (const SetMember& m : n->members) {
+      if (!Alive(m) || !kxmaya::detail::MemberCovers(m, path)) continue;
+      held = true;
+      if (m.faces.empty()) h.whole = true;
+      h.faces.insert(h.faces.end(), m.faces.begin(), m.faces.end());
+    }
+    if (held) out.push_back(std::move(h));
+  }
+  return out;
+}
+
+}  // namespace
+
+MStatus MFnMesh::getConnectedSetsAndMembers(unsigned instance, MObjectArray& sets, MObjectArray& components,
+                                            bool renderableSetsOnly) const {
+  sets.clear();
+  components.clear();
+  auto path = InstancePath(object_, instance);
+  if (object_.isNull() || path.empty()) return MStatus::kInvalidParameter;
+  for (Holding& h : SetsOf(path, renderableSetsOnly)) {
+    sets.append(Access::Object(Host::Get().Shared(h.set)));
+    components.append(h.whole ? MObject() : kxmaya::detail::MakeFaceComponent(std::move(h.faces)));
+  }
+  return MStatus::kSuccess;
+}
+
+MStatus MFnMesh::getConnectedShaders(unsigned instance, MObjectArray& shaders, MIntArray& indices) const {
+  shaders.clear();
+  indices.clear();
+  auto path = InstancePath(object_, instance);
+  if (object_.isNull() || path.empty()) return MStatus::kInvalidParameter;
+  int faces = numPolygons();
+  std::vector<int> perFace(faces, -1);
+  // A face belongs to the last group that names it, as a later assignment
+  // takes the face from an earlier one.
+  for (Holding& h : SetsOf(path, true)) {
+    int position = static_cast<int>(shaders.length());
+    shaders.append(Access::Object(Host::Get().Shared(h.set)));
+    if (h.whole) {
+      for (int& f : perFace) f = position;
+    } else {
+      for (int f : h.faces)
+        if (f >= 0 && f < faces) perFace[f] = position;
+    }
+  }
+  for (int f : perFace) indices.append(f);
+  return MStatus::kSuccess;
+}
+
+MStatus MFnMesh::getAssociatedUVSetTextures(const MString uvSet, MObjectArray& textures) const {
+  textures.clear();
+  const auto& node = Access::NodeOf(object_);
+  if (object_.isNull() || !node->mesh) return MStatus::kInvalidParameter;
+  int setIndex = -1;
+  for (size_t i = 0; i < node->mesh->uvSets.size(); ++i)
+    if (node->mesh->uvSets[i].name == uvSet.str()) setIndex = static_cast<int>(i);
+  if (setIndex < 0) return MStatus::kInvalidParameter;
+  Host& host = Host::Get();
+  // Downstream of the set's uvSet element: choosers, placements, textures.
+  std::deque<std::pair<Node*, int>> queue;
+  std::unordered_set<Node*> seen;
+  for (uint64_t id : node->connections) {
+    const auto& c = host.connections.at(id);
+    if (c.source.node != node.get() || c.source.path.size() < 2) continue;
+    const auto& steps = c.source.path;
+    if (node->attrs[steps[0].index].name != "uvSet" || !steps[1].element ||
+        steps[1].index != static_cast<uint32_t>(setIndex))
+      continue;
+    if (kxmaya::KindHasFn(c.destination.node->kind, MFn::kUvChooser) && seen.insert(c.destination.node).second)
+      queue.emplace_back(c.destination.node, 0);
+  }
+  while (!queue.empty()) {
+    auto [current, depth] = queue.front();
+    queue.pop_front();
+    if (kxmaya::KindHasFn(current->kind, MFn::kTexture2d) || kxmaya::KindHasFn(current->kind, MFn::kEnvCube) ||
+        kxmaya::KindHasFn(current->kind, MFn::kLayeredTexture)) {
+      textures.append(Access::Object(host.Shared(current)));
+      continue;
+    }
+    if (depth >= 4) continue;
+    for (uint64_t id : current->connections) {
+      const auto& c = host.connections.at(id);
+      if (c.source.node == current && seen.insert(c.destination.node).second)
+        queue.emplace_back(c.destination.node, depth + 1);
+    }
+  }
+  return MStatus::kSuccess;
+}
+
+// ---- MFnSet
+
+MFnSet::MFnSet(const MObject& object, MStatus* status) { SetStatus(status, setObject(object)); }
+
+MStatus MFnSet::setObject(const MObject& object) {
+  if (!object.hasFn(MFn::kSet)) {
+    object_ = MObject();
+    return MStatus::kInvalidParameter;
+  }
+  object_ = object;
+  return MStatus::kSuccess;
+}
+
+MFnSet::Restriction MFnSet::restriction(MStatus* status) const {
+  SetStatus(status, object_.isNull() ? MStatus::kInvalidParameter : MStatus::kSuccess);
+  return object_.hasFn(MFn::kShadingEngine) ? kRenderableOnly : kNone;
+}
+
+namespace {
+
+void AddMembers(const Node& set, MSelectionList& list, bool flatten, int depth) {
+  for (const SetMember& m : set.members) {
+    if (!Alive(m)) continue;
+    if (!m.path.empty()) {
+      MDagPath path = Access::Path(m.path);
+      if (m.faces.empty())
+        list.add(path);
+      else
+        list.add(path, kxmaya::detail::MakeFaceComponent(m.faces));
+    } else if (flatten && kxmaya::KindHasFn(m.node->kind, MFn::kSet) && depth < 16) {
+      AddMembers(*m.node, list, flatten, depth + 1);
+    } else {
+      list.add(Access::Object(m.node));
+    }
+  }
+}
+
+}  // namespace
+
+MStatus MFnSet::getMembers(MSelectionList& members, bool flatten) const {
+  members.clear();
+  if (object_.isNull()) return MStatus::kInvalidParameter;
+  AddMembers(*Access::NodeOf(object_), members, flatten, 0);
+  return MStatus::kSuccess;
+}
+
+bool MFnSet::isMember(const MDagPath& path, MStatus* status) const {
+  SetStatus(status, object_.isNull() ? MStatus::kInvalidParameter : MStatus::kSuccess);
+  if (object_.isNull() || !path.isValid()) return false;
+  for (const SetMember& m : Access::NodeOf(object_)->members)
+    if (Alive(m) && kxmaya::detail::MemberCovers(m, Access::NodesOf(path))) return true;
+  return false;
+}

@@ -1,0 +1,240 @@
+// Transform and joint function sets over the nodes' transform attributes.
+#include "scene.h"
+
+#include <maya/transform.h>
+
+using kxmaya::detail::SetStatus;
+
+// ---- MFnTransform
+
+MFnTransform::MFnTransform(const MObject& object, MStatus* status) { SetStatus(status, setObject(object)); }
+MFnTransform::MFnTransform(const MDagPath& path, MStatus* status) { SetStatus(status, setObject(path)); }
+
+MStatus MFnTransform::setObject(const MObject& object) {
+  if (!object.hasFn(MFn::kTransform)) {
+    MFnDagNode::setObject(MObject());
+    return MStatus::kInvalidParameter;
+  }
+  return MFnDagNode::setObject(object);
+}
+
+MStatus MFnTransform::setObject(const MDagPath& path) {
+  if (!path.hasFn(MFn::kTransform)) {
+    MFnDagNode::setObject(MObject());
+    return MStatus::kInvalidParameter;
+  }
+  return MFnDagNode::setObject(path);
+}
+
+bool MFnTransform::Read(const char* attribute, double out[3]) const {
+  MStatus found;
+  MPlug plug = findPlug(attribute, &found);
+  if (!found || plug.numChildren() != 3) return false;
+  for (unsigned i = 0; i < 3; ++i) out[i] = plug.child(i).asDouble();
+  return true;
+}
+
+MStatus MFnTransform::Write(const char* attribute, const double values[3]) {
+  MStatus found;
+  MPlug plug = findPlug(attribute, &found);
+  if (!found || plug.numChildren() != 3) return MStatus::kInvalidParameter;
+  for (unsigned i = 0; i < 3; ++i) {
+    MStatus status = plug.child(i).setValue(values[i]);
+    if (!status) return status;
+  }
+  return MStatus::kSuccess;
+}
+
+MMatrix MFnTransform::World() const {
+  MDagPath path;
+  return getPath(path) ? path.inclusiveMatrix() : MMatrix();
+}
+
+MVector MFnTransform::translation(MSpace::Space space, MStatus* status) const {
+  double t[3];
+  if (!Read("translate", t)) {
+    SetStatus(status, MStatus::kInvalidParameter);
+    return MVector();
+  }
+  SetStatus(status, MStatus::kSuccess);
+  if (space == MSpace::kWorld) {
+    MMatrix m = World();
+    return MVector(m(3, 0), m(3, 1), m(3, 2));
+  }
+  return MVector(t);
+}
+
+MStatus MFnTransform::setTranslation(const MVector& translation, MSpace::Space space) {
+  MVector local = translation;
+  if (space == MSpace::kWorld) {
+    // The parent's world matrix turns the wanted world place into a local one.
+    MDagPath path;
+    if (!getPath(path)) return MStatus::kInvalidParameter;
+    MPoint p = MPoint(translation) * path.exclusiveMatrix().inverse();
+    local = MVector(p.x, p.y, p.z);
+  }
+  const double values[3] = {local.x, local.y, local.z};
+  return Write("translate", values);
+}
+
+MTransformationMatrix::RotationOrder MFnTransform::rotationOrder(MStatus* status) const {
+  MStatus found;
+  MPlug plug = findPlug("rotateOrder", &found);
+  SetStatus(status, found);
+  int order = found ? plug.asInt() : 0;
+  return static_cast<MTransformationMatrix::RotationOrder>(order >= 0 && order <= 5 ? order : 0);
+}
+
+MStatus MFnTransform::getRotation(MEulerRotation& rotation) const { return getRotation(rotation, MSpace::kTransform); }
+
+MStatus MFnTransform::getRotation(MEulerRotation& rotation, MSpace::Space space) const {
+  double r[3];
+  if (!Read("rotate", r)) return MStatus::kInvalidParameter;
+  MEulerRotation local(r[0], r[1], r[2], rotationOrder());
+  if (space == MSpace::kWorld) {
+    rotation = MEulerRotation::decompose(World(), local.order);
+    return MStatus::kSuccess;
+  }
+  rotation = local;
+  return MStatus::kSuccess;
+}
+
+MStatus MFnTransform::getRotation(double angles[3], MTransformationMatrix::RotationOrder& order) const {
+  MEulerRotation r;
+  MStatus status = getRotation(r);
+  if (!status) return status;
+  angles[0] = r.x, angles[1] = r.y, angles[2] = r.z;
+  order = r.order;
+  return MStatus::kSuccess;
+}
+
+MStatus MFnTransform::getRotation(MQuaternion& rotation, MSpace::Space space) const {
+  MEulerRotation r;
+  MStatus status = getRotation(r, space);
+  if (status) rotation = space == MSpace::kWorld ? MQuaternion::fromMatrix(World()) : r.asQuaternion();
+  return status;
+}
+
+MStatus MFnTransform::getRotationQuaternion(double& x, double& y, double& z, double& w, MSpace::Space space) const {
+  MQuaternion q;
+  MStatus status = getRotation(q, space);
+  if (status) x = q.x, y = q.y, z = q.z, w = q.w;
+  return status;
+}
+
+MStatus MFnTransform::setRotation(const MEulerRotation& rotation) {
+  MEulerRotation r = rotation.order == rotationOrder() ? rotation : rotation.reorder(rotationOrder());
+  const double values[3] = {r.x, r.y, r.z};
+  return Write("rotate", values);
+}
+
+MStatus MFnTransform::setRotation(const double angles[3], MTransformationMatrix::RotationOrder order) {
+  return setRotation(MEulerRotation(angles[0], angles[1], angles[2], order));
+}
+
+MStatus MFnTransform::setRotationQuaternion(double x, double y, double z, double w, MSpace::Space) {
+  return setRotation(MEulerRotation::decompose(MQuaternion(x, y, z, w).asMatrix(), rotationOrder()));
+}
+
+MStatus MFnTransform::getScale(double scale[3]) const { return Read("scale", scale) ? MStatus::kSuccess : MStatus::kInvalidParameter; }
+MStatus MFnTransform::setScale(const double scale[3]) { return Write("scale", scale); }
+
+namespace {
+
+MPoint Placed(const double v[3], MSpace::Space space, const MMatrix& world) {
+  MPoint p(v[0], v[1], v[2]);
+  return space == MSpace::kWorld ? p * world : p;
+}
+
+}  // namespace
+
+MPoint MFnTransform::rotatePivot(MSpace::Space space, MStatus* status) const {
+  double v[3] = {0, 0, 0};
+  SetStatus(status, Read("rotatePivot", v) ? MStatus::kSuccess : MStatus::kInvalidParameter);
+  return Placed(v, space, space == MSpace::kWorld ? World() : MMatrix());
+}
+
+MPoint MFnTransform::scalePivot(MSpace::Space space, MStatus* status) const {
+  double v[3] = {0, 0, 0};
+  SetStatus(status, Read("scalePivot", v) ? MStatus::kSuccess : MStatus::kInvalidParameter);
+  return Placed(v, space, space == MSpace::kWorld ? World() : MMatrix());
+}
+
+MVector MFnTransform::rotatePivotTranslation(MSpace::Space, MStatus* status) const {
+  double v[3] = {0, 0, 0};
+  SetStatus(status, Read("rotatePivotTranslate", v) ? MStatus::kSuccess : MStatus::kInvalidParameter);
+  return MVector(v);
+}
+
+MVector MFnTransform::scalePivotTranslation(MSpace::Space, MStatus* status) const {
+  double v[3] = {0, 0, 0};
+  SetStatus(status, Read("scalePivotTranslate", v) ? MStatus::kSuccess : MStatus::kInvalidParameter);
+  return MVector(v);
+}
+
+MStatus MFnTransform::setRotatePivot(const MPoint& point, MSpace::Space, bool) {
+  const double values[3] = {point.x, point.y, point.z};
+  return Write("rotatePivot", values);
+}
+
+MStatus MFnTransform::setScalePivot(const MPoint& point, MSpace::Space, bool) {
+  const double values[3] = {point.x, point.y, point.z};
+  return Write("scalePivot", values);
+}
+
+MStatus MFnTransform::setRotatePivotTranslation(const MVector& vector, MSpace::Space) {
+  const double values[3] = {vector.x, vector.y, vector.z};
+  return Write("rotatePivotTranslate", values);
+}
+
+MStatus MFnTransform::setScalePivotTranslation(const MVector& vector, MSpace::Space) {
+  const double values[3] = {vector.x, vector.y, vector.z};
+  return Write("scalePivotTranslate", values);
+}
+
+MTransformationMatrix MFnTransform::transformation(MStatus* status) const {
+  const auto& node = kxmaya::detail::Access::NodeOf(object_);
+  SetStatus(status, object_.isNull() ? MStatus::kInvalidParameter : MStatus::kSuccess);
+  return object_.isNull() ? MTransformationMatrix() : MTransformationMatrix(kxmaya::detail::LocalMatrix(*node));
+}
+
+// ---- MFnIkJoint
+
+MFnIkJoint::MFnIkJoint(const MObject& object, MStatus* status) { SetStatus(status, setObject(object)); }
+MFnIkJoint::MFnIkJoint(const MDagPath& path, MStatus* status) { SetStatus(status, setObject(path)); }
+
+MStatus MFnIkJoint::setObject(const MObject& object) {
+  if (!object.hasFn(MFn::kJoint)) {
+    MFnDagNode::setObject(MObject());
+    return MStatus::kInvalidParameter;
+  }
+  return MFnDagNode::setObject(object);
+}
+
+MStatus MFnIkJoint::setObject(const MDagPath& path) {
+  if (!path.hasFn(MFn::kJoint)) {
+    MFnDagNode::setObject(MObject());
+    return MStatus::kInvalidParameter;
+  }
+  return MFnDagNode::setObject(path);
+}
+
+MStatus MFnIkJoint::getOrientation(MEulerRotation& orientation) const {
+  double v[3];
+  if (!Read("jointOrient", v)) return MStatus::kInvalidParameter;
+  orientation = MEulerRotation(v[0], v[1], v[2], MEulerRotation::kXYZ);
+  return MStatus::kSuccess;
+}
+
+MStatus MFnIkJoint::getOrientation(MQuaternion& orientation) const {
+  MEulerRotation r;
+  MStatus status = getOrientation(r);
+  if (status) orientation = r.asQuaternion();
+  return status;
+}
+
+MStatus MFnIkJoint::setOrientation(const MEulerRotation& orientation) {
+  MEulerRotation r = orientation.order == MEulerRotation::kXYZ ? orientation : orientation.reorder(MEulerRotation::kXYZ);
+  const double values[3] = {r.x, r.y, r.z};
+  return Write("jointOrient", values);
+}
