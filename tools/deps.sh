@@ -10,6 +10,7 @@ KX_PACKAGES=(
   imagemagick libmagickcore-6.q16-dev libsquish-dev libopencv-core-dev
   libwxgtk3.2-dev xvfb xauth nlohmann-json3-dev
   libepoxy-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libglm-dev
+  android-libetc1-dev
 )
 
 kx_install_deps() {

@@ -117,6 +117,39 @@ void zqcSetProgressCallback(KXCProgressCallback callback);
 void zqcSetProgressStep(int phase, int maximum);
 void zqcReportProgress(int step);
 
+/* ---- texture phase ------------------------------------------------------ */
+
+struct KXC_SCENE;
+struct KXC_PICTURE;
+
+/* What a texture phase gets of the converter besides the scene and options:
+ * the progress state, the output-file callback and the picture rules every
+ * texture phase shares. */
+typedef struct ZQCTexturePhaseServices {
+    void (*setProgressStep)(int phase, int maximum);
+    void (*reportProgress)(int step);
+    /* For phase 1 the number of pictures of all objects. */
+    int (*getProgressStepCount)(int phase, const struct KXC_SCENE* scene, const KXRConvertOptions* options);
+    KXCOutputFileCallback outputFile; /* null when none is installed */
+    /* The base name (without extension) the picture's file is written
+     * under: its own `stem` unless another source of this run already took
+     * stem + extension; a renamed picture is warned about and gets the new
+     * name + extension as its converted name. 0, or 201 without memory. */
+    int (*claimOutputName)(struct KXC_PICTURE* picture, const char* sourcePath, const char* stem,
+                           const char* extension, char* name, int nameSize);
+    /* The warnings of a picture that gives no texture file. */
+    void (*warnNotFound)(const char* fileName, int code, const char* sourcePath);
+    void (*warnNotConverted)(const char* fileName, int code, const char* reason);
+} ZQCTexturePhaseServices;
+
+/* Converts every picture of the scene; 0 or the error that ends the run. */
+typedef int (*ZQCTexturePhase)(struct KXC_SCENE* scene, const KXRConvertOptions* options,
+                               const ZQCTexturePhaseServices* services);
+
+/* Installs the texture phase of later conversions; null restores the
+ * default, the texture library's phase. */
+void zqcSetTexturePhase(ZQCTexturePhase phase);
+
 /* ---- messages ---------------------------------------------------------- */
 
 void kxcSetErrorCallback(KXCErrorCallback callback);

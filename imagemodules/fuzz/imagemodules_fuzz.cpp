@@ -1,5 +1,5 @@
 // Fuzz entry of the image decoders: the first byte picks the module (PNG,
-// BMP, PIC, TGA), the rest is the image data, read for its information and
+// BMP, PIC, TGA, DDS), the rest is the image data, read for its information and
 // decoded as 32-bit pixels and as indices.
 #include <quillet.h>
 
@@ -9,10 +9,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
-  static const QlModuleStartFn kStarts[] = {ModulePNGStart, ModuleBMPStart, ModulePICStart, ModuleTGAStart};
+  static const QlModuleStartFn kStarts[] = {ModulePNGStart, ModuleBMPStart, ModulePICStart, ModuleTGAStart,
+                                            ModuleDDSStart};
   Quillet* q = qlCreateQuillet();
   if (!q || q->Init(4) != QL_OK) abort();
-  q->AddStaticDecoder(kStarts[data[0] % 4], nullptr);
+  q->AddStaticDecoder(kStarts[data[0] % 5], nullptr);
   const uint8_t* image = data + 1;
   const size_t imageSize = size - 1;
 
@@ -23,11 +24,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QlDecodeOptions options{kind, 0, 0};
     QlDecodeResult* decoded = nullptr;
     if (q->DecodeImage(image, imageSize, nullptr, 0, &options, &decoded) == QL_OK) {
-      // Touch every pixel so a short buffer shows.
+      // Touch every pixel of every level so a short buffer shows.
       const QlImage& im = decoded->imageSet.images[0];
-      const size_t bytes = size_t{im.levels[0].width} * im.levels[0].height * (kind == QL_PIXELS_BGRA32 ? 4 : 1);
       volatile uint8_t sum = 0;
-      for (size_t i = 0; i < bytes; ++i) sum = sum + static_cast<const uint8_t*>(im.levels[0].pixels)[i];
+      for (uint32_t l = 0; l < im.levelCount && l < 32; ++l) {
+        const auto* p = static_cast<const uint8_t*>(im.levels[l].pixels);
+        const size_t bytes = size_t{im.levels[l].width} * im.levels[l].height * (kind == QL_PIXELS_BGRA32 ? 4 : 1);
+        for (size_t i = 0; p && i < bytes; ++i) sum = sum + p[i];
+      }
     }
     q->FreeDecodeResult(decoded);
   }

@@ -364,4 +364,6 @@ QlImageModule* ModulePNGStart(int command, Quillet* framework, QlImageModule* mo
 QlImageModule* ModuleBMPStart(int command, Quillet* framework, QlImageModule* module, void* reserved);
 QlImageModule* ModulePICStart(int command, Quillet* framework, QlImageModule* module, void* reserved);
 QlImageModule* ModuleTGAStart(int command, Quillet* framework, QlImageModule* module, void* reserved);
+// Decodes and encodes DDS; registered as a decoder.
+QlImageModule* ModuleDDSStart(int command, Quillet* framework, QlImageModule* module, void* reserved);
 }

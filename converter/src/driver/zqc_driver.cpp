@@ -204,7 +204,7 @@ int zqcRunSteps(ZQCContext* context, const KXRConvertOptions* options) {
         zqcCallPhase(KXC_PHASE_TEXTURE);
         zqcAddPhaseDone(2);
         zqcSetActivity("converting the textures");
-        code = zqcConvertTextures(context->scene, options);
+        code = zqcRunTexturePhase(context->scene, options);
     }
     if (code == 0) {
         zqcCallPhase(KXC_PHASE_OUTPUT);

@@ -52,6 +52,17 @@ void zqcSetPixloCallbacks();
 void zqcClearPixloCallbacks();
 // Forgets the output names taken by the pictures of the previous run.
 void zqcResetTextureNames();
+// The absolute, normalised form of a path (the path itself when that fails).
+std::string zqcFullPath(const std::string& path);
+// The shared picture rules of every texture phase: the base name the
+// picture is written under (see ZQCTexturePhaseServices::claimOutputName),
+// 0 or 201; and the warnings of a picture that gives no file.
+int zqcClaimTextureName(KXC_PICTURE* picture, const std::string& source, const std::string& stem,
+                        const std::string& extension, std::string* name);
+void zqcWarnTextureNotFound(const char* fileName, int code, const char* source);
+void zqcWarnTextureNotConverted(const char* fileName, int code, const char* reason);
+// Runs the installed texture phase, or the texture library's.
+int zqcRunTexturePhase(KXC_SCENE* scene, const KXRConvertOptions* options);
 // Converts one picture; `written` receives the converted
 // file's name when a file was produced. 0 or 201.
 int zqcPrepareTexture(KXC_PICTURE* picture, int32_t pixelFormat, const std::string& sourcePath,
