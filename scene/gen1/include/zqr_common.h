@@ -1,10 +1,12 @@
 /*
  * zqr_common.h - what both ZQR scene library generations declare alike.
  *
- * The scene handle, the result codes, the tracked memory under every scene
- * object and the system calls whose form is the same in both generations.
- * zqr.h (generation 1) includes it and adds its own prototypes; a program links
+ * The scene handle, the result codes, the one id space of item types and
+ * members (ZQM_*), the tracked memory under every scene object and the calls
+ * whose form is the same in both generations. zqr.h (generation 1) and zqr2.h
+ * (generation 2) include it and add their own prototypes; a program links
  * exactly one generation, so each name below has one definition per program.
+ * The converter uses this header alone.
  *
  * Usable from C99 and C++. Single-threaded: one thread at a time.
  */
