@@ -67,6 +67,33 @@ int32_t GetText(ZQR_HANDLE* h, int32_t index, uint32_t member, const char** text
     return ZQR_SUCCESS;
 }
 
+// The typed shortcuts reach the element once: its member must have the kind,
+// else 5 without a further report (a bad handle, index or member is reported
+// as zqGetMemberValueType reports it).
+int32_t ReachForKind(ZQR_HANDLE* h, int32_t index, uint32_t member, int32_t kind, IElement** element,
+                     CParameter** parameter) {
+    if (!zqIsValidHandle(h)) return ZQR_ERR_HANDLE_TYPE;
+    if (ReachElement(h, index, member, element) != ZQR_SUCCESS) return ZQR_ERR_HANDLE_TYPE;
+    *parameter = (*element)->FindParameter(static_cast<int32_t>(member));
+    if (!*parameter) {
+        ReportForHandle(ZQR_ERR_MEMBER_TYPE, h, index, member);
+        return ZQR_ERR_HANDLE_TYPE;
+    }
+    if (ValueKind((*parameter)->GetValueType(), (*parameter)->GetComponentMask()) != kind) return ZQR_ERR_HANDLE_TYPE;
+    return ZQR_SUCCESS;
+}
+
+// Floats of a member already found, as zqGetFloatX reads them.
+int32_t GetFloats(ZQR_HANDLE* h, int32_t index, uint32_t member, IElement* element, CParameter* p, float* out) {
+    Value value(0.0f);
+    const int32_t code = element->GetValue(p, value);
+    if (code != ZQR_SUCCESS) return ReportForHandle(code, h, index, member);
+    if (value.GetType() != Value::kFloat) return ReportForHandle(ZQR_ERR_MEMBER_TYPE, h, index, member);
+    for (int32_t i = 0; i < 4; ++i)
+        if ((value.GetMask() >> i) & 1) out[i] = value.Float(i);
+    return ZQR_SUCCESS;
+}
+
 bool IsInteger(int32_t type) { return type == Value::kSint32 || type == Value::kUint32; }
 bool IsFloat(int32_t type) { return type == Value::kFloat; }
 bool IsHandle(int32_t type) { return type == Value::kHandle; }
@@ -243,15 +270,18 @@ uint32_t zqGetUint32(ZQR_HANDLE* h, int32_t index, uint32_t member) {
 }
 
 int zqSetValueFloatX2(ZQR_HANDLE* h, int32_t index, uint32_t member, float x, float y) {
-    if (zqGetMemberValueType(h, index, member) != 18) return ZQR_ERR_HANDLE_TYPE;
-    const float in[4] = {x, y, 0.0f, 0.0f};
-    return zqSetFloatX(h, index, member, in);
+    IElement* element = nullptr;
+    CParameter* p = nullptr;
+    if (const int32_t refused = ReachForKind(h, index, member, 18, &element, &p)) return refused;
+    return element->SetValue(p, Value(x, y));
 }
 
 int zqGetValueFloatX3(ZQR_HANDLE* h, int32_t index, uint32_t member, float* x, float* y, float* z) {
-    if (zqGetMemberValueType(h, index, member) != 19) return ZQR_ERR_HANDLE_TYPE;
+    IElement* element = nullptr;
+    CParameter* p = nullptr;
+    if (const int32_t refused = ReachForKind(h, index, member, 19, &element, &p)) return refused;
     float v[4] = {};
-    const int code = zqGetFloatX(h, index, member, v);
+    const int code = GetFloats(h, index, member, element, p, v);
     if (code != ZQR_SUCCESS) return code;
     if (x) *x = v[0];
     if (y) *y = v[1];
@@ -260,9 +290,11 @@ int zqGetValueFloatX3(ZQR_HANDLE* h, int32_t index, uint32_t member, float* x, f
 }
 
 int zqGetValueFloatX4(ZQR_HANDLE* h, int32_t index, uint32_t member, float* x, float* y, float* z, float* w) {
-    if (zqGetMemberValueType(h, index, member) != 20) return ZQR_ERR_HANDLE_TYPE;
+    IElement* element = nullptr;
+    CParameter* p = nullptr;
+    if (const int32_t refused = ReachForKind(h, index, member, 20, &element, &p)) return refused;
     float v[4] = {};
-    const int code = zqGetFloatX(h, index, member, v);
+    const int code = GetFloats(h, index, member, element, p, v);
     if (code != ZQR_SUCCESS) return code;
     if (x) *x = v[0];
     if (y) *y = v[1];

@@ -1,6 +1,9 @@
 #include "system.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <typeinfo>
 
 #include "class_schema.h"
 #include "error.h"
@@ -15,29 +18,29 @@ namespace ZQR_CORE {
 
 namespace {
 
-struct KindRow {
-    int32_t typeId;
-    StorageKind kind;
-};
-
 constexpr StorageKind S = StorageKind::kSingle;
 constexpr StorageKind L = StorageKind::kLinked;
 constexpr StorageKind P = StorageKind::kPacked;
 
-constexpr KindRow kKinds[] = {
-    {0x1000, S},   {0x4000, S},   {0x4010, S},   {0x4020, S},   {0x4030, S},   {0x4040, S},   {0x11000, S},
-    {0x12000, S},  {0x13000, S},  {0x15000, S},  {0x18000, S},  {0x21000, S},  {0x23000, S},  {0x24000, S},
-    {0x25000, S},  {0x26000, S},  {0x29000, S},  {0x29100, S},  {0x31000, S},  {0x31100, S},  {0x32000, S},
-    {0x32100, S},  {0x35000, S},  {0x60000, S},  {0x61000, S},
-    {0x2000, L},   {0x3000, L},   {0x4003, L},   {0x8000, L},   {0x9000, L},   {0x9013, L},   {0x9015, L},
-    {0x10000, L},  {0x16000, L},  {0x19000, L},  {0x20000, L},  {0x22000, L},  {0x27000, L},  {0x28000, L},
-    {0x28010, L},  {0x30000, L},  {0x30100, L},  {0x33000, L},  {0x34000, L},  {0x35010, L},  {0x35020, L},
-    {0x107000, L}, {0x500000, L}, {0x500001, L},
-    {0x5000, P},   {0x5001, P},   {0x7000, P},   {0x16100, P},  {0x35011, P},  {0x35021, P},  {0x35022, P},
-    {0x100000, P}, {0x101000, P}, {0x101200, P}, {0x101300, P}, {0x101400, P}, {0x101500, P}, {0x101600, P},
-    {0x101700, P}, {0x101800, P}, {0x102000, P}, {0x103000, P}, {0x104000, P}, {0x105000, P}, {0x106000, P},
-    {0x200000, P}, {0x201000, P}, {0x202000, P},
-};
+// Interfaces of an object found by their offset from it, remembered per
+// dynamic class: the casts run on every call of the C interface.
+template <class Interface>
+Interface* CachedCast(IRef* object) {
+    struct Entry {
+        const std::type_info* type;
+        std::ptrdiff_t offset;  // PTRDIFF_MIN: the class lacks the interface
+    };
+    static Entry cache[16];
+    static unsigned next = 0;
+    const std::type_info* type = &typeid(*object);
+    for (const Entry& e : cache)
+        if (e.type == type)
+            return e.offset == PTRDIFF_MIN ? nullptr
+                                           : reinterpret_cast<Interface*>(reinterpret_cast<char*>(object) + e.offset);
+    auto* found = dynamic_cast<Interface*>(object);
+    cache[next++ % 16] = {type, found ? reinterpret_cast<char*>(found) - reinterpret_cast<char*>(object) : PTRDIFF_MIN};
+    return found;
+}
 
 ClassInfo* InfoOfType(int32_t typeId) {
     int32_t count = 0;
@@ -83,9 +86,29 @@ bool SameText(const char* a, const char* b) { return std::strcmp(a ? a : "", b ?
 }  // namespace
 
 StorageKind KindOfType(int32_t typeId) {
-    for (const KindRow& row : kKinds)
-        if (row.typeId == typeId) return row.kind;
-    return StorageKind::kUnknown;
+    switch (typeId) {
+#define ZQR_KIND(id, kind) \
+    case id:               \
+        return kind;
+    ZQR_KIND(0x1000, S) ZQR_KIND(0x4000, S) ZQR_KIND(0x4010, S) ZQR_KIND(0x4020, S) ZQR_KIND(0x4030, S)
+    ZQR_KIND(0x4040, S) ZQR_KIND(0x11000, S) ZQR_KIND(0x12000, S) ZQR_KIND(0x13000, S) ZQR_KIND(0x15000, S)
+    ZQR_KIND(0x18000, S) ZQR_KIND(0x21000, S) ZQR_KIND(0x23000, S) ZQR_KIND(0x24000, S) ZQR_KIND(0x25000, S)
+    ZQR_KIND(0x26000, S) ZQR_KIND(0x29000, S) ZQR_KIND(0x29100, S) ZQR_KIND(0x31000, S) ZQR_KIND(0x31100, S)
+    ZQR_KIND(0x32000, S) ZQR_KIND(0x32100, S) ZQR_KIND(0x35000, S) ZQR_KIND(0x60000, S) ZQR_KIND(0x61000, S)
+    ZQR_KIND(0x2000, L) ZQR_KIND(0x3000, L) ZQR_KIND(0x4003, L) ZQR_KIND(0x8000, L) ZQR_KIND(0x9000, L)
+    ZQR_KIND(0x9013, L) ZQR_KIND(0x9015, L) ZQR_KIND(0x10000, L) ZQR_KIND(0x16000, L) ZQR_KIND(0x19000, L)
+    ZQR_KIND(0x20000, L) ZQR_KIND(0x22000, L) ZQR_KIND(0x27000, L) ZQR_KIND(0x28000, L) ZQR_KIND(0x28010, L)
+    ZQR_KIND(0x30000, L) ZQR_KIND(0x30100, L) ZQR_KIND(0x33000, L) ZQR_KIND(0x34000, L) ZQR_KIND(0x35010, L)
+    ZQR_KIND(0x35020, L) ZQR_KIND(0x107000, L) ZQR_KIND(0x500000, L) ZQR_KIND(0x500001, L)
+    ZQR_KIND(0x5000, P) ZQR_KIND(0x5001, P) ZQR_KIND(0x7000, P) ZQR_KIND(0x16100, P) ZQR_KIND(0x35011, P)
+    ZQR_KIND(0x35021, P) ZQR_KIND(0x35022, P) ZQR_KIND(0x100000, P) ZQR_KIND(0x101000, P) ZQR_KIND(0x101200, P)
+    ZQR_KIND(0x101300, P) ZQR_KIND(0x101400, P) ZQR_KIND(0x101500, P) ZQR_KIND(0x101600, P) ZQR_KIND(0x101700, P)
+    ZQR_KIND(0x101800, P) ZQR_KIND(0x102000, P) ZQR_KIND(0x103000, P) ZQR_KIND(0x104000, P) ZQR_KIND(0x105000, P)
+    ZQR_KIND(0x106000, P) ZQR_KIND(0x200000, P) ZQR_KIND(0x201000, P) ZQR_KIND(0x202000, P)
+#undef ZQR_KIND
+    default:
+        return StorageKind::kUnknown;
+    }
 }
 
 IRef* System::Create(int32_t typeId, int32_t count) {
@@ -139,14 +162,14 @@ IElement* System::ElementOf(IRef* object) {
         Error::Instance().Report(ZQR_ERR_HANDLE_NULL, 0, 0, 0);
         return nullptr;
     }
-    return dynamic_cast<IElement*>(object);
+    return CachedCast<IElement>(object);
 }
 
 IBaseList* System::BaseListOf(IRef* object) {
     if (!object) return nullptr;
     const StorageKind kind = KindOfType(object->GetType());
     if (kind != StorageKind::kLinked && kind != StorageKind::kPacked) return nullptr;
-    return dynamic_cast<IBaseList*>(object);
+    return CachedCast<IBaseList>(object);
 }
 
 IFastList* System::FastListOf(IRef* object) {

@@ -186,6 +186,18 @@ TEST_F(CApiTest, IndexById) {
     EXPECT_EQ(zqGetIndexByID(&vertices, 1040, &at), 0);
     EXPECT_EQ(at, 3);
 
+    // IDs rising in a run, rising with gaps, and falling.
+    const struct {
+        int32_t step;
+        int32_t id;
+        int32_t expected;
+    } shapes[] = {{1, 1030, 30}, {1, 999, -1}, {1, 1100, -1}, {2, 1060, 30}, {2, 1061, -1}, {-3, 1000 - 90, 30}};
+    for (const auto& c : shapes) {
+        for (int32_t i = 0; i < n; ++i) zqSetValueSint32(&vertices, i, ZQM_ID, 1000 + c.step * i);
+        EXPECT_EQ(zqGetIndexByID(&vertices, c.id, &at), 0);
+        EXPECT_EQ(at, c.expected) << c.step << " " << c.id;
+    }
+
     ZQR_HANDLE nodes = Make(ZQM_NODE, 40);
     for (int32_t i = 0; i < 40; ++i) zqSetValueSint32(&nodes, i, ZQM_ID, 500 - i);
     EXPECT_EQ(zqGetIndexByID(&nodes, 480, &at), 0);
