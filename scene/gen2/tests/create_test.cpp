@@ -82,6 +82,11 @@ TEST_F(CreateTest, NewElementsAreNumberedAndScenesSigned) {
     EXPECT_EQ(zqSetString(&scene, 0, ZQM_ZQRVERSION, "x"), ZQR_ERR_MEMBER_READONLY);
     (void)a;
     (void)weights;
+
+    ZQR_HANDLE keys = Make(ZQM_TUIDKEY, 2);
+    int32_t interpolation = 0;
+    ASSERT_EQ(zqGetValueSint32(&keys, 1, ZQM_TYPE, &interpolation), 0);
+    EXPECT_EQ(interpolation, 257);
 }
 
 }  // namespace
