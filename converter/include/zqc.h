@@ -16,7 +16,7 @@
 #include <stdio.h>
 
 #include "kxr_records.h"
-#include "zqr.h"
+#include "zqr_common.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -141,8 +141,9 @@ bool ReadMorphUvs(const ZQCMorphRead& r, ZQR_HANDLE* targets, int32_t index, KXC
             kxcError(KXC_ERR_SCENE_DATA, "no uv id %d", source.id);
             continue;
         }
-        float u = 0, v = 0;
-        zqGetValueFloatX2(&coords, at, ZQM_VALUE, &u, &v);
+        float uv[4] = {};
+        zqGetFloatX(&coords, at, ZQM_VALUE, uv);
+        float u = uv[0], v = uv[1];
         zqcApplyUvTransform(settings[static_cast<size_t>(source.texture)], &u, &v, r.options);
         t->uvs[static_cast<int32_t>(i)] = KXC_FLOAT2{u, v};
     }

@@ -11,7 +11,6 @@
 #include "read/zqc_read_state.h"
 // Element reads without a member lookup each (programs that link the
 // converter link generation 1 of the scene library).
-#include "../../../scene/gen1/src/bulk_access.h"
 
 namespace {
 
@@ -38,21 +37,41 @@ int32_t FindOrAppendColour(KXC_ARRAY<KXC_COLOR>* colours, const KXC_COLOR& c) {
     return Append(colours, c) ? colours->count - 1 : 0;
 }
 
-// One member read element by element, as the C function `function`
-// (zqGetterFunction) reads it; resolved again when the list's type changes.
+// The C function a member is read with, element by element.
+enum MemberGetter : int32_t {
+    ZQ_GET_SINT32,   // zqGetValueSint32: one int32
+    ZQ_GET_FLOAT,    // zqGetValueFloat: one float
+    ZQ_GET_FLOATX2,  // zqGetFloatX: two floats (a UV pair)
+    ZQ_GET_FLOATX3,  // zqGetValueFloatX3: three floats
+    ZQ_GET_FLOATX4,  // zqGetValueFloatX4: four floats
+    ZQ_GET_HANDLE,   // zqGetHandle: one ZQR_HANDLE
+};
+
+// One member read element by element through the calls both scene library
+// generations have.
 struct MemberReader {
     uint32_t member;
-    int32_t function;
-    ZQR_MEMBER_GETTER getter{};
-    bool resolved = false;
+    MemberGetter function;
 
-    int Get(ZQR_HANDLE* list, int32_t index, void* value) {
-        const int32_t type = zqIsValidHandle(list) ? zqGetHandleType(list) : 0;
-        if (!resolved || getter.itemType != type) {
-            zqResolveMemberGetter(type, member, function, &getter);
-            resolved = true;
+    int Get(ZQR_HANDLE* list, int32_t index, void* value) const {
+        auto* f = static_cast<float*>(value);
+        switch (function) {
+        case ZQ_GET_SINT32: return zqGetValueSint32(list, index, member, static_cast<int32_t*>(value));
+        case ZQ_GET_FLOAT: return zqGetValueFloat(list, index, member, f);
+        case ZQ_GET_FLOATX2: {
+            float v[4] = {f[0], f[1], 0.0f, 0.0f};
+            const int code = zqGetFloatX(list, index, member, v);
+            if (code == ZQR_SUCCESS) {
+                f[0] = v[0];
+                f[1] = v[1];
+            }
+            return code;
         }
-        return zqGetResolvedMember(&getter, list, index, value);
+        case ZQ_GET_FLOATX3: return zqGetValueFloatX3(list, index, member, &f[0], &f[1], &f[2]);
+        case ZQ_GET_FLOATX4: return zqGetValueFloatX4(list, index, member, &f[0], &f[1], &f[2], &f[3]);
+        case ZQ_GET_HANDLE: return zqGetHandle(list, index, member, static_cast<ZQR_HANDLE*>(value));
+        }
+        return ZQR_ERR_SYSTEM;
     }
 };
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "kxc_records.h"
-#include "zqr.h"
+#include "zqr_common.h"
 
 // The scene's frame range: every channel spans at least this.
 struct ZQCMotionFrames {

@@ -337,7 +337,7 @@ bool zqcGetBool(ZQR_HANDLE* h, int32_t index, uint32_t member, int32_t* out, con
 
 bool zqcGetCount(ZQR_HANDLE* h, int32_t index, uint32_t member, int32_t* out, const std::string& what) {
     *out = 0;
-    return zqcCheckSceneError(zqGetValueCount(h, index, member, out), "%s", what.c_str());
+    return zqcCheckSceneError(zqGetValueSint32(h, index, member, out), "%s", what.c_str());
 }
 
 bool zqcGetLink(ZQR_HANDLE* h, int32_t index, uint32_t member, ZQR_HANDLE* out, const std::string& what) {

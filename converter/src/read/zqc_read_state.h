@@ -8,7 +8,7 @@
 
 #include "kxc_records.h"
 #include "zqc.h"
-#include "zqr.h"
+#include "zqr_common.h"
 
 // Item types of the second skeleton kind; the scene library may hold them.
 inline constexpr int32_t ZQC_ITEM_XSICHAINRT = 0x29100;

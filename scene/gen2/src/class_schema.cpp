@@ -42,6 +42,7 @@ constexpr Default kDefaults[] = {
     {0x28010, 0x9013, -1},   // VertexColorLayer ZQM_VERTEXCOLOR
     {0x30000, 0x3000, -1},   // SI_Chain ZQM_NODE
     {0x30100, 0x3000, -1},   // XSI_Chain ZQM_NODE
+    {0x106000, 0x50004, 257},  // TypicalUIDKey ZQM_TYPE
 };
 
 // The default instance of a class: storage laid out by the rows, outside the

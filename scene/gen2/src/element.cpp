@@ -275,12 +275,17 @@ bool Element::IsAngleMember(CParameter* p) {
     auto* ref = dynamic_cast<Ref*>(held);
     auto* ownerElement = dynamic_cast<Element*>(owner);
     if (!ownerElement || !ref || !ref->GetOwnerSlot()) return false;
-    const auto* slot = reinterpret_cast<const unsigned char*>(ref->GetOwnerSlot());
+    return ownerElement->IsAngleChannel(ref->GetOwnerSlot());
+}
+
+bool Element::IsAngleChannel(IRef** slotAddress) {
+    const auto* slot = reinterpret_cast<const unsigned char*>(slotAddress);
+    const int32_t type = GetRef()->GetType();
     for (const AngleChannel& channel : kAngleChannels) {
-        if (owner->GetType() != channel.ownerType) continue;
-        CParameter* member = ownerElement->FindParameter(channel.memberId);
+        if (type != channel.ownerType) continue;
+        CParameter* member = FindParameter(channel.memberId);
         if (!member) continue;
-        const unsigned char* first = ownerElement->GetMemberAddress(member);
+        const unsigned char* first = GetMemberAddress(member);
         const int32_t n = MaskComponents(member->GetComponentMask());
         if (first && slot >= first && slot < first + n * sizeof(IRef*)) return true;
     }

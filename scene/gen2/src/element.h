@@ -58,6 +58,9 @@ protected:
     int32_t Report(int32_t code, int32_t memberId);
     bool IsAngleMember(CParameter* parameter);
     void ConvertAngle(ZQR2::Value& value);
+    // Whether a key list held in the slot (one of this element's handle
+    // members) is an angle channel.
+    virtual bool IsAngleChannel(IRef** slot);
     int32_t ResolveLink(CParameter* parameter, unsigned char* storage, ZQR2::Value& value);
 
 private:

@@ -8,6 +8,7 @@
 
 #include "element.h"
 #include "error.h"
+#include "id_index.h"
 #include "ref.h"
 #include "value_elements.h"
 #include "zqr_common.h"
@@ -52,6 +53,10 @@ public:
     }
 
     // ---- Element ----
+    int32_t SetValue(CParameter* parameter, const ZQR2::Value& value) override {
+        ids_.Invalidate();  // the ID may change
+        return Element::SetValue(parameter, value);
+    }
     IRef* GetRef() override { return static_cast<Ref*>(this); }
     unsigned char* GetObjectBase() override {
         const int32_t at = GetIndex();
@@ -69,6 +74,7 @@ public:
     }
     void InitializeAll() override {
         for (int32_t i = 0; i < count_; ++i) items_[i].Initialize();
+        ids_.Invalidate();
     }
     IRef* FindByID(int32_t id) override {
         const int32_t at = IndexOfID(id);
@@ -78,9 +84,7 @@ public:
     }
     int32_t IndexOfID(int32_t id) override {
         if (InList(id) && items_[id].GetID() == id) return id;
-        for (int32_t i = 0; i < count_; ++i)
-            if (items_[i].GetID() == id) return i;
-        return -1;
+        return ids_.Find(id, count_, [this](int32_t i) { return items_[i].GetID(); });
     }
     int32_t IndexOfFrame(float frame) override {
         for (int32_t i = 0; i < count_; ++i)
@@ -117,6 +121,7 @@ public:
         source->DestroyRange(0, source->count_);  // the copies own their sub-objects now
         source->count_ = 0;
         delete source;
+        ids_.Invalidate();
         return ZQR_SUCCESS;
     }
 
@@ -166,8 +171,11 @@ public:
         return MoveOut(static_cast<int32_t>(start), count_, out);
     }
 
-    // Direct reading for the library's own code.
-    T& ElementAt(int32_t index) { return items_[index]; }
+    // Direct access for the library's own code (IDs may change through it).
+    T& ElementAt(int32_t index) {
+        ids_.Invalidate();
+        return items_[index];
+    }
 
 protected:
     // An element of a packed list is its own reference for default tests.
@@ -232,6 +240,7 @@ private:
         AdoptFrom(first, count_);
         tail->AdoptFrom(0, tail->count_);
         base_ = cursor_ = 0;
+        ids_.Invalidate();
         *out = tail->GetRef();
         return ZQR_SUCCESS;
     }
@@ -241,6 +250,7 @@ private:
     int32_t capacity_ = 0;
     int32_t base_ = 0;    // view base
     int32_t cursor_ = 0;  // offset of the current element from the view base
+    IdIndex ids_;
 };
 
 using Vector2List = FastListVector<Vector2, Vector2::kTypeId, &zqVector2Info>;

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "element.h"
+#include "std_list.h"
 #include "value.h"
 #include "zstring.h"
 
@@ -101,7 +102,7 @@ void ReleaseOwned(ClassInfo& info, unsigned char* storage) {
         for (int32_t c = 0; c < Components(p.GetComponentMask()); ++c) {
             IRef* owned = slots[c];
             slots[c] = nullptr;
-            delete owned;
+            ReleaseObject(owned);
         }
     });
 }

@@ -3,6 +3,8 @@
 #include "library.h"
 
 #include "error.h"
+#include "member_names.h"
+#include "new_element.h"
 #include "tracked_memory.h"
 
 namespace ZQR_CORE {
@@ -24,6 +26,7 @@ extern "C" {
 int zqSysInitSystem(void) {
     Error& error = Error::Instance();
     error.Clear();
+    ZQR_CORE::ResetClassIds();
     zqMemContext* context = ZQR_CORE::ResolveMemContext(nullptr);
     if (context->firstBlock) {
         // Started again without an end: give back what the last period left
@@ -32,11 +35,13 @@ int zqSysInitSystem(void) {
         zqMemFreeAll(nullptr);
     }
     zqMemInit(nullptr);
+    ZQR_CORE::LoadMemberNames();
     ZQR_CORE::g_angleUnit = -1;
     return 0;
 }
 
 int zqSysExitSystem(void) {
+    ZQR_CORE::ClearMemberNames();
     Error::Instance().ReleaseCallbacks();
     zqMemFreeAll(nullptr);
     return 0;

@@ -4,17 +4,7 @@
 
 #include <cstdint>
 
-#include "zqr_common.h"
-
-extern "C" {
-
-// The requested angle unit: 0 radians, 1 degrees, -1 values as stored.
-int32_t zqSysGetAngleUnit(void);
-// zqMemFree on the default context; scene objects' destructors give their
-// memory back through it.
-void zqMemFreeObject(void* pointer);
-
-}  // extern "C"
+#include "zqr2.h"
 
 namespace ZQR_CORE {
 

@@ -1,6 +1,9 @@
 #include "registry.h"
 
 #include <algorithm>
+#include <new>
+
+#include "zqr_common.h"
 
 namespace ZQR_CORE {
 
@@ -12,6 +15,29 @@ ClassInfo::ClassInfo(IRef* prototype, const MemberDescriptor* rows, int32_t coun
 
 ClassInfo::ClassInfo(const ClassInfo& other)
     : prototype_(other.prototype_), parameters_(other.parameters_), byId_(other.byId_) {}
+
+ClassInfo::ClassInfo(const ClassInfo& other, std::pmr::memory_resource* memory)
+    : prototype_(other.prototype_), parameters_(other.parameters_, memory), byId_(other.byId_, memory) {}
+
+namespace {
+
+class TrackedResource : public std::pmr::memory_resource {
+    void* do_allocate(std::size_t bytes, std::size_t alignment) override {
+        // Blocks are 8-aligned; nothing here asks for more.
+        void* p = alignment <= 8 && bytes <= UINT32_MAX ? zqMemAlloc(nullptr, static_cast<uint32_t>(bytes)) : nullptr;
+        if (!p) throw std::bad_alloc();
+        return p;
+    }
+    void do_deallocate(void* p, std::size_t, std::size_t) override { zqMemFree(nullptr, p); }
+    bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
+};
+
+}  // namespace
+
+std::pmr::memory_resource* TrackedMemory() {
+    static TrackedResource resource;
+    return &resource;
+}
 
 void ClassInfo::Reindex() {
     byId_.clear();

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory_resource>
 #include <utility>
 #include <vector>
 
@@ -60,6 +61,9 @@ public:
     // class info.
     ClassInfo(IRef* prototype, const MemberDescriptor* rows, int32_t count);
     ClassInfo(const ClassInfo& other);
+    // A copy whose descriptor vectors live on the given memory (a user
+    // member's own class info lives on the tracked memory with its element).
+    ClassInfo(const ClassInfo& other, std::pmr::memory_resource* memory);
     ClassInfo& operator=(const ClassInfo&) = delete;
     virtual ~ClassInfo() = default;
 
@@ -80,10 +84,14 @@ private:
     void Reindex();
 
     IRef* prototype_;
-    std::vector<CParameter> parameters_;
+    std::pmr::vector<CParameter> parameters_;
     // (member id, parameter index) sorted by id, first index first, so a lookup
     // finds the first match without a scan.
-    std::vector<std::pair<int32_t, int32_t>> byId_;
+    std::pmr::vector<std::pair<int32_t, int32_t>> byId_;
 };
+
+// Memory of the default tracked context, for containers inside scene objects:
+// the library's end frees it with the objects.
+std::pmr::memory_resource* TrackedMemory();
 
 }  // namespace ZQR_CORE

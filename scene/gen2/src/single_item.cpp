@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "laid_out_storage.h"
+#include "new_element.h"
 #include "value.h"
 #include "zqr_common.h"
 
@@ -17,7 +18,7 @@ unsigned char* PrototypeStorage(ClassInfo* info) {
 
 }  // namespace
 
-SingleItem* SingleItem::Create(ClassInfo* info) {
+SingleItem* SingleItem::Create(ClassInfo* info, bool fresh) {
     const uint32_t size = StorageSize(*info);
     auto* storage = static_cast<unsigned char*>(zqMemAlloc(nullptr, size));
     if (!storage) return nullptr;
@@ -30,6 +31,7 @@ SingleItem* SingleItem::Create(ClassInfo* info) {
         return nullptr;
     }
     if (const unsigned char* defaults = PrototypeStorage(info)) CopyPlainMembers(*info, storage, defaults);
+    if (fresh) PrepareNewElement(info, storage);
     return item;
 }
 
@@ -45,7 +47,7 @@ void SingleItem::Initialize() {
 }
 
 IRef* SingleItem::Clone() {
-    SingleItem* copy = Create(info_);
+    SingleItem* copy = Create(info_, false);
     if (!copy) return nullptr;
     CopyPlainMembers(*info_, copy->storage_, storage_);
     for (int32_t i = 0; i < info_->GetParameterCount(); ++i) {

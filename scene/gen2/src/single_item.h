@@ -13,8 +13,9 @@ namespace ZQR_CORE {
 
 class SingleItem : public Ref, public Element {
 public:
-    // A new, free item holding its class's defaults; null when memory runs out.
-    static SingleItem* Create(ClassInfo* info);
+    // A new, free item holding its class's defaults (a fresh one also its
+    // class's next ID); null when memory runs out.
+    static SingleItem* Create(ClassInfo* info, bool fresh = true);
 
     int32_t GetType() override { return info_->GetTypeId(); }
     // Back to the class's defaults; owned objects are released.

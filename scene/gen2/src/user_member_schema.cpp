@@ -53,7 +53,7 @@ const MemberDescriptor& ClassRow(int32_t memberId) {
 }  // namespace
 
 UserMemberSchema::UserMemberSchema()
-    : valueRow_(ClassRow(kValueMember)), motionRow_(ClassRow(kMotionMember)), info_(zqUserMemberInfo) {
+    : valueRow_(ClassRow(kValueMember)), motionRow_(ClassRow(kMotionMember)), info_(zqUserMemberInfo, TrackedMemory()) {
     info_.ReplaceParameter(kValueMember, CParameter(&valueRow_));
     info_.ReplaceParameter(kMotionMember, CParameter(&motionRow_));
 }

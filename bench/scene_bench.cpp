@@ -1,19 +1,85 @@
-// Member access and ID lookup of the generation-1 scene library over large
-// element arrays; both must grow linearly with the element count.
+// Member access and ID lookup of a scene library generation over large
+// element lists, through its C interface; built once per generation
+// (ZQR_GENERATION 1 or 2) so the two compare call for call. Every measure
+// must grow linearly with the element count.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <random>
 #include <vector>
 
+#if ZQR_GENERATION == 2
+#include "zqr2.h"
+#else
 #include "geometry.h"
 #include "scene_items.h"
 #include "zqr.h"
 
 using namespace ZQR_CORE;
+#endif
 
 namespace {
 
+// Positions, normals and UVs of n vertices: each set, then read back.
+void BM_VertexAttributes(benchmark::State& state) {
+    const auto n = static_cast<int32_t>(state.range(0));
+    zqSysInitSystem();
+    ZQR_HANDLE model, vertices, normals, uvs;
+    zqCreateHandle(&model, 1, ZQM_MODEL);
+    zqCreateHandle(&vertices, n, ZQM_VERTEX);
+    zqCreateHandle(&normals, n, ZQM_IDXF3D);
+    zqCreateHandle(&uvs, n, ZQM_IDXF2D);
+    zqSetHandle(&model, 0, ZQM_VERTEX, &vertices);
+    zqSetHandle(&model, 0, ZQM_NORMAL, &normals);
+    for (auto _ : state) {
+        double sum = 0;
+        for (int32_t i = 0; i < n; ++i) {
+            const float p[4] = {float(i), 1, 2, 0};
+            zqSetFloatX(&vertices, i, ZQM_POSITION, p);
+            zqSetFloatX(&normals, i, ZQM_VALUE, p);
+            zqSetValueFloatX2(&uvs, i, ZQM_VALUE, float(i), 0.5f);
+        }
+        for (int32_t i = 0; i < n; ++i) {
+            float x = 0, y = 0, z = 0, uv[4] = {};
+            zqGetValueFloatX3(&vertices, i, ZQM_POSITION, &x, &y, &z);
+            sum += x;
+            zqGetValueFloatX3(&normals, i, ZQM_VALUE, &x, &y, &z);
+            sum += y;
+            zqGetFloatX(&uvs, i, ZQM_VALUE, uv);
+            sum += uv[0];
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetComplexityN(n);
+    state.SetItemsProcessed(state.iterations() * n);
+    zqSysExitSystem();
+}
+
+// n lookups in a list of n vertices whose IDs are offset from their
+// positions, so the position guess always misses; the index is rebuilt once
+// per pass (a changed ID drops it).
+void BM_IndexByID(benchmark::State& state) {
+    const auto n = static_cast<int32_t>(state.range(0));
+    zqSysInitSystem();
+    ZQR_HANDLE vertices;
+    zqCreateHandle(&vertices, n, ZQM_VERTEX);
+    for (int32_t i = 0; i < n; ++i) zqSetValueSint32(&vertices, i, ZQM_ID, 5000 + i);
+    for (auto _ : state) {
+        zqSetValueSint32(&vertices, 0, ZQM_ID, 5000);
+        int64_t found = 0;
+        for (int32_t i = 0; i < n; ++i) {
+            int32_t at = -1;
+            zqGetIndexByID(&vertices, 5000 + int32_t(int64_t(i) * 7 % n), &at);
+            found += at >= 0;
+        }
+        if (found != n) state.SkipWithError("an ID was not found");
+    }
+    state.SetComplexityN(n);
+    state.SetItemsProcessed(state.iterations() * n);
+    zqSysExitSystem();
+}
+
+#if ZQR_GENERATION != 2
 // n nodes in one shared array, as a file reader makes them.
 std::vector<ZQR_HANDLE> MakeNodes(int32_t n, int32_t firstId) {
     zqSysSetNextID(ZQM_NODE, firstId);
@@ -117,8 +183,21 @@ void BM_ResolveCorners(benchmark::State& state) {
     zqSysExitSystem();
 }
 
+#endif
+
 }  // namespace
 
+BENCHMARK(BM_VertexAttributes)
+    ->RangeMultiplier(4)
+    ->Range(1 << 12, 1 << 20)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IndexByID)
+    ->RangeMultiplier(4)
+    ->Range(1 << 12, 1 << 20)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+#if ZQR_GENERATION != 2
 BENCHMARK(BM_ResolveCorners)
     ->Arg(3 << 12)
     ->Arg(3 << 14)
@@ -137,5 +216,6 @@ BENCHMARK(BM_IdLookup)
     ->ArgsProduct({benchmark::CreateRange(1 << 12, 1 << 20, 4), {0, 1, 2}})
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
+#endif
 
 BENCHMARK_MAIN();

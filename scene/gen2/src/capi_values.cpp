@@ -1,0 +1,323 @@
+// Member access of the C interface: single values, up to four components,
+// any member into a buffer, strings and the typed shortcuts.
+#include <cstring>
+
+#include "capi_support.h"
+#include "element.h"
+#include "registry.h"
+#include "value.h"
+#include "zqr2.h"
+
+using namespace ZQR_CORE;
+using ZQR2::Value;
+
+namespace {
+
+// Reads the member into a value of the requested type; the element's code.
+// access is set when the element was reached.
+int32_t GetInto(ZQR_HANDLE* h, int32_t index, uint32_t member, Value& value, bool* reached = nullptr) {
+    IElement* element = nullptr;
+    const int32_t code = ReachElement(h, index, member, &element);
+    if (reached) *reached = code == ZQR_SUCCESS;
+    if (code != ZQR_SUCCESS) return code;
+    return element->GetValueByID(static_cast<int32_t>(member), value);
+}
+
+int32_t SetFrom(ZQR_HANDLE* h, int32_t index, uint32_t member, const Value& value) {
+    IElement* element = nullptr;
+    const int32_t code = ReachElement(h, index, member, &element);
+    if (code != ZQR_SUCCESS) return code;
+    return element->SetValueByID(static_cast<int32_t>(member), value);
+}
+
+// The up-to-four getters: element failures and values of another type are
+// reported again in the handle's name; out is written only on success.
+int32_t GetMany(ZQR_HANDLE* h, int32_t index, uint32_t member, Value& value, bool (*typeOk)(int32_t)) {
+    bool reached = false;
+    const int32_t code = GetInto(h, index, member, value, &reached);
+    if (!reached) return code;
+    if (code != ZQR_SUCCESS) return ReportForHandle(code, h, index, member);
+    if (!typeOk(value.GetType())) return ReportForHandle(ZQR_ERR_MEMBER_TYPE, h, index, member);
+    return ZQR_SUCCESS;
+}
+
+// The setters of as many components as the member has.
+template <class Fill>
+int32_t SetMany(ZQR_HANDLE* h, int32_t index, uint32_t member, Fill fill) {
+    IElement* element = nullptr;
+    const int32_t code = ReachElement(h, index, member, &element);
+    if (code != ZQR_SUCCESS) return code;
+    CParameter* p = element->FindParameter(static_cast<int32_t>(member));
+    if (!p) return ReportForHandle(ZQR_ERR_MEMBER_TYPE, h, index, member);
+    const int32_t n = MaskComponents(p->GetComponentMask());
+    if (n == 0) return ZQR_ERR_HANDLE_TYPE;
+    Value value;
+    fill(value, n);
+    return element->SetValue(p, value);
+}
+
+int32_t GetText(ZQR_HANDLE* h, int32_t index, uint32_t member, const char** text) {
+    Value value;
+    value.SetKind(Value::kString);
+    bool reached = false;
+    const int32_t code = GetInto(h, index, member, value, &reached);
+    if (code != ZQR_SUCCESS) return code;
+    if (value.GetType() != Value::kString) return ReportForHandle(ZQR_ERR_MEMBER_TYPE, h, index, member);
+    *text = value.Text(0) ? value.Text(0) : "";
+    return ZQR_SUCCESS;
+}
+
+// The typed shortcuts reach the element once: its member must have the kind,
+// else 5 without a further report (a bad handle, index or member is reported
+// as zqGetMemberValueType reports it).
+int32_t ReachForKind(ZQR_HANDLE* h, int32_t index, uint32_t member, int32_t kind, IElement** element,
+                     CParameter** parameter) {
+    if (!zqIsValidHandle(h)) return ZQR_ERR_HANDLE_TYPE;
+    if (ReachElement(h, index, member, element) != ZQR_SUCCESS) return ZQR_ERR_HANDLE_TYPE;
+    *parameter = (*element)->FindParameter(static_cast<int32_t>(member));
+    if (!*parameter) {
+        ReportForHandle(ZQR_ERR_MEMBER_TYPE, h, index, member);
+        return ZQR_ERR_HANDLE_TYPE;
+    }
+    if (ValueKind((*parameter)->GetValueType(), (*parameter)->GetComponentMask()) != kind) return ZQR_ERR_HANDLE_TYPE;
+    return ZQR_SUCCESS;
+}
+
+// Floats of a member already found, as zqGetFloatX reads them.
+int32_t GetFloats(ZQR_HANDLE* h, int32_t index, uint32_t member, IElement* element, CParameter* p, float* out) {
+    Value value(0.0f);
+    const int32_t code = element->GetValue(p, value);
+    if (code != ZQR_SUCCESS) return ReportForHandle(code, h, index, member);
+    if (value.GetType() != Value::kFloat) return ReportForHandle(ZQR_ERR_MEMBER_TYPE, h, index, member);
+    for (int32_t i = 0; i < 4; ++i)
+        if ((value.GetMask() >> i) & 1) out[i] = value.Float(i);
+    return ZQR_SUCCESS;
+}
+
+bool IsInteger(int32_t type) { return type == Value::kSint32 || type == Value::kUint32; }
+bool IsFloat(int32_t type) { return type == Value::kFloat; }
+bool IsHandle(int32_t type) { return type == Value::kHandle; }
+
+bool Present(const Value& value, int32_t i) { return (value.GetMask() >> i) & 1; }
+
+}  // namespace
+
+extern "C" {
+
+int zqGetValueUint32(ZQR_HANDLE* h, int32_t index, uint32_t member, uint32_t* out) {
+    Value value(uint32_t(0));
+    bool reached = false;
+    const int32_t code = GetInto(h, index, member, value, &reached);
+    if (reached) *out = value.Uint32(0);
+    return code;
+}
+
+int zqSetValueUint32(ZQR_HANDLE* h, int32_t index, uint32_t member, uint32_t v) {
+    return SetFrom(h, index, member, Value(v));
+}
+
+int zqGetValueSint32(ZQR_HANDLE* h, int32_t index, uint32_t member, int32_t* out) {
+    Value value(int32_t(0));
+    bool reached = false;
+    const int32_t code = GetInto(h, index, member, value, &reached);
+    if (reached) *out = value.Sint32(0);
+    return code;
+}
+
+int zqSetValueSint32(ZQR_HANDLE* h, int32_t index, uint32_t member, int32_t v) {
+    return SetFrom(h, index, member, Value(v));
+}
+
+int zqGetValueFloat(ZQR_HANDLE* h, int32_t index, uint32_t member, float* out) {
+    Value value(0.0f);
+    bool reached = false;
+    const int32_t code = GetInto(h, index, member, value, &reached);
+    if (reached) *out = value.Float(0);
+    return code;
+}
+
+int zqSetValueFloat(ZQR_HANDLE* h, int32_t index, uint32_t member, float v) {
+    return SetFrom(h, index, member, Value(v));
+}
+
+int zqGetValueBool(ZQR_HANDLE* h, int32_t index, uint32_t member, int32_t* out) {
+    Value value(false);
+    bool reached = false;
+    const int32_t code = GetInto(h, index, member, value, &reached);
+    if (reached) *out = value.At(0).bytes[0];
+    return code;
+}
+
+int zqSetValueBool(ZQR_HANDLE* h, int32_t index, uint32_t member, int32_t flag) {
+    return SetFrom(h, index, member, Value(flag != 0));
+}
+
+int zqGetHandle(ZQR_HANDLE* h, int32_t index, uint32_t member, ZQR_HANDLE* out) {
+    Value value(static_cast<IRef*>(nullptr));
+    bool reached = false;
+    const int32_t code = GetInto(h, index, member, value, &reached);
+    if (reached) out->object = value.Ref(0);
+    return code;
+}
+
+int zqSetHandle(ZQR_HANDLE* h, int32_t index, uint32_t member, const ZQR_HANDLE* v) {
+    return SetFrom(h, index, member, Value(HandleObject(v)));
+}
+
+int zqGetSint32X(ZQR_HANDLE* h, int32_t index, uint32_t member, int32_t* out) {
+    Value value(int32_t(0));
+    const int32_t code = GetMany(h, index, member, value, IsInteger);
+    if (code != ZQR_SUCCESS) return code;
+    for (int32_t i = 0; i < 4; ++i)
+        if (Present(value, i)) out[i] = value.Sint32(i);
+    return ZQR_SUCCESS;
+}
+
+int zqGetFloatX(ZQR_HANDLE* h, int32_t index, uint32_t member, float* out) {
+    Value value(0.0f);
+    const int32_t code = GetMany(h, index, member, value, IsFloat);
+    if (code != ZQR_SUCCESS) return code;
+    for (int32_t i = 0; i < 4; ++i)
+        if (Present(value, i)) out[i] = value.Float(i);
+    return ZQR_SUCCESS;
+}
+
+int zqGetHandleX(ZQR_HANDLE* h, int32_t index, uint32_t member, ZQR_HANDLE* out) {
+    Value value;
+    const int32_t code = GetMany(h, index, member, value, IsHandle);
+    if (code != ZQR_SUCCESS) return code;
+    for (int32_t i = 0; i < 4; ++i)
+        if (Present(value, i)) out[i].object = value.Ref(i);
+    return ZQR_SUCCESS;
+}
+
+int zqSetFloatX(ZQR_HANDLE* h, int32_t index, uint32_t member, const float* in) {
+    return SetMany(h, index, member, [&](Value& value, int32_t n) { value.SetFloat(in, n); });
+}
+
+int zqSetHandleX(ZQR_HANDLE* h, int32_t index, uint32_t member, const ZQR_HANDLE* in) {
+    return SetMany(h, index, member, [&](Value& value, int32_t n) {
+        IRef* refs[4];
+        for (int32_t i = 0; i < n; ++i) refs[i] = HandleObject(&in[i]);
+        value.SetRefs(refs, n);
+    });
+}
+
+int zqGetValue(ZQR_HANDLE* h, int32_t index, uint32_t member, void* buffer) {
+    Value value;
+    const int32_t code = GetInto(h, index, member, value);
+    auto* words = static_cast<uint32_t*>(buffer);
+    switch (value.GetType()) {
+    case Value::kHandle:
+        for (int32_t i = 0; i < 4; ++i)
+            if (Present(value, i)) static_cast<ZQR_HANDLE*>(buffer)[i].object = value.Ref(i);
+        break;
+    case Value::kUint32:
+    case Value::kSint32:
+    case Value::kFloat:
+        for (int32_t i = 0; i < 4; ++i)
+            if (Present(value, i)) words[i] = value.Uint32(i);
+        break;
+    case Value::kString:
+        for (int32_t i = 0; i < 4; ++i)
+            if (Present(value, i)) static_cast<const char**>(buffer)[i] = value.Text(i);
+        break;
+    case Value::kBool:
+        for (int32_t i = 0; i < 4; ++i)
+            if (Present(value, i)) words[i] = value.At(0).bytes[i];
+        break;
+    default:
+        return ZQR_ERR_HANDLE_TYPE;
+    }
+    return code;
+}
+
+int zqGetString(ZQR_HANDLE* h, int32_t index, uint32_t member, void* out) {
+    const char* text = nullptr;
+    const int32_t code = GetText(h, index, member, &text);
+    if (code == ZQR_SUCCESS) std::strcpy(static_cast<char*>(out), text);
+    return code;
+}
+
+int zqGetString2(ZQR_HANDLE* h, int32_t index, uint32_t member, char* buffer, int32_t size) {
+    // No room for even the terminator: refused before anything is written.
+    if (!buffer || size < 1) return ReportForHandle(ZQR_ERR_BUFFER_NULL, h, index, member);
+    const char* text = nullptr;
+    const int32_t code = GetText(h, index, member, &text);
+    if (code != ZQR_SUCCESS) return code;
+    const size_t n = std::strlen(text);
+    const size_t copied = n < size_t(size) ? n : size_t(size) - 1;
+    std::memcpy(buffer, text, copied);
+    buffer[copied] = '\0';
+    return ZQR_SUCCESS;
+}
+
+int zqSetString(ZQR_HANDLE* h, int32_t index, uint32_t member, const char* text) {
+    return SetFrom(h, index, member, Value(text));
+}
+
+int zqGetNbString(ZQR_HANDLE* h, int32_t index, uint32_t member, int32_t* out) {
+    const char* text = nullptr;
+    const int32_t code = GetText(h, index, member, &text);
+    if (code == ZQR_SUCCESS) *out = static_cast<int32_t>(std::strlen(text));
+    return code;
+}
+
+uint32_t zqGetUint32(ZQR_HANDLE* h, int32_t index, uint32_t member) {
+    if (zqGetMemberValueType(h, index, member) != 9) return 0;
+    uint32_t v = 0;
+    return zqGetValueUint32(h, index, member, &v) == ZQR_SUCCESS ? v : 0;
+}
+
+int zqSetValueFloatX2(ZQR_HANDLE* h, int32_t index, uint32_t member, float x, float y) {
+    IElement* element = nullptr;
+    CParameter* p = nullptr;
+    if (const int32_t refused = ReachForKind(h, index, member, 18, &element, &p)) return refused;
+    return element->SetValue(p, Value(x, y));
+}
+
+int zqGetValueFloatX3(ZQR_HANDLE* h, int32_t index, uint32_t member, float* x, float* y, float* z) {
+    IElement* element = nullptr;
+    CParameter* p = nullptr;
+    if (const int32_t refused = ReachForKind(h, index, member, 19, &element, &p)) return refused;
+    float v[4] = {};
+    const int code = GetFloats(h, index, member, element, p, v);
+    if (code != ZQR_SUCCESS) return code;
+    if (x) *x = v[0];
+    if (y) *y = v[1];
+    if (z) *z = v[2];
+    return ZQR_SUCCESS;
+}
+
+int zqGetValueFloatX4(ZQR_HANDLE* h, int32_t index, uint32_t member, float* x, float* y, float* z, float* w) {
+    IElement* element = nullptr;
+    CParameter* p = nullptr;
+    if (const int32_t refused = ReachForKind(h, index, member, 20, &element, &p)) return refused;
+    float v[4] = {};
+    const int code = GetFloats(h, index, member, element, p, v);
+    if (code != ZQR_SUCCESS) return code;
+    if (x) *x = v[0];
+    if (y) *y = v[1];
+    if (z) *z = v[2];
+    if (w) *w = v[3];
+    return ZQR_SUCCESS;
+}
+
+int zqGetValueDataHandleX3(ZQR_HANDLE* h, int32_t index, uint32_t member, ZQR_HANDLE* out) {
+    if (zqGetMemberValueType(h, index, member) != 3) return ZQR_ERR_HANDLE_TYPE;
+    return zqGetHandleX(h, index, member, out);
+}
+
+int zqGetValueDataHandleX4(ZQR_HANDLE* h, int32_t index, uint32_t member, ZQR_HANDLE* out) {
+    if (zqGetMemberValueType(h, index, member) != 4) return ZQR_ERR_HANDLE_TYPE;
+    return zqGetHandleX(h, index, member, out);
+}
+
+// Second names of the same calls.
+int zqSetValueFloatArray(ZQR_HANDLE* h, int32_t i, uint32_t m, const float* v) { return zqSetFloatX(h, i, m, v); }
+int zqGetValueDataHandle(ZQR_HANDLE* h, int32_t i, uint32_t m, ZQR_HANDLE* v) { return zqGetHandle(h, i, m, v); }
+int zqSetValueDataHandle(ZQR_HANDLE* h, int32_t i, uint32_t m, const ZQR_HANDLE* v) { return zqSetHandle(h, i, m, v); }
+int zqGetValueString(ZQR_HANDLE* h, int32_t i, uint32_t m, void* v) { return zqGetString(h, i, m, v); }
+int zqGetValueString2(ZQR_HANDLE* h, int32_t i, uint32_t m, char* b, int32_t s) { return zqGetString2(h, i, m, b, s); }
+
+}  // extern "C"

@@ -1,0 +1,59 @@
+#include "new_element.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "library.h"
+#include "value.h"
+#include "zstring.h"
+
+namespace ZQR_CORE {
+
+namespace {
+
+constexpr int32_t kIdMember = 0x50000;
+constexpr int32_t kSceneType = 0x1000;
+constexpr int32_t kVersionMember = 0x1001;
+constexpr int32_t kComputerNameMember = 0x1013;
+constexpr int32_t kUserNameMember = 0x1014;
+
+// The classes whose elements are numbered, each with its word of the table.
+constexpr int32_t kNumbered[] = {
+    0x2000,  0x3000,  0x4000,  0x9013,  0x9000,  0x10000, 0x11000, 0x12000,
+    0x29000, 0x31000, 0x32000, 0x29100, 0x31100, 0x32100, 0x13000, 0x15000,
+    0x16000, 0x33000, 0x27000, 0x4003,  0x35000, 0x35020, 0x35010,
+};
+
+int32_t g_counters[32];
+
+void SetText(ClassInfo* info, unsigned char* storage, int32_t memberId, const char* text) {
+    CParameter* p = info->FindParameter(memberId);
+    if (p && p->GetValueType() == ZQR2::Value::kString)
+        reinterpret_cast<String*>(storage + p->GetOffset())->Assign(text ? text : "");
+}
+
+}  // namespace
+
+void ResetClassIds() { std::memset(g_counters, 0, sizeof g_counters); }
+
+int32_t DrawClassId(int32_t typeId) {
+    for (size_t i = 0; i < sizeof kNumbered / sizeof kNumbered[0]; ++i)
+        if (kNumbered[i] == typeId) return g_counters[i]++;
+    return -1;
+}
+
+void PrepareNewElement(ClassInfo* info, unsigned char* storage) {
+    const int32_t type = info->GetTypeId();
+    if (type == kSceneType) {
+        SetText(info, storage, kVersionMember, kVersionText);
+        SetText(info, storage, kComputerNameMember, std::getenv("COMPUTERNAME"));
+        SetText(info, storage, kUserNameMember, std::getenv("USERNAME"));
+        return;
+    }
+    CParameter* id = info->FindParameter(kIdMember);
+    if (!id || id->GetValueType() != ZQR2::Value::kSint32) return;
+    const int32_t drawn = DrawClassId(type);
+    if (drawn >= 0) std::memcpy(storage + id->GetOffset(), &drawn, sizeof drawn);
+}
+
+}  // namespace ZQR_CORE

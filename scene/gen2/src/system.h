@@ -1,0 +1,62 @@
+// ZQR_CORE::System: the one place that knows, per type id, whether an object
+// is a single item, a linked-list element or a packed list; it creates objects
+// by type id and answers their interfaces, counts and releases them.
+#pragma once
+
+#include <cstdint>
+
+#include "interfaces.h"
+
+namespace ZQR_CORE {
+
+class ISystem {
+public:
+    virtual IRef* Create(int32_t typeId, int32_t count) = 0;
+    virtual void Release(IRef* object) = 0;
+    virtual IElement* ElementOf(IRef* object) = 0;
+    virtual IRef* RefOf(IRef* object) = 0;
+    virtual IBaseList* BaseListOf(IRef* object) = 0;
+    virtual IFastList* FastListOf(IRef* object) = 0;
+    virtual IStdList* StdListOf(IRef* object) = 0;
+    virtual int32_t IsFastListType(IRef* object) = 0;
+    virtual IRef* ElementAt(IRef* object, int32_t index) = 0;
+    virtual int32_t CheckIndex(IRef* object, int32_t index) = 0;
+    virtual int32_t Count(IRef* object) = 0;
+    virtual IRef* Duplicate(IRef* object, int32_t first, int32_t count) = 0;
+    virtual IRef* FindByString(IRef* object, int32_t memberId, const char* text) = 0;
+    virtual int32_t IsSameElement(IRef* a, IRef* b, int32_t options) = 0;
+    virtual int32_t IsSameList(IRef* a, IRef* b, int32_t options) = 0;
+    virtual int32_t ReportError(int32_t code, int32_t typeId, int32_t index, uint32_t memberId) = 0;
+    virtual ~ISystem() = default;
+};
+
+enum class StorageKind { kUnknown, kSingle, kLinked, kPacked };
+
+// The kind of a class's type id (the three list aliases are not types).
+StorageKind KindOfType(int32_t typeId);
+
+class System : public ISystem {
+public:
+    IRef* Create(int32_t typeId, int32_t count) override;
+    void Release(IRef* object) override;
+    IElement* ElementOf(IRef* object) override;
+    IRef* RefOf(IRef* object) override { return object; }
+    IBaseList* BaseListOf(IRef* object) override;
+    IFastList* FastListOf(IRef* object) override;
+    IStdList* StdListOf(IRef* object) override;
+    int32_t IsFastListType(IRef* object) override;
+    IRef* ElementAt(IRef* object, int32_t index) override;
+    int32_t CheckIndex(IRef* object, int32_t index) override;
+    int32_t Count(IRef* object) override;
+    IRef* Duplicate(IRef* object, int32_t first, int32_t count) override;
+    IRef* FindByString(IRef* object, int32_t memberId, const char* text) override;
+    // Element and list comparison is not offered by this library build: both
+    // answer 0 (not the same).
+    int32_t IsSameElement(IRef* a, IRef* b, int32_t options) override;
+    int32_t IsSameList(IRef* a, IRef* b, int32_t options) override;
+    int32_t ReportError(int32_t code, int32_t typeId, int32_t index, uint32_t memberId) override;
+};
+
+}  // namespace ZQR_CORE
+
+extern "C" ZQR_CORE::ISystem* zqSysGetSystem(void);

@@ -1,0 +1,257 @@
+#include <cmath>
+#include <cstring>
+
+#include "capi_support.h"
+#include "system.h"
+
+using namespace gen2_test;
+
+namespace {
+
+using CApiTest = LibraryPeriod;
+
+TEST_F(CApiTest, EmptyHandles) {
+    ZQR_HANDLE empty;
+    zqInitHandle(&empty, ZQM_NODE);
+    zqSysClearError();
+    EXPECT_EQ(zqIsValidHandle(&empty), 0);
+    EXPECT_EQ(zqIsValidHandle(nullptr), 0);
+    EXPECT_EQ(zqGetHandleType(&empty), 0);
+    EXPECT_EQ(zqGetHandleDataCount(&empty), 0);
+    EXPECT_EQ(zqGetMemberValueType(&empty, 0, ZQM_ID), 0);
+    EXPECT_EQ(LastError(), (ErrorRecord{0, 0, 0, 0})) << "no report for these";
+
+    int32_t out = 77;
+    EXPECT_EQ(zqGetValueSint32(&empty, 2, ZQM_ID, &out), ZQR_ERR_HANDLE_NULL);
+    EXPECT_EQ(out, 77);
+    EXPECT_EQ(LastError(), (ErrorRecord{3, 0, 2, ZQM_ID}));
+}
+
+TEST_F(CApiTest, IndexPastTheListAndSingleItems) {
+    ZQR_HANDLE nodes = Make(ZQM_NODE, 3);
+    EXPECT_EQ(zqGetHandleDataCount(&nodes), 3);
+    int32_t out = 0;
+    EXPECT_EQ(zqGetValueSint32(&nodes, 3, ZQM_ID, &out), ZQR_ERR_HANDLE_COUNT);
+    EXPECT_EQ(LastError(), (ErrorRecord{6, 0x3000, 3, ZQM_ID}));
+    EXPECT_EQ(zqGetValueSint32(&nodes, 2, ZQM_ID, &out), 0);
+    EXPECT_EQ(out, 2);
+
+    ZQR_HANDLE scene = Make(ZQM_SCENE);
+    EXPECT_EQ(zqSetValueSint32(&scene, 57, ZQM_ANGLEUNIT, 1), 0) << "single items ignore the index";
+    EXPECT_EQ(zqGetValueSint32(&scene, 0, ZQM_ANGLEUNIT, &out), 0);
+    EXPECT_EQ(out, 1);
+    EXPECT_EQ(zqGetHandleDataCount(&scene), 1);
+}
+
+TEST_F(CApiTest, CreateHandleCountsAndUnknownTypes) {
+    for (int32_t count : {0, -1}) {
+        ZQR_HANDLE h{reinterpret_cast<void*>(1), 5, 6};
+        EXPECT_EQ(zqCreateHandle(&h, count, ZQM_NODE), 0);
+        EXPECT_EQ(h.object, nullptr);
+        EXPECT_EQ(h.reserved1, 0u);
+    }
+    ZQR_HANDLE h;
+    zqInitHandle(&h, 0);
+    EXPECT_EQ(zqCreateHandle(&h, 1, 0x50011), ZQR_ERR_MEMBER_TYPE);
+    EXPECT_EQ(h.object, nullptr);
+    EXPECT_EQ(LastError(), (ErrorRecord{12, 0, 1, 0x50011}));
+}
+
+TEST_F(CApiTest, MemberNames) {
+    EXPECT_STREQ(zqGetMemberName(0x1012), "ZQM_ANGLEUNIT");
+    EXPECT_STREQ(zqGetMemberName(0x8000), "ZQM_ENVWEIGHT or ZQM_WEIGHT");
+    EXPECT_STREQ(zqGetMemberName(0x0), "ZQM_NULL or ZQM_UNKNOWN");
+    EXPECT_STREQ(zqGetMemberName(0x800038), "ZQM_FARTYPE");
+    EXPECT_STREQ(zqGetMemberName(0x300A), "");
+    zqSysExitSystem();
+    EXPECT_STREQ(zqGetMemberName(0x1012), "");
+    zqSysInitSystem();
+}
+
+TEST_F(CApiTest, StringsIntoBuffers) {
+    ZQR_HANDLE materials = Make(ZQM_MATERIAL);
+    ASSERT_EQ(zqSetString(&materials, 0, ZQM_NAME, "abcdef"), 0);
+    const struct {
+        int32_t size;
+        const char* expected;
+    } cases[] = {{4, "abc"}, {6, "abcde"}, {7, "abcdef"}, {1, ""}};
+    for (const auto& c : cases) {
+        char buffer[8];
+        std::memset(buffer, 'x', sizeof buffer);
+        EXPECT_EQ(zqGetString2(&materials, 0, ZQM_NAME, buffer, c.size), 0);
+        EXPECT_STREQ(buffer, c.expected) << c.size;
+    }
+    char untouched[4] = {'x', 'x', 'x', 'x'};
+    for (int32_t size : {0, -3}) {
+        EXPECT_EQ(zqGetString2(&materials, 0, ZQM_NAME, untouched, size), ZQR_ERR_BUFFER_NULL);
+        EXPECT_EQ(untouched[0], 'x');
+    }
+    int32_t length = 0;
+    EXPECT_EQ(zqGetNbString(&materials, 0, ZQM_NAME, &length), 0);
+    EXPECT_EQ(length, 6);
+    char whole[16];
+    EXPECT_EQ(zqGetString(&materials, 0, ZQM_NAME, whole), 0);
+    EXPECT_STREQ(whole, "abcdef");
+    EXPECT_EQ(zqGetString(&materials, 0, ZQM_ID, whole), ZQR_ERR_HANDLE_TYPE) << "an ID is no text";
+}
+
+TEST_F(CApiTest, ComponentsAndShortcuts) {
+    ZQR_HANDLE nodes = Make(ZQM_NODE);
+    EXPECT_EQ(zqGetMemberValueType(&nodes, 0, ZQM_TRANSLATION), 19);
+    EXPECT_EQ(zqGetMemberValueType(&nodes, 0, ZQM_NAME), 25);
+    EXPECT_EQ(zqGetMemberValueType(&nodes, 0, ZQM_ITEM), 1);
+    EXPECT_EQ(zqGetMemberValueType(&nodes, 0, ZQM_QUATERNION), 20);
+    EXPECT_EQ(zqGetMemberValueType(&nodes, 0, ZQM_CAMERA), 0);
+    EXPECT_EQ(LastError(), (ErrorRecord{12, 0x3000, 0, ZQM_CAMERA}));
+
+    const float in[4] = {1, 2, 3, 9};
+    ASSERT_EQ(zqSetFloatX(&nodes, 0, ZQM_TRANSLATION, in), 0);
+    EXPECT_EQ(zqSetValueFloatX2(&nodes, 0, ZQM_TRANSLATION, 7, 8), ZQR_ERR_HANDLE_TYPE) << "kind 19 is no pair";
+    float x = 0, z = 0;
+    EXPECT_EQ(zqGetValueFloatX3(&nodes, 0, ZQM_TRANSLATION, &x, nullptr, &z), 0);
+    EXPECT_EQ(x, 1.0f);
+    EXPECT_EQ(z, 3.0f) << "the pair was refused, nothing written";
+
+    float out[4] = {0, 0, 0, -5};
+    EXPECT_EQ(zqGetFloatX(&nodes, 0, ZQM_TRANSLATION, out), 0);
+    EXPECT_EQ(out[3], -5.0f) << "absent components keep what they held";
+    EXPECT_EQ(zqGetFloatX(&nodes, 0, ZQM_ID, out), ZQR_ERR_HANDLE_TYPE);
+    EXPECT_EQ(LastError(), (ErrorRecord{5, 0x3000, 0, ZQM_ID}));
+    EXPECT_EQ(zqGetUint32(&nodes, 0, ZQM_TRANSLATION), 0u);
+
+    ZQR_HANDLE picture = Make(ZQM_MATERIAL);
+    uint32_t buffer[4] = {9, 9, 9, 9};
+    ASSERT_EQ(zqSetValueBool(&picture, 0, ZQM_DOUBLESIDE, 5), 0);
+    EXPECT_EQ(zqGetValue(&picture, 0, ZQM_DOUBLESIDE, buffer), 0);
+    EXPECT_EQ(buffer[0], 1u);
+    EXPECT_EQ(buffer[1], 9u);
+}
+
+TEST_F(CApiTest, AppendHandles) {
+    ZQR_HANDLE empty, alsoEmpty;
+    zqInitHandle(&empty, 0);
+    zqInitHandle(&alsoEmpty, 0);
+    ZQR_HANDLE nodes = Make(ZQM_NODE, 2);
+    EXPECT_EQ(zqAppendHandle(&empty, &nodes), 0);
+    EXPECT_EQ(empty.object, nodes.object);
+    EXPECT_EQ(zqAppendHandle(&alsoEmpty, &alsoEmpty), ZQR_ERR_HANDLE_NULL);
+
+    ZQR_HANDLE a = Make(ZQM_VERTEX, 2), b = Make(ZQM_VERTEX, 3);
+    EXPECT_EQ(zqAppendHandle(&a, &b), 0);
+    EXPECT_EQ(zqGetHandleDataCount(&a), 5);
+    EXPECT_EQ(b.object, a.object) << "the other packed list is gone";
+
+    ZQR_HANDLE scene = Make(ZQM_SCENE), more = Make(ZQM_NODE, 1);
+    const ZQR_HANDLE before = scene, otherBefore = more;
+    EXPECT_EQ(zqAppendHandle(&scene, &more), ZQR_ERR_HANDLE_TYPE);
+    EXPECT_EQ(scene.object, before.object);
+    EXPECT_EQ(more.object, otherBefore.object);
+    EXPECT_EQ(zqGetHandleDataCount(&more), 1);
+}
+
+TEST_F(CApiTest, IdsStartAgainWithEveryPeriod) {
+    ZQR_HANDLE nodes = Make(ZQM_NODE, 3);
+    ZQR_HANDLE more = Make(ZQM_NODE, 1);
+    int32_t id = -1;
+    ASSERT_EQ(zqGetValueSint32(&more, 0, ZQM_ID, &id), 0);
+    EXPECT_EQ(id, 3);
+    zqSysExitSystem();
+    zqSysInitSystem();
+    nodes = Make(ZQM_NODE, 1);
+    ASSERT_EQ(zqGetValueSint32(&nodes, 0, ZQM_ID, &id), 0);
+    EXPECT_EQ(id, 0);
+}
+
+TEST_F(CApiTest, IndexById) {
+    int32_t at = 5;
+    ZQR_HANDLE empty;
+    zqInitHandle(&empty, 0);
+    EXPECT_EQ(zqGetIndexByID(&empty, 0, &at), ZQR_ERR_HANDLE_NULL);
+    EXPECT_EQ(LastError(), (ErrorRecord{3, 0, 0, 0}));
+    ZQR_HANDLE scene = Make(ZQM_SCENE);
+    EXPECT_EQ(zqGetIndexByID(&scene, 0, &at), ZQR_ERR_HANDLE_TYPE);
+    EXPECT_EQ(LastError(), (ErrorRecord{5, 0x1000, 0, 0}));
+    EXPECT_EQ(at, 5);
+
+    // IDs offset from the positions, one repeated: the first holder wins.
+    const int32_t n = 100;
+    ZQR_HANDLE vertices = Make(ZQM_VERTEX, n);
+    for (int32_t i = 0; i < n; ++i) zqSetValueSint32(&vertices, i, ZQM_ID, 1000 + i);
+    zqSetValueSint32(&vertices, 70, ZQM_ID, 1040);
+    for (const auto& [id, expected] : {std::pair{1000, 0}, {1040, 40}, {1099, 99}, {5, -1}}) {
+        EXPECT_EQ(zqGetIndexByID(&vertices, id, &at), 0);
+        EXPECT_EQ(at, expected) << id;
+    }
+    zqSetValueSint32(&vertices, 3, ZQM_ID, 1040);  // a change drops the index
+    EXPECT_EQ(zqGetIndexByID(&vertices, 1040, &at), 0);
+    EXPECT_EQ(at, 3);
+
+    // IDs rising in a run, rising with gaps, and falling.
+    const struct {
+        int32_t step;
+        int32_t id;
+        int32_t expected;
+    } shapes[] = {{1, 1030, 30}, {1, 999, -1}, {1, 1100, -1}, {2, 1060, 30}, {2, 1061, -1}, {-3, 1000 - 90, 30}};
+    for (const auto& c : shapes) {
+        for (int32_t i = 0; i < n; ++i) zqSetValueSint32(&vertices, i, ZQM_ID, 1000 + c.step * i);
+        EXPECT_EQ(zqGetIndexByID(&vertices, c.id, &at), 0);
+        EXPECT_EQ(at, c.expected) << c.step << " " << c.id;
+    }
+
+    ZQR_HANDLE nodes = Make(ZQM_NODE, 40);
+    for (int32_t i = 0; i < 40; ++i) zqSetValueSint32(&nodes, i, ZQM_ID, 500 - i);
+    EXPECT_EQ(zqGetIndexByID(&nodes, 480, &at), 0);
+    EXPECT_EQ(at, 20);
+}
+
+// Scene -> object list -> node list, the scene's unit and the requested one.
+TEST_F(CApiTest, AnglesConvertOnRead) {
+    const struct {
+        int32_t sceneUnit;
+        int32_t requested;
+        float stored;
+        float expected;
+    } cases[] = {
+        {1, 0, 90.0f, 1.5707963f}, {1, 1, 90.0f, 90.0f}, {1, -1, 90.0f, 90.0f},
+        {0, 1, 1.0f, 57.29578f},   {0, 0, 1.0f, 1.0f},
+    };
+    for (const auto& c : cases) {
+        ZQR_HANDLE scene = Make(ZQM_SCENE), objects = Make(ZQM_OBJECT), nodes = Make(ZQM_NODE, 2);
+        ASSERT_EQ(zqSetHandle(&scene, 0, ZQM_OBJECT, &objects), 0);
+        ASSERT_EQ(zqSetHandle(&objects, 0, ZQM_NODE, &nodes), 0);
+        ASSERT_EQ(zqSetValueSint32(&scene, 0, ZQM_ANGLEUNIT, c.sceneUnit), 0);
+        const float in[4] = {c.stored, 0, 0, 0};
+        ASSERT_EQ(zqSetFloatX(&nodes, 1, ZQM_ROTATION, in), 0);
+        zqSysSetAngleUnit(c.requested);
+        float out[4] = {};
+        EXPECT_EQ(zqGetFloatX(&nodes, 1, ZQM_ROTATION, out), 0);
+        EXPECT_NEAR(out[0], c.expected, 1e-5) << c.sceneUnit << " " << c.requested;
+        EXPECT_EQ(out[1], 0.0f);
+        zqSysSetAngleUnit(-1);
+        EXPECT_EQ(zqGetFloatX(&nodes, 1, ZQM_ROTATION, out), 0);
+        EXPECT_EQ(out[0], c.stored) << "stored unchanged";
+        zqDeleteHandle(&scene);
+    }
+}
+
+TEST_F(CApiTest, CornersResolveTheirVertexInTheModel) {
+    ZQR_HANDLE model = Make(ZQM_MODEL), vertices = Make(ZQM_VERTEX, 4), polygons = Make(ZQM_POLYGON, 1),
+               corners = Make(ZQM_POLYVTX, 3);
+    for (int32_t i = 0; i < 4; ++i) zqSetValueSint32(&vertices, i, ZQM_ID, 10 + i);
+    ASSERT_EQ(zqSetValueSint32(&corners, 1, ZQM_VERTEX, 12), 0);
+    ZQR_HANDLE out{};
+    EXPECT_EQ(zqGetHandle(&corners, 1, ZQM_VERTEX, &out), ZQR_ERR_HANDLE_NULL) << "no model yet";
+
+    ASSERT_EQ(zqSetHandle(&polygons, 0, ZQM_POLYVTX, &corners), 0);
+    ASSERT_EQ(zqSetHandle(&model, 0, ZQM_POLYGON, &polygons), 0);
+    ASSERT_EQ(zqSetHandle(&model, 0, ZQM_VERTEX, &vertices), 0);
+    ZQR_HANDLE inner{};
+    ASSERT_EQ(zqGetHandle(&polygons, 0, ZQM_POLYVTX, &inner), 0);
+    EXPECT_EQ(inner.object, corners.object);
+    ASSERT_EQ(zqGetHandle(&inner, 1, ZQM_VERTEX, &out), 0);
+    EXPECT_EQ(out.object, vertices.object);
+    auto* list = zqSysGetSystem()->BaseListOf(static_cast<ZQR_CORE::IRef*>(out.object));
+    EXPECT_EQ(list->GetIndex(), 2) << "the cursor on that ID";
+}
+
+}  // namespace
