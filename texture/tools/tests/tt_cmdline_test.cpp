@@ -202,6 +202,18 @@ TEST_F(TtFileNames, AbsolutePaths) {
     EXPECT_FALSE(captured.errors.empty());
 }
 
+TEST_F(TtFileNames, DeepCurrentFolderIsRefused) {
+    fs::path deep = dir;
+    while (deep.string().size() <= 255) deep /= std::string(40, 'd');
+    fs::create_directories(deep);
+    fs::current_path(deep);
+    char out[TT_PATH_FIELD] = "unchanged";
+    EXPECT_EQ(TTMakeAbsolutePath(out, "a.png"), 0);
+    EXPECT_STREQ(out, "unchanged");
+    EXPECT_EQ(captured.errors.size(), 1u);
+    EXPECT_EQ(TTMakeAbsolutePath(out, "/abs/a.png"), 0);  // the folder is read before the name is looked at
+}
+
 TEST_F(TtFileNames, OverlongValuesAreRefused) {
     TTInitPs2Library();
     std::string longName(600, 'f');

@@ -68,6 +68,21 @@ TEST_F(Tools, ShrinkAveragesEachByte) {
     TTFree(square.texels);
 }
 
+TEST_F(Tools, NewLoadedInput) {
+    auto dir = tttest::ScratchDir("tt_new_input");
+    tttest::WritePng(dir / "in.png", 8, 4, [](int x, int y) { return 0xFF000000u | static_cast<uint32_t>(x << 8 | y); });
+    TTInitPvrLibrary();
+    PVR_Input* input = nullptr;
+    ASSERT_EQ(TTNewLoadedInput(&input, (dir / "in.png").c_str()), 0) << captured.All();
+    ASSERT_NE(input, nullptr);
+    EXPECT_EQ(input->levels[0].width, 8);
+    EXPECT_EQ(input->levels[0].height, 4);
+    PVR_FreeInput(input);
+    TTFree(input);
+    EXPECT_NE(TTNewLoadedInput(&input, (dir / "none.png").c_str()), 0);
+    EXPECT_EQ(input, nullptr);
+}
+
 TEST(TtSupport, SymbolNamesAndSizeCodes) {
     char name[] = "3d-tex.bmp";
     EXPECT_STREQ(TTMakeSymbolNameInPlace(name), "_d_tex.bmp");
