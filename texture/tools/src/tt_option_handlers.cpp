@@ -206,16 +206,7 @@ int TTParseNumberList(int32_t** numbers, int* count, const char* text, const cha
     if (!out) return 0;
     for (size_t i = 0; i < pieces.size(); ++i) {
         const std::string& t = pieces[i];
-        bool digit = false;
-        for (char c : t) {
-            if (!std::strchr("0123456789+-", c)) {
-                TTFree(out);
-                return 0;
-            }
-            digit = digit || (c >= '0' && c <= '9');
-        }
-        size_t signs = t.find_first_not_of("+-");
-        if (!digit || signs > 1 || t.find_first_of("+-", 1) != std::string::npos) {
+        if (t.find_first_not_of("0123456789+-") != std::string::npos) {
             TTFree(out);
             return 0;
         }

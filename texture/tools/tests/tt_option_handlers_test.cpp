@@ -188,6 +188,19 @@ TEST_F(TtOptionFile, CommandLineFilesSurviveTheRecord) {
     EXPECT_STREQ(S()->outputFolder, "/out");
 }
 
+TEST_F(Tools, MipmapFollowsTheImageAndOverBankWraps) {
+    TTInitPvrLibrary();
+    S()->textureMode = 1;
+    S()->info.width = 64, S()->info.height = 32;
+    TTSetMipmap(1);
+    EXPECT_EQ(S()->mipmap, 0);  // a twiddled rectangle has no mip levels
+    S()->textureMode = 2;
+    TTSetMipmap(1);
+    EXPECT_EQ(S()->mipmap, 1);
+    TTSetPvrOverBankId(65535 + 3);
+    EXPECT_EQ(TTGetOverBankId(), 3);
+}
+
 TEST_F(Tools, SavedSettings) {
     TTInitPvrLibrary();
     TTRestoreSettings();  // nothing saved yet: no change
