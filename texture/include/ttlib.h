@@ -510,6 +510,11 @@ typedef struct TTConvertSettings {
     int32_t excludePalette;
     int32_t paletteWriteSwitch;
     int32_t makeSourceText;
+    /* Command-line fields: the third file name, the mark that the second
+     * one is an alpha file, the over-bank switch. */
+    char    thirdInputPath[TT_PATH_FIELD];
+    int32_t alphaFileMark;
+    int32_t overBankOn;
 } TTConvertSettings;
 
 #define TT_TARGET_PVR  (-1)
@@ -543,6 +548,10 @@ TTConvertSettings* TTGetWorkingSettings(void);
 TTConvertSettings* TTGetConvertSettings(void);
 /* Zeroes the option settings and forgets which targets were initialised. */
 void TTResetConvertSettings(void);
+/* Whether a target's option settings were initialised in this run; the
+ * ensure form initialises them once, as the target's setters do. */
+int  TTIsTargetInitialised(int target);
+void TTEnsureTargetSettings(int target);
 
 /* Option setters: a target's setters initialise its settings on first use. */
 int  TTSelectPvrTarget(void);

@@ -83,6 +83,30 @@ void TTResetConvertSettings(void) {
     gInit = {};
 }
 
+int TTIsTargetInitialised(int target) {
+    switch (target) {
+        case TT_TARGET_PVR: return gInit.pvr;
+        case TT_TARGET_PS2: return gInit.ps2;
+        case TT_TARGET_GC: return gInit.gc;
+        case TT_TARGET_XBOX: return gInit.xbox;
+        case TT_TARGET_PSP: return gInit.psp;
+        case TT_TARGET_DDS: return gInit.dds;
+        default: return 0;
+    }
+}
+
+void TTEnsureTargetSettings(int target) {
+    switch (target) {
+        case TT_TARGET_PVR: EnsurePvr(); break;
+        case TT_TARGET_PS2: EnsurePs2(); break;
+        case TT_TARGET_GC: EnsureGc(); break;
+        case TT_TARGET_XBOX: EnsureXbox(); break;
+        case TT_TARGET_PSP: EnsurePsp(); break;
+        case TT_TARGET_DDS: EnsureDds(); break;
+        default: break;
+    }
+}
+
 int TTSelectPvrTarget(void) {
     gOptions.target = TT_TARGET_PVR, TTInitPvrSettings(&gOptions), gInit.pvr = true;
     return 1;

@@ -53,6 +53,8 @@ void InitSettings(TTConvertSettings* s, const TargetDefaults& d) {
     memset(s->transparentColor, 0, sizeof s->transparentColor);
     s->oldTwiddledMipmap = s->paletteBankIndex = s->excludePalette = 0;
     s->paletteWriteSwitch = s->makeSourceText = 0;
+    s->thirdInputPath[0] = '\0';
+    s->alphaFileMark = s->overBankOn = 0;
     TTSetConvertToDma(0);
     TTSetConvertToOldMipmap(0);
     d.initInfo(&s->info);

@@ -1,0 +1,4 @@
+// ddsconv: the DDS texture converter.
+#include "tttools.h"
+
+int main(int argc, char** argv) { return TTRunConverter(TT_CONVERTER_DDS, argc, argv); }

@@ -1,0 +1,4 @@
+// gvrconv: the GVR texture converter.
+#include "tttools.h"
+
+int main(int argc, char** argv) { return TTRunConverter(TT_CONVERTER_GVR, argc, argv); }
