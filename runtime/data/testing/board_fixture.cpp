@@ -190,6 +190,17 @@ std::vector<uint8_t> NodeNameFile(int chunks) {
     return c.Finish();
 }
 
+std::vector<uint8_t> TexListFile() {
+    Chain c("t.qkt");
+    c.Begin(0x2);
+    c.P("T1", {"files"});
+    c.P("igssii", {0, "tex.dds", 1, 1, 0, 0});
+    c.P("S");
+    c.P("iP1", {1, "files"});
+    c.End();
+    return c.Finish();
+}
+
 std::vector<uint8_t> EmptyFile() {
     Chain c("e.qko");
     return c.Finish();

@@ -39,6 +39,8 @@ std::vector<uint8_t> MotionFile(int kind, int32_t keys = 2, int32_t keySize = 8)
 std::vector<uint8_t> CameraFile(bool withMotion = false);
 // A parallel light (type 1) and a light motion when `withMotion`.
 std::vector<uint8_t> LightFile(bool withMotion = false);
+// A texture file list naming one file.
+std::vector<uint8_t> TexListFile();
 // `chunks` node name lists of one name each.
 std::vector<uint8_t> NodeNameFile(int chunks);
 // Only the header, the relocation list and the end chunk.
