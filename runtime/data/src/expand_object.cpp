@@ -290,12 +290,23 @@ KXS_VTXLIST_GL_DESC* Expander::VertexDesc(uint32_t off) {
             a[i].ptr = At(data);
             if ((a[i].type & KXD_VTXARRAYTYPE_GL_MTXIDX) && !(a[i].type & KXD_VTXARRAYTYPE_MORPH_TARGET_DIFF)) {
                 if (a[i].dataType != KXD_DATATYPE_GL_UNSIGNED_BYTE) Fail("VA_DATATYPE", "matrix indices are not bytes");
-                for (int32_t v = 0; v < d->nVtx; ++v) {
-                    const uint8_t* e = At(data) + uint64_t(v) * step;
-                    for (int32_t k = 0; k < a[i].size; ++k)
-                        if (e[k] >= d->nMtx)
-                            Fail("MTXIDX", "vertex " + std::to_string(v) + " names palette entry " + std::to_string(e[k]) +
-                                               " of " + std::to_string(d->nMtx));
+                // One pass for the largest byte; the message looks for the vertex.
+                const uint8_t* base = At(data);
+                uint8_t top = 0;
+                if (step == elem) {
+                    const uint8_t* end = base + uint64_t(d->nVtx) * elem;
+                    for (const uint8_t* b = base; b < end; ++b) top = std::max(top, *b);
+                } else {
+                    const uint8_t* b = base;
+                    for (int32_t v = 0; v < d->nVtx; ++v, b += step)
+                        for (uint32_t k = 0; k < elem; ++k) top = std::max(top, b[k]);
+                }
+                if (d->nVtx && top >= d->nMtx) {
+                    uint64_t at = 0;
+                    while (base[at / uint64_t(a[i].size) * step + at % uint64_t(a[i].size)] < d->nMtx) ++at;
+                    Fail("MTXIDX", "vertex " + std::to_string(at / uint64_t(a[i].size)) + " names palette entry " +
+                                       std::to_string(base[at / uint64_t(a[i].size) * step + at % uint64_t(a[i].size)]) +
+                                       " of " + std::to_string(d->nMtx));
                 }
             }
         }
@@ -354,7 +365,10 @@ KXS_PRIMLIST_GL_DESC* Expander::PrimDesc(uint32_t off) {
             }
             Need(first, uint64_t(c) * 2, "PDESC_P_INDEX", 2);
             d->pIndex[s] = reinterpret_cast<Uint16*>(At(first));
-            for (int32_t k = 0; k < c; ++k) maxIndex = std::max<int32_t>(maxIndex, U16(first + 2 * uint32_t(k)));
+            const uint8_t* idx = At(first);
+            uint32_t top = 0;
+            for (int32_t k = 0; k < c; ++k) top = std::max<uint32_t>(top, uint32_t(idx[2 * k] | idx[2 * k + 1] << 8));
+            if (c) maxIndex = std::max<int32_t>(maxIndex, int32_t(top));
         }
     }
     maxIndex_[d] = maxIndex;

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -44,10 +45,19 @@ private:
     [[noreturn]] void Fail(const char* field, const std::string& why) const;
     // [off, off + bytes) inside the data, off aligned to `align`.
     void Need(uint32_t off, uint64_t bytes, const char* field, uint32_t align = 4) const;
-    uint32_t U32(uint32_t off) const;
+    // Little-endian fields; the offset was checked with Need.
+    uint32_t U32(uint32_t off) const {
+        const uint8_t* p = data_ + off;
+        return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+    }
     int32_t S32(uint32_t off) const { return static_cast<int32_t>(U32(off)); }
-    uint16_t U16(uint32_t off) const;
-    float F32(uint32_t off) const;
+    uint16_t U16(uint32_t off) const { return uint16_t(data_[off] | data_[off + 1] << 8); }
+    float F32(uint32_t off) const {
+        uint32_t w = U32(off);
+        float f;
+        std::memcpy(&f, &w, 4);
+        return f;
+    }
     // The offset a pointer word names, kNull for a null pointer. A word the
     // relocation list does not name must be 0.
     uint32_t Ptr(uint32_t fieldOff, const char* field);
@@ -88,7 +98,8 @@ private:
     uint8_t* data_ = nullptr;
     uint32_t dataSize_ = 0;
     std::vector<uint32_t> pointers_;  // sorted relocation entries
-    std::vector<uint8_t> used_;       // parallel: read as a pointer field
+    // One bit per data word: named by the relocation list, read as a pointer field.
+    std::vector<uint64_t> listed_, used_;
     struct SharedRecord {
         void* host;
         int32_t count;

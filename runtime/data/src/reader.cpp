@@ -34,23 +34,6 @@ void Expander::Need(uint32_t off, uint64_t bytes, const char* field, uint32_t al
     if (align > 1 && off % align) Fail(field, "offset " + std::to_string(off) + " is not aligned to " + std::to_string(align));
 }
 
-uint32_t Expander::U32(uint32_t off) const {
-    const uint8_t* p = data_ + off;
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-uint16_t Expander::U16(uint32_t off) const {
-    const uint8_t* p = data_ + off;
-    return uint16_t(p[0] | p[1] << 8);
-}
-
-float Expander::F32(uint32_t off) const {
-    uint32_t w = U32(off);
-    float f;
-    std::memcpy(&f, &w, 4);
-    return f;
-}
-
 int32_t Expander::Count(uint32_t off, const char* field) const {
     int32_t n = S32(off);
     if (n < 0) Fail(field, "negative count " + std::to_string(n));
@@ -58,13 +41,13 @@ int32_t Expander::Count(uint32_t off, const char* field) const {
 }
 
 uint32_t Expander::Ptr(uint32_t fieldOff, const char* field) {
-    auto it = std::lower_bound(pointers_.begin(), pointers_.end(), fieldOff);
+    uint32_t word = fieldOff / 4;
     uint32_t v = U32(fieldOff);
-    if (it == pointers_.end() || *it != fieldOff) {
+    if (fieldOff % 4 || !(listed_[word / 64] >> (word % 64) & 1)) {
         if (v != 0) Fail(field, "pointer word at " + std::to_string(fieldOff) + " is not in KOF0");
         return kNull;
     }
-    used_[size_t(it - pointers_.begin())] = 1;
+    used_[word / 64] |= uint64_t(1) << (word % 64);
     if (v >= dataSize_) Fail(field, "pointer " + std::to_string(v) + " is outside the data");
     return v;
 }
@@ -140,7 +123,10 @@ void Expander::Run(std::vector<KXD_CHUNK>& chunks) {
     }
     std::sort(pointers_.begin(), pointers_.end());
     pointers_.erase(std::unique(pointers_.begin(), pointers_.end()), pointers_.end());
-    used_.assign(pointers_.size(), 0);
+    size_t words = (size_t(dataSize_) / 4 + 63) / 64;
+    listed_.assign(words, 0);
+    used_.assign(words, 0);
+    for (uint32_t e : pointers_) listed_[e / 256] |= uint64_t(1) << (e / 4 % 64);
 
     if (int32_t(count) <= 0) fail("chunk count", std::to_string(int32_t(count)));
     uint32_t walk = std::min<uint32_t>(count, KXD_MAX_CHUNKS);
@@ -168,7 +154,8 @@ void Expander::Run(std::vector<KXD_CHUNK>& chunks) {
     size_t b = 0;
     for (size_t i = 0; i < pointers_.size(); ++i) {
         while (b < bodies.size() && bodies[b].second <= pointers_[i]) ++b;
-        if (b < bodies.size() && pointers_[i] >= bodies[b].first && !used_[i])
+        uint32_t word = pointers_[i] / 4;
+        if (b < bodies.size() && pointers_[i] >= bodies[b].first && !(used_[word / 64] >> (word % 64) & 1))
             fail("KOF0 entry", std::to_string(pointers_[i]) + " is not on a pointer field");
     }
 }
