@@ -1,0 +1,137 @@
+// Fuzz entry: any bytes as a board file. A file the loader accepts is walked
+// the way the library and the viewer read it, every array to its last
+// element, so a check the loader missed shows as an out-of-bounds read.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "kxdata.h"
+#include "kxruntime.h"
+
+namespace {
+
+volatile uint8_t g_sink;
+
+void Touch(const void* p, size_t bytes) {
+    const uint8_t* b = static_cast<const uint8_t*>(p);
+    uint8_t x = 0;
+    for (size_t i = 0; i < bytes; ++i) x ^= b[i];
+    g_sink = x;
+}
+
+size_t ComponentBytes(uint32_t dataType) {
+    return dataType == KXD_DATATYPE_GL_FLOAT ? 4 : dataType == KXD_DATATYPE_GL_SHORT || dataType == KXD_DATATYPE_GL_UNSIGNED_SHORT ? 2 : 1;
+}
+
+void WalkVertices(const KXS_VTXLIST_GL_DESC* v) {
+    if (!v) return;
+    Touch(v->pBuf, size_t(v->bufSize));
+    Touch(v->pMtx, size_t(v->nMtx) * 2);
+    for (int a = 0; a < v->nArray; ++a) {
+        const KXS_VTXARRAY_GL& arr = v->pArray[a];
+        size_t elem = ComponentBytes(arr.dataType) * size_t(arr.size);
+        size_t step = arr.stride ? size_t(arr.stride) : elem;
+        for (int i = 0; i < v->nVtx; ++i) Touch(static_cast<const uint8_t*>(arr.ptr) + step * size_t(i), elem);
+    }
+}
+
+void WalkObject(const KXS_OBJECT* o) {
+    Touch(o->nodelist, sizeof(KXS_NODE) * size_t(o->n_node));
+    for (int m = 0; m < o->n_mat; ++m) {
+        auto* d = static_cast<const KXS_MATERIAL_STDSHADER_DESC*>(o->matptr_list[m].ptr);
+        if (d->pColor) Touch(d->pColor, sizeof *d->pColor);
+        if (d->pLogic) Touch(d->pLogic, sizeof *d->pLogic);
+        for (int t = 0; t < d->nTex; ++t) {
+            const KXS_MATERIAL_STDSHADER_TEXMAP_DESC& tex = d->pTexDesc[t];
+            if (tex.pBorderColor) Touch(tex.pBorderColor, sizeof *tex.pBorderColor);
+            if (tex.pFilterMode) Touch(tex.pFilterMode, sizeof *tex.pFilterMode);
+            if (tex.pLodParam) Touch(tex.pLodParam, sizeof *tex.pLodParam);
+        }
+    }
+    for (int v = 0; v < o->n_vtxlist; ++v) WalkVertices(static_cast<const KXS_VTXLIST_GL_DESC*>(o->vtxlistptr_list[v].list));
+    for (int p = 0; p < o->n_primlist; ++p) {
+        auto* d = static_cast<const KXS_PRIMLIST_GL_DESC*>(o->primlistptr_list[p].list);
+        Touch(d->pBuf, size_t(d->bufSize));
+        for (int s = 0; s < d->nPrim; ++s) Touch(d->pIndex[s], size_t(d->pCount[s]) * 2);
+    }
+    for (int s = 0; s < o->n_subobj; ++s) {
+        const KXS_SUBOBJ& so = o->subobj_list[s];
+        Touch(so.texNumList, size_t(so.nTex) * 4);
+        for (int k = 0; k < so.nMsst; ++k) {
+            const KXS_MESHSET& ms = so.msstList[k];
+            const KXS_NODE& node = o->nodelist[ms.node];
+            if (node.matrix >= o->n_mtxpal) __builtin_trap();
+            auto* v = static_cast<const KXS_VTXLIST_GL_DESC*>(o->vtxlistptr_list[ms.vtxList].list);
+            auto* p = static_cast<const KXS_PRIMLIST_GL_DESC*>(o->primlistptr_list[ms.primList].list);
+            Touch(o->matptr_list[ms.material].ptr, 4);
+            // Every strip index reaches a vertex of every array.
+            for (int t = 0; t < p->nPrim; ++t)
+                for (int i = 0; i < p->pCount[t]; ++i)
+                    for (int a = 0; a < v->nArray; ++a) {
+                        const KXS_VTXARRAY_GL& arr = v->pArray[a];
+                        size_t elem = ComponentBytes(arr.dataType) * size_t(arr.size);
+                        size_t step = arr.stride ? size_t(arr.stride) : elem;
+                        Touch(static_cast<const uint8_t*>(arr.ptr) + step * p->pIndex[t][i], elem);
+                    }
+        }
+    }
+    // Links walked as the library walks them: the order forbids cycles.
+    for (int i = 0; i < o->n_node; ++i) {
+        const KXS_NODE& n = o->nodelist[i];
+        if (n.child >= 0) Touch(&o->nodelist[n.child], 4);
+        if (n.sibling >= 0) Touch(&o->nodelist[n.sibling], 4);
+        if (n.parent >= 0) Touch(&o->nodelist[n.parent], 4);
+    }
+}
+
+void Walk(const KXD_CHUNK* c) {
+    switch (c->kind) {
+    case KXD_KIND_OBJECT: WalkObject(static_cast<const KXS_OBJECT*>(c->record)); break;
+    case KXD_KIND_CAMERA: {
+        auto* p = static_cast<const KXS_CAMERAPTR*>(c->record);
+        Touch(p->cam, size_t(kxGetCameraSize(p->type)));
+        break;
+    }
+    case KXD_KIND_LIGHT: {
+        auto* p = static_cast<const KXS_LIGHTPTR*>(c->record);
+        Touch(p->lit, size_t(kxGetLightSize(p->type)));
+        break;
+    }
+    case KXD_KIND_TEXLIST: {
+        auto* t = static_cast<const KXS_TEXFILELIST*>(c->record);
+        for (int i = 0; i < t->n_texfile; ++i)
+            if (t->texfile[i].filename) Touch(t->texfile[i].filename, std::strlen(t->texfile[i].filename));
+        break;
+    }
+    case KXD_KIND_NODENAMES: {
+        auto* n = static_cast<const KXS_NODENAMELIST*>(c->record);
+        for (int i = 0; i < n->n_node; ++i) Touch(n->namelist[i].name, std::strlen(n->namelist[i].name));
+        break;
+    }
+    case KXD_KIND_MORPHTARGETS: {
+        auto* l = static_cast<const KXS_MORPHTARGETLIST*>(c->record);
+        for (int t = 0; t < l->n_mrphtgt; ++t)
+            for (int v = 0; v < l->mrphtgtptr_list[t].n_vtxlist; ++v)
+                WalkVertices(static_cast<const KXS_VTXLIST_GL_DESC*>(l->mrphtgtptr_list[t].vtxlistptr_list[v].list));
+        break;
+    }
+    default: {
+        auto* m = static_cast<const KXS_MOTION*>(c->record);
+        for (int s = 0; s < m->n_submot; ++s)
+            Touch(m->submotlist[s].keylist, size_t(m->submotlist[s].n_keyframe) * size_t(m->submotlist[s].keysize));
+    }
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    void* image = std::malloc(size ? size : 1);
+    if (!image) return 0;
+    if (size) std::memcpy(image, data, size);
+    KXD_FILE* file = kxdOpenImage(image, size, "fuzz", nullptr, 0);
+    for (int i = 0; i < kxdGetChunkCount(file); ++i) Walk(kxdGetChunk(file, i));
+    kxdClose(file);
+    return 0;
+}
