@@ -140,6 +140,8 @@ typedef struct ZQCTexturePhaseServices {
     /* The warnings of a picture that gives no texture file. */
     void (*warnNotFound)(const char* fileName, int code, const char* sourcePath);
     void (*warnNotConverted)(const char* fileName, int code, const char* reason);
+    /* The pixel format option that applies to the picture's map kind and alpha. */
+    int32_t (*choosePixelFormat)(const KXRConvertOptions* options, const struct KXC_PICTURE* picture);
 } ZQCTexturePhaseServices;
 
 /* Converts every picture of the scene; 0 or the error that ends the run. */

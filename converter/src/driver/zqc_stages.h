@@ -61,6 +61,7 @@ int zqcClaimTextureName(KXC_PICTURE* picture, const std::string& source, const s
                         const std::string& extension, std::string* name);
 void zqcWarnTextureNotFound(const char* fileName, int code, const char* source);
 void zqcWarnTextureNotConverted(const char* fileName, int code, const char* reason);
+int32_t zqcChoosePixelFormat(const KXRConvertOptions* options, const KXC_PICTURE* picture);
 // Runs the installed texture phase, or the texture library's.
 int zqcRunTexturePhase(KXC_SCENE* scene, const KXRConvertOptions* options);
 // Converts one picture; `written` receives the converted

@@ -36,6 +36,6 @@ int zqcRunTexturePhase(KXC_SCENE* scene, const KXRConvertOptions* options) {
     zqcResetTextureNames();
     const ZQCTexturePhaseServices services{zqcSetProgressStep,      zqcReportProgress,     StepCount,
                                            zqcOutputFileCallback(), ClaimOutputName,       zqcWarnTextureNotFound,
-                                           zqcWarnTextureNotConverted};
+                                           zqcWarnTextureNotConverted, zqcChoosePixelFormat};
     return g_texturePhase(scene, options, &services);
 }

@@ -18,30 +18,6 @@ std::string g_textureLabel;
 // The errors the texture library reported for it so far.
 std::string g_textureErrors;
 
-int32_t ChoosePixelFormat(const KXRConvertOptions* o, const KXC_PICTURE& p) {
-    if (p.mapKind == 0) {
-        if (p.flags & 0x1000000) return o->objNrmMapPixelFormat;
-        if (p.flags & 0x2000000) return o->compressNrmMapPixelFormat;
-        return o->tanNrmMapPixelFormat;
-    }
-    if (p.mapKind >= 5 && p.mapKind <= 19) {
-        const int32_t byKind[] = {
-            o->specMapPixelFormat,   o->shinMapPixelFormat,  o->dualParaMapPixelFormat, o->envMskMapPixelFormat,
-            o->mulMapPixelFormat,    o->addMapPixelFormat,   o->opacMapPixelFormat,     o->user1MapPixelFormat,
-            o->user2MapPixelFormat,  o->user3MapPixelFormat, o->user4MapPixelFormat,    o->user5MapPixelFormat,
-            o->user6MapPixelFormat,  o->user7MapPixelFormat, o->user8MapPixelFormat,
-        };
-        return byKind[p.mapKind - 5];
-    }
-    if (p.flags & 0x200) return o->pixelFormat_T;
-    if (p.flags & 0x400) return o->pixelFormat_P;
-    return o->pixelFormat_O;
-}
-
-}  // namespace
-
-namespace {
-
 // The texture library's warnings of the picture in conversion wait for its
 // result: they are the reason when it fails, warnings of their own when not.
 std::vector<std::string> g_textureWarnings;
@@ -97,7 +73,7 @@ int zqcConvertObjectTextures(const KXRConvertOptions* o, KXC_ARRAY<KXC_PICTURE>*
             kxcWarning("[Error : Convert]picture %d has no file name; it is not converted", i);
         } else if (o->outputTexture) {
             std::string written;
-            const int code = zqcPrepareTexture(&p, ChoosePixelFormat(o, p), source, o, &written);
+            const int code = zqcPrepareTexture(&p, zqcChoosePixelFormat(o, &p), source, o, &written);
             if (code == KXC_ERR_MEMORY) {
                 kxcError(KXC_ERR_MEMORY, "[Convert Texture Error]Memory allocation error.");
                 zqcClearPixloCallbacks();
@@ -118,6 +94,27 @@ int zqcConvertObjectTextures(const KXRConvertOptions* o, KXC_ARRAY<KXC_PICTURE>*
     }
     zqcClearPixloCallbacks();
     return 0;
+}
+
+int32_t zqcChoosePixelFormat(const KXRConvertOptions* o, const KXC_PICTURE* picture) {
+    const KXC_PICTURE& p = *picture;
+    if (p.mapKind == 0) {
+        if (p.flags & 0x1000000) return o->objNrmMapPixelFormat;
+        if (p.flags & 0x2000000) return o->compressNrmMapPixelFormat;
+        return o->tanNrmMapPixelFormat;
+    }
+    if (p.mapKind >= 5 && p.mapKind <= 19) {
+        const int32_t byKind[] = {
+            o->specMapPixelFormat,   o->shinMapPixelFormat,  o->dualParaMapPixelFormat, o->envMskMapPixelFormat,
+            o->mulMapPixelFormat,    o->addMapPixelFormat,   o->opacMapPixelFormat,     o->user1MapPixelFormat,
+            o->user2MapPixelFormat,  o->user3MapPixelFormat, o->user4MapPixelFormat,    o->user5MapPixelFormat,
+            o->user6MapPixelFormat,  o->user7MapPixelFormat, o->user8MapPixelFormat,
+        };
+        return byKind[p.mapKind - 5];
+    }
+    if (p.flags & 0x200) return o->pixelFormat_T;
+    if (p.flags & 0x400) return o->pixelFormat_P;
+    return o->pixelFormat_O;
 }
 
 int zqcConvertTextures(KXC_SCENE* scene, const KXRConvertOptions* o) {

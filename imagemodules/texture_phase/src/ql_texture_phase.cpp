@@ -52,26 +52,13 @@ std::string Locate(const QlTextureConverter* c, const std::string& path) {
   return kxplat::ResolveCaseInsensitive(joined).value_or(joined);
 }
 
-int32_t PixelFormatOption(const KXRConvertOptions* o, const KXC_PICTURE& p, int32_t* alphaKind) {
-  *alphaKind = 0;
-  if (p.mapKind == 0) {
-    if (p.flags & 0x1000000) return o->objNrmMapPixelFormat;
-    if (p.flags & 0x2000000) return o->compressNrmMapPixelFormat;
-    return o->tanNrmMapPixelFormat;
-  }
-  if (p.mapKind >= 5 && p.mapKind <= 19) {
-    const int32_t byKind[] = {
-        o->specMapPixelFormat,  o->shinMapPixelFormat,  o->dualParaMapPixelFormat, o->envMskMapPixelFormat,
-        o->mulMapPixelFormat,   o->addMapPixelFormat,   o->opacMapPixelFormat,     o->user1MapPixelFormat,
-        o->user2MapPixelFormat, o->user3MapPixelFormat, o->user4MapPixelFormat,    o->user5MapPixelFormat,
-        o->user6MapPixelFormat, o->user7MapPixelFormat, o->user8MapPixelFormat,
-    };
-    return byKind[p.mapKind - 5];
-  }
+// 1 translucent, 2 punch-through, 0 opaque: the picture's alpha bits.
+int32_t AlphaKind(const KXC_PICTURE& p) {
+  if (p.mapKind == 0 || (p.mapKind >= 5 && p.mapKind <= 19)) return 0;
   switch (p.flags & 0x700) {
-    case 0x200: *alphaKind = 1; return o->pixelFormat_T;
-    case 0x400: *alphaKind = 2; return o->pixelFormat_P;
-    default: return o->pixelFormat_O;
+    case 0x200: return 1;
+    case 0x400: return 2;
+    default: return 0;
   }
 }
 
@@ -169,7 +156,8 @@ int QlConvertObjectTextures(QlTextureConverter* c, KXC_ARRAY<KXC_PICTURE>* pictu
       job.mipmap = o->mipmapOn;
       job.maxMipLevel = o->maxMipLevel;
       job.optionKind = 3;
-      job.pixelFormat = PixelFormatOption(o, p, &job.alphaKind);
+      job.pixelFormat = s->choosePixelFormat(o, &p);
+      job.alphaKind = AlphaKind(p);
       int check = fits ? QlCheckTextureJob(&job) : 8;
       if (check == 1) {
         if (QlConvertTextureFile(c, &job) != 0) {
