@@ -133,13 +133,8 @@ typedef struct KXS_DRAW_CONTEXT {
 KXS_DRAW_CONTEXT *kxGetDrawContext(void);
 
 /* The older fixed-function material description (material type bit 0x1). */
-typedef struct KXS_MATERIAL_GL_COLOR {
-    Float32 ambient[4];
-    Float32 diffuse[4];
-    Float32 specular[4];
-    Float32 emission[4];
-    Float32 shininess;
-} KXS_MATERIAL_GL_COLOR;
+/* Its colour records have the 76-byte layout of the standard-shader ones. */
+typedef KXS_MATERIAL_STDSHADER_COLOR KXS_MATERIAL_GL_COLOR;
 
 typedef struct KXS_MATERIAL_GL_COMBINE {
     Uint16 combineRgb;
@@ -167,6 +162,8 @@ typedef struct KXS_MATERIAL_GL_TEXDESC {
 } KXS_MATERIAL_GL_TEXDESC;
 
 #define KXD_MATTYPE_GL_FIXEDDESC 1
+/* A material kind of six description words and 52-byte texture entries. */
+#define KXD_MATTYPE_GL_SHORTDESC 8
 
 typedef struct KXS_MATERIAL_GL_DESC {
     Uint32 flag;
@@ -288,6 +285,102 @@ Sint32 kxGetMorphObjectSize(const KXS_OBJECT *obj, const KXS_MORPHTARGETLIST *li
  * weighted targets (one weight a target). */
 void kxCalcMorph(KXS_OBJECT *copy, const KXS_OBJECT *obj, const KXS_MORPHTARGETLIST *list, const Float32 *weights,
                  Uint32 flags);
+
+
+/* ==== material state ========================================================= */
+
+/* The material step of the draw loops: 1 draws the pass, 0 skips it. */
+typedef Sint32 (*KXMaterialStepHook)(KXS_DRAW_CONTEXT *context);
+
+void kxSetFogSwitch(Sint32 on);
+void kxSetFogColor(Float32 r, Float32 g, Float32 b);
+void kxSetFogLinear(Float32 start, Float32 end);
+void kxSetFogExp(Float32 density);
+void kxSetFogExp2(Float32 density);
+/* Override modes: 1 replace, 2 add, 3 multiply, others leave the material. */
+void kxSetDiffuseOverride(Sint32 mode, Float32 r, Float32 g, Float32 b);
+void kxSetAmbientOverride(Sint32 mode, Float32 r, Float32 g, Float32 b);
+/* Map kinds outside 0..19 are ignored. */
+void kxSetTexMapLodBias(Sint32 kind, Sint32 mode, Float32 value);
+
+/* On: GL_FOG with the settings; off: start = far, end = far + 1. */
+void kxApplyFog(Sint32 on);
+void kxResetDrawColor(void);
+void kxResetMaterialCache(void);
+Sint32 kxApplyMeshsetMaterial(KXS_DRAW_CONTEXT *context);
+void kxApplyMaterialFlags(const KXS_DRAW_CONTEXT *context, Uint32 flags);
+void kxApplyMaterialColor(Uint32 face, const KXS_DRAW_CONTEXT *context, const KXS_MATERIAL_STDSHADER_COLOR *color);
+void kxApplyMaterialLogic(const KXS_DRAW_CONTEXT *context, const KXS_MATERIAL_LOGIC *logic);
+void kxSetupTexMapStages(const KXS_DRAW_CONTEXT *context, const KXS_MATERIAL_STDSHADER_TEXMAP_DESC *maps,
+                         Sint32 count);
+void kxSetupGLTexStages(const KXS_DRAW_CONTEXT *context, const KXS_MATERIAL_GL_TEXDESC *maps, Sint32 count);
+void kxSetPlainDrawState(void);
+
+/* Colours from the generator state x 214013 + 2531011 (15-bit draws). */
+void kxSetDebugColorById(Uint32 seed);
+void kxSetDebugColorBy3(Sint32 a, Sint32 b, Sint32 c);
+void kxSetDebugColorBy2(Sint32 a, Sint32 b);
+void kxSetDebugColorBy1(Sint32 a);
+void kxSetDebugColorByHash(Sint32 count, const Uint32 *words);
+
+/* Null restores the default step (kxApplyMeshsetMaterial). */
+void kxSetMaterialStepHook(KXMaterialStepHook hook);
+Sint32 kxCallMaterialStep(KXS_DRAW_CONTEXT *context);
+
+/* ==== immediate-mode meshsets ================================================= */
+
+/* Common primitive list kinds beyond the two strip kinds. */
+#define KXD_PRIMTYPE_COMMON_TRIANGLES 0x00040000
+#define KXD_PRIMTYPE_COMMON_QUADS     0x00080000
+#define KXD_PRIMTYPE_COMMON_TRI_QUADS 0x00100000
+
+typedef struct KXS_PRIMLIST_COMMON_TRIANGLES {
+    Sint32 idxType;
+    Sint32 nIdxSet;
+    Sint32 nPrim;
+    Uint16 *ptr;
+} KXS_PRIMLIST_COMMON_TRIANGLES;
+typedef KXS_PRIMLIST_COMMON_TRIANGLES KXS_PRIMLIST_COMMON_QUADS;
+
+typedef struct KXS_PRIMLIST_COMMON_TRI_QUADS {
+    Sint32 idxType;
+    Sint32 nIdxSet;
+    Sint32 nTri;
+    Uint16 *triPtr;
+    Sint32 nQuad;
+    Uint16 *quadPtr;
+} KXS_PRIMLIST_COMMON_TRI_QUADS;
+
+void kxDrawSkinnedMeshsetImmediate(const KXS_VTXLISTPTR *vtx, const KXS_PRIMLISTPTR *prim, const KXS_MATRIX *palette,
+                                   Uint32 drawFlags);
+void kxDrawCommonMeshsetImmediate(const KXS_VTXLISTPTR *vtx, const KXS_PRIMLISTPTR *prim, const KXS_MATRIX *palette,
+                                  Uint32 drawFlags, Uint32 drawFlags2);
+void kxDrawCommonMeshsetNormals(const KXS_VTXLISTPTR *vtx, const KXS_PRIMLISTPTR *prim, const KXS_MATRIX *palette);
+void kxEmitCommonVertex(Sint32 count, const KXS_VTXARRAY_COMMON *arrays, const KXS_MATRIX *palette,
+                        const Uint16 *indices, Uint32 drawFlags);
+void kxEmitCommonNormalLine(Sint32 count, const KXS_VTXARRAY_COMMON *arrays, const KXS_MATRIX *palette,
+                            const Uint16 *indices);
+void kxEmitNormalLine(const Float32 normal[3], const Float32 position[3]);
+
+/* ==== object drawing ========================================================= */
+
+/* Buffer kinds of the pointer records. */
+#ifndef KXD_PRIMTYPE_GL_BUFFER
+#define KXD_PRIMTYPE_GL_BUFFER 0x2
+#endif
+
+void kxDrawObject(const KXS_OBJECT *obj, const KXS_MATRIX *palette, const Uint32 *nodeFlags, Uint32 typeMask,
+                  Uint32 drawFlags, Uint32 drawFlags2);
+/* model-view null: identity. */
+void kxDrawEnvelopedObject(const KXS_ENVELOPE_OBJECT *work, const KXS_MATRIX *modelView, const Uint32 *nodeFlags,
+                           Uint32 typeMask, Uint32 drawFlags, Uint32 drawFlags2);
+void kxSetVertexArrays(const KXS_VTXLISTPTR *vtx, Uint32 drawFlags);
+void kxBindGLVertexArrays(const KXS_VTXLISTPTR *vtx, Uint32 drawFlags, Uint32 drawFlags2);
+void kxDrawGLPrimitives(const KXS_PRIMLISTPTR *prim, Uint32 drawFlags, Uint32 drawFlags2);
+void kxDrawVertexLines(const KXS_VTXLISTPTR *vtx, const KXS_PRIMLISTPTR *prim, const KXS_MATRIX *palette,
+                       Uint32 drawFlags, Uint32 drawFlags2);
+/* Signed 2x2 minors of the 3x3 part, not divided by the determinant. */
+void kxCalcCofactorMatrix(KXS_MATRIX *dst, const KXS_MATRIX *src);
 
 /* ==== light slots ============================================================ */
 
