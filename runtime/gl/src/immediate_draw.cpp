@@ -170,10 +170,9 @@ void kxDrawSkinnedMeshsetImmediate(const KXS_VTXLISTPTR *vtx, const KXS_PRIMLIST
     const unsigned char *nrmBase = nrm ? At(nrm->ptr, vbase) : nullptr;
     const unsigned char *tanBase = tan ? At(tan->ptr, vbase) : nullptr;
     const unsigned char *bnrmBase = bnrm ? At(bnrm->ptr, vbase) : nullptr;
-    const size_t posStep = pos->dataType == KXD_DATATYPE_GL_SHORT ? 8 : 12;
-    auto dirStep = [](const KXS_VTXARRAY_GL *a) {
-        return static_cast<size_t>(3 * DataTypeSize(a->dataType));
-    };
+    // Strides are honoured; a stride of 0 reads packed records.
+    const size_t posStep = ArrayStride(*pos), idxStep = ArrayStride(*idx), wgtStep = wgt ? ArrayStride(*wgt) : 0;
+    auto dirStep = [](const KXS_VTXARRAY_GL *a) { return ArrayStride(*a); };
 
     for (Sint32 s = 0; s < p.nPrim; ++s) {
         Float32 colourA[3] = {}, colourB[3] = {};
@@ -193,12 +192,12 @@ void kxDrawSkinnedMeshsetImmediate(const KXS_VTXLISTPTR *vtx, const KXS_PRIMLIST
             for (Sint32 j = 0; j < n; ++j) {
                 Float32 w;
                 if (j < n - 1) {
-                    w = wgtBase ? static_cast<Float32>(wgtBase[v * wgt->size + j]) / 255.0f : 0.0f;
+                    w = wgtBase ? static_cast<Float32>(wgtBase[v * wgtStep + j]) / 255.0f : 0.0f;
                     wsum += w;
                 } else {
                     w = 1.0f - wsum;
                 }
-                const Sint32 k = idxBase[v * n + j];
+                const Sint32 k = idxBase[v * idxStep + j];
                 if (k >= slots) continue;
                 Mat4Apply(*M[k], src, w, outP);
                 if (nrm) Mat3Apply(N[k], srcN, w, outN);

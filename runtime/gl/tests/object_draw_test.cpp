@@ -1,0 +1,281 @@
+// Object drawing through vertex arrays and the immediate paths, checked by
+// pixels and by the state traffic.
+#include "draw_fixture.h"
+
+#include <cstring>
+
+namespace {
+
+using kxgl_test::DrawGl;
+using kxgl_test::ExpectNear;
+using kxgl_test::QuadObject;
+
+using ObjectDraw = DrawGl;
+
+TEST_F(ObjectDraw, RigidQuadDrawsItsVertexColour)
+{
+    QuadObject q;
+    q.Draw();
+    ExpectNear(Pixel(32, 32), 200, 100, 50);
+    ExpectNear(Pixel(2, 2), 0, 0, 0);
+}
+
+TEST_F(ObjectDraw, MeshsetColourModeDrawsTheDebugColour)
+{
+    QuadObject q;
+    q.Draw(KXD_DRAWOBJ_COLOR_MESHSET);
+    ExpectNear(Pixel(32, 32), 0, 60, 165);
+}
+
+TEST_F(ObjectDraw, FiltersLeaveTheBackground)
+{
+    const Uint32 hidden[1] = {0x1};
+    struct Case {
+        const char *name;
+        Uint32 f0;
+        const Uint32 *flags;
+        Uint32 mask;
+    } cases[] = {
+        {"no draw", KXD_DRAWOBJ_NO_DRAW, nullptr, KXD_SUBOBJTYPE_ALL},
+        {"hidden node", 0, hidden, KXD_SUBOBJTYPE_ALL},
+        {"opaque alone", 0, nullptr, KXD_SUBOBJTYPE_OPAQUE},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Clear(0, 0, 0);
+        QuadObject q;
+        q.Draw(c.f0, 0, c.flags, c.mask);
+        ExpectNear(Pixel(32, 32), 0, 0, 0);
+    }
+}
+
+TEST_F(ObjectDraw, QuantisedPositionsDivideByW)
+{
+    QuadObject q;
+    struct V {
+        Sint16 p[4];
+        Uint8 c[4];
+    } v[4] = {{{-1, -1, 0, 2}, {255, 255, 255, 255}},
+              {{1, -1, 0, 2}, {255, 255, 255, 255}},
+              {{-1, 1, 0, 2}, {255, 255, 255, 255}},
+              {{1, 1, 0, 2}, {255, 255, 255, 255}}};
+    q.arrays[0] = {KXD_VTXARRAYTYPE_GL_POS, 4, KXD_DATATYPE_GL_SHORT, sizeof(V), &v[0].p};
+    q.arrays[1] = {KXD_VTXARRAYTYPE_GL_COL, 4, KXD_DATATYPE_GL_UNSIGNED_BYTE, sizeof(V), &v[0].c};
+    q.Draw();
+    // Half of (-1..1) in clip space: pixels 16..48.
+    ExpectNear(Pixel(32, 32), 255, 255, 255);
+    ExpectNear(Pixel(20, 20), 255, 255, 255);
+    ExpectNear(Pixel(12, 12), 0, 0, 0);
+}
+
+TEST_F(ObjectDraw, BlendedMaterialMixesWithTheBackground)
+{
+    Clear(0, 0, 1);
+    QuadObject q;
+    for (auto &v : q.v) {
+        v.col[0] = 255, v.col[1] = 0, v.col[2] = 0, v.col[3] = 128;
+    }
+    q.logic.logFlag = KXD_MATLOGICFLAG_ENABLE_BLEND;
+    q.logic.srcFactorRgb = GL_SRC_ALPHA;
+    q.logic.dstFactorRgb = GL_ONE_MINUS_SRC_ALPHA;
+    q.logic.blendOp = GL_FUNC_ADD;
+    q.Draw();
+    ExpectNear(Pixel(32, 32), 128, 0, 127);
+}
+
+TEST_F(ObjectDraw, SharedListAndMaterialAreSetUpOnce)
+{
+    QuadObject q(2);
+    kxgl::Counters before = kxgl::GlState().counters;
+    q.Draw();
+    const kxgl::Counters &after = kxgl::GlState().counters;
+    EXPECT_EQ(after.arrayLocks - before.arrayLocks, 1u);
+    EXPECT_EQ(after.arrayBinds - before.arrayBinds, 1u);
+    EXPECT_EQ(after.colorApplies - before.colorApplies, 1u);
+    EXPECT_EQ(after.logicApplies - before.logicApplies, 1u);
+}
+
+TEST_F(ObjectDraw, StripColoursRepeatEveryFrame)
+{
+    QuadObject q;
+    q.Draw(KXD_DRAWOBJ_COLOR_STRIP);
+    const auto first = Image();
+    Clear(0, 0, 0);
+    kxSetDebugColorBy1(99);  // disturb the generator between frames
+    q.Draw(KXD_DRAWOBJ_COLOR_STRIP);
+    EXPECT_EQ(MaxDiff(first, Image()), 0);
+    const auto p = Pixel(32, 32);
+    EXPECT_GT(p.r + p.g + p.b, 0);
+}
+
+TEST_F(ObjectDraw, NormalLinesWithoutNormalsDrawNothing)
+{
+    QuadObject q;
+    q.Draw(KXD_DRAWOBJ_NORMAL_LINES);
+    for (int y = 0; y < 64; y += 4)
+        for (int x = 0; x < 64; x += 4) ExpectNear(Pixel(x, y), 0, 0, 0, 0);
+}
+
+TEST_F(ObjectDraw, CofactorMatrixIsNotDivided)
+{
+    KXS_MATRIX m, c;
+    kxMakeScaleMatrix(&m, 2, 3, 4);
+    kxCalcCofactorMatrix(&c, &m);
+    EXPECT_FLOAT_EQ(c.m[0], 12.0f);
+    EXPECT_FLOAT_EQ(c.m[5], 8.0f);
+    EXPECT_FLOAT_EQ(c.m[10], 6.0f);
+}
+
+// A strip of six vertices in three columns: left on bone 0, middle half
+// and half, right on bone 1; bone 1 moves up by 0.25.
+struct BentStrip {
+    struct Vertex {
+        Float32 pos[3];
+        Uint8 wgt[1];
+        Uint8 idx[2];
+        Uint8 pad;
+        Uint8 col[4];
+    };
+    Vertex v[6] = {{{-0.6f, -0.3f, 0}, {255}, {0, 1}, 0, {255, 0, 0, 255}},
+                   {{-0.6f, 0.3f, 0}, {255}, {0, 1}, 0, {255, 0, 0, 255}},
+                   {{0.0f, -0.3f, 0}, {128}, {0, 1}, 0, {0, 255, 0, 255}},
+                   {{0.0f, 0.3f, 0}, {128}, {0, 1}, 0, {0, 255, 0, 255}},
+                   {{0.6f, -0.3f, 0}, {0}, {0, 1}, 0, {0, 0, 255, 255}},
+                   {{0.6f, 0.3f, 0}, {0}, {0, 1}, 0, {0, 0, 255, 255}}};
+    KXS_VTXARRAY_GL arrays[4] = {};
+    Uint16 pal[2] = {0, 1};
+    KXS_VTXLIST_GL_DESC vdesc = {};
+    KXS_VTXLISTPTR vptr = {};
+    Uint16 index[6] = {0, 1, 2, 3, 4, 5};
+    Sint32 count[1] = {6};
+    Uint16 *starts[1] = {index};
+    KXS_PRIMLIST_GL_DESC pdesc = {};
+    KXS_PRIMLISTPTR pptr = {};
+    KXS_MATERIAL_STDSHADER_COLOR colour = {};
+    KXS_MATERIAL_LOGIC logic = {};
+    KXS_MATERIAL_STDSHADER_DESC desc = {};
+    KXS_MATERIALPTR mat = {};
+    KXS_MESHSET ms = {};
+    KXS_SUBOBJ sub = {};
+    KXS_MATRIX palette[2];
+    KXS_OBJECT obj = {};
+
+    BentStrip()
+    {
+        const Sint32 s = sizeof(Vertex);
+        arrays[0] = {KXD_VTXARRAYTYPE_GL_POS, 3, KXD_DATATYPE_GL_FLOAT, s, &v[0].pos};
+        arrays[1] = {KXD_VTXARRAYTYPE_GL_WGT, 1, KXD_DATATYPE_GL_UNSIGNED_BYTE, s, &v[0].wgt};
+        arrays[2] = {KXD_VTXARRAYTYPE_GL_MTXIDX, 2, KXD_DATATYPE_GL_UNSIGNED_BYTE, s, &v[0].idx};
+        arrays[3] = {KXD_VTXARRAYTYPE_GL_COL, 4, KXD_DATATYPE_GL_UNSIGNED_BYTE, s, &v[0].col};
+        vdesc.type = KXD_VTXARRAYTYPE_GL_POS | KXD_VTXARRAYTYPE_GL_WGT | KXD_VTXARRAYTYPE_GL_MTXIDX |
+                     KXD_VTXARRAYTYPE_GL_COL;
+        vdesc.nVtx = 6;
+        vdesc.nArray = 4;
+        vdesc.pArray = arrays;
+        vdesc.nMtx = 2;
+        vdesc.pMtx = pal;
+        vptr = {KXD_VTXTYPE_GL_VERTEXDESC, &vdesc};
+        pdesc = {KXD_PRIMMODE_GL_TRIANGLE_STRIP, count, KXD_DATATYPE_GL_UNSIGNED_SHORT, starts, 1, 12, index, 0};
+        pptr = {KXD_PRIMTYPE_GL_PRIMITIVEDESC, &pdesc};
+        for (int i = 0; i < 4; ++i) colour.diffuse[i] = colour.ambient[i] = 1.0f;
+        desc.flag = KXD_MATFLAG_DISABLE_LIGHTING | KXD_MATFLAG_DOUBLESIDE;
+        desc.pColor = &colour;
+        desc.pLogic = &logic;
+        mat = {KXD_MATTYPE_GL_STDSHADERDESC, &desc};
+        sub = {KXD_SUBOBJTYPE_OPAQUE | KXD_SUBOBJTYPE_PLIABLE, 1, &ms, 0, nullptr};
+        kxMakeUnitMatrix(&palette[0]);
+        kxMakeTranslateMatrix(&palette[1], 0.0f, 0.25f, 0.0f);
+        obj.n_mat = 1;
+        obj.matptr_list = &mat;
+        obj.n_vtxlist = 1;
+        obj.vtxlistptr_list = &vptr;
+        obj.n_primlist = 1;
+        obj.primlistptr_list = &pptr;
+        obj.n_node = 1;
+        obj.n_mtxpal = 2;
+        obj.n_subobj = 1;
+        obj.subobj_list = &sub;
+        obj.version = 3;
+    }
+};
+
+TEST_F(ObjectDraw, SkinnedImmediateMatchesTheEnvelopeCopy)
+{
+    BentStrip b;
+    kxDrawObject(&b.obj, b.palette, nullptr, KXD_SUBOBJTYPE_ALL, 0, 0);
+    const auto immediate = Image();
+    // The right column moved up: its top edge is above the unmoved one.
+    EXPECT_GT(Pixel(48, 48).b, 150);
+
+    Clear(0, 0, 0);
+    std::vector<unsigned char> memory(kxGetSetupObjectSize(&b.obj, 0));
+    auto *work = reinterpret_cast<KXS_ENVELOPE_OBJECT *>(memory.data());
+    ASSERT_EQ(kxSetupObject(work, &b.obj, 0), static_cast<Sint32>(memory.size()));
+    kxCalcSoftwareEnvelope(work, b.palette, 0);
+    kxDrawEnvelopedObject(work, nullptr, nullptr, KXD_SUBOBJTYPE_ALL, 0, 0);
+    EXPECT_LE(MaxDiff(immediate, Image()), 2);
+
+    // The immediate draw on its own, as the draw loop calls it.
+    Clear(0, 0, 0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    kxSetPlainDrawState();
+    kxDrawSkinnedMeshsetImmediate(&b.vptr, &b.pptr, b.palette, 0);
+    EXPECT_LE(MaxDiff(immediate, Image()), 2);
+}
+
+TEST_F(ObjectDraw, ColourModesOnShaderEnvelopeTakeTheImmediatePath)
+{
+    BentStrip b;
+    kxDrawObject(&b.obj, b.palette, nullptr, KXD_SUBOBJTYPE_ALL, KXD_DRAWOBJ_COLOR_MESHSET,
+                 KXD_DRAWOBJ2_SHADER_ENVELOPE);
+    // Skinned on the processor: the right column is raised.
+    ExpectNear(Pixel(48, 48), 0, 60, 165);
+    ExpectNear(Pixel(4, 48), 0, 0, 0);
+}
+
+TEST_F(ObjectDraw, StripColourModeAlternatesStartingWithA)
+{
+    BentStrip b;
+    KXS_DRAW_CONTEXT &ctx = *kxGetDrawContext();
+    ctx.meshset = 0;
+    ctx.subobj = 0;
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    kxSetPlainDrawState();
+    glDisable(GL_BLEND);
+    glShadeModel(GL_FLAT);
+    kxDrawSkinnedMeshsetImmediate(&b.vptr, &b.pptr, b.palette, KXD_DRAWOBJ_COLOR_STRIP);
+    glShadeModel(GL_SMOOTH);
+    Float32 a[3], c[3];
+    kxgl::StripColourPair(0, a, c);
+    // Flat shading takes a triangle's last vertex: triangle 0 ends on
+    // vertex 2 (colour A), triangle 1 on vertex 3 (colour B).
+    ExpectNear(Pixel(16, 26), int(a[0] * 255 + 0.5f), int(a[1] * 255 + 0.5f), int(a[2] * 255 + 0.5f));
+    ExpectNear(Pixel(16, 40), int(c[0] * 255 + 0.5f), int(c[1] * 255 + 0.5f), int(c[2] * 255 + 0.5f));
+}
+
+TEST_F(ObjectDraw, RightHandedCommonStripsDrawClockwise)
+{
+    KXS_VECTOR pos[3] = {{-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}};  // clockwise
+    Float32 col[3][4] = {{1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}};
+    KXS_VTXLIST_COMMON_DESC d = {};
+    d.array[0] = {KXD_VTXARRAYTYPE_POS, 3, sizeof(KXS_VECTOR), pos};
+    d.array[1] = {KXD_VTXARRAYTYPE_COL, 3, 16, col};
+    Uint16 len[1] = {3};
+    Uint16 idx[6] = {0, 0, 1, 1, 2, 2};
+    KXS_PRIMLIST_COMMON_TRIANGLE_STRIP_R strip = {0, 2, 1, len, idx};
+    KXS_VTXLISTPTR vptr = {KXD_VTXTYPE_COMMON_VTXDESC, &d};
+    KXS_PRIMLISTPTR pptr = {KXD_PRIMTYPE_COMMON_TRIANGLE_STRIP_R, &strip};
+    kxSetPlainDrawState();
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    kxDrawCommonMeshsetImmediate(&vptr, &pptr, nullptr, 0, 0);
+    glDisable(GL_CULL_FACE);
+    ExpectNear(Pixel(24, 24), 255, 255, 255);
+    GLint front = 0;
+    glGetIntegerv(GL_FRONT_FACE, &front);
+    EXPECT_EQ(front, GL_CCW);
+}
+
+}  // namespace
