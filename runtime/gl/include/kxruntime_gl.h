@@ -382,6 +382,85 @@ void kxDrawVertexLines(const KXS_VTXLISTPTR *vtx, const KXS_PRIMLISTPTR *prim, c
 /* Signed 2x2 minors of the 3x3 part, not divided by the determinant. */
 void kxCalcCofactorMatrix(KXS_MATRIX *dst, const KXS_MATRIX *src);
 
+
+/* ==== primitives, simple objects, statistics ================================= */
+
+/* Vertex formats: 0 position; 1 position, normal; 2 position, colour word
+ * 0xRRGGBBAA; 3 position, normal, u, v; 4 position, colour word, u, v. */
+void kxSetPrimitiveMaterial(const Float32 diffuse[4], const Float32 ambient[3], Float32 specular);
+void kxSetPrimitiveMatrix(const Float32 matrix[16]);
+/* 1 source alpha over one minus source alpha, 0 added. */
+void kxSetPrimitiveBlendMode(Sint32 mode);
+/* lighting 0 unlit, 1 lit, 2 lit with specular; cull 0 none, 1 back, 2 front. */
+void kxBeginDrawPolygons(Sint32 format, Sint32 blend, Sint32 lighting, Sint32 cull);
+/* strip 0 separate triangles, 1 one strip. */
+void kxDrawPolygons(Sint32 strip, const void *vertices, Sint32 count);
+void kxBeginDrawLines(const Float32 color[4], Sint32 blend);
+/* Format 0 vertices; strip 0 separate lines, 1 one line strip. */
+void kxDrawLines(Sint32 strip, const Float32 *vertices, Sint32 count);
+void kxEndDrawPrimitive(void);
+
+typedef struct KXS_OBJECT_STATISTICS {
+    Sint32 objects;
+    Sint32 subobjects;
+    Sint32 nodes;
+    Sint32 matrices;
+    Sint32 vertices;
+    Sint32 primitives;
+    Sint32 meshsets;
+    Sint32 materials;
+    Sint32 textures;
+} KXS_OBJECT_STATISTICS;
+
+KXS_OBJECT_STATISTICS *kxClearObjectStatistics(KXS_OBJECT_STATISTICS *stats);
+/* Adds the object's counts to the static record and what a draw with the
+ * same mask and node flags draws to the drawn record (either may be null). */
+void kxCountObjectStatistics(KXS_OBJECT_STATISTICS *stat, KXS_OBJECT_STATISTICS *drawn, const KXS_OBJECT *obj,
+                             const Uint32 *nodeFlags, Uint32 typeMask);
+void kxDrawSimpleObject(const KXS_OBJECT *obj, const KXS_MATRIX *modelView, const Uint32 *nodeFlags, Uint32 typeMask,
+                        Uint32 drawFlags, Uint32 drawFlags2);
+
+/* ==== debug drawing ========================================================== */
+
+void kxSetBoneColors(const Float32 diffuse[4], const Float32 ambient[3], const Float32 wire[4]);
+void kxDrawBone(Float32 length, const KXS_MATRIX *m, Sint32 wire);
+void kxSetCrossColors(const Float32 x[4], const Float32 y[4], const Float32 z[4]);
+void kxDrawCross(const KXS_VECTOR *point, const KXS_MATRIX *m);
+void kxMakeBoneMatrix(KXS_MATRIX *dst, const KXS_VECTOR *direction, const KXS_VECTOR *position);
+void kxDrawIKNodes(const KXS_OBJECT *obj, const KXS_MATRIX *base, const KXS_MATRIX *nodes, Sint32 wire);
+/* 0x10 crosses; 0x4 or 0x8 bones (0x8 skips nodes without a matrix), 0x1 wire. */
+void kxDrawNodeTree(const KXS_OBJECT *obj, const KXS_MATRIX *base, const KXS_MATRIX *nodes, Uint32 flags);
+void kxDrawAxis(const KXS_VECTOR *point, Float32 length, const KXS_MATRIX *m);
+/* The buffer holds 2(2n + 1) + 2(2m + 1) vertices of three floats. */
+void kxSetGridWork(Float32 *buffer, Sint32 n, Sint32 m);
+void kxDrawGrid(const KXS_VECTOR *center, Float32 spacing, const KXS_MATRIX *m);
+void kxDrawPlane(Sint32 a, Sint32 b, Float32 spacing, const KXS_MATRIX *m, const Float32 color[4]);
+void kxDrawSphere(const KXS_VECTOR *center, Float32 radius, const KXS_MATRIX *m, const Float32 color[4], Sint32 blend);
+void kxDrawBox(const KXS_VECTOR *center, Float32 ex, Float32 ey, Float32 ez, const KXS_MATRIX *m,
+               const Float32 color[4], Sint32 blend);
+/* 0 -> 0, 1 -> 1, 2 and 34 -> 3, 4 -> 5, 17 -> 2, 32 -> 4, else 6. */
+Sint32 kxGetClipColorIndex(Uint32 classification);
+/* 0x100 object sphere, 0x200 node bounds, 0x400 meshset spheres, 0x8000
+ * spheres for boxed nodes too, 0x10000 hidden and outside bounds too. */
+void kxDrawObjectBounds(const KXS_OBJECT *obj, const KXS_NODE_TRANSFORM *transforms, const KXS_MATRIX *base,
+                        KXS_MATRIX_STACK *stack, Uint32 flags);
+
+/* ==== debug text ============================================================= */
+
+/* 96 bytes a character cell. */
+Sint32 kxGetPrintWorkSize(Sint32 capacity);
+/* font: a texture name the caller owns, or null for the built-in font. */
+void kxInitPrint(void *queue, Sint32 capacity, const Uint32 *font);
+void kxDeletePrintFont(void);
+/* 0xRRGGBBAA for the cells queued after it. */
+void kxSetPrintColor(Uint32 color);
+/* At most 255 characters a call; row y < 0 queues nothing, negative
+ * columns are skipped, a full queue drops the rest. */
+void kxPrint(Sint32 x, Sint32 y, const char *format, ...);
+void kxDrawPrint(void);
+/* Cells queued so far. */
+Sint32 kxGetPrintCount(void);
+
 /* ==== light slots ============================================================ */
 
 #define KXD_LIGHT_SLOT_COUNT 8

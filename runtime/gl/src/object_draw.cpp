@@ -2,6 +2,7 @@
 // sub-object and node filter, the pass loop of the material step, locked
 // arrays shared by consecutive meshsets, one multi-draw per primitive list,
 // strip colours and the debug lines of normals and tangents.
+#include "object_draw.h"
 #include "vertex_arrays.h"
 
 #include <epoxy/gl.h>
