@@ -452,6 +452,8 @@ Sint32 kxGetPrintWorkSize(Sint32 capacity);
 /* font: a texture name the caller owns, or null for the built-in font. */
 void kxInitPrint(void *queue, Sint32 capacity, const Uint32 *font);
 void kxDeletePrintFont(void);
+/* The same, under the name the viewer calls. */
+void kxReleasePrintTexture(void);
 /* 0xRRGGBBAA for the cells queued after it. */
 void kxSetPrintColor(Uint32 color);
 /* At most 255 characters a call; row y < 0 queues nothing, negative
