@@ -444,6 +444,9 @@ Sint32 kxGetClipColorIndex(Uint32 classification);
  * spheres for boxed nodes too, 0x10000 hidden and outside bounds too. */
 void kxDrawObjectBounds(const KXS_OBJECT *obj, const KXS_NODE_TRANSFORM *transforms, const KXS_MATRIX *base,
                         KXS_MATRIX_STACK *stack, Uint32 flags);
+/* The same, under the name the viewer calls. */
+void kxDrawCircumspheres(const KXS_OBJECT *obj, const KXS_NODE_TRANSFORM *transforms, const KXS_MATRIX *base,
+                         KXS_MATRIX_STACK *stack, Uint32 flags);
 
 /* ==== debug text ============================================================= */
 

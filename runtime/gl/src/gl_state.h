@@ -77,6 +77,9 @@ struct Material {
 struct Counters {
     Uint32 flagApplies, colorApplies, logicApplies;
     Uint32 arrayBinds, arrayLocks;
+    // Line batches begun, with the colours of the last 32.
+    Uint32 lineBatches;
+    Float32 lineColours[32][4];
 };
 
 // Primitive drawing settings.

@@ -210,6 +210,8 @@ void kxDrawPolygons(Sint32 strip, const void *vertices, Sint32 count)
 
 void kxBeginDrawLines(const Float32 color[4], Sint32 blend)
 {
+    kxgl::Counters &c = kxgl::GlState().counters;
+    std::memcpy(c.lineColours[c.lineBatches++ % 32], color, sizeof c.lineColours[0]);
     kxgl::Begin(0, blend, 0);
     glDisable(GL_LIGHTING);
     glColor4fv(color);
