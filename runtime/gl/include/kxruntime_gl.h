@@ -159,21 +159,50 @@ typedef struct KXS_MATERIAL_GL_TEXDESC {
     KXS_TEXTURE_FILTERMODE *pFilterMode;
     KXS_TEXTURE_LOD_PARAM *pLodParam;
     void *pTexInfo;
+    Uint32 reserved[2];
 } KXS_MATERIAL_GL_TEXDESC;
 
 #define KXD_MATTYPE_GL_FIXEDDESC 1
 /* A material kind of six description words and 52-byte texture entries. */
 #define KXD_MATTYPE_GL_SHORTDESC 8
 
+/* Flags and user word first, as in the standard-shader description. */
 typedef struct KXS_MATERIAL_GL_DESC {
     Uint32 flag;
+    Uint32 user;
     KXS_MATERIAL_GL_COLOR *pFront;
     KXS_MATERIAL_GL_COLOR *pBack;
     KXS_MATERIAL_LOGIC *pLogic;
     Sint32 nTex;
     KXS_MATERIAL_GL_TEXDESC *pTexDesc;
-    Uint32 user;
 } KXS_MATERIAL_GL_DESC;
+
+/* The six-word kind (type bit 0x8): a 20-byte logic record and 52-byte
+ * texture entries. */
+typedef struct KXS_MATERIAL_GL_SHORT_LOGIC {
+    Uint32 word[5];
+} KXS_MATERIAL_GL_SHORT_LOGIC;
+
+typedef struct KXS_MATERIAL_GL_SHORT_TEXDESC {
+    Uint32 mapType;
+    Sint32 index;
+    Uint32 envMode;
+    KXS_MATERIAL_GL_COMBINE *pCombine;
+    Float32 envColor[4];
+    Float32 offset[2];
+    KXS_TEXTURE_FILTERMODE *pFilterMode;
+    Uint32 wrapS;
+    Uint32 wrapT;
+} KXS_MATERIAL_GL_SHORT_TEXDESC;
+
+typedef struct KXS_MATERIAL_GL_SHORT_DESC {
+    Uint32 flag;
+    Uint32 user;
+    KXS_MATERIAL_STDSHADER_COLOR *pColor;
+    KXS_MATERIAL_GL_SHORT_LOGIC *pLogic;
+    Sint32 nTex;
+    KXS_MATERIAL_GL_SHORT_TEXDESC *pTexDesc;
+} KXS_MATERIAL_GL_SHORT_DESC;
 
 /* Debug line lengths (normals, tangents, binormals); 1.0 at start. */
 void kxSetNormalLineLength(Float32 length);
@@ -465,6 +494,29 @@ void kxPrint(Sint32 x, Sint32 y, const char *format, ...);
 void kxDrawPrint(void);
 /* Cells queued so far. */
 Sint32 kxGetPrintCount(void);
+
+
+/* ==== list copies ============================================================ */
+
+/* Morph copy options beyond the channels: copy every list (materials,
+ * nodes, sub-objects, primitives), and put morphed vertex data and the
+ * primitive indices into OpenGL buffers. */
+#define KXD_MORPHSETUP_COPY_ALL 0x2000u
+#define KXD_MORPHSETUP_BUFFER   0x10000u
+
+/* Each returns the bytes the copy needs; a null destination is the size
+ * pass, the same size builds it. Copied pointers are rebased into the copy;
+ * records shared by several materials are copied once. */
+Sint32 kxCopyMaterialList(KXS_MATERIALPTR *dst, const KXS_MATERIALPTR *src, Sint32 count);
+Sint32 kxCopySubObjectList(KXS_SUBOBJ *dst, const KXS_SUBOBJ *src, Sint32 count);
+Sint32 kxCopyPrimitiveList(KXS_PRIMLISTPTR *dst, const KXS_PRIMLISTPTR *src, Sint32 count);
+/* The copied descriptions' indices go into new element buffers. */
+Sint32 kxCopyPrimitiveListToBuffers(KXS_PRIMLISTPTR *dst, const KXS_PRIMLISTPTR *src, Sint32 count);
+/* Uploads the description's indices into a new element buffer (left
+ * bound) and turns its index pointers into offsets. */
+void kxMakeElementBuffer(KXS_PRIMLIST_GL_DESC *desc);
+/* Deletes the buffers a morph copy of obj made in buffer mode. */
+void kxReleaseMorphObject(KXS_OBJECT *copy, const KXS_OBJECT *obj);
 
 /* ==== light slots ============================================================ */
 

@@ -185,7 +185,7 @@ Sint32 MaterialTextureCount(const KXS_MATERIALPTR *m)
     if (m->type & KXD_MATTYPE_GL_STDSHADERDESC) return static_cast<const KXS_MATERIAL_STDSHADER_DESC *>(m->ptr)->nTex;
     if (m->type & KXD_MATTYPE_GL_FIXEDDESC) return static_cast<const KXS_MATERIAL_GL_DESC *>(m->ptr)->nTex;
     // The six-word kind keeps its count in the fifth word.
-    if (m->type & KXD_MATTYPE_GL_SHORTDESC) return static_cast<const Sint32 *>(m->ptr)[4];
+    if (m->type & KXD_MATTYPE_GL_SHORTDESC) return static_cast<const KXS_MATERIAL_GL_SHORT_DESC *>(m->ptr)->nTex;
     return 0;
 }
 
