@@ -207,8 +207,17 @@ Sint32 CopyMaterials(CopyLayout &L, KXS_MATERIALPTR *&out, const KXS_MATERIALPTR
         for (int f = 0; f < kind->nShared; ++f) {
             const void *record = PointerAt(src[k].ptr, kind->shared[f].offset);
             if (!record) continue;
-            bool found;
-            void *copy = EarlierCopy(dst, src, static_cast<Sint32>(k), record, kind->shared[f].bytes, found);
+            bool found = false;
+            void *copy = nullptr;
+            // The same record in an earlier field of this material (front
+            // and back colours) is shared too.
+            for (int g = 0; g < f && !found; ++g)
+                if (kind->shared[g].bytes == kind->shared[f].bytes &&
+                    PointerAt(src[k].ptr, kind->shared[g].offset) == record) {
+                    found = true;
+                    copy = desc ? PointerAt(desc, kind->shared[g].offset) : nullptr;
+                }
+            if (!found) copy = EarlierCopy(dst, src, static_cast<Sint32>(k), record, kind->shared[f].bytes, found);
             if (!found) copy = L.Copy(record, kind->shared[f].bytes);
             if (desc) SetPointerAt(desc, kind->shared[f].offset, copy);
         }
