@@ -146,4 +146,77 @@ struct QuadObject {
     }
 };
 
+// A strip of six vertices in three columns: left on bone 0, middle half
+// and half, right on bone 1; bone 1 moves up by 0.25.
+struct BentStrip {
+    struct Vertex {
+        Float32 pos[3];
+        Uint8 wgt[1];
+        Uint8 idx[2];
+        Uint8 pad;
+        Uint8 col[4];
+    };
+    Vertex v[6] = {{{-0.6f, -0.3f, 0}, {255}, {0, 1}, 0, {255, 0, 0, 255}},
+                   {{-0.6f, 0.3f, 0}, {255}, {0, 1}, 0, {255, 0, 0, 255}},
+                   {{0.0f, -0.3f, 0}, {128}, {0, 1}, 0, {0, 255, 0, 255}},
+                   {{0.0f, 0.3f, 0}, {128}, {0, 1}, 0, {0, 255, 0, 255}},
+                   {{0.6f, -0.3f, 0}, {0}, {0, 1}, 0, {0, 0, 255, 255}},
+                   {{0.6f, 0.3f, 0}, {0}, {0, 1}, 0, {0, 0, 255, 255}}};
+    KXS_VTXARRAY_GL arrays[4] = {};
+    Uint16 pal[2] = {0, 1};
+    KXS_VTXLIST_GL_DESC vdesc = {};
+    KXS_VTXLISTPTR vptr = {};
+    Uint16 index[6] = {0, 1, 2, 3, 4, 5};
+    Sint32 count[1] = {6};
+    Uint16 *starts[1] = {index};
+    KXS_PRIMLIST_GL_DESC pdesc = {};
+    KXS_PRIMLISTPTR pptr = {};
+    KXS_MATERIAL_STDSHADER_COLOR colour = {};
+    KXS_MATERIAL_LOGIC logic = {};
+    KXS_MATERIAL_STDSHADER_DESC desc = {};
+    KXS_MATERIALPTR mat = {};
+    KXS_MESHSET ms = {};
+    KXS_SUBOBJ sub = {};
+    KXS_MATRIX palette[2];
+    KXS_OBJECT obj = {};
+
+    BentStrip()
+    {
+        const Sint32 s = sizeof(Vertex);
+        arrays[0] = {KXD_VTXARRAYTYPE_GL_POS, 3, KXD_DATATYPE_GL_FLOAT, s, &v[0].pos};
+        arrays[1] = {KXD_VTXARRAYTYPE_GL_WGT, 1, KXD_DATATYPE_GL_UNSIGNED_BYTE, s, &v[0].wgt};
+        arrays[2] = {KXD_VTXARRAYTYPE_GL_MTXIDX, 2, KXD_DATATYPE_GL_UNSIGNED_BYTE, s, &v[0].idx};
+        arrays[3] = {KXD_VTXARRAYTYPE_GL_COL, 4, KXD_DATATYPE_GL_UNSIGNED_BYTE, s, &v[0].col};
+        vdesc.type = KXD_VTXARRAYTYPE_GL_POS | KXD_VTXARRAYTYPE_GL_WGT | KXD_VTXARRAYTYPE_GL_MTXIDX |
+                     KXD_VTXARRAYTYPE_GL_COL;
+        vdesc.nVtx = 6;
+        vdesc.nArray = 4;
+        vdesc.pArray = arrays;
+        vdesc.nMtx = 2;
+        vdesc.pMtx = pal;
+        vptr = {KXD_VTXTYPE_GL_VERTEXDESC, &vdesc};
+        pdesc = {KXD_PRIMMODE_GL_TRIANGLE_STRIP, count, KXD_DATATYPE_GL_UNSIGNED_SHORT, starts, 1, 12, index, 0};
+        pptr = {KXD_PRIMTYPE_GL_PRIMITIVEDESC, &pdesc};
+        for (int i = 0; i < 4; ++i) colour.diffuse[i] = colour.ambient[i] = 1.0f;
+        desc.flag = KXD_MATFLAG_DISABLE_LIGHTING | KXD_MATFLAG_DOUBLESIDE;
+        desc.pColor = &colour;
+        desc.pLogic = &logic;
+        mat = {KXD_MATTYPE_GL_STDSHADERDESC, &desc};
+        sub = {KXD_SUBOBJTYPE_OPAQUE | KXD_SUBOBJTYPE_PLIABLE, 1, &ms, 0, nullptr};
+        kxMakeUnitMatrix(&palette[0]);
+        kxMakeTranslateMatrix(&palette[1], 0.0f, 0.25f, 0.0f);
+        obj.n_mat = 1;
+        obj.matptr_list = &mat;
+        obj.n_vtxlist = 1;
+        obj.vtxlistptr_list = &vptr;
+        obj.n_primlist = 1;
+        obj.primlistptr_list = &pptr;
+        obj.n_node = 1;
+        obj.n_mtxpal = 2;
+        obj.n_subobj = 1;
+        obj.subobj_list = &sub;
+        obj.version = 3;
+    }
+};
+
 }  // namespace kxgl_test
