@@ -244,7 +244,10 @@ void kxCalcMorph(KXS_OBJECT *copy, const KXS_OBJECT *obj, const KXS_MORPHTARGETL
             if (!to) continue;
             const auto *from = static_cast<const unsigned char *>(a.ptr);
             const size_t stride = ArrayStride(a);
-            if (a.type & KXD_VTXARRAYTYPE_GL_POS) {
+            const bool floats3 = a.dataType == KXD_DATATYPE_GL_FLOAT && a.size == 3;
+            if ((a.type & kFloatKinds) && floats3 && stride == 12) {
+                std::memcpy(to, from, 12 * static_cast<size_t>(nv > 0 ? nv : 0));
+            } else if (a.type & KXD_VTXARRAYTYPE_GL_POS) {
                 for (Sint32 v = 0; v < nv; ++v) DecodePosition(a, from + v * stride, reinterpret_cast<Float32 *>(to) + 3 * v);
             } else if (a.type & (KXD_VTXARRAYTYPE_GL_NRM | KXD_VTXARRAYTYPE_GL_TAN | KXD_VTXARRAYTYPE_GL_BNRM)) {
                 for (Sint32 v = 0; v < nv; ++v) DecodeDirection(a, from + v * stride, reinterpret_cast<Float32 *>(to) + 3 * v);
@@ -270,6 +273,14 @@ void kxCalcMorph(KXS_OBJECT *copy, const KXS_OBJECT *obj, const KXS_MORPHTARGETL
                 const auto *tp = static_cast<const unsigned char *>(ta.ptr);
                 const auto *bp = static_cast<const unsigned char *>(sa->ptr);
                 const size_t ts = ArrayStride(ta), bs = ArrayStride(*sa), ds = ArrayStride(*da);
+                if ((kind & kFloatKinds) && diff && ts == 12 && ds == 12) {
+                    // Packed differences: one multiply-add a float.
+                    const Float32 *t = reinterpret_cast<const Float32 *>(tp);
+                    Float32 *o = reinterpret_cast<Float32 *>(out);
+                    const size_t floats = 3 * static_cast<size_t>(count > 0 ? count : 0);
+                    for (size_t f = 0; f < floats; ++f) o[f] += w * t[f];
+                    continue;
+                }
                 if (kind & kFloatKinds) {
                     const bool pos = (kind & KXD_VTXARRAYTYPE_GL_POS) != 0;
                     for (Sint32 v = 0; v < count; ++v) {
