@@ -231,6 +231,8 @@ typedef struct KXS_TEXINFO_LIST {
 
 /* 16 bytes a texture after the list header. */
 Sint32 kxGetTexInfoListWorkSize(Sint32 count);
+/* The same, under the name the viewer calls. */
+Sint32 kxGetTexInfoListSize(Sint32 count);
 /* Header at the start of memory, zeroed entries after it; *where gets the
  * list. */
 void kxInitTexInfoList(KXS_TEXINFO_LIST **where, Sint32 count, void *memory);
@@ -448,6 +450,14 @@ void kxCountObjectStatistics(KXS_OBJECT_STATISTICS *stat, KXS_OBJECT_STATISTICS 
                              const Uint32 *nodeFlags, Uint32 typeMask);
 void kxDrawSimpleObject(const KXS_OBJECT *obj, const KXS_MATRIX *modelView, const Uint32 *nodeFlags, Uint32 typeMask,
                         Uint32 drawFlags, Uint32 drawFlags2);
+/* The viewer's markers: the simple draw under one matrix (the node
+ * matrices are not needed by it). */
+void kxDrawObjectAtMatrix(const KXS_OBJECT *obj, const KXS_MATRIX *matrix, const KXS_MATRIX *nodes, Uint32 typeMask,
+                          Uint32 drawFlags, Uint32 drawFlags2);
+/* Replace overrides of the diffuse and of the ambient colour (on: mode 1,
+ * off: mode 0), used with the matching draw flags. */
+void kxSetDrawColorOverride(Sint32 on, Float32 r, Float32 g, Float32 b);
+void kxSetDrawColorOverride2(Sint32 on, Float32 r, Float32 g, Float32 b);
 
 /* ==== debug drawing ========================================================== */
 

@@ -135,4 +135,20 @@ void kxDrawSimpleObject(const KXS_OBJECT *obj, const KXS_MATRIX *modelView, cons
     UnlockArrays();
 }
 
+void kxDrawObjectAtMatrix(const KXS_OBJECT *obj, const KXS_MATRIX *matrix, const KXS_MATRIX * /*nodes*/,
+                          Uint32 typeMask, Uint32 f0, Uint32 f2)
+{
+    kxDrawSimpleObject(obj, matrix, nullptr, typeMask, f0, f2);
+}
+
+void kxSetDrawColorOverride(Sint32 on, Float32 r, Float32 g, Float32 b)
+{
+    kxSetDiffuseOverride(on ? 1 : 0, r, g, b);
+}
+
+void kxSetDrawColorOverride2(Sint32 on, Float32 r, Float32 g, Float32 b)
+{
+    kxSetAmbientOverride(on ? 1 : 0, r, g, b);
+}
+
 }  // extern "C"

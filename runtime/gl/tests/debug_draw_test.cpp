@@ -153,6 +153,23 @@ TEST_F(DebugDraw, BoundsAreColouredByClassification)
     EXPECT_TRUE(Equal(c.lineColours[(again + 2) % 32], magenta));
 }
 
+TEST_F(DebugDraw, EffectorJointDrawsBothMarkers)
+{
+    MakeObject();
+    nodes_[0].type = KXD_NODETYPE_SIIK_EFFECTOR | KXD_NODETYPE_SIIK_2BONE_IK_JOINT1;
+    nodes_[0].ext0.f = 1.0f;
+    KXS_MATRIX mats[2];
+    kxMakeUnitMatrix(&mats[0]);
+    kxMakeUnitMatrix(&mats[1]);
+    kxgl::Counters &c = kxgl::GlState().counters;
+    const Uint32 before = c.lineBatches;
+    kxDrawIKNodes(&obj_, nullptr, mats, 0);  // solid bone: polygons, no line batch
+    ASSERT_EQ(c.lineBatches - before, 6u);
+    const Float32 effector[4] = {1, 1, 1, 0.5f}, joint[4] = {0, 1, 0, 0.5f};
+    for (Uint32 i = 0; i < 3; ++i) EXPECT_TRUE(Equal(c.lineColours[(before + i) % 32], effector));
+    for (Uint32 i = 3; i < 6; ++i) EXPECT_TRUE(Equal(c.lineColours[(before + i) % 32], joint));
+}
+
 TEST_F(DebugDraw, AxisDrawsItsColoursOnScreen)
 {
     KXS_MATRIX m;
