@@ -117,6 +117,28 @@ TEST_F(ObjectDraw, NormalLinesWithoutNormalsDrawNothing)
         for (int x = 0; x < 64; x += 4) ExpectNear(Pixel(x, y), 0, 0, 0, 0);
 }
 
+TEST_F(ObjectDraw, NormalLinesRunAlongTheNormals)
+{
+    QuadObject q;
+    Float32 normals[4][3] = {{1, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 0, 0}};
+    KXS_VTXARRAY_GL arrays[3] = {q.arrays[0], q.arrays[1],
+                                 {KXD_VTXARRAYTYPE_GL_NRM, 3, KXD_DATATYPE_GL_FLOAT, 12, normals}};
+    q.vdesc.pArray = arrays;
+    q.vdesc.nArray = 3;
+    q.vdesc.type |= KXD_VTXARRAYTYPE_GL_NRM;
+    // A scaled palette: the cofactor matrix keeps the direction, the length is the setting.
+    kxMakeScaleMatrix(&q.palette[0], 1.5f, 1.5f, 1.0f);
+    kxSetNormalLineLength(0.25f);
+    q.Draw(KXD_DRAWOBJ_NORMAL_LINES);
+    kxSetNormalLineLength(1.0f);
+    // From (-0.75, -0.75) to (-0.5, -0.75): eight pixels of row 8, in white.
+    int lit = 0;
+    for (int x = 0; x < 32; ++x) lit += Pixel(x, 7).r == 255 || Pixel(x, 8).r == 255;
+    EXPECT_GE(lit, 7);
+    EXPECT_LE(lit, 9);
+    EXPECT_EQ(Pixel(32, 32).r, 0);
+}
+
 TEST_F(ObjectDraw, CofactorMatrixIsNotDivided)
 {
     KXS_MATRIX m, c;
