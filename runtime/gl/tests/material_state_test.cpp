@@ -148,6 +148,28 @@ TEST_F(MaterialState, MoreMapsThanUnitsGiveOneStagePerUnit)
     glDeleteTextures(3, tex);
 }
 
+TEST_F(MaterialState, StagesPastTheCoordinateUnitsRaiseNoError)
+{
+    QuadObject q;
+    std::vector<KXS_MATERIAL_STDSHADER_TEXMAP_DESC> maps(12);
+    KXS_TEXTURE_LOD_PARAM lod = {0, 1000, -10.0f, 10.0f, 0.5f};
+    for (auto &m : maps) {
+        m = {};
+        m.mapType = KXD_TEXTURETYPE_USER1_MAP;
+        m.wrapS = m.wrapT = GL_REPEAT;
+        m.scale[0] = m.scale[1] = 1.0f;
+        m.pLodParam = &lod;
+    }
+    q.desc.nTex = 12;
+    q.desc.pTexDesc = maps.data();
+    q.desc.texType = KXD_TEXTURETYPE_USER1_MAP;
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    Apply(q);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    glActiveTexture(GL_TEXTURE0);
+}
+
 TEST_F(MaterialState, TexInfoBindingByIndex)
 {
     GLuint tex[2];
