@@ -48,6 +48,7 @@ struct StdShader {
     Sint32 capacity, registered, compiled;
     KXS_STDSHADER_KEY lastKey;        // all ones when none
     const KXS_STDSHADER_PROGRAM *current;
+    bool unbound;  // no program and no assembly targets are in use
     Sint32 lastMaterial, lastPass;
     KXS_STDSHADER_KEY plainKey, plainTexturedKey;
     Float32 userUniform[KXD_STDSHADER_USER_UNIFORMS][4];
@@ -104,6 +105,9 @@ struct State {
     Primitive primitive;
     Sint32 lockedList;  // vertex list index whose arrays are locked, or -1
     const void *lockedDesc;
+    // Client arrays the object draw enabled, valid while clientKnown.
+    Uint32 clientArrays;
+    bool clientKnown;
 };
 
 // Debug colour generator: seed, then draws of 15 bits.
@@ -119,6 +123,9 @@ void StripColourPair(Sint32 strip, Float32 a[3], Float32 b[3]);
 
 // Locked vertex arrays of the draw loops.
 void UnlockArrays();
+// Drops the draw loops' cache of enabled client arrays (after other code
+// switched arrays).
+void ForgetClientArrays();
 
 State &GlState();
 

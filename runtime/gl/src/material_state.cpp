@@ -50,6 +50,7 @@ void DrawRandomColor()
 
 void TexCoordArraysOff()
 {
+    ForgetClientArrays();
     for (int u = 0; u < 4; ++u) {
         glClientActiveTexture(GL_TEXTURE0 + u);
         glDisableClientState(GL_TEXTURE_COORD_ARRAY);

@@ -37,22 +37,55 @@ void Attribute(GLuint index, bool on)
     else glDisableVertexAttribArray(index);
 }
 
+// Client array bits of the enable cache.
+enum : Uint32 {
+    kVertex = 1u << 0,
+    kNormal = 1u << 1,
+    kColour = 1u << 2,
+    kColour2 = 1u << 3,
+    kAttr6 = 1u << 4,
+    kAttr7 = 1u << 5,
+    kTex0 = 1u << 6,  // .. kTex0 << 3
+};
+
+// Switches only the arrays whose state differs from the cache.
+void SetClientArrays(Uint32 want)
+{
+    State &st = GlState();
+    const Uint32 change = st.clientKnown ? (want ^ st.clientArrays) : 0xFFFFFFFFu;
+    if (change & kVertex) ClientState(GL_VERTEX_ARRAY, want & kVertex);
+    if (change & kNormal) ClientState(GL_NORMAL_ARRAY, want & kNormal);
+    if (change & kColour) ClientState(GL_COLOR_ARRAY, want & kColour);
+    if (change & kColour2) ClientState(GL_SECONDARY_COLOR_ARRAY, want & kColour2);
+    if (change & kAttr6) Attribute(6, want & kAttr6);
+    if (change & kAttr7) Attribute(7, want & kAttr7);
+    if (change & (0xFu * kTex0)) {
+        for (int u = 0; u < 4; ++u) {
+            if (!(change & (kTex0 << u))) continue;
+            glClientActiveTexture(GL_TEXTURE0 + u);
+            ClientState(GL_TEXTURE_COORD_ARRAY, want & (kTex0 << u));
+        }
+        glClientActiveTexture(GL_TEXTURE0);
+    }
+    st.clientArrays = want;
+    st.clientKnown = true;
+}
+
 // The client-state part both binders share.
 void EnableByType(const KXS_VTXLIST_GL_DESC &d, Uint32 drawFlags)
 {
     glBindBuffer(GL_ARRAY_BUFFER, d.bufName);
-    ClientState(GL_VERTEX_ARRAY, d.type & KXD_VTXARRAYTYPE_GL_POS);
-    ClientState(GL_NORMAL_ARRAY, d.type & KXD_VTXARRAYTYPE_GL_NRM);
     const bool colourMode = (drawFlags & KXD_DRAWOBJ_COLOR_MODE_MASK) != 0;
-    ClientState(GL_COLOR_ARRAY, !colourMode && (d.type & KXD_VTXARRAYTYPE_GL_COL));
-    ClientState(GL_SECONDARY_COLOR_ARRAY, !colourMode && (d.type & KXD_VTXARRAYTYPE_GL_COL2));
-    Attribute(6, d.type & KXD_VTXARRAYTYPE_GL_TAN);
-    Attribute(7, d.type & KXD_VTXARRAYTYPE_GL_BNRM);
-    for (int u = 0; u < 4; ++u) {
-        glClientActiveTexture(GL_TEXTURE0 + u);
-        ClientState(GL_TEXTURE_COORD_ARRAY, d.type & (KXD_VTXARRAYTYPE_GL_TEX0 << u));
-    }
-    glClientActiveTexture(GL_TEXTURE0);
+    Uint32 want = 0;
+    if (d.type & KXD_VTXARRAYTYPE_GL_POS) want |= kVertex;
+    if (d.type & KXD_VTXARRAYTYPE_GL_NRM) want |= kNormal;
+    if (!colourMode && (d.type & KXD_VTXARRAYTYPE_GL_COL)) want |= kColour;
+    if (!colourMode && (d.type & KXD_VTXARRAYTYPE_GL_COL2)) want |= kColour2;
+    if (d.type & KXD_VTXARRAYTYPE_GL_TAN) want |= kAttr6;
+    if (d.type & KXD_VTXARRAYTYPE_GL_BNRM) want |= kAttr7;
+    for (int u = 0; u < 4; ++u)
+        if (d.type & (KXD_VTXARRAYTYPE_GL_TEX0 << u)) want |= kTex0 << u;
+    SetClientArrays(want);
     if (d.type & KXD_VTXARRAYTYPE_OBJECT_SPACE_NORMAL) {
         glNormal3f(0, 0, 1);
         glVertexAttrib3f(6, (d.type & KXD_VTXARRAYTYPE_REVERSE_TANGENT) ? -1.0f : 1.0f, 0, 0);
@@ -109,6 +142,11 @@ void LoadMatrix(const KXS_MATRIX *m)
 
 }  // namespace
 
+void ForgetClientArrays()
+{
+    GlState().clientKnown = false;
+}
+
 void UnlockArrays()
 {
     State &st = GlState();
@@ -141,7 +179,10 @@ void DrawMeshsetPasses(KXS_DRAW_CONTEXT &ctx, const KXS_PRIMLISTPTR *prim, bool 
     ctx.pass = 0;
     ctx.anotherPass = 0;
     do {
-        if (!kxCallMaterialStep(&ctx)) {
+        const bool stepped = kxCallMaterialStep(&ctx) != 0;
+        // A hook of the caller's may switch arrays behind the cache.
+        if (GlState().material.hook) ForgetClientArrays();
+        if (!stepped) {
             if (!skipPassOnly) return;
             ++ctx.pass;
             continue;
@@ -151,9 +192,11 @@ void DrawMeshsetPasses(KXS_DRAW_CONTEXT &ctx, const KXS_PRIMLISTPTR *prim, bool 
         const KXS_VTXLISTPTR *vtx = ctx.vtxListPtr;
         if (vtx && vtx->list && (vtx->type & KXD_VTXTYPE_GL_VERTEXDESC)) {
             if (lines) {
+                ForgetClientArrays();
                 kxDrawVertexLines(vtx, prim, ctx.palette, f0, f2);
             } else if (pliable && (!(f2 & KXD_DRAWOBJ2_SHADER_ENVELOPE) || (f0 & KXD_DRAWOBJ_COLOR_MODE_MASK))) {
                 UnlockArrays();
+                ForgetClientArrays();
                 kxDrawSkinnedMeshsetImmediate(vtx, prim, ctx.palette, f0);
             } else {
                 if (f2 & KXD_DRAWOBJ2_SHADER_ENVELOPE) {
@@ -164,6 +207,7 @@ void DrawMeshsetPasses(KXS_DRAW_CONTEXT &ctx, const KXS_PRIMLISTPTR *prim, bool 
                 kxDrawGLPrimitives(prim, f0, f2);
             }
         } else if (vtx && vtx->list && (vtx->type & 0xFF0000)) {
+            ForgetClientArrays();
             if (!lines) kxDrawCommonMeshsetImmediate(vtx, prim, ctx.palette, f0, f2);
             else if (f0 & KXD_DRAWOBJ_NORMAL_LINES) kxDrawCommonMeshsetNormals(vtx, prim, ctx.palette);
         }
@@ -187,6 +231,7 @@ void BeginObjectDraw(KXS_DRAW_CONTEXT &ctx, const KXS_OBJECT *obj, const KXS_MAT
     glShadeModel(GL_SMOOTH);
     glPolygonMode(GL_FRONT_AND_BACK, (f0 & KXD_DRAWOBJ_COLOR_MODE_MASK) == KXD_DRAWOBJ_WIRE ? GL_LINE : GL_FILL);
     UnlockArrays();
+    ForgetClientArrays();
 }
 
 // Fills the meshset part of the context; false when the meshset's node is

@@ -96,6 +96,34 @@ TEST_F(ObjectDraw, SharedListAndMaterialAreSetUpOnce)
     EXPECT_EQ(after.logicApplies - before.logicApplies, 1u);
 }
 
+TEST_F(ObjectDraw, ListWithoutColoursAfterOneWithColoursDrawsWhite)
+{
+    QuadObject q(2);
+    // List 1: the same quad moved up, positions only.
+    Float32 pos[4][3];
+    for (int v = 0; v < 4; ++v) {
+        pos[v][0] = q.v[v].pos[0];
+        pos[v][1] = q.v[v].pos[1] + 0.45f;
+        pos[v][2] = 0;
+    }
+    KXS_VTXARRAY_GL a1 = {KXD_VTXARRAYTYPE_GL_POS, 3, KXD_DATATYPE_GL_FLOAT, 12, pos};
+    KXS_VTXLIST_GL_DESC d1 = {KXD_VTXARRAYTYPE_GL_POS, 4, 1, &a1, 0, nullptr, 0, nullptr, 0};
+    KXS_VTXLISTPTR lists[2] = {q.vptr, {KXD_VTXTYPE_GL_VERTEXDESC, &d1}};
+    q.obj.n_vtxlist = 2;
+    q.obj.vtxlistptr_list = lists;
+    q.ms[1].vtxList = 1;
+    q.Draw();
+    ExpectNear(Pixel(32, 20), 200, 100, 50);
+    ExpectNear(Pixel(32, 60), 255, 255, 255);
+    // And back: a later draw with colours enables them again.
+    Clear(0, 0, 0);
+    q.ms[0].vtxList = 1;
+    q.ms[1].vtxList = 0;
+    q.Draw();
+    ExpectNear(Pixel(32, 20), 200, 100, 50);
+    ExpectNear(Pixel(32, 60), 255, 255, 255);
+}
+
 TEST_F(ObjectDraw, StripColoursRepeatEveryFrame)
 {
     QuadObject q;
