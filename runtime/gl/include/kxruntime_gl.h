@@ -133,13 +133,8 @@ typedef struct KXS_DRAW_CONTEXT {
 KXS_DRAW_CONTEXT *kxGetDrawContext(void);
 
 /* The older fixed-function material description (material type bit 0x1). */
-typedef struct KXS_MATERIAL_GL_COLOR {
-    Float32 ambient[4];
-    Float32 diffuse[4];
-    Float32 specular[4];
-    Float32 emission[4];
-    Float32 shininess;
-} KXS_MATERIAL_GL_COLOR;
+/* Its colour records have the 76-byte layout of the standard-shader ones. */
+typedef KXS_MATERIAL_STDSHADER_COLOR KXS_MATERIAL_GL_COLOR;
 
 typedef struct KXS_MATERIAL_GL_COMBINE {
     Uint16 combineRgb;
@@ -164,19 +159,50 @@ typedef struct KXS_MATERIAL_GL_TEXDESC {
     KXS_TEXTURE_FILTERMODE *pFilterMode;
     KXS_TEXTURE_LOD_PARAM *pLodParam;
     void *pTexInfo;
+    Uint32 reserved[2];
 } KXS_MATERIAL_GL_TEXDESC;
 
 #define KXD_MATTYPE_GL_FIXEDDESC 1
+/* A material kind of six description words and 52-byte texture entries. */
+#define KXD_MATTYPE_GL_SHORTDESC 8
 
+/* Flags and user word first, as in the standard-shader description. */
 typedef struct KXS_MATERIAL_GL_DESC {
     Uint32 flag;
+    Uint32 user;
     KXS_MATERIAL_GL_COLOR *pFront;
     KXS_MATERIAL_GL_COLOR *pBack;
     KXS_MATERIAL_LOGIC *pLogic;
     Sint32 nTex;
     KXS_MATERIAL_GL_TEXDESC *pTexDesc;
-    Uint32 user;
 } KXS_MATERIAL_GL_DESC;
+
+/* The six-word kind (type bit 0x8): a 20-byte logic record and 52-byte
+ * texture entries. */
+typedef struct KXS_MATERIAL_GL_SHORT_LOGIC {
+    Uint32 word[5];
+} KXS_MATERIAL_GL_SHORT_LOGIC;
+
+typedef struct KXS_MATERIAL_GL_SHORT_TEXDESC {
+    Uint32 mapType;
+    Sint32 index;
+    Uint32 envMode;
+    KXS_MATERIAL_GL_COMBINE *pCombine;
+    Float32 envColor[4];
+    Float32 offset[2];
+    KXS_TEXTURE_FILTERMODE *pFilterMode;
+    Uint32 wrapS;
+    Uint32 wrapT;
+} KXS_MATERIAL_GL_SHORT_TEXDESC;
+
+typedef struct KXS_MATERIAL_GL_SHORT_DESC {
+    Uint32 flag;
+    Uint32 user;
+    KXS_MATERIAL_STDSHADER_COLOR *pColor;
+    KXS_MATERIAL_GL_SHORT_LOGIC *pLogic;
+    Sint32 nTex;
+    KXS_MATERIAL_GL_SHORT_TEXDESC *pTexDesc;
+} KXS_MATERIAL_GL_SHORT_DESC;
 
 /* Debug line lengths (normals, tangents, binormals); 1.0 at start. */
 void kxSetNormalLineLength(Float32 length);
@@ -205,6 +231,8 @@ typedef struct KXS_TEXINFO_LIST {
 
 /* 16 bytes a texture after the list header. */
 Sint32 kxGetTexInfoListWorkSize(Sint32 count);
+/* The same, under the name the viewer calls. */
+Sint32 kxGetTexInfoListSize(Sint32 count);
 /* Header at the start of memory, zeroed entries after it; *where gets the
  * list. */
 void kxInitTexInfoList(KXS_TEXINFO_LIST **where, Sint32 count, void *memory);
@@ -288,6 +316,217 @@ Sint32 kxGetMorphObjectSize(const KXS_OBJECT *obj, const KXS_MORPHTARGETLIST *li
  * weighted targets (one weight a target). */
 void kxCalcMorph(KXS_OBJECT *copy, const KXS_OBJECT *obj, const KXS_MORPHTARGETLIST *list, const Float32 *weights,
                  Uint32 flags);
+
+
+/* ==== material state ========================================================= */
+
+/* The material step of the draw loops: 1 draws the pass, 0 skips it. */
+typedef Sint32 (*KXMaterialStepHook)(KXS_DRAW_CONTEXT *context);
+
+void kxSetFogSwitch(Sint32 on);
+void kxSetFogColor(Float32 r, Float32 g, Float32 b);
+void kxSetFogLinear(Float32 start, Float32 end);
+void kxSetFogExp(Float32 density);
+void kxSetFogExp2(Float32 density);
+/* Override modes: 1 replace, 2 add, 3 multiply, others leave the material. */
+void kxSetDiffuseOverride(Sint32 mode, Float32 r, Float32 g, Float32 b);
+void kxSetAmbientOverride(Sint32 mode, Float32 r, Float32 g, Float32 b);
+/* Map kinds outside 0..19 are ignored. */
+void kxSetTexMapLodBias(Sint32 kind, Sint32 mode, Float32 value);
+
+/* On: GL_FOG with the settings; off: start = far, end = far + 1. */
+void kxApplyFog(Sint32 on);
+void kxResetDrawColor(void);
+void kxResetMaterialCache(void);
+Sint32 kxApplyMeshsetMaterial(KXS_DRAW_CONTEXT *context);
+void kxApplyMaterialFlags(const KXS_DRAW_CONTEXT *context, Uint32 flags);
+void kxApplyMaterialColor(Uint32 face, const KXS_DRAW_CONTEXT *context, const KXS_MATERIAL_STDSHADER_COLOR *color);
+void kxApplyMaterialLogic(const KXS_DRAW_CONTEXT *context, const KXS_MATERIAL_LOGIC *logic);
+void kxSetupTexMapStages(const KXS_DRAW_CONTEXT *context, const KXS_MATERIAL_STDSHADER_TEXMAP_DESC *maps,
+                         Sint32 count);
+void kxSetupGLTexStages(const KXS_DRAW_CONTEXT *context, const KXS_MATERIAL_GL_TEXDESC *maps, Sint32 count);
+void kxSetPlainDrawState(void);
+
+/* Colours from the generator state x 214013 + 2531011 (15-bit draws). */
+void kxSetDebugColorById(Uint32 seed);
+void kxSetDebugColorBy3(Sint32 a, Sint32 b, Sint32 c);
+void kxSetDebugColorBy2(Sint32 a, Sint32 b);
+void kxSetDebugColorBy1(Sint32 a);
+void kxSetDebugColorByHash(Sint32 count, const Uint32 *words);
+
+/* Null restores the default step (kxApplyMeshsetMaterial). */
+void kxSetMaterialStepHook(KXMaterialStepHook hook);
+Sint32 kxCallMaterialStep(KXS_DRAW_CONTEXT *context);
+
+/* ==== immediate-mode meshsets ================================================= */
+
+/* Common primitive list kinds beyond the two strip kinds. */
+#define KXD_PRIMTYPE_COMMON_TRIANGLES 0x00040000
+#define KXD_PRIMTYPE_COMMON_QUADS     0x00080000
+#define KXD_PRIMTYPE_COMMON_TRI_QUADS 0x00100000
+
+typedef struct KXS_PRIMLIST_COMMON_TRIANGLES {
+    Sint32 idxType;
+    Sint32 nIdxSet;
+    Sint32 nPrim;
+    Uint16 *ptr;
+} KXS_PRIMLIST_COMMON_TRIANGLES;
+typedef KXS_PRIMLIST_COMMON_TRIANGLES KXS_PRIMLIST_COMMON_QUADS;
+
+typedef struct KXS_PRIMLIST_COMMON_TRI_QUADS {
+    Sint32 idxType;
+    Sint32 nIdxSet;
+    Sint32 nTri;
+    Uint16 *triPtr;
+    Sint32 nQuad;
+    Uint16 *quadPtr;
+} KXS_PRIMLIST_COMMON_TRI_QUADS;
+
+void kxDrawSkinnedMeshsetImmediate(const KXS_VTXLISTPTR *vtx, const KXS_PRIMLISTPTR *prim, const KXS_MATRIX *palette,
+                                   Uint32 drawFlags);
+void kxDrawCommonMeshsetImmediate(const KXS_VTXLISTPTR *vtx, const KXS_PRIMLISTPTR *prim, const KXS_MATRIX *palette,
+                                  Uint32 drawFlags, Uint32 drawFlags2);
+void kxDrawCommonMeshsetNormals(const KXS_VTXLISTPTR *vtx, const KXS_PRIMLISTPTR *prim, const KXS_MATRIX *palette);
+void kxEmitCommonVertex(Sint32 count, const KXS_VTXARRAY_COMMON *arrays, const KXS_MATRIX *palette,
+                        const Uint16 *indices, Uint32 drawFlags);
+void kxEmitCommonNormalLine(Sint32 count, const KXS_VTXARRAY_COMMON *arrays, const KXS_MATRIX *palette,
+                            const Uint16 *indices);
+void kxEmitNormalLine(const Float32 normal[3], const Float32 position[3]);
+
+/* ==== object drawing ========================================================= */
+
+/* Buffer kinds of the pointer records. */
+#ifndef KXD_PRIMTYPE_GL_BUFFER
+#define KXD_PRIMTYPE_GL_BUFFER 0x2
+#endif
+
+void kxDrawObject(const KXS_OBJECT *obj, const KXS_MATRIX *palette, const Uint32 *nodeFlags, Uint32 typeMask,
+                  Uint32 drawFlags, Uint32 drawFlags2);
+/* model-view null: identity. */
+void kxDrawEnvelopedObject(const KXS_ENVELOPE_OBJECT *work, const KXS_MATRIX *modelView, const Uint32 *nodeFlags,
+                           Uint32 typeMask, Uint32 drawFlags, Uint32 drawFlags2);
+void kxSetVertexArrays(const KXS_VTXLISTPTR *vtx, Uint32 drawFlags);
+void kxBindGLVertexArrays(const KXS_VTXLISTPTR *vtx, Uint32 drawFlags, Uint32 drawFlags2);
+void kxDrawGLPrimitives(const KXS_PRIMLISTPTR *prim, Uint32 drawFlags, Uint32 drawFlags2);
+void kxDrawVertexLines(const KXS_VTXLISTPTR *vtx, const KXS_PRIMLISTPTR *prim, const KXS_MATRIX *palette,
+                       Uint32 drawFlags, Uint32 drawFlags2);
+/* Signed 2x2 minors of the 3x3 part, not divided by the determinant. */
+void kxCalcCofactorMatrix(KXS_MATRIX *dst, const KXS_MATRIX *src);
+
+
+/* ==== primitives, simple objects, statistics ================================= */
+
+/* Vertex formats: 0 position; 1 position, normal; 2 position, colour word
+ * 0xRRGGBBAA; 3 position, normal, u, v; 4 position, colour word, u, v. */
+void kxSetPrimitiveMaterial(const Float32 diffuse[4], const Float32 ambient[3], Float32 specular);
+void kxSetPrimitiveMatrix(const Float32 matrix[16]);
+/* 1 source alpha over one minus source alpha, 0 added. */
+void kxSetPrimitiveBlendMode(Sint32 mode);
+/* lighting 0 unlit, 1 lit, 2 lit with specular; cull 0 none, 1 back, 2 front. */
+void kxBeginDrawPolygons(Sint32 format, Sint32 blend, Sint32 lighting, Sint32 cull);
+/* strip 0 separate triangles, 1 one strip. */
+void kxDrawPolygons(Sint32 strip, const void *vertices, Sint32 count);
+void kxBeginDrawLines(const Float32 color[4], Sint32 blend);
+/* Format 0 vertices; strip 0 separate lines, 1 one line strip. */
+void kxDrawLines(Sint32 strip, const Float32 *vertices, Sint32 count);
+void kxEndDrawPrimitive(void);
+
+typedef struct KXS_OBJECT_STATISTICS {
+    Sint32 objects;
+    Sint32 subobjects;
+    Sint32 nodes;
+    Sint32 matrices;
+    Sint32 vertices;
+    Sint32 primitives;
+    Sint32 meshsets;
+    Sint32 materials;
+    Sint32 textures;
+} KXS_OBJECT_STATISTICS;
+
+KXS_OBJECT_STATISTICS *kxClearObjectStatistics(KXS_OBJECT_STATISTICS *stats);
+/* Adds the object's counts to the static record and what a draw with the
+ * same mask and node flags draws to the drawn record (either may be null). */
+void kxCountObjectStatistics(KXS_OBJECT_STATISTICS *stat, KXS_OBJECT_STATISTICS *drawn, const KXS_OBJECT *obj,
+                             const Uint32 *nodeFlags, Uint32 typeMask);
+void kxDrawSimpleObject(const KXS_OBJECT *obj, const KXS_MATRIX *modelView, const Uint32 *nodeFlags, Uint32 typeMask,
+                        Uint32 drawFlags, Uint32 drawFlags2);
+/* The viewer's markers: the simple draw under one matrix (the node
+ * matrices are not needed by it). */
+void kxDrawObjectAtMatrix(const KXS_OBJECT *obj, const KXS_MATRIX *matrix, const KXS_MATRIX *nodes, Uint32 typeMask,
+                          Uint32 drawFlags, Uint32 drawFlags2);
+/* Replace overrides of the diffuse and of the ambient colour (on: mode 1,
+ * off: mode 0), used with the matching draw flags. */
+void kxSetDrawColorOverride(Sint32 on, Float32 r, Float32 g, Float32 b);
+void kxSetDrawColorOverride2(Sint32 on, Float32 r, Float32 g, Float32 b);
+
+/* ==== debug drawing ========================================================== */
+
+void kxSetBoneColors(const Float32 diffuse[4], const Float32 ambient[3], const Float32 wire[4]);
+void kxDrawBone(Float32 length, const KXS_MATRIX *m, Sint32 wire);
+void kxSetCrossColors(const Float32 x[4], const Float32 y[4], const Float32 z[4]);
+void kxDrawCross(const KXS_VECTOR *point, const KXS_MATRIX *m);
+void kxMakeBoneMatrix(KXS_MATRIX *dst, const KXS_VECTOR *direction, const KXS_VECTOR *position);
+void kxDrawIKNodes(const KXS_OBJECT *obj, const KXS_MATRIX *base, const KXS_MATRIX *nodes, Sint32 wire);
+/* 0x10 crosses; 0x4 or 0x8 bones (0x8 skips nodes without a matrix), 0x1 wire. */
+void kxDrawNodeTree(const KXS_OBJECT *obj, const KXS_MATRIX *base, const KXS_MATRIX *nodes, Uint32 flags);
+void kxDrawAxis(const KXS_VECTOR *point, Float32 length, const KXS_MATRIX *m);
+/* The buffer holds 2(2n + 1) + 2(2m + 1) vertices of three floats. */
+void kxSetGridWork(Float32 *buffer, Sint32 n, Sint32 m);
+void kxDrawGrid(const KXS_VECTOR *center, Float32 spacing, const KXS_MATRIX *m);
+void kxDrawPlane(Sint32 a, Sint32 b, Float32 spacing, const KXS_MATRIX *m, const Float32 color[4]);
+void kxDrawSphere(const KXS_VECTOR *center, Float32 radius, const KXS_MATRIX *m, const Float32 color[4], Sint32 blend);
+void kxDrawBox(const KXS_VECTOR *center, Float32 ex, Float32 ey, Float32 ez, const KXS_MATRIX *m,
+               const Float32 color[4], Sint32 blend);
+/* 0 -> 0, 1 -> 1, 2 and 34 -> 3, 4 -> 5, 17 -> 2, 32 -> 4, else 6. */
+Sint32 kxGetClipColorIndex(Uint32 classification);
+/* 0x100 object sphere, 0x200 node bounds, 0x400 meshset spheres, 0x8000
+ * spheres for boxed nodes too, 0x10000 hidden and outside bounds too. */
+void kxDrawObjectBounds(const KXS_OBJECT *obj, const KXS_NODE_TRANSFORM *transforms, const KXS_MATRIX *base,
+                        KXS_MATRIX_STACK *stack, Uint32 flags);
+/* The same, under the name the viewer calls. */
+void kxDrawCircumspheres(const KXS_OBJECT *obj, const KXS_NODE_TRANSFORM *transforms, const KXS_MATRIX *base,
+                         KXS_MATRIX_STACK *stack, Uint32 flags);
+
+/* ==== debug text ============================================================= */
+
+/* 96 bytes a character cell. */
+Sint32 kxGetPrintWorkSize(Sint32 capacity);
+/* font: a texture name the caller owns, or null for the built-in font. */
+void kxInitPrint(void *queue, Sint32 capacity, const Uint32 *font);
+void kxDeletePrintFont(void);
+/* The same, under the name the viewer calls. */
+void kxReleasePrintTexture(void);
+/* 0xRRGGBBAA for the cells queued after it. */
+void kxSetPrintColor(Uint32 color);
+/* At most 255 characters a call; row y < 0 queues nothing, negative
+ * columns are skipped, a full queue drops the rest. */
+void kxPrint(Sint32 x, Sint32 y, const char *format, ...);
+void kxDrawPrint(void);
+/* Cells queued so far. */
+Sint32 kxGetPrintCount(void);
+
+
+/* ==== list copies ============================================================ */
+
+/* Morph copy options beyond the channels: copy every list (materials,
+ * nodes, sub-objects, primitives), and put morphed vertex data and the
+ * primitive indices into OpenGL buffers. */
+#define KXD_MORPHSETUP_COPY_ALL 0x2000u
+#define KXD_MORPHSETUP_BUFFER   0x10000u
+
+/* Each returns the bytes the copy needs; a null destination is the size
+ * pass, the same size builds it. Copied pointers are rebased into the copy;
+ * records shared by several materials are copied once. */
+Sint32 kxCopyMaterialList(KXS_MATERIALPTR *dst, const KXS_MATERIALPTR *src, Sint32 count);
+Sint32 kxCopySubObjectList(KXS_SUBOBJ *dst, const KXS_SUBOBJ *src, Sint32 count);
+Sint32 kxCopyPrimitiveList(KXS_PRIMLISTPTR *dst, const KXS_PRIMLISTPTR *src, Sint32 count);
+/* The copied descriptions' indices go into new element buffers. */
+Sint32 kxCopyPrimitiveListToBuffers(KXS_PRIMLISTPTR *dst, const KXS_PRIMLISTPTR *src, Sint32 count);
+/* Uploads the description's indices into a new element buffer (left
+ * bound) and turns its index pointers into offsets. */
+void kxMakeElementBuffer(KXS_PRIMLIST_GL_DESC *desc);
+/* Deletes the buffers a morph copy of obj made in buffer mode. */
+void kxReleaseMorphObject(KXS_OBJECT *copy, const KXS_OBJECT *obj);
 
 /* ==== light slots ============================================================ */
 

@@ -9,6 +9,7 @@ namespace kxgl {
 
 struct Caps {
     Sint32 textureUnits;
+    Sint32 textureCoords;  // units with a texture matrix
     Float32 maxShininess;
     bool probed;
 };
@@ -47,12 +48,46 @@ struct StdShader {
     Sint32 capacity, registered, compiled;
     KXS_STDSHADER_KEY lastKey;        // all ones when none
     const KXS_STDSHADER_PROGRAM *current;
+    bool unbound;  // no program and no assembly targets are in use
     Sint32 lastMaterial, lastPass;
     KXS_STDSHADER_KEY plainKey, plainTexturedKey;
     Float32 userUniform[KXD_STDSHADER_USER_UNIFORMS][4];
     Float32 dualParaboloid[9];
     Uint32 failedVertex, failedFragment, failedProgram;
     const char *failedVertexText, *failedFragmentText;
+};
+
+// Fog, the material cache, the overrides and the debug colour generator.
+struct Material {
+    bool fogOn;
+    Float32 fogStart, fogEnd, fogDensity;
+    Uint32 lastFlags;  // all ones when none
+    const void *lastColor;
+    const void *lastLogic;
+    Sint32 diffuseMode, ambientMode;
+    Float32 diffuse[3], ambient[3];
+    struct {
+        Sint32 mode;
+        Float32 value;
+    } lodBias[KXD_TEXMAPKIND_COUNT];
+    Uint32 random;
+    KXMaterialStepHook hook;
+};
+
+// What the draw code did, for callers that watch the state traffic.
+struct Counters {
+    Uint32 flagApplies, colorApplies, logicApplies;
+    Uint32 arrayBinds, arrayLocks;
+    // Line batches begun, with the colours of the last 32.
+    Uint32 lineBatches;
+    Float32 lineColours[32][4];
+};
+
+// Primitive drawing settings.
+struct Primitive {
+    Float32 matrix[16];
+    Float32 diffuse[4], ambient[3], specular, shininess, emission[4];
+    Sint32 blendMode, format;
 };
 
 struct State {
@@ -65,7 +100,32 @@ struct State {
     Lights lights;
     StdShader shader;
     KXS_TEXINFO_LIST *texList;  // the current texture list
+    Material material;
+    Counters counters;
+    Primitive primitive;
+    Sint32 lockedList;  // vertex list index whose arrays are locked, or -1
+    const void *lockedDesc;
+    // Client arrays the object draw enabled, valid while clientKnown.
+    Uint32 clientArrays;
+    bool clientKnown;
 };
+
+// Debug colour generator: seed, then draws of 15 bits.
+void SeedRandom(Uint32 seed);
+Sint32 NextRandom();
+
+// The map-kind index of a texture map type word, or -1.
+Sint32 MapKindIndex(Uint32 mapType);
+
+// The two colours of a strip in the strip colour mode, from the draw
+// context's meshset and sub-object.
+void StripColourPair(Sint32 strip, Float32 a[3], Float32 b[3]);
+
+// Locked vertex arrays of the draw loops.
+void UnlockArrays();
+// Drops the draw loops' cache of enabled client arrays (after other code
+// switched arrays).
+void ForgetClientArrays();
 
 State &GlState();
 

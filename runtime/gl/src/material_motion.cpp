@@ -4,6 +4,7 @@
 #include "gl_state.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 namespace kxgl {
@@ -32,15 +33,98 @@ Sint32 EntryOf(const KXS_SUBMOTION &sm)
     return static_cast<Sint16>(static_cast<Uint32>(sm.owner.id) >> 16);
 }
 
-bool IsStdShader(const KXS_MATERIALPTR &m)
+// Where a material kind keeps what a motion animates.
+struct KindInfo {
+    size_t descBytes;
+    size_t colourOff, nTexOff, texOff;
+    size_t texBytes, indexOff, offsetOff;
+    int blendWords;  // 1 a float, 3 the fixed-function kind's colour words, 0 none
+    size_t blendOff;
+    bool specularIntensity;
+};
+
+const KindInfo *KindOf(const KXS_MATERIALPTR &m)
 {
-    return (m.type & KXD_MATTYPE_GL_STDSHADERDESC) && m.ptr;
+    static const KindInfo std = {sizeof(KXS_MATERIAL_STDSHADER_DESC),
+                                 offsetof(KXS_MATERIAL_STDSHADER_DESC, pColor),
+                                 offsetof(KXS_MATERIAL_STDSHADER_DESC, nTex),
+                                 offsetof(KXS_MATERIAL_STDSHADER_DESC, pTexDesc),
+                                 sizeof(KXS_MATERIAL_STDSHADER_TEXMAP_DESC),
+                                 offsetof(KXS_MATERIAL_STDSHADER_TEXMAP_DESC, index),
+                                 offsetof(KXS_MATERIAL_STDSHADER_TEXMAP_DESC, offset),
+                                 1,
+                                 offsetof(KXS_MATERIAL_STDSHADER_TEXMAP_DESC, blend),
+                                 true};
+    static KindInfo user = [] {
+        KindInfo k = std;
+        k.descBytes = sizeof(KXS_MATERIAL_STDSHADER_DESC_USER_PROFILE);
+        return k;
+    }();
+    static const KindInfo shortKind = {sizeof(KXS_MATERIAL_GL_SHORT_DESC),
+                                       offsetof(KXS_MATERIAL_GL_SHORT_DESC, pColor),
+                                       offsetof(KXS_MATERIAL_GL_SHORT_DESC, nTex),
+                                       offsetof(KXS_MATERIAL_GL_SHORT_DESC, pTexDesc),
+                                       sizeof(KXS_MATERIAL_GL_SHORT_TEXDESC),
+                                       offsetof(KXS_MATERIAL_GL_SHORT_TEXDESC, index),
+                                       offsetof(KXS_MATERIAL_GL_SHORT_TEXDESC, offset),
+                                       0,
+                                       0,
+                                       true};
+    static const KindInfo fixed = {sizeof(KXS_MATERIAL_GL_DESC),
+                                   offsetof(KXS_MATERIAL_GL_DESC, pFront),
+                                   offsetof(KXS_MATERIAL_GL_DESC, nTex),
+                                   offsetof(KXS_MATERIAL_GL_DESC, pTexDesc),
+                                   sizeof(KXS_MATERIAL_GL_TEXDESC),
+                                   offsetof(KXS_MATERIAL_GL_TEXDESC, index),
+                                   offsetof(KXS_MATERIAL_GL_TEXDESC, offset),
+                                   3,
+                                   offsetof(KXS_MATERIAL_GL_TEXDESC, envColor),
+                                   false};
+    if (!m.ptr) return nullptr;
+    if (m.type & KXD_MATTYPE_GL_STDSHADERDESC) return (m.type & KXD_MATTYPE_GL_USERPROFILE) ? &user : &std;
+    if (m.type & KXD_MATTYPE_GL_SHORTDESC) return &shortKind;
+    if (m.type & KXD_MATTYPE_GL_FIXEDDESC) return &fixed;
+    return nullptr;
 }
 
-size_t DescriptionSize(const KXS_MATERIALPTR &m)
+// A material description of any copied kind, read through its kind.
+struct View {
+    const KindInfo *k;
+    unsigned char *d;
+
+    Uint32 &user() const { return *reinterpret_cast<Uint32 *>(d + sizeof(Uint32)); }
+    KXS_MATERIAL_STDSHADER_COLOR *&colour() const
+    {
+        return *reinterpret_cast<KXS_MATERIAL_STDSHADER_COLOR **>(d + k->colourOff);
+    }
+    Sint32 nTex() const { return *reinterpret_cast<Sint32 *>(d + k->nTexOff); }
+    unsigned char *&tex() const { return *reinterpret_cast<unsigned char **>(d + k->texOff); }
+    unsigned char *entry(Sint32 t) const
+    {
+        return tex() && t >= 0 && t < nTex() ? tex() + static_cast<size_t>(t) * k->texBytes : nullptr;
+    }
+};
+
+View ViewOf(const KXS_MATERIALPTR &m)
 {
-    return (m.type & KXD_MATTYPE_GL_USERPROFILE) ? sizeof(KXS_MATERIAL_STDSHADER_DESC_USER_PROFILE)
-                                                 : sizeof(KXS_MATERIAL_STDSHADER_DESC);
+    return {KindOf(m), static_cast<unsigned char *>(m.ptr)};
+}
+
+Uint32 &MapType(unsigned char *e)
+{
+    return *reinterpret_cast<Uint32 *>(e);
+}
+Sint32 &Index(const KindInfo &k, unsigned char *e)
+{
+    return *reinterpret_cast<Sint32 *>(e + k.indexOff);
+}
+Float32 *Offset(const KindInfo &k, unsigned char *e)
+{
+    return reinterpret_cast<Float32 *>(e + k.offsetOff);
+}
+Float32 *Blend(const KindInfo &k, unsigned char *e)
+{
+    return k.blendWords ? reinterpret_cast<Float32 *>(e + k.blendOff) : nullptr;
 }
 
 class Layout {
@@ -85,7 +169,8 @@ Sint32 kxSetupMaterialMotionObject(KXS_OBJECT *dst, const KXS_OBJECT *obj, const
     }
     for (Sint32 i = 0; i < n; ++i) {
         const KXS_MATERIALPTR &m = obj->matptr_list[i];
-        if (!IsStdShader(m)) continue;
+        const KindInfo *kind = KindOf(m);
+        if (!kind) continue;
         Parts parts;
         if (!motion) {
             parts = {true, true, true};
@@ -99,25 +184,24 @@ Sint32 kxSetupMaterialMotionObject(KXS_OBJECT *dst, const KXS_OBJECT *obj, const
             }
         }
         if (!parts.desc) continue;
-        const auto &src = *static_cast<const KXS_MATERIAL_STDSHADER_DESC *>(m.ptr);
-        auto *desc = static_cast<KXS_MATERIAL_STDSHADER_DESC *>(L.Take(DescriptionSize(m)));
+        const View src = ViewOf(m);
+        auto *desc = static_cast<unsigned char *>(L.Take(kind->descBytes));
         KXS_MATERIAL_STDSHADER_COLOR *colour = nullptr;
-        if (parts.colour && src.pColor)
+        if (parts.colour && src.colour())
             colour = static_cast<KXS_MATERIAL_STDSHADER_COLOR *>(L.Take(sizeof(KXS_MATERIAL_STDSHADER_COLOR)));
-        const Sint32 nTex = src.pTexDesc && src.nTex > 0 ? src.nTex : 0;
-        KXS_MATERIAL_STDSHADER_TEXMAP_DESC *tex = nullptr;
-        if (parts.textures && nTex)
-            tex = static_cast<KXS_MATERIAL_STDSHADER_TEXMAP_DESC *>(
-                L.Take(sizeof(KXS_MATERIAL_STDSHADER_TEXMAP_DESC) * nTex));
+        const Sint32 nTex = src.tex() && src.nTex() > 0 ? src.nTex() : 0;
+        unsigned char *tex = nullptr;
+        if (parts.textures && nTex) tex = static_cast<unsigned char *>(L.Take(kind->texBytes * nTex));
         if (!copy) continue;
-        std::memcpy(desc, m.ptr, DescriptionSize(m));
+        std::memcpy(desc, m.ptr, kind->descBytes);
+        const View dst{kind, desc};
         if (colour) {
-            *colour = *src.pColor;
-            desc->pColor = colour;
+            *colour = *src.colour();
+            dst.colour() = colour;
         }
         if (tex) {
-            std::memcpy(tex, src.pTexDesc, sizeof(*tex) * nTex);
-            desc->pTexDesc = tex;
+            std::memcpy(tex, src.tex(), kind->texBytes * nTex);
+            dst.tex() = tex;
         }
         mats[i].ptr = desc;
     }
@@ -127,11 +211,12 @@ Sint32 kxSetupMaterialMotionObject(KXS_OBJECT *dst, const KXS_OBJECT *obj, const
         for (Sint32 k = 0; k < motion->n_submot && motion->submotlist; ++k) {
             const KXS_SUBMOTION &sm = motion->submotlist[k];
             const Sint32 i = MaterialOf(sm), t = EntryOf(sm);
-            if (!(sm.type & KXD_SMOTTYPE_OFFSET_UV) || i < 0 || i >= n || !IsStdShader(mats[i])) continue;
-            auto *d = static_cast<KXS_MATERIAL_STDSHADER_DESC *>(mats[i].ptr);
-            if (d == obj->matptr_list[i].ptr || t < 0 || t >= d->nTex || !d->pTexDesc) continue;
-            if (d->pTexDesc == static_cast<const KXS_MATERIAL_STDSHADER_DESC *>(obj->matptr_list[i].ptr)->pTexDesc) continue;
-            d->pTexDesc[t].mapType &= ~KXD_TEXTURETYPE_NO_UV_TRANSFORM;
+            if (!(sm.type & KXD_SMOTTYPE_OFFSET_UV) || i < 0 || i >= n || !KindOf(mats[i])) continue;
+            if (mats[i].ptr == obj->matptr_list[i].ptr) continue;
+            const View d = ViewOf(mats[i]), s0 = ViewOf(obj->matptr_list[i]);
+            unsigned char *e = d.entry(t);
+            if (!e || d.tex() == s0.tex()) continue;
+            MapType(e) &= ~KXD_TEXTURETYPE_NO_UV_TRANSFORM;
         }
     }
     return static_cast<Sint32>(L.size());
@@ -182,35 +267,40 @@ void Colour(const KXS_SUBMOTION &sm, Float32 kf, Uint32 r, Float32 *rgb)
         if (sm.type & (r << c)) kxCalcScalarChannel(&sm, kf, &rgb[c]);
 }
 
-void Apply(KXS_MATERIAL_STDSHADER_DESC &d, const KXS_SUBMOTION &sm, Float32 kf)
+void Apply(const View &d, const KXS_SUBMOTION &sm, Float32 kf)
 {
     const Uint32 t = sm.type;
-    KXS_MATERIAL_STDSHADER_COLOR *c = d.pColor;
-    const Sint32 e = EntryOf(sm);
-    KXS_MATERIAL_STDSHADER_TEXMAP_DESC *tex = (d.pTexDesc && e >= 0 && e < d.nTex) ? &d.pTexDesc[e] : nullptr;
+    const KindInfo &k = *d.k;
+    KXS_MATERIAL_STDSHADER_COLOR *c = d.colour();
+    unsigned char *tex = d.entry(EntryOf(sm));
     if (t & kUserWord) {
-        const auto *k = static_cast<const KXS_MOTION_KEY_USER_UINT32 *>(sm.keylist);
+        const auto *keys = static_cast<const KXS_MOTION_KEY_USER_UINT32 *>(sm.keylist);
+        Uint32 &user = d.user();
         switch (sm.iptype & 0xE77) {
-        case KXD_SMOTIPTYPE_LINEAR: kxInterpolateUIntLinear(k, sm.n_keyframe, kf, &d.user); break;
-        case KXD_SMOTIPTYPE_CONSTANT: d.user = ConstantUInt(k, sm.n_keyframe, kf); break;
-        case KXD_SMOTIPTYPE_TRIGGER: kxFindTriggerKey(k, sm.n_keyframe, kf, &d.user); break;
+        case KXD_SMOTIPTYPE_LINEAR: kxInterpolateUIntLinear(keys, sm.n_keyframe, kf, &user); break;
+        case KXD_SMOTIPTYPE_CONSTANT: user = ConstantUInt(keys, sm.n_keyframe, kf); break;
+        case KXD_SMOTIPTYPE_TRIGGER: kxFindTriggerKey(keys, sm.n_keyframe, kf, &user); break;
         default: break;
         }
     } else if (t & KXD_SMOTTYPE_OFFSET_UV) {
         if (!tex) return;
+        Float32 *offset = Offset(k, tex);
         if ((t & KXD_SMOTTYPE_OFFSET_UV) == KXD_SMOTTYPE_OFFSET_UV) {
-            const auto *k = static_cast<const KXS_MOTION_KEY_OFFSET_UV *>(sm.keylist);
-            if ((sm.iptype & 0xE77) == KXD_SMOTIPTYPE_LINEAR) kxInterpolateFloat2Linear(k, sm.n_keyframe, kf, tex->offset);
+            const auto *keys = static_cast<const KXS_MOTION_KEY_OFFSET_UV *>(sm.keylist);
+            if ((sm.iptype & 0xE77) == KXD_SMOTIPTYPE_LINEAR) kxInterpolateFloat2Linear(keys, sm.n_keyframe, kf, offset);
             if ((sm.iptype & 0xE77) == KXD_SMOTIPTYPE_CONSTANT)
-                kxInterpolateFloat2Constant(k, sm.n_keyframe, kf, tex->offset);
+                kxInterpolateFloat2Constant(keys, sm.n_keyframe, kf, offset);
         } else {
-            kxCalcScalarChannel(&sm, kf, &tex->offset[(t & KXD_SMOTTYPE_OFFSET_U) ? 0 : 1]);
+            kxCalcScalarChannel(&sm, kf, &offset[(t & KXD_SMOTTYPE_OFFSET_U) ? 0 : 1]);
         }
     } else if (t & KXD_SMOTTYPE_TEXTURE_BLEND) {
-        if (tex) kxCalcScalarChannel(&sm, kf, &tex->blend);
+        Float32 *blend = tex ? Blend(k, tex) : nullptr;
+        Float32 v;
+        if (blend && kxCalcScalarChannel(&sm, kf, &v))
+            for (int w = 0; w < k.blendWords; ++w) blend[w] = v;
     } else if (t & KXD_SMOTTYPE_TEXTURE_INDEX) {
         if (tex && (sm.iptype & 0xE77) == KXD_SMOTIPTYPE_CONSTANT)
-            tex->index = static_cast<Sint32>(
+            Index(k, tex) = static_cast<Sint32>(
                 ConstantUInt(static_cast<const KXS_MOTION_KEY_TEXTURE_INDEX *>(sm.keylist), sm.n_keyframe, kf));
     } else if (!c) {
         return;
@@ -221,7 +311,14 @@ void Apply(KXS_MATERIAL_STDSHADER_DESC &d, const KXS_SUBMOTION &sm, Float32 kf)
     } else if (t & KXD_SMOTTYPE_SPECULAR_RGB) {
         Colour(sm, kf, KXD_SMOTTYPE_SPECULAR_R, c->specular);
     } else if (t & KXD_SMOTTYPE_SPECULAR_LEVEL) {
-        kxCalcScalarChannel(&sm, kf, &c->specInten);
+        if (k.specularIntensity) {
+            kxCalcScalarChannel(&sm, kf, &c->specInten);
+        } else {
+            // This kind has no intensity word: the level scales the colour.
+            Float32 v;
+            if (kxCalcScalarChannel(&sm, kf, &v))
+                for (int i = 0; i < 3; ++i) c->specular[i] *= v;
+        }
     } else if (t & KXD_SMOTTYPE_SPECULAR_GLOSS) {
         Float32 v = 0.0f;
         if (kxCalcScalarChannel(&sm, kf, &v)) c->shininess = std::pow(2.0f, 10.0f * v + 2.0f);
@@ -243,23 +340,27 @@ void kxCalcMaterialMotion(KXS_OBJECT *copy, const KXS_OBJECT *obj, const KXS_MOT
     const Sint32 n = obj->n_mat;
     for (Sint32 i = 0; i < n; ++i) {
         const KXS_MATERIALPTR &m = obj->matptr_list[i];
-        if (!IsStdShader(m) || copy->matptr_list[i].ptr == m.ptr) continue;
-        const auto &s = *static_cast<const KXS_MATERIAL_STDSHADER_DESC *>(m.ptr);
-        auto &d = *static_cast<KXS_MATERIAL_STDSHADER_DESC *>(copy->matptr_list[i].ptr);
-        d.user = s.user;
-        if (d.pColor && d.pColor != s.pColor && s.pColor) {
-            std::memcpy(d.pColor->ambient, s.pColor->ambient, sizeof s.pColor->ambient);
-            std::memcpy(d.pColor->diffuse, s.pColor->diffuse, sizeof s.pColor->diffuse);
-            std::memcpy(d.pColor->specular, s.pColor->specular, sizeof s.pColor->specular);
-            d.pColor->shininess = s.pColor->shininess;
-            d.pColor->specInten = s.pColor->specInten;
+        const KindInfo *kind = KindOf(m);
+        if (!kind || copy->matptr_list[i].ptr == m.ptr) continue;
+        const View s = ViewOf(m);
+        const View d{kind, static_cast<unsigned char *>(copy->matptr_list[i].ptr)};
+        d.user() = s.user();
+        KXS_MATERIAL_STDSHADER_COLOR *dc = d.colour();
+        const KXS_MATERIAL_STDSHADER_COLOR *sc = s.colour();
+        if (dc && sc && dc != sc) {
+            std::memcpy(dc->ambient, sc->ambient, sizeof sc->ambient);
+            std::memcpy(dc->diffuse, sc->diffuse, sizeof sc->diffuse);
+            std::memcpy(dc->specular, sc->specular, sizeof sc->specular);
+            dc->shininess = sc->shininess;
+            if (kind->specularIntensity) dc->specInten = sc->specInten;
         }
-        if (d.pTexDesc && d.pTexDesc != s.pTexDesc && s.pTexDesc)
-            for (Sint32 t = 0; t < s.nTex; ++t) {
-                d.pTexDesc[t].index = s.pTexDesc[t].index;
-                d.pTexDesc[t].blend = s.pTexDesc[t].blend;
-                d.pTexDesc[t].offset[0] = s.pTexDesc[t].offset[0];
-                d.pTexDesc[t].offset[1] = s.pTexDesc[t].offset[1];
+        if (d.tex() && s.tex() && d.tex() != s.tex())
+            for (Sint32 t = 0; t < s.nTex(); ++t) {
+                unsigned char *de = d.entry(t), *se = s.entry(t);
+                Index(*kind, de) = Index(*kind, se);
+                std::memcpy(Offset(*kind, de), Offset(*kind, se), 2 * sizeof(Float32));
+                if (kind->blendWords)
+                    std::memcpy(Blend(*kind, de), Blend(*kind, se), kind->blendWords * sizeof(Float32));
             }
     }
     Float32 mf;
@@ -267,16 +368,16 @@ void kxCalcMaterialMotion(KXS_OBJECT *copy, const KXS_OBJECT *obj, const KXS_MOT
     for (Sint32 k = 0; k < motion->n_submot && motion->submotlist; ++k) {
         const KXS_SUBMOTION &sm = motion->submotlist[k];
         const Sint32 i = MaterialOf(sm);
-        if (i < 0 || i >= n || !IsStdShader(obj->matptr_list[i])) continue;
+        if (i < 0 || i >= n || !KindOf(obj->matptr_list[i])) continue;
         if (copy->matptr_list[i].ptr == obj->matptr_list[i].ptr) continue;  // never write the source
         if (sm.n_keyframe < 1 || !sm.keylist) continue;
         Float32 kf;
         if (!kxCalcMotionFrame(&kf, sm.iptype, sm.startframe, sm.endframe, mf)) continue;
-        auto &d = *static_cast<KXS_MATERIAL_STDSHADER_DESC *>(copy->matptr_list[i].ptr);
+        const View s = ViewOf(obj->matptr_list[i]);
+        const View d{s.k, static_cast<unsigned char *>(copy->matptr_list[i].ptr)};
         // Parts the copy does not own stay untouched.
-        const auto &s = *static_cast<const KXS_MATERIAL_STDSHADER_DESC *>(obj->matptr_list[i].ptr);
-        if ((sm.type & kColourChannels) && !(sm.type & (kTextureChannels | kUserWord)) && d.pColor == s.pColor) continue;
-        if ((sm.type & kTextureChannels) && d.pTexDesc == s.pTexDesc) continue;
+        if ((sm.type & kColourChannels) && !(sm.type & (kTextureChannels | kUserWord)) && d.colour() == s.colour()) continue;
+        if ((sm.type & kTextureChannels) && d.tex() == s.tex()) continue;
         Apply(d, sm, kf);
     }
 }

@@ -1,7 +1,10 @@
 // morph.cpp - the morph copy of an object and morph blending into it: the
 // morphed arrays are reset to the object's values each frame and the
 // weighted targets are added.
+#include "list_copies.h"
 #include "vertex_arrays.h"
+
+#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -53,24 +56,6 @@ Uint32 MorphedKinds(const KXS_VTXLIST_GL_DESC &s, const KXS_MORPHTARGETLIST *lis
     }
     return kinds;
 }
-
-class Layout {
-public:
-    explicit Layout(void *base) : base_(static_cast<unsigned char *>(base)) {}
-    template <class T>
-    T *Take(size_t count)
-    {
-        at_ = (at_ + alignof(T) - 1) & ~(alignof(T) - 1);
-        T *p = base_ ? reinterpret_cast<T *>(base_ + at_) : nullptr;
-        at_ += sizeof(T) * count;
-        return p;
-    }
-    size_t size() const { return at_; }
-
-private:
-    unsigned char *base_;
-    size_t at_ = 0;
-};
 
 size_t ElementBytes(const KXS_VTXARRAY_GL &a)
 {
@@ -130,15 +115,32 @@ extern "C" {
 Sint32 kxSetupMorphObject(KXS_OBJECT *dst, const KXS_OBJECT *obj, const KXS_MORPHTARGETLIST *list, Uint32 flags)
 {
     using namespace kxgl;
-    Layout L(dst);
+    CopyLayout L(dst);
     KXS_OBJECT *copy = L.Take<KXS_OBJECT>(1);
-    const Sint32 n = obj->vtxlistptr_list ? obj->n_vtxlist : 0;
-    KXS_VTXLISTPTR *lists = L.Take<KXS_VTXLISTPTR>(n);
+    const bool all = (flags & KXD_MORPHSETUP_COPY_ALL) != 0, buffers = (flags & KXD_MORPHSETUP_BUFFER) != 0;
     if (copy) {
         *copy = *obj;
         copy->type |= 0x100;
-        copy->vtxlistptr_list = lists;
+        if (all) copy->type |= 0x80;
+        if (buffers) copy->type |= 0x1000000;
     }
+    if (all) {
+        KXS_MATERIALPTR *mats;
+        KXS_SUBOBJ *subs;
+        CopyMaterials(L, mats, obj->matptr_list, obj->n_mat);
+        auto *nodes = static_cast<KXS_NODE *>(
+            L.Copy(obj->nodelist, (obj->nodelist && obj->n_node > 0 ? obj->n_node : 0) * sizeof(KXS_NODE), 16));
+        CopySubObjects(L, subs, obj->subobj_list, obj->n_subobj);
+        if (copy) copy->matptr_list = mats, copy->nodelist = nodes, copy->subobj_list = subs;
+    }
+    if (all || buffers) {
+        KXS_PRIMLISTPTR *prims;
+        CopyPrimitives(L, prims, obj->primlistptr_list, obj->n_primlist, buffers);
+        if (copy) copy->primlistptr_list = prims;
+    }
+    const Sint32 n = obj->vtxlistptr_list ? obj->n_vtxlist : 0;
+    KXS_VTXLISTPTR *lists = L.Take<KXS_VTXLISTPTR>(n);
+    if (copy) copy->vtxlistptr_list = lists;
     for (Sint32 i = 0; i < n; ++i) {
         const KXS_VTXLISTPTR &src = obj->vtxlistptr_list[i];
         if (copy) lists[i] = src;
@@ -149,36 +151,60 @@ Sint32 kxSetupMorphObject(KXS_OBJECT *dst, const KXS_OBJECT *obj, const KXS_MORP
         KXS_VTXLIST_GL_DESC *d = L.Take<KXS_VTXLIST_GL_DESC>(1);
         KXS_VTXARRAY_GL *arrays = L.Take<KXS_VTXARRAY_GL>(s.nArray > 0 ? s.nArray : 0);
         const size_t nv = s.nVtx > 0 ? static_cast<size_t>(s.nVtx) : 0;
+        // In buffer mode every array lives in the buffer.
+        const Uint32 owned = buffers ? 0xFFFFFFFFu : kinds;
         size_t bytes = 0;
         for (Sint32 j = 0; j < s.nArray; ++j) {
             const KXS_VTXARRAY_GL &a = s.pArray[j];
-            if (kinds & a.type) bytes += (a.type & kFloatKinds) ? 12 * nv : ArrayStride(a) * nv;
+            if (owned & a.type) bytes += (a.type & kFloatKinds) ? 12 * nv : ArrayStride(a) * nv;
         }
-        unsigned char *data = L.Take<unsigned char>((bytes + 7) & ~size_t(7));
+        unsigned char *data = buffers ? nullptr : L.Take<unsigned char>((bytes + 7) & ~size_t(7));
         if (!copy) continue;
         *d = s;
         d->pArray = arrays;
         d->pBuf = data;
         d->bufSize = static_cast<Sint32>(bytes);
+        d->bufName = 0;
+        if (buffers) {
+            GLuint name = 0;
+            glGenBuffers(1, &name);
+            glBindBuffer(GL_ARRAY_BUFFER, name);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), nullptr, GL_DYNAMIC_DRAW);
+            glBindBuffer(GL_ARRAY_BUFFER, 0);
+            d->bufName = name;
+            lists[i].type = KXD_VTXTYPE_GL_VERTEXDESC | KXD_VTXTYPE_GL_BUFFER;
+        }
         size_t at = 0;
         for (Sint32 j = 0; j < s.nArray; ++j) {
             arrays[j] = s.pArray[j];
             KXS_VTXARRAY_GL &a = arrays[j];
-            if (!(kinds & a.type)) continue;
+            if (!(owned & a.type)) continue;
             if (a.type & kFloatKinds) {
                 a.size = 3;
                 a.dataType = KXD_DATATYPE_GL_FLOAT;
                 a.stride = 12;
-                a.ptr = data + at;
-                at += 12 * nv;
-            } else {
-                a.ptr = data + at;
-                at += ArrayStride(a) * nv;
             }
+            // Offsets into the buffer in buffer mode.
+            a.ptr = data ? static_cast<void *>(data + at) : reinterpret_cast<void *>(static_cast<uintptr_t>(at));
+            at += (a.type & kFloatKinds) ? 12 * nv : ArrayStride(a) * nv;
         }
         lists[i].list = d;
     }
     return static_cast<Sint32>(L.size());
+}
+
+void kxReleaseMorphObject(KXS_OBJECT *copy, const KXS_OBJECT *obj)
+{
+    if (!copy || !obj) return;
+    for (Sint32 i = 0; i < copy->n_vtxlist && copy->vtxlistptr_list && obj->vtxlistptr_list; ++i) {
+        KXS_VTXLISTPTR &p = copy->vtxlistptr_list[i];
+        if (!(p.type & KXD_VTXTYPE_GL_BUFFER) || !p.list || p.list == obj->vtxlistptr_list[i].list) continue;
+        auto *d = static_cast<KXS_VTXLIST_GL_DESC *>(p.list);
+        if (d->bufName) glDeleteBuffers(1, &d->bufName);
+        d->bufName = 0;
+    }
+    if ((copy->type & 0x1000000) && copy->primlistptr_list != obj->primlistptr_list)
+        kxgl::ReleasePrimitiveBuffers(copy->primlistptr_list, copy->n_primlist);
 }
 
 Sint32 kxGetMorphObjectSize(const KXS_OBJECT *obj, const KXS_MORPHTARGETLIST *list, Uint32 flags)
@@ -194,20 +220,34 @@ void kxCalcMorph(KXS_OBJECT *copy, const KXS_OBJECT *obj, const KXS_MORPHTARGETL
     for (Sint32 i = 0; i < obj->n_vtxlist; ++i) {
         const KXS_VTXLISTPTR &sp = obj->vtxlistptr_list[i];
         const KXS_VTXLISTPTR &dp = copy->vtxlistptr_list[i];
-        if (!sp.list || dp.list == sp.list || !(dp.type & KXD_VTXTYPE_GL_VERTEXDESC) || (dp.type & KXD_VTXTYPE_GL_BUFFER))
+        if (!sp.list || dp.list == sp.list || !(dp.type & KXD_VTXTYPE_GL_VERTEXDESC) || (sp.type & KXD_VTXTYPE_GL_BUFFER))
             continue;
         const auto &S = *static_cast<const KXS_VTXLIST_GL_DESC *>(sp.list);
         const auto &D = *static_cast<const KXS_VTXLIST_GL_DESC *>(dp.list);
+        // A list in a buffer has offsets for pointers; every array is its own.
+        unsigned char *mapped = nullptr;
+        if ((dp.type & KXD_VTXTYPE_GL_BUFFER) && D.bufName) {
+            glBindBuffer(GL_ARRAY_BUFFER, D.bufName);
+            mapped = static_cast<unsigned char *>(glMapBuffer(GL_ARRAY_BUFFER, GL_READ_WRITE));
+            if (!mapped) continue;
+        }
+        auto own = [mapped](const KXS_VTXARRAY_GL &d, const KXS_VTXARRAY_GL &src) -> unsigned char * {
+            if (mapped) return mapped + reinterpret_cast<uintptr_t>(d.ptr);
+            return d.ptr == src.ptr ? nullptr : static_cast<unsigned char *>(d.ptr);
+        };
         const Sint32 nv = std::min(S.nVtx, D.nVtx);
         // Reset: only arrays with data of their own are written.
         for (Sint32 j = 0; j < S.nArray && j < D.nArray; ++j) {
             const KXS_VTXARRAY_GL &a = S.pArray[j];
             const KXS_VTXARRAY_GL &b = D.pArray[j];
-            if (b.ptr == a.ptr) continue;
+            unsigned char *to = own(b, a);
+            if (!to) continue;
             const auto *from = static_cast<const unsigned char *>(a.ptr);
-            auto *to = static_cast<unsigned char *>(b.ptr);
             const size_t stride = ArrayStride(a);
-            if (a.type & KXD_VTXARRAYTYPE_GL_POS) {
+            const bool floats3 = a.dataType == KXD_DATATYPE_GL_FLOAT && a.size == 3;
+            if ((a.type & kFloatKinds) && floats3 && stride == 12) {
+                std::memcpy(to, from, 12 * static_cast<size_t>(nv > 0 ? nv : 0));
+            } else if (a.type & KXD_VTXARRAYTYPE_GL_POS) {
                 for (Sint32 v = 0; v < nv; ++v) DecodePosition(a, from + v * stride, reinterpret_cast<Float32 *>(to) + 3 * v);
             } else if (a.type & (KXD_VTXARRAYTYPE_GL_NRM | KXD_VTXARRAYTYPE_GL_TAN | KXD_VTXARRAYTYPE_GL_BNRM)) {
                 for (Sint32 v = 0; v < nv; ++v) DecodeDirection(a, from + v * stride, reinterpret_cast<Float32 *>(to) + 3 * v);
@@ -227,11 +267,20 @@ void kxCalcMorph(KXS_OBJECT *copy, const KXS_OBJECT *obj, const KXS_MORPHTARGETL
                 if (!(flags & ChannelOf(kind))) continue;
                 const KXS_VTXARRAY_GL *sa = FindArray(S, kind);
                 const KXS_VTXARRAY_GL *da = FindArray(D, kind);
-                if (!sa || !da || da->ptr == sa->ptr || !ta.ptr) continue;
+                if (!sa || !da || !ta.ptr) continue;
+                unsigned char *out = own(*da, *sa);
+                if (!out) continue;
                 const auto *tp = static_cast<const unsigned char *>(ta.ptr);
                 const auto *bp = static_cast<const unsigned char *>(sa->ptr);
-                auto *out = static_cast<unsigned char *>(da->ptr);
                 const size_t ts = ArrayStride(ta), bs = ArrayStride(*sa), ds = ArrayStride(*da);
+                if ((kind & kFloatKinds) && diff && ts == 12 && ds == 12) {
+                    // Packed differences: one multiply-add a float.
+                    const Float32 *t = reinterpret_cast<const Float32 *>(tp);
+                    Float32 *o = reinterpret_cast<Float32 *>(out);
+                    const size_t floats = 3 * static_cast<size_t>(count > 0 ? count : 0);
+                    for (size_t f = 0; f < floats; ++f) o[f] += w * t[f];
+                    continue;
+                }
                 if (kind & kFloatKinds) {
                     const bool pos = (kind & KXD_VTXARRAYTYPE_GL_POS) != 0;
                     for (Sint32 v = 0; v < count; ++v) {
@@ -269,8 +318,12 @@ void kxCalcMorph(KXS_OBJECT *copy, const KXS_OBJECT *obj, const KXS_MORPHTARGETL
         for (const auto &r : renorm) {
             const KXS_VTXARRAY_GL *da = FindArray(D, r.kind);
             const KXS_VTXARRAY_GL *sa = FindArray(S, r.kind);
-            if ((flags & r.channel) && (flags & r.normalize) && da && sa && da->ptr != sa->ptr)
-                Renormalize(static_cast<Float32 *>(da->ptr), nv);
+            unsigned char *out = da && sa ? own(*da, *sa) : nullptr;
+            if ((flags & r.channel) && (flags & r.normalize) && out) Renormalize(reinterpret_cast<Float32 *>(out), nv);
+        }
+        if (mapped) {
+            glUnmapBuffer(GL_ARRAY_BUFFER);
+            glBindBuffer(GL_ARRAY_BUFFER, 0);
         }
     }
 }

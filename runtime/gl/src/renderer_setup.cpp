@@ -24,6 +24,15 @@ State MakeInitialState()
     }
     for (auto &shadow : d.shadow)
         for (int i = 0; i < 16; ++i) shadow.matrix[i] = (i % 5 == 0) ? 1.0f : 0.0f;
+    st.material.fogEnd = 1.0f;
+    st.material.fogDensity = 1.0f;
+    st.material.lastFlags = 0xFFFFFFFFu;
+    st.primitive.shininess = 16.0f;
+    st.primitive.blendMode = 1;
+    st.primitive.emission[3] = 1.0f;
+    st.primitive.ambient[0] = st.primitive.ambient[1] = st.primitive.ambient[2] = 0.0f;
+    for (int i = 0; i < 16; ++i) st.primitive.matrix[i] = (i % 5 == 0) ? 1.0f : 0.0f;
+    st.lockedList = -1;
     InitLightState(st.lights);
     InitStdShaderState(st.shader);
     return st;
@@ -59,6 +68,9 @@ void kxProbeRendererCaps(void)
     GLint units = 0;
     glGetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &units);
     caps.textureUnits = units;
+    GLint coords = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_COORDS, &coords);
+    caps.textureCoords = coords;
     caps.maxShininess = 128.0f;
     if (kxHasExtension("GL_NV_light_max_exponent", ext)) {
         GLfloat shininess = 0.0f;

@@ -26,9 +26,11 @@ void AssemblyTargets(bool on)
 void Unbind()
 {
     StdShader &sh = GlState().shader;
+    if (sh.unbound) return;
     AssemblyTargets(false);
     glUseProgram(0);
     sh.current = nullptr;
+    sh.unbound = true;
 }
 
 void VertexParam(GLuint index, Float32 x, Float32 y = 0, Float32 z = 0, Float32 w = 0)
@@ -91,6 +93,7 @@ void UseRecord(const KXS_STDSHADER_PROGRAM &r)
         glUseProgram(r.program);
     }
     sh.current = &r;
+    sh.unbound = false;
 }
 
 // Everything a meshset's program takes once it is bound.

@@ -13,6 +13,11 @@ Sint32 kxGetTexInfoListWorkSize(Sint32 count)
     return 16 * count + static_cast<Sint32>(sizeof(KXS_TEXINFO_LIST));
 }
 
+Sint32 kxGetTexInfoListSize(Sint32 count)
+{
+    return kxGetTexInfoListWorkSize(count);
+}
+
 void kxInitTexInfoList(KXS_TEXINFO_LIST **where, Sint32 count, void *memory)
 {
     if (count < 0) count = 0;

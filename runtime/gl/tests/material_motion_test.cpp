@@ -128,3 +128,67 @@ TEST(MaterialMotion, ChannelsAtAFrame)
 }
 
 }  // namespace
+
+namespace {
+
+// The older kinds: material 0 fixed-function, material 1 the six-word kind.
+TEST(MaterialMotion, OlderKindsTakeTheirChannels)
+{
+    KXS_MATERIAL_GL_COLOR front = {};
+    front.specular[0] = front.specular[1] = front.specular[2] = 0.5f;
+    KXS_MATERIAL_GL_TEXDESC fixedMap = {};
+    fixedMap.mapType = KXD_TEXTURETYPE_BASE_MAP | KXD_TEXTURETYPE_NO_UV_TRANSFORM;
+    KXS_MATERIAL_GL_DESC fixed = {};
+    fixed.pFront = fixed.pBack = &front;
+    fixed.nTex = 1;
+    fixed.pTexDesc = &fixedMap;
+    KXS_MATERIAL_STDSHADER_COLOR colour = {};
+    KXS_MATERIAL_GL_SHORT_TEXDESC shortMap = {};
+    KXS_MATERIAL_GL_SHORT_DESC shortDesc = {};
+    shortDesc.pColor = &colour;
+    shortDesc.nTex = 1;
+    shortDesc.pTexDesc = &shortMap;
+    KXS_MATERIALPTR ptr[2] = {{KXD_MATTYPE_GL_FIXEDDESC, &fixed}, {KXD_MATTYPE_GL_SHORTDESC, &shortDesc}};
+    KXS_OBJECT obj = {};
+    obj.n_mat = 2;
+    obj.matptr_list = ptr;
+
+    KXS_MOTION_KEY_FLOAT level[1] = {{0, 0.5f}}, blend[1] = {{0, 0.25f}};
+    KXS_MOTION_KEY_OFFSET_UV offset[1] = {{0, {3, 4}}};
+    KXS_SUBMOTION sub[3] = {};
+    sub[0].type = KXD_SMOTTYPE_SPECULAR_LEVEL;
+    sub[0].keylist = level;
+    sub[0].owner.id = 0;
+    sub[1].type = KXD_SMOTTYPE_TEXTURE_BLEND;
+    sub[1].keylist = blend;
+    sub[1].owner.id = 0;
+    sub[2].type = KXD_SMOTTYPE_OFFSET_UV;
+    sub[2].keylist = offset;
+    sub[2].owner.id = 1;
+    for (KXS_SUBMOTION &s : sub) {
+        s.iptype = KXD_SMOTIPTYPE_LINEAR | KXD_MOTIONTYPE_CONSTREPEAT;
+        s.endframe = 10;
+        s.n_keyframe = 1;
+    }
+    KXS_MOTION motion = {};
+    motion.type = KXD_MOTIONTYPE_MATERIAL | KXD_MOTIONTYPE_CONSTREPEAT;
+    motion.end_frame = 10;
+    motion.n_submot = 3;
+    motion.submotlist = sub;
+
+    Copy c(obj, &motion);
+    for (int frame = 0; frame < 2; ++frame) kxCalcMaterialMotion(c.obj, &obj, &motion, 5.0f);
+    const auto &f = *static_cast<const KXS_MATERIAL_GL_DESC *>(c.obj->matptr_list[0].ptr);
+    const auto &s = *static_cast<const KXS_MATERIAL_GL_SHORT_DESC *>(c.obj->matptr_list[1].ptr);
+    ASSERT_NE(&f, &fixed);
+    ASSERT_NE(&s, &shortDesc);
+    // The level scales the colour, from the object's values each frame.
+    EXPECT_FLOAT_EQ(f.pFront->specular[0], 0.25f);
+    EXPECT_FLOAT_EQ(front.specular[0], 0.5f);
+    for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(f.pTexDesc[0].envColor[i], 0.25f);
+    EXPECT_FLOAT_EQ(s.pTexDesc[0].offset[0], 3.0f);
+    EXPECT_FLOAT_EQ(s.pTexDesc[0].offset[1], 4.0f);
+    EXPECT_EQ(s.pColor, &colour);  // no colour channel: shared
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 // Standard shader programs in use: pictures through the plain textured and
 // a lit program, and an assembly pair stored by the caller, found by key,
 // bound with its parameters.
+#include "draw_fixture.h"
 #include "std_shader_fixture.h"
 
 #include <cstdlib>
@@ -230,6 +231,41 @@ TEST_F(StdShaderGl, StoredAssemblyPairIsFoundAndBound)
     EXPECT_FALSE(glIsEnabled(GL_FRAGMENT_PROGRAM_ARB));
     EXPECT_FALSE(glIsProgramARB(vp2));
     EXPECT_EQ(kxFindStdShaderProgram(&key), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+class ShaderEnvelope : public kxgl_test::StdShaderGl {};
+
+TEST_F(ShaderEnvelope, MatchesSkinningOnTheProcessor)
+{
+    kxgl_test::BentStrip b;
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    auto image = [] {
+        std::vector<std::uint8_t> out(64 * 64 * 4);
+        glReadPixels(0, 0, 64, 64, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+        return out;
+    };
+    auto clear = [] {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    };
+    clear();
+    kxDrawObject(&b.obj, b.palette, nullptr, KXD_SUBOBJTYPE_ALL, 0, 0);  // no programs yet: immediate skinning
+    const auto reference = image();
+    ASSERT_GT(kxRegisterObjectStdShaderKeys(&b.obj, 0, KXD_DRAWOBJ2_SHADER_ENVELOPE), 0);
+    std::string log;
+    ASSERT_EQ(Compile(&log), 0) << log;
+    clear();
+    kxDrawObject(&b.obj, b.palette, nullptr, KXD_SUBOBJTYPE_ALL, 0, KXD_DRAWOBJ2_SHADER_ENVELOPE);
+    ASSERT_NE(kxGetCurrentStdShader(), nullptr);
+    const auto shaded = image();
+    int worst = 0;
+    for (size_t i = 0; i < shaded.size(); ++i) worst = std::max(worst, std::abs(int(shaded[i]) - int(reference[i])));
+    EXPECT_LE(worst, 2);
 }
 
 }  // namespace
