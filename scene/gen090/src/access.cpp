@@ -96,8 +96,7 @@ bool Linkable(const Member& m, const ZQR090_HANDLE& h) {
     return h.layout == LayoutOf(h.itemType);
 }
 
-int Transfer(bool set, ZQR090_HANDLE* h, const Member& m, int32_t index, int32_t n, void* buffer) {
-    void* element = ElementAt(h, index);
+int TransferElement(bool set, ZQR090_HANDLE* h, void* element, const Member& m, int32_t n, void* buffer) {
     const int32_t first = n < 0 ? 0 : n;
     const int32_t count = n < 0 ? m.components : 1;
     switch (m.valueType) {
@@ -130,6 +129,10 @@ int Transfer(bool set, ZQR090_HANDLE* h, const Member& m, int32_t index, int32_t
         default:
             return 12;
     }
+}
+
+int Transfer(bool set, ZQR090_HANDLE* h, const Member& m, int32_t index, int32_t n, void* buffer) {
+    return TransferElement(set, h, ElementAt(h, index), m, n, buffer);
 }
 
 }  // namespace
@@ -192,6 +195,25 @@ int AccessQuiet(bool set, ZQR090_HANDLE* h, int32_t index, uint32_t member, int3
     const Member* m;
     if (int r = Prepare(h, index, member, request, n, buffer, &m)) return r;
     return Transfer(set, h, *m, index, n, buffer);
+}
+
+BoundElement BindElement(ZQR090_HANDLE* h, int32_t index) {
+    BoundElement e{h, index, nullptr, nullptr};
+    if (CheckHandle(h, index) == 0 && (e.row = FindType(h->itemType)) != nullptr) e.element = ElementAt(h, index);
+    return e;
+}
+
+int AccessBound(bool set, const BoundElement& e, uint32_t member, void* buffer) {
+    if (!e.element || !buffer) return AccessQuiet(set, e.h, e.index, member, kAny, -1, buffer);
+    const Member* m;
+    if (IsSharedId(member)) {
+        m = FindShared(*e.row, member);
+    } else {
+        if (TypeOfMember(member) != e.h->itemType) return 14;
+        m = FindMember(*e.row, member);
+    }
+    if (!m) return 12;
+    return TransferElement(set, e.h, e.element, *m, -1, buffer);
 }
 
 int AccessSpread(bool set, ZQR090_HANDLE* h, int32_t index, uint32_t member, int32_t request, int32_t k,

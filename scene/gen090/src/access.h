@@ -20,6 +20,18 @@ int Access(bool set, ZQR090_HANDLE* h, int32_t index, uint32_t member, int32_t r
 int AccessQuiet(bool set, ZQR090_HANDLE* h, int32_t index, uint32_t member, int32_t request, int32_t n,
                 void* buffer);
 
+// One element's record with its type row, for many gets and sets on it: the
+// handle and index are checked once, and no lookup repeats per member.
+struct BoundElement {
+    ZQR090_HANDLE* h = nullptr;
+    int32_t index = 0;
+    void* element = nullptr;  // null when the checks fail: calls then take the checked road
+    const TypeRow* row = nullptr;
+};
+BoundElement BindElement(ZQR090_HANDLE* h, int32_t index);
+// As AccessQuiet(set, h, index, member, kAny, -1, buffer), with the same results.
+int AccessBound(bool set, const BoundElement& e, uint32_t member, void* buffer);
+
 // A member moved through k separate values (k <= 4): all components when it
 // has k, else its first min(k, components) (missing outputs stay as given).
 // Records like Access.

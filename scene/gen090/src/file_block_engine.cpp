@@ -26,17 +26,24 @@ int Set(ZQR090_HANDLE* h, int32_t index, uint32_t member, const void* in) {
     return AccessQuiet(true, h, index, member, kAny, -1, const_cast<void*>(in));
 }
 
+// A block's fields are many members of one element: bound once.
+int Get(const BoundElement& e, uint32_t member, void* out) { return AccessBound(false, e, member, out); }
+int Set(const BoundElement& e, uint32_t member, const void* in) {
+    return AccessBound(true, e, member, const_cast<void*>(in));
+}
+int SetInt(const BoundElement& e, uint32_t member, int32_t value) { return Set(e, member, &value); }
+
 // The n components of a tuple field, from one member or from a member each.
-int GetParts(ZQR090_HANDLE* h, int32_t index, uint32_t member, const Field& f, int32_t* out) {
-    if (!f.stride) return Get(h, index, member, out);
+int GetParts(const BoundElement& e, uint32_t member, const Field& f, int32_t* out) {
+    if (!f.stride) return Get(e, member, out);
     for (int k = 0; k < f.n; ++k)
-        if (int r = Get(h, index, member + static_cast<uint32_t>(k * f.stride), &out[k])) return r;
+        if (int r = Get(e, member + static_cast<uint32_t>(k * f.stride), &out[k])) return r;
     return 0;
 }
-int SetParts(ZQR090_HANDLE* h, int32_t index, uint32_t member, const Field& f, const int32_t* in) {
-    if (!f.stride) return Set(h, index, member, in);
+int SetParts(const BoundElement& e, uint32_t member, const Field& f, const int32_t* in) {
+    if (!f.stride) return Set(e, member, in);
     for (int k = 0; k < f.n; ++k)
-        if (int r = Set(h, index, member + static_cast<uint32_t>(k * f.stride), &in[k])) return r;
+        if (int r = Set(e, member + static_cast<uint32_t>(k * f.stride), &in[k])) return r;
     return 0;
 }
 
@@ -60,7 +67,7 @@ bool MemberTaken(const FieldTable& table, uint64_t taken, uint32_t member) {
 // Optimised files leave out values equal to their row default; a missing
 // line therefore stands for that default, not for the creation value. A
 // member that another row of the block has set keeps that value.
-int FillDefaults(ZQR090_HANDLE* h, int32_t index, const FieldTable& table, uint64_t taken) {
+int FillDefaults(const BoundElement& e, const FieldTable& table, uint64_t taken) {
     for (int32_t i = 0; i < table.count; ++i) {
         const Field& f = table.fields[i];
         if ((taken >> i & 1) || (f.flags & kReadOnly) || f.row->always) continue;
@@ -72,17 +79,17 @@ int FillDefaults(ZQR090_HANDLE* h, int32_t index, const FieldTable& table, uint6
             case Kind::kEnum:
             case Kind::kBool: {
                 if (IsCountOfLink(table, f.member)) break;
-                r = SetInt(h, index, f.member, static_cast<int32_t>(def));
+                r = SetInt(e, f.member, static_cast<int32_t>(def));
                 break;
             }
             case Kind::kFloat:
-                r = Set(h, index, f.member, &def);
+                r = Set(e, f.member, &def);
                 break;
             case Kind::kFloats:
             case Kind::kFloatArray: {
                 float v[4];
                 for (int k = 0; k < f.n; ++k) v[k] = def == -100000.0f ? (k == f.n - 1 ? 1.0f : 0.0f) : def;
-                r = Set(h, index, f.member, v);
+                r = Set(e, f.member, v);
                 break;
             }
             case Kind::kInts:
@@ -90,14 +97,14 @@ int FillDefaults(ZQR090_HANDLE* h, int32_t index, const FieldTable& table, uint6
                 if (IsCountOfLink(table, f.member)) break;
                 int32_t v[4];
                 for (int k = 0; k < f.n; ++k) v[k] = static_cast<int32_t>(def);
-                r = SetParts(h, index, f.member, f, v);
+                r = SetParts(e, f.member, f, v);
                 break;
             }
             case Kind::kPair:
             case Kind::kBool3:
                 for (uint32_t k = 0; k < (f.kind == Kind::kPair ? 2u : 3u) && !r; ++k) {
-                    if (f.kind == Kind::kPair) r = Set(h, index, f.member + k, &def);
-                    else r = SetInt(h, index, f.member + k, static_cast<int32_t>(def));
+                    if (f.kind == Kind::kPair) r = Set(e, f.member + k, &def);
+                    else r = SetInt(e, f.member + k, static_cast<int32_t>(def));
                 }
                 break;
             default:
@@ -134,6 +141,7 @@ int SetLinks(ZQR090_HANDLE* h, int32_t index, uint32_t member, const ZQR090_HAND
 }
 
 int WriteFields(Writer& w, ZQR090_HANDLE* h, int32_t index, const FieldTable& table, int depth) {
+    const BoundElement e = BindElement(h, index);
     for (int32_t i = 0; i < table.count; ++i) {
         const Field& f = table.fields[i];
         if (f.flags & kReadOnly) continue;
@@ -144,7 +152,7 @@ int WriteFields(Writer& w, ZQR090_HANDLE* h, int32_t index, const FieldTable& ta
             case Kind::kEnum:
             case Kind::kBool: {
                 int32_t v;
-                if ((r = Get(h, index, f.member, &v))) break;
+                if ((r = Get(e, f.member, &v))) break;
                 if (f.kind == Kind::kInt) r = w.Int(row, v, depth);
                 else if (f.kind == Kind::kEnum) r = w.Enum(row, v, *f.names, depth);
                 else r = w.Bool(row, v != 0, depth);
@@ -158,31 +166,31 @@ int WriteFields(Writer& w, ZQR090_HANDLE* h, int32_t index, const FieldTable& ta
             }
             case Kind::kFloat: {
                 float v;
-                if (!(r = Get(h, index, f.member, &v))) r = w.Float(row, v, depth);
+                if (!(r = Get(e, f.member, &v))) r = w.Float(row, v, depth);
                 break;
             }
             case Kind::kFloats:
             case Kind::kFloatArray: {
                 float v[4];
-                if ((r = Get(h, index, f.member, v))) break;
+                if ((r = Get(e, f.member, v))) break;
                 r = f.kind == Kind::kFloats ? w.Floats(row, f.form, v, f.n, depth) : w.FloatArray(row, v, f.n, depth);
                 break;
             }
             case Kind::kPair: {
                 float v[2];
-                if (!(r = Get(h, index, f.member, &v[0])) && !(r = Get(h, index, f.member + 1, &v[1])))
+                if (!(r = Get(e, f.member, &v[0])) && !(r = Get(e, f.member + 1, &v[1])))
                     r = w.Floats(row, PairForm(f), v, 2, depth);
                 break;
             }
             case Kind::kBool3: {
                 int32_t v[3];
-                for (uint32_t k = 0; k < 3 && !r; ++k) r = Get(h, index, f.member + k, &v[k]);
+                for (uint32_t k = 0; k < 3 && !r; ++k) r = Get(e, f.member + k, &v[k]);
                 if (!r) r = w.Bool3(row, v, depth);
                 break;
             }
             case Kind::kUserWords: {
                 int32_t v[4];
-                if (!(r = Get(h, index, f.member, v))) r = w.IntArray(row, v, 4, depth);
+                if (!(r = Get(e, f.member, v))) r = w.IntArray(row, v, 4, depth);
                 break;
             }
             case Kind::kLink:
@@ -194,12 +202,12 @@ int WriteFields(Writer& w, ZQR090_HANDLE* h, int32_t index, const FieldTable& ta
                 const bool set = !IsEmpty(link);
                 if (f.flags & kCountedLink) {
                     int32_t count;
-                    if (!(r = Get(h, index, f.countMember, &count)) && count >= 1) r = w.Link(row, depth);
+                    if (!(r = Get(e, f.countMember, &count)) && count >= 1) r = w.Link(row, depth);
                     break;
                 }
                 if (f.countMember) {
                     int32_t count;
-                    if ((r = Get(h, index, f.countMember, &count))) break;
+                    if ((r = Get(e, f.countMember, &count))) break;
                     if ((set && count <= 0) || (!set && count != 0)) {
                         r = kCountMismatch;
                         break;
@@ -211,13 +219,13 @@ int WriteFields(Writer& w, ZQR090_HANDLE* h, int32_t index, const FieldTable& ta
             case Kind::kInts:
             case Kind::kKeyTypes: {
                 int32_t v[4];
-                if ((r = GetParts(h, index, f.member, f, v))) break;
+                if ((r = GetParts(e, f.member, f, v))) break;
                 r = f.kind == Kind::kInts ? w.Ints(row, v, f.n, depth) : w.KeyTypes(row, v, f.n, depth);
                 break;
             }
             case Kind::kLinkMarks: {
                 int32_t counts[4];
-                if ((r = GetParts(h, index, f.countMember, f, counts))) break;
+                if ((r = GetParts(e, f.countMember, f, counts))) break;
                 int64_t sum = 0;
                 for (int k = 0; k < f.n; ++k) sum += counts[k];
                 if (sum >= 1) r = w.LinkMarks(row, counts, f.n, depth);
@@ -236,6 +244,7 @@ int ReadFields(Reader& r, ZQR090_HANDLE* h, int32_t index, const FieldTable& tab
     uint64_t taken = 0;
     bool twins = false;  // most tables have none: no search per line then
     for (int32_t k = 0; k < table.count; ++k) twins |= (table.fields[k].flags & kTwin) != 0;
+    const BoundElement e = BindElement(h, index);
     Line line;
     for (;;) {
         if (int rc = r.Next(&line)) return rc;
@@ -261,7 +270,7 @@ int ReadFields(Reader& r, ZQR090_HANDLE* h, int32_t index, const FieldTable& tab
                 int32_t v;
                 rc = f.kind == Kind::kInt ? r.Int(line, &v) : f.kind == Kind::kEnum ? r.Enum(line, *f.names, &v)
                                                                                     : r.Bool(line, &v);
-                if (!rc) rc = SetInt(h, index, f.member, v);
+                if (!rc) rc = SetInt(e, f.member, v);
                 break;
             }
             case Kind::kRunningIndex:
@@ -269,12 +278,12 @@ int ReadFields(Reader& r, ZQR090_HANDLE* h, int32_t index, const FieldTable& tab
                 break;
             case Kind::kString: {
                 std::string text;
-                if (!(rc = r.String(line, &text))) rc = Set(h, index, f.member, text.c_str());
+                if (!(rc = r.String(line, &text))) rc = Set(e, f.member, text.c_str());
                 break;
             }
             case Kind::kFloat: {
                 float v;
-                if (!(rc = r.Float(line, &v))) rc = Set(h, index, f.member, &v);
+                if (!(rc = r.Float(line, &v))) rc = Set(e, f.member, &v);
                 break;
             }
             case Kind::kFloats:
@@ -282,24 +291,24 @@ int ReadFields(Reader& r, ZQR090_HANDLE* h, int32_t index, const FieldTable& tab
                 float v[4];
                 const int n = f.kind == Kind::kPair ? 2 : f.n;
                 if ((rc = r.Floats(line, f.kind == Kind::kPair ? PairForm(f) : f.form, v, n))) break;
-                if (f.kind == Kind::kFloats) rc = Set(h, index, f.member, v);
-                else if (!(rc = Set(h, index, f.member, &v[0]))) rc = Set(h, index, f.member + 1, &v[1]);
+                if (f.kind == Kind::kFloats) rc = Set(e, f.member, v);
+                else if (!(rc = Set(e, f.member, &v[0]))) rc = Set(e, f.member + 1, &v[1]);
                 break;
             }
             case Kind::kFloatArray: {
                 float v[4];
-                if (!(rc = r.FloatArray(line, v, f.n))) rc = Set(h, index, f.member, v);
+                if (!(rc = r.FloatArray(line, v, f.n))) rc = Set(e, f.member, v);
                 break;
             }
             case Kind::kBool3: {
                 int32_t v[3];
                 if ((rc = r.Bool3(line, v))) break;
-                for (uint32_t k = 0; k < 3 && !rc; ++k) rc = SetInt(h, index, f.member + k, v[k]);
+                for (uint32_t k = 0; k < 3 && !rc; ++k) rc = SetInt(e, f.member + k, v[k]);
                 break;
             }
             case Kind::kUserWords: {
                 int32_t v[4];
-                if (!(rc = r.IntArray(line, v, 4))) rc = Set(h, index, f.member, v);
+                if (!(rc = r.IntArray(line, v, 4))) rc = Set(e, f.member, v);
                 break;
             }
             case Kind::kLink:
@@ -309,9 +318,9 @@ int ReadFields(Reader& r, ZQR090_HANDLE* h, int32_t index, const FieldTable& tab
                 if (set) present->bits |= uint64_t{1} << i;
                 if (!f.countMember || (f.flags & kReadOnly)) break;
                 int32_t count;
-                if ((rc = Get(h, index, f.countMember, &count))) break;
+                if ((rc = Get(e, f.countMember, &count))) break;
                 if ((f.flags & kLooseLink) && count != 0) break;
-                if (set && count == 0) rc = SetInt(h, index, f.countMember, 1);
+                if (set && count == 0) rc = SetInt(e, f.countMember, 1);
                 else if ((set && count < 0) || (!set && count != 0)) rc = kStructure;
                 break;
             }
@@ -319,14 +328,14 @@ int ReadFields(Reader& r, ZQR090_HANDLE* h, int32_t index, const FieldTable& tab
             case Kind::kKeyTypes: {
                 int32_t v[4];
                 rc = f.kind == Kind::kInts ? r.Ints(line, f.form, v, f.n) : r.KeyTypes(line, v, f.n);
-                if (!rc) rc = SetParts(h, index, f.member, f, v);
+                if (!rc) rc = SetParts(e, f.member, f, v);
                 break;
             }
             case Kind::kLinkMarks: {
                 // Counts read before decide; the marks only stand in for counts
                 // that are all 0.
                 int32_t counts[4];
-                if ((rc = GetParts(h, index, f.countMember, f, counts))) break;
+                if ((rc = GetParts(e, f.countMember, f, counts))) break;
                 int64_t sum = 0;
                 for (int k = 0; k < f.n; ++k) sum += counts[k];
                 if (sum != 0) {
@@ -336,13 +345,13 @@ int ReadFields(Reader& r, ZQR090_HANDLE* h, int32_t index, const FieldTable& tab
                 if ((rc = r.LinkMarks(line, f.form, counts, f.n))) break;
                 for (int k = 0; k < f.n; ++k)
                     if (counts[k]) present->bits |= uint64_t{1} << i;
-                rc = SetParts(h, index, f.countMember, f, counts);
+                rc = SetParts(e, f.countMember, f, counts);
                 break;
             }
         }
         if (rc) return rc;
     }
-    return r.Has(kOptimise) ? FillDefaults(h, index, table, taken) : 0;
+    return r.Has(kOptimise) ? FillDefaults(BindElement(h, index), table, taken) : 0;
 }
 
 int OpenBlock(Reader& r, const char* name, int wrongHeader, int noBrace) {

@@ -37,11 +37,7 @@ bool Live(const void* node, KnownLive& known) {
 
 }  // namespace
 
-void* ElementAt(ZQR090_HANDLE* h, int32_t index) {
-    if (h->layout != kListLayout) {
-        const TypeRow* row = FindType(h->itemType);
-        return ArrayElement(*h, row ? row->elementSize : 0, index);
-    }
+void* ListElementAt(ZQR090_HANDLE* h, int32_t index) {
     ListNode* first = FirstNode(*h);
     ListNode* last = LastNode(*h);
     ListNode* node = first;

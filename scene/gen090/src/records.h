@@ -25,11 +25,16 @@ inline bool IsEmpty(const ZQR090_HANDLE& h) { return h.layout == kListLayout ? !
 void MakeEmpty(ZQR090_HANDLE* h, int32_t itemType);
 int32_t LayoutOf(int32_t itemType);
 
-// The record of element `index` (0 <= index < count); moves a list's cursor.
-void* ElementAt(ZQR090_HANDLE* h, int32_t index);
 // The record of element `index` of an array handle.
 inline void* ArrayElement(const ZQR090_HANDLE& h, uint32_t size, int32_t index) {
     return static_cast<char*>(h.data) + static_cast<size_t>(size) * static_cast<size_t>(index);
+}
+void* ListElementAt(ZQR090_HANDLE* h, int32_t index);
+// The record of element `index` (0 <= index < count); moves a list's cursor.
+inline void* ElementAt(ZQR090_HANDLE* h, int32_t index) {
+    if (h->layout == kListLayout) return ListElementAt(h, index);
+    const TypeRow* row = FindType(h->itemType);
+    return ArrayElement(*h, row ? row->elementSize : 0, index);
 }
 
 inline void* SlotAddress(void* element, const Member& m, int32_t n = 0) {

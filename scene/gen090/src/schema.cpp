@@ -12,8 +12,6 @@
 namespace zqr090 {
 namespace {
 
-constexpr int32_t kTypeSlots = 0x108;  // item types 0 .. 0x107000
-
 struct TypeIndex {
     TypeRow row{};
     std::vector<Member> members;
@@ -25,6 +23,7 @@ struct TypeIndex {
 struct Index {
     std::vector<TypeIndex> types;
     std::array<const TypeIndex*, kTypeSlots> bySlot{};
+    std::array<const TypeRow*, kTypeSlots> rowBySlot{};
 };
 
 uint32_t AlignUp(uint32_t value, uint32_t align) { return (value + align - 1) / align * align; }
@@ -72,6 +71,7 @@ Index Build() {
                   ti.defaults.data(),
                   static_cast<uint32_t>(ti.defaults.size())};
         index.bySlot[static_cast<size_t>(def.itemType >> 12)] = &ti;
+        index.rowBySlot[static_cast<size_t>(def.itemType >> 12)] = &ti.row;
     }
     return index;
 }
@@ -81,12 +81,19 @@ const Index& TheIndex() {
     return index;
 }
 
+// Built while the library loads; a lookup from another initialiser that runs
+// first takes the slow road.
+struct Publish {
+    Publish() { g_typeBySlot = TheIndex().rowBySlot.data(); }
+} g_publish;
+
 }  // namespace
 
-const TypeRow* FindType(int32_t itemType) {
+const TypeRow* const* g_typeBySlot = nullptr;
+
+const TypeRow* FindTypeSlow(int32_t itemType) {
     if (itemType <= 0 || (itemType & 0xFFF) != 0 || (itemType >> 12) >= kTypeSlots) return nullptr;
-    const TypeIndex* ti = TheIndex().bySlot[static_cast<size_t>(itemType >> 12)];
-    return ti ? &ti->row : nullptr;
+    return TheIndex().rowBySlot[static_cast<size_t>(itemType >> 12)];
 }
 
 namespace {

@@ -72,8 +72,16 @@ struct TypeDef {
 // The 39 item types of the schema, in table order.
 const TypeDef* SchemaDefs(size_t* count);
 
-// O(1) lookups over the laid-out schema.
-const TypeRow* FindType(int32_t itemType);
+// O(1) lookups over the laid-out schema. Every get and set looks its type up,
+// so the common case is inline: the table by type slot once it is built.
+constexpr int32_t kTypeSlots = 0x108;  // item types 0 .. 0x107000
+extern const TypeRow* const* g_typeBySlot;
+const TypeRow* FindTypeSlow(int32_t itemType);
+inline const TypeRow* FindType(int32_t itemType) {
+    if (itemType <= 0 || (itemType & 0xFFF) != 0 || (itemType >> 12) >= kTypeSlots) return nullptr;
+    if (!g_typeBySlot) return FindTypeSlow(itemType);
+    return g_typeBySlot[itemType >> 12];
+}
 inline const Member* FindMember(const TypeRow& row, uint32_t id) {
     if (static_cast<int32_t>(id & ~0xFFFu) != row.itemType) return nullptr;
     const uint32_t number = id & 0xFFFu;
