@@ -103,10 +103,14 @@ int TransferElement(bool set, ZQR090_HANDLE* h, void* element, const Member& m, 
         case kSint32:
         case kFloat:
         case kBool:
-        case kUint32:
-            if (set) std::memcpy(SlotAddress(element, m, first), buffer, 4 * static_cast<size_t>(count));
-            else std::memcpy(buffer, SlotAddress(element, m, first), 4 * static_cast<size_t>(count));
+        case kUint32: {
+            // Fixed-size copies: one to four words, without a library call each.
+            char* slot = static_cast<char*>(SlotAddress(element, m, first));
+            char* dst = set ? slot : static_cast<char*>(buffer);
+            const char* src = set ? static_cast<const char*>(buffer) : slot;
+            for (int32_t i = 0; i < count; ++i) std::memcpy(dst + 4 * i, src + 4 * i, 4);
             return 0;
+        }
         case kName:
         case kAttribute:
         case kBase: {
@@ -157,7 +161,7 @@ int CheckHandle(const ZQR090_HANDLE* h, int32_t index) {
     return 0;
 }
 
-int ResolveMember(const ZQR090_HANDLE& h, uint32_t member, const TypeRow** row, const Member** out) {
+inline int Resolve(const ZQR090_HANDLE& h, uint32_t member, const TypeRow** row, const Member** out) {
     const TypeRow* type = FindType(h.itemType);
     const Member* m = nullptr;
     if (IsSharedId(member)) {
@@ -172,6 +176,10 @@ int ResolveMember(const ZQR090_HANDLE& h, uint32_t member, const TypeRow** row, 
     return 0;
 }
 
+int ResolveMember(const ZQR090_HANDLE& h, uint32_t member, const TypeRow** row, const Member** out) {
+    return Resolve(h, member, row, out);
+}
+
 namespace {
 
 // Every check of a get or set, in order; the member on success.
@@ -182,7 +190,7 @@ int Prepare(ZQR090_HANDLE* h, int32_t index, uint32_t member, int32_t request, i
     if (!buffer) return 8;
     if (index < 0 || index >= h->count) return 6;
     const TypeRow* row;
-    if (int r = ResolveMember(*h, member, &row, m)) return r;
+    if (int r = Resolve(*h, member, &row, m)) return r;
     if (n < -1 || n >= (*m)->components) return 15;
     if (request != kAny && request != (*m)->valueType) return 12;
     return 0;
