@@ -162,20 +162,52 @@ void InputValue(const Node& node, const std::vector<PlugStep>& path, double* val
 
 }  // namespace
 
+bool IsConstraintKind(MFn::Type kind) {
+  static const MFn::Type kConstraints[] = {MFn::kAimConstraint,    MFn::kGeometryConstraint,   MFn::kNormalConstraint,
+                                           MFn::kOrientConstraint, MFn::kParentConstraint,     MFn::kPointConstraint,
+                                           MFn::kPoleVectorConstraint, MFn::kScaleConstraint, MFn::kTangentConstraint};
+  for (MFn::Type k : kConstraints)
+    if (kind == k) return true;
+  return false;
+}
+
 bool DrivenValue(const Node& node, const std::vector<PlugStep>& path, double* value, int depth) {
   Host& host = Host::Get();
+  if (depth > 16) return false;
   for (uint64_t id : node.connections) {
     const Connection& c = host.connections.at(id);
-    if (c.destination.node != &node || !(c.destination.path == path)) continue;
-    const Node& source = *c.source.node;
-    if (!source.alive || !KindHasFn(source.kind, MFn::kAnimCurve) || depth > 16) return false;
-    double input = host.session.currentFrame;
-    if (IsUnitless(source.kind)) {
-      input = NumberAttr(source, "input", 0);
-      for (size_t k = 0; k < source.attrs.size(); ++k)
-        if (source.attrs[k].name == "input") InputValue(source, {{false, static_cast<uint32_t>(k)}}, &input, depth + 1);
+    if (c.destination.node != &node) continue;
+    const auto& into = c.destination.path;
+    // A constraint may feed the compound above the plug (constraintTranslate
+    // into translate): the plug then takes the source's matching child.
+    bool exact = into == path;
+    bool above = !exact && into.size() < path.size() && std::equal(into.begin(), into.end(), path.begin());
+    if (!exact && !above) continue;
+    Node& source = *c.source.node;
+    if (!source.alive) return false;
+    if (KindHasFn(source.kind, MFn::kAnimCurve)) {
+      if (!exact) continue;
+      double input = host.session.currentFrame;
+      if (IsUnitless(source.kind)) {
+        input = NumberAttr(source, "input", 0);
+        for (size_t k = 0; k < source.attrs.size(); ++k)
+          if (source.attrs[k].name == "input")
+            InputValue(source, {{false, static_cast<uint32_t>(k)}}, &input, depth + 1);
+      }
+      *value = EvaluateKeys(source, input);
+      return true;
     }
-    *value = EvaluateKeys(source, input);
+    if (!IsConstraintKind(source.kind)) continue;
+    // Only a constraint in the normal state drives; blocked (2) or without
+    // effect (1), its target keeps its own value.
+    if (NumberAttr(source, "nodeState", 0) != 0) return false;
+    std::vector<PlugStep> from = c.source.path;
+    from.insert(from.end(), path.begin() + static_cast<std::ptrdiff_t>(into.size()), path.end());
+    Attr scratch;
+    const Attr* attr = Resolve(source, from, false, &scratch);
+    if (!attr || !IsNumeric(attr->type) || attr->isArray) return false;
+    *value = attr->number;
+    DrivenValue(source, from, value, depth + 1);
     return true;
   }
   return false;

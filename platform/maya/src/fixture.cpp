@@ -57,6 +57,7 @@ class Loader {
   bool AttrSpec(const std::string& name, const Json& spec, const std::string& where, int depth, Attr* attr);
   bool Value(Attr& attr, const Json& v, const std::string& where);
   bool Keys(Node& node, const Json& v, const std::string& where);
+  bool Weights(Node& node, const Json& v, const std::string& where);
   bool Parents(const Json& nodes, const std::string& where);
   bool Connections(const Json& v, const std::string& where);
   bool Selection(const Json& v, const std::string& where);
@@ -231,7 +232,7 @@ bool Loader::Nodes(const Json& nodes, const std::string& where) {
   for (size_t i = 0; i < nodes.size(); ++i) {
     const Json& entry = nodes[i];
     std::string at = Pointer(where, std::to_string(i));
-    if (!Keys(entry, at, {"name", "type", "parents", "attributes", "keys", "mesh", "nurbs", "members"})) return false;
+    if (!Keys(entry, at, {"name", "type", "parents", "attributes", "keys", "mesh", "nurbs", "members", "weights"})) return false;
     std::string name, type;
     if (!entry.contains("name")) return Fail(at, "a node needs a name");
     if (!entry.contains("type")) return Fail(at, "a node needs a type");
@@ -292,6 +293,7 @@ bool Loader::Nodes(const Json& nodes, const std::string& where) {
       }
     }
     if (entry.contains("keys") && !Keys(*node, entry["keys"], Pointer(at, "keys"))) return false;
+    if (entry.contains("weights") && !Weights(*node, entry["weights"], Pointer(at, "weights"))) return false;
     if (!Geometry(*node, entry, at)) return false;
   }
   return Parents(nodes, where);
@@ -501,6 +503,24 @@ bool Loader::Keys(Node& node, const Json& v, const std::string& where) {
     if (!node.keys.empty() && k.frame <= node.keys.back().frame)
       return Fail(Pointer(at, "0"), "keys come in increasing time");
     node.keys.push_back(std::move(k));
+  }
+  return true;
+}
+
+bool Loader::Weights(Node& node, const Json& v, const std::string& where) {
+  if (node.kind != MFn::kSkinClusterFilter && !KindHasFn(node.kind, MFn::kWeightGeometryFilt))
+    return Fail(where, "only skin clusters and weighted deformers have weights");
+  if (!v.is_array()) return Fail(where, "expected an array of weight rows");
+  for (size_t i = 0; i < v.size(); ++i) {
+    std::string at = Pointer(where, std::to_string(i));
+    const Json& row = v[i];
+    if (!row.is_array()) return Fail(at, "expected an array of weights");
+    node.weights.emplace_back();
+    for (size_t k = 0; k < row.size(); ++k) {
+      double w = 0;
+      if (!Number(row[k], Pointer(at, std::to_string(k)), &w)) return false;
+      node.weights.back().push_back(w);
+    }
   }
   return true;
 }
@@ -762,6 +782,7 @@ std::string DumpScene() {
       }
       entry["keys"] = keys;
     }
+    if (!node->weights.empty()) entry["weights"] = node->weights;
     auto out = [](const std::string& text) { return detail::Out(text); };
     if (node->mesh) entry["mesh"] = detail::WriteMesh(*node->mesh, out);
     if (node->nurbs) entry["nurbs"] = detail::WriteNurbs(*node->nurbs, node->kind == MFn::kNurbsSurface);

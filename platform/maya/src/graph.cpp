@@ -166,7 +166,7 @@ MStatus MPlug::getValue(MObject& value, MDGContext&) const {
   const Attr* attr = ReadAttr(*this, &scratch);
   if (!IsValueAttr(attr, *this) || attr->type != ValueType::Matrix) return MStatus::kInvalidParameter;
   MMatrix m;
-  for (int i = 0; i < 16; ++i) m.matrix[i / 4][i % 4] = attr->matrix[i];
+  kxmaya::detail::MatrixValue(*node_, path_, &m);
   MFnMatrixData data;
   value = data.create(m);
   return MStatus::kSuccess;

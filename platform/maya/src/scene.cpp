@@ -240,6 +240,7 @@ void AddStandardAttrs(Node& node) {
         node.kind == MFn::kAnimCurveUnitlessToTime || node.kind == MFn::kAnimCurveUnitlessToUnitless)
       number("input", ValueType::Double, 0);
   }
+  AddRigAttrs(node);
 }
 
 bool ParseBool(const std::string& word, bool* value) {

@@ -95,6 +95,7 @@ struct SetMember {
   std::vector<std::shared_ptr<Node>> path;
   std::shared_ptr<Node> node;
   std::vector<int> faces;
+  std::vector<int> vertices;  // deformer sets: the points it holds
 };
 
 struct Node : std::enable_shared_from_this<Node> {
@@ -111,6 +112,10 @@ struct Node : std::enable_shared_from_this<Node> {
   std::shared_ptr<MeshData> mesh;
   std::shared_ptr<NurbsData> nurbs;
   std::vector<SetMember> members;  // sets only
+  // Deformer weights: a skin cluster's one row per point (a column per
+  // influence), a weight geometry filter's one row per geometry (a column
+  // per point).
+  std::vector<std::vector<double>> weights;
   // Plug-in objects only.
   std::string pluginName, pluginPath, pluginVendor, pluginVersion;
 };
@@ -266,6 +271,17 @@ inline void SetStatus(MStatus* status, MStatus value) {
 MObject MakeFaceComponent(std::vector<int> faces);
 // The faces of a polygon component; false for anything else.
 bool FaceComponentOf(const MObject& component, std::vector<int>* faces);
+// A new vertex component of these points; the points of one.
+MObject MakeVertexComponent(std::vector<int> vertices);
+bool VertexComponentOf(const MObject& component, std::vector<int>* vertices);
+// The nine constraint kinds, the nodes besides curves that drive plugs.
+bool IsConstraintKind(MFn::Type kind);
+// The rig attributes of a node's kind: message, world matrices, deformer,
+// pose, IK, constraint and lookAt plugs, volume light ramps.
+void AddRigAttrs(Node& node);
+// A matrix plug's value: a DAG node's "worldMatrix" element is the
+// instance's world matrix, a plug fed by a matrix answers its source's.
+bool MatrixValue(const Node& node, const std::vector<PlugStep>& path, MMatrix* out, int depth = 0);
 // Adds the attributes a mesh has from its data (the UV set names).
 void AddMeshAttrs(Node& node);
 // The one shader on a shading group's "surfaceShader" input, or null.
