@@ -58,6 +58,7 @@ class Loader {
   bool Value(Attr& attr, const Json& v, const std::string& where);
   bool Keys(Node& node, const Json& v, const std::string& where);
   bool Weights(Node& node, const Json& v, const std::string& where);
+  bool Elements(Attr& attr, const Json& elements, const std::string& at);
   bool Parents(const Json& nodes, const std::string& where);
   bool Connections(const Json& v, const std::string& where);
   bool Selection(const Json& v, const std::string& where);
@@ -268,6 +269,11 @@ bool Loader::Nodes(const Json& nodes, const std::string& where) {
           } else {
             node->attrs.push_back(std::move(attr));
           }
+        } else if (existing && existing->isArray) {
+          // The node's own array takes its elements alone.
+          if (!spec.is_object() || !Keys(spec, attrAt, {"elements"}) || !spec.contains("elements"))
+            return Fail(attrAt, "give an array's elements as {\"elements\": {...}}");
+          if (!Elements(*existing, spec["elements"], Pointer(attrAt, "elements"))) return false;
         } else if (existing) {
           if (!Value(*existing, spec, attrAt)) return false;
         } else {
@@ -390,24 +396,26 @@ bool Loader::AttrSpec(const std::string& name, const Json& spec, const std::stri
   if (attr->isArray) {
     if (spec.contains("value")) return Fail(Pointer(where, "value"), "an array has elements, not a value");
     if (!spec.contains("elements")) return true;
-    const Json& elements = spec["elements"];
-    std::string at = Pointer(where, "elements");
-    if (!elements.is_object()) return Fail(at, "expected an object of logical indices");
-    Attr element = attr->ElementTemplate();
-    for (const auto& item : elements.items()) {
-      const std::string& key = item.key();
-      std::string elementAt = Pointer(at, key);
-      if (key.empty() || key.size() > 10 || key.find_first_not_of("0123456789") != std::string::npos ||
-          std::stoull(key) > INT32_MAX)
-        return Fail(elementAt, "not a logical index");
-      Attr value = element;
-      if (!Value(value, item.value(), elementAt)) return false;
-      attr->elements[static_cast<uint32_t>(std::stoul(key))] = std::move(value);
-    }
-    return true;
+    return Elements(*attr, spec["elements"], Pointer(where, "elements"));
   }
   if (spec.contains("elements")) return Fail(Pointer(where, "elements"), "only arrays have elements");
   if (spec.contains("value")) return Value(*attr, spec["value"], Pointer(where, "value"));
+  return true;
+}
+
+bool Loader::Elements(Attr& attr, const Json& elements, const std::string& at) {
+  if (!elements.is_object()) return Fail(at, "expected an object of logical indices");
+  Attr element = attr.ElementTemplate();
+  for (const auto& item : elements.items()) {
+    const std::string& key = item.key();
+    std::string elementAt = Pointer(at, key);
+    if (key.empty() || key.size() > 10 || key.find_first_not_of("0123456789") != std::string::npos ||
+        std::stoull(key) > INT32_MAX)
+      return Fail(elementAt, "not a logical index");
+    Attr value = element;
+    if (!Value(value, item.value(), elementAt)) return false;
+    attr.elements[static_cast<uint32_t>(std::stoul(key))] = std::move(value);
+  }
   return true;
 }
 
