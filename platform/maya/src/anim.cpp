@@ -73,6 +73,7 @@ double Slope(const std::vector<Key>& keys, size_t i, bool in) {
     return dt != 0 ? (keys[b].value - keys[a].value) / dt : 0.0;
   };
   if (type == MFnAnimCurve::kTangentFlat || type == MFnAnimCurve::kTangentStep) return 0;
+  if (type == MFnAnimCurve::kTangentFixed && std::isfinite(in ? k.inSlope : k.outSlope)) return in ? k.inSlope : k.outSlope;
   if (type == MFnAnimCurve::kTangentLinear) {
     if (in) return hasPrev ? chord(i - 1, i) : hasNext ? chord(i, i + 1) : 0;
     return hasNext ? chord(i, i + 1) : hasPrev ? chord(i - 1, i) : 0;
@@ -87,6 +88,12 @@ double Slope(const std::vector<Key>& keys, size_t i, bool in) {
   // Smooth and the rest: the chord between the neighbours.
   return chord(hasPrev ? i - 1 : i, hasNext ? i + 1 : i);
 }
+
+}  // namespace
+
+double KeySlope(const std::vector<Key>& keys, size_t index, bool in) { return Slope(keys, index, in); }
+
+namespace {
 
 double Between(const std::vector<Key>& keys, size_t i, double t) {
   const Key& a = keys[i];
@@ -380,20 +387,29 @@ MFnAnimCurve::TangentType MFnAnimCurve::outTangentType(unsigned index, MStatus* 
   return static_cast<TangentType>(kxmaya::detail::TangentOf(key.outTangent));
 }
 
-MStatus MFnAnimCurve::setInTangentType(unsigned index, TangentType type) {
-  Node* node = CurveNode(object_);
-  if (object_.isNull() || !node || index >= node->keys.size() || type < 0 || type > kTangentPlateau)
+namespace {
+
+// A tangent made fixed keeps the direction it has now.
+MStatus SetTangentType(const MObject& object, unsigned index, MFnAnimCurve::TangentType type, bool in) {
+  Node* node = CurveNode(object);
+  if (object.isNull() || !node || index >= node->keys.size() || type < 0 || type > MFnAnimCurve::kTangentPlateau)
     return MStatus::kInvalidParameter;
-  node->keys[index].inTangent = kxmaya::detail::TangentName(type);
+  Key& key = node->keys[index];
+  double slope = type == MFnAnimCurve::kTangentFixed ? kxmaya::detail::KeySlope(node->keys, index, in)
+                                                     : std::numeric_limits<double>::quiet_NaN();
+  (in ? key.inSlope : key.outSlope) = slope;
+  (in ? key.inTangent : key.outTangent) = kxmaya::detail::TangentName(type);
   return MStatus::kSuccess;
 }
 
+}  // namespace
+
+MStatus MFnAnimCurve::setInTangentType(unsigned index, TangentType type) {
+  return SetTangentType(object_, index, type, true);
+}
+
 MStatus MFnAnimCurve::setOutTangentType(unsigned index, TangentType type) {
-  Node* node = CurveNode(object_);
-  if (object_.isNull() || !node || index >= node->keys.size() || type < 0 || type > kTangentPlateau)
-    return MStatus::kInvalidParameter;
-  node->keys[index].outTangent = kxmaya::detail::TangentName(type);
-  return MStatus::kSuccess;
+  return SetTangentType(object_, index, type, false);
 }
 
 MStatus MFnAnimCurve::getTangent(unsigned index, float& x, float& y, bool inTangent) const {
@@ -408,7 +424,7 @@ MStatus MFnAnimCurve::getTangent(unsigned index, float& x, float& y, bool inTang
   bool unitless = kxmaya::detail::IsUnitless(node->kind);
   double perSecond = MTime::unitsPerSecond(MTime::uiUnit());
   x = static_cast<float>(unitless ? frames : frames / perSecond);
-  y = static_cast<float>(kxmaya::detail::Slope(keys, index, inTangent) * frames);
+  y = static_cast<float>(kxmaya::detail::KeySlope(keys, index, inTangent) * frames);
   return MStatus::kSuccess;
 }
 

@@ -493,12 +493,12 @@ bool Loader::Keys(Node& node, const Json& v, const std::string& where) {
   for (size_t i = 0; i < v.size(); ++i) {
     const Json& key = v[i];
     std::string at = Pointer(where, std::to_string(i));
-    if (!key.is_array() || (key.size() != 2 && key.size() != 4))
-      return Fail(at, "a key is [frame, value] or [frame, value, in tangent, out tangent]");
+    if (!key.is_array() || (key.size() != 2 && key.size() != 4 && key.size() != 6))
+      return Fail(at, "a key is [frame, value], [frame, value, in tangent, out tangent] or those and the fixed slopes");
     Key k;
     if (!Number(key[0], Pointer(at, "0"), &k.frame) || !Number(key[1], Pointer(at, "1"), &k.value)) return false;
     k.value *= factor;
-    if (key.size() == 4) {
+    if (key.size() >= 4) {
       for (int side : {2, 3}) {
         std::string* name = side == 2 ? &k.inTangent : &k.outTangent;
         int type;
@@ -507,6 +507,16 @@ bool Loader::Keys(Node& node, const Json& v, const std::string& where) {
           return Fail(Pointer(at, std::to_string(side)), "unknown tangent type \"" + *name + "\"");
         *name = TangentName(type);
       }
+    }
+    // Fixed tangents' own slopes, value per frame; null where none is kept.
+    for (size_t side = 4; side < key.size(); ++side) {
+      std::string sideAt = Pointer(at, std::to_string(side));
+      if (key[side].is_null()) continue;
+      const std::string& tangent = side == 4 ? k.inTangent : k.outTangent;
+      if (tangent != "fixed") return Fail(sideAt, "only a fixed tangent keeps a slope");
+      double slope = 0;
+      if (!Number(key[side], sideAt, &slope)) return false;
+      (side == 4 ? k.inSlope : k.outSlope) = slope * factor;
     }
     if (!node.keys.empty() && k.frame <= node.keys.back().frame)
       return Fail(Pointer(at, "0"), "keys come in increasing time");
@@ -785,6 +795,10 @@ std::string DumpScene() {
         if (!k.inTangent.empty() || !k.outTangent.empty()) {
           key.push_back(detail::Out(k.inTangent));
           key.push_back(detail::Out(k.outTangent));
+        }
+        if (std::isfinite(k.inSlope) || std::isfinite(k.outSlope)) {
+          key.push_back(std::isfinite(k.inSlope) ? Json(k.inSlope) : Json(nullptr));
+          key.push_back(std::isfinite(k.outSlope) ? Json(k.outSlope) : Json(nullptr));
         }
         keys.push_back(key);
       }

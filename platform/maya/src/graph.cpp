@@ -405,6 +405,17 @@ MObject MFnDependencyNode::attribute(const MString& name, MStatus* status) const
   return Access::Object(std::move(data));
 }
 
+MObject MPlug::attribute(MStatus* status) const {
+  Attr scratch;
+  const Attr* attr = ReadAttr(*this, &scratch);
+  SetStatus(status, attr ? MStatus::kSuccess : MStatus::kInvalidParameter);
+  if (!attr) return MObject();
+  auto data = std::make_shared<kxmaya::detail::Data>();
+  data->kind = MFn::kAttribute;
+  data->attribute = attr->name;
+  return Access::Object(std::move(data));
+}
+
 MPlug::MPlug(const MObject& node, const MObject& attribute) {
   const auto& data = Access::DataOf(attribute);
   if (!data || data->kind != MFn::kAttribute) return;

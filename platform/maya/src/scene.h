@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <set>
@@ -42,6 +43,10 @@ struct Key {
   double frame = 0;
   double value = 0;
   std::string inTangent, outTangent;
+  // A fixed tangent's own slope (value per frame); NaN: none kept, the
+  // smooth slope stands in.
+  double inSlope = std::numeric_limits<double>::quiet_NaN();
+  double outSlope = std::numeric_limits<double>::quiet_NaN();
 };
 
 // Polygons of a mesh shape. Face-vertex arrays (vertices, normal, UV and
@@ -300,6 +305,8 @@ bool BlendedPoints(const Node& mesh, std::vector<std::array<double, 3>>* out);
 // Tangent type names of key lists ("linear", "step", ...); "" is global.
 bool TangentTypeOfName(const std::string& name, int* type);
 const char* TangentName(int type);
+// A key's slope (value per frame) on one side, as evaluation uses it.
+double KeySlope(const std::vector<Key>& keys, size_t index, bool in);
 
 // MEL commands of other topics, run by the interpreter.
 MStatus ConvertSolidTx(const std::vector<std::pair<std::string, bool>>& words, MelValue* result, std::string* error);

@@ -241,7 +241,8 @@ TEST_F(MayaRig, IkHandleChainAndSwitches) {
   EXPECT_EQ(chain, (std::vector<std::string>{"hip", "knee", "ankle"}));
 
   MFnDependencyNode fn(handle);
-  EXPECT_TRUE(fn.attribute("ikBlend").hasFn(MFn::kAttribute));
+  EXPECT_TRUE(fn.findPlug("ikBlend").attribute().hasFn(MFn::kAttribute));
+  EXPECT_TRUE(MPlug().attribute().isNull());
   EXPECT_TRUE(fn.findPlug("ikBlend").asBool());
   ASSERT_TRUE(fn.findPlug("ikBlend").setValue(false));
   EXPECT_FALSE(fn.findPlug("ikBlend").asBool());

@@ -63,6 +63,8 @@ class KXMAYA_API MPlug {
 
   bool isNull() const;
   MObject node(MStatus* status = nullptr) const;
+  // The plug's attribute as an object (MFn::kAttribute); null for a null plug.
+  MObject attribute(MStatus* status = nullptr) const;
   MString name(MStatus* status = nullptr) const;
   MString partialName() const;
 
