@@ -46,11 +46,6 @@ const char* TangentName(int type) { return type >= 0 && type < 10 ? kTangentName
 
 namespace {
 
-int TangentOf(const std::string& name) {
-  int type = MFnAnimCurve::kTangentGlobal;
-  TangentTypeOfName(name, &type);
-  return type;
-}
 
 bool IsUnitless(MFn::Type kind) {
   return kind == MFn::kAnimCurveUnitlessToAngular || kind == MFn::kAnimCurveUnitlessToDistance ||
@@ -66,7 +61,7 @@ double NumberAttr(const Node& node, const char* name, double fallback) {
 // Slope (value per input unit) of a key's tangent on one side.
 double Slope(const std::vector<Key>& keys, size_t i, bool in) {
   const Key& k = keys[i];
-  int type = TangentOf(in ? k.inTangent : k.outTangent);
+  int type = in ? k.inTangent : k.outTangent;
   bool hasPrev = i > 0, hasNext = i + 1 < keys.size();
   auto chord = [&](size_t a, size_t b) {
     double dt = keys[b].frame - keys[a].frame;
@@ -99,11 +94,11 @@ double Between(const std::vector<Key>& keys, size_t i, double t) {
   const Key& a = keys[i];
   const Key& b = keys[i + 1];
   if (t >= b.frame) return b.value;
-  if (TangentOf(a.outTangent) == MFnAnimCurve::kTangentStep) return a.value;
+  if (a.outTangent == MFnAnimCurve::kTangentStep) return a.value;
   double h = b.frame - a.frame;
   if (h <= 0) return b.value;
   double s = (t - a.frame) / h;
-  if (TangentOf(a.outTangent) == MFnAnimCurve::kTangentLinear && TangentOf(b.inTangent) == MFnAnimCurve::kTangentLinear)
+  if (a.outTangent == MFnAnimCurve::kTangentLinear && b.inTangent == MFnAnimCurve::kTangentLinear)
     return a.value + (b.value - a.value) * s;
   double m0 = Slope(keys, i, false) * h, m1 = Slope(keys, i + 1, true) * h;
   double s2 = s * s, s3 = s2 * s;
@@ -379,12 +374,12 @@ MStatus MFnAnimCurve::setValue(unsigned index, double value) {
 
 MFnAnimCurve::TangentType MFnAnimCurve::inTangentType(unsigned index, MStatus* status) const {
   KX_KEY_OR(kTangentGlobal);
-  return static_cast<TangentType>(kxmaya::detail::TangentOf(key.inTangent));
+  return static_cast<TangentType>(key.inTangent);
 }
 
 MFnAnimCurve::TangentType MFnAnimCurve::outTangentType(unsigned index, MStatus* status) const {
   KX_KEY_OR(kTangentGlobal);
-  return static_cast<TangentType>(kxmaya::detail::TangentOf(key.outTangent));
+  return static_cast<TangentType>(key.outTangent);
 }
 
 namespace {
@@ -398,7 +393,7 @@ MStatus SetTangentType(const MObject& object, unsigned index, MFnAnimCurve::Tang
   double slope = type == MFnAnimCurve::kTangentFixed ? kxmaya::detail::KeySlope(node->keys, index, in)
                                                      : std::numeric_limits<double>::quiet_NaN();
   (in ? key.inSlope : key.outSlope) = slope;
-  (in ? key.inTangent : key.outTangent) = kxmaya::detail::TangentName(type);
+  (in ? key.inTangent : key.outTangent) = type;
   return MStatus::kSuccess;
 }
 
@@ -476,7 +471,11 @@ unsigned MFnAnimCurve::addKey(const MTime& time, double value, TangentType inTyp
   }
   auto& keys = node->keys;
   auto at = std::lower_bound(keys.begin(), keys.end(), frame, [](const Key& k, double f) { return k.frame < f; });
-  Key key{frame, value, kxmaya::detail::TangentName(inType), kxmaya::detail::TangentName(outType)};
+  Key key;
+  key.frame = frame;
+  key.value = value;
+  key.inTangent = inType >= 0 && inType <= kTangentPlateau ? inType : kTangentGlobal;
+  key.outTangent = outType >= 0 && outType <= kTangentPlateau ? outType : kTangentGlobal;
   if (at != keys.end() && at->frame == frame) {
     *at = key;  // a key at the same time is replaced
   } else {

@@ -4,11 +4,14 @@
 #include "image_io.h"
 #include "scene.h"
 
+#include <maya/anim.h>
+
 #include <platform/codepage.h>
 #include <platform/read_open.h>
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -500,20 +503,20 @@ bool Loader::Keys(Node& node, const Json& v, const std::string& where) {
     k.value *= factor;
     if (key.size() >= 4) {
       for (int side : {2, 3}) {
-        std::string* name = side == 2 ? &k.inTangent : &k.outTangent;
+        std::string name;
         int type;
-        if (!Text(key[side], Pointer(at, std::to_string(side)), name)) return false;
-        if (!TangentTypeOfName(*name, &type))
-          return Fail(Pointer(at, std::to_string(side)), "unknown tangent type \"" + *name + "\"");
-        *name = TangentName(type);
+        if (!Text(key[side], Pointer(at, std::to_string(side)), &name)) return false;
+        if (!TangentTypeOfName(name, &type))
+          return Fail(Pointer(at, std::to_string(side)), "unknown tangent type \"" + name + "\"");
+        (side == 2 ? k.inTangent : k.outTangent) = type;
       }
     }
     // Fixed tangents' own slopes, value per frame; null where none is kept.
     for (size_t side = 4; side < key.size(); ++side) {
       std::string sideAt = Pointer(at, std::to_string(side));
       if (key[side].is_null()) continue;
-      const std::string& tangent = side == 4 ? k.inTangent : k.outTangent;
-      if (tangent != "fixed") return Fail(sideAt, "only a fixed tangent keeps a slope");
+      int tangent = side == 4 ? k.inTangent : k.outTangent;
+      if (tangent != MFnAnimCurve::kTangentFixed) return Fail(sideAt, "only a fixed tangent keeps a slope");
       double slope = 0;
       if (!Number(key[side], sideAt, &slope)) return false;
       (side == 4 ? k.inSlope : k.outSlope) = slope * factor;
@@ -792,11 +795,12 @@ std::string DumpScene() {
       Json keys = Json::array();
       for (const detail::Key& k : node->keys) {
         Json key = {k.frame, k.value};
-        if (!k.inTangent.empty() || !k.outTangent.empty()) {
-          key.push_back(detail::Out(k.inTangent));
-          key.push_back(detail::Out(k.outTangent));
+        bool slopes = std::isfinite(k.inSlope) || std::isfinite(k.outSlope);
+        if (k.inTangent != 0 || k.outTangent != 0 || slopes) {
+          key.push_back(detail::TangentName(k.inTangent));
+          key.push_back(detail::TangentName(k.outTangent));
         }
-        if (std::isfinite(k.inSlope) || std::isfinite(k.outSlope)) {
+        if (slopes) {
           key.push_back(std::isfinite(k.inSlope) ? Json(k.inSlope) : Json(nullptr));
           key.push_back(std::isfinite(k.outSlope) ? Json(k.outSlope) : Json(nullptr));
         }
@@ -814,9 +818,15 @@ std::string DumpScene() {
   }
   root["nodes"] = nodes;
   Json connections = Json::array();
-  for (const auto& [id, c] : host.connections)
+  std::vector<uint64_t> ids;
+  ids.reserve(host.connections.size());
+  for (const auto& entry : host.connections) ids.push_back(entry.first);
+  std::sort(ids.begin(), ids.end());
+  for (uint64_t id : ids) {
+    const detail::Connection& c = host.connections.at(id);
     connections.push_back({detail::Out(detail::PlugName(*c.source.node, c.source.path)),
                            detail::Out(detail::PlugName(*c.destination.node, c.destination.path))});
+  }
   root["connections"] = connections;
   Json selection = Json::array();
   for (unsigned i = 0; i < host.selection.length(); ++i) {

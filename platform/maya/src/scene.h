@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_map>
 #include <string>
 #include <variant>
 #include <vector>
@@ -42,7 +43,7 @@ struct Attr {
 struct Key {
   double frame = 0;
   double value = 0;
-  std::string inTangent, outTangent;
+  int inTangent = 0, outTangent = 0;  // MFnAnimCurve::TangentType; 0 global
   // A fixed tangent's own slope (value per frame); NaN: none kept, the
   // smooth slope stands in.
   double inSlope = std::numeric_limits<double>::quiet_NaN();
@@ -176,8 +177,9 @@ class Host {
 
   // Scene.
   std::vector<std::shared_ptr<Node>> nodes;
-  // By id, so in the order they were made; each node lists its own.
-  std::map<uint64_t, Connection> connections;
+  // By id (ids grow, so sorting them gives the order they were made); each
+  // node lists its own.
+  std::unordered_map<uint64_t, Connection> connections;
   uint64_t nextConnection = 0;
   MSelectionList selection;
   Session session;
