@@ -66,6 +66,7 @@ void AddRigAttrs(Node& node) {
   }
   if (kind == MFn::kDagPose) {
     add(Array(MakeAttr("members", ValueType::Message)));
+    add(Array(MakeAttr("parents", ValueType::Message)));
     add(Array(MakeAttr("worldMatrix", ValueType::Matrix)));
     add(Array(MakeAttr("xformMatrix", ValueType::Matrix)));
     add(Number("bindPose", ValueType::Bool, 0));
