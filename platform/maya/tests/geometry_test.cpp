@@ -285,6 +285,7 @@ TEST_F(MayaGeometry, BlendShapeWeightsMoveTheBasePoints) {
   EXPECT_EQ(points[1], MPoint(1, 1, 0));  // halfway to the smile, no blink
   MPlug weights = Plug("faceBlend", "weight");
   ASSERT_EQ(weights.numElements(), 2u);
+  EXPECT_EQ(weights[1], weights.elementByLogicalIndex(1));
   ASSERT_TRUE(weights.elementByLogicalIndex(0).setValue(0.0));
   ASSERT_TRUE(base.getPoints(points));
   EXPECT_EQ(points[1], MPoint(1, 0, 0));  // both at 0: the base again

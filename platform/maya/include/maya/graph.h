@@ -100,6 +100,8 @@ class KXMAYA_API MPlug {
   // Elements that exist, in logical index order (sparse arrays have gaps).
   unsigned numElements(MStatus* status = nullptr) const;
   MPlug elementByPhysicalIndex(unsigned index, MStatus* status = nullptr) const;
+  // The same as elementByPhysicalIndex.
+  MPlug operator[](unsigned physicalIndex) const { return elementByPhysicalIndex(physicalIndex); }
   // Any logical index; reading a missing element gives the default value,
   // setting it creates the element.
   MPlug elementByLogicalIndex(unsigned index, MStatus* status = nullptr) const;
