@@ -46,7 +46,6 @@ const char* TangentName(int type) { return type >= 0 && type < 10 ? kTangentName
 
 namespace {
 
-
 bool IsUnitless(MFn::Type kind) {
   return kind == MFn::kAnimCurveUnitlessToAngular || kind == MFn::kAnimCurveUnitlessToDistance ||
          kind == MFn::kAnimCurveUnitlessToTime || kind == MFn::kAnimCurveUnitlessToUnitless;
