@@ -46,12 +46,6 @@ const char* TangentName(int type) { return type >= 0 && type < 10 ? kTangentName
 
 namespace {
 
-int TangentOf(const std::string& name) {
-  int type = MFnAnimCurve::kTangentGlobal;
-  TangentTypeOfName(name, &type);
-  return type;
-}
-
 bool IsUnitless(MFn::Type kind) {
   return kind == MFn::kAnimCurveUnitlessToAngular || kind == MFn::kAnimCurveUnitlessToDistance ||
          kind == MFn::kAnimCurveUnitlessToTime || kind == MFn::kAnimCurveUnitlessToUnitless;
@@ -66,13 +60,14 @@ double NumberAttr(const Node& node, const char* name, double fallback) {
 // Slope (value per input unit) of a key's tangent on one side.
 double Slope(const std::vector<Key>& keys, size_t i, bool in) {
   const Key& k = keys[i];
-  int type = TangentOf(in ? k.inTangent : k.outTangent);
+  int type = in ? k.inTangent : k.outTangent;
   bool hasPrev = i > 0, hasNext = i + 1 < keys.size();
   auto chord = [&](size_t a, size_t b) {
     double dt = keys[b].frame - keys[a].frame;
     return dt != 0 ? (keys[b].value - keys[a].value) / dt : 0.0;
   };
   if (type == MFnAnimCurve::kTangentFlat || type == MFnAnimCurve::kTangentStep) return 0;
+  if (type == MFnAnimCurve::kTangentFixed && std::isfinite(in ? k.inSlope : k.outSlope)) return in ? k.inSlope : k.outSlope;
   if (type == MFnAnimCurve::kTangentLinear) {
     if (in) return hasPrev ? chord(i - 1, i) : hasNext ? chord(i, i + 1) : 0;
     return hasNext ? chord(i, i + 1) : hasPrev ? chord(i - 1, i) : 0;
@@ -88,15 +83,21 @@ double Slope(const std::vector<Key>& keys, size_t i, bool in) {
   return chord(hasPrev ? i - 1 : i, hasNext ? i + 1 : i);
 }
 
+}  // namespace
+
+double KeySlope(const std::vector<Key>& keys, size_t index, bool in) { return Slope(keys, index, in); }
+
+namespace {
+
 double Between(const std::vector<Key>& keys, size_t i, double t) {
   const Key& a = keys[i];
   const Key& b = keys[i + 1];
   if (t >= b.frame) return b.value;
-  if (TangentOf(a.outTangent) == MFnAnimCurve::kTangentStep) return a.value;
+  if (a.outTangent == MFnAnimCurve::kTangentStep) return a.value;
   double h = b.frame - a.frame;
   if (h <= 0) return b.value;
   double s = (t - a.frame) / h;
-  if (TangentOf(a.outTangent) == MFnAnimCurve::kTangentLinear && TangentOf(b.inTangent) == MFnAnimCurve::kTangentLinear)
+  if (a.outTangent == MFnAnimCurve::kTangentLinear && b.inTangent == MFnAnimCurve::kTangentLinear)
     return a.value + (b.value - a.value) * s;
   double m0 = Slope(keys, i, false) * h, m1 = Slope(keys, i + 1, true) * h;
   double s2 = s * s, s3 = s2 * s;
@@ -162,20 +163,52 @@ void InputValue(const Node& node, const std::vector<PlugStep>& path, double* val
 
 }  // namespace
 
+bool IsConstraintKind(MFn::Type kind) {
+  static const MFn::Type kConstraints[] = {MFn::kAimConstraint,    MFn::kGeometryConstraint,   MFn::kNormalConstraint,
+                                           MFn::kOrientConstraint, MFn::kParentConstraint,     MFn::kPointConstraint,
+                                           MFn::kPoleVectorConstraint, MFn::kScaleConstraint, MFn::kTangentConstraint};
+  for (MFn::Type k : kConstraints)
+    if (kind == k) return true;
+  return false;
+}
+
 bool DrivenValue(const Node& node, const std::vector<PlugStep>& path, double* value, int depth) {
   Host& host = Host::Get();
+  if (depth > 16) return false;
   for (uint64_t id : node.connections) {
     const Connection& c = host.connections.at(id);
-    if (c.destination.node != &node || !(c.destination.path == path)) continue;
-    const Node& source = *c.source.node;
-    if (!source.alive || !KindHasFn(source.kind, MFn::kAnimCurve) || depth > 16) return false;
-    double input = host.session.currentFrame;
-    if (IsUnitless(source.kind)) {
-      input = NumberAttr(source, "input", 0);
-      for (size_t k = 0; k < source.attrs.size(); ++k)
-        if (source.attrs[k].name == "input") InputValue(source, {{false, static_cast<uint32_t>(k)}}, &input, depth + 1);
+    if (c.destination.node != &node) continue;
+    const auto& into = c.destination.path;
+    // A constraint may feed the compound above the plug (constraintTranslate
+    // into translate): the plug then takes the source's matching child.
+    bool exact = into == path;
+    bool above = !exact && into.size() < path.size() && std::equal(into.begin(), into.end(), path.begin());
+    if (!exact && !above) continue;
+    Node& source = *c.source.node;
+    if (!source.alive) return false;
+    if (KindHasFn(source.kind, MFn::kAnimCurve)) {
+      if (!exact) continue;
+      double input = host.session.currentFrame;
+      if (IsUnitless(source.kind)) {
+        input = NumberAttr(source, "input", 0);
+        for (size_t k = 0; k < source.attrs.size(); ++k)
+          if (source.attrs[k].name == "input")
+            InputValue(source, {{false, static_cast<uint32_t>(k)}}, &input, depth + 1);
+      }
+      *value = EvaluateKeys(source, input);
+      return true;
     }
-    *value = EvaluateKeys(source, input);
+    if (!IsConstraintKind(source.kind)) continue;
+    // Only a constraint in the normal state drives; blocked (2) or without
+    // effect (1), its target keeps its own value.
+    if (NumberAttr(source, "nodeState", 0) != 0) return false;
+    std::vector<PlugStep> from = c.source.path;
+    from.insert(from.end(), path.begin() + static_cast<std::ptrdiff_t>(into.size()), path.end());
+    Attr scratch;
+    const Attr* attr = Resolve(source, from, false, &scratch);
+    if (!attr || !IsNumeric(attr->type) || attr->isArray) return false;
+    *value = attr->number;
+    DrivenValue(source, from, value, depth + 1);
     return true;
   }
   return false;
@@ -340,28 +373,37 @@ MStatus MFnAnimCurve::setValue(unsigned index, double value) {
 
 MFnAnimCurve::TangentType MFnAnimCurve::inTangentType(unsigned index, MStatus* status) const {
   KX_KEY_OR(kTangentGlobal);
-  return static_cast<TangentType>(kxmaya::detail::TangentOf(key.inTangent));
+  return static_cast<TangentType>(key.inTangent);
 }
 
 MFnAnimCurve::TangentType MFnAnimCurve::outTangentType(unsigned index, MStatus* status) const {
   KX_KEY_OR(kTangentGlobal);
-  return static_cast<TangentType>(kxmaya::detail::TangentOf(key.outTangent));
+  return static_cast<TangentType>(key.outTangent);
 }
 
-MStatus MFnAnimCurve::setInTangentType(unsigned index, TangentType type) {
-  Node* node = CurveNode(object_);
-  if (object_.isNull() || !node || index >= node->keys.size() || type < 0 || type > kTangentPlateau)
+namespace {
+
+// A tangent made fixed keeps the direction it has now.
+MStatus SetTangentType(const MObject& object, unsigned index, MFnAnimCurve::TangentType type, bool in) {
+  Node* node = CurveNode(object);
+  if (object.isNull() || !node || index >= node->keys.size() || type < 0 || type > MFnAnimCurve::kTangentPlateau)
     return MStatus::kInvalidParameter;
-  node->keys[index].inTangent = kxmaya::detail::TangentName(type);
+  Key& key = node->keys[index];
+  double slope = type == MFnAnimCurve::kTangentFixed ? kxmaya::detail::KeySlope(node->keys, index, in)
+                                                     : std::numeric_limits<double>::quiet_NaN();
+  (in ? key.inSlope : key.outSlope) = slope;
+  (in ? key.inTangent : key.outTangent) = type;
   return MStatus::kSuccess;
+}
+
+}  // namespace
+
+MStatus MFnAnimCurve::setInTangentType(unsigned index, TangentType type) {
+  return SetTangentType(object_, index, type, true);
 }
 
 MStatus MFnAnimCurve::setOutTangentType(unsigned index, TangentType type) {
-  Node* node = CurveNode(object_);
-  if (object_.isNull() || !node || index >= node->keys.size() || type < 0 || type > kTangentPlateau)
-    return MStatus::kInvalidParameter;
-  node->keys[index].outTangent = kxmaya::detail::TangentName(type);
-  return MStatus::kSuccess;
+  return SetTangentType(object_, index, type, false);
 }
 
 MStatus MFnAnimCurve::getTangent(unsigned index, float& x, float& y, bool inTangent) const {
@@ -376,7 +418,7 @@ MStatus MFnAnimCurve::getTangent(unsigned index, float& x, float& y, bool inTang
   bool unitless = kxmaya::detail::IsUnitless(node->kind);
   double perSecond = MTime::unitsPerSecond(MTime::uiUnit());
   x = static_cast<float>(unitless ? frames : frames / perSecond);
-  y = static_cast<float>(kxmaya::detail::Slope(keys, index, inTangent) * frames);
+  y = static_cast<float>(kxmaya::detail::KeySlope(keys, index, inTangent) * frames);
   return MStatus::kSuccess;
 }
 
@@ -428,7 +470,11 @@ unsigned MFnAnimCurve::addKey(const MTime& time, double value, TangentType inTyp
   }
   auto& keys = node->keys;
   auto at = std::lower_bound(keys.begin(), keys.end(), frame, [](const Key& k, double f) { return k.frame < f; });
-  Key key{frame, value, kxmaya::detail::TangentName(inType), kxmaya::detail::TangentName(outType)};
+  Key key;
+  key.frame = frame;
+  key.value = value;
+  key.inTangent = inType >= 0 && inType <= kTangentPlateau ? inType : kTangentGlobal;
+  key.outTangent = outType >= 0 && outType <= kTangentPlateau ? outType : kTangentGlobal;
   if (at != keys.end() && at->frame == frame) {
     *at = key;  // a key at the same time is replaced
   } else {

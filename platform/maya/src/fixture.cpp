@@ -4,11 +4,14 @@
 #include "image_io.h"
 #include "scene.h"
 
+#include <maya/anim.h>
+
 #include <platform/codepage.h>
 #include <platform/read_open.h>
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -57,6 +60,8 @@ class Loader {
   bool AttrSpec(const std::string& name, const Json& spec, const std::string& where, int depth, Attr* attr);
   bool Value(Attr& attr, const Json& v, const std::string& where);
   bool Keys(Node& node, const Json& v, const std::string& where);
+  bool Weights(Node& node, const Json& v, const std::string& where);
+  bool Elements(Attr& attr, const Json& elements, const std::string& at);
   bool Parents(const Json& nodes, const std::string& where);
   bool Connections(const Json& v, const std::string& where);
   bool Selection(const Json& v, const std::string& where);
@@ -231,7 +236,7 @@ bool Loader::Nodes(const Json& nodes, const std::string& where) {
   for (size_t i = 0; i < nodes.size(); ++i) {
     const Json& entry = nodes[i];
     std::string at = Pointer(where, std::to_string(i));
-    if (!Keys(entry, at, {"name", "type", "parents", "attributes", "keys", "mesh", "nurbs", "members"})) return false;
+    if (!Keys(entry, at, {"name", "type", "parents", "attributes", "keys", "mesh", "nurbs", "members", "weights"})) return false;
     std::string name, type;
     if (!entry.contains("name")) return Fail(at, "a node needs a name");
     if (!entry.contains("type")) return Fail(at, "a node needs a type");
@@ -267,6 +272,11 @@ bool Loader::Nodes(const Json& nodes, const std::string& where) {
           } else {
             node->attrs.push_back(std::move(attr));
           }
+        } else if (existing && existing->isArray) {
+          // The node's own array takes its elements alone.
+          if (!spec.is_object() || !Keys(spec, attrAt, {"elements"}) || !spec.contains("elements"))
+            return Fail(attrAt, "give an array's elements as {\"elements\": {...}}");
+          if (!Elements(*existing, spec["elements"], Pointer(attrAt, "elements"))) return false;
         } else if (existing) {
           if (!Value(*existing, spec, attrAt)) return false;
         } else {
@@ -292,6 +302,7 @@ bool Loader::Nodes(const Json& nodes, const std::string& where) {
       }
     }
     if (entry.contains("keys") && !Keys(*node, entry["keys"], Pointer(at, "keys"))) return false;
+    if (entry.contains("weights") && !Weights(*node, entry["weights"], Pointer(at, "weights"))) return false;
     if (!Geometry(*node, entry, at)) return false;
   }
   return Parents(nodes, where);
@@ -388,24 +399,26 @@ bool Loader::AttrSpec(const std::string& name, const Json& spec, const std::stri
   if (attr->isArray) {
     if (spec.contains("value")) return Fail(Pointer(where, "value"), "an array has elements, not a value");
     if (!spec.contains("elements")) return true;
-    const Json& elements = spec["elements"];
-    std::string at = Pointer(where, "elements");
-    if (!elements.is_object()) return Fail(at, "expected an object of logical indices");
-    Attr element = attr->ElementTemplate();
-    for (const auto& item : elements.items()) {
-      const std::string& key = item.key();
-      std::string elementAt = Pointer(at, key);
-      if (key.empty() || key.size() > 10 || key.find_first_not_of("0123456789") != std::string::npos ||
-          std::stoull(key) > INT32_MAX)
-        return Fail(elementAt, "not a logical index");
-      Attr value = element;
-      if (!Value(value, item.value(), elementAt)) return false;
-      attr->elements[static_cast<uint32_t>(std::stoul(key))] = std::move(value);
-    }
-    return true;
+    return Elements(*attr, spec["elements"], Pointer(where, "elements"));
   }
   if (spec.contains("elements")) return Fail(Pointer(where, "elements"), "only arrays have elements");
   if (spec.contains("value")) return Value(*attr, spec["value"], Pointer(where, "value"));
+  return true;
+}
+
+bool Loader::Elements(Attr& attr, const Json& elements, const std::string& at) {
+  if (!elements.is_object()) return Fail(at, "expected an object of logical indices");
+  Attr element = attr.ElementTemplate();
+  for (const auto& item : elements.items()) {
+    const std::string& key = item.key();
+    std::string elementAt = Pointer(at, key);
+    if (key.empty() || key.size() > 10 || key.find_first_not_of("0123456789") != std::string::npos ||
+        std::stoull(key) > INT32_MAX)
+      return Fail(elementAt, "not a logical index");
+    Attr value = element;
+    if (!Value(value, item.value(), elementAt)) return false;
+    attr.elements[static_cast<uint32_t>(std::stoul(key))] = std::move(value);
+  }
   return true;
 }
 
@@ -483,24 +496,52 @@ bool Loader::Keys(Node& node, const Json& v, const std::string& where) {
   for (size_t i = 0; i < v.size(); ++i) {
     const Json& key = v[i];
     std::string at = Pointer(where, std::to_string(i));
-    if (!key.is_array() || (key.size() != 2 && key.size() != 4))
-      return Fail(at, "a key is [frame, value] or [frame, value, in tangent, out tangent]");
+    if (!key.is_array() || (key.size() != 2 && key.size() != 4 && key.size() != 6))
+      return Fail(at, "a key is [frame, value], [frame, value, in tangent, out tangent] or those and the fixed slopes");
     Key k;
     if (!Number(key[0], Pointer(at, "0"), &k.frame) || !Number(key[1], Pointer(at, "1"), &k.value)) return false;
     k.value *= factor;
-    if (key.size() == 4) {
+    if (key.size() >= 4) {
       for (int side : {2, 3}) {
-        std::string* name = side == 2 ? &k.inTangent : &k.outTangent;
+        std::string name;
         int type;
-        if (!Text(key[side], Pointer(at, std::to_string(side)), name)) return false;
-        if (!TangentTypeOfName(*name, &type))
-          return Fail(Pointer(at, std::to_string(side)), "unknown tangent type \"" + *name + "\"");
-        *name = TangentName(type);
+        if (!Text(key[side], Pointer(at, std::to_string(side)), &name)) return false;
+        if (!TangentTypeOfName(name, &type))
+          return Fail(Pointer(at, std::to_string(side)), "unknown tangent type \"" + name + "\"");
+        (side == 2 ? k.inTangent : k.outTangent) = type;
       }
+    }
+    // Fixed tangents' own slopes, value per frame; null where none is kept.
+    for (size_t side = 4; side < key.size(); ++side) {
+      std::string sideAt = Pointer(at, std::to_string(side));
+      if (key[side].is_null()) continue;
+      int tangent = side == 4 ? k.inTangent : k.outTangent;
+      if (tangent != MFnAnimCurve::kTangentFixed) return Fail(sideAt, "only a fixed tangent keeps a slope");
+      double slope = 0;
+      if (!Number(key[side], sideAt, &slope)) return false;
+      (side == 4 ? k.inSlope : k.outSlope) = slope * factor;
     }
     if (!node.keys.empty() && k.frame <= node.keys.back().frame)
       return Fail(Pointer(at, "0"), "keys come in increasing time");
     node.keys.push_back(std::move(k));
+  }
+  return true;
+}
+
+bool Loader::Weights(Node& node, const Json& v, const std::string& where) {
+  if (node.kind != MFn::kSkinClusterFilter && !KindHasFn(node.kind, MFn::kWeightGeometryFilt))
+    return Fail(where, "only skin clusters and weighted deformers have weights");
+  if (!v.is_array()) return Fail(where, "expected an array of weight rows");
+  for (size_t i = 0; i < v.size(); ++i) {
+    std::string at = Pointer(where, std::to_string(i));
+    const Json& row = v[i];
+    if (!row.is_array()) return Fail(at, "expected an array of weights");
+    node.weights.emplace_back();
+    for (size_t k = 0; k < row.size(); ++k) {
+      double w = 0;
+      if (!Number(row[k], Pointer(at, std::to_string(k)), &w)) return false;
+      node.weights.back().push_back(w);
+    }
   }
   return true;
 }
@@ -754,14 +795,20 @@ std::string DumpScene() {
       Json keys = Json::array();
       for (const detail::Key& k : node->keys) {
         Json key = {k.frame, k.value};
-        if (!k.inTangent.empty() || !k.outTangent.empty()) {
-          key.push_back(detail::Out(k.inTangent));
-          key.push_back(detail::Out(k.outTangent));
+        bool slopes = std::isfinite(k.inSlope) || std::isfinite(k.outSlope);
+        if (k.inTangent != 0 || k.outTangent != 0 || slopes) {
+          key.push_back(detail::TangentName(k.inTangent));
+          key.push_back(detail::TangentName(k.outTangent));
+        }
+        if (slopes) {
+          key.push_back(std::isfinite(k.inSlope) ? Json(k.inSlope) : Json(nullptr));
+          key.push_back(std::isfinite(k.outSlope) ? Json(k.outSlope) : Json(nullptr));
         }
         keys.push_back(key);
       }
       entry["keys"] = keys;
     }
+    if (!node->weights.empty()) entry["weights"] = node->weights;
     auto out = [](const std::string& text) { return detail::Out(text); };
     if (node->mesh) entry["mesh"] = detail::WriteMesh(*node->mesh, out);
     if (node->nurbs) entry["nurbs"] = detail::WriteNurbs(*node->nurbs, node->kind == MFn::kNurbsSurface);
@@ -771,9 +818,15 @@ std::string DumpScene() {
   }
   root["nodes"] = nodes;
   Json connections = Json::array();
-  for (const auto& [id, c] : host.connections)
+  std::vector<uint64_t> ids;
+  ids.reserve(host.connections.size());
+  for (const auto& entry : host.connections) ids.push_back(entry.first);
+  std::sort(ids.begin(), ids.end());
+  for (uint64_t id : ids) {
+    const detail::Connection& c = host.connections.at(id);
     connections.push_back({detail::Out(detail::PlugName(*c.source.node, c.source.path)),
                            detail::Out(detail::PlugName(*c.destination.node, c.destination.path))});
+  }
   root["connections"] = connections;
   Json selection = Json::array();
   for (unsigned i = 0; i < host.selection.length(); ++i) {

@@ -276,8 +276,15 @@ bool ReadNurbs(const Json& v, const std::string& where, bool surface, NurbsData*
 bool ReadMember(const std::string& text, const std::string& where, SetMember* member, std::string* error) {
   Host& host = Host::Get();
   std::string name = text;
+  // ".f[..]" faces, ".vtx[..]" points.
   size_t dot = text.rfind(".f[");
+  size_t open = 3;
+  if (dot == std::string::npos) {
+    dot = text.rfind(".vtx[");
+    open = 5;
+  }
   bool faces = dot != std::string::npos && !text.empty() && text.back() == ']';
+  bool points = faces && open == 5;
   if (faces) name = text.substr(0, dot);
   if (!name.empty() && name[0] == '|') {
     MDagPath path;
@@ -290,8 +297,8 @@ bool ReadMember(const std::string& text, const std::string& where, SetMember* me
     if (KindHasFn(member->node->kind, MFn::kDagNode)) member->path = AllPaths(*member->node).front();
   }
   if (!faces) return true;
-  if (!member->node->mesh) return Fail(error, where, "faces of a node that is no mesh");
-  std::string range = text.substr(dot + 3, text.size() - dot - 4);
+  if (!member->node->mesh) return Fail(error, where, "components of a node that is no mesh");
+  std::string range = text.substr(dot + open, text.size() - dot - open - 1);
   size_t colon = range.find(':');
   auto number = [&](const std::string& digits, long long* out) {
     if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
@@ -302,7 +309,13 @@ bool ReadMember(const std::string& text, const std::string& where, SetMember* me
   long long first, last;
   if (!number(range.substr(0, colon), &first) ||
       !number(colon == std::string::npos ? range.substr(0, colon) : range.substr(colon + 1), &last) || last < first)
-    return Fail(error, where, "not a face range: \"" + text + "\"");
+    return Fail(error, where, std::string("not a ") + (points ? "point" : "face") + " range: \"" + text + "\"");
+  if (points) {
+    if (last >= static_cast<long long>(member->node->mesh->points.size()))
+      return Fail(error, where, "point " + std::to_string(last) + " outside the mesh");
+    for (long long v = first; v <= last; ++v) member->vertices.push_back(static_cast<int>(v));
+    return true;
+  }
   if (last >= static_cast<long long>(member->node->mesh->counts.size()))
     return Fail(error, where, "face " + std::to_string(last) + " outside the mesh");
   for (long long f = first; f <= last; ++f) member->faces.push_back(static_cast<int>(f));
@@ -385,17 +398,19 @@ Json WriteMembers(const Node& set, const std::function<std::string(const std::st
     for (const auto& n : m.path) alive = alive && n->alive;
     if (!alive) continue;
     std::string name = m.path.empty() ? m.node->name : FullPathName(m.path);
-    if (m.faces.empty()) {
+    const std::vector<int>& items = m.faces.empty() ? m.vertices : m.faces;
+    if (items.empty()) {
       members.push_back(out(name));
       continue;
     }
-    // Runs of consecutive faces as ranges.
-    for (size_t i = 0; i < m.faces.size();) {
+    // Runs of consecutive indices as ranges.
+    const char* open = m.faces.empty() ? ".vtx[" : ".f[";
+    for (size_t i = 0; i < items.size();) {
       size_t j = i;
-      while (j + 1 < m.faces.size() && m.faces[j + 1] == m.faces[j] + 1) ++j;
-      std::string range = std::to_string(m.faces[i]);
-      if (j > i) range += ":" + std::to_string(m.faces[j]);
-      members.push_back(out(name + ".f[" + range + "]"));
+      while (j + 1 < items.size() && items[j + 1] == items[j] + 1) ++j;
+      std::string range = std::to_string(items[i]);
+      if (j > i) range += ":" + std::to_string(items[j]);
+      members.push_back(out(name + open + range + "]"));
       i = j + 1;
     }
   }

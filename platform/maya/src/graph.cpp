@@ -166,7 +166,7 @@ MStatus MPlug::getValue(MObject& value, MDGContext&) const {
   const Attr* attr = ReadAttr(*this, &scratch);
   if (!IsValueAttr(attr, *this) || attr->type != ValueType::Matrix) return MStatus::kInvalidParameter;
   MMatrix m;
-  for (int i = 0; i < 16; ++i) m.matrix[i / 4][i % 4] = attr->matrix[i];
+  kxmaya::detail::MatrixValue(*node_, path_, &m);
   MFnMatrixData data;
   value = data.create(m);
   return MStatus::kSuccess;
@@ -402,6 +402,17 @@ MObject MFnDependencyNode::attribute(const MString& name, MStatus* status) const
   auto data = std::make_shared<kxmaya::detail::Data>();
   data->kind = MFn::kAttribute;
   data->attribute = name.str();
+  return Access::Object(std::move(data));
+}
+
+MObject MPlug::attribute(MStatus* status) const {
+  Attr scratch;
+  const Attr* attr = ReadAttr(*this, &scratch);
+  SetStatus(status, attr ? MStatus::kSuccess : MStatus::kInvalidParameter);
+  if (!attr) return MObject();
+  auto data = std::make_shared<kxmaya::detail::Data>();
+  data->kind = MFn::kAttribute;
+  data->attribute = attr->name;
   return Access::Object(std::move(data));
 }
 

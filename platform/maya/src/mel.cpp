@@ -454,7 +454,14 @@ MStatus GetAttr(const Statement& s, MelValue* result, std::string* error) {
     case ValueType::Angle: *result = number(*attr, path); break;
     case ValueType::String:
     case ValueType::Path: *result = attr->text; break;
-    case ValueType::Matrix: *result = std::vector<double>(attr->matrix.begin(), attr->matrix.end()); break;
+    case ValueType::Matrix: {
+      MMatrix m;
+      MatrixValue(*node, path, &m);
+      std::vector<double> values(16);
+      for (int i = 0; i < 16; ++i) values[i] = m.matrix[i / 4][i % 4];
+      *result = std::move(values);
+      break;
+    }
     case ValueType::Compound: {
       std::vector<double> values;
       for (size_t i = 0; i < attr->children.size(); ++i) {

@@ -516,6 +516,11 @@ MStatus MItMeshPolygon::getUVIndex(int corner, int& uvIndex, const MString* uvSe
 
 MItGeometry::MItGeometry(const MDagPath& path, MStatus* status) : path_(path) { SetStatus(status, reset()); }
 
+MItGeometry::MItGeometry(const MDagPath& path, MObject& component, MStatus* status)
+    : path_(path), component_(component) {
+  SetStatus(status, reset());
+}
+
 MItGeometry::MItGeometry(const MObject& shape, MStatus* status) {
   MDagPath::getAPathTo(shape, path_);
   SetStatus(status, reset());
@@ -523,18 +528,31 @@ MItGeometry::MItGeometry(const MObject& shape, MStatus* status) {
 
 MStatus MItGeometry::reset() {
   points_.clear();
+  indices_.clear();
   position_ = 0;
   if (!path_.isValid() || path_.length() == 0) return MStatus::kInvalidParameter;
+  if (!path_.hasFn(MFn::kShape) && !path_.extendToShape()) return MStatus::kInvalidParameter;
   const auto& node = Access::NodesOf(path_).back();
+  std::vector<MPoint> all;
   if (node->mesh) {
     std::vector<std::array<double, 3>> blended;
     bool moved = kxmaya::detail::BlendedPoints(*node, &blended);
-    for (const auto& p : moved ? blended : node->mesh->points) points_.emplace_back(p[0], p[1], p[2]);
+    for (const auto& p : moved ? blended : node->mesh->points) all.emplace_back(p[0], p[1], p[2]);
   } else if (node->nurbs) {
-    for (const auto& p : node->nurbs->cvs) points_.emplace_back(p[0], p[1], p[2], p[3]);
-  } else if (!path_.hasFn(MFn::kShape)) {
-    return MStatus::kInvalidParameter;
+    for (const auto& p : node->nurbs->cvs) all.emplace_back(p[0], p[1], p[2], p[3]);
   }
+  std::vector<int> chosen;
+  if (!component_.isNull()) {
+    if (!kxmaya::detail::VertexComponentOf(component_, &chosen)) return MStatus::kInvalidParameter;
+    for (int i : chosen)
+      if (i >= 0 && static_cast<size_t>(i) < all.size()) {
+        points_.push_back(all[i]);
+        indices_.push_back(i);
+      }
+    return MStatus::kSuccess;
+  }
+  points_ = std::move(all);
+  for (size_t i = 0; i < points_.size(); ++i) indices_.push_back(static_cast<int>(i));
   return MStatus::kSuccess;
 }
 
@@ -557,7 +575,13 @@ int MItGeometry::count(MStatus* status) const {
 int MItGeometry::index(MStatus* status) const {
   bool ok = position_ < points_.size();
   SetStatus(status, ok ? MStatus::kSuccess : MStatus::kFailure);
-  return ok ? static_cast<int>(position_) : -1;
+  return ok ? indices_[position_] : -1;
+}
+
+MObject MItGeometry::currentItem(MStatus* status) const {
+  bool ok = position_ < points_.size();
+  SetStatus(status, ok ? MStatus::kSuccess : MStatus::kFailure);
+  return ok ? kxmaya::detail::MakeVertexComponent({indices_[position_]}) : MObject();
 }
 
 MPoint MItGeometry::position(MSpace::Space space, MStatus* status) const {

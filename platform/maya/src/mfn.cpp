@@ -80,6 +80,7 @@ const KindInfo kKinds[] = {
     {MFn::kMatrixData, nullptr, MFn::kData},
     {MFn::kComponent, nullptr, MFn::kInvalid},
     {MFn::kMeshPolygonComponent, nullptr, MFn::kComponent},
+    {MFn::kMeshVertComponent, nullptr, MFn::kComponent},
     {MFn::kPlugin, nullptr, MFn::kInvalid},
 };
 

@@ -236,10 +236,13 @@ void AddStandardAttrs(Node& node) {
     number("preInfinity", ValueType::Enum, 0);
     number("postInfinity", ValueType::Enum, 0);
     number("weightedTangents", ValueType::Bool, 0);
+    // 1 independent Euler curves ... 3 synchronised quaternions; read, not applied.
+    if (angular) number("rotationInterpolation", ValueType::Enum, 1);
     if (node.kind == MFn::kAnimCurveUnitlessToAngular || node.kind == MFn::kAnimCurveUnitlessToDistance ||
         node.kind == MFn::kAnimCurveUnitlessToTime || node.kind == MFn::kAnimCurveUnitlessToUnitless)
       number("input", ValueType::Double, 0);
   }
+  AddRigAttrs(node);
 }
 
 bool ParseBool(const std::string& word, bool* value) {

@@ -7,9 +7,11 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_map>
 #include <string>
 #include <variant>
 #include <vector>
@@ -41,7 +43,11 @@ struct Attr {
 struct Key {
   double frame = 0;
   double value = 0;
-  std::string inTangent, outTangent;
+  int inTangent = 0, outTangent = 0;  // MFnAnimCurve::TangentType; 0 global
+  // A fixed tangent's own slope (value per frame); NaN: none kept, the
+  // smooth slope stands in.
+  double inSlope = std::numeric_limits<double>::quiet_NaN();
+  double outSlope = std::numeric_limits<double>::quiet_NaN();
 };
 
 // Polygons of a mesh shape. Face-vertex arrays (vertices, normal, UV and
@@ -95,6 +101,7 @@ struct SetMember {
   std::vector<std::shared_ptr<Node>> path;
   std::shared_ptr<Node> node;
   std::vector<int> faces;
+  std::vector<int> vertices;  // deformer sets: the points it holds
 };
 
 struct Node : std::enable_shared_from_this<Node> {
@@ -111,6 +118,10 @@ struct Node : std::enable_shared_from_this<Node> {
   std::shared_ptr<MeshData> mesh;
   std::shared_ptr<NurbsData> nurbs;
   std::vector<SetMember> members;  // sets only
+  // Deformer weights: a skin cluster's one row per point (a column per
+  // influence), a weight geometry filter's one row per geometry (a column
+  // per point).
+  std::vector<std::vector<double>> weights;
   // Plug-in objects only.
   std::string pluginName, pluginPath, pluginVendor, pluginVersion;
 };
@@ -166,8 +177,9 @@ class Host {
 
   // Scene.
   std::vector<std::shared_ptr<Node>> nodes;
-  // By id, so in the order they were made; each node lists its own.
-  std::map<uint64_t, Connection> connections;
+  // By id (ids grow, so sorting them gives the order they were made); each
+  // node lists its own.
+  std::unordered_map<uint64_t, Connection> connections;
   uint64_t nextConnection = 0;
   MSelectionList selection;
   Session session;
@@ -266,6 +278,17 @@ inline void SetStatus(MStatus* status, MStatus value) {
 MObject MakeFaceComponent(std::vector<int> faces);
 // The faces of a polygon component; false for anything else.
 bool FaceComponentOf(const MObject& component, std::vector<int>* faces);
+// A new vertex component of these points; the points of one.
+MObject MakeVertexComponent(std::vector<int> vertices);
+bool VertexComponentOf(const MObject& component, std::vector<int>* vertices);
+// The nine constraint kinds, the nodes besides curves that drive plugs.
+bool IsConstraintKind(MFn::Type kind);
+// The rig attributes of a node's kind: message, world matrices, deformer,
+// pose, IK, constraint and lookAt plugs, volume light ramps.
+void AddRigAttrs(Node& node);
+// A matrix plug's value: a DAG node's "worldMatrix" element is the
+// instance's world matrix, a plug fed by a matrix answers its source's.
+bool MatrixValue(const Node& node, const std::vector<PlugStep>& path, MMatrix* out, int depth = 0);
 // Adds the attributes a mesh has from its data (the UV set names).
 void AddMeshAttrs(Node& node);
 // The one shader on a shading group's "surfaceShader" input, or null.
@@ -284,6 +307,8 @@ bool BlendedPoints(const Node& mesh, std::vector<std::array<double, 3>>* out);
 // Tangent type names of key lists ("linear", "step", ...); "" is global.
 bool TangentTypeOfName(const std::string& name, int* type);
 const char* TangentName(int type);
+// A key's slope (value per frame) on one side, as evaluation uses it.
+double KeySlope(const std::vector<Key>& keys, size_t index, bool in);
 
 // MEL commands of other topics, run by the interpreter.
 MStatus ConvertSolidTx(const std::vector<std::pair<std::string, bool>>& words, MelValue* result, std::string* error);

@@ -23,6 +23,20 @@ MObject MakeFaceComponent(std::vector<int> faces) {
   return Access::Object(std::move(data));
 }
 
+MObject MakeVertexComponent(std::vector<int> vertices) {
+  auto data = std::make_shared<Data>();
+  data->kind = MFn::kMeshVertComponent;
+  data->indices = std::move(vertices);
+  return Access::Object(std::move(data));
+}
+
+bool VertexComponentOf(const MObject& component, std::vector<int>* vertices) {
+  const auto& data = Access::DataOf(component);
+  if (!data || data->kind != MFn::kMeshVertComponent) return false;
+  *vertices = data->indices;
+  return true;
+}
+
 bool FaceComponentOf(const MObject& component, std::vector<int>* faces) {
   const auto& data = Access::DataOf(component);
   if (!data || data->kind != MFn::kMeshPolygonComponent) return false;
@@ -210,10 +224,12 @@ void AddMembers(const Node& set, MSelectionList& list, bool flatten, int depth) 
     if (!Alive(m)) continue;
     if (!m.path.empty()) {
       MDagPath path = Access::Path(m.path);
-      if (m.faces.empty())
-        list.add(path);
-      else
+      if (!m.faces.empty())
         list.add(path, kxmaya::detail::MakeFaceComponent(m.faces));
+      else if (!m.vertices.empty())
+        list.add(path, kxmaya::detail::MakeVertexComponent(m.vertices));
+      else
+        list.add(path);
     } else if (flatten && kxmaya::KindHasFn(m.node->kind, MFn::kSet) && depth < 16) {
       AddMembers(*m.node, list, flatten, depth + 1);
     } else {

@@ -95,6 +95,33 @@ TEST_F(MayaAnim, CurveKeysTangentsAndInfinity) {
   EXPECT_EQ(index, 2u);
 }
 
+TEST_F(MayaAnim, FixedTangentsKeepTheirOwnSlope) {
+  Load("anim.json");
+  // Given slopes: 2 a frame out of the first key, flat into the second.
+  MFnAnimCurve lift(Node("lift"));
+  EXPECT_EQ(lift.outTangentType(0), MFnAnimCurve::kTangentFixed);
+  EXPECT_DOUBLE_EQ(lift.evaluate(MTime(5, MTime::kFilm)), 7.5);
+  float x = 0, y = 0;
+  ASSERT_TRUE(lift.getTangent(0, x, y, false));
+  EXPECT_FLOAT_EQ(x, 10.0f / 3 / 24);
+  EXPECT_FLOAT_EQ(y, 20.0f / 3);
+  ASSERT_TRUE(lift.getTangent(1, x, y, true));
+  EXPECT_FLOAT_EQ(y, 0);
+  // A tangent made fixed keeps its direction when a new key would turn a
+  // smooth one: the span stays a straight line.
+  MFnAnimCurve ballX(Node("ballX"));
+  ASSERT_TRUE(ballX.setInTangentType(1, MFnAnimCurve::kTangentFixed));
+  ballX.addKey(MTime(19, MTime::kFilm), 0);
+  EXPECT_DOUBLE_EQ(ballX.evaluate(MTime(5.5, MTime::kFilm)), 4.5);
+  ASSERT_TRUE(ballX.setInTangentType(1, MFnAnimCurve::kTangentSmooth));
+  EXPECT_DOUBLE_EQ(ballX.evaluate(MTime(5.5, MTime::kFilm)), 5.625);
+  // The kept slopes go into the dump and come back.
+  std::string dump = kxmaya::DumpScene();
+  std::string error;
+  ASSERT_TRUE(kxmaya::LoadFixtureText(dump, "", &error)) << error;
+  EXPECT_DOUBLE_EQ(MFnAnimCurve(Node("lift")).evaluate(MTime(5, MTime::kFilm)), 7.5);
+}
+
 TEST_F(MayaAnim, DrivenKeyReadsItsInput) {
   Load("anim.json");
   MFnAnimCurve drive(Node("drive"));
@@ -131,6 +158,9 @@ TEST_F(MayaAnim, BadKeysNameTheirJsonPath) {
        "/nodes/0/keys/1/3: unknown tangent type \"wobbly\""},
       {"time order", R"({"nodes": [{"name": "c", "type": "animCurveTL", "keys": [[2, 0], [1, 1]]}]})",
        "/nodes/0/keys/1/0: keys come in increasing time"},
+      {"slope of a smooth tangent",
+       R"({"nodes": [{"name": "c", "type": "animCurveTL", "keys": [[1, 0, "fixed", "spline", 1, 2]]}]})",
+       "/nodes/0/keys/0/5: only a fixed tangent keeps a slope"},
   };
   for (const auto& c : cases) {
     std::string error;

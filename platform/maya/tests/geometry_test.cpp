@@ -285,6 +285,7 @@ TEST_F(MayaGeometry, BlendShapeWeightsMoveTheBasePoints) {
   EXPECT_EQ(points[1], MPoint(1, 1, 0));  // halfway to the smile, no blink
   MPlug weights = Plug("faceBlend", "weight");
   ASSERT_EQ(weights.numElements(), 2u);
+  EXPECT_EQ(weights[1], weights.elementByLogicalIndex(1));
   ASSERT_TRUE(weights.elementByLogicalIndex(0).setValue(0.0));
   ASSERT_TRUE(base.getPoints(points));
   EXPECT_EQ(points[1], MPoint(1, 0, 0));  // both at 0: the base again
@@ -292,6 +293,22 @@ TEST_F(MayaGeometry, BlendShapeWeightsMoveTheBasePoints) {
   MItGeometry it(Path("|face|faceShape"));
   EXPECT_EQ(it.position(), MPoint(4, 0, 0));
   EXPECT_TRUE(MObject(Node("faceBlend")).hasFn(MFn::kGeometryFilt));
+  // The blend shape found from the mesh through its deformer set.
+  MObject found;
+  MPlug groups = Plug("faceShape", "instObjGroups").elementByPhysicalIndex(0).child(0);
+  ASSERT_EQ(groups.numElements(), 2u);
+  for (unsigned k = 0; k < groups.numElements(); ++k) {
+    MPlugArray sets;
+    groups.elementByPhysicalIndex(k).connectedTo(sets, false, true);
+    for (unsigned i = 0; i < sets.length(); ++i) {
+      if (!sets[i].node().hasFn(MFn::kSet) || sets[i].name().str().rfind("set", 0) == 0) continue;
+      MPlug usedBy = MFnDependencyNode(sets[i].node()).findPlug("usedBy");
+      MPlugArray users;
+      usedBy.elementByPhysicalIndex(0).connectedTo(users, true, false);
+      if (users.length() && users[0].node().hasFn(MFn::kBlendShape)) found = users[0].node();
+    }
+  }
+  EXPECT_EQ(found, Node("faceBlend"));
 }
 
 }  // namespace

@@ -63,6 +63,8 @@ class KXMAYA_API MPlug {
 
   bool isNull() const;
   MObject node(MStatus* status = nullptr) const;
+  // The plug's attribute as an object (MFn::kAttribute); null for a null plug.
+  MObject attribute(MStatus* status = nullptr) const;
   MString name(MStatus* status = nullptr) const;
   MString partialName() const;
 
@@ -98,6 +100,8 @@ class KXMAYA_API MPlug {
   // Elements that exist, in logical index order (sparse arrays have gaps).
   unsigned numElements(MStatus* status = nullptr) const;
   MPlug elementByPhysicalIndex(unsigned index, MStatus* status = nullptr) const;
+  // The same as elementByPhysicalIndex.
+  MPlug operator[](unsigned physicalIndex) const { return elementByPhysicalIndex(physicalIndex); }
   // Any logical index; reading a missing element gives the default value,
   // setting it creates the element.
   MPlug elementByLogicalIndex(unsigned index, MStatus* status = nullptr) const;

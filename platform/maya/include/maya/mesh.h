@@ -101,19 +101,27 @@ class KXMAYA_API MItMeshPolygon {
 // Points of a shape's geometry.
 class KXMAYA_API MItGeometry {
  public:
+  // A transform's path iterates its shape. With a vertex component, only
+  // those points (in the component's order); a null one means all.
   MItGeometry(const MDagPath& path, MStatus* status = nullptr);
+  MItGeometry(const MDagPath& path, MObject& component, MStatus* status = nullptr);
   MItGeometry(const MObject& shape, MStatus* status = nullptr);
 
   bool isDone(MStatus* status = nullptr) const;
   MStatus next();
   MStatus reset();
   int count(MStatus* status = nullptr) const;
+  // The current point's index in the geometry.
   int index(MStatus* status = nullptr) const;
   MPoint position(MSpace::Space space = MSpace::kObject, MStatus* status = nullptr) const;
+  // The current point as a one-vertex component.
+  MObject currentItem(MStatus* status = nullptr) const;
 
  private:
   MDagPath path_;
+  MObject component_;
   std::vector<MPoint> points_;
+  std::vector<int> indices_;
   size_t position_ = 0;
 };
 

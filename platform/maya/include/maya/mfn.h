@@ -88,6 +88,7 @@ class MFn {
     kAnimCurveUnitlessToDistance = 2026,
     kAnimCurveUnitlessToTime = 2027,
     kAnimCurveUnitlessToUnitless = 2028,
+    kMeshVertComponent = 2029,
   };
 };
 
