@@ -39,25 +39,35 @@ const std::vector<std::string>& Direct3DPixelList() {
   return list;
 }
 
-PageSpec SharedObjectPage(int dialog) {
+PageSpec ObjectPageFrame(int dialog) {
   PageSpec p;
   p.dialog = dialog;
   p.focus = 1030;
   p.strip = true;
-  PageControl manual = AutoRow(1022, 1024, "Manual Strip Count :", ZQKG_FIELD(stripMaxCount), "3");
-  manual.lower = 3;
-  p.controls = {
-      EnumRow(1030, "Strip Spin Type :", ZQKG_FIELD(stripSpinType)),
-      manual,
-      EnumRow(1031, "Strip Sort Type :", ZQKG_FIELD(stripSortType)),
-      IntRow(1092, "Max Bone Count :", ZQKG_FIELD(vtxMaxBoneCount)),
-      CheckRow(1261, "Max Bone Uniform :", ZQKG_FIELD(vtxMaxBoneUniform)),
-      AutoRow(1047, 1093, "Max Matrix In Meshset :", ZQKG_FIELD(maxMatrixInMeshset), "4"),
-      EnumRow(1113, "Pliable Mesh :", ZQKG_FIELD(pliableMesh)),
-      EnumRow(1248, "Unite VertexList :", ZQKG_FIELD(uniteVertexList)),
-      CheckRow(1056, "VertexColor Lighting :", ZQKG_FIELD(vtxColLighting)),
-  };
-  p.controls[7].labelId = 1247;
+  return p;
+}
+
+ObjectRows SharedObjectRows(const char* matrixDefault) {
+  ObjectRows r;
+  r.spin = EnumRow(1030, "Strip Spin Type :", ZQKG_FIELD(stripSpinType));
+  r.manual = AutoRow(1022, 1024, "Manual Strip Count :", ZQKG_FIELD(stripMaxCount), "3");
+  r.manual.lower = 3;
+  r.sort = EnumRow(1031, "Strip Sort Type :", ZQKG_FIELD(stripSortType));
+  r.bones = IntRow(1092, "Max Bone Count :", ZQKG_FIELD(vtxMaxBoneCount));
+  r.uniform = CheckRow(1261, "Max Bone Uniform :", ZQKG_FIELD(vtxMaxBoneUniform));
+  r.matrices = AutoRow(1047, 1093, "Max Matrix In Meshset :", ZQKG_FIELD(maxMatrixInMeshset), matrixDefault);
+  r.pliable = EnumRow(1113, "Pliable Mesh :", ZQKG_FIELD(pliableMesh));
+  r.unite = EnumRow(1248, "Unite VertexList :", ZQKG_FIELD(uniteVertexList));
+  r.unite.labelId = 1247;
+  r.uniteNode = BoundRow(Bind::UniteNode, 1249, "Unite Node VertexList :", ZQKG_FIELD(uniteVertexList));
+  r.lighting = CheckRow(1056, "VertexColor Lighting :", ZQKG_FIELD(vtxColLighting));
+  return r;
+}
+
+PageSpec SharedObjectPage(int dialog) {
+  PageSpec p = ObjectPageFrame(dialog);
+  const ObjectRows r = SharedObjectRows("4");
+  p.controls = {r.spin, r.manual, r.sort, r.bones, r.uniform, r.matrices, r.pliable, r.unite, r.lighting};
   return p;
 }
 

@@ -75,6 +75,13 @@ const TargetPageRow& GetTargetPageRow(int row);
 
 // Descriptions every target shares or starts from.
 PageSpec SharedObjectPage(int dialog);   // the shared object controls
+// Object pages: the frame (focus, strip sub-panel) and the shared controls,
+// which each target's page takes, adjusts and puts in its own order.
+struct ObjectRows {
+  PageControl spin, manual, sort, bones, uniform, matrices, pliable, unite, uniteNode, lighting;
+};
+PageSpec ObjectPageFrame(int dialog);
+ObjectRows SharedObjectRows(const char* matrixDefault);
 PageSpec SharedMaterialPage(int dialog);
 PageSpec MorphPage();                    // dialog 158
 PageSpec EmptyPage(int dialog, int focus);
