@@ -1,6 +1,5 @@
-// The table of target pages and the page descriptions every target shares:
-// material, morph, the shared object controls, and the pages of targets
-// that have no pages of their own yet.
+// The table of target pages and the page descriptions every target shares
+// or starts from: material, morph and the object page's shared controls.
 #include <string>
 #include <vector>
 
@@ -9,14 +8,13 @@
 namespace zqkg {
 namespace {
 
-// One row per target, in target row order. A target with pages of its own
-// names its describer here.
+// One row per target, in target row order: its tab text and describer.
 const TargetPageRow kRows[kTargetCount] = {
-    {"PlayStation2", &SharedTargetPage},  {"GAMECUBE", &SharedTargetPage},
-    {"DirectX Generation1.1", &SharedTargetPage}, {"Torveline", &SharedTargetPage},
-    {"PSP", &SharedTargetPage},           {"Xbox 360", &D3DTargetPage},
+    {"PlayStation2", &Ps2TargetPage},          {"GAMECUBE", &GcTargetPage},
+    {"DirectX Generation1.1", &XboxTargetPage}, {"Torveline", &TorvelineTargetPage},
+    {"PSP", &PspTargetPage},                   {"Xbox 360", &D3DTargetPage},
     {"DirectX Generation2.0", &D3DTargetPage}, {"PLAYSTATION3", &D3DTargetPage},
-    {"OpenGL ES 1.1", &SharedTargetPage},
+    {"OpenGL ES 1.1", &Gles11TargetPage},
 };
 
 constexpr int kDialogs[4][kTargetCount] = {
@@ -64,13 +62,6 @@ ObjectRows SharedObjectRows(const char* matrixDefault) {
   return r;
 }
 
-PageSpec SharedObjectPage(int dialog) {
-  PageSpec p = ObjectPageFrame(dialog);
-  const ObjectRows r = SharedObjectRows("4");
-  p.controls = {r.spin, r.manual, r.sort, r.bones, r.uniform, r.matrices, r.pliable, r.unite, r.lighting};
-  return p;
-}
-
 PageSpec SharedMaterialPage(int dialog) {
   PageSpec p;
   p.dialog = dialog;
@@ -93,24 +84,6 @@ PageSpec MorphPage() {
       EnumRow(1052, "Normal :", ZQKG_FIELD(morphVtxNrmFormat)),
   };
   return p;
-}
-
-PageSpec EmptyPage(int dialog, int focus) {
-  PageSpec p;
-  p.dialog = dialog;
-  p.focus = focus;
-  return p;
-}
-
-PageSpec SharedTargetPage(int row, PageKind kind) {
-  const int dialog = PageDialog(row, kind);
-  switch (kind) {
-    case PageKind::Object: return SharedObjectPage(dialog);
-    case PageKind::Material: return SharedMaterialPage(dialog);
-    case PageKind::Texture: return EmptyPage(dialog, row == 2 ? 1103 : 1047);
-    case PageKind::Morph: break;
-  }
-  return MorphPage();
 }
 
 }  // namespace zqkg
