@@ -61,6 +61,7 @@ kxgui::WindowSpec PageWindowSpec(const PageSpec& spec) {
     const int cx = x + 210;
     switch (c.kind) {
       case Bind::Enum:
+      case Bind::Custom:
       case Bind::FillOnly: w.controls.push_back({c.id, ControlKind::ComboList, "", {cx, y, cx + 160, y + 28}}); break;
       case Bind::Check:
       case Bind::UniteNode: w.controls.push_back({c.id, ControlKind::Check, "", {cx, y, cx + 40, y + 28}}); break;
@@ -104,7 +105,8 @@ void LoadPageControl(kxgui::Window& w, const PageControl& c, const KXRConvertOpt
       break;
     case Bind::UniteNode: w.SetChecked(c.id, value == 3); break;
     case Bind::FillOnly:
-    case Bind::Toggle: break;
+    case Bind::Toggle:
+    case Bind::Custom: break;
   }
 }
 
@@ -122,8 +124,13 @@ void StorePageControl(const kxgui::Window& w, const PageControl& c, KXRConvertOp
     case Bind::Auto: value = w.IsChecked(c.box) ? ReadUnsigned(w.GetText(c.id)) : -1; break;
     case Bind::UniteNode: value = w.IsChecked(c.id) ? 3 : 0; break;
     case Bind::FillOnly:
-    case Bind::Toggle: break;
+    case Bind::Toggle:
+    case Bind::Custom: break;
   }
+}
+
+void RemoveTargetEnumItem(kxgui::Window& w, int id, const char* field, int32_t value, int row) {
+  w.RemoveItem(id, TargetEnumComboIndex(w, id, field, value, row));
 }
 
 // ---- the page ------------------------------------------------------------------------
@@ -160,6 +167,7 @@ void OptionPage::Load() {
   const KXRConvertOptions* record = GetTargetOptions(row_);
   if (!record) return;
   for (const PageControl& c : spec_.controls) LoadPageControl(*window_, c, *record, row_);
+  if (spec_.load) spec_.load(*this, *record);
   if (strip_) strip_->Load();
 }
 
@@ -167,6 +175,7 @@ void OptionPage::Store() {
   KXRConvertOptions* record = GetTargetOptions(row_);
   if (!record) return;
   for (const PageControl& c : spec_.controls) StorePageControl(*window_, c, *record, row_);
+  if (spec_.store) spec_.store(*this, *record);
   if (strip_) strip_->Store();
 }
 

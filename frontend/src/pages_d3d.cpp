@@ -8,36 +8,29 @@ namespace {
 constexpr int kUserMapBox = 1235;
 
 PageSpec ObjectPage(int dialog) {
-  PageSpec p;
-  p.dialog = dialog;
-  p.focus = 1030;
-  p.strip = true;
-  PageControl manual = AutoRow(1022, 1024, "Manual Strip Count :", ZQKG_FIELD(stripMaxCount), "3");
-  manual.lower = 3;
-  PageControl bones = IntRow(1092, "Max Bone Count :", ZQKG_FIELD(vtxMaxBoneCount));
-  bones.minusOneShows = 4;
-  bones.upper = 4;
-  PageControl matrices = AutoRow(1047, 1093, "Max Matrix In Meshset :", ZQKG_FIELD(maxMatrixInMeshset), "4");
-  matrices.hidden = true;
-  PageControl unite = BoundRow(Bind::FillOnly, 1248, "Unite VertexList :", ZQKG_FIELD(uniteVertexList));
-  unite.hidden = true;
-  unite.labelId = 1247;
+  PageSpec p = ObjectPageFrame(dialog);
+  ObjectRows r = SharedObjectRows("4");
+  r.bones.minusOneShows = 4;
+  r.bones.upper = 4;
+  r.matrices.hidden = true;
+  r.unite.kind = Bind::FillOnly;
+  r.unite.hidden = true;
   p.controls = {
-      EnumRow(1030, "Strip Spin Type :", ZQKG_FIELD(stripSpinType)),
-      manual,
-      EnumRow(1031, "Strip Sort Type :", ZQKG_FIELD(stripSortType)),
-      bones,
-      CheckRow(1261, "Max Bone Uniform :", ZQKG_FIELD(vtxMaxBoneUniform)),
-      matrices,
-      EnumRow(1113, "Pliable Mesh :", ZQKG_FIELD(pliableMesh)),
-      unite,
-      BoundRow(Bind::UniteNode, 1249, "Unite Node VertexList :", ZQKG_FIELD(uniteVertexList)),
+      r.spin,
+      r.manual,
+      r.sort,
+      r.bones,
+      r.uniform,
+      r.matrices,
+      r.pliable,
+      r.unite,
+      r.uniteNode,
       EnumRow(1026, "NomalFormat :", ZQKG_FIELD(vtxNrmFormat)),
       EnumRow(1027, "UVFormat :", ZQKG_FIELD(vtxUvFormat)),
       EnumRow(1242, "TangentFormat :", ZQKG_FIELD(tangentFormat)),
       EnumRow(1259, "BinormalFormat :", ZQKG_FIELD(binomalFormat)),
       EnumRow(1237, "WeightFormat :", ZQKG_FIELD(weightFormat)),
-      CheckRow(1056, "VertexColor Lighting :", ZQKG_FIELD(vtxColLighting)),
+      r.lighting,
   };
   return p;
 }

@@ -30,6 +30,7 @@ constexpr int kRotEpsBox = 115;
 // Object Setting's vertex colour pair.
 constexpr int kOutputVtxColor = 1038, kAssignVtxColor = 1058;
 constexpr int kOutputTexture = 1245;
+constexpr int kMipmapOn = 1021;  // Texture Setting; the PlayStation 2 texture page enables it
 
 #define FLD(f) #f, offsetof(KXRConvertOptions, f)
 
@@ -69,7 +70,7 @@ std::vector<SettingDialogDef> BuildDefs() {
            C(1036, DB::Enum, "&Transparency :", FLD(matTransparency))}};
   d[3] = {3, "Texture Setting", 106, "TextureDialog", "ShowTextureDialog", 1214, PageKind::Texture,
           {C(kOutputTexture, DB::OutputTexture, "Output Texture :", FLD(outputTexture)),
-           C(1021, DB::Check, "&MipmapOn :", FLD(mipmapOn)),
+           C(kMipmapOn, DB::Check, "&MipmapOn :", FLD(mipmapOn)),
            C(1031, DB::Digits, "Global Index No :", FLD(globalIndexNo))}};
   d[4] = {4, "User Map Setting", 143, "UserMapDialog", "ShowUserMapDialog", 0, PageKind::Object,
           {C(1225, DB::UserMap, "UserMap 1 Pixel Type :", FLD(user1MapPixelFormat)),
@@ -287,6 +288,7 @@ SettingDialog::SettingDialog(DialogFrontEnd& fe, kxgui::Gui& gui, int row)
     context.showUserMap = [this](bool on) {
       if (WindowRow& r = fe_.Row(4); r.show) r.show(on);
     };
+    if (def_.row == 3) context.enableMipmap = [this](bool on) { window_->Enable(kMipmapOn, on); };
     const PageKind kind = def_.pageKind;
     host_ = std::make_unique<TargetTabHost>(
         w, def_.tabId, TargetTabHost::LoadCurrentTab(def_.section),

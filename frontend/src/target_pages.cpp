@@ -1,6 +1,5 @@
-// The table of target pages and the page descriptions every target shares:
-// material, morph, the shared object controls, and the pages of targets
-// that have no pages of their own yet.
+// The table of target pages and the page descriptions every target shares
+// or starts from: material, morph and the object page's shared controls.
 #include <string>
 #include <vector>
 
@@ -9,14 +8,13 @@
 namespace zqkg {
 namespace {
 
-// One row per target, in target row order. A target with pages of its own
-// names its describer here.
+// One row per target, in target row order: its tab text and describer.
 const TargetPageRow kRows[kTargetCount] = {
-    {"PlayStation2", &SharedTargetPage},  {"GAMECUBE", &SharedTargetPage},
-    {"DirectX Generation1.1", &SharedTargetPage}, {"Torveline", &SharedTargetPage},
-    {"PSP", &SharedTargetPage},           {"Xbox 360", &D3DTargetPage},
+    {"PlayStation2", &Ps2TargetPage},          {"GAMECUBE", &GcTargetPage},
+    {"DirectX Generation1.1", &XboxTargetPage}, {"Torveline", &TorvelineTargetPage},
+    {"PSP", &PspTargetPage},                   {"Xbox 360", &D3DTargetPage},
     {"DirectX Generation2.0", &D3DTargetPage}, {"PLAYSTATION3", &D3DTargetPage},
-    {"OpenGL ES 1.1", &SharedTargetPage},
+    {"OpenGL ES 1.1", &Gles11TargetPage},
 };
 
 constexpr int kDialogs[4][kTargetCount] = {
@@ -39,26 +37,29 @@ const std::vector<std::string>& Direct3DPixelList() {
   return list;
 }
 
-PageSpec SharedObjectPage(int dialog) {
+PageSpec ObjectPageFrame(int dialog) {
   PageSpec p;
   p.dialog = dialog;
   p.focus = 1030;
   p.strip = true;
-  PageControl manual = AutoRow(1022, 1024, "Manual Strip Count :", ZQKG_FIELD(stripMaxCount), "3");
-  manual.lower = 3;
-  p.controls = {
-      EnumRow(1030, "Strip Spin Type :", ZQKG_FIELD(stripSpinType)),
-      manual,
-      EnumRow(1031, "Strip Sort Type :", ZQKG_FIELD(stripSortType)),
-      IntRow(1092, "Max Bone Count :", ZQKG_FIELD(vtxMaxBoneCount)),
-      CheckRow(1261, "Max Bone Uniform :", ZQKG_FIELD(vtxMaxBoneUniform)),
-      AutoRow(1047, 1093, "Max Matrix In Meshset :", ZQKG_FIELD(maxMatrixInMeshset), "4"),
-      EnumRow(1113, "Pliable Mesh :", ZQKG_FIELD(pliableMesh)),
-      EnumRow(1248, "Unite VertexList :", ZQKG_FIELD(uniteVertexList)),
-      CheckRow(1056, "VertexColor Lighting :", ZQKG_FIELD(vtxColLighting)),
-  };
-  p.controls[7].labelId = 1247;
   return p;
+}
+
+ObjectRows SharedObjectRows(const char* matrixDefault) {
+  ObjectRows r;
+  r.spin = EnumRow(1030, "Strip Spin Type :", ZQKG_FIELD(stripSpinType));
+  r.manual = AutoRow(1022, 1024, "Manual Strip Count :", ZQKG_FIELD(stripMaxCount), "3");
+  r.manual.lower = 3;
+  r.sort = EnumRow(1031, "Strip Sort Type :", ZQKG_FIELD(stripSortType));
+  r.bones = IntRow(1092, "Max Bone Count :", ZQKG_FIELD(vtxMaxBoneCount));
+  r.uniform = CheckRow(1261, "Max Bone Uniform :", ZQKG_FIELD(vtxMaxBoneUniform));
+  r.matrices = AutoRow(1047, 1093, "Max Matrix In Meshset :", ZQKG_FIELD(maxMatrixInMeshset), matrixDefault);
+  r.pliable = EnumRow(1113, "Pliable Mesh :", ZQKG_FIELD(pliableMesh));
+  r.unite = EnumRow(1248, "Unite VertexList :", ZQKG_FIELD(uniteVertexList));
+  r.unite.labelId = 1247;
+  r.uniteNode = BoundRow(Bind::UniteNode, 1249, "Unite Node VertexList :", ZQKG_FIELD(uniteVertexList));
+  r.lighting = CheckRow(1056, "VertexColor Lighting :", ZQKG_FIELD(vtxColLighting));
+  return r;
 }
 
 PageSpec SharedMaterialPage(int dialog) {
@@ -83,24 +84,6 @@ PageSpec MorphPage() {
       EnumRow(1052, "Normal :", ZQKG_FIELD(morphVtxNrmFormat)),
   };
   return p;
-}
-
-PageSpec EmptyPage(int dialog, int focus) {
-  PageSpec p;
-  p.dialog = dialog;
-  p.focus = focus;
-  return p;
-}
-
-PageSpec SharedTargetPage(int row, PageKind kind) {
-  const int dialog = PageDialog(row, kind);
-  switch (kind) {
-    case PageKind::Object: return SharedObjectPage(dialog);
-    case PageKind::Material: return SharedMaterialPage(dialog);
-    case PageKind::Texture: return EmptyPage(dialog, row == 2 ? 1103 : 1047);
-    case PageKind::Morph: break;
-  }
-  return MorphPage();
 }
 
 }  // namespace zqkg

@@ -45,6 +45,16 @@ typedef struct PixloTexSettings {
     int32_t target;
 } PixloTexSettings;
 
+/* A palette file's header. */
+typedef struct PixloPaletteInfo {
+    int32_t pixelFormat;
+    int32_t bank;
+    int32_t entries;
+    int32_t bitsPerIndex;   /* 4 for 16 entries, else 8 */
+    int32_t fileKind;
+    char    fileName[PIXLO_NAME_SIZE];  /* without folder */
+} PixloPaletteInfo;
+
 typedef void (*PixloCallback)(const char* text);
 
 #define PIXLO_ERR_NO_NAME   999
@@ -56,13 +66,33 @@ typedef void (*PixloCallback)(const char* text);
 #define PIXLO_ERR_NOT_MADE  2001
 #define PIXLO_ERR_OPTIONS   2005
 
+/* "Pixlo Ver " and the version of the deliverable's build, then "Build:"
+ * and the build's date and time. */
 const char* PixloGetVersion(void);
 void PixloSetWarningCallback(PixloCallback callback);
 void PixloSetErrorCallback(PixloCallback callback);
 void PixloSetMessageCallback(PixloCallback callback);
+/* The texture library's further message slots; the three above stay. */
+void PixloSetAllCallbacks(PixloCallback callback);
+
+/* Header of a target texture container (its palette file is not read); the
+ * names point at constant texts and may be null. 0, or 1002 when it cannot
+ * be read. */
+int PixloGetContainerInfo(PixloImageInfo* info, const char** pixelFormatName, const char** textureTypeName,
+                          const char* path);
+/* Header of a palette file; 0, or 1002. */
+int PixloGetPaletteInfo(PixloPaletteInfo* info, const char** pixelFormatName, const char* path);
+/* gameCube 1: 1 for a palettised GameCube type. Otherwise 0 without a
+ * palette, 1 palettised, 2 with the palette bound to the texels. */
+int PixloGetPaletteKind(uint32_t textureType, int gameCube);
+/* 1 when the texture type and pixel format numbers (of the options' lists)
+ * go together for the target kind (0 to 4), else 0; mipmapQuery 1 asks
+ * whether the type can be mipmapped. */
+int PixloIsTextureComboAllowed(int textureType, int pixelFormat, int mipmapQuery, int targetKind);
 
 int PixloLoadImage(PixloImageInfo* info, const char* path);
-/* Every level of the image as 32-bit texels in one new buffer (see
+/* Every level of the image as 32-bit texels in one new buffer filled with
+ * 0xFF first, level 0 first, each level as large as it was loaded (see
  * TTLoadTexelLevels); 0, or the result code and a null buffer. */
 int PixloLoadTexels(const char* path, uint8_t** texels);
 /* Frees a PixloLoadTexels buffer; null is ignored. */

@@ -52,6 +52,10 @@ typedef void (*TTMessageCallback)(const char* text);
 void TTSetMessageCallback(TTMessageCallback callback);
 void TTSetErrorCallback(TTMessageCallback callback);
 void TTSetWarningCallback(TTMessageCallback callback);
+/* One function into the five slots beside the three above (which stay). */
+#define TT_FURTHER_CALLBACKS 5
+void TTSetFurtherCallbacks(TTMessageCallback callback);
+TTMessageCallback TTGetFurtherCallback(int slot);  /* null outside 0..4 */
 
 void TTPrintLog(const char* format, ...);
 void TTPrintErrorLog(const char* format, ...);
@@ -735,8 +739,9 @@ void TTFilterRowWrapped(uint8_t* out, const uint8_t* const rows[4], int width);
 int TTLoadInput(PVR_Input** out, const char* path);
 /* Every level of the image as 32-bit texels (blue, green, red, alpha; rows of
  * width texels, top row first) in one new buffer pre-filled with 0xFF, level
- * 0 first, each level half the previous one's sides (integer halving). 0 and
- * level 0's sides, or the result code and a null buffer. Free it with TTFree. */
+ * 0 first, each level as large as it was loaded (the halving of the sides
+ * whenever the loader halved them). 0 and level 0's sides, or the result code
+ * and a null buffer. Free it with TTFree. */
 int TTLoadTexelLevels(const char* path, uint8_t** texels, int32_t* width, int32_t* height);
 /* The writers' first step: source texels into the working input and the
  * automatic pixel format. */

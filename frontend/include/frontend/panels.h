@@ -34,6 +34,7 @@ enum class Bind {
   UniteNode,  // box: NODE (3) or OBJECT (0)
   FillOnly,   // enum combo filled and bound to nothing
   Toggle,     // push-like box bound to nothing (the page's rules use it)
+  Custom,     // combo that the page's own load and store bind
 };
 
 struct PageControl {
@@ -63,6 +64,9 @@ struct PageSpec {
   // of the page (after the range checks and filters).
   std::function<void(OptionPage&)> init;
   std::function<void(OptionPage&, const kxgui::Notification&)> onNotify;
+  // After the bindings' load and store (before the strip sub-panel's).
+  std::function<void(OptionPage&, const KXRConvertOptions&)> load;
+  std::function<void(OptionPage&, KXRConvertOptions&)> store;
 };
 
 // One target's row: its tab text and its page descriptions.
@@ -74,12 +78,24 @@ struct TargetPageRow {
 const TargetPageRow& GetTargetPageRow(int row);
 
 // Descriptions every target shares or starts from.
-PageSpec SharedObjectPage(int dialog);   // the shared object controls
+// Object pages: the frame (focus, strip sub-panel) and the shared controls,
+// which each target's page takes, adjusts and puts in its own order.
+struct ObjectRows {
+  PageControl spin, manual, sort, bones, uniform, matrices, pliable, unite, uniteNode, lighting;
+};
+PageSpec ObjectPageFrame(int dialog);
+ObjectRows SharedObjectRows(const char* matrixDefault);
 PageSpec SharedMaterialPage(int dialog);
 PageSpec MorphPage();                    // dialog 158
-PageSpec EmptyPage(int dialog, int focus);
-PageSpec SharedTargetPage(int row, PageKind kind);  // targets without pages of their own yet
 PageSpec D3DTargetPage(int row, PageKind kind);     // Xbox 360, DirectX Generation 2.0, PlayStation 3
+PageSpec Ps2TargetPage(int row, PageKind kind);
+PageSpec GcTargetPage(int row, PageKind kind);
+PageSpec XboxTargetPage(int row, PageKind kind);
+PageSpec TorvelineTargetPage(int row, PageKind kind);
+PageSpec PspTargetPage(int row, PageKind kind);
+PageSpec Gles11TargetPage(int row, PageKind kind);
+// Deletes the item of a value's name from a target enum combo.
+void RemoveTargetEnumItem(kxgui::Window& w, int id, const char* field, int32_t value, int row);
 // Page dialog numbers by target row and kind.
 int PageDialog(int row, PageKind kind);
 // The Direct3D pixel list of the pixel combos, in order.
@@ -108,6 +124,14 @@ inline PageControl IntRow(int id, const char* label, const char* field, size_t o
 }
 inline PageControl FloatRow(int id, const char* label, const char* field, size_t offset) {
   return BoundRow(Bind::Float, id, label, field, offset);
+}
+inline PageControl LabelledRow(PageControl c, int labelId) {
+  c.labelId = labelId;
+  return c;
+}
+inline PageControl HiddenRow(PageControl c) {
+  c.hidden = true;
+  return c;
 }
 inline PageControl AutoRow(int box, int id, const char* label, const char* field, size_t offset,
                            const char* defaultText) {
@@ -142,6 +166,7 @@ class TargetTabHost;
 struct PageContext {
   kxgui::Gui* gui = nullptr;
   std::function<void(bool)> showUserMap;  // "User Map Setting" box
+  std::function<void(bool)> enableMipmap;  // Texture Setting's "&MipmapOn :"
 };
 
 class StripSubHost {

@@ -1,5 +1,6 @@
 // The dialogs on a real display (xvfb-run in the test run): the main window
-// opens, paints, and "&Apply" converts the sample for DirectX Generation 2.0.
+// opens, paints, and "&Apply" converts the sample for DirectX Generation 2.0;
+// every target's pages open in the tab hosts and paint.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -100,6 +101,33 @@ TEST(DialogsOnADisplay, MainWindowConvertsTheSample) {
     pixels.clear();
     ASSERT_TRUE(object.CapturePixels(pixels, width, height));
     EXPECT_GT(std::set<unsigned>(pixels.begin(), pixels.end()).size(), 1u) << "Object Setting shows one colour";
+
+    // Every target's pages, each shown by its tab; the texture pages paint.
+    kxgui::Window& texture = fe.Setting(3)->Win();
+    fe.Row(1).show(false);
+    fe.Row(3).show(true);
+    for (int target = 0; target < zqkg::kTargetCount; ++target) {
+      kxgui::ChooseAsUser(texture, 1214, target);
+      texture.Activate();
+      RunFor(*gui, 400);
+      for (auto [row, tab] : {std::pair{1, 1211}, {2, 1212}, {3, 1214}, {8, 1215}}) {
+        zqkg::TabPage* page = fe.Setting(row)->Host()->Page(target);
+        ASSERT_NE(page, nullptr) << row << " " << target;
+        EXPECT_EQ(fe.Setting(row)->Win().GetSelection(tab), target) << row;
+        EXPECT_EQ(page->Win().IsWindowShown(), true) << row << " " << target;
+      }
+      pixels.clear();
+      ASSERT_TRUE(fe.Setting(3)->Host()->Page(target)->Win().CapturePixels(pixels, width, height)) << target;
+      EXPECT_GT(std::set<unsigned>(pixels.begin(), pixels.end()).size(), 1u) << "texture page " << target;
+    }
+
+    // QM on the PlayStation 2 object page takes the position format away.
+    kxgui::Window& ps2 = fe.Setting(1)->Host()->Page(0)->Win();
+    kxgui::ChooseAsUser(ps2, 1088, 1);
+    EXPECT_TRUE(ps2.IsEnabled(1033));
+    kxgui::ChooseAsUser(ps2, 1088, 0);
+    EXPECT_FALSE(ps2.IsEnabled(1033));
+    EXPECT_EQ(zqkg::GetTargetOptions(0)->objectFormat, 0);
 
     fe.Command(zqkg::kIdClose);
     EXPECT_TRUE(fe.Exited());

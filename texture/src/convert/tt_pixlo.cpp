@@ -18,8 +18,6 @@
 
 namespace {
 
-const std::string kVersion = std::string("Pixlo Ver 0.66.36 Build:") + __DATE__ + " " + __TIME__;
-
 void SetName(PixloImageInfo* info, const char* path) {
     const char* name = TTGetFileName(path ? path : "");
     size_t n = std::strlen(name);
@@ -70,7 +68,6 @@ std::string DirOf(const std::string& path) {
 
 extern "C" {
 
-const char* PixloGetVersion(void) { return kVersion.c_str(); }
 void PixloSetWarningCallback(PixloCallback callback) { TTSetWarningCallback(callback); }
 void PixloSetErrorCallback(PixloCallback callback) { TTSetErrorCallback(callback); }
 void PixloSetMessageCallback(PixloCallback callback) { TTSetMessageCallback(callback); }

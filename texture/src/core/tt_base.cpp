@@ -14,6 +14,8 @@ namespace {
 TTMessageCallback gMessageCallback = nullptr;
 TTMessageCallback gErrorCallback = nullptr;
 TTMessageCallback gWarningCallback = nullptr;
+// Filled together by one setter; the three above keep their own setters.
+TTMessageCallback gFurtherCallbacks[TT_FURTHER_CALLBACKS] = {};
 char gMessageBuffer[512];
 int gReportMode = 1;
 int gSavedReportMode = 1;
@@ -37,6 +39,12 @@ extern "C" {
 void TTSetMessageCallback(TTMessageCallback callback) { gMessageCallback = callback; }
 void TTSetErrorCallback(TTMessageCallback callback) { gErrorCallback = callback; }
 void TTSetWarningCallback(TTMessageCallback callback) { gWarningCallback = callback; }
+void TTSetFurtherCallbacks(TTMessageCallback callback) {
+    for (TTMessageCallback& slot : gFurtherCallbacks) slot = callback;
+}
+TTMessageCallback TTGetFurtherCallback(int slot) {
+    return slot >= 0 && slot < TT_FURTHER_CALLBACKS ? gFurtherCallbacks[slot] : nullptr;
+}
 
 void TTSetInfoLogFile(FILE* stream) {
     gInfoLog = stream;

@@ -9,7 +9,11 @@
 
 namespace {
 
-int32_t Half(int32_t side) { return std::max(side / 2, 1); }
+// Bytes of one loaded level; levels without texels take no room.
+int64_t LevelBytes(const TTTexelLevel& level) {
+    if (!level.texels || level.width <= 0 || level.height <= 0) return 0;
+    return int64_t(level.width) * int64_t(level.height) * 4;
+}
 
 }  // namespace
 
@@ -22,13 +26,13 @@ int TTLoadTexelLevels(const char* path, uint8_t** texels, int32_t* width, int32_
     const int result = TTLoadInput(&input, path);
     if (result != 0 || !input) return result != 0 ? result : TT_ERR_MEMORY;
 
+    // Each level is sized by what was loaded for it, not by halving level
+    // 0: a 4 x 1 image halves to sides of 0 but loads levels of 2 x 1 and
+    // 1 x 1. Sizes in 64 bits: the library allocates at most 2 GiB at once.
     const int32_t levels = std::clamp(input->MipmapCnt, 1, static_cast<int32_t>(TT_MAX_LEVELS));
-    const int32_t w0 = input->levels[0].width, h0 = input->levels[0].height;
-    // Sizes in 64 bits: the texture library allocates at most 2 GiB at once.
     int64_t total = 0;
-    for (int32_t i = 0, w = w0, h = h0; i < levels; ++i, w = Half(w), h = Half(h))
-        total += int64_t(std::max(w, 0)) * std::max(h, 0) * 4;
-    if (w0 <= 0 || h0 <= 0 || !input->levels[0].texels || total > INT32_MAX) {
+    for (int32_t i = 0; i < levels; ++i) total += LevelBytes(input->levels[i]);
+    if (LevelBytes(input->levels[0]) == 0 || total > INT32_MAX) {
         TTDeleteInput(&input);
         return TT_ERR_UNSUPPORTED;
     }
@@ -39,21 +43,15 @@ int TTLoadTexelLevels(const char* path, uint8_t** texels, int32_t* width, int32_
     }
     std::memset(buffer, 0xFF, static_cast<size_t>(total));
     uint8_t* at = buffer;
-    for (int32_t i = 0, w = w0, h = h0; i < levels; ++i, w = Half(w), h = Half(h)) {
-        const size_t size = size_t(w) * size_t(h) * 4;
-        const TTTexelLevel& level = input->levels[i];
-        // A loaded level whose sides differ from the halving keeps only what fits.
-        if (level.texels && level.width > 0 && level.height > 0) {
-            const size_t rows = size_t(std::min(h, level.height)), row = size_t(std::min(w, level.width)) * 4;
-            for (size_t y = 0; y < rows; ++y)
-                std::memcpy(at + y * size_t(w) * 4, level.texels + y * size_t(level.width) * 4, row);
-        }
+    for (int32_t i = 0; i < levels; ++i) {
+        const size_t size = static_cast<size_t>(LevelBytes(input->levels[i]));
+        if (size) std::memcpy(at, input->levels[i].texels, size);
         at += size;
     }
+    if (width) *width = input->levels[0].width;
+    if (height) *height = input->levels[0].height;
     TTDeleteInput(&input);
     *texels = buffer;
-    if (width) *width = w0;
-    if (height) *height = h0;
     return 0;
 }
 
