@@ -5,7 +5,6 @@
 // line for each -D option, then the source. The viewer compiles that text
 // with the OpenGL driver. Messages go to standard output (the viewer
 // redirects them into its log); exit status 0 on success, 1 on failure.
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -125,6 +124,5 @@ int main(int argc, char** argv)
         std::remove(temp.c_str());
         return 1;
     }
-    std::printf("%s\n%d lines, 0 errors.\n", o.source.c_str(), int(std::count(text.begin(), text.end(), '\n')));
     return 0;
 }
