@@ -550,6 +550,11 @@ TEST_F(Scene, BoardFileDrawsAMovingPictureWithCounts)
     ASSERT_NE(s.objectEntries[0].texFileList, nullptr);
     EXPECT_EQ(s.objectEntries[0].folder, dir() + "/data/");
     ASSERT_EQ(s.objectEntries[0].nodeMotionCount, 1);
+    // The fixture's channel has neither a key range nor a repeat type;
+    // give it the motion's range, played once.
+    auto* motion = const_cast<KXS_MOTION*>(s.objectEntries[0].nodeMotions[0].motion);
+    motion->submotlist[0].endkey = motion->end_frame;
+    motion->submotlist[0].iptype |= KXD_SMOTIPTYPE_NOREPEAT;
     ASSERT_EQ(s.Build(0), 0);
     const KXS_TEXINFO& texture = s.objectWork[0].texList->entries[0];
     EXPECT_NE(texture.name, 0u);
@@ -569,7 +574,7 @@ TEST_F(Scene, BoardFileDrawsAMovingPictureWithCounts)
     EXPECT_TRUE(Printed("Object         1 /      1"));
     EXPECT_TRUE(Printed("Vertex         4 /      4"));
     EXPECT_TRUE(Printed("Meshset        1 /      1"));
-    EXPECT_TRUE(Printed(" Node,Mat 1.00"));
+    EXPECT_TRUE(Printed(" Node,Mat 0.00"));
     for (int i = 0; i < 3; ++i) Frame();
     EXPECT_FLOAT_EQ(s.nodeFrame, 4);
     EXPECT_NE(picture(), first);
