@@ -198,7 +198,8 @@ void CViewerScene::DrawFrame()
         }
     }
 
-    // 17. Advancing the frames.
+    // 17. Advancing the frames; a capture keeps them, and carries no text.
+    if (captureScale > 0) return;
     auto scaled = [](float step, int fr, const KXS_MOTION* m, float rate) {
         return (fr && m != nullptr && (m->type & kVersion2)) ? step * rate / 60.0f : step;
     };
@@ -241,7 +242,8 @@ void CViewerScene::DrawEntry(int g)
         kxCalcMatrixPalette(w.basePalette, object, w.nodeMatrices, nullptr);
         kxMultiplyMatrixArray(w.palette, &view, w.basePalette, w.paletteSize);
     }
-    if (nodeClip == 1) kxCalcNodeClipFlags(w.nodeFlags, w.palette, object, 1);
+    const bool capturing = captureScale > 0;
+    if (!capturing && nodeClip == 1) kxCalcNodeClipFlags(w.nodeFlags, w.palette, object, 1);
 
     const float* weights = nullptr;
     if (!initialPose) {
@@ -383,6 +385,8 @@ void CViewerScene::DrawEntry(int g)
             lib::kxDrawNodeTree(object, &view, w.nodeMatrices, 4);
         else if (drawNodeDraw)
             lib::kxDrawNodeTree(object, &view, w.nodeMatrices, 8);
+    }
+    if (!initialPose && !capturing) {
         if (!motionStop) {
             for (int i = 0; i < e.nodeMotionCount; ++i) e.nodeMotions[size_t(i)].frame = nodeFrame;
             e.materialFrame = nodeFrame;

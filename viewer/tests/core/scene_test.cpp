@@ -326,6 +326,80 @@ TEST_F(Scene, StandardCameraFramesTheObjects)
     EXPECT_LT(centre[1], 50);
 }
 
+TEST_F(Scene, DataCameraFollowsItsMotionUntilStopped)
+{
+    const QuadObject& quad = Quad(1, kOrigin, 1, kRed);
+    KXS_CAMERA_TARGET_UPVECTOR camera = {0, 8192, 1, 1, 1000, {0, 0, 10}, {0, 0, 0}, {0, 1, 0}};
+    KXS_CAMERAPTR record = {383, &camera};
+    KXS_MOTION_KEY_FLOAT keys[2] = {{0, 0}, {10, 20}};
+    KXS_SUBMOTION channel{};
+    channel.type = KXD_SMOTTYPE_TRANSLATION_X | KXD_SMOTTYPE_FRAME_FLOAT;
+    channel.iptype = KXD_SMOTIPTYPE_LINEAR | KXD_SMOTIPTYPE_NOREPEAT;
+    channel.endframe = channel.endkey = 10;
+    channel.n_keyframe = 2;
+    channel.keysize = 8;
+    channel.keylist = keys;
+    KXS_MOTION motion = Motion(0, 10, KXD_MOTIONTYPE_CAMERA | KXD_MOTIONTYPE_NOREPEAT);
+    motion.n_submot = 1;
+    motion.submotlist = &channel;
+    UseObjects({&quad.obj});
+    CViewerScene& s = *scene_;
+    s.cameraEntries = new ViewerCameraEntry[1];
+    s.cameraEntryCount = 1;
+    s.cameraEntries[0].record = &record;
+    s.cameraEntries[0].motion = &motion;
+    ASSERT_EQ(s.Build(1), 0);
+    auto x = [&] { return static_cast<const KXS_CAMERA_TARGET_UPVECTOR*>(s.viewCameraRecord.cam)->pos[0]; };
+    Frame();
+    EXPECT_EQ(s.cameraType, 0);
+    EXPECT_EQ(s.dataCamera, &record);
+    EXPECT_FLOAT_EQ(x(), 0);
+    Frame();
+    Frame();  // the entry takes the counter after each frame: one frame behind
+    EXPECT_FLOAT_EQ(x(), 2);
+    EXPECT_FLOAT_EQ(s.cameraEntries[0].frame, 2);
+    const float held = x();
+    s.cameraMotionStop = 1;
+    Frame();
+    Frame();
+    EXPECT_FLOAT_EQ(x(), held);
+    // The view matrix is the moved camera's.
+    EXPECT_NEAR(s.view.m[14], -std::sqrt(held * held + 100), 1e-3f);
+}
+
+TEST_F(Scene, UserLightsGiveWayToOneDataLight)
+{
+    const QuadObject& quad = Quad(1, kOrigin, 1, kRed);
+    ViewerUserLight user[4];
+    for (int i = 0; i < 2; ++i) {
+        user[i].on = 1;
+        user[i].parallel = {0, {1, 1, 1, 1}, 1, {0, -1, 0}};
+    }
+    user[2].on = 1;
+    user[2].type = KXD_LIGHTTYPE_POINT;
+    user[2].point = {0, {1, 0, 0, 1}, 1, {0, 0, 5}, 1, 10};
+    KXS_LIGHT_PARALLEL data = {0, {1, 1, 1, 1}, 1, {0, 0, -1}};
+    KXS_LIGHTPTR record = {KXD_LIGHTTYPE_PARALLEL, &data};
+    UseObjects({&quad.obj});
+    CViewerScene& s = *scene_;
+    s.SetUserLights(user);
+    s.lightEntries = new ViewerLightEntry[1];
+    s.lightEntryCount = 1;
+    s.lightEntries[0].record = &record;
+    ASSERT_EQ(s.Build(1), 0);
+    s.lightType = 2;
+    Frame();
+    EXPECT_EQ(s.activeLightCount, 3);
+    EXPECT_EQ(s.lightSlots[2], &user[2].ptr);  // parallel lights first, then point lights
+    EXPECT_EQ(s.fragmentParallelMask, 0x20000u);
+    EXPECT_EQ(s.fragmentPointMask, 0x40000u);
+    s.lightType = 0;
+    Frame();
+    EXPECT_EQ(s.activeLightCount, 1);
+    EXPECT_EQ(s.lightSlots[0], &record);
+    for (int i = 1; i < 4; ++i) EXPECT_EQ(kxGetLightSlot(i)->on, 0) << i;
+}
+
 TEST_F(Scene, DataLightsFillFourSlotsAndCountKinds)
 {
     const QuadObject& quad = Quad(1, kOrigin, 1, kRed);
