@@ -12,6 +12,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <tuple>
 
 namespace kxview::lib {
 namespace {
@@ -51,6 +52,12 @@ namespace {
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
 }
+
+// The type of a back end function's argument, so a call here follows the
+// back end's own declaration of a record or buffer pointer.
+template <size_t I, class R, class... A>
+std::tuple_element_t<I, std::tuple<A...>> ArgOf(R (*)(A...));
+#define KXV_ARG(fn, i) decltype(ArgOf<i>(&::fn))
 
 [[maybe_unused]] Float32 g_fogStart = 0, g_fogEnd = 1;
 [[maybe_unused]] Sint32 g_blendMode = 1;
@@ -204,13 +211,14 @@ void kxSetDrawColorOverride2(Sint32, Float32, Float32, Float32) {}
 #if KXV_GL_HAS_STATS
 void kxClearObjectStatistics(ViewerStatistics* record)
 {
-    ::kxClearObjectStatistics(reinterpret_cast<KXS_OBJECT_STATISTICS*>(record));
+    ::kxClearObjectStatistics(reinterpret_cast<KXV_ARG(kxClearObjectStatistics, 0)>(record));
 }
 void kxCountObjectStatistics(ViewerStatistics* staticRecord, ViewerStatistics* drawnRecord, const KXS_OBJECT* object,
                              const Uint32* nodeFlags, Uint32 mask)
 {
-    ::kxCountObjectStatistics(reinterpret_cast<KXS_OBJECT_STATISTICS*>(staticRecord),
-                              reinterpret_cast<KXS_OBJECT_STATISTICS*>(drawnRecord), object, nodeFlags, mask);
+    using Record = KXV_ARG(kxCountObjectStatistics, 0);
+    ::kxCountObjectStatistics(reinterpret_cast<Record>(staticRecord), reinterpret_cast<Record>(drawnRecord), object,
+                              nodeFlags, mask);
 }
 #else
 void kxClearObjectStatistics(ViewerStatistics* record) { *record = ViewerStatistics{}; }
@@ -346,7 +354,10 @@ void kxEndDrawPrimitive() {}
 // ---- debug drawing
 
 #if KXV_GL_HAS_DEBUG_DRAW
-void kxSetGridWork(void* work, Sint32 n, Sint32 m) { ::kxSetGridWork(work, n, m); }
+void kxSetGridWork(void* work, Sint32 n, Sint32 m)
+{
+    ::kxSetGridWork(static_cast<KXV_ARG(kxSetGridWork, 0)>(work), n, m);
+}
 void kxDrawGrid(const KXS_VECTOR* centre, Float32 spacing, const KXS_MATRIX* view) { ::kxDrawGrid(centre, spacing, view); }
 void kxDrawPlane(Sint32 a, Sint32 b, Float32 spacing, const KXS_MATRIX* view, const Float32 color[4])
 {
@@ -422,7 +433,11 @@ void kxDrawCircumspheres(const KXS_OBJECT*, const KXS_NODE_TRANSFORM*, const KXS
 
 #if KXV_GL_HAS_PRINT
 Sint32 kxGetPrintWorkSize(Sint32 capacity) { return ::kxGetPrintWorkSize(capacity); }
-void kxInitPrint(void* queue, Sint32 capacity, const Uint32* fontTexture) { ::kxInitPrint(queue, capacity, fontTexture); }
+// The viewer always prints with the library's own font.
+void kxInitPrint(void* queue, Sint32 capacity, const Uint32*)
+{
+    ::kxInitPrint(static_cast<KXV_ARG(kxInitPrint, 0)>(queue), capacity, nullptr);
+}
 void kxSetPrintColor(Uint32 rgba) { ::kxSetPrintColor(rgba); }
 void kxPrintText(Sint32 x, Sint32 y, const char* text) { ::kxPrint(x, y, "%s", text); }
 void kxDrawPrint() { ::kxDrawPrint(); }
