@@ -232,6 +232,39 @@ TEST_F(Scene, DrawTablesSkipUncheckedObjectsAndSizeNodesForTheBasePose)
     }
 }
 
+TEST_F(Scene, NodeMotionsPastTheEntrysPlacesAreIgnored)
+{
+    kxdata_test::ObjectSpec spec;
+    spec.msstMatrix = 0;
+    std::vector<std::string> files = {dir() + "/thing.qko"};
+    ASSERT_TRUE(kxdata_test::WriteFile(files[0], kxdata_test::ObjectFile(spec)));
+    const std::vector<uint8_t> motion = kxdata_test::MotionFile(3, 2);
+    for (int i = 0; i < 130; ++i) {
+        files.push_back(dir() + "/m" + std::to_string(1000 + i) + ".qkm");
+        ASSERT_TRUE(kxdata_test::WriteFile(files.back(), motion));
+    }
+    ViewerDataTable table;
+    ASSERT_GE(table.LoadObjectFiles(files), 0);
+    // Every motion ticked on the page.
+    int placed = 0;
+    for (const SlotEntry& e : table.Group(kObjectTable, 0).entries)
+        if (e.kind == KXD_KIND_NODE_MOTION) {
+            const_cast<SlotEntry&>(e).enabled = 1;
+            ++placed;
+        }
+    EXPECT_EQ(placed, 130);
+    CViewerScene& s = *scene_;
+    s.table = &table;
+    s.AllocObjectEntries();
+    s.BuildObjectEntries();
+    ASSERT_EQ(s.objectEntryCount, 1);
+    EXPECT_EQ(s.objectEntries[0].nodeMotionCount, kNodeMotionPlaces);
+    ASSERT_EQ(s.Build(1), 0);
+    Frame();
+    EXPECT_EQ(s.nodeMotion, s.objectEntries[0].nodeMotions[0].motion);
+    s.Release();
+}
+
 TEST_F(Scene, AutomaticRangeCoversEveryMotionAndWraps)
 {
     const QuadObject& quad = Quad(1, kOrigin, 1, kRed);
