@@ -128,6 +128,19 @@ TEST_F(StdShaders, CompilerRunsOnceThenTheCacheServes)
     EXPECT_EQ(CgcRunCount(), runs + 4 * programs);
 }
 
+TEST_F(StdShaders, CompilerRunsWithoutAShell)
+{
+    // A folder name a shell would split and run a command from.
+    const std::string odd = dir() + "/bin with space;$(touch pwned)";
+    fs::create_directories(odd);
+    fs::copy_file(KX_CGC_PATH, odd + "/cgc");
+    setenv("CG_BIN_PATH", odd.c_str(), 1);
+    EXPECT_EQ(CgcCompileStdShaders(0, &empty_, 0, 0), 0) << Read("error.vert");
+    EXPECT_GT(Compiled(), 0);
+    EXPECT_FALSE(fs::exists("pwned"));
+    EXPECT_EQ(CgcCommandName(), "\"" + odd + "/cgc\"");
+}
+
 TEST_F(StdShaders, FragmentProgramErrorFailsLikeTheVertexProgram)
 {
     UseStandIn();
