@@ -421,6 +421,8 @@ CValue ParamValue(const Obj& param, double time) {
   return param.value;
 }
 
+MATH::CTransformation GlobalTransformOnce(const Obj& object, double time);
+
 MATH::CTransformation LocalTransform(const Obj& object, double time) {
   MATH::CTransformation t;
   ObjPtr kine;
@@ -442,7 +444,23 @@ MATH::CTransformation LocalTransform(const Obj& object, double time) {
   return t;
 }
 
+namespace {
+// Transformations already worked out during one outermost evaluation, so an
+// object reached through parents and constraints alike is evaluated once.
+thread_local std::map<const Obj*, MATH::CTransformation> g_globals;
+}  // namespace
+
 MATH::CTransformation GlobalTransform(const Obj& object, double time) {
+  if (g_evalDepth == 0) g_globals.clear();
+  auto known = g_globals.find(&object);
+  if (known != g_globals.end()) return known->second;
+  MATH::CTransformation result = GlobalTransformOnce(object, time);
+  g_globals[&object] = result;
+  if (g_evalDepth == 0) g_globals.clear();
+  return result;
+}
+
+MATH::CTransformation GlobalTransformOnce(const Obj& object, double time) {
   MATH::CTransformation local = LocalTransform(object, time);
   if (g_evalDepth > 1000) return local;
   DepthGuard guard;

@@ -43,10 +43,11 @@ XSIPLUGINCALLBACK CStatus KxTest_Execute(CRef& in) {
   CRefArray top = app.GetActiveSceneRoot().GetChildren();
   if (top.GetCount() > 0) {
     X3DObject object(top[0]);
-    CustomProperty result;
-    object.AddCustomProperty(L"KxResult", false, result);
-    Parameter written;
-    result.AddParameter(L"written", siString, siPersistable, L"", L"", CValue(CString(args[2])), written);
+    CustomProperty result(object.GetProperties().GetItem(CString(L"KxResult")));
+    if (!result.IsValid()) object.AddCustomProperty(L"KxResult", false, result);
+    Parameter written = result.GetParameter(L"written");
+    if (written.IsValid()) written.PutValue(args[2]);
+    else result.AddParameter(L"written", siString, siPersistable, L"", L"", CValue(CString(args[2])), written);
   }
   context.PutAttribute(L"ReturnValue", CValue(true));
   return CStatus::OK;
