@@ -247,14 +247,14 @@ class Reader {
 
   CValue ValueOf(const json& j, const std::string& path, siValueType type, bool angle) {
     CValue v;
+    bool whole = j.is_number_integer() && j.get<long long>() >= -2147483648LL && j.get<long long>() <= 4294967295LL;
     if (j.is_boolean()) v = CValue(j.get<bool>());
-    else if (j.is_number_integer() && j.get<long long>() >= -2147483648LL && j.get<long long>() <= 4294967295LL)
+    else if (whole && !angle)
       v = j.get<long long>() > 2147483647LL ? CValue(static_cast<unsigned int>(j.get<long long>()))
                                               : CValue(static_cast<int>(j.get<long long>()));
     else if (j.is_number()) v = CValue(angle ? Angle(Number(j, path)) : Number(j, path));
     else if (j.is_string()) v = CValue(CString(Text(j, path)));
     else Fail(path, "must be a number, a text or true/false");
-    if (angle && j.is_number_integer()) v = CValue(Angle(static_cast<double>(v)));
     if (type != siEmpty && v.ChangeType(type) != CStatus::OK) Fail(path, "does not fit the parameter's type");
     return v;
   }
@@ -403,6 +403,8 @@ class Reader {
         key.frame = Number(k["frame"], p + "/frame");
         key.value = Number(k["value"], p + "/value");
         if (k.contains("interpolation")) key.interpolation = Interpolation(k["interpolation"], p + "/interpolation");
+        else if ((k.contains("in") || k.contains("out")) && !j.contains("interpolation"))
+          key.interpolation = siCubicKeyInterpolation;
         if (k.contains("in")) tangent(k["in"], p + "/in", &key.leftX, &key.leftY);
         if (k.contains("out")) tangent(k["out"], p + "/out", &key.rightX, &key.rightY);
       }

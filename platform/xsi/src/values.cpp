@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cwchar>
 #include <cwctype>
+#include <limits>
 
 namespace kxxsi::detail {
 
@@ -176,14 +177,22 @@ bool IsNumeric(siValueType t) {
 }
 bool IsFloating(siValueType t) { return t == siFloat || t == siDouble; }
 
-std::wstring NumberText(double d) {
+// Doubles beyond the float range become infinities, as the hardware would
+// round them, rather than an undefined conversion.
+float ToFloat(double d) {
+  if (d > std::numeric_limits<float>::max()) return std::numeric_limits<float>::infinity();
+  if (d < -std::numeric_limits<float>::max()) return -std::numeric_limits<float>::infinity();
+  return static_cast<float>(d);
+}
+
+std::wstring NumberText(double d, int digits) {
   if (d == std::floor(d) && std::fabs(d) < 1e15) {
     wchar_t buffer[32];
     std::swprintf(buffer, 32, L"%.0f", d);
     return buffer;
   }
   wchar_t buffer[40];
-  std::swprintf(buffer, 40, L"%.15g", d);
+  std::swprintf(buffer, 40, L"%.*g", digits, d);
   return buffer;
 }
 
@@ -227,6 +236,8 @@ double CValue::AsDouble() const {
   return 0.0;
 }
 
+CValue::operator float() const { return ToFloat(AsDouble()); }
+
 CValue::operator CRef() const { return type_ == siRef ? *static_cast<const CRef*>(box_.get()) : CRef(); }
 
 CValue::operator CValueArray() const {
@@ -249,7 +260,8 @@ CString CValue::GetAsText() const {
     case siEmpty: return CString();
     case siString: return *static_cast<const CString*>(box_.get());
     case siBool: return CString(i_ ? L"True" : L"False");
-    case siFloat: case siDouble: return CString(NumberText(d_));
+    case siFloat: return CString(NumberText(d_, 7));
+    case siDouble: return CString(NumberText(d_, 15));
     case siRef: return static_cast<const CRef*>(box_.get())->GetAsText();
     case siArray: {
       const auto& items = *static_cast<const CValueArray*>(box_.get());
@@ -305,7 +317,7 @@ CStatus CValue::ChangeType(siValueType type) {
   out.type_ = type;
   if (IsFloating(type)) {
     out.d_ = floating ? d : static_cast<double>(i);
-    if (type == siFloat) out.d_ = static_cast<float>(out.d_);
+    if (type == siFloat) out.d_ = ToFloat(out.d_);
   } else if (type == siBool) {
     out.i_ = floating ? (d != 0.0) : (i != 0);
   } else {

@@ -208,6 +208,54 @@ TEST_F(XsiScene, EnumElementsListsWhatAnObjectHolds) {
   EXPECT_NE(Application().ExecuteCommand(L"EnumElements", args, result), CStatus::OK);
 }
 
+class XsiCurves : public kxxsi_test::HostTest {};
+
+TEST_F(XsiCurves, InterpolationExtrapolationAndInheritance) {
+  const char* text = R"({"angles": "radians", "objects": [
+    {"name": "c", "type": "null", "rotation": [0, 0, 1.5707963267948966], "parameters": {
+      "posx": {"keys": [[0, 0], [10, 10]], "interpolation": "constant"},
+      "posy": {"keys": [[0, 0, [0, 0], [0, 0]], [10, 10, [0, 0], [0, 0]]]},
+      "posz": {"keys": [[0, 0], [10, 10]], "extrapolation": "linear"},
+      "sclx": {"keys": [[0, 0], [10, 10]], "extrapolation": "periodic"},
+      "scly": {"keys": [[0, 0], [10, 10]], "extrapolation": "periodicRelative"},
+      "sclz": {"keys": [{"frame": 0, "value": 0, "out": [5, 10]}, {"frame": 10, "value": 10, "in": [-5, 0]}]},
+      "viewvis": {"keys": []}}},
+    {"name": "p", "type": "null", "scaling": [2, 2, 2], "children": [
+      {"name": "k", "type": "null", "translation": [1, 0, 0], "inherit": {"scaling": false}},
+      {"name": "q", "type": "null", "translation": [1, 0, 0]}]}]})";
+  std::string error;
+  ASSERT_TRUE(kxxsi::LoadFixtureText(text, "", &error)) << error;
+  struct Row {
+    const wchar_t* param;
+    double frame, value;
+  };
+  const Row rows[] = {
+      {L"posx", 9.5, 0},  {L"posx", 10, 10},  {L"posy", 5, 5},    {L"posy", 0, 0},
+      {L"posz", 15, 15},  {L"posz", -5, -5},  {L"sclx", 15, 5},   {L"sclx", -15, 5},
+      {L"scly", 15, 15},  {L"scly", -5, -5},  {L"sclz", 5, 8.75}, {L"sclz", 10, 10},
+      {L"rotz", 3, 90},
+  };
+  for (const auto& row : rows) {
+    Parameter p(Ref((std::wstring(L"c.kine.local.") + row.param).c_str()));
+    EXPECT_NEAR(static_cast<double>(p.GetValue(row.frame)), row.value, 1e-9)
+        << CString(row.param).GetUtf8String() << " at " << row.frame;
+  }
+  Parameter keyless(Ref(L"c.visibility.viewvis"));
+  EXPECT_TRUE(keyless.IsAnimated(siFCurveSource));
+  EXPECT_EQ(FCurve(keyless.GetSource()).GetNumKeys(), 0);
+  EXPECT_TRUE(static_cast<bool>(keyless.GetValue()));
+  EXPECT_EQ(FCurveKey(FCurve(Parameter(Ref(L"c.kine.local.posy")).GetSource()).GetKeys()[0]).GetInterpolation(),
+            siCubicKeyInterpolation);
+
+  // Without inherited scaling the parent's scaling moves and scales nothing.
+  CTransformation k = X3DObject(Ref(L"k")).GetKinematics().GetGlobal().GetTransform();
+  CTransformation q = X3DObject(Ref(L"q")).GetKinematics().GetGlobal().GetTransform();
+  EXPECT_EQ(k.GetTranslation(), CVector3(1, 0, 0));
+  EXPECT_EQ(k.GetScaling(), CVector3(1, 1, 1));
+  EXPECT_EQ(q.GetTranslation(), CVector3(2, 0, 0));
+  EXPECT_EQ(q.GetScaling(), CVector3(2, 2, 2));
+}
+
 struct BadFixture {
   const char* file;
   const char* path;  // what the message must name

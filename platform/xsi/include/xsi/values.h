@@ -165,7 +165,7 @@ class KXXSI_API CValue {
   operator unsigned short() const { return static_cast<unsigned short>(AsInt()); }
   operator unsigned int() const { return static_cast<unsigned int>(AsInt()); }
   operator unsigned long() const { return static_cast<unsigned long>(static_cast<unsigned int>(AsInt())); }
-  operator float() const { return static_cast<float>(AsDouble()); }
+  operator float() const;
   operator double() const { return AsDouble(); }
   operator bool() const { return AsDouble() != 0.0; }
   operator CString() const { return GetAsText(); }
