@@ -186,7 +186,7 @@ class Reader {
       if (in.contains("scaling")) FindParam(local, L"cnsscl")->value = CValue(Bool(in["scaling"], p + "/scaling"));
     }
     if (j.contains("visible"))
-      FindParam(FindProperty(obj, L"visibility"), L"viewvis")->value = CValue(Bool(j["visible"], path + "/visible"));
+      FindParam(FindProperty(obj, L"Visibility"), L"viewvis")->value = CValue(Bool(j["visible"], path + "/visible"));
     if (j.contains("static")) Static(j["static"], path + "/static", obj);
     if (j.contains("parameters")) Parameters(j["parameters"], path + "/parameters", obj, false, true);
     if (j.contains("primitive")) {

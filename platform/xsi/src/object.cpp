@@ -177,6 +177,7 @@ void Kill(const ObjPtr& obj, int depth) {
   for (const auto& list : {&obj->children, &obj->properties, &obj->params, &obj->constraints})
     for (const auto& o : *list) Kill(o, depth + 1);
   if (obj->primitive) Kill(obj->primitive, depth + 1);
+  if (obj->source) Kill(obj->source, depth + 1);  // a parameter's curve or shader
 }
 
 bool Unlink(std::vector<ObjPtr>& list, const ObjPtr& obj) {
@@ -237,7 +238,7 @@ ObjPtr CreateObject(const std::wstring& name, const std::wstring& type, const Ob
     AddParam(state, L"rotorder", CValue(0));
   }
   for (const wchar_t* n : {L"cnspos", L"cnsori", L"cnsscl", L"siscaling"}) AddParam(local, n, CValue(true));
-  ObjPtr visibility = NewObj(siPropertyID, L"visibility", L"visibility", obj);
+  ObjPtr visibility = NewObj(siPropertyID, L"Visibility", L"visibility", obj);
   obj->properties.push_back(visibility);
   AddParam(visibility, L"viewvis", CValue(true));
   AddParam(visibility, L"rendvis", CValue(true));

@@ -443,7 +443,7 @@ CRefArray X3DObject::GetNodeAnimatedParameters(siSourceType source, bool) const 
   CollectAnimated(o, source, false, &refs, 0);
   ObjPtr kine = FindProperty(o, L"kine");
   CollectAnimated(FindProperty(kine, L"local"), source, false, &refs, 0);
-  CollectAnimated(FindProperty(o, L"visibility"), source, false, &refs, 0);
+  CollectAnimated(FindProperty(o, L"Visibility"), source, false, &refs, 0);
   return refs;
 }
 

@@ -3,49 +3,16 @@
 #include "xsi_test_support.h"
 
 #include <xsi/testing/plugin_exports.h>
-
-#include <sys/wait.h>
-
-#include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <xsi/testing/run_host.h>
 
 namespace {
 
 using namespace XSI;
 
-struct HostRun {
-  int status = -1;
-  std::vector<std::string> lines;
-  std::string errors;
-};
-
+using kxxsi_testing::HostRun;
 using Lines = std::vector<std::string>;
 
-HostRun Start(const std::string& args) {
-  char pattern[] = "/tmp/xsihost_test_XXXXXX";
-  HostRun run;
-  if (!mkdtemp(pattern)) return run;
-  std::string folder = pattern;
-  std::string command = "'" KXXSI_HOST "' " + args + " 2>'" + folder + "/stderr'";
-  FILE* out = popen(command.c_str(), "r");
-  if (out) {
-    char line[4096];
-    while (std::fgets(line, sizeof line, out)) {
-      std::string text(line);
-      if (!text.empty() && text.back() == '\n') text.pop_back();
-      run.lines.push_back(text);
-    }
-    int status = pclose(out);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  std::ifstream errors(folder + "/stderr");
-  std::stringstream text;
-  text << errors.rdbuf();
-  run.errors = text.str();
-  std::system(("rm -rf '" + folder + "'").c_str());
-  return run;
-}
+HostRun Start(const std::string& args) { return kxxsi_testing::RunXsiHost(KXXSI_HOST, args); }
 
 std::string SceneArgs(const std::string& fixture = "scene.json") {
   return "--plugin '" KXXSI_TEST_PLUGIN "' --scene '" + kxxsi_test::FixturePath(fixture) + "'";

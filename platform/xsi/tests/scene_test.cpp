@@ -201,7 +201,7 @@ TEST_F(XsiScene, EnumElementsListsWhatAnObjectHolds) {
   args.Add(CValue(true));
   CValue result;
   ASSERT_EQ(Application().ExecuteCommand(L"EnumElements", args, result), CStatus::OK);
-  EXPECT_EQ(FullNames(result), (Names{L"Rig.bone2", L"Rig.bone1.kine", L"Rig.bone1.visibility",
+  EXPECT_EQ(FullNames(result), (Names{L"Rig.bone2", L"Rig.bone1.kine", L"Rig.bone1.Visibility",
                                   L"Rig.bone1.Kinematic Chain", L"Rig.bone1.Kinematic Joint",
                                   L"Rig.bone1.length"}));
   args[0] = CValue(L"nothing.here");
@@ -240,7 +240,7 @@ TEST_F(XsiCurves, InterpolationExtrapolationAndInheritance) {
     EXPECT_NEAR(static_cast<double>(p.GetValue(row.frame)), row.value, 1e-9)
         << CString(row.param).GetUtf8String() << " at " << row.frame;
   }
-  Parameter keyless(Ref(L"c.visibility.viewvis"));
+  Parameter keyless(Ref(L"c.Visibility.viewvis"));
   EXPECT_TRUE(keyless.IsAnimated(siFCurveSource));
   EXPECT_EQ(FCurve(keyless.GetSource()).GetNumKeys(), 0);
   EXPECT_TRUE(static_cast<bool>(keyless.GetValue()));

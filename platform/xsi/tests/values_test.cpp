@@ -84,12 +84,16 @@ TEST_F(XsiRefs, SetFindsObjectsByFullNameAndForgetsDeletedOnes) {
   CRef copy = Ref(L"root");
   EXPECT_EQ(copy, Ref(L"root"));
   EXPECT_NE(copy, Ref(L"child"));
+  CRef shader = Parameter(Ref(L"spot.light.LightShader")).GetSource();
+  ASSERT_TRUE(shader.IsValid());
   CValue result;
   CValueArray args;
-  args.Add(CValue(L"root"));
+  args.Add(CValue(L"root,spot"));
   ASSERT_EQ(Application().ExecuteCommand(L"DeleteObj", args, result), CStatus::OK);
   EXPECT_FALSE(copy.IsValid());
   EXPECT_FALSE(Ref(L"child").IsValid());  // went with its parent
+  EXPECT_FALSE(shader.IsValid());         // and a light's shader with the light
+  EXPECT_EQ(Application().GetActiveSceneRoot().GetChildren().GetCount(), 5);
 }
 
 }  // namespace
