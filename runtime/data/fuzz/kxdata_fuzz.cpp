@@ -1,6 +1,9 @@
-// Fuzz entry: any bytes as a board file. A file the loader accepts is walked
-// the way the library and the viewer read it, every array to its last
-// element, so a check the loader missed shows as an out-of-bounds read.
+// Fuzz entry: any bytes as a runtime data file, Direct3D 9 ("KZIF") or
+// big-endian ("KEIF") when it starts so, else board. A file the loader
+// accepts is walked the way the library and the viewer read it, every array
+// to its last element, so a check the loader missed shows as an
+// out-of-bounds read. A Direct3D 9 file is also turned big-endian and loaded
+// again.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -126,12 +129,26 @@ void Walk(const KXD_CHUNK* c) {
 
 }  // namespace
 
+void WalkDirect3DFile(const KXD_FILE* file);  // kxdata_fuzz_d3d9.cpp
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    void* image = std::malloc(size ? size : 1);
-    if (!image) return 0;
-    if (size) std::memcpy(image, data, size);
-    KXD_FILE* file = kxdOpenImage(image, size, "fuzz", nullptr, 0);
-    for (int i = 0; i < kxdGetChunkCount(file); ++i) Walk(kxdGetChunk(file, i));
-    kxdClose(file);
+    bool d3d = size >= 4 && (std::memcmp(data, "KZIF", 4) == 0 || std::memcmp(data, "KEIF", 4) == 0);
+    kxdSetPlatform(d3d ? KXD_PLATFORM_DIRECT3D : KXD_PLATFORM_BOARD);
+    for (int pass = 0; pass < (d3d && data[1] == 'Z' ? 2 : 1); ++pass) {
+        void* image = std::malloc(size ? size : 1);
+        if (!image) return 0;
+        if (size) std::memcpy(image, data, size);
+        if (pass == 1 && kxdImageToBigEndian(image, size, nullptr, 0) < 0) {
+            std::free(image);
+            break;
+        }
+        KXD_FILE* file = kxdOpenImage(image, size, "fuzz", nullptr, 0);
+        if (d3d)
+            WalkDirect3DFile(file);
+        else
+            for (int i = 0; i < kxdGetChunkCount(file); ++i) Walk(kxdGetChunk(file, i));
+        kxdClose(file);
+    }
+    kxdSetPlatform(KXD_PLATFORM_BOARD);
     return 0;
 }
