@@ -13,7 +13,7 @@ namespace {
 
 enum SharedType {
     kMatPtrs = 60, kMatDesc, kColor, kLogic, kTexMaps, kFilter, kLod, kVtxPtrs, kMorphVtxPtrs, kDxDesc, kMorphDesc,
-    kCmnDesc, kPrimPtrs, kDxStrip, kCmnStrip, kSubObjs,
+    kPrimPtrs, kDxStrip, kSubObjs,
 };
 
 // Bytes of one vertex's members as the format word lays them out.
@@ -57,23 +57,6 @@ uint32_t MorphVertexBytes(uint32_t f) {
     return words * 4;
 }
 
-uint32_t CommonElementBytes(uint32_t type) {
-    switch (type) {
-    case 0x1:
-    case 0x2: return 12;
-    case 0x3: return 24;
-    case 0x8: return 16;
-    case 0x20:
-    case 0x40: return 8;
-    case 0x60: return 16;
-    case 0x401: return 24;
-    case 0x403: return 36;
-    case 0x1001: return 44;
-    case 0x1003: return 56;
-    default: return 0;
-    }
-}
-
 class Direct3DExpander final : public Expander {
 public:
     using Expander::Expander;
@@ -89,9 +72,7 @@ private:
     KXS_MATERIAL_STDSHADER_TEXMAP_DESC* TexMaps(uint32_t off, int32_t n);
     KXS_VTXLIST_DX_DESC* DxDesc(uint32_t off);
     KXS_VTXLIST_DX_DESC_MORPH_TARGET* MorphDesc(uint32_t off);
-    KXS_VTXLIST_COMMON_DESC* CommonDesc(uint32_t off);
     KXS_PRIMTYPE_DX_STRIPLIST* DxStrip(uint32_t off);
-    KXS_PRIMLIST_COMMON_TRIANGLE_STRIP_R* CommonStrip(uint32_t off);
 };
 
 void Direct3DExpander::ChunkHead(int32_t kind, uint32_t body, uint32_t end) {
@@ -312,26 +293,6 @@ KXS_VTXLIST_DX_DESC_MORPH_TARGET* Direct3DExpander::MorphDesc(uint32_t off) {
     return d;
 }
 
-KXS_VTXLIST_COMMON_DESC* Direct3DExpander::CommonDesc(uint32_t off) {
-    if (void* s = Shared(off, kCmnDesc, 1)) return static_cast<KXS_VTXLIST_COMMON_DESC*>(s);
-    Need(off, 64, "KXS_VTXLIST_COMMON_DESC");
-    auto* d = arena_.New<KXS_VTXLIST_COMMON_DESC>();
-    for (uint32_t a = 0; a < 4; ++a) {
-        uint32_t q = off + 16 * a;
-        KXS_VTXARRAY_COMMON& arr = d->array[a];
-        arr.type = U32(q);
-        arr.num = Count(q + 4, "CMN_VTX_ARRAY_NUM");
-        arr.size = U32(q + 8);
-        uint32_t elem = CommonElementBytes(arr.type);
-        if (arr.num && arr.size < elem)
-            Fail("CMN_VTX_ARRAY_SIZE", std::to_string(arr.size) + " bytes for elements of " + std::to_string(elem));
-        uint32_t data = Array(q + 12, arr.num, arr.size, "CMN_VTX_ARRAY_PTR");
-        arr.ptr = data == kNull ? nullptr : At(data);
-    }
-    Share(off, kCmnDesc, 1, d);
-    return d;
-}
-
 KXS_PRIMLISTPTR* Direct3DExpander::PrimLists(uint32_t off, int32_t n) {
     if (off == kNull) return nullptr;
     if (void* s = Shared(off, kPrimPtrs, n)) return static_cast<KXS_PRIMLISTPTR*>(s);
@@ -373,26 +334,6 @@ KXS_PRIMTYPE_DX_STRIPLIST* Direct3DExpander::DxStrip(uint32_t off) {
     for (int32_t k = 0; k < d->indexNum; ++k) top = std::max<int32_t>(top, U16(idx + 2 * uint32_t(k)));
     maxIndex_[d] = top;
     Share(off, kDxStrip, 1, d);
-    return d;
-}
-
-KXS_PRIMLIST_COMMON_TRIANGLE_STRIP_R* Direct3DExpander::CommonStrip(uint32_t off) {
-    if (void* s = Shared(off, kCmnStrip, 1)) return static_cast<KXS_PRIMLIST_COMMON_TRIANGLE_STRIP_R*>(s);
-    Need(off, 20, "CMN_PRIM_STRIP");
-    auto* d = arena_.New<KXS_PRIMLIST_COMMON_TRIANGLE_STRIP_R>();
-    d->idxType = S32(off);
-    d->nIdxSet = Count(off + 4, "CMN_PRIM_NIDXSET");
-    d->nStrip = Count(off + 8, "CMN_PRIM_NSTRIP");
-    uint32_t len = Array(off + 12, d->nStrip, 2, "CMN_PRIM_LENPTR", 2);
-    d->lenPtr = len == kNull ? nullptr : reinterpret_cast<Uint16*>(At(len));
-    uint64_t total = 0;
-    for (int32_t s = 0; s < d->nStrip; ++s) total += U16(len + 2 * uint32_t(s));
-    total *= uint64_t(d->nIdxSet);
-    if (total > 0x7FFFFFFF) Fail("CMN_PRIM_PTR", "too many indices");
-    uint32_t idx = Array(off + 16, int32_t(total), 2, "CMN_PRIM_PTR", 2);
-    d->ptr = idx == kNull ? nullptr : reinterpret_cast<Uint16*>(At(idx));
-    maxIndex_[d] = -1;
-    Share(off, kCmnStrip, 1, d);
     return d;
 }
 
@@ -452,9 +393,14 @@ void Direct3DExpander::ValidateObject(const KXS_OBJECT& o) {
             if (m.vtxList < 0 || m.vtxList >= o.n_vtxlist) bad("MSST_VTXLIST", k, m.vtxList);
             if (m.primList < 0 || m.primList >= o.n_primlist) bad("MSST_PRIMLIST", k, m.primList);
             const KXS_VTXLISTPTR& vl = o.vtxlistptr_list[m.vtxList];
+            const KXS_PRIMLISTPTR& pl = o.primlistptr_list[m.primList];
+            if (pl.type != KXD_PRIMTYPE_DX_STRIPLIST) {
+                ValidateCommonIndices(pl.list, vl, k);
+                continue;
+            }
             int32_t count = vl.type == KXD_VTXTYPE_DX_VERTEXDESC ? static_cast<const KXS_VTXLIST_DX_DESC*>(vl.list)->num
                                                                  : static_cast<const KXS_VTXLIST_COMMON_DESC*>(vl.list)->array[0].num;
-            int32_t top = maxIndex_.at(o.primlistptr_list[m.primList].list);
+            int32_t top = maxIndex_.at(pl.list);
             if (top >= count)
                 Fail("SLIST_IDXPTR", "strip index " + std::to_string(top) + " of meshset " + std::to_string(k) +
                                          " is not below VTX_NUM " + std::to_string(count));

@@ -176,13 +176,15 @@ KXS_VTXLISTPTR* BoardExpander::VertexLists(uint32_t off, int32_t n, bool morph) 
         uint32_t p = off + 8 * uint32_t(i);
         v[i].type = S32(p);
         uint32_t desc = Ptr(p + 4, "VTX_LIST");
-        bool ok = morph ? (v[i].type == KXD_VTXTYPE_GL_VERTEXDESC_MORPH_TARGET ||
-                           v[i].type == KXD_VTXTYPE_GL_VERTEXDESC_MORPH_TARGET_NULL)
-                        : v[i].type == KXD_VTXTYPE_GL_VERTEXDESC;
-        if (!ok) Fail("VTX_TYPE", "vertex list type " + std::to_string(v[i].type) + " is not read by this viewer");
-        if (v[i].type == KXD_VTXTYPE_GL_VERTEXDESC_MORPH_TARGET_NULL) continue;
+        int32_t t = v[i].type;
+        // Common lists (the converter's vertex format 1) beside the GL ones.
+        bool common = morph ? t == KXD_VTXTYPE_COMMON_VTXDESC_MORPH_TARGET : t == KXD_VTXTYPE_COMMON_VTXDESC;
+        bool empty = morph && (t == KXD_VTXTYPE_GL_VERTEXDESC_MORPH_TARGET_NULL || t == KXD_VTXTYPE_COMMON_VTXDESC_MORPH_TARGET_NULL);
+        bool ok = common || empty || (morph ? t == KXD_VTXTYPE_GL_VERTEXDESC_MORPH_TARGET : t == KXD_VTXTYPE_GL_VERTEXDESC);
+        if (!ok) Fail("VTX_TYPE", "vertex list type " + std::to_string(t) + " is not read by this viewer");
+        if (empty) continue;
         if (desc == kNull) Fail("VTX_LIST", "vertex list " + std::to_string(i) + " has no description");
-        v[i].list = VertexDesc(desc);
+        v[i].list = common ? static_cast<void*>(CommonDesc(desc)) : static_cast<void*>(VertexDesc(desc));
     }
     Share(off, type, n, v);
     return v;
@@ -267,11 +269,12 @@ KXS_PRIMLISTPTR* BoardExpander::PrimLists(uint32_t off, int32_t n) {
     for (int32_t i = 0; i < n; ++i) {
         uint32_t p = off + 8 * uint32_t(i);
         l[i].type = S32(p);
-        if (l[i].type != KXD_PRIMTYPE_GL_PRIMITIVEDESC)
+        bool common = l[i].type == KXD_PRIMTYPE_COMMON_TRIANGLE_STRIP_R || l[i].type == KXD_PRIMTYPE_COMMON_TRIANGLE_STRIP_L;
+        if (l[i].type != KXD_PRIMTYPE_GL_PRIMITIVEDESC && !common)
             Fail("PRIM_TYPE", "primitive list type " + std::to_string(l[i].type) + " is not read by this viewer");
         uint32_t desc = Ptr(p + 4, "PRIM_LIST");
         if (desc == kNull) Fail("PRIM_LIST", "primitive list " + std::to_string(i) + " has no description");
-        l[i].list = PrimDesc(desc);
+        l[i].list = common ? static_cast<void*>(CommonStrip(desc)) : static_cast<void*>(PrimDesc(desc));
     }
     Share(off, kPrimPtrs, n, l);
     return l;
@@ -359,6 +362,14 @@ void BoardExpander::ValidateObject(const KXS_OBJECT& o) {
         Fail(field, "entry " + std::to_string(at) + " holds " + std::to_string(value) + ", out of range");
     };
     ValidateNodes(o);
+    // Each palette entry a vertex list names is a matrix of the object.
+    int32_t palette = std::max(o.n_node, o.n_mtxpal);
+    for (int32_t i = 0; i < o.n_vtxlist; ++i) {
+        if (o.vtxlistptr_list[i].type != KXD_VTXTYPE_GL_VERTEXDESC) continue;
+        auto* v = static_cast<const KXS_VTXLIST_GL_DESC*>(o.vtxlistptr_list[i].list);
+        for (int32_t k = 0; k < v->nMtx; ++k)
+            if (v->pMtx[k] >= palette) bad("VDESC_P_MTX", k, v->pMtx[k]);
+    }
     for (int32_t s = 0; s < o.n_subobj; ++s) {
         const KXS_SUBOBJ& so = o.subobj_list[s];
         for (int32_t k = 0; k < so.nMsst; ++k) {
@@ -368,8 +379,15 @@ void BoardExpander::ValidateObject(const KXS_OBJECT& o) {
             if (m.material < 0 || m.material >= o.n_mat) bad("MSST_MATERIAL", k, m.material);
             if (m.vtxList < 0 || m.vtxList >= o.n_vtxlist) bad("MSST_VTXLIST", k, m.vtxList);
             if (m.primList < 0 || m.primList >= o.n_primlist) bad("MSST_PRIMLIST", k, m.primList);
-            auto* v = static_cast<const KXS_VTXLIST_GL_DESC*>(o.vtxlistptr_list[m.vtxList].list);
-            auto* p = static_cast<const KXS_PRIMLIST_GL_DESC*>(o.primlistptr_list[m.primList].list);
+            const KXS_VTXLISTPTR& vl = o.vtxlistptr_list[m.vtxList];
+            const KXS_PRIMLISTPTR& pl = o.primlistptr_list[m.primList];
+            if (pl.type != KXD_PRIMTYPE_GL_PRIMITIVEDESC) {
+                ValidateCommonIndices(pl.list, vl, k);
+                continue;
+            }
+            if (vl.type != KXD_VTXTYPE_GL_VERTEXDESC) Fail("MSST_VTXLIST", "GL strips of meshset " + std::to_string(k) + " over a common vertex list");
+            auto* v = static_cast<const KXS_VTXLIST_GL_DESC*>(vl.list);
+            auto* p = static_cast<const KXS_PRIMLIST_GL_DESC*>(pl.list);
             int32_t top = maxIndex_.at(p);
             if (top >= v->nVtx) Fail("PDESC_P_INDEX", "strip index " + std::to_string(top) + " of meshset " + std::to_string(k) +
                                                            " is not below VDESC_N_VTX " + std::to_string(v->nVtx));

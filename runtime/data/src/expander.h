@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -102,6 +103,12 @@ protected:
     virtual void ValidateObject(const KXS_OBJECT& o) = 0;
     // Node links in range, parents first, no cycle.
     void ValidateNodes(const KXS_OBJECT& o);
+    // The common vertex and strip lists both families share.
+    KXS_VTXLIST_COMMON_DESC* CommonDesc(uint32_t off);
+    KXS_PRIMLIST_COMMON_TRIANGLE_STRIP_R* CommonStrip(uint32_t off);
+    // Each index set of a common strip list below the element count of the
+    // array it names in a meshset's (common) vertex list.
+    void ValidateCommonIndices(const void* strips, const KXS_VTXLISTPTR& vertices, int32_t meshset);
     KXS_MOTION* Motion(uint32_t off);
     KXS_CAMERAPTR* Camera(uint32_t off);
     KXS_LIGHTPTR* Light(uint32_t off);
@@ -126,6 +133,8 @@ protected:
     // Largest strip index per primitive description, and whether a vertex
     // description's matrix indices were checked.
     std::unordered_map<const void*, int32_t> maxIndex_;
+    // Largest index of each of a common strip list's four index sets.
+    std::unordered_map<const void*, std::array<int32_t, 4>> setMax_;
 };
 
 }  // namespace kxdata

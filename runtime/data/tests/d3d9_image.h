@@ -1,4 +1,4 @@
-// A small builder of Direct3D family images for the tests: chunks of
+// A small builder of runtime data images for the tests: chunks of
 // hand-laid records with their pointer words listed in KOF0.
 #pragma once
 
@@ -59,14 +59,14 @@ public:
         pointers_.push_back(at);
     }
 
-    // Header "KZIF", the chunks, KOF0 and KEND.
-    std::vector<uint8_t> File() const {
+    // The header (by default "KZIF"), the chunks, KOF0 and KEND.
+    std::vector<uint8_t> File(const char* header = "KZIF") const {
         std::vector<uint8_t> f;
         auto put = [&](uint32_t v) {
             for (int k = 0; k < 4; ++k) f.push_back(uint8_t(v >> (8 * k)));
         };
         uint32_t kofOff = 32 + Here(), kofSize = 16 + 4 * uint32_t(pointers_.size());
-        f.insert(f.end(), {'K', 'Z', 'I', 'F'});
+        f.insert(f.end(), header, header + 4);
         for (uint32_t v : {24u, chunks_, 32u, Here(), kofOff, kofSize, 1u}) put(v);
         f.insert(f.end(), data_.begin(), data_.end());
         f.insert(f.end(), {'K', 'O', 'F', '0'});
