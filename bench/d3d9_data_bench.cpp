@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -145,6 +147,11 @@ BENCHMARK(BM_ConvertAndExpand)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillise
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The loader takes a malloc'd image each time: keep freed images on the
+    // heap so every iteration does not pay fresh pages (slow on a VM) that
+    // the byte-swap loop, reusing its buffer, never pays.
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
