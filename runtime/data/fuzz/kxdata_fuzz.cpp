@@ -1,6 +1,9 @@
-// Fuzz entry: any bytes as a board file. A file the loader accepts is walked
-// the way the library and the viewer read it, every array to its last
-// element, so a check the loader missed shows as an out-of-bounds read.
+// Fuzz entry: any bytes as a runtime data file, Direct3D 9 ("KZIF") or
+// big-endian ("KEIF") when it starts so, else board. A file the loader
+// accepts is walked the way the library and the viewer read it, every array
+// to its last element, so a check the loader missed shows as an
+// out-of-bounds read. A Direct3D 9 file is also turned big-endian and loaded
+// again.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -36,6 +39,15 @@ void WalkVertices(const KXS_VTXLIST_GL_DESC* v) {
     }
 }
 
+void WalkList(const KXS_VTXLISTPTR& l) {
+    if (l.type == KXD_VTXTYPE_GL_VERTEXDESC || l.type == KXD_VTXTYPE_GL_VERTEXDESC_MORPH_TARGET) {
+        WalkVertices(static_cast<const KXS_VTXLIST_GL_DESC*>(l.list));
+    } else if (l.list) {
+        auto* d = static_cast<const KXS_VTXLIST_COMMON_DESC*>(l.list);
+        for (const KXS_VTXARRAY_COMMON& a : d->array) Touch(a.ptr, size_t(a.num) * a.size);
+    }
+}
+
 void WalkObject(const KXS_OBJECT* o) {
     Touch(o->nodelist, sizeof(KXS_NODE) * size_t(o->n_node));
     for (int m = 0; m < o->n_mat; ++m) {
@@ -49,8 +61,15 @@ void WalkObject(const KXS_OBJECT* o) {
             if (tex.pLodParam) Touch(tex.pLodParam, sizeof *tex.pLodParam);
         }
     }
-    for (int v = 0; v < o->n_vtxlist; ++v) WalkVertices(static_cast<const KXS_VTXLIST_GL_DESC*>(o->vtxlistptr_list[v].list));
+    for (int v = 0; v < o->n_vtxlist; ++v) WalkList(o->vtxlistptr_list[v]);
     for (int p = 0; p < o->n_primlist; ++p) {
+        if (o->primlistptr_list[p].type != KXD_PRIMTYPE_GL_PRIMITIVEDESC) {
+            auto* c = static_cast<const KXS_PRIMLIST_COMMON_TRIANGLE_STRIP_R*>(o->primlistptr_list[p].list);
+            size_t total = 0;
+            for (int s = 0; s < c->nStrip; ++s) total += c->lenPtr[s];
+            Touch(c->ptr, 2 * total * size_t(c->nIdxSet));
+            continue;
+        }
         auto* d = static_cast<const KXS_PRIMLIST_GL_DESC*>(o->primlistptr_list[p].list);
         Touch(d->pBuf, size_t(d->bufSize));
         for (int s = 0; s < d->nPrim; ++s) Touch(d->pIndex[s], size_t(d->pCount[s]) * 2);
@@ -62,6 +81,21 @@ void WalkObject(const KXS_OBJECT* o) {
             const KXS_MESHSET& ms = so.msstList[k];
             const KXS_NODE& node = o->nodelist[ms.node];
             if (node.matrix >= o->n_mtxpal) __builtin_trap();
+            if (o->vtxlistptr_list[ms.vtxList].type != KXD_VTXTYPE_GL_VERTEXDESC) {
+                // Common strips: every index set reaches into the array it names.
+                auto* c = static_cast<const KXS_VTXLIST_COMMON_DESC*>(o->vtxlistptr_list[ms.vtxList].list);
+                auto* p = static_cast<const KXS_PRIMLIST_COMMON_TRIANGLE_STRIP_R*>(o->primlistptr_list[ms.primList].list);
+                size_t total = 0;
+                for (int s = 0; s < p->nStrip; ++s) total += p->lenPtr[s];
+                for (size_t i = 0; i < total * size_t(p->nIdxSet); ++i) {
+                    int set = int(i % size_t(p->nIdxSet)), bit = -1;
+                    for (int b = 0, k = -1; b < 4 && k < set; ++b)
+                        if (p->idxType & (1 << b) && ++k == set) bit = b;
+                    const KXS_VTXARRAY_COMMON& a = c->array[bit];
+                    Touch(static_cast<const uint8_t*>(a.ptr) + size_t(p->ptr[i]) * a.size, a.size);
+                }
+                continue;
+            }
             auto* v = static_cast<const KXS_VTXLIST_GL_DESC*>(o->vtxlistptr_list[ms.vtxList].list);
             auto* p = static_cast<const KXS_PRIMLIST_GL_DESC*>(o->primlistptr_list[ms.primList].list);
             Touch(o->matptr_list[ms.material].ptr, 4);
@@ -113,7 +147,7 @@ void Walk(const KXD_CHUNK* c) {
         auto* l = static_cast<const KXS_MORPHTARGETLIST*>(c->record);
         for (int t = 0; t < l->n_mrphtgt; ++t)
             for (int v = 0; v < l->mrphtgtptr_list[t].n_vtxlist; ++v)
-                WalkVertices(static_cast<const KXS_VTXLIST_GL_DESC*>(l->mrphtgtptr_list[t].vtxlistptr_list[v].list));
+                WalkList(l->mrphtgtptr_list[t].vtxlistptr_list[v]);
         break;
     }
     default: {
@@ -126,12 +160,26 @@ void Walk(const KXD_CHUNK* c) {
 
 }  // namespace
 
+void WalkDirect3DFile(const KXD_FILE* file);  // kxdata_fuzz_d3d9.cpp
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    void* image = std::malloc(size ? size : 1);
-    if (!image) return 0;
-    if (size) std::memcpy(image, data, size);
-    KXD_FILE* file = kxdOpenImage(image, size, "fuzz", nullptr, 0);
-    for (int i = 0; i < kxdGetChunkCount(file); ++i) Walk(kxdGetChunk(file, i));
-    kxdClose(file);
+    bool d3d = size >= 4 && (std::memcmp(data, "KZIF", 4) == 0 || std::memcmp(data, "KEIF", 4) == 0);
+    kxdSetPlatform(d3d ? KXD_PLATFORM_DIRECT3D : KXD_PLATFORM_BOARD);
+    for (int pass = 0; pass < (d3d && data[1] == 'Z' ? 2 : 1); ++pass) {
+        void* image = std::malloc(size ? size : 1);
+        if (!image) return 0;
+        if (size) std::memcpy(image, data, size);
+        if (pass == 1 && kxdImageToBigEndian(image, size, nullptr, 0) < 0) {
+            std::free(image);
+            break;
+        }
+        KXD_FILE* file = kxdOpenImage(image, size, "fuzz", nullptr, 0);
+        if (d3d)
+            WalkDirect3DFile(file);
+        else
+            for (int i = 0; i < kxdGetChunkCount(file); ++i) Walk(kxdGetChunk(file, i));
+        kxdClose(file);
+    }
+    kxdSetPlatform(KXD_PLATFORM_BOARD);
     return 0;
 }

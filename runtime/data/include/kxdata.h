@@ -1,6 +1,8 @@
 /*
- * kxdata.h - board runtime data files ("KQIF") turned into the host records
- * of kxformat.h for the runtime library and the viewer.
+ * kxdata.h - runtime data files turned into the host records of kxformat.h
+ * for the runtime library and the viewers: board files ("KQIF") for the
+ * OpenGL viewer, Direct3D 9 files ("KZIF") and their big-endian Xbox 360
+ * form ("KEIF") for the Direct3D 9 viewer.
  *
  * C99. A file is read whole; every chunk the board recognises is expanded
  * into host records in one arena per file. A record the file shares (one
@@ -13,7 +15,9 @@
 #ifndef KXDATA_H
 #define KXDATA_H
 
-#ifndef KXFORMAT_BOARD
+/* The host records are those of one family: the board's unless the
+ * includer asks for the Direct3D family by defining KXDATA_DIRECT3D. */
+#if !defined(KXDATA_DIRECT3D) && !defined(KXFORMAT_BOARD)
 #define KXFORMAT_BOARD
 #endif
 #include "kxformat.h"
@@ -61,11 +65,31 @@ typedef struct KXD_CHUNK {
 
 typedef struct KXD_FILE KXD_FILE;
 
-/* The chunk id of a row place, as stored (little-endian word of its four
- * bytes); the effect list has none on this platform (all bits set). */
+/* Which files the loader takes: the platform row of header and chunk ids.
+ * Board: row KQ. Direct3D: row KZ (native) and row KE (big-endian, converted
+ * to native order on loading). Process-wide, board until set; a viewer sets
+ * it once at start. */
+#define KXD_PLATFORM_BOARD 0
+#define KXD_PLATFORM_DIRECT3D 1
+void kxdSetPlatform(Sint32 platform);
+Sint32 kxdGetPlatform(void);
+
+/* The chunk id of a row place of the current platform's first row, as
+ * stored (little-endian word of its four bytes); the effect list has none
+ * (all bits set). */
 Uint32 kxdPlatformChunkId(Sint32 rowIndex);
-/* The kind of a stored chunk id, 0 when the row does not name it. */
+/* The kind of a stored chunk id, 0 when no row of the platform names it. */
 Sint32 kxdChunkKind(Uint32 id);
+
+/* Byte order of a Direct3D family image, in place. ToNative turns a "KEIF"
+ * image (big-endian header, relocation list and records, little-endian chunk
+ * sizes) into the "KZIF" form, mapping the material's render-state values to
+ * Direct3D 9 numbering; ToBigEndian does the reverse. Pointer words stay
+ * data-relative offsets. Counts, types and pointers are checked before the
+ * walk follows them: -1 with the reason in `error` for a bad image (left
+ * partly converted), else the number of data chunks converted. */
+Sint32 kxdImageToNative(void *image, size_t size, char *error, size_t errorSize);
+Sint32 kxdImageToBigEndian(void *image, size_t size, char *error, size_t errorSize);
 
 /* Checks and expands a whole file image. Takes the image (allocated with
  * malloc) in every case: it is freed with the file, or at once on failure.
@@ -84,6 +108,8 @@ const KXD_CHUNK *kxdGetChunk(const KXD_FILE *file, Sint32 index);
 const void *kxdGetImage(const KXD_FILE *file, size_t *size);
 /* Bytes the host records take. */
 size_t kxdGetRecordBytes(const KXD_FILE *file);
+/* 1 when the file was big-endian (its chunk ids are those of row KE). */
+Sint32 kxdIsSwapped(const KXD_FILE *file);
 
 #ifdef __cplusplus
 }

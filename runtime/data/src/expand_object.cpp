@@ -1,10 +1,10 @@
-// Objects: nodes, materials, vertex and primitive descriptions, subobjects
+// Board objects: materials, GL vertex and primitive descriptions, subobjects
 // and meshsets, and the checks that make an object safe to evaluate and draw.
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
-#include "expander.h"
+#include "board_expander.h"
 
 namespace kxdata {
 
@@ -28,63 +28,7 @@ uint32_t ComponentBytes(uint32_t dataType) {
 
 }  // namespace
 
-KXS_OBJECT* Expander::Object(uint32_t off) {
-    Need(off, 88, "KXS_OBJECT");
-    KXS_OBJECT* o = arena_.New<KXS_OBJECT>();
-    for (int i = 0; i < 3; ++i) o->center[i] = F32(off + 4 * i);
-    o->radius = F32(off + 12);
-    o->n_mat = Count(off + 16, "OBJ_N_MAT");
-    o->n_vtxlist = Count(off + 24, "OBJ_N_VTXLIST");
-    o->n_primlist = Count(off + 32, "OBJ_N_PRIMLIST");
-    o->n_node = Count(off + 40, "OBJ_N_NODE");
-    o->maxnodedepth = S32(off + 44);
-    o->n_mtxpal = Count(off + 52, "OBJ_N_MTXPAL");
-    o->n_subobj = Count(off + 56, "OBJ_N_SUBOBJ");
-    o->n_tex = S32(off + 64);
-    o->type = U32(off + 68);
-    o->version = U32(off + 72);
-    o->bbxsize = F32(off + 76);
-    o->bbysize = F32(off + 80);
-    o->bbzsize = F32(off + 84);
-    o->matptr_list = Materials(Array(off + 20, o->n_mat, 8, "OBJ_MATPTR_LIST"), o->n_mat);
-    o->vtxlistptr_list = VertexLists(Array(off + 28, o->n_vtxlist, 8, "OBJ_VTXLISTPTR_LIST"), o->n_vtxlist, false);
-    o->primlistptr_list = PrimLists(Array(off + 36, o->n_primlist, 8, "OBJ_PRIMLISTPTR_LIST"), o->n_primlist);
-    o->nodelist = Nodes(Array(off + 48, o->n_node, 144, "OBJ_NODELIST"), o->n_node);
-    o->subobj_list = SubObjects(Array(off + 60, o->n_subobj, 20, "OBJ_SUBOBJ_LIST"), o->n_subobj);
-    ValidateObject(*o);
-    return o;
-}
-
-KXS_NODE* Expander::Nodes(uint32_t off, int32_t n) {
-    if (off == kNull) return nullptr;
-    if (void* s = Shared(off, kNodes, n)) return static_cast<KXS_NODE*>(s);
-    KXS_NODE* nodes = arena_.New<KXS_NODE>(size_t(n));
-    for (int32_t i = 0; i < n; ++i) {
-        uint32_t p = off + 144 * uint32_t(i);
-        KXS_NODE& d = nodes[i];
-        d.type = U32(p);
-        d.matrix = int16_t(U16(p + 4));
-        d.parent = int16_t(U16(p + 6));
-        d.child = int16_t(U16(p + 8));
-        d.sibling = int16_t(U16(p + 10));
-        for (int k = 0; k < 3; ++k) {
-            d.trn[k] = F32(p + 12 + 4 * k);
-            d.rot[k] = S32(p + 24 + 4 * k);
-            d.scl[k] = F32(p + 36 + 4 * k);
-            d.center[k] = F32(p + 112 + 4 * k);
-        }
-        for (int k = 0; k < 16; ++k) d.invinit_mtx[k] = F32(p + 48 + 4 * k);
-        d.radius = F32(p + 124);
-        d.user = U32(p + 128);
-        d.ext0.i = S32(p + 132);
-        d.ext1.i = S32(p + 136);
-        d.ext2.i = S32(p + 140);
-    }
-    Share(off, kNodes, n, nodes);
-    return nodes;
-}
-
-KXS_MATERIALPTR* Expander::Materials(uint32_t off, int32_t n) {
+KXS_MATERIALPTR* BoardExpander::Materials(uint32_t off, int32_t n) {
     if (off == kNull) return nullptr;
     if (void* s = Shared(off, kMatPtrs, n)) return static_cast<KXS_MATERIALPTR*>(s);
     KXS_MATERIALPTR* m = arena_.New<KXS_MATERIALPTR>(size_t(n));
@@ -99,7 +43,7 @@ KXS_MATERIALPTR* Expander::Materials(uint32_t off, int32_t n) {
     return m;
 }
 
-void* Expander::MaterialDesc(uint32_t off, uint32_t type) {
+void* BoardExpander::MaterialDesc(uint32_t off, uint32_t type) {
     if (type != KXD_MATTYPE_GL_STDSHADERDESC && type != (KXD_MATTYPE_GL_STDSHADERDESC | KXD_MATTYPE_GL_USERPROFILE))
         Fail("MAT_TYPE", "material type " + std::to_string(type) + " is not read by this viewer");
     bool profile = type & KXD_MATTYPE_GL_USERPROFILE;
@@ -157,7 +101,7 @@ void* Expander::MaterialDesc(uint32_t off, uint32_t type) {
     return d;
 }
 
-KXS_MATERIAL_STDSHADER_TEXMAP_DESC* Expander::TexMaps(uint32_t off, int32_t n) {
+KXS_MATERIAL_STDSHADER_TEXMAP_DESC* BoardExpander::TexMaps(uint32_t off, int32_t n) {
     if (off == kNull) return nullptr;
     if (void* s = Shared(off, kTexMaps, n)) return static_cast<KXS_MATERIAL_STDSHADER_TEXMAP_DESC*>(s);
     auto* t = arena_.New<KXS_MATERIAL_STDSHADER_TEXMAP_DESC>(size_t(n));
@@ -223,7 +167,7 @@ KXS_MATERIAL_STDSHADER_TEXMAP_DESC* Expander::TexMaps(uint32_t off, int32_t n) {
     return t;
 }
 
-KXS_VTXLISTPTR* Expander::VertexLists(uint32_t off, int32_t n, bool morph) {
+KXS_VTXLISTPTR* BoardExpander::VertexLists(uint32_t off, int32_t n, bool morph) {
     if (off == kNull) return nullptr;
     int type = morph ? kMorphVtxPtrs : kVtxPtrs;
     if (void* s = Shared(off, type, n)) return static_cast<KXS_VTXLISTPTR*>(s);
@@ -232,19 +176,21 @@ KXS_VTXLISTPTR* Expander::VertexLists(uint32_t off, int32_t n, bool morph) {
         uint32_t p = off + 8 * uint32_t(i);
         v[i].type = S32(p);
         uint32_t desc = Ptr(p + 4, "VTX_LIST");
-        bool ok = morph ? (v[i].type == KXD_VTXTYPE_GL_VERTEXDESC_MORPH_TARGET ||
-                           v[i].type == KXD_VTXTYPE_GL_VERTEXDESC_MORPH_TARGET_NULL)
-                        : v[i].type == KXD_VTXTYPE_GL_VERTEXDESC;
-        if (!ok) Fail("VTX_TYPE", "vertex list type " + std::to_string(v[i].type) + " is not read by this viewer");
-        if (v[i].type == KXD_VTXTYPE_GL_VERTEXDESC_MORPH_TARGET_NULL) continue;
+        int32_t t = v[i].type;
+        // Common lists (the converter's vertex format 1) beside the GL ones.
+        bool common = morph ? t == KXD_VTXTYPE_COMMON_VTXDESC_MORPH_TARGET : t == KXD_VTXTYPE_COMMON_VTXDESC;
+        bool empty = morph && (t == KXD_VTXTYPE_GL_VERTEXDESC_MORPH_TARGET_NULL || t == KXD_VTXTYPE_COMMON_VTXDESC_MORPH_TARGET_NULL);
+        bool ok = common || empty || (morph ? t == KXD_VTXTYPE_GL_VERTEXDESC_MORPH_TARGET : t == KXD_VTXTYPE_GL_VERTEXDESC);
+        if (!ok) Fail("VTX_TYPE", "vertex list type " + std::to_string(t) + " is not read by this viewer");
+        if (empty) continue;
         if (desc == kNull) Fail("VTX_LIST", "vertex list " + std::to_string(i) + " has no description");
-        v[i].list = VertexDesc(desc);
+        v[i].list = common ? static_cast<void*>(CommonDesc(desc)) : static_cast<void*>(VertexDesc(desc));
     }
     Share(off, type, n, v);
     return v;
 }
 
-KXS_VTXLIST_GL_DESC* Expander::VertexDesc(uint32_t off) {
+KXS_VTXLIST_GL_DESC* BoardExpander::VertexDesc(uint32_t off) {
     if (void* s = Shared(off, kVtxDesc, 1)) return static_cast<KXS_VTXLIST_GL_DESC*>(s);
     Need(off, 36, "KXS_VTXLIST_GL_DESC");
     KXS_VTXLIST_GL_DESC* d = arena_.New<KXS_VTXLIST_GL_DESC>();
@@ -316,24 +262,25 @@ KXS_VTXLIST_GL_DESC* Expander::VertexDesc(uint32_t off) {
     return d;
 }
 
-KXS_PRIMLISTPTR* Expander::PrimLists(uint32_t off, int32_t n) {
+KXS_PRIMLISTPTR* BoardExpander::PrimLists(uint32_t off, int32_t n) {
     if (off == kNull) return nullptr;
     if (void* s = Shared(off, kPrimPtrs, n)) return static_cast<KXS_PRIMLISTPTR*>(s);
     KXS_PRIMLISTPTR* l = arena_.New<KXS_PRIMLISTPTR>(size_t(n));
     for (int32_t i = 0; i < n; ++i) {
         uint32_t p = off + 8 * uint32_t(i);
         l[i].type = S32(p);
-        if (l[i].type != KXD_PRIMTYPE_GL_PRIMITIVEDESC)
+        bool common = l[i].type == KXD_PRIMTYPE_COMMON_TRIANGLE_STRIP_R || l[i].type == KXD_PRIMTYPE_COMMON_TRIANGLE_STRIP_L;
+        if (l[i].type != KXD_PRIMTYPE_GL_PRIMITIVEDESC && !common)
             Fail("PRIM_TYPE", "primitive list type " + std::to_string(l[i].type) + " is not read by this viewer");
         uint32_t desc = Ptr(p + 4, "PRIM_LIST");
         if (desc == kNull) Fail("PRIM_LIST", "primitive list " + std::to_string(i) + " has no description");
-        l[i].list = PrimDesc(desc);
+        l[i].list = common ? static_cast<void*>(CommonStrip(desc)) : static_cast<void*>(PrimDesc(desc));
     }
     Share(off, kPrimPtrs, n, l);
     return l;
 }
 
-KXS_PRIMLIST_GL_DESC* Expander::PrimDesc(uint32_t off) {
+KXS_PRIMLIST_GL_DESC* BoardExpander::PrimDesc(uint32_t off) {
     if (void* s = Shared(off, kPrimDesc, 1)) return static_cast<KXS_PRIMLIST_GL_DESC*>(s);
     Need(off, 32, "KXS_PRIMLIST_GL_DESC");
     KXS_PRIMLIST_GL_DESC* d = arena_.New<KXS_PRIMLIST_GL_DESC>();
@@ -376,7 +323,7 @@ KXS_PRIMLIST_GL_DESC* Expander::PrimDesc(uint32_t off) {
     return d;
 }
 
-KXS_SUBOBJ* Expander::SubObjects(uint32_t off, int32_t n) {
+KXS_SUBOBJ* BoardExpander::SubObjects(uint32_t off, int32_t n) {
     if (off == kNull) return nullptr;
     if (void* s = Shared(off, kSubObjs, n)) return static_cast<KXS_SUBOBJ*>(s);
     KXS_SUBOBJ* so = arena_.New<KXS_SUBOBJ>(size_t(n));
@@ -410,19 +357,18 @@ KXS_SUBOBJ* Expander::SubObjects(uint32_t off, int32_t n) {
     return so;
 }
 
-void Expander::ValidateObject(const KXS_OBJECT& o) {
+void BoardExpander::ValidateObject(const KXS_OBJECT& o) {
     auto bad = [&](const char* field, int32_t at, int32_t value) {
         Fail(field, "entry " + std::to_string(at) + " holds " + std::to_string(value) + ", out of range");
     };
-    // Depth-first order: a parent before its children, children and later
-    // siblings after the node, so no link can close a cycle.
-    for (int32_t i = 0; i < o.n_node; ++i) {
-        const KXS_NODE& n = o.nodelist[i];
-        if (n.parent < -1 || n.parent >= i) bad("NODE_PARENT", i, n.parent);
-        if (n.child != -1 && (n.child <= i || n.child >= o.n_node || o.nodelist[n.child].parent != i)) bad("NODE_CHILD", i, n.child);
-        if (n.sibling != -1 && (n.sibling <= i || n.sibling >= o.n_node || o.nodelist[n.sibling].parent != n.parent))
-            bad("NODE_SIBLING", i, n.sibling);
-        if (n.matrix < -1 || n.matrix >= o.n_mtxpal) bad("NODE_MATRIX", i, n.matrix);
+    ValidateNodes(o);
+    // Each palette entry a vertex list names is a matrix of the object.
+    int32_t palette = std::max(o.n_node, o.n_mtxpal);
+    for (int32_t i = 0; i < o.n_vtxlist; ++i) {
+        if (o.vtxlistptr_list[i].type != KXD_VTXTYPE_GL_VERTEXDESC) continue;
+        auto* v = static_cast<const KXS_VTXLIST_GL_DESC*>(o.vtxlistptr_list[i].list);
+        for (int32_t k = 0; k < v->nMtx; ++k)
+            if (v->pMtx[k] >= palette) bad("VDESC_P_MTX", k, v->pMtx[k]);
     }
     for (int32_t s = 0; s < o.n_subobj; ++s) {
         const KXS_SUBOBJ& so = o.subobj_list[s];
@@ -433,8 +379,15 @@ void Expander::ValidateObject(const KXS_OBJECT& o) {
             if (m.material < 0 || m.material >= o.n_mat) bad("MSST_MATERIAL", k, m.material);
             if (m.vtxList < 0 || m.vtxList >= o.n_vtxlist) bad("MSST_VTXLIST", k, m.vtxList);
             if (m.primList < 0 || m.primList >= o.n_primlist) bad("MSST_PRIMLIST", k, m.primList);
-            auto* v = static_cast<const KXS_VTXLIST_GL_DESC*>(o.vtxlistptr_list[m.vtxList].list);
-            auto* p = static_cast<const KXS_PRIMLIST_GL_DESC*>(o.primlistptr_list[m.primList].list);
+            const KXS_VTXLISTPTR& vl = o.vtxlistptr_list[m.vtxList];
+            const KXS_PRIMLISTPTR& pl = o.primlistptr_list[m.primList];
+            if (pl.type != KXD_PRIMTYPE_GL_PRIMITIVEDESC) {
+                ValidateCommonIndices(pl.list, vl, k);
+                continue;
+            }
+            if (vl.type != KXD_VTXTYPE_GL_VERTEXDESC) Fail("MSST_VTXLIST", "GL strips of meshset " + std::to_string(k) + " over a common vertex list");
+            auto* v = static_cast<const KXS_VTXLIST_GL_DESC*>(vl.list);
+            auto* p = static_cast<const KXS_PRIMLIST_GL_DESC*>(pl.list);
             int32_t top = maxIndex_.at(p);
             if (top >= v->nVtx) Fail("PDESC_P_INDEX", "strip index " + std::to_string(top) + " of meshset " + std::to_string(k) +
                                                            " is not below VDESC_N_VTX " + std::to_string(v->nVtx));

@@ -1,17 +1,34 @@
-// Motions, cameras, lights, texture file lists, morph target lists and node
-// name lists.
+// The records every family shares: objects and nodes, motions, cameras,
+// lights, texture file lists, morph target lists and node name lists.
 #include <algorithm>
 #include <bit>
 #include <cstring>
 
 #include "expander.h"
-#include "kxruntime.h"
 
 namespace kxdata {
 
 namespace {
 
-enum SharedType { kMotion = 40, kCamera, kLight, kTexList, kMorphs, kNames };
+enum SharedType { kMotion = 40, kCamera, kLight, kTexList, kMorphs, kNames, kNodes };
+
+// What the library copies of a camera and a light record (the host record
+// gets at least that many bytes, zero beyond the file's).
+size_t HostCameraBytes(int32_t type) {
+    return type == KXD_CAMERATYPE_TARGET_ROLL || type == KXD_CAMERATYPE_ROTATION ? 48 : 56;
+}
+
+size_t HostLightBytes(int32_t type) {
+    switch (type & 0x1003F) {
+    case KXD_LIGHTTYPE_PARALLEL: return 36;
+    case KXD_LIGHTTYPE_POINT: return 44;
+    case KXD_LIGHTTYPE_TARGET_SPOT:
+    case KXD_LIGHTTYPE_TARGET_DIRECTIONAL: return 64;
+    case KXD_LIGHTTYPE_ROTATION_SPOT:
+    case KXD_LIGHTTYPE_ROTATION_DIRECTIONAL: return 68;
+    default: return 100;
+    }
+}
 
 // The smallest key record a sub-motion's type allows: the frame (32-bit
 // with FRAME_FLOAT, else 16-bit), one value per channel bit (a quaternion
@@ -53,6 +70,78 @@ uint32_t LightFileBytes(int32_t type) {
 }
 
 }  // namespace
+
+KXS_OBJECT* Expander::Object(uint32_t off) {
+    Need(off, 88, "KXS_OBJECT");
+    KXS_OBJECT* o = arena_.New<KXS_OBJECT>();
+    for (int i = 0; i < 3; ++i) o->center[i] = F32(off + 4 * i);
+    o->radius = F32(off + 12);
+    o->n_mat = Count(off + 16, "OBJ_N_MAT");
+    o->n_vtxlist = Count(off + 24, "OBJ_N_VTXLIST");
+    o->n_primlist = Count(off + 32, "OBJ_N_PRIMLIST");
+    o->n_node = Count(off + 40, "OBJ_N_NODE");
+    o->maxnodedepth = S32(off + 44);
+    o->n_mtxpal = Count(off + 52, "OBJ_N_MTXPAL");
+    o->n_subobj = Count(off + 56, "OBJ_N_SUBOBJ");
+    o->n_tex = S32(off + 64);
+    o->type = U32(off + 68);
+    o->version = U32(off + 72);
+    o->bbxsize = F32(off + 76);
+    o->bbysize = F32(off + 80);
+    o->bbzsize = F32(off + 84);
+    o->matptr_list = Materials(Array(off + 20, o->n_mat, 8, "OBJ_MATPTR_LIST"), o->n_mat);
+    o->vtxlistptr_list = VertexLists(Array(off + 28, o->n_vtxlist, 8, "OBJ_VTXLISTPTR_LIST"), o->n_vtxlist, false);
+    o->primlistptr_list = PrimLists(Array(off + 36, o->n_primlist, 8, "OBJ_PRIMLISTPTR_LIST"), o->n_primlist);
+    o->nodelist = Nodes(Array(off + 48, o->n_node, 144, "OBJ_NODELIST"), o->n_node);
+    o->subobj_list = SubObjects(Array(off + 60, o->n_subobj, 20, "OBJ_SUBOBJ_LIST"), o->n_subobj);
+    ValidateObject(*o);
+    return o;
+}
+
+KXS_NODE* Expander::Nodes(uint32_t off, int32_t n) {
+    if (off == kNull) return nullptr;
+    if (void* s = Shared(off, kNodes, n)) return static_cast<KXS_NODE*>(s);
+    KXS_NODE* nodes = arena_.New<KXS_NODE>(size_t(n));
+    for (int32_t i = 0; i < n; ++i) {
+        uint32_t p = off + 144 * uint32_t(i);
+        KXS_NODE& d = nodes[i];
+        d.type = U32(p);
+        d.matrix = int16_t(U16(p + 4));
+        d.parent = int16_t(U16(p + 6));
+        d.child = int16_t(U16(p + 8));
+        d.sibling = int16_t(U16(p + 10));
+        for (int k = 0; k < 3; ++k) {
+            d.trn[k] = F32(p + 12 + 4 * k);
+            d.rot[k] = S32(p + 24 + 4 * k);
+            d.scl[k] = F32(p + 36 + 4 * k);
+            d.center[k] = F32(p + 112 + 4 * k);
+        }
+        for (int k = 0; k < 16; ++k) d.invinit_mtx[k] = F32(p + 48 + 4 * k);
+        d.radius = F32(p + 124);
+        d.user = U32(p + 128);
+        d.ext0.i = S32(p + 132);
+        d.ext1.i = S32(p + 136);
+        d.ext2.i = S32(p + 140);
+    }
+    Share(off, kNodes, n, nodes);
+    return nodes;
+}
+
+void Expander::ValidateNodes(const KXS_OBJECT& o) {
+    auto bad = [&](const char* field, int32_t at, int32_t value) {
+        Fail(field, "entry " + std::to_string(at) + " holds " + std::to_string(value) + ", out of range");
+    };
+    // Depth-first order: a parent before its children, children and later
+    // siblings after the node, so no link can close a cycle.
+    for (int32_t i = 0; i < o.n_node; ++i) {
+        const KXS_NODE& n = o.nodelist[i];
+        if (n.parent < -1 || n.parent >= i) bad("NODE_PARENT", i, n.parent);
+        if (n.child != -1 && (n.child <= i || n.child >= o.n_node || o.nodelist[n.child].parent != i)) bad("NODE_CHILD", i, n.child);
+        if (n.sibling != -1 && (n.sibling <= i || n.sibling >= o.n_node || o.nodelist[n.sibling].parent != n.parent))
+            bad("NODE_SIBLING", i, n.sibling);
+        if (n.matrix < -1 || n.matrix >= o.n_mtxpal) bad("NODE_MATRIX", i, n.matrix);
+    }
+}
 
 KXS_MOTION* Expander::Motion(uint32_t off) {
     if (void* s = Shared(off, kMotion, 1)) return static_cast<KXS_MOTION*>(s);
@@ -99,8 +188,8 @@ KXS_CAMERAPTR* Expander::Camera(uint32_t off) {
     uint32_t bytes = CameraFileBytes(c->type);
     if (!bytes) Fail("CAM_TYPE", "camera type " + std::to_string(c->type));
     uint32_t rec = Array(off + 4, 1, bytes, "CAM_CAM");
-    // The library copies kxGetCameraSize bytes; the rest stays zero.
-    size_t host = std::max<size_t>(bytes, size_t(kxGetCameraSize(c->type)));
+    // The library copies a whole camera record; the rest stays zero.
+    size_t host = std::max<size_t>(bytes, HostCameraBytes(c->type));
     uint8_t* cam = static_cast<uint8_t*>(arena_.Alloc(host));
     for (uint32_t k = 0; k < bytes; k += 4) {
         uint32_t w = U32(rec + k);
@@ -119,7 +208,7 @@ KXS_LIGHTPTR* Expander::Light(uint32_t off) {
     uint32_t bytes = LightFileBytes(l->type);
     if (!bytes) Fail("LIT_TYPE", "light type " + std::to_string(l->type));
     uint32_t rec = Array(off + 4, 1, bytes, "LIT_LIT");
-    size_t host = std::max<size_t>(bytes, size_t(kxGetLightSize(l->type)));
+    size_t host = std::max<size_t>(bytes, HostLightBytes(l->type));
     uint8_t* lit = static_cast<uint8_t*>(arena_.Alloc(host));
     for (uint32_t k = 0; k < bytes; k += 4) {
         uint32_t w = U32(rec + k);

@@ -1,8 +1,11 @@
-// The checked reader of one board file and the arena its host records live in.
+// The checked reader of one runtime data file and the arena its host
+// records live in. Family-neutral: the records every family shares are read
+// here, each family's geometry and materials by a subclass.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -33,15 +36,25 @@ private:
 
 inline constexpr uint32_t kNull = 0xFFFFFFFFu;
 
+// Platform rows: header, the twelve kinds, KOF0, KEND, KFN0 (stored ids,
+// little-endian words of the four bytes).
+extern const uint32_t kRowBoard[KXD_ROW_SIZE];
+extern const uint32_t kRowNative[KXD_ROW_SIZE];  // Direct3D 9, "KZ"
+extern const uint32_t kRowBig[KXD_ROW_SIZE];     // Xbox 360, "KE"
+// The kind a row gives an id, 0 for none.
+int32_t RowKind(const uint32_t* row, uint32_t id);
+
 class Expander {
 public:
     Expander(uint8_t* image, size_t size, std::string name, Arena& arena)
         : image_(image), size_(size), name_(std::move(name)), arena_(arena) {}
+    virtual ~Expander() = default;
 
-    // Header, relocation list and chunk walk; fills `chunks`.
-    void Run(std::vector<KXD_CHUNK>& chunks);
+    // Header, relocation list and chunk walk; fills `chunks`. `row` names the
+    // header and chunk ids of the image, `reported` the ids the entries carry.
+    void Run(std::vector<KXD_CHUNK>& chunks, const uint32_t* row, const uint32_t* reported);
 
-private:
+protected:
     [[noreturn]] void Fail(const char* field, const std::string& why) const;
     // [off, off + bytes) inside the data, off aligned to `align`.
     void Need(uint32_t off, uint64_t bytes, const char* field, uint32_t align = 4) const;
@@ -62,6 +75,8 @@ private:
     // relocation list does not name must be 0.
     uint32_t Ptr(uint32_t fieldOff, const char* field);
     uint8_t* At(uint32_t off) const { return data_ + off; }
+    // Whether the relocation list names the word at `off`.
+    bool Listed(uint32_t off) const { return off % 4 == 0 && (listed_[off / 256] >> (off / 4 % 64) & 1); }
     // A count word that must not be negative.
     int32_t Count(uint32_t off, const char* field) const;
     // A pointer to `count` elements of `elemBytes`, checked; null when count is 0.
@@ -75,15 +90,25 @@ private:
     void* ExpandChunk(int32_t kind, uint32_t off);
     KXS_OBJECT* Object(uint32_t off);
     KXS_NODE* Nodes(uint32_t off, int32_t n);
-    KXS_MATERIALPTR* Materials(uint32_t off, int32_t n);
-    void* MaterialDesc(uint32_t off, uint32_t type);
-    KXS_MATERIAL_STDSHADER_TEXMAP_DESC* TexMaps(uint32_t off, int32_t n);
-    KXS_VTXLISTPTR* VertexLists(uint32_t off, int32_t n, bool morph);
-    KXS_VTXLIST_GL_DESC* VertexDesc(uint32_t off);
-    KXS_PRIMLISTPTR* PrimLists(uint32_t off, int32_t n);
-    KXS_PRIMLIST_GL_DESC* PrimDesc(uint32_t off);
-    KXS_SUBOBJ* SubObjects(uint32_t off, int32_t n);
-    void ValidateObject(const KXS_OBJECT& o);
+    // What a family keeps in a chunk body besides its record offset and
+    // version (body .. end, offsets in the data).
+    virtual void ChunkHead(int32_t kind, uint32_t body, uint32_t end) {
+        (void)kind, (void)body, (void)end;
+    }
+    // The family's own records.
+    virtual KXS_MATERIALPTR* Materials(uint32_t off, int32_t n) = 0;
+    virtual KXS_VTXLISTPTR* VertexLists(uint32_t off, int32_t n, bool morph) = 0;
+    virtual KXS_PRIMLISTPTR* PrimLists(uint32_t off, int32_t n) = 0;
+    virtual KXS_SUBOBJ* SubObjects(uint32_t off, int32_t n) = 0;
+    virtual void ValidateObject(const KXS_OBJECT& o) = 0;
+    // Node links in range, parents first, no cycle.
+    void ValidateNodes(const KXS_OBJECT& o);
+    // The common vertex and strip lists both families share.
+    KXS_VTXLIST_COMMON_DESC* CommonDesc(uint32_t off);
+    KXS_PRIMLIST_COMMON_TRIANGLE_STRIP_R* CommonStrip(uint32_t off);
+    // Each index set of a common strip list below the element count of the
+    // array it names in a meshset's (common) vertex list.
+    void ValidateCommonIndices(const void* strips, const KXS_VTXLISTPTR& vertices, int32_t meshset);
     KXS_MOTION* Motion(uint32_t off);
     KXS_CAMERAPTR* Camera(uint32_t off);
     KXS_LIGHTPTR* Light(uint32_t off);
@@ -108,6 +133,8 @@ private:
     // Largest strip index per primitive description, and whether a vertex
     // description's matrix indices were checked.
     std::unordered_map<const void*, int32_t> maxIndex_;
+    // Largest index of each of a common strip list's four index sets.
+    std::unordered_map<const void*, std::array<int32_t, 4>> setMax_;
 };
 
 }  // namespace kxdata

@@ -1,11 +1,14 @@
-// Header, relocation list and chunk walk of a board file; the C entry points.
+// Header, relocation list and chunk walk of a runtime data file; the platform
+// rows and the C entry points.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
-#include "expander.h"
+#include "board_expander.h"
+#include "byte_order.h"
+#include "d3d9_entry.h"
 
 namespace kxdata {
 
@@ -92,16 +95,35 @@ constexpr uint32_t Id(const char (&s)[5]) {
            uint32_t(uint8_t(s[3])) << 24;
 }
 
-constexpr uint32_t kRow[KXD_ROW_SIZE] = {
+}  // namespace
+
+const uint32_t kRowBoard[KXD_ROW_SIZE] = {
     Id("KQIF"), Id("KQTL"), Id("KQOB"), Id("KQMO"), Id("KQMM"), Id("KQMC"), Id("KQML"), Id("KQMA"),
     Id("KQLI"), Id("KQCA"), Id("KQMT"), Id("KQNN"), 0xFFFFFFFFu, Id("KOF0"), Id("KEND"), Id("KFN0"),
 };
+const uint32_t kRowNative[KXD_ROW_SIZE] = {
+    Id("KZIF"), Id("KZTL"), Id("KZOB"), Id("KZMO"), Id("KZMM"), Id("KZMC"), Id("KZML"), Id("KZMA"),
+    Id("KZLI"), Id("KZCA"), Id("KZMT"), Id("KZNN"), 0xFFFFFFFFu, Id("KOF0"), Id("KEND"), Id("KFN0"),
+};
+const uint32_t kRowBig[KXD_ROW_SIZE] = {
+    Id("KEIF"), Id("KETL"), Id("KEOB"), Id("KEMO"), Id("KEMM"), Id("KEMC"), Id("KEML"), Id("KEMA"),
+    Id("KELI"), Id("KECA"), Id("KEMT"), Id("KENN"), 0xFFFFFFFFu, Id("KOF0"), Id("KEND"), Id("KFN0"),
+};
+
+int32_t RowKind(const uint32_t* row, uint32_t id) {
+    if (id == 0xFFFFFFFFu) return 0;
+    for (int32_t k = KXD_KIND_TEXLIST; k <= KXD_KIND_EFFECTS; ++k)
+        if (row[k] == id) return k;
+    return 0;
+}
+
+namespace {
 
 }  // namespace
 
-void Expander::Run(std::vector<KXD_CHUNK>& chunks) {
+void Expander::Run(std::vector<KXD_CHUNK>& chunks, const uint32_t* row, const uint32_t* reported) {
     // Header chunk: id, size, count, data offset, data size, KOF0 offset, KOF0 size, version.
-    if (size_ < 32 || Le32(image_) != kRow[KXD_ROW_HEADER]) throw Refused{name_ + ": not a board runtime data file"};
+    if (size_ < 32 || Le32(image_) != row[KXD_ROW_HEADER]) throw Refused{name_ + (row == kRowBoard ? ": not a board runtime data file" : ": not a Direct3D 9 runtime data file")};
     uint32_t headerSize = Le32(image_ + 4), count = Le32(image_ + 8), dataOff = Le32(image_ + 12),
              dataSize = Le32(image_ + 16), kofOff = Le32(image_ + 20), kofSize = Le32(image_ + 24);
     auto fail = [&](const char* field, const std::string& why) { throw Refused{name_ + ": " + field + ": " + why}; };
@@ -109,7 +131,7 @@ void Expander::Run(std::vector<KXD_CHUNK>& chunks) {
     if (dataOff < 32 || dataOff % 4 || uint64_t(dataOff) + dataSize > size_) fail("data offset", "data does not fit in the file");
     if (uint64_t(kofOff) + 16 > size_ || kofOff % 4 || uint64_t(kofOff) + kofSize > size_ || kofSize < 16)
         fail("KOF0 offset", "relocation list does not fit in the file");
-    if (Le32(image_ + kofOff) != kRow[KXD_ROW_KOF0]) fail("KOF0 offset", "no KOF0 chunk there");
+    if (Le32(image_ + kofOff) != row[KXD_ROW_KOF0]) fail("KOF0 offset", "no KOF0 chunk there");
     uint32_t kofBody = Le32(image_ + kofOff + 4), entries = Le32(image_ + kofOff + 8);
     if (uint64_t(kofBody) + 8 > kofSize || uint64_t(entries) * 4 + 8 > kofBody) fail("KOF0 count", std::to_string(entries) + " entries do not fit");
     data_ = image_ + dataOff;
@@ -137,12 +159,13 @@ void Expander::Run(std::vector<KXD_CHUNK>& chunks) {
         uint32_t id = U32(pos), bytes = U32(pos + 4);
         uint64_t next = uint64_t(pos) + 8 + bytes;
         if (next > dataSize_ || bytes % 4) fail("chunk size", std::to_string(bytes) + " at " + std::to_string(pos));
-        int32_t kind = kxdChunkKind(id);
+        int32_t kind = RowKind(row, id);
         if (kind) {
             if (bytes < 4) fail("chunk record offset", "chunk at " + std::to_string(pos) + " has no body");
             uint32_t rec = U32(pos + 8);
+            ChunkHead(kind, pos + 8, uint32_t(next));
             void* host = ExpandChunk(kind, rec);
-            chunks.push_back(KXD_CHUNK{kind, id, host});
+            chunks.push_back(KXD_CHUNK{kind, reported[kind], host});
             bodies.emplace_back(pos + 8, uint32_t(next));
         }
         pos = uint32_t(next);
@@ -182,12 +205,15 @@ void* Expander::ExpandChunk(int32_t kind, uint32_t off) {
 struct KXD_FILE {
     uint8_t* image = nullptr;
     size_t size = 0;
+    int32_t swapped = 0;
     kxdata::Arena arena;
     std::vector<KXD_CHUNK> chunks;
     ~KXD_FILE() { std::free(image); }
 };
 
 namespace {
+
+int32_t g_platform = KXD_PLATFORM_BOARD;
 
 void SetError(char* error, size_t errorSize, const std::string& text) {
     if (!error || errorSize == 0) return;
@@ -200,14 +226,41 @@ void SetError(char* error, size_t errorSize, const std::string& text) {
 
 extern "C" {
 
+void kxdSetPlatform(Sint32 platform) { g_platform = platform == KXD_PLATFORM_DIRECT3D ? platform : KXD_PLATFORM_BOARD; }
+
+Sint32 kxdGetPlatform(void) { return g_platform; }
+
 Uint32 kxdPlatformChunkId(Sint32 rowIndex) {
-    return rowIndex >= 0 && rowIndex < KXD_ROW_SIZE ? kxdata::kRow[rowIndex] : 0;
+    const uint32_t* row = g_platform == KXD_PLATFORM_DIRECT3D ? kxdata::kRowNative : kxdata::kRowBoard;
+    return rowIndex >= 0 && rowIndex < KXD_ROW_SIZE ? row[rowIndex] : 0;
 }
 
 Sint32 kxdChunkKind(Uint32 id) {
-    for (Sint32 k = KXD_KIND_TEXLIST; k <= KXD_KIND_EFFECTS; ++k)
-        if (kxdata::kRow[k] == id && id != 0xFFFFFFFFu) return k;
-    return 0;
+    if (g_platform != KXD_PLATFORM_DIRECT3D) return kxdata::RowKind(kxdata::kRowBoard, id);
+    Sint32 k = kxdata::RowKind(kxdata::kRowNative, id);
+    return k ? k : kxdata::RowKind(kxdata::kRowBig, id);
+}
+
+Sint32 kxdImageToNative(void* image, size_t size, char* error, size_t errorSize) {
+    try {
+        return kxdata::ConvertImage(static_cast<uint8_t*>(image), size, kxdata::kLoad);
+    } catch (const kxdata::Refused& r) {
+        SetError(error, errorSize, r.what);
+    } catch (const std::bad_alloc&) {
+        SetError(error, errorSize, "out of memory");
+    }
+    return -1;
+}
+
+Sint32 kxdImageToBigEndian(void* image, size_t size, char* error, size_t errorSize) {
+    try {
+        return kxdata::ConvertImage(static_cast<uint8_t*>(image), size, kxdata::kSave);
+    } catch (const kxdata::Refused& r) {
+        SetError(error, errorSize, r.what);
+    } catch (const std::bad_alloc&) {
+        SetError(error, errorSize, "out of memory");
+    }
+    return -1;
 }
 
 KXD_FILE* kxdOpenImage(void* image, size_t size, const char* name, char* error, size_t errorSize) {
@@ -221,8 +274,18 @@ KXD_FILE* kxdOpenImage(void* image, size_t size, const char* name, char* error, 
     file->size = size;
     try {
         if (!image) throw kxdata::Refused{std::string(name ? name : "") + ": no image"};
-        kxdata::Expander ex(file->image, size, name ? name : "", file->arena);
-        ex.Run(file->chunks);
+        std::string n = name ? name : "";
+        if (g_platform == KXD_PLATFORM_DIRECT3D) {
+            // A big-endian file is made native in its image first; its
+            // entries keep the ids of its own row.
+            file->swapped = size >= 4 && std::memcmp(image, "KEIF", 4) == 0;
+            if (file->swapped) kxdata::ConvertImage(file->image, size, kxdata::kLoad, n);
+            kxdata::ExpandDirect3D(file->image, size, n, file->arena, file->chunks,
+                                   file->swapped ? kxdata::kRowBig : kxdata::kRowNative);
+        } else {
+            kxdata::BoardExpander ex(file->image, size, n, file->arena);
+            ex.Run(file->chunks, kxdata::kRowBoard, kxdata::kRowBoard);
+        }
         return file;
     } catch (const kxdata::Refused& r) {
         SetError(error, errorSize, r.what);
@@ -267,5 +330,7 @@ const void* kxdGetImage(const KXD_FILE* file, size_t* size) {
 }
 
 size_t kxdGetRecordBytes(const KXD_FILE* file) { return file ? file->arena.Bytes() : 0; }
+
+Sint32 kxdIsSwapped(const KXD_FILE* file) { return file ? file->swapped : 0; }
 
 }  // extern "C"

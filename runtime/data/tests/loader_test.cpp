@@ -300,3 +300,90 @@ TEST(Loader, TruncatedAndFlippedFilesNeverReadOutOfBounds) {
 }
 
 }  // namespace
+
+// ---- common vertex and strip lists (the converter's vertex format 1) ------------
+
+#include "d3d9_image.h"
+
+namespace {
+
+// A board object over one common position array and one common strip.
+std::vector<uint8_t> CommonListObject(uint16_t lastIndex, int32_t idxType) {
+    d3d9test::Image im;
+    uint32_t obj = im.Begin("KQOB");
+    uint32_t o = im.Here();
+    for (int k = 0; k < 22; ++k) im.Put32(0);
+    for (uint32_t field : {16u, 24u, 32u, 40u, 52u, 56u}) im.Set32(o + field, 1);
+    uint32_t desc = im.Here();
+    for (int k = 0; k < 7; ++k) im.Put32(0);
+    im.SetPtr(o + 20, im.Here());
+    im.Put32(KXD_MATTYPE_GL_STDSHADERDESC);
+    im.PutPtr(desc);
+    uint32_t positions = im.Here();
+    for (int k = 0; k < 12; ++k) im.PutF(float(k));
+    uint32_t cmn = im.Here();
+    im.Put32(KXD_VTXARRAYTYPE_POS);
+    im.Put32(4);
+    im.Put32(12);
+    im.PutPtr(positions);
+    for (int k = 0; k < 12; ++k) im.Put32(0);
+    im.SetPtr(o + 28, im.Here());
+    im.Put32(KXD_VTXTYPE_COMMON_VTXDESC);
+    im.PutPtr(cmn);
+    uint32_t len = im.Here();
+    im.Put16(4);
+    im.Put16(0);
+    uint32_t idx = im.Here();
+    for (uint16_t v : {uint16_t(0), uint16_t(1), uint16_t(2), lastIndex}) im.Put16(v);
+    uint32_t strip = im.Here();
+    im.Put32(uint32_t(idxType));
+    im.Put32(1);
+    im.Put32(1);
+    im.PutPtr(len);
+    im.PutPtr(idx);
+    im.SetPtr(o + 36, im.Here());
+    im.Put32(KXD_PRIMTYPE_COMMON_TRIANGLE_STRIP_R);
+    im.PutPtr(strip);
+    im.Pad();
+    im.SetPtr(o + 48, im.Here());
+    for (int k = 0; k < 36; ++k) im.Put32(k == 1 || k == 2 ? 0xFFFFFFFFu : 0);
+    uint32_t meshset = im.Here();
+    for (int k = 0; k < 12; ++k) im.Put32(0);
+    im.SetPtr(o + 60, im.Here());
+    im.Put32(0x101);
+    im.Put32(1);
+    im.PutPtr(meshset);
+    im.Put32(0);
+    im.Put32(0);
+    im.End(obj);
+    return im.File("KQIF");
+}
+
+TEST(Loader, CommonListsLoadAndTheirIndicesAreChecked) {
+    Opened good;
+    Open(good, CommonListObject(3, 1));
+    ASSERT_NE(good.file, nullptr) << good.error;
+    const KXS_OBJECT* obj = ObjectOf(good);
+    ASSERT_EQ(obj->vtxlistptr_list[0].type, KXD_VTXTYPE_COMMON_VTXDESC);
+    auto* v = static_cast<const KXS_VTXLIST_COMMON_DESC*>(obj->vtxlistptr_list[0].list);
+    EXPECT_EQ(v->array[0].num, 4);
+    EXPECT_EQ(static_cast<const float*>(v->array[0].ptr)[11], 11.0f);
+    auto* s = static_cast<const KXS_PRIMLIST_COMMON_TRIANGLE_STRIP_R*>(obj->primlistptr_list[0].list);
+    EXPECT_EQ(s->ptr[3], 3);
+
+    struct Case {
+        const char* name;
+        uint16_t last;
+        int32_t idxType;
+        const char* field;
+    };
+    for (Case c : {Case{"index past the array", 4, 1, "CMN_PRIM_PTR"}, Case{"no array named", 3, 0, "CMN_PRIM_IDXTYPE"},
+                   Case{"array without elements", 3, 2, "CMN_PRIM_PTR"}}) {
+        Opened bad;
+        Open(bad, CommonListObject(c.last, c.idxType));
+        EXPECT_EQ(bad.file, nullptr) << c.name;
+        EXPECT_NE(bad.error.find(c.field), std::string::npos) << c.name << ": " << bad.error;
+    }
+}
+
+}  // namespace
