@@ -229,10 +229,6 @@ IRef* System::FindByString(IRef* object, int32_t memberId, const char* text) {
     return nullptr;
 }
 
-int32_t System::IsSameElement(IRef*, IRef*, int32_t) { return 0; }
-
-int32_t System::IsSameList(IRef*, IRef*, int32_t) { return 0; }
-
 int32_t System::ReportError(int32_t code, int32_t typeId, int32_t index, uint32_t memberId) {
     return Error::Instance().Report(code, typeId, index, memberId);
 }
