@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "class_rules.h"
 #include "error.h"
 #include "library.h"
 #include "ref.h"
@@ -103,7 +104,12 @@ int32_t Element::Report(int32_t code, int32_t memberId) {
     return Error::Instance().Report(code, GetRef()->GetType(), GetListIndex(), static_cast<uint32_t>(memberId));
 }
 
-CParameter* Element::FindParameter(int32_t memberId) { return GetClassInfo()->FindParameter(memberId); }
+CParameter* Element::FindParameter(int32_t memberId) {
+    ClassInfo* info = GetClassInfo();
+    if (CParameter* p = info->FindParameter(memberId)) return p;
+    const int32_t served = MemberAlias(GetRef()->GetType(), memberId);
+    return served ? info->FindParameter(served) : nullptr;
+}
 
 int32_t Element::GetParameterCount() { return GetClassInfo()->GetParameterCount(); }
 
@@ -135,6 +141,8 @@ IElement* Element::ElementOf(IRef* ref) { return dynamic_cast<IElement*>(ref); }
 IBaseList* Element::BaseListOf(IRef* ref) { return dynamic_cast<IBaseList*>(ref); }
 
 int32_t Element::SetValueByID(int32_t memberId, const Value& value) {
+    int32_t handled = ZQR_SUCCESS;
+    if (SetClassValue(*this, memberId, value, &handled)) return handled;
     CParameter* p = FindParameter(memberId);
     if (!p)
         return Error::Instance().Report(ZQR_ERR_MEMBER_TYPE, GetRef()->GetType(), 0, static_cast<uint32_t>(memberId));
@@ -142,6 +150,8 @@ int32_t Element::SetValueByID(int32_t memberId, const Value& value) {
 }
 
 int32_t Element::GetValueByID(int32_t memberId, Value& value) {
+    int32_t handled = ZQR_SUCCESS;
+    if (GetClassValue(*this, memberId, value, &handled)) return handled;
     CParameter* p = FindParameter(memberId);
     if (!p)
         return Error::Instance().Report(ZQR_ERR_MEMBER_TYPE, GetRef()->GetType(), 0, static_cast<uint32_t>(memberId));
@@ -154,6 +164,8 @@ int32_t Element::SetValue(CParameter* p, const Value& value) {
     unsigned char* at = GetMemberAddress(p);
     if (!at) return Report(ZQR_ERR_HANDLE_COUNT, id);
     const int32_t type = p->GetValueType();
+    if (type == Value::kHandle)
+        if (const int32_t refused = CheckClassLink(*this, p, value)) return refused;
     if (value.GetType() == type) {
         const int32_t n = MaskComponents(p->GetComponentMask());
         switch (type) {

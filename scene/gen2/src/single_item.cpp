@@ -11,6 +11,8 @@ namespace ZQR_CORE {
 
 namespace {
 
+constexpr int32_t kSceneType = 0x1000;
+
 unsigned char* PrototypeStorage(ClassInfo* info) {
     auto* prototype = dynamic_cast<Element*>(info->GetPrototype());
     return prototype ? prototype->GetObjectBase() : nullptr;
@@ -43,7 +45,9 @@ SingleItem::~SingleItem() {
 
 void SingleItem::Initialize() {
     ReleaseOwned(*info_, storage_);
-    if (const unsigned char* defaults = PrototypeStorage(info_)) CopyPlainMembers(*info_, storage_, defaults);
+    // Names and other texts survive a reset; a scene reads its own anew.
+    if (const unsigned char* defaults = PrototypeStorage(info_)) CopyPlainMembers(*info_, storage_, defaults, false);
+    if (GetType() == kSceneType) SetSceneTexts(info_, storage_);
 }
 
 IRef* SingleItem::Clone() {

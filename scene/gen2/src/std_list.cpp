@@ -85,6 +85,12 @@ StdListElm* StdListElm::Copy() {
         zqMemFree(nullptr, storage);
         return nullptr;
     }
+    CopyInto(copy);
+    return copy;
+}
+
+void StdListElm::CopyInto(StdListElm* copy) {
+    unsigned char* storage = copy->storage_;
     CopyPlainMembers(*info_, storage, storage_);
     // Owned sub-objects stay shared until SetListAfterCopy replaces them.
     unsigned char* from = storage_;
@@ -93,7 +99,6 @@ StdListElm* StdListElm::Copy() {
     });
     copy->index_ = index_;
     copy->vector_ = vector_;
-    return copy;
 }
 
 StdListElm::~StdListElm() {
@@ -103,7 +108,7 @@ StdListElm::~StdListElm() {
 
 void StdListElm::Initialize() {
     ReleaseMembers();
-    if (const unsigned char* defaults = PrototypeStorage(info_)) CopyPlainMembers(*info_, storage_, defaults);
+    if (const unsigned char* defaults = PrototypeStorage(info_)) CopyPlainMembers(*info_, storage_, defaults, false);
     if (vector_) vector_->InvalidateIndex();
 }
 
