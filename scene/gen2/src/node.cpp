@@ -260,7 +260,7 @@ int32_t NodeElm::SetParent(NodeElm* node) {
 }
 
 int32_t NodeElm::SetSibling(NodeElm* node) {
-    if (node) return InsertSiblings(node, index_ + 1);
+    if (node) return InsertSiblings(node, 1);
     NodeElm* parent = GetParent();
     int32_t first = 0, length = 0;
     if (parent) first = parent->firstChild_, length = parent->childCount_;
@@ -269,7 +269,7 @@ int32_t NodeElm::SetSibling(NodeElm* node) {
 }
 
 int32_t NodeElm::SetPreSibling(NodeElm* node) {
-    if (node) return InsertSiblings(node, index_);
+    if (node) return InsertSiblings(node, 0);
     NodeElm* parent = GetParent();
     int32_t first = 0, length = 0;
     if (parent) first = parent->firstChild_, length = parent->childCount_;
@@ -277,11 +277,13 @@ int32_t NodeElm::SetPreSibling(NodeElm* node) {
     return SplitOff(index_, first + length - index_);
 }
 
-int32_t NodeElm::InsertSiblings(NodeElm* node, int32_t position) {
+int32_t NodeElm::InsertSiblings(NodeElm* node, int32_t after) {
     if (!vector_ || !node->vector_) return ZQR_ERR_SET_HANDLE_TYPE;
     if (IsSelfOrAncestor(node) || (node->vector_ == vector_ && node->parent_ < 0)) return ZQR_ERR_SET_HANDLE_TYPE;
     if (node->index_ != 0)
         if (const int32_t code = node->DetachSubtree()) return code;
+    // Taking the node out may have moved this one.
+    const int32_t position = index_ + after;
 
     StdListVector* other = node->vector_;
     int32_t first = 0, run = 0;

@@ -65,7 +65,8 @@ private:
     void TopRun(int32_t* first, int32_t* length);
     // Moves the subtrees of n sibling nodes from s into a new list.
     int32_t SplitOff(int32_t s, int32_t n);
-    int32_t InsertSiblings(NodeElm* node, int32_t position);
+    // The node's top-level run next to this node: after it (1) or before (0).
+    int32_t InsertSiblings(NodeElm* node, int32_t after);
     // Whether the node is this one or stands above it.
     bool IsSelfOrAncestor(NodeElm* node);
     // Refuses a tree link with the offending value.
