@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "cast_cache.h"
 #include "class_rules.h"
 #include "error.h"
 #include "library.h"
@@ -65,7 +66,7 @@ bool HasType(IRef* ref, const int32_t* types, int32_t count) {
 // key list passes them all.
 bool PassesAs(IRef* ref, const int32_t* types, int32_t count) {
     if (ref->GetType() == kFCurveType) {
-        IRef* keys = ReadHandle(dynamic_cast<IElement*>(ref), kKeyMember);
+        IRef* keys = ReadHandle(CachedCast<IElement>(ref), kKeyMember);
         return !keys || HasType(keys, types, count);
     }
     return HasType(ref, types, count);
@@ -136,9 +137,9 @@ unsigned char* Element::GetPrototypeBase() {
     return static_cast<unsigned char*>(dynamic_cast<void*>(prototype));  // a value element: the object itself
 }
 
-IElement* Element::ElementOf(IRef* ref) { return dynamic_cast<IElement*>(ref); }
+IElement* Element::ElementOf(IRef* ref) { return CachedCast<IElement>(ref); }
 
-IBaseList* Element::BaseListOf(IRef* ref) { return dynamic_cast<IBaseList*>(ref); }
+IBaseList* Element::BaseListOf(IRef* ref) { return CachedCast<IBaseList>(ref); }
 
 int32_t Element::SetValueByID(int32_t memberId, const Value& value) {
     int32_t handled = ZQR_SUCCESS;
@@ -217,7 +218,7 @@ int32_t Element::GetValue(CParameter* p, Value& value) {
         if (requested == Value::kHandle) {
             result.SetRefs(slots, n);
             if (n == 1 && slots[0])
-                if (auto* list = dynamic_cast<IFastList*>(slots[0])) list->Front();
+                if (auto* list = CachedCast<IFastList>(slots[0])) list->Front();
         } else if (requested == Value::kSint32) {
             int32_t counts[4];
             for (int32_t i = 0; i < n; ++i) {
@@ -331,7 +332,7 @@ int32_t Element::ResolveLink(CParameter* p, unsigned char* storage, Value& value
     IBaseList* list = holder ? BaseListOf(holder) : nullptr;
     IRef* found = list ? list->FindByID(number) : nullptr;
     if (!found) return ZQR_ERR_HANDLE_NULL;
-    if (auto* packed = dynamic_cast<IFastList*>(list)) packed->At(0);
+    if (auto* packed = CachedCast<IFastList>(list)) packed->At(0);
     value.Assign(Value(found));
     return ZQR_SUCCESS;
 }

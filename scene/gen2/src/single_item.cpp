@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "cast_cache.h"
 #include "laid_out_storage.h"
 #include "new_element.h"
 #include "value.h"
@@ -14,7 +15,7 @@ namespace {
 constexpr int32_t kSceneType = 0x1000;
 
 unsigned char* PrototypeStorage(ClassInfo* info) {
-    auto* prototype = dynamic_cast<Element*>(info->GetPrototype());
+    auto* prototype = CachedCast<Element>(info->GetPrototype());
     return prototype ? prototype->GetObjectBase() : nullptr;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "cast_cache.h"
 #include "error.h"
 #include "laid_out_storage.h"
 #include "library.h"
@@ -17,7 +18,7 @@ constexpr int32_t kIdMember = 0x50000;
 constexpr int32_t kFrameMember = 0x50033;
 
 unsigned char* PrototypeStorage(ClassInfo* info) {
-    auto* prototype = dynamic_cast<Element*>(info->GetPrototype());
+    auto* prototype = CachedCast<Element>(info->GetPrototype());
     return prototype ? prototype->GetObjectBase() : nullptr;
 }
 
@@ -261,8 +262,8 @@ StdListVector::~StdListVector() {
 }
 
 StdListVector* StdListVector::Of(IBaseList* list) {
-    if (auto* element = dynamic_cast<StdListElm*>(list)) return element->GetVector();
-    return dynamic_cast<StdListVector*>(list);
+    if (auto* element = CachedCast<StdListElm>(list)) return element->GetVector();
+    return CachedCast<StdListVector>(list);
 }
 
 bool StdListVector::Reserve(int32_t n) {
@@ -419,7 +420,7 @@ IRef* StdListVector::Clone() { return CopyRange(0, 0); }
 
 void ReleaseObject(IRef* object) {
     if (!object) return;
-    if (auto* element = dynamic_cast<StdListElm*>(object)) {
+    if (auto* element = CachedCast<StdListElm>(object)) {
         delete element->GetVector();  // an element outside any list is left alone
         return;
     }
