@@ -1,7 +1,8 @@
 // Member access and ID lookup of a scene library generation over large
 // element lists, through its C interface; built once per generation
 // (ZQR_GENERATION 1 or 2) so the two compare call for call. Every measure
-// must grow linearly with the element count.
+// but the tree must grow linearly with the element count; linking a node may
+// cost the nodes that stand behind it in its list.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -73,6 +74,88 @@ void BM_IndexByID(benchmark::State& state) {
             found += at >= 0;
         }
         if (found != n) state.SkipWithError("an ID was not found");
+    }
+    state.SetComplexityN(n);
+    state.SetItemsProcessed(state.iterations() * n);
+    zqSysExitSystem();
+}
+
+// n vertices and n quads built and read back through the C interface: the
+// vertex IDs are offset from their positions, every corner names its vertex
+// by ID and every corner's vertex is resolved as a handle.
+void BM_MeshBuildAndResolve(benchmark::State& state) {
+    const auto n = static_cast<int32_t>(state.range(0));
+    zqSysInitSystem();
+    for (auto _ : state) {
+        ZQR_HANDLE model, vertices, polygons;
+        zqCreateHandle(&model, 1, ZQM_MODEL);
+        zqCreateHandle(&vertices, n, ZQM_VERTEX);
+        for (int32_t i = 0; i < n; ++i) {
+            const float p[4] = {float(i), 1, 2, 0};
+            zqSetValueSint32(&vertices, i, ZQM_ID, 5000 + i);
+            zqSetFloatX(&vertices, i, ZQM_POSITION, p);
+        }
+        zqSetHandle(&model, 0, ZQM_VERTEX, &vertices);
+        zqCreateHandle(&polygons, n, ZQM_POLYGON);
+        zqSetHandle(&model, 0, ZQM_POLYGON, &polygons);
+        for (int32_t q = 0; q < n; ++q) {
+            ZQR_HANDLE corners;
+            zqCreateHandle(&corners, 4, ZQM_POLYVTX);
+            for (int32_t k = 0; k < 4; ++k)
+                zqSetValueSint32(&corners, k, ZQM_VERTEX, 5000 + int32_t((int64_t(q) + k * 7) % n));
+            zqSetHandle(&polygons, q, ZQM_POLYVTX, &corners);
+        }
+        int64_t found = 0;
+        for (int32_t q = 0; q < n; ++q) {
+            ZQR_HANDLE corners;
+            zqGetHandle(&polygons, q, ZQM_POLYVTX, &corners);
+            for (int32_t k = 0; k < 4; ++k) {
+                ZQR_HANDLE vertex;
+                vertex.object = nullptr;
+                zqGetHandle(&corners, k, ZQM_VERTEX, &vertex);
+                found += vertex.object != nullptr;
+            }
+        }
+        if (found != int64_t(n) * 4) state.SkipWithError("a corner did not resolve");
+        zqDeleteHandle(&model);
+    }
+    state.SetComplexityN(n);
+    state.SetItemsProcessed(state.iterations() * n);
+    zqSysExitSystem();
+}
+
+// A tree of n nodes, four children a node, made one node at a time and linked
+// depth first as an exporter walks its scene: a first child with ZQM_CHILD,
+// every further one with ZQM_SIBLING of the child before it.
+void BM_TreeLink(benchmark::State& state) {
+    const auto n = static_cast<int32_t>(state.range(0));
+    constexpr int32_t kFanOut = 4;
+    // Depth-first order of the complete tree numbered breadth first.
+    std::vector<int32_t> order;
+    order.reserve(size_t(n));
+    for (std::vector<int32_t> stack{0}; !stack.empty();) {
+        const int32_t v = stack.back();
+        stack.pop_back();
+        order.push_back(v);
+        for (int32_t c = kFanOut; c >= 1; --c)
+            if (int64_t(v) * kFanOut + c < n) stack.push_back(v * kFanOut + c);
+    }
+    zqSysInitSystem();
+    std::vector<ZQR_HANDLE> nodes(static_cast<size_t>(n));
+    for (auto _ : state) {
+        for (int32_t v : order) {
+            ZQR_HANDLE& node = nodes[size_t(v)];
+            zqCreateHandle(&node, 1, ZQM_NODE);
+            if (v == 0) continue;
+            const int32_t parent = (v - 1) / kFanOut;
+            if (v == parent * kFanOut + 1) zqSetHandle(&nodes[size_t(parent)], 0, ZQM_CHILD, &node);
+            else zqSetHandle(&nodes[size_t(v - 1)], 0, ZQM_SIBLING, &node);
+        }
+        ZQR_HANDLE first;
+        first.object = nullptr;
+        zqGetHandle(&nodes[0], 0, ZQM_CHILD, &first);
+        if (!first.object) state.SkipWithError("the root lost its children");
+        zqDeleteHandle(&nodes[0]);
     }
     state.SetComplexityN(n);
     state.SetItemsProcessed(state.iterations() * n);
@@ -197,6 +280,12 @@ BENCHMARK(BM_IndexByID)
     ->Range(1 << 12, 1 << 20)
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MeshBuildAndResolve)
+    ->RangeMultiplier(4)
+    ->Range(1 << 14, 1 << 20)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TreeLink)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 #if ZQR_GENERATION != 2
 BENCHMARK(BM_ResolveCorners)
     ->Arg(3 << 12)

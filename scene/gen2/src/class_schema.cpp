@@ -30,19 +30,40 @@ constexpr MemberDescriptor Row(int32_t id, int32_t type, int32_t mask, bool read
     return {id, 0, type, mask, readOnly, linkKind, angle};
 }
 
+constexpr uint32_t kOne = 0x3F800000u;  // 1.0f
+constexpr uint32_t kTrue = 1;
+constexpr uint32_t kNone = 0xFFFFFFFFu;  // -1: names nothing
+
+// Defaults other than zero: one word (a bool: its byte) of one component.
 struct Default {
     int32_t typeId;
     int32_t memberId;
-    int32_t value;
+    int32_t component;
+    uint32_t word;
 };
 
 constexpr Default kDefaults[] = {
-    {0x9013, 0x33101, -3},   // VertexColor ZQM_MAPCHANNELRGB
-    {0x9013, 0x33102, -3},   // VertexColor ZQM_MAPCHANNELA
-    {0x28010, 0x9013, -1},   // VertexColorLayer ZQM_VERTEXCOLOR
-    {0x30000, 0x3000, -1},   // SI_Chain ZQM_NODE
-    {0x30100, 0x3000, -1},   // XSI_Chain ZQM_NODE
-    {0x106000, 0x50004, 257},  // TypicalUIDKey ZQM_TYPE
+    {0x9013, 0x33101, 0, uint32_t(-3)},  // VertexColor ZQM_MAPCHANNELRGB
+    {0x9013, 0x33102, 0, uint32_t(-3)},  // VertexColor ZQM_MAPCHANNELA
+    {0x28010, 0x9013, 0, kNone},         // VertexColorLayer ZQM_VERTEXCOLOR
+    {0x34000, 0x4001, 0, kNone},         // TangentSpaceLayer ZQM_TANGENT
+    {0x34000, 0x4002, 0, kNone},         // TangentSpaceLayer ZQM_BINORMAL
+    {0x8000, 0x3000, 0, kNone},          // EnvWeight ZQM_NODE
+    {0x30000, 0x3000, 0, kNone},         // SI_Chain ZQM_NODE
+    {0x30100, 0x3000, 0, kNone},         // XSI_Chain ZQM_NODE
+    {0x106000, 0x50004, 0, 257},         // TypicalUIDKey ZQM_TYPE
+    {0x5000, 0x107000, 0, kNone},        // Polygon ZQM_MATERIALCLUSTER
+    {0x5000, 0x5002, 0, kNone},          // Polygon ZQM_POLYNORMAL
+    {0x5001, 0x7000, 0, kNone},          // PolyVertex ZQM_VERTEX
+    {0x5001, 0x50011, 0, kNone},         // PolyVertex ZQM_NORMAL
+    {0x16100, 0x16000, 0, kNone},        // CubeMapPicture ZQM_PICTURE
+    // Node: identity quaternions, unit scales, every inherit flag on.
+    {0x3000, 0x50018, 3, kOne}, {0x3000, 0x50019, 3, kOne},
+    {0x3000, 0x50016, 0, kOne}, {0x3000, 0x50016, 1, kOne}, {0x3000, 0x50016, 2, kOne},
+    {0x3000, 0x50017, 0, kOne}, {0x3000, 0x50017, 1, kOne}, {0x3000, 0x50017, 2, kOne},
+    {0x3000, 0x3007, 0, kTrue}, {0x3000, 0x3008, 0, kTrue}, {0x3000, 0x3009, 0, kTrue},
+    {0x3000, 0x3010, 0, kTrue}, {0x3000, 0x3011, 0, kTrue}, {0x3000, 0x3012, 0, kTrue},
+    {0x3000, 0x3013, 0, kTrue}, {0x3000, 0x3014, 0, kTrue}, {0x3000, 0x3015, 0, kTrue},
 };
 
 // The default instance of a class: storage laid out by the rows, outside the
@@ -55,7 +76,10 @@ public:
         ConstructStorage(layout, storage_);
         for (const Default& d : kDefaults) {
             CParameter* p = d.typeId == typeId ? layout.FindParameter(d.memberId) : nullptr;
-            if (p) std::memcpy(storage_ + p->GetOffset(), &d.value, sizeof d.value);
+            if (!p) continue;
+            unsigned char* at = storage_ + p->GetOffset();
+            if (p->GetValueType() == kBool) at[d.component] = static_cast<unsigned char>(d.word);
+            else std::memcpy(at + 4 * d.component, &d.word, sizeof d.word);
         }
     }
     ~Prototype() override {

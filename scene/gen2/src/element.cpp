@@ -3,6 +3,8 @@
 #include <cstring>
 #include <string>
 
+#include "cast_cache.h"
+#include "class_rules.h"
 #include "error.h"
 #include "library.h"
 #include "ref.h"
@@ -64,7 +66,7 @@ bool HasType(IRef* ref, const int32_t* types, int32_t count) {
 // key list passes them all.
 bool PassesAs(IRef* ref, const int32_t* types, int32_t count) {
     if (ref->GetType() == kFCurveType) {
-        IRef* keys = ReadHandle(dynamic_cast<IElement*>(ref), kKeyMember);
+        IRef* keys = ReadHandle(CachedCast<IElement>(ref), kKeyMember);
         return !keys || HasType(keys, types, count);
     }
     return HasType(ref, types, count);
@@ -103,7 +105,12 @@ int32_t Element::Report(int32_t code, int32_t memberId) {
     return Error::Instance().Report(code, GetRef()->GetType(), GetListIndex(), static_cast<uint32_t>(memberId));
 }
 
-CParameter* Element::FindParameter(int32_t memberId) { return GetClassInfo()->FindParameter(memberId); }
+CParameter* Element::FindParameter(int32_t memberId) {
+    ClassInfo* info = GetClassInfo();
+    if (CParameter* p = info->FindParameter(memberId)) return p;
+    const int32_t served = MemberAlias(GetRef()->GetType(), memberId);
+    return served ? info->FindParameter(served) : nullptr;
+}
 
 int32_t Element::GetParameterCount() { return GetClassInfo()->GetParameterCount(); }
 
@@ -130,11 +137,13 @@ unsigned char* Element::GetPrototypeBase() {
     return static_cast<unsigned char*>(dynamic_cast<void*>(prototype));  // a value element: the object itself
 }
 
-IElement* Element::ElementOf(IRef* ref) { return dynamic_cast<IElement*>(ref); }
+IElement* Element::ElementOf(IRef* ref) { return CachedCast<IElement>(ref); }
 
-IBaseList* Element::BaseListOf(IRef* ref) { return dynamic_cast<IBaseList*>(ref); }
+IBaseList* Element::BaseListOf(IRef* ref) { return CachedCast<IBaseList>(ref); }
 
 int32_t Element::SetValueByID(int32_t memberId, const Value& value) {
+    int32_t handled = ZQR_SUCCESS;
+    if (SetClassValue(*this, memberId, value, &handled)) return handled;
     CParameter* p = FindParameter(memberId);
     if (!p)
         return Error::Instance().Report(ZQR_ERR_MEMBER_TYPE, GetRef()->GetType(), 0, static_cast<uint32_t>(memberId));
@@ -142,6 +151,8 @@ int32_t Element::SetValueByID(int32_t memberId, const Value& value) {
 }
 
 int32_t Element::GetValueByID(int32_t memberId, Value& value) {
+    int32_t handled = ZQR_SUCCESS;
+    if (GetClassValue(*this, memberId, value, &handled)) return handled;
     CParameter* p = FindParameter(memberId);
     if (!p)
         return Error::Instance().Report(ZQR_ERR_MEMBER_TYPE, GetRef()->GetType(), 0, static_cast<uint32_t>(memberId));
@@ -154,6 +165,8 @@ int32_t Element::SetValue(CParameter* p, const Value& value) {
     unsigned char* at = GetMemberAddress(p);
     if (!at) return Report(ZQR_ERR_HANDLE_COUNT, id);
     const int32_t type = p->GetValueType();
+    if (type == Value::kHandle)
+        if (const int32_t refused = CheckClassLink(*this, p, value)) return refused;
     if (value.GetType() == type) {
         const int32_t n = MaskComponents(p->GetComponentMask());
         switch (type) {
@@ -205,7 +218,7 @@ int32_t Element::GetValue(CParameter* p, Value& value) {
         if (requested == Value::kHandle) {
             result.SetRefs(slots, n);
             if (n == 1 && slots[0])
-                if (auto* list = dynamic_cast<IFastList*>(slots[0])) list->Front();
+                if (auto* list = CachedCast<IFastList>(slots[0])) list->Front();
         } else if (requested == Value::kSint32) {
             int32_t counts[4];
             for (int32_t i = 0; i < n; ++i) {
@@ -319,7 +332,7 @@ int32_t Element::ResolveLink(CParameter* p, unsigned char* storage, Value& value
     IBaseList* list = holder ? BaseListOf(holder) : nullptr;
     IRef* found = list ? list->FindByID(number) : nullptr;
     if (!found) return ZQR_ERR_HANDLE_NULL;
-    if (auto* packed = dynamic_cast<IFastList*>(list)) packed->At(0);
+    if (auto* packed = CachedCast<IFastList>(list)) packed->At(0);
     value.Assign(Value(found));
     return ZQR_SUCCESS;
 }

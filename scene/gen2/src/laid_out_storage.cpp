@@ -75,7 +75,7 @@ void ConstructStorage(ClassInfo& info, unsigned char* storage) {
     });
 }
 
-void CopyPlainMembers(ClassInfo& info, unsigned char* to, const unsigned char* from) {
+void CopyPlainMembers(ClassInfo& info, unsigned char* to, const unsigned char* from, bool texts) {
     ForEachParameter(info, [&](CParameter& p) {
         const int32_t n = Components(p.GetComponentMask());
         unsigned char* at = to + p.GetOffset();
@@ -85,6 +85,7 @@ void CopyPlainMembers(ClassInfo& info, unsigned char* to, const unsigned char* f
         case Value::kNone:
             break;
         case Value::kString:
+            if (!texts) break;
             for (int32_t c = 0; c < n; ++c)
                 reinterpret_cast<String*>(at)[c] = reinterpret_cast<const String*>(source)[c];
             break;

@@ -15,8 +15,9 @@ uint32_t LayOutRows(MemberDescriptor* rows, int32_t count);
 uint32_t StorageSize(ClassInfo& info);
 // Zeroed storage becomes valid: its strings are constructed.
 void ConstructStorage(ClassInfo& info, unsigned char* storage);
-// Copies numbers and texts; handle members of the copy stay empty.
-void CopyPlainMembers(ClassInfo& info, unsigned char* to, const unsigned char* from);
+// Copies numbers and texts (texts only when asked); handle members of the
+// copy stay empty.
+void CopyPlainMembers(ClassInfo& info, unsigned char* to, const unsigned char* from, bool texts = true);
 // Destroys every object the handle members own.
 void ReleaseOwned(ClassInfo& info, unsigned char* storage);
 // Destroys the strings; the storage itself is the caller's.

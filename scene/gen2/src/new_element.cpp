@@ -1,9 +1,9 @@
 #include "new_element.h"
 
-#include <cstdlib>
 #include <cstring>
 
 #include "library.h"
+#include "platform/env.h"
 #include "value.h"
 #include "zstring.h"
 
@@ -42,12 +42,17 @@ int32_t DrawClassId(int32_t typeId) {
     return -1;
 }
 
+void SetSceneTexts(ClassInfo* info, unsigned char* storage) {
+    SetText(info, storage, kVersionMember, kVersionText);
+    // Windows names; the platform falls back to the host name and USER.
+    SetText(info, storage, kComputerNameMember, kxplat::GetEnvironment("COMPUTERNAME").value_or("").c_str());
+    SetText(info, storage, kUserNameMember, kxplat::GetEnvironment("USERNAME").value_or("").c_str());
+}
+
 void PrepareNewElement(ClassInfo* info, unsigned char* storage) {
     const int32_t type = info->GetTypeId();
     if (type == kSceneType) {
-        SetText(info, storage, kVersionMember, kVersionText);
-        SetText(info, storage, kComputerNameMember, std::getenv("COMPUTERNAME"));
-        SetText(info, storage, kUserNameMember, std::getenv("USERNAME"));
+        SetSceneTexts(info, storage);
         return;
     }
     CParameter* id = info->FindParameter(kIdMember);

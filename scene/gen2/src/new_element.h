@@ -14,6 +14,8 @@ void ResetClassIds();
 // The next ID of a numbered class (its counter then increases), -1 for the
 // other classes.
 int32_t DrawClassId(int32_t typeId);
+// A scene's version, computer and user texts, read anew.
+void SetSceneTexts(ClassInfo* info, unsigned char* storage);
 // Applied to the storage of every element made by default construction.
 void PrepareNewElement(ClassInfo* info, unsigned char* storage);
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "cast_cache.h"
 #include "error.h"
 #include "laid_out_storage.h"
 #include "std_list.h"
@@ -16,7 +17,7 @@ constexpr int32_t kIdMember = 0x50000;
 constexpr int32_t kFrameMember = 0x50033;
 
 unsigned char* PrototypeStorage(ClassInfo* info) {
-    auto* prototype = dynamic_cast<Element*>(info->GetPrototype());
+    auto* prototype = CachedCast<Element>(info->GetPrototype());
     return prototype ? prototype->GetObjectBase() : nullptr;
 }
 
@@ -45,8 +46,15 @@ RowListVector::RowListVector(ClassInfo* info, int32_t count)
       frameOffset_(OffsetOf(info, kFrameMember, ZQR2::Value::kFloat)) {
     if (count <= 0 || !Reserve(count)) return;
     const unsigned char* defaults = PrototypeStorage(info);
+    bool texts = false;
+    for (int32_t i = 0; i < info->GetParameterCount(); ++i) texts |= info->ParameterAt(i)->GetValueType() == ZQR2::Value::kString;
     for (int32_t i = 0; i < count; ++i) {
         unsigned char* record = RecordAt(i);
+        // Without texts a record is its class's default bytes (handles empty).
+        if (defaults && !texts) {
+            std::memcpy(record, defaults, stride_);
+            continue;
+        }
         std::memset(record, 0, stride_);
         ConstructStorage(*info_, record);
         if (defaults) CopyPlainMembers(*info_, record, defaults);

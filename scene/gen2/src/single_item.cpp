@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "cast_cache.h"
 #include "laid_out_storage.h"
 #include "new_element.h"
 #include "value.h"
@@ -11,8 +12,10 @@ namespace ZQR_CORE {
 
 namespace {
 
+constexpr int32_t kSceneType = 0x1000;
+
 unsigned char* PrototypeStorage(ClassInfo* info) {
-    auto* prototype = dynamic_cast<Element*>(info->GetPrototype());
+    auto* prototype = CachedCast<Element>(info->GetPrototype());
     return prototype ? prototype->GetObjectBase() : nullptr;
 }
 
@@ -43,7 +46,9 @@ SingleItem::~SingleItem() {
 
 void SingleItem::Initialize() {
     ReleaseOwned(*info_, storage_);
-    if (const unsigned char* defaults = PrototypeStorage(info_)) CopyPlainMembers(*info_, storage_, defaults);
+    // Names and other texts survive a reset; a scene reads its own anew.
+    if (const unsigned char* defaults = PrototypeStorage(info_)) CopyPlainMembers(*info_, storage_, defaults, false);
+    if (GetType() == kSceneType) SetSceneTexts(info_, storage_);
 }
 
 IRef* SingleItem::Clone() {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "cast_cache.h"
 #include "error.h"
 #include "laid_out_storage.h"
 #include "library.h"
@@ -17,7 +18,7 @@ constexpr int32_t kIdMember = 0x50000;
 constexpr int32_t kFrameMember = 0x50033;
 
 unsigned char* PrototypeStorage(ClassInfo* info) {
-    auto* prototype = dynamic_cast<Element*>(info->GetPrototype());
+    auto* prototype = CachedCast<Element>(info->GetPrototype());
     return prototype ? prototype->GetObjectBase() : nullptr;
 }
 
@@ -85,6 +86,12 @@ StdListElm* StdListElm::Copy() {
         zqMemFree(nullptr, storage);
         return nullptr;
     }
+    CopyInto(copy);
+    return copy;
+}
+
+void StdListElm::CopyInto(StdListElm* copy) {
+    unsigned char* storage = copy->storage_;
     CopyPlainMembers(*info_, storage, storage_);
     // Owned sub-objects stay shared until SetListAfterCopy replaces them.
     unsigned char* from = storage_;
@@ -93,7 +100,6 @@ StdListElm* StdListElm::Copy() {
     });
     copy->index_ = index_;
     copy->vector_ = vector_;
-    return copy;
 }
 
 StdListElm::~StdListElm() {
@@ -103,7 +109,7 @@ StdListElm::~StdListElm() {
 
 void StdListElm::Initialize() {
     ReleaseMembers();
-    if (const unsigned char* defaults = PrototypeStorage(info_)) CopyPlainMembers(*info_, storage_, defaults);
+    if (const unsigned char* defaults = PrototypeStorage(info_)) CopyPlainMembers(*info_, storage_, defaults, false);
     if (vector_) vector_->InvalidateIndex();
 }
 
@@ -256,8 +262,8 @@ StdListVector::~StdListVector() {
 }
 
 StdListVector* StdListVector::Of(IBaseList* list) {
-    if (auto* element = dynamic_cast<StdListElm*>(list)) return element->GetVector();
-    return dynamic_cast<StdListVector*>(list);
+    if (auto* element = CachedCast<StdListElm>(list)) return element->GetVector();
+    return CachedCast<StdListVector>(list);
 }
 
 bool StdListVector::Reserve(int32_t n) {
@@ -414,7 +420,7 @@ IRef* StdListVector::Clone() { return CopyRange(0, 0); }
 
 void ReleaseObject(IRef* object) {
     if (!object) return;
-    if (auto* element = dynamic_cast<StdListElm*>(object)) {
+    if (auto* element = CachedCast<StdListElm>(object)) {
         delete element->GetVector();  // an element outside any list is left alone
         return;
     }

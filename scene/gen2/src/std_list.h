@@ -52,6 +52,8 @@ public:
     // A copy of every member (owned sub-objects still shared with this one),
     // without a list; null when memory runs out.
     virtual StdListElm* Copy();
+    // Fills a blank element of the same class as Copy does.
+    void CopyInto(StdListElm* copy);
 
     // ---- IBaseList / IStdList: answered for the element's list ----
     IRef* At(int32_t index) override;
@@ -134,6 +136,9 @@ public:
     static StdListVector* Of(IBaseList* list);
 
 private:
+    // The node tree moves nodes between lists itself.
+    friend class NodeElm;
+
     bool Reserve(int32_t n);
     int32_t Report(int32_t code, int32_t index);
     // The owner's member follows the list's first element when it changes.

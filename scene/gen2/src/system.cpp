@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <typeinfo>
 
+#include "cast_cache.h"
 #include "class_schema.h"
 #include "error.h"
 #include "fast_list.h"
@@ -22,31 +22,14 @@ constexpr StorageKind S = StorageKind::kSingle;
 constexpr StorageKind L = StorageKind::kLinked;
 constexpr StorageKind P = StorageKind::kPacked;
 
-// Interfaces of an object found by their offset from it, remembered per
-// dynamic class: the casts run on every call of the C interface.
-template <class Interface>
-Interface* CachedCast(IRef* object) {
-    struct Entry {
-        const std::type_info* type;
-        std::ptrdiff_t offset;  // PTRDIFF_MIN: the class lacks the interface
-    };
-    static Entry cache[16];
-    static unsigned next = 0;
-    const std::type_info* type = &typeid(*object);
-    for (const Entry& e : cache)
-        if (e.type == type)
-            return e.offset == PTRDIFF_MIN ? nullptr
-                                           : reinterpret_cast<Interface*>(reinterpret_cast<char*>(object) + e.offset);
-    auto* found = dynamic_cast<Interface*>(object);
-    cache[next++ % 16] = {type, found ? reinterpret_cast<char*>(found) - reinterpret_cast<char*>(object) : PTRDIFF_MIN};
-    return found;
-}
-
 ClassInfo* InfoOfType(int32_t typeId) {
+    // Lists of one type are made in runs.
+    static ClassInfo* last = nullptr;
+    if (last && last->GetTypeId() == typeId) return last;
     int32_t count = 0;
     ClassInfo* const* classes = RegisteredClasses(&count);
     for (int32_t i = 0; i < count; ++i)
-        if (classes[i]->GetTypeId() == typeId) return classes[i];
+        if (classes[i]->GetTypeId() == typeId) return last = classes[i];
     return nullptr;
 }
 
@@ -174,12 +157,12 @@ IBaseList* System::BaseListOf(IRef* object) {
 
 IFastList* System::FastListOf(IRef* object) {
     if (!object || KindOfType(object->GetType()) != StorageKind::kPacked) return nullptr;
-    return dynamic_cast<IFastList*>(object);
+    return CachedCast<IFastList>(object);
 }
 
 IStdList* System::StdListOf(IRef* object) {
     if (!object || KindOfType(object->GetType()) != StorageKind::kLinked) return nullptr;
-    return dynamic_cast<IStdList*>(object);
+    return CachedCast<IStdList>(object);
 }
 
 int32_t System::IsFastListType(IRef* object) {
@@ -228,10 +211,6 @@ IRef* System::FindByString(IRef* object, int32_t memberId, const char* text) {
         if (matches(list->At(i))) return list->At(i);
     return nullptr;
 }
-
-int32_t System::IsSameElement(IRef*, IRef*, int32_t) { return 0; }
-
-int32_t System::IsSameList(IRef*, IRef*, int32_t) { return 0; }
 
 int32_t System::ReportError(int32_t code, int32_t typeId, int32_t index, uint32_t memberId) {
     return Error::Instance().Report(code, typeId, index, memberId);

@@ -9,6 +9,18 @@
 
 namespace ZQR_CORE {
 
+// What a comparison of elements or lists leaves out, and how close two floats
+// must be to count as equal. Supplied by the caller.
+class ICompareOptions {
+public:
+    // 1: skip ZQM_ID, 2: skip ZQM_NAME, 4: skip handle members, 8: lists of
+    // different lengths compare over the shorter one.
+    virtual uint8_t GetOptionBits() = 0;
+    // Floats are equal when they differ by strictly less than this.
+    virtual float GetTolerance() = 0;
+    virtual ~ICompareOptions() = default;
+};
+
 class ISystem {
 public:
     virtual IRef* Create(int32_t typeId, int32_t count) = 0;
@@ -24,8 +36,11 @@ public:
     virtual int32_t Count(IRef* object) = 0;
     virtual IRef* Duplicate(IRef* object, int32_t first, int32_t count) = 0;
     virtual IRef* FindByString(IRef* object, int32_t memberId, const char* text) = 0;
-    virtual int32_t IsSameElement(IRef* a, IRef* b, int32_t options) = 0;
-    virtual int32_t IsSameList(IRef* a, IRef* b, int32_t options) = 0;
+    // 1 when the two hold equal members, descending through what their
+    // handle members link; 0 otherwise.
+    virtual int32_t IsSameElement(IElement* a, IElement* b, ICompareOptions* options) = 0;
+    // 1 when the two lists hold equal elements from their first on.
+    virtual int32_t IsSameList(IBaseList* a, IBaseList* b, ICompareOptions* options) = 0;
     virtual int32_t ReportError(int32_t code, int32_t typeId, int32_t index, uint32_t memberId) = 0;
     virtual ~ISystem() = default;
 };
@@ -50,11 +65,14 @@ public:
     int32_t Count(IRef* object) override;
     IRef* Duplicate(IRef* object, int32_t first, int32_t count) override;
     IRef* FindByString(IRef* object, int32_t memberId, const char* text) override;
-    // Element and list comparison is not offered by this library build: both
-    // answer 0 (not the same).
-    int32_t IsSameElement(IRef* a, IRef* b, int32_t options) override;
-    int32_t IsSameList(IRef* a, IRef* b, int32_t options) override;
+    int32_t IsSameElement(IElement* a, IElement* b, ICompareOptions* options) override;
+    int32_t IsSameList(IBaseList* a, IBaseList* b, ICompareOptions* options) override;
     int32_t ReportError(int32_t code, int32_t typeId, int32_t index, uint32_t memberId) override;
+
+private:
+    // The member-level engine of both comparisons: mask holds one flag per
+    // parameter of A's class (0: skip).
+    int32_t CompareMembers(IElement* a, IElement* b, ICompareOptions* options, const int32_t* mask);
 };
 
 }  // namespace ZQR_CORE

@@ -5,6 +5,7 @@
 #include "class_schema.h"
 #include "error.h"
 #include "laid_out_storage.h"
+#include "node.h"
 #include "value.h"
 #include "zqr_common.h"
 #include "zstring.h"
@@ -25,6 +26,7 @@ constexpr int32_t kMotionSlots = 4;
 
 StdListElm* NewListElement(ClassInfo* info) {
     if (info == &zqUserMemberInfo) return UserMember::Create();
+    if (info == &zqNodeInfo) return NodeElm::Create();
     return StdListElm::Create(info);
 }
 

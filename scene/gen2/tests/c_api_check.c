@@ -15,7 +15,7 @@ static int failures = 0;
     } while (0)
 
 int main(void) {
-    ZQR_HANDLE scene, objects, nodes, model, vertices, empty;
+    ZQR_HANDLE scene, objects, nodes, child, model, vertices, empty;
     int32_t code, type, index, id;
     uint32_t member;
     float x = 0.0f, y = 0.0f, z = 0.0f;
@@ -33,6 +33,13 @@ int main(void) {
     CHECK(zqGetString2(&nodes, 1, ZQM_NAME, name, sizeof name) == ZQR_SUCCESS && strcmp(name, "arm__left") == 0);
     CHECK(zqGetHandleDataCount(&nodes) == 2);
     CHECK(zqGetMemberValueType(&nodes, 0, ZQM_ROTATION) == 19);
+
+    /* A child joins its parent's list; the count comes back as sint32. */
+    CHECK(zqCreateHandle(&child, 1, ZQM_NODE) == ZQR_SUCCESS);
+    CHECK(zqSetHandle(&nodes, 0, ZQM_CHILD, &child) == ZQR_SUCCESS);
+    CHECK(zqGetValueSint32(&nodes, 0, ZQM_CHILD, &id) == ZQR_SUCCESS && id == 1);
+    CHECK(zqGetHandleDataCount(&nodes) == 3);
+    CHECK(zqGetValueSint32(&objects, 0, ZQM_CAMERA, &id) == ZQR_SUCCESS && id == 0);
 
     /* Degrees stored, radians asked for. */
     CHECK(zqSetValueSint32(&scene, 0, ZQM_ANGLEUNIT, 1) == ZQR_SUCCESS);

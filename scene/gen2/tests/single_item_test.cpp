@@ -4,6 +4,7 @@
 #include "fast_list.h"
 #include "library.h"
 #include "single_item.h"
+#include "system.h"
 #include "tracked_memory.h"
 #include "test_objects.h"
 #include "value.h"
@@ -76,9 +77,9 @@ TEST_F(SingleItemTest, OwnershipFollowsTheLastHolder) {
 TEST_F(SingleItemTest, DestroyingReleasesWhatItOwns) {
     SingleItem* scene = SingleItem::Create(&zqSceneInfo);
     SingleItem* control = SingleItem::Create(&zqAnimControlInfo);
-    auto* data = new Vector3List(4);
+    IRef* data = zqSysGetSystem()->Create(kUserData, 3);
     ASSERT_EQ(scene->SetValueByID(kAnimControlMember, Value(control->GetRef())), 0);
-    ASSERT_EQ(scene->SetValueByID(kUserData, Value(data->GetRef())), 0);
+    ASSERT_EQ(scene->SetValueByID(kUserData, Value(data)), 0);
     ASSERT_EQ(scene->SetValueByID(0x50001, Value("scene")), 0);
     delete scene;
     EXPECT_EQ(ResolveMemContext(nullptr)->firstBlock, nullptr);
@@ -126,7 +127,7 @@ TEST_F(SingleItemTest, InitializeRestoresTheDefaults) {
     EXPECT_EQ(scene->IsDefaultValue(0x1012), 0);
     scene->Initialize();
     EXPECT_EQ(scene->IsDefaultValue(0x1012), 1);
-    EXPECT_EQ(scene->IsDefaultValue(0x50001), 1);
+    EXPECT_EQ(scene->IsDefaultValue(0x50001), 0) << "texts survive a reset";
     EXPECT_EQ(Member(scene, kAnimControlMember), nullptr);
     EXPECT_EQ(scene->SetValueByID(0x1001, Value("2.17")), ZQR_ERR_MEMBER_READONLY);
     delete scene;

@@ -1,0 +1,303 @@
+#include "class_rules.h"
+
+#include <cmath>
+
+#include "element.h"
+#include "error.h"
+#include "node.h"
+#include "std_list.h"
+#include "zqr_common.h"
+
+namespace ZQR_CORE {
+
+namespace {
+
+using ZQR2::Value;
+
+constexpr int32_t kSceneType = 0x1000;
+constexpr int32_t kObjectType = 0x2000;
+constexpr int32_t kNodeType = 0x3000;
+constexpr int32_t kMaterialType = 0x9000;
+constexpr int32_t kTextureMember = 0x10000;
+constexpr int32_t kFrameMember = 0x50033;
+constexpr int32_t kNextMember = 0x50023;
+constexpr int32_t kPrevMember = 0x50024;
+constexpr int32_t kAttributeNameMember = 0x50002;
+constexpr int32_t kBaseNameMember = 0x50003;
+
+// How a rule judges the value: its first component, or every component
+// (an animation curve standing for its key list).
+enum class Check : uint8_t { kFirst, kEvery };
+// What a refusal names: the element's own type (index 0), or the member and
+// the refused object's type.
+enum class Blame : uint8_t { kOwnType, kOffender };
+
+struct LinkRule {
+    int32_t ownerType;
+    int32_t memberId;
+    Check check;
+    Blame blame;
+    const int32_t* types;  // null: the member's own type id
+    int32_t count;
+};
+
+constexpr int32_t kFloatChannel[] = {0x100000, 0x104000};
+constexpr int32_t kUidChannel[] = {0x105000, 0x106000};
+constexpr int32_t kIdKeys[] = {0x102000};
+constexpr int32_t kKeyLists[] = {0x22000,  0x100000, 0x101000, 0x102000, 0x103000, 0x104000, 0x105000, 0x106000,
+                                 0x101200, 0x101300, 0x101400, 0x101500, 0x101600, 0x101700, 0x101800};
+constexpr int32_t kVolumes[] = {0x4010, 0x4020, 0x4030, 0x4040};
+constexpr int32_t kVector2[] = {0x200000};
+constexpr int32_t kVector3[] = {0x201000};
+constexpr int32_t kVector4[] = {0x202000};
+constexpr int32_t kNodeItems[] = {0x4000,  0x11000, 0x12000, 0x29000, 0x31000, 0x32000,
+                                  0x29100, 0x31100, 0x32100, 0x13000, 0x15000, 0x35000};
+constexpr int32_t kMotionItems[] = {0x21000, 0x25000, 0x26000};
+
+template <size_t N>
+constexpr LinkRule Rule(int32_t owner, int32_t member, Check check, const int32_t (&types)[N],
+                        Blame blame = Blame::kOwnType) {
+    return {owner, member, check, blame, types, int32_t(N)};
+}
+constexpr LinkRule Own(int32_t owner, int32_t member) {
+    return {owner, member, Check::kFirst, Blame::kOwnType, nullptr, 1};
+}
+constexpr LinkRule Float(int32_t owner, int32_t member) {
+    return Rule(owner, member, Check::kEvery, kFloatChannel);
+}
+
+constexpr Check F = Check::kFirst;
+constexpr Check E = Check::kEvery;
+
+constexpr LinkRule kLinkRules[] = {
+    // Scene
+    Own(0x1000, 0x2000), Own(0x1000, 0x61000), Own(0x1000, 0x500000), {0x1000, 0x14000, E, Blame::kOwnType, nullptr, 1},
+    // Model
+    Rule(0x4000, 0x4005, F, kVolumes), Own(0x4000, 0x5000), Own(0x4000, 0x7000), Rule(0x4000, 0x50011, F, kVector3),
+    Rule(0x4000, 0x5002, F, kVector3), Own(0x4000, 0x4003), Own(0x4000, 0x9013), Own(0x4000, 0x9015),
+    Own(0x4000, 0x500000),
+    // Object
+    Own(0x2000, 0x3000), Own(0x2000, 0x9000), Own(0x2000, 0x16000), Own(0x2000, 0x20000), Own(0x2000, 0x33000),
+    Own(0x2000, 0x107000), Own(0x2000, 0x500000),
+    // Node and the per-vertex sets
+    Rule(0x3000, 0x50008, F, kNodeItems, Blame::kOffender),
+    Rule(0x9015, 0x200000, F, kVector2, Blame::kOffender),
+    Rule(0x9013, 0x15010, F, kVector4, Blame::kOffender),
+    Rule(0x4003, 0x4001, F, kVector3, Blame::kOffender), Rule(0x4003, 0x4002, F, kVector3, Blame::kOffender),
+    // Mesh lists
+    Own(0x7000, 0x8000), Own(0x5000, 0x5001), Own(0x5001, 0x28000), Own(0x5001, 0x28010), Own(0x5001, 0x34000),
+    // Motion
+    Own(0x18000, 0x19000), Float(0x18000, 0x18001), Rule(0x18000, 0x18002, E, kUidChannel), Float(0x18000, 0x18003),
+    Rule(0x18000, 0x50008, F, kMotionItems),
+    // ModelMotion
+    {0x21000, 0x22000, E, Blame::kOwnType, nullptr, 1}, Own(0x21000, 0x27000),
+    // CameraMotion
+    Float(0x25000, 0x13001), Float(0x25000, 0x13002), Float(0x25000, 0x13006), Float(0x25000, 0x13003),
+    Float(0x25000, 0x13004), Float(0x25000, 0x13005),
+    // LightMotion
+    Float(0x26000, 0x15010), Float(0x26000, 0x13001), Float(0x26000, 0x15001), Float(0x26000, 0x15002),
+    Float(0x26000, 0x15003), Float(0x26000, 0x15004), Float(0x26000, 0x15005), Float(0x26000, 0x15006),
+    Float(0x26000, 0x15007), Float(0x26000, 0x15008), Float(0x26000, 0x10002),
+    // MaterialAnimation
+    Float(0x23000, 0x9003), Float(0x23000, 0x50030), Float(0x23000, 0x50032), Float(0x23000, 0x50031),
+    Float(0x23000, 0x9004),
+    // TextureAnimation
+    Float(0x24000, 0x10005), Float(0x24000, 0x10006), Float(0x24000, 0x10009), Float(0x24000, 0x10010),
+    Float(0x24000, 0x10007), Float(0x24000, 0x10008), Rule(0x24000, 0x24001, E, kIdKeys), Float(0x24000, 0x10018),
+    // FCurve
+    Rule(0x60000, 0x50034, F, kKeyLists), Own(0x60000, 0x61000),
+};
+
+struct Alias {
+    int32_t typeId;
+    int32_t asked;
+    int32_t served;
+};
+
+constexpr Alias kAliases[] = {
+    {0x9015, 0x50006, 0x200000},   // TexCoord value
+    {0x9013, 0x50006, 0x15010},    // VertexColor colours
+    {0x28010, 0x15010, 0x9013},    // VertexColorLayer
+    {0x28010, 0x50006, 0x9013},
+    {0x28000, 0x50006, 0x9015},    // UVLayer
+    {0x28000, 0x200000, 0x9015},
+    {0x5000, 0x50011, 0x5002},     // Polygon normal
+};
+
+// Classes whose name splits into base and attribute parts on request.
+bool HasNameParts(int32_t typeId) {
+    switch (typeId) {
+    case kSceneType: case kObjectType: case kNodeType: case 0x9015: case 0x9013: case 0x4003:
+        return true;
+    default:
+        return false;
+    }
+}
+
+IRef* HandleMember(Element& element, int32_t memberId) {
+    CParameter* p = element.GetClassInfo()->FindParameter(memberId);
+    if (!p || p->GetValueType() != Value::kHandle) return nullptr;
+    unsigned char* at = element.GetMemberAddress(p);
+    return at ? *reinterpret_cast<IRef**>(at) : nullptr;
+}
+
+// The first node of an object's node list (null without one).
+NodeElm* NodesOf(IRef* object) {
+    auto* element = dynamic_cast<Element*>(object);
+    return element ? dynamic_cast<NodeElm*>(HandleMember(*element, kNodeType)) : nullptr;
+}
+
+// Nodes of an object carrying an item of the kind asked for by member id.
+bool CountItemsOf(IRef* object, int32_t memberId, int32_t* result) {
+    static constexpr int32_t kBones[] = {0x12000, 0x31000, 0x31100};
+    const int32_t* types = &memberId;
+    int32_t count = 1;
+    switch (memberId) {
+    case 0x4000: case 0x11000: case 0x13000: case 0x15000: case 0x35000:
+        break;
+    case 0x12000:
+        types = kBones;
+        count = 3;
+        break;
+    default:
+        return false;
+    }
+    NodeElm* nodes = NodesOf(object);
+    *result = nodes ? nodes->CountItems(types, count) : 0;
+    return true;
+}
+
+// Position i of the list a linked element belongs to.
+IRef* ListAt(StdListElm* element, int32_t i) {
+    if (StdListVector* vector = element->GetVector()) return vector->At(i);
+    return i == 0 ? element->GetSelf() : nullptr;
+}
+
+// Frame span of the object's node motions, whole frames.
+int32_t FrameSpan(IRef* object) {
+    NodeElm* nodes = NodesOf(object);
+    if (!nodes) return 0;
+    float lowest = 0.0f, highest = 0.0f;
+    bool first = true;
+    for (int32_t i = 0; i < nodes->GetCount(); ++i) {
+        auto* node = dynamic_cast<NodeElm*>(ListAt(nodes, i));
+        float start = 0.0f, end = 0.0f;
+        if (node && node->GetMotionRange(&start, &end)) {
+            lowest = first || start < lowest ? start : lowest;
+            highest = first || end > highest ? end : highest;
+            first = false;
+        }
+    }
+    return static_cast<int32_t>(std::trunc(highest - lowest));
+}
+
+int32_t TextureCount(Element& object) {
+    auto* materials = dynamic_cast<StdListElm*>(HandleMember(object, kMaterialType));
+    if (!materials) return 0;
+    int32_t total = 0;
+    for (int32_t i = 0; i < materials->GetCount(); ++i) {
+        auto* material = dynamic_cast<Element*>(ListAt(materials, i));
+        IRef* textures = material ? HandleMember(*material, kTextureMember) : nullptr;
+        if (auto* list = dynamic_cast<IBaseList*>(textures)) total += list->GetCount();
+        else if (textures) total += 1;
+    }
+    return total;
+}
+
+void Answer(Value& value, int32_t number) {
+    if (value.GetType() == Value::kUint32) value.Assign(Value(static_cast<uint32_t>(number)));
+    else value.Assign(Value(number));
+}
+
+bool GetObjectValue(Element& element, int32_t memberId, Value& value, int32_t* code) {
+    const bool asNumber = value.GetType() == Value::kSint32 || value.GetType() == Value::kUint32;
+    IRef* self = element.GetRef();
+    auto* linked = dynamic_cast<StdListElm*>(self);
+    int32_t number = 0;
+    if (asNumber && CountItemsOf(self, memberId, &number)) {
+    } else if (asNumber && memberId == kTextureMember) {
+        number = TextureCount(element);
+    } else if (asNumber && memberId == kFrameMember) {
+        number = FrameSpan(self);
+    } else if (!asNumber && linked && (memberId == kNextMember || memberId == kPrevMember)) {
+        IRef* neighbour = linked->At(memberId == kNextMember ? 1 : -1);
+        value.Assign(Value(neighbour));
+        *code = ZQR_SUCCESS;
+        return true;
+    } else {
+        return false;
+    }
+    Answer(value, number);
+    *code = ZQR_SUCCESS;
+    return true;
+}
+
+bool GetSceneValue(Element& element, int32_t memberId, Value& value, int32_t* code) {
+    if (value.GetType() != Value::kSint32 || (memberId != 0x13000 && memberId != 0x15000)) return false;
+    int32_t total = 0;
+    auto* objects = dynamic_cast<StdListElm*>(HandleMember(element, kObjectType));
+    for (int32_t i = 0; objects && i < objects->GetCount(); ++i) {
+        int32_t n = 0;
+        CountItemsOf(ListAt(objects, i), memberId, &n);
+        total += n;
+    }
+    value.Assign(Value(total));
+    *code = ZQR_SUCCESS;
+    return true;
+}
+
+}  // namespace
+
+int32_t MemberAlias(int32_t typeId, int32_t memberId) {
+    for (const Alias& a : kAliases)
+        if (a.typeId == typeId && a.asked == memberId) return a.served;
+    return 0;
+}
+
+int32_t CheckClassLink(Element& element, CParameter* parameter, const Value& value) {
+    const int32_t type = element.GetRef()->GetType();
+    const int32_t memberId = parameter->GetMemberId();
+    for (const LinkRule& rule : kLinkRules) {
+        if (rule.ownerType != type || rule.memberId != memberId) continue;
+        const int32_t* types = rule.types ? rule.types : &rule.memberId;
+        const bool accepted = rule.check == Check::kFirst ? element.CheckHandleComponent(value, 0, types, rule.count)
+                                                          : element.CheckHandleValue(value, types, rule.count);
+        if (accepted) return ZQR_SUCCESS;
+        if (rule.blame == Blame::kOwnType)
+            return Error::Instance().Report(ZQR_ERR_SET_HANDLE_TYPE, type, 0, static_cast<uint32_t>(memberId));
+        IRef* offender = value.GetType() == Value::kHandle ? value.Ref(0) : nullptr;
+        return Error::Instance().Report(ZQR_ERR_SET_HANDLE_TYPE, memberId, element.GetListIndex(),
+                                        static_cast<uint32_t>(offender ? offender->GetType() : 0));
+    }
+    return ZQR_SUCCESS;
+}
+
+bool GetClassValue(Element& element, int32_t memberId, Value& value, int32_t* code) {
+    const int32_t type = element.GetRef()->GetType();
+    if ((memberId == kAttributeNameMember || memberId == kBaseNameMember) && HasNameParts(type)) {
+        *code = memberId == kAttributeNameMember ? element.GetAttributeName(value) : element.GetBaseName(value);
+        return true;
+    }
+    if (type == kObjectType) return GetObjectValue(element, memberId, value, code);
+    if (type == kSceneType) return GetSceneValue(element, memberId, value, code);
+    return false;
+}
+
+bool SetClassValue(Element& element, int32_t memberId, const Value& value, int32_t* code) {
+    if (element.GetRef()->GetType() != kObjectType || (memberId != kNextMember && memberId != kPrevMember) ||
+        value.GetType() != Value::kHandle)
+        return false;
+    auto* self = dynamic_cast<StdListElm*>(element.GetRef());
+    if (!self) return false;
+    IRef* other = value.Ref(0);
+    auto* list = dynamic_cast<IBaseList*>(other);
+    const int32_t position = self->GetIndex() + (memberId == kNextMember ? 1 : 0);
+    if (other && !list)
+        *code = Error::Instance().Report(ZQR_ERR_SET_HANDLE_TYPE, kObjectType, self->GetIndex(),
+                                         static_cast<uint32_t>(other->GetType()));
+    else
+        *code = self->InsertListAt(position, list);
+    return true;
+}
+
+}  // namespace ZQR_CORE
