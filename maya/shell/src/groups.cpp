@@ -51,6 +51,13 @@ MObject SurfaceShader(const MObject& set) {
   return sources[0].node();
 }
 
+// Room for `more` values, growing geometrically when many sets add to
+// one group.
+void Reserve(IndexList& list, size_t more) {
+  size_t wanted = list.size() + more;
+  if (wanted > list.capacity()) list.reserve(std::max(wanted, 2 * list.capacity()));
+}
+
 unsigned char ColorByte(float component) {
   // Components past 1 would wrap in the byte (and NaN is no number at all).
   if (!(component > 0)) return 0;
@@ -116,10 +123,13 @@ int buildShapeGroups(const MDagPath& path, const MObject& shape, const MObject& 
       DtErrorPrintf("ERROR: MFnSet::MFnSet\n");
       continue;
     }
-    MSelectionList members;
-    fnSet.getMembers(members, true);
-    if (fnSet.name() == "initialShadingGroup" && !(members.length() > 0 && (hasFaces || sets.length() < 2)))
-      continue;
+    // Only the default group's members matter, and listing a large set's
+    // members costs more than the rest of the mesh.
+    if (fnSet.name() == "initialShadingGroup") {
+      MSelectionList members;
+      fnSet.getMembers(members, true);
+      if (!(members.length() > 0 && (hasFaces || sets.length() < 2))) continue;
+    }
 
     std::string name = DtObjectGetName(shader);
     int group = static_cast<int>(std::find(shaderNames.begin(), shaderNames.end(), name) - shaderNames.begin());
@@ -149,6 +159,12 @@ int buildShapeGroups(const MDagPath& path, const MObject& shape, const MObject& 
       break;
     }
 
+    // Room for the set's faces at the mesh's mean corner count.
+    size_t expected = static_cast<size_t>(faces.count()) *
+                      (static_cast<size_t>(fnShape.numFaceVertices()) / std::max(polygonCount, 1) + 1);
+    for (std::vector<IndexList>* lists : {&out->vertexIndex, &out->normalIndex, &out->faceIndex, &out->colorIndex})
+      Reserve((*lists)[group], expected);
+    for (int u = 0; u < uvSets; ++u) Reserve(out->uvIndex[u][group], expected);
     IndexList& vertexList = out->vertexIndex[group];
     IndexList& normalList = out->normalIndex[group];
     IndexList& faceList = out->faceIndex[group];

@@ -117,3 +117,23 @@ TEST_F(GroupsTest, MoreThanFiftyUVSetsKeepTheFirstFiftyAndSaySo) {
 }
 
 }  // namespace
+
+namespace {
+
+// The host finds a mesh's sets anew after the scene is replaced, whatever
+// the new scene's size.
+TEST_F(GroupsTest, GroupsFollowAReplacedScene) {
+  for (const char* fixture : {"groups.json", "materials.json", "groups.json"}) {
+    SCOPED_TRACE(fixture);
+    Load(fixture);
+    DtSceneBuild();
+    if (std::string(fixture) == "groups.json") {
+      EXPECT_EQ(Geometry("|split|splitShape").groupCount, 2);
+    } else {
+      EXPECT_EQ(Geometry("|obj1|obj1Shape").groups.at(0).shader, Node("shiny"));
+    }
+    DtSceneFree();
+  }
+}
+
+}  // namespace

@@ -88,16 +88,36 @@ struct Holding {
   bool whole = false;
 };
 
+// The set nodes of the scene in node order. Nodes are only appended, and a
+// cleared scene starts a new list, so the sets seen so far stay valid and
+// only the nodes made since need a look: a mesh's sets cost the number of
+// sets, not of nodes.
+const std::vector<std::weak_ptr<Node>>& SetNodes() {
+  static std::vector<std::weak_ptr<Node>> sets;
+  static size_t scanned = 0;
+  static std::weak_ptr<Node> last;
+  const auto& nodes = Host::Get().nodes;
+  if (scanned > nodes.size() || (scanned > 0 && last.lock() != nodes[scanned - 1])) {
+    sets.clear();
+    scanned = 0;
+  }
+  for (; scanned < nodes.size(); ++scanned)
+    if (kxmaya::KindHasFn(nodes[scanned]->kind, MFn::kSet)) sets.push_back(nodes[scanned]);
+  last = scanned > 0 ? nodes[scanned - 1] : nullptr;
+  return sets;
+}
+
 std::vector<Holding> SetsOf(const std::vector<std::shared_ptr<Node>>& path, bool renderableOnly) {
   std::vector<Holding> out;
   if (path.empty()) return out;
-  for (const auto& n : Host::Get().nodes) {
-    if (!n->alive || !kxmaya::KindHasFn(n->kind, MFn::kSet)) continue;
+  for (const auto& weak : SetNodes()) {
+    std::shared_ptr<Node> n = weak.lock();
+    if (!n || !n->alive) continue;
     if (renderableOnly && !kxmaya::KindHasFn(n->kind, MFn::kShadingEngine)) continue;
     Holding h{n.get(), {}, false};
     bool held = false;
     for (const SetMember& m : n->members) {
-      if (!Alive(m) || !kxmaya::detail::MemberCovers(m, path)) continue;
+      if (!kxmaya::detail::MemberCovers(m, path) || !Alive(m)) continue;
       held = true;
       if (m.faces.empty()) h.whole = true;
       h.faces.insert(h.faces.end(), m.faces.begin(), m.faces.end());
