@@ -87,6 +87,10 @@ struct DtSceneLocal {
   // entry i are childList[childStart[i] .. childStart[i + 1]).
   std::vector<int> childStart;
   std::vector<int> childList;
+  // Entries by the name of their transform and of their shape node, in
+  // index order; made by the first lookup.
+  std::unordered_map<std::string, std::vector<int>> byTransformName;
+  std::unordered_map<std::string, std::vector<int>> byShapeName;
 };
 
 struct DtCameraEntry {

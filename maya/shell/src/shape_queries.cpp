@@ -18,6 +18,25 @@ DtShapeEntry* Entry(int shapeID) {
   return &t->shapes[shapeID];
 }
 
+// The first entry whose `field` is `node`. Entries are looked up by the
+// node's name and then compared as objects, so a lookup costs the entries
+// of that name; the name index is made on the first lookup of a table.
+int FirstByNode(const MObject& node, MObject DtShapeEntry::*field) {
+  DtSceneLocal* t = mdt::ShapeTable();
+  if (!t || node.isNull()) return -1;
+  auto& index = field == &DtShapeEntry::transform ? t->byTransformName : t->byShapeName;
+  if (index.empty() && t->shapeCount > 0)
+    for (int i = 0; i < t->shapeCount; ++i) index[MFnDependencyNode(t->shapes[i].*field).name().str()].push_back(i);
+  MStatus status;
+  std::string name = MFnDependencyNode(node).name(&status).str();
+  if (!status) return -1;
+  auto found = index.find(name);
+  if (found == index.end()) return -1;
+  for (int i : found->second)
+    if (t->shapes[i].*field == node) return i;
+  return -1;
+}
+
 int CountOf(int DtSceneLocal::*field) {
   DtSceneLocal* t = mdt::ShapeTable();
   return t && t->shapeCount > 0 ? t->*field : 0;
@@ -74,17 +93,8 @@ int DtCurveGetCount() { return CountOf(&DtSceneLocal::curveCount); }
 int DtCameraGetCount() { return CountOf(&DtSceneLocal::cameraCount); }
 int DtLightGetCount() { return CountOf(&DtSceneLocal::lightCount); }
 
-int DtShapeGetIDByShapeNode(const MObject& node) {
-  for (int i = 0; i < DtShapeGetCount(); ++i)
-    if (Entry(i)->shapeNode == node) return i;
-  return -1;
-}
-
-int DtShapeGetIDByTransform(const MObject& node) {
-  for (int i = 0; i < DtShapeGetCount(); ++i)
-    if (Entry(i)->transform == node) return i;
-  return -1;
-}
+int DtShapeGetIDByShapeNode(const MObject& node) { return FirstByNode(node, &DtShapeEntry::shapeNode); }
+int DtShapeGetIDByTransform(const MObject& node) { return FirstByNode(node, &DtShapeEntry::transform); }
 
 int DtShapeGetTransform(int shapeID, MObject& transform) {
   DtShapeEntry* e = Entry(shapeID);

@@ -127,6 +127,9 @@ void countShape(Counter counter) {
   DtSceneLocal& t = Table();
   t.byPath.emplace(std::move(t.pendingName), t.shapeCount);
   ++t.shapeCount;
+  // A lookup made before this entry would miss it.
+  if (!t.byTransformName.empty()) t.byTransformName.clear();
+  if (!t.byShapeName.empty()) t.byShapeName.clear();
   switch (counter) {
     case Counter::kNone: break;
     case Counter::kGroup: ++t.groupCount; break;

@@ -72,6 +72,9 @@ TEST_F(WalkTest, SecondInstanceNamesTheFirst) {
   ASSERT_GE(second, 0);
   EXPECT_EQ(DtShapeGetOriginalID(second), first);
   EXPECT_EQ(DtShapeGetOriginalID(first), -1);
+  // Both entries name the one mesh node: the first answers.
+  EXPECT_EQ(DtShapeGetIDByShapeNode(Node("instShape")), first);
+  EXPECT_EQ(DtShapeGetIDByTransform(Node("instB")), second);
 }
 
 TEST_F(WalkTest, SurfaceIsTessellatedAndTheMeshRemovedAgain) {
