@@ -6,7 +6,6 @@
 #include <maya/mesh.h>
 
 #include <algorithm>
-#include <cstring>
 
 namespace mdt {
 namespace {
