@@ -504,7 +504,9 @@ MStatus MItMeshPolygon::getVertices(MIntArray& vertices) const {
 MStatus MItMeshPolygon::getUVIndex(int corner, int& uvIndex, const MString* uvSet) const {
   int face = index();
   if (face < 0 || corner < 0 || corner >= mesh_->counts[face]) return MStatus::kInvalidParameter;
-  const auto* set = mesh_->FindUVSet(SetName(uvSet));
+  // Asked once per corner and set: look the set up without copying its name.
+  static const std::string kCurrent;
+  const auto* set = mesh_->FindUVSet(uvSet ? uvSet->str() : kCurrent);
   if (!set) return MStatus::kInvalidParameter;
   int id = set->ids[mesh_->starts[face] + corner];
   if (id < 0) return MStatus::kFailure;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <unordered_map>
 #include <unordered_set>
 
 using kxmaya::detail::Access;
@@ -102,20 +103,72 @@ struct Holding {
   bool whole = false;
 };
 
+// The set nodes of the scene in node order, and for each DAG node the set
+// members whose path ends at it, in set and member order. Nodes are only
+// appended and a cleared scene starts a new list, so the index is made anew
+// only when nodes were made or a set's member count changed: a mesh's sets
+// then cost the sets and members that name it, not the scene.
+struct SetIndex {
+  std::vector<std::weak_ptr<Node>> sets;
+  size_t scanned = 0;
+  std::weak_ptr<Node> last;
+  std::vector<size_t> sizes;  // members of each set when the index was made
+  std::unordered_map<const Node*, std::vector<std::pair<size_t, size_t>>> byLeaf;
+};
+
+const SetIndex& Sets() {
+  static SetIndex index;
+  const auto& nodes = Host::Get().nodes;
+  bool stale = false;
+  if (index.scanned > nodes.size() || (index.scanned > 0 && index.last.lock() != nodes[index.scanned - 1])) {
+    index.sets.clear();
+    index.scanned = 0;
+    stale = true;
+  }
+  for (; index.scanned < nodes.size(); ++index.scanned)
+    if (kxmaya::KindHasFn(nodes[index.scanned]->kind, MFn::kSet)) {
+      index.sets.push_back(nodes[index.scanned]);
+      stale = true;
+    }
+  index.last = index.scanned > 0 ? nodes[index.scanned - 1] : nullptr;
+  std::vector<size_t> sizes(index.sets.size(), 0);
+  for (size_t s = 0; s < index.sets.size(); ++s)
+    if (auto n = index.sets[s].lock()) sizes[s] = n->members.size();
+  if (!stale && sizes == index.sizes) return index;
+  index.sizes = std::move(sizes);
+  index.byLeaf.clear();
+  for (size_t s = 0; s < index.sets.size(); ++s) {
+    auto n = index.sets[s].lock();
+    if (!n) continue;
+    for (size_t m = 0; m < n->members.size(); ++m)
+      if (!n->members[m].path.empty()) index.byLeaf[n->members[m].path.back().get()].emplace_back(s, m);
+  }
+  return index;
+}
+
 std::vector<Holding> SetsOf(const std::vector<std::shared_ptr<Node>>& path, bool renderableOnly) {
   std::vector<Holding> out;
   if (path.empty()) return out;
-  for (const auto& n : Host::Get().nodes) {
-    if (!n->alive || !kxmaya::KindHasFn(n->kind, MFn::kSet)) continue;
-    if (renderableOnly && !kxmaya::KindHasFn(n->kind, MFn::kShadingEngine)) continue;
+  const SetIndex& index = Sets();
+  auto found = index.byLeaf.find(path.back().get());
+  if (found == index.byLeaf.end()) return out;
+  const auto& entries = found->second;
+  for (size_t i = 0; i < entries.size();) {
+    size_t setIndex = entries[i].first, next = i;
+    while (next < entries.size() && entries[next].first == setIndex) ++next;
+    std::shared_ptr<Node> n = index.sets[setIndex].lock();
+    bool wanted = n && n->alive && (!renderableOnly || kxmaya::KindHasFn(n->kind, MFn::kShadingEngine));
     Holding h{n.get(), {}, false};
     bool held = false;
-    for (const SetMember& m : n->members) {
-      if (!Alive(m) || !kxmaya::detail::MemberCovers(m, path)) continue;
+    for (; wanted && i < next; ++i) {
+      if (entries[i].second >= n->members.size()) continue;
+      const SetMember& m = n->members[entries[i].second];
+      if (!kxmaya::detail::MemberCovers(m, path) || !Alive(m)) continue;
       held = true;
       if (m.faces.empty()) h.whole = true;
       h.faces.insert(h.faces.end(), m.faces.begin(), m.faces.end());
     }
+    i = next;
     if (held) out.push_back(std::move(h));
   }
   return out;

@@ -1,0 +1,295 @@
+// The shading groups of a mesh entry with their per-face-vertex index lists,
+// and the copies of the mesh's geometry arrays.
+#include "layer.h"
+
+#include <maya/global.h>
+#include <maya/mesh.h>
+
+#include <algorithm>
+
+namespace mdt {
+namespace {
+
+DtShapeEntry& Pending() {
+  DtSceneLocal* t = ShapeTable();
+  return t->shapes[t->shapeCount];
+}
+
+DtGeometry& PendingGeometry() {
+  DtShapeEntry& entry = Pending();
+  if (!entry.geometry) entry.geometry = std::make_unique<DtGeometry>();
+  return *entry.geometry;
+}
+
+// Binds `fn` to the geometry: to the node itself (own space), or in
+// transform mode 0 to its first path (world space).
+MSpace::Space BindGeometry(MFnMesh& fn, const MObject& geometry) {
+  if (DtExtGetTransformMode() != 0) {
+    fn.setObject(geometry);
+    return MSpace::kTransform;
+  }
+  MDagPath path;
+  MFnDagNode(geometry).getPath(path);
+  fn.setObject(path);
+  return MSpace::kWorld;
+}
+
+int KeptUVSets(int count, const MObject& geometry) {
+  if (count <= kMaxUVSets) return count;
+  DtErrorPrintf("Warning: %s has %d UV sets; only the first %d are read.\n", DtObjectGetName(geometry), count,
+                kMaxUVSets);
+  return kMaxUVSets;
+}
+
+MObject SurfaceShader(const MObject& set) {
+  MStatus status;
+  MPlug plug = MFnDependencyNode(set).findPlug("surfaceShader", &status);
+  if (!status) return MObject();
+  MPlugArray sources;
+  if (!plug.connectedTo(sources, true, false) || sources.length() == 0) return MObject();
+  return sources[0].node();
+}
+
+// Room for `more` values, growing geometrically when many sets add to
+// one group.
+void Reserve(IndexList& list, size_t more) {
+  size_t wanted = list.size() + more;
+  if (wanted > list.capacity()) list.reserve(std::max(wanted, 2 * list.capacity()));
+}
+
+unsigned char ColorByte(float component) {
+  // Components past 1 would wrap in the byte (and NaN is no number at all).
+  if (!(component > 0)) return 0;
+  if (component >= 1) return 255;
+  return static_cast<unsigned char>(component * 255);
+}
+
+}  // namespace
+
+int buildShapeGroups(const MDagPath& path, const MObject& shape, const MObject& geometry, DtGeometry* out) {
+  MStatus bound;
+  MFnMesh fnShape(shape, &bound);
+  MObjectArray sets, components;
+  int polygonCount = 0;
+  if (bound) {
+    polygonCount = fnShape.numPolygons();
+    fnShape.getConnectedSetsAndMembers(path.instanceNumber(), sets, components, true);
+  } else {
+    fnShape.setObject(geometry);
+    polygonCount = fnShape.numPolygons();
+    MDagPath shapePath;
+    MFnDagNode(shape).getPath(shapePath);
+    MSelectionList list;
+    list.add(shapePath);
+    MObjectArray associated;
+    MGlobal::getAssociatedSets(list, associated);
+    for (unsigned i = 0; i < associated.length(); ++i) {
+      if (MFnSet(associated[i]).restriction() != MFnSet::kRenderableOnly) continue;
+      sets.append(associated[i]);
+      components.append(MObject());
+    }
+  }
+
+  MFnMesh fnGeometry;
+  BindGeometry(fnGeometry, geometry);
+  MStringArray uvNames;
+  fnGeometry.getUVSetNames(uvNames);
+  int uvSets = KeptUVSets(fnGeometry.numUVSets(), geometry);
+  uvSets = std::min(uvSets, static_cast<int>(uvNames.length()));
+
+  MDagPath geometryPath;
+  MDagPath::getAPathTo(geometry, geometryPath);
+
+  std::vector<std::string> shaderNames;
+  int groupCount = 0;
+  int assigned = 0;
+  for (unsigned s = 0; s < sets.length(); ++s) {
+    MObject shader = SurfaceShader(sets[s]);
+    if (shader.isNull()) continue;
+
+    MStatus made;
+    MItMeshPolygon probe(geometryPath, components[s], &made);
+    bool hasFaces = made && !probe.isDone();
+    if (!made) {
+      DtErrorPrintf("Error: can not get faceIter\n");
+      DtErrorPrintf("%s\n", made.errorString().asChar());
+      DtErrorPrintf("comp Name %s \n", components[s].apiTypeStr());
+    }
+
+    MStatus isSet;
+    MFnSet fnSet(sets[s], &isSet);
+    if (!isSet) {
+      DtErrorPrintf("ERROR: MFnSet::MFnSet\n");
+      continue;
+    }
+    // Only the default group's members matter, and listing a large set's
+    // members costs more than the rest of the mesh.
+    if (fnSet.name() == "initialShadingGroup") {
+      MSelectionList members;
+      fnSet.getMembers(members, true);
+      if (!(members.length() > 0 && (hasFaces || sets.length() < 2))) continue;
+    }
+
+    std::string name = DtObjectGetName(shader);
+    int group = static_cast<int>(std::find(shaderNames.begin(), shaderNames.end(), name) - shaderNames.begin());
+    bool fresh = group == static_cast<int>(shaderNames.size());
+    if (fresh) {
+      shaderNames.push_back(name);
+      out->groups.push_back({shader, shape});
+      out->vertexIndex.emplace_back();
+      for (int u = 0; u < uvSets; ++u) out->uvIndex[u].emplace_back();
+      out->normalIndex.emplace_back();
+      out->faceIndex.emplace_back();
+      out->colorIndex.emplace_back();
+    }
+
+    MItMeshPolygon faces(path, components[s]);
+    if (!hasFaces) faces.reset(path);
+    if (assigned >= polygonCount) {
+      if (fresh) {
+        // Made for a set that comes too late: never counted.
+        out->groups.pop_back();
+        out->vertexIndex.pop_back();
+        for (int u = 0; u < uvSets; ++u) out->uvIndex[u].pop_back();
+        out->normalIndex.pop_back();
+        out->faceIndex.pop_back();
+        out->colorIndex.pop_back();
+      }
+      break;
+    }
+
+    // Room for the set's faces at the mesh's mean corner count.
+    size_t expected = static_cast<size_t>(faces.count()) *
+                      (static_cast<size_t>(fnShape.numFaceVertices()) / std::max(polygonCount, 1) + 1);
+    for (std::vector<IndexList>* lists : {&out->vertexIndex, &out->normalIndex, &out->faceIndex, &out->colorIndex})
+      Reserve((*lists)[group], expected);
+    for (int u = 0; u < uvSets; ++u) Reserve(out->uvIndex[u][group], expected);
+    IndexList& vertexList = out->vertexIndex[group];
+    IndexList& normalList = out->normalIndex[group];
+    IndexList& faceList = out->faceIndex[group];
+    IndexList& colorList = out->colorIndex[group];
+    for (; !faces.isDone(); faces.next()) {
+      int face = faces.index();
+      int corners = static_cast<int>(faces.polygonVertexCount());
+      for (int j = 0; j < corners; ++j) {
+        vertexList.push_back(faces.vertexIndex(j));
+        for (int u = 0; u < uvSets; ++u) {
+          int uv = 0;
+          faces.getUVIndex(j, uv, &uvNames[u]);
+          out->uvIndex[u][group].push_back(uv);
+        }
+        normalList.push_back(faces.normalIndex(j));
+        faceList.push_back(face);
+        int color = 0;
+        fnShape.getFaceVertexColorIndex(face, j, color);
+        colorList.push_back(color);
+      }
+      vertexList.push_back(-1);
+      for (int u = 0; u < uvSets; ++u) out->uvIndex[u][group].push_back(-1);
+      normalList.push_back(-1);
+      faceList.push_back(-1);
+      colorList.push_back(-1);
+      ++assigned;
+    }
+    if (fresh) ++groupCount;
+  }
+  out->groupCount = groupCount;
+  return groupCount;
+}
+
+int addShapeGroups(const MDagPath& path, const MObject& shape, const MObject& geometry) {
+  DtGeometry& g = PendingGeometry();
+  g.groupShapeNode = shape;
+  buildShapeGroups(path, shape, geometry, &g);
+  return 1;
+}
+
+int addShapeGeometry(const MObject& transform, const MObject& shape, const MObject& geometry) {
+  (void)shape;
+  MStatus status;
+  MFnDagNode geometryNode(geometry, &status);
+  if (!status) DtErrorPrintf("Error: Can not get the FnDagNode for the shape node\n");
+  MFnDagNode transformNode(transform, &status);
+  if (!status) DtErrorPrintf("Error: Can not get the FnDagNode for the transform node\n");
+
+  DtGeometry& g = PendingGeometry();
+  MFnMesh fn;
+  MSpace::Space space = BindGeometry(fn, geometry);
+
+  MFloatVectorArray normals;
+  fn.getNormals(normals, space);
+  g.normalCount = static_cast<int>(normals.length());
+  g.normals.resize(static_cast<size_t>(g.normalCount) * 3);
+  for (int i = 0; i < g.normalCount; ++i) {
+    g.normals[i * 3] = normals[i].x;
+    g.normals[i * 3 + 1] = normals[i].y;
+    g.normals[i * 3 + 2] = normals[i].z;
+  }
+
+  g.polygonCount = fn.numPolygons();
+  g.polygonNormals.resize(static_cast<size_t>(g.polygonCount) * 3);
+  for (int i = 0; i < g.polygonCount; ++i) {
+    MVector n;
+    fn.getPolygonNormal(i, n, space);
+    g.polygonNormals[i * 3] = static_cast<float>(n.x);
+    g.polygonNormals[i * 3 + 1] = static_cast<float>(n.y);
+    g.polygonNormals[i * 3 + 2] = static_cast<float>(n.z);
+  }
+
+  MStringArray uvNames;
+  fn.getUVSetNames(uvNames);
+  g.uvSetCount = std::min(std::min(fn.numUVSets(), kMaxUVSets), static_cast<int>(uvNames.length()));
+  for (int s = 0; s < g.uvSetCount; ++s) {
+    MFloatArray u, v;
+    fn.getUVs(u, v, &uvNames[s]);
+    int count = static_cast<int>(std::min(u.length(), v.length()));
+    g.uvCounts[s] = count;
+    g.uvs[s].resize(static_cast<size_t>(count) * 2);
+    for (int i = 0; i < count; ++i) {
+      g.uvs[s][i * 2] = u[i];
+      g.uvs[s][i * 2 + 1] = v[i];
+    }
+  }
+
+  g.vertexCount = fn.numVertices();
+  MPointArray points;
+  fn.getPoints(points, space);
+  int pointCount = std::min(g.vertexCount, static_cast<int>(points.length()));
+  g.vertices.assign(static_cast<size_t>(g.vertexCount) * 3, 0.0f);
+  for (int i = 0; i < pointCount; ++i) {
+    g.vertices[i * 3] = static_cast<float>(points[i].x);
+    g.vertices[i * 3 + 1] = static_cast<float>(points[i].y);
+    g.vertices[i * 3 + 2] = static_cast<float>(points[i].z);
+  }
+  MColorArray colors;
+  fn.getVertexColors(colors);
+  g.vertexColors.assign(static_cast<size_t>(g.vertexCount) * 4, 0);
+  if (static_cast<int>(colors.length()) == g.vertexCount) {
+    for (int i = 0; i < g.vertexCount; ++i) {
+      const MColor& c = colors[i];
+      bool unset = c.r == -1 && c.g == -1 && c.b == -1;
+      bool black = c.r == 0 && c.g == 0 && c.b == 0;
+      if (unset || black) continue;
+      g.vertexColors[i * 4] = ColorByte(c.r);
+      g.vertexColors[i * 4 + 1] = ColorByte(c.g);
+      g.vertexColors[i * 4 + 2] = ColorByte(c.b);
+      g.vertexColors[i * 4 + 3] = 1;
+    }
+  }
+
+  MColorArray faceColors;
+  fn.getFaceVertexColors(faceColors);
+  g.faceVertexColorCount = static_cast<int>(faceColors.length());
+  g.faceVertexColors.assign(static_cast<size_t>(g.faceVertexColorCount) * 4, 0.0f);
+  for (int i = 0; i < g.faceVertexColorCount; ++i) {
+    const MColor& c = faceColors[i];
+    if (c.r == -1 && c.g == -1 && c.b == -1) continue;
+    g.faceVertexColors[i * 4] = c.r;
+    g.faceVertexColors[i * 4 + 1] = c.g;
+    g.faceVertexColors[i * 4 + 2] = c.b;
+    g.faceVertexColors[i * 4 + 3] = 1.0f;
+  }
+  return 1;
+}
+
+}  // namespace mdt

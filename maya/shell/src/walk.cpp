@@ -1,0 +1,374 @@
+// The scene build, the DAG walk with its node handler, the shape table's
+// appends, parent links and release.
+#include "layer.h"
+
+#include <maya/global.h>
+#include <maya/mesh.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace mdt {
+namespace {
+
+std::unique_ptr<DtSceneLocal> table;
+
+// Group-like nodes that have children.
+const char* const kListA[] = {"transform", "joint", "ikEffector", "ikHandle", "pointConstraint", "orientConstraint",
+                              "normalConstraint", "poleVectorConstraint", "scaleConstraint", "tangentConstraint"};
+// Child types that make a node group-like.
+const char* const kListB[] = {"transform", "locator", "joint", "ikEffector", "ikHandle", "pointConstraint",
+                              "orientConstraint", "normalConstraint", "poleVectorConstraint", "scaleConstraint",
+                              "tangentConstraint", "nurbsCurve", "bezierCurve"};
+const char* const kLightShapes[] = {"ambientLight", "pointLight", "spotLight",
+                                    "areaLight", "volumeLight", "directionalLight"};
+const char* const kDefaultCameras[] = {"persp", "top", "front", "side"};
+const char* const kConstraints[] = {"pointConstraint", "parentConstraint", "aimConstraint",
+                                    "geometryConstraint", "normalConstraint", "orientConstraint",
+                                    "poleVectorConstraint", "scaleConstraint", "tangentConstraint"};
+
+template <size_t N>
+bool In(const std::string& type, const char* const (&list)[N]) {
+  return std::any_of(std::begin(list), std::end(list), [&](const char* name) { return type == name; });
+}
+
+std::string TypeOf(const MObject& node) { return MFnDependencyNode(node).typeName().str(); }
+
+DtSceneLocal& Table() {
+  if (!table) table = std::make_unique<DtSceneLocal>();
+  return *table;
+}
+
+bool PlugValue(const MFnDependencyNode& fn, const char* attribute, bool* value) {
+  MStatus status;
+  MPlug plug = fn.findPlug(attribute, &status);
+  return status && plug.getValue(*value, MDGContext::fsNormal);
+}
+
+// Visible and not an intermediate object, as the mesh step asks of a shape.
+bool ShapeShown(const MObject& shape) {
+  MFnDependencyNode fn(shape);
+  bool visible = false, intermediate = true;
+  if (!PlugValue(fn, "visibility", &visible) || !PlugValue(fn, "intermediateObject", &intermediate)) return false;
+  return visible && !intermediate;
+}
+
+std::string ParentKey(const DtShapeEntry& entry) {
+  if (entry.kind != 2) return entry.path.fullPathName().str();
+  MDagPath up = entry.path;
+  up.pop(1);
+  return up.fullPathName().str();
+}
+
+// Links every entry with a parent path to the first entry whose own path
+// (a shape entry's minus one level) names the same node path.
+void ResolveParents(DtSceneLocal& t) {
+  int count = t.shapeCount;
+  std::unordered_map<std::string, int> keys;
+  keys.reserve(static_cast<size_t>(count));
+  for (int j = 0; j < count; ++j) keys.emplace(ParentKey(t.shapes[j]), j);
+  for (int i = 0; i < count; ++i) {
+    DtShapeEntry& entry = t.shapes[i];
+    if (!entry.hasParentPath) continue;
+    if (mthProgressGet() < 6000) mthProgressAdvance(1);
+    auto found = keys.find(entry.parentPath.fullPathName().str());
+    if (found != keys.end() && found->second != i) entry.parent = found->second;
+  }
+  t.childStart.assign(static_cast<size_t>(count) + 1, 0);
+  for (int i = 0; i < count; ++i)
+    if (t.shapes[i].parent >= 0) ++t.childStart[t.shapes[i].parent + 1];
+  for (int i = 0; i < count; ++i) t.childStart[i + 1] += t.childStart[i];
+  t.childList.assign(t.childStart[count], 0);
+  std::vector<int> fill(t.childStart.begin(), t.childStart.end() - 1);
+  for (int i = 0; i < count; ++i)
+    if (t.shapes[i].parent >= 0) t.childList[fill[t.shapes[i].parent]++] = i;
+}
+
+}  // namespace
+
+DtSceneLocal* ShapeTable() { return table.get(); }
+
+int addShapeTable(int kind, const MDagPath& path, const MObject& transform, const MObject& shape,
+                  const MObject& geometry) {
+  DtSceneLocal& t = Table();
+  std::string name = path.fullPathName().str();
+  if (t.byPath.count(name)) return 0;
+  // An entry written earlier but never counted is replaced.
+  t.shapes.resize(static_cast<size_t>(t.shapeCount));
+  t.pendingName = std::move(name);
+  DtShapeEntry& entry = t.shapes.emplace_back();
+  entry.transform = transform;
+  entry.shapeNode = shape;
+  entry.geometryNode = geometry;
+  entry.kind = kind;
+  entry.path = path;
+  if (path.length() > static_cast<unsigned>(kind)) {
+    MDagPath up = path;
+    up.pop(static_cast<unsigned>(kind));
+    if (!up.node().isNull()) {
+      entry.hasParentPath = true;
+      entry.parentPath = up;
+    }
+  }
+  entry.originalIndex = t.shapeCount;
+  if (path.isInstanced() && path.instanceNumber() != 0) {
+    entry.originalIndex = -1;
+    MDagPath first;
+    if (MDagPath::getAPathTo(path.node(), first)) {
+      auto found = t.byPath.find(first.fullPathName().str());
+      if (found != t.byPath.end()) entry.originalIndex = found->second;
+    }
+  }
+  entry.texturedGroupCount = 0;
+  return 1;
+}
+
+void countShape(Counter counter) {
+  DtSceneLocal& t = Table();
+  t.byPath.emplace(std::move(t.pendingName), t.shapeCount);
+  ++t.shapeCount;
+  // A lookup made before this entry would miss it.
+  if (!t.byTransformName.empty()) t.byTransformName.clear();
+  if (!t.byShapeName.empty()) t.byShapeName.clear();
+  switch (counter) {
+    case Counter::kNone: break;
+    case Counter::kGroup: ++t.groupCount; break;
+    case Counter::kJoint: ++t.jointCount; break;
+    case Counter::kIkHandle: ++t.ikHandleCount; break;
+    case Counter::kEffector: ++t.effectorCount; break;
+    case Counter::kLocator: ++t.locatorCount; break;
+    case Counter::kConstraint: ++t.constraintCount; break;
+    case Counter::kModel: ++t.modelCount; break;
+    case Counter::kCamera: ++t.cameraCount; break;
+    case Counter::kLight: ++t.lightCount; break;
+    case Counter::kCurve: ++t.curveCount; break;
+  }
+}
+
+bool DtIsNodeVisible(const MDagPath& path) {
+  bool intermediate = false;
+  PlugValue(MFnDependencyNode(path.node()), "intermediateObject", &intermediate);
+  return !intermediate;
+}
+
+bool DtIsPathVisible(const MDagPath& path) {
+  MDagPath at = path;
+  while (at.length() > 0) {
+    if (!DtIsNodeVisible(at)) return false;
+    at.pop(1);
+  }
+  return true;
+}
+
+bool DtIsPathSelected(const MDagPath& path) {
+  MSelectionList selection;
+  MGlobal::getActiveSelectionList(selection);
+  for (MItSelectionList it(selection, MFn::kDagNode); !it.isDone(); it.next()) {
+    MDagPath item;
+    if (it.getDagPath(item) && item == path) return true;
+  }
+  return false;
+}
+
+bool DtIsPathOrParentSelected(const MDagPath& path) {
+  MDagPath at = path;
+  if (DtIsPathSelected(at)) return true;
+  while (at.length() >= 2) {
+    at.pop(1);
+    if (DtIsPathSelected(at)) return true;
+  }
+  return false;
+}
+
+bool DtHasVisibleGeometryBelow(const MObject& node) {
+  MFnDagNode fn(node);
+  unsigned count = fn.childCount();
+  for (unsigned i = 0; i < count; ++i) {
+    MStatus status;
+    MObject child = fn.child(i, &status);
+    if (!status || child.isNull()) continue;
+    std::string type = TypeOf(child);
+    if (type == "mesh" || type == "nurbsSurface") {
+      if (ShapeShown(child)) return true;
+    } else if (type == "transform" || type == "joint" || type == "locator") {
+      if (DtHasVisibleGeometryBelow(child)) return true;
+    }
+  }
+  return false;
+}
+
+int addTransformTransform(int kind, const MDagPath& path, const MObject& node, const MObject& child) {
+  if (DtExtGetTransformMode() != 2) return 0;
+  if (!DtExtGetKeepEmptyTransforms() && !DtHasVisibleGeometryBelow(node)) return 0;
+  std::string nodeType = TypeOf(node), childType = TypeOf(child);
+  MObject shape = node;
+  Counter counter = Counter::kNone;
+  if (childType == "locator") {
+    shape = child;
+    counter = Counter::kLocator;
+  } else if (nodeType == "joint") {
+    counter = Counter::kJoint;
+  } else if (nodeType == "ikHandle") {
+    counter = Counter::kIkHandle;
+  } else if (nodeType == "ikEffector") {
+    counter = Counter::kEffector;
+  } else if (In(nodeType, kConstraints)) {
+    counter = Counter::kConstraint;
+  } else if (childType == "nurbsCurve" || childType == "bezierCurve") {
+    shape = child;
+    counter = Counter::kCurve;
+  } else if (nodeType == "transform" || childType == "transform") {
+    counter = Counter::kGroup;
+  }
+  if (!addShapeTable(kind, path, node, shape, MObject())) return 0;
+  countShape(counter);
+  return 1;
+}
+
+int addTransformLight(int kind, const MDagPath& path, const MObject& transform, const MObject& light) {
+  if (DtExtGetTransformMode() != 2) return 0;
+  if (!addShapeTable(kind, path, transform, light, MObject())) return 0;
+  countShape(Counter::kLight);
+  return 1;
+}
+
+int addTransformCamera(int kind, const MDagPath& path, const MObject& transform, const MObject& camera) {
+  if (DtExtGetTransformMode() != 2) return 0;
+  if (!addShapeTable(kind, path, transform, camera, MObject())) return 0;
+  countShape(Counter::kCamera);
+  return 1;
+}
+
+int addTransformMesh(const MDagPath& path, const MObject& transform, const MObject& shape, const MObject& geometry) {
+  if (!ShapeShown(shape)) return 0;
+  if (!addShapeTable(2, path, transform, shape, geometry)) return 0;
+  if (!addShapeGroups(path, shape, geometry)) return 0;
+  int kept = addShapeGeometry(transform, shape, geometry);
+  if (kept == 1) countShape(Counter::kModel);
+  return kept;
+}
+
+int addTransformSurface(const MDagPath& path, const MObject& transform, const MObject& surface) {
+  if (!ShapeShown(surface)) return 0;
+  return processSurface(path, transform, surface);
+}
+
+int handleDagNode(const MDagPath& path, const MObject& node) {
+  MFnDagNode fn(node);
+  unsigned childCount = fn.childCount();
+  std::string type = TypeOf(node);
+  if (childCount == 0) {
+    if (DtExtGetKeepEmptyTransforms() && (In(type, kListA) || type == "aimConstraint"))
+      return addTransformTransform(1, path, node, node);
+    return 0;
+  }
+  MDagPath shapePath = path;
+  if (!shapePath.extendToShape()) shapePath = path;
+  bool groupLike = In(type, kListA);
+  bool isTransform = type == "transform";
+  for (unsigned i = 0; i < childCount; ++i) {
+    MObject child = fn.child(i);
+    std::string childType = TypeOf(child);
+    if (groupLike && In(childType, kListB)) {
+      int kind = childType == "locator" || childType == "nurbsCurve" || childType == "bezierCurve" ? 2 : 1;
+      if (addTransformTransform(kind, shapePath, node, child)) return 1;
+    }
+    if (isTransform && childType == "mesh") {
+      if (!DtIsPathVisible(path)) continue;
+      if (addTransformMesh(shapePath, node, child, child)) return 1;
+    }
+    if (isTransform && childType == "nurbsSurface") {
+      if (!DtIsPathVisible(path)) continue;
+      if (addTransformSurface(shapePath, node, child)) return 1;
+    }
+    if (DtExtGetExportLights() && isTransform && In(childType, kLightShapes)) {
+      int added = addTransformLight(2, shapePath, node, child);
+      DtLightAdd(node, child);
+      if (added) return 1;
+    }
+    if (DtExtGetExportCameras() && isTransform && childType == "camera") {
+      if (!DtExtGetKeepDefaultCameras() && In(fn.name().str(), kDefaultCameras)) continue;
+      int added = addTransformCamera(2, shapePath, node, child);
+      DtCameraAdd(node, child);
+      if (added) return 1;
+    }
+  }
+  return 0;
+}
+
+}  // namespace mdt
+
+using namespace mdt;
+
+int DtWalkDag() {
+  MStatus status;
+  MItDag it(MItDag::kDepthFirst, MFn::kInvalid, &status);
+  if (!status) {
+    DtErrorPrintf("Error: Failure in DAG iterator setup.\n");
+    return 0;
+  }
+  MComputation computation;
+  computation.beginComputation();
+  int mode = DtExtGetWalkMode();
+  for (; !it.isDone(); it.next()) {
+    if (mthProgressGet() < 3000) mthProgressAdvance(1);
+    MObject node = it.item();
+    MDagPath path;
+    it.getPath(path);
+    bool accepted = mode == 1 ? DtIsPathSelected(path) : mode == 2 ? DtIsPathOrParentSelected(path) : true;
+    if (accepted) {
+      handleDagNode(path, node);
+      if (computation.isInterruptRequested()) {
+        computation.endComputation();
+        return 1;
+      }
+    }
+  }
+  computation.endComputation();
+  ResolveParents(Table());
+  return 0;
+}
+
+void DtShapeTableBuild() {
+  Table();
+  if (DtWalkDag()) DtShapeFreeAll();
+}
+
+void DtShapeFreeAll() {
+  if (!table) return;
+  for (DtShapeEntry& entry : table->shapes) {
+    // A tessellated surface's mesh was made by the walk: take it away again.
+    if (!entry.shapeNode.isNull() && !entry.geometryNode.isNull() && entry.shapeNode != entry.geometryNode)
+      MGlobal::removeFromModel(entry.geometryNode);
+  }
+  table.reset();
+}
+
+void DtSceneBuild() {
+  DtExtSetCameraTable(1);
+  DtScene* scene = SceneRecord();
+  scene->animated = scene->end != scene->start ? 1 : 0;
+  DtLightTableReset();
+  DtCameraTableReset();
+  DtShapeTableBuild();
+  MtResetTable();
+  MtTable* materials = MtGetTable();
+  int count = DtShapeGetCount();
+  materials->shapeCount = count;
+  int step = count < 1 ? 1 : 6000 / count;
+  if (step == 0) step = 1;
+  for (int i = 0; i < count; ++i) {
+    int groups = DtShapeGetGroupCount(i);
+    MDagPath path;
+    DtShapeGetDagPath(i, path);
+    if (mthProgressGet() < 12000) mthProgressAdvance(step);
+    for (int j = 0; j < groups; ++j) {
+      MObject shader;
+      if (!DtGroupGetShader(i, j, shader)) continue;
+      MtAddMtl(materials, shader);
+      MObject shape;
+      DtGroupGetShapeNode(i, j, shape);
+      if (MtMaterial* material = MtFindMaterial(materials, DtObjectGetName(shader))) material->flag = 0;
+    }
+  }
+}

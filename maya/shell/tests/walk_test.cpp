@@ -1,0 +1,198 @@
+// The DAG walk into the shape table: which nodes enter and as what, walk
+// modes, interruption, the scene build's frame flag and progress bands.
+#include "layer.h"
+#include "shell_test_support.h"
+
+#include <maya/mesh.h>
+
+namespace {
+
+using mdt_test::ShellTest;
+
+class WalkTest : public ShellTest {};
+
+TEST_F(WalkTest, FixtureGivesTheExpectedEntriesInWalkOrder) {
+  Load("walk.json");
+  DtSceneBuild();
+  std::vector<std::string> expected = {
+      "|persp1|persp1Shape",     "|aim1",                     "|hiddenXf|hiddenXfShape",
+      "|interGrp",               "|grp|grpShape",             "|grp|inner|innerShape",
+      "|meshFirst|meshFirstShape", "|meshFirst|meshFirstChild", "|instA|instShape",
+      "|instB|instShape",        "|plane|polySurfaceShape1",  "|lamp|lampShape"};
+  EXPECT_EQ(Paths(), expected);
+  EXPECT_EQ(DtCameraGetCount(), 1);
+  EXPECT_EQ(DtConstraintGetCount(), 1);
+  EXPECT_EQ(DtModelGetCount(), 6);
+  EXPECT_EQ(DtGroupNodeGetCount(), 3);
+  EXPECT_EQ(DtLightGetCount(), 1);
+  // Default cameras stay out of the camera table too.
+  ASSERT_NE(mdt::CameraTable(), nullptr);
+  ASSERT_EQ(mdt::CameraTable()->size(), 1u);
+  EXPECT_EQ(mdt::CameraTable()->front().transform, Node("persp1"));
+}
+
+TEST_F(WalkTest, GroupWhoseFirstChildIsATransformTakesTheMeshPath) {
+  Load("walk.json");
+  DtSceneBuild();
+  int grp = IndexOf("|grp|grpShape");
+  ASSERT_GE(grp, 0);
+  EXPECT_EQ(mdt::ShapeTable()->shapes[grp].kind, 1);
+  EXPECT_EQ(DtShapeGetIDByTransform(Node("grp")), grp);
+  EXPECT_EQ(DtShapeGetIDByShapeNode(Node("grpShape")), -1);
+  // A mesh that comes first makes the transform a mesh entry.
+  int mesh = IndexOf("|meshFirst|meshFirstShape");
+  EXPECT_EQ(mdt::ShapeTable()->shapes[mesh].kind, 2);
+  EXPECT_EQ(mdt::ShapeTable()->shapes[IndexOf("|meshFirst|meshFirstChild")].parent, mesh);
+}
+
+TEST_F(WalkTest, PassedOverNodes) {
+  Load("walk.json");
+  DtSceneBuild();
+  EXPECT_EQ(DtShapeGetIDByTransform(Node("par1")), -1);
+  EXPECT_EQ(DtShapeGetIDByTransform(Node("interXf")), -1);
+  EXPECT_EQ(DtShapeGetIDByTransform(Node("jnt")), -1);
+  EXPECT_EQ(DtShapeGetIDByShapeNode(Node("jntShape")), -1);
+  for (const char* camera : {"persp", "top", "front", "side"}) EXPECT_EQ(DtShapeGetIDByTransform(Node(camera)), -1);
+}
+
+TEST_F(WalkTest, EmptyNodesNeedKeepEmptyTransforms) {
+  Load("walk.json");
+  DtExtSetKeepEmptyTransforms(0);
+  DtSceneBuild();
+  EXPECT_EQ(DtShapeGetIDByTransform(Node("aim1")), -1);
+  EXPECT_EQ(DtShapeGetIDByTransform(Node("meshFirstChild")), -1);
+  EXPECT_EQ(DtConstraintGetCount(), 0);
+}
+
+TEST_F(WalkTest, SecondInstanceNamesTheFirst) {
+  Load("walk.json");
+  DtSceneBuild();
+  int first = IndexOf("|instA|instShape"), second = IndexOf("|instB|instShape");
+  ASSERT_GE(first, 0);
+  ASSERT_GE(second, 0);
+  EXPECT_EQ(DtShapeGetOriginalID(second), first);
+  EXPECT_EQ(DtShapeGetOriginalID(first), -1);
+  // Both entries name the one mesh node: the first answers.
+  EXPECT_EQ(DtShapeGetIDByShapeNode(Node("instShape")), first);
+  EXPECT_EQ(DtShapeGetIDByTransform(Node("instB")), second);
+}
+
+TEST_F(WalkTest, SurfaceIsTessellatedAndTheMeshRemovedAgain) {
+  Load("walk.json");
+  DtSceneBuild();
+  int plane = IndexOf("|plane|polySurfaceShape1");
+  ASSERT_GE(plane, 0);
+  const mdt::DtShapeEntry& entry = mdt::ShapeTable()->shapes[plane];
+  EXPECT_EQ(entry.shapeNode, Node("planeShape"));
+  EXPECT_EQ(entry.geometryNode, Node("polySurfaceShape1"));
+  EXPECT_STREQ(DtObjectGetTypeName(entry.geometryNode), "mesh");
+  // Two triangles a cell of the 2 x 2 grid.
+  int count = 0;
+  float* normals = nullptr;
+  DtShapeGetNormals(plane, &count, &normals);
+  EXPECT_EQ(count, 8);
+  DtSceneFree();
+  EXPECT_TRUE(Node("polySurfaceShape1").isNull());
+  EXPECT_FALSE(Node("planeShape").isNull());
+}
+
+TEST_F(WalkTest, WalkModes) {
+  struct Case {
+    int mode;
+    std::vector<std::string> paths;
+  };
+  const Case cases[] = {
+      {0, {"|grpA", "|grpA|boxA|boxAShape", "|grpB", "|grpB|boxB|boxBShape"}},
+      {1, {"|grpA"}},
+      {2, {"|grpA", "|grpA|boxA|boxAShape"}},
+      {5, {"|grpA", "|grpA|boxA|boxAShape", "|grpB", "|grpB|boxB|boxBShape"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    Load("select.json");
+    DtExtSetWalkMode(c.mode);
+    DtSceneBuild();
+    EXPECT_EQ(Paths(), c.paths);
+    DtSceneFree();
+  }
+}
+
+TEST_F(WalkTest, InterruptedWalkLeavesEmptyTables) {
+  Load("walk.json");
+  kxmaya::InterruptAtCheck(3);
+  DtSceneBuild();
+  EXPECT_EQ(DtShapeGetCount(), 0);
+  EXPECT_EQ(DtModelGetCount(), 0);
+  ASSERT_NE(MtGetTable(), nullptr);
+  EXPECT_EQ(MtGetTable()->materialCount, 0);
+  EXPECT_EQ(mdt::ShapeTable(), nullptr);
+}
+
+TEST_F(WalkTest, AnimatedFlagFollowsTheFrameRange) {
+  Load("select.json");
+  DtSceneBuild();
+  EXPECT_EQ(DtSceneGetRecord()->animated, 0);
+  DtSceneFree();
+  DtFrameSetEnd(24);
+  DtSceneBuild();
+  EXPECT_EQ(DtSceneGetRecord()->animated, 1);
+}
+
+TEST_F(WalkTest, SceneRecordSettersAndRelease) {
+  DtSceneFree();
+  DtSceneFree();
+  DtSceneInit("shot");
+  ASSERT_TRUE(DtSceneGetRecord()->name.has_value());
+  EXPECT_EQ(*DtSceneGetRecord()->name, "shot");
+  DtSceneSetName(nullptr);
+  EXPECT_FALSE(DtSceneGetRecord()->name.has_value());
+  DtFrameSetStart(3);
+  DtSceneClear();
+  EXPECT_EQ(DtSceneGetRecord()->start, 0);
+}
+
+// Each build stage advances the window only below its own band's top.
+TEST_F(WalkTest, ProgressStaysInsideItsBands) {
+  struct Case {
+    int start;
+    int end;
+  };
+  // walk.json: 35 DAG paths (the tessellated mesh comes after the walk),
+  // three entries with a parent path, 12 shapes (material step 500).
+  const Case cases[] = {{2990, 3000 + 3 + 12 * 500}, {5999, 6000 + 12 * 500}, {11999, 12499}, {12000, 12000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.start);
+    Load("walk.json");
+    mthProgressOpen("export", 0, 30000);
+    mthProgressSet(c.start);
+    DtSceneBuild();
+    EXPECT_EQ(mthProgressGet(), c.end);
+    mthProgressEnd();
+    DtSceneFree();
+  }
+}
+
+TEST_F(WalkTest, SevenThousandShapesStillAdvanceByOne) {
+  std::string nodes;
+  for (int i = 0; i < 7000; ++i)
+    nodes += (i ? "," : "") + std::string("{\"name\": \"t") + std::to_string(i) + "\", \"type\": \"transform\"}";
+  LoadText("{\"nodes\": [" + nodes + "]}");
+  mthProgressOpen("export", 0, 30000);
+  mthProgressSet(11000);
+  DtSceneBuild();
+  EXPECT_EQ(DtShapeGetCount(), 7000);
+  EXPECT_EQ(mthProgressGet(), 12000);
+  mthProgressEnd();
+}
+
+TEST_F(WalkTest, ProgressStatusIsAPercentage) {
+  mthProgressOpen("export", 0, 30000);
+  mthProgressSet(12000);
+  EXPECT_EQ(MProgressWindow::progressStatus(), "40.00%");
+  mthProgressAdvance(3);
+  EXPECT_EQ(MProgressWindow::progressStatus(), "40.01%");
+  EXPECT_EQ(MProgressWindow::title(), "export");
+  mthProgressEnd();
+}
+
+}  // namespace
