@@ -58,8 +58,8 @@ void Build(ArrowObject& o, int along, float s, float w, float shaft, float h, fl
     o.prim = {KXD_PRIMMODE_GL_TRIANGLE_STRIP, o.count, KXD_DATATYPE_GL_UNSIGNED_SHORT, o.first, 4,
               int(sizeof o.index), o.index, 0};
     o.primPtr = {KXD_PRIMTYPE_GL_PRIMITIVEDESC, &o.prim};
-    o.color = {{0.2f, 0.2f, 0.2f, 1}, {1, 1, 1, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}, 0};
-    o.material = {KXD_MATFLAG_DOUBLESIDE | KXD_MATFLAG_DISABLE_LIGHTING, &o.color, nullptr, nullptr, 0, nullptr, 0};
+    o.color = {0, {0.2f, 0.2f, 0.2f, 1}, {1, 1, 1, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}, 0, 0};
+    o.material = {KXD_MATFLAG_DOUBLESIDE | KXD_MATFLAG_DISABLE_LIGHTING, 0, &o.color, nullptr, nullptr, 0, nullptr};
     o.matPtr = {KXD_MATTYPE_GL_FIXEDDESC, &o.material};
     o.meshset = KXS_MESHSET{};
     for (int i = 0; i < 3; ++i) o.meshset.center[i] = center[i];

@@ -290,7 +290,7 @@ void kxCountObjectStatistics(ViewerStatistics* staticRecord, ViewerStatistics* d
 // ---- primitives
 
 #if KXV_GL_HAS_PRIMITIVES
-void kxSetPrimitiveMatrix(const KXS_MATRIX* m) { ::kxSetPrimitiveMatrix(m); }
+void kxSetPrimitiveMatrix(const KXS_MATRIX* m) { ::kxSetPrimitiveMatrix(m->m); }
 void kxSetPrimitiveMaterial(const Float32 diffuse[4], const Float32 ambient[3], Float32 specular)
 {
     ::kxSetPrimitiveMaterial(diffuse, ambient, specular);

@@ -33,7 +33,7 @@ struct QuadObject {
     Uint16* first[1] = {index};
     KXS_PRIMLIST_GL_DESC prim;
     KXS_PRIMLISTPTR pp;
-    KXS_MATERIAL_GL_COLOR color = {{1, 1, 1, 1}, {1, 1, 1, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}, 0};
+    KXS_MATERIAL_GL_COLOR color = {0, {1, 1, 1, 1}, {1, 1, 1, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}, 0, 0};
     KXS_MATERIAL_GL_DESC material;
     KXS_MATERIALPTR mp;
     KXS_MESHSET ms{};
@@ -68,7 +68,7 @@ struct QuadObject {
         vp = {KXD_VTXTYPE_GL_VERTEXDESC, &desc};
         prim = {KXD_PRIMMODE_GL_TRIANGLE_STRIP, count, KXD_DATATYPE_GL_UNSIGNED_SHORT, first, 1, 8, index, 0};
         pp = {KXD_PRIMTYPE_GL_PRIMITIVEDESC, &prim};
-        material = {KXD_MATFLAG_DOUBLESIDE | KXD_MATFLAG_DISABLE_LIGHTING, &color, nullptr, nullptr, 0, nullptr, 0};
+        material = {KXD_MATFLAG_DOUBLESIDE | KXD_MATFLAG_DISABLE_LIGHTING, 0, &color, nullptr, nullptr, 0, nullptr};
         mp = {KXD_MATTYPE_GL_FIXEDDESC, &material};
         ms.radius = half;
         so = {KXD_SUBOBJTYPE_OPAQUE | KXD_SUBOBJTYPE_RIGID, 1, &ms, 0, nullptr};
