@@ -635,9 +635,6 @@ TEST_F(Scene, FogModeChangeRebuildsProgramsOnce)
 
 TEST_F(Scene, BoardFileDrawsAMovingPictureWithCounts)
 {
-    // Known gap: through the renderer's own object draw this object leaves
-    // the picture black (it showed through the viewer's earlier fallback).
-    GTEST_SKIP() << "the renderer's object draw shows nothing for the board fixture yet";
     fs::create_directories(dir() + "/data");
     kxdata_test::ObjectSpec spec;
     spec.nodes = {{0, -1, -1, -1}};
@@ -665,6 +662,10 @@ TEST_F(Scene, BoardFileDrawsAMovingPictureWithCounts)
     auto* motion = const_cast<KXS_MOTION*>(s.objectEntries[0].nodeMotions[0].motion);
     motion->submotlist[0].endkey = motion->end_frame;
     motion->submotlist[0].iptype |= KXD_SMOTIPTYPE_NOREPEAT;
+    // Its strip faces away from the standard camera: draw both faces.
+    const KXS_OBJECT* object = s.objectEntries[0].object;
+    ASSERT_EQ(object->matptr_list[0].type, Uint32{KXD_MATTYPE_GL_STDSHADERDESC});
+    static_cast<KXS_MATERIAL_STDSHADER_DESC*>(object->matptr_list[0].ptr)->flag |= KXD_MATFLAG_DOUBLESIDE;
     ASSERT_EQ(s.Build(0), 0);
     const KXS_TEXINFO& texture = s.objectWork[0].texList->entries[0];
     EXPECT_NE(texture.name, 0u);
