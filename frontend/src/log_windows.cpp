@@ -1,5 +1,6 @@
 // The Export Log window, the Output Status window with its progress texts,
 // and the question asked before a converter replaces a file.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -45,6 +46,7 @@ void DialogFrontEnd::CreateExportLog() {
   spec.title = "Export Log";
   spec.width = 520;
   spec.height = 320;
+  spec.resizable = true;
   spec.controls = {{kLogEdit, ControlKind::MultiLineEdit, "", {6, 8, 514, 250}, false, true},
                    {kLogOk, ControlKind::Button, "&OK", {220, 260, 300, 288}}};
   log_ = gui_.CreateWindow(spec);
@@ -61,6 +63,8 @@ void DialogFrontEnd::CreateExportLog() {
 
 void DialogFrontEnd::OnExportLog(const kxgui::Notification& n) {
   using kxgui::Event;
+  if (n.event == Event::AppActivated) return RaiseOtherWindows(log_.get());
+  if (n.event == Event::Resized) return LayOutExportLog(n.x, n.y);
   const bool command = n.event == Event::Command || n.event == Event::Clicked;
   if ((command && (n.id == kLogOk || n.id == kCmdEscape || n.id == kIdClose)) || n.event == Event::Close) {
     ShowErrorWindow(false);
@@ -73,6 +77,13 @@ void DialogFrontEnd::OnExportLog(const kxgui::Notification& n) {
   if (n.id == kCmdSelectAll) return log_->SetTextSelection(kLogEdit, 0, -1);
   // The accelerators of every window reach the main window's commands.
   if (n.id != kCmdEscape) Command(n.id);
+}
+
+void DialogFrontEnd::LayOutExportLog(int width, int height) {
+  const kxgui::Rect ok = log_->GetControlRect(kLogOk);
+  const int x = (width - ok.Width()) / 2, y = height - 60;
+  log_->SetControlRect(kLogOk, {x, y, x + ok.Width(), y + ok.Height()});
+  log_->SetControlRect(kLogEdit, {6, 8, 6 + std::max(width - 12, 0), 8 + std::max(height - 70, 0)});
 }
 
 void DialogFrontEnd::AppendErrorText(const std::string& prefix, const std::string& text) {

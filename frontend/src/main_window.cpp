@@ -11,6 +11,7 @@
 #include "frontend/panels.h"
 #include "setting_dialogs.h"
 #include "library.h"
+#include "toolbar_images.h"
 #include "platform/codepage.h"
 #include "platform/message.h"
 #include "platform/module.h"
@@ -34,17 +35,28 @@ constexpr int kSwitchCommands[] = {kCmdAutoResName, kCmdAutoDirName, kCmdOutputA
 
 std::string Cp932(const char* utf8) { return kxplat::Utf8ToCp932(utf8).value_or(std::string()); }
 
-// The output toolbar: check buttons addressed by their commands.
+// The two toolbars: image buttons addressed by their commands. Target
+// buttons take their images from the target rows.
 struct ToolButton {
   int command;
+  int image;
   const char* tip;
 };
-constexpr ToolButton kOutputButtons[] = {
-    {kCmdOutputZqr, "ZQR File"}, {kCmdOutputXml, "ZQR XML Format"}, {kCmdOutputFbx, "FBX File"},
-    {40025, "PlayStation2"},     {40026, "GAMECUBE"},               {40027, "DirectX Generation1.1"},
-    {40036, "Torveline"},        {40039, "PSP"},                    {40040, "Xbox 360"},
-    {40045, "DirectX Generation2.0"}, {40042, "PLAYSTATION3"},      {40046, "OpenGL ES 1.1"},
+constexpr ToolButton kWindowButtons[] = {
+    {40001, 31, "Object Setting[F5]"},      {40009, 43, "Material Setting[F6]"},
+    {40003, 44, "Texture Setting[F7]"},     {40002, 15, "Node Motion Setting[F8]"},
+    {40023, 45, "Material Motion Setting[F9]"}, {40010, 37, "Morph Setting[F10]"},
+    {40021, 33, "Camera Motion Setting[F11]"},  {40037, 35, "Light Motion Setting[F12]"},
+    {kCmdVersion, 48, "Version[F1]"},
 };
+constexpr ToolButton kOutputButtons[] = {
+    {kCmdOutputZqr, 9, "ZQR File"},     {kCmdOutputXml, 19, "ZQR XML Format"}, {kCmdOutputFbx, 1, "FBX File"},
+    {40025, -1, "PlayStation2"},        {40026, -1, "GAMECUBE"},               {40027, -1, "DirectX Generation1.1"},
+    {40036, -1, "Torveline"},           {40039, -1, "PSP"},                    {40040, -1, "Xbox 360"},
+    {40045, -1, "DirectX Generation2.0"}, {40042, -1, "PLAYSTATION3"},        {40046, -1, "OpenGL ES 1.1"},
+};
+constexpr int kToolStep = 38;
+constexpr int kFbxImageOn = 1, kFbxImageOff = 2;
 
 std::vector<kxgui::MenuSpec> MainMenus() {
   const auto item = [](int command, const char* text, MenuItemKind kind = MenuItemKind::Normal) {
@@ -106,15 +118,32 @@ constexpr int kFieldsTop = 214;
 constexpr int kButtonsTop = kFieldsTop + 16 * 30 + 8;
 constexpr int kWidth = 1024;
 
+int TargetRowOfCommand(int command) {
+  for (int row = 0; row < kTargetCount; ++row)
+    if (GetTargetRow(row).command == command) return row;
+  return -1;
+}
+
 kxgui::WindowSpec MainWindowSpec() {
   kxgui::WindowSpec spec;
   spec.title = "ZQR to KX GUI";
   spec.width = kWidth;
   spec.height = kButtonsTop + 40;
   auto& c = spec.controls;
+  spec.images = ToolbarImages();
+  for (size_t i = 0; i < std::size(kWindowButtons); ++i) {
+    const ToolButton& b = kWindowButtons[i];
+    const int x = 4 + int(i) * kToolStep;
+    const ControlKind kind = b.command == kCmdVersion ? ControlKind::ToolButton : ControlKind::ToolCheck;
+    c.push_back({b.command, kind, "", {x, 2, x + 36, 38}, false, false, b.image, b.tip});
+  }
   for (size_t i = 0; i < std::size(kOutputButtons); ++i) {
-    const int x = 8 + int(i % 5) * 200, y = 4 + int(i / 5) * 26;
-    c.push_back({kOutputButtons[i].command, ControlKind::Check, kOutputButtons[i].tip, {x, y, x + 188, y + 24}});
+    const ToolButton& b = kOutputButtons[i];
+    const int x = 4 + int(i) * kToolStep;
+    int image = b.image;
+    if (const int row = TargetRowOfCommand(b.command); row >= 0)
+      image = GetTargetRow(row).available ? GetTargetRow(row).imageAvailable : GetTargetRow(row).imageUnavailable;
+    c.push_back({b.command, ControlKind::ToolCheck, "", {x, 44, x + 36, 80}, false, false, image, b.tip});
   }
   struct PathRow {
     int label, button, edit, select;
@@ -147,12 +176,6 @@ kxgui::WindowSpec MainWindowSpec() {
   c.push_back({kIdClose, ControlKind::Button, "Close", {kWidth - 116, y, kWidth - 8, y + 28}});
   spec.menus = MainMenus();
   return spec;
-}
-
-int TargetRowOfCommand(int command) {
-  for (int row = 0; row < kTargetCount; ++row)
-    if (GetTargetRow(row).command == command) return row;
-  return -1;
 }
 
 bool IsSceneKind(FileKind kind) {
@@ -387,6 +410,8 @@ void DialogFrontEnd::OnMain(const kxgui::Notification& n) {
           if (row >= 0 && main_->IsChecked(n.id) && Switch(kCmdTabLink)) TargetTabHost::SelectAll(row);
           return;
         }
+      // A window button has flipped itself too; the window's show function
+      // sets it back to what is shown.
       Command(n.id);
       break;
     case Event::Command: Command(n.id); break;
@@ -415,6 +440,7 @@ void DialogFrontEnd::OnMain(const kxgui::Notification& n) {
     case Event::MouseMoved: UpdateLabelButtons(n.x, n.y); break;
     case Event::Activated:
     case Event::Deactivated: UpdateLabelButtons(-1, -1); break;
+    case Event::AppActivated: RaiseOtherWindows(main_.get()); break;
     case Event::Timer:
       if (n.id == kTickTimer) LibraryAvailabilityTick();
       break;
@@ -709,6 +735,11 @@ void DialogFrontEnd::MainMoved() {
   keptRect_ = now;
 }
 
+void DialogFrontEnd::RaiseOtherWindows(const kxgui::Window* active) {
+  for (const WindowRow& r : rows_)
+    if (r.window && r.window != active) r.window->Raise();
+}
+
 void DialogFrontEnd::CycleWindowNext(int row) {
   for (int k = 1; k < kWindowCount; ++k) {
     const int r = (row + k) % kWindowCount;
@@ -743,6 +774,7 @@ void DialogFrontEnd::LibraryAvailabilityTick() {
       if (memo.bound && memo.previewCheck == 1) canPreview = true;
       if (bool(r.available) != memo.bound) {
         main_->Enable(r.command, memo.bound);
+        main_->SetControlImage(r.command, memo.bound ? r.imageAvailable : r.imageUnavailable);
         main_->EnableMenuItem(r.command, memo.bound);
         r.available = memo.bound;
       }
@@ -754,6 +786,7 @@ void DialogFrontEnd::LibraryAvailabilityTick() {
     if (!IsTargetLibraryBound(row)) {
       if (r.available) {
         main_->Enable(r.command, false);
+        main_->SetControlImage(r.command, r.imageUnavailable);
         main_->EnableMenuItem(r.command, false);
         r.available = 0;
       }
@@ -771,6 +804,7 @@ void DialogFrontEnd::LibraryAvailabilityTick() {
     }
     if (!r.available) {
       main_->Enable(r.command, true);
+      main_->SetControlImage(r.command, r.imageAvailable);
       main_->EnableMenuItem(r.command, true);
       r.available = 1;
     }
@@ -779,6 +813,7 @@ void DialogFrontEnd::LibraryAvailabilityTick() {
   main_->Enable(kIdPreview, canPreview);
   const bool fbx = ProbeFbxLibrary();
   main_->Enable(kCmdOutputFbx, fbx);
+  main_->SetControlImage(kCmdOutputFbx, fbx ? kFbxImageOn : kFbxImageOff);
   main_->EnableMenuItem(kCmdOutputFbx, fbx);
 }
 

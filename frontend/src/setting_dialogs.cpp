@@ -426,6 +426,7 @@ void SettingDialog::Show(bool shown) {
     return;
   }
   if (main.HasMenuItem(command)) main.CheckMenuItem(command, shown);
+  if (main.HasControl(command)) main.SetChecked(command, shown);
   if (def_.row == 6)
     if (SettingDialog* motion = fe_.Setting(5)) motion->Win().SetChecked(kRotEpsBox, shown);
 }
@@ -448,6 +449,7 @@ void SettingDialog::UpdateLabelButton(int x, int y) {
 void SettingDialog::OnNotify(const kxgui::Notification& n) {
   kxgui::Window& w = *window_;
   const int row = def_.row;
+  if (n.event == Event::AppActivated) return fe_.RaiseOtherWindows(window_.get());
   if (host_ && host_->OnNotify(n)) return;
   const bool command = n.event == Event::Command || n.event == Event::Clicked;
   if ((command && (n.id == kIdClose || n.id == kCmdEscape)) || n.event == Event::Close) {

@@ -1,5 +1,6 @@
 // The "Version" dialog: the program's and its libraries' version texts, then
 // those of every converter library that binds.
+#include <algorithm>
 #include <string>
 
 #include "frontend/dialogs.h"
@@ -15,6 +16,14 @@ namespace {
 constexpr int kText = 1058;
 constexpr int kOk = 1;
 constexpr char kBreak[] = "\r\n\r\n";
+
+// The text keeps its margins, OK stays centred above the bottom.
+void LayOutVersionDialog(kxgui::Window& w, int width, int height) {
+  const kxgui::Rect ok = w.GetControlRect(kOk);
+  const int x = (width - ok.Width()) / 2, y = height - 60;
+  w.SetControlRect(kOk, {x, y, x + ok.Width(), y + ok.Height()});
+  w.SetControlRect(kText, {50, 50, 50 + std::max(width - 100, 0), 50 + std::max(height - 120, 0)});
+}
 
 }  // namespace
 
@@ -42,6 +51,7 @@ void RunVersionDialog(kxgui::Gui& gui) {
   kxgui::WindowSpec spec;
   spec.title = VersionCaption();
   spec.modal = true;
+  spec.resizable = true;
   spec.width = 520;
   spec.height = 420;
   spec.controls = {{kText, kxgui::ControlKind::MultiLineEdit, "", {16, 16, 504, 360}, false, true},
@@ -55,6 +65,7 @@ void RunVersionDialog(kxgui::Gui& gui) {
   w->SetHandler([self](const kxgui::Notification& n) {
     if (n.event == kxgui::Event::Close || (n.event == kxgui::Event::Clicked && n.id == kOk)) self->EndModal(kOk);
     if (n.event == kxgui::Event::Command && n.id == kCmdSelectAll) self->SetTextSelection(kText, 0, -1);
+    if (n.event == kxgui::Event::Resized) LayOutVersionDialog(*self, n.x, n.y);
   });
   w->RunModal();
   SaveWindowRect(*w, "VersionDialog");

@@ -509,6 +509,61 @@ TEST_F(Dialogs, ExportLogAndWindowsTogether) {
   EXPECT_TRUE(Main().IsActive());
 }
 
+TEST_F(Dialogs, WindowButtonsFollowTheirWindows) {
+  Open();
+  struct Case {
+    int command, image, row;
+  };
+  for (const Case& c : {Case{40001, 31, 1}, Case{40009, 43, 2}, Case{40037, 35, 10}}) {
+    SCOPED_TRACE(c.command);
+    EXPECT_EQ(Main().GetControlImage(c.command), c.image);
+    EXPECT_TRUE(Main().Click(c.command));
+    EXPECT_TRUE(fe_->Row(c.row).window->IsWindowShown());
+    EXPECT_TRUE(Main().IsChecked(c.command));
+    EXPECT_TRUE(Main().IsMenuItemChecked(c.command));
+    // Closed from the window itself, the button comes up too.
+    static_cast<HeadlessWindow*>(fe_->Row(c.row).window)->Press(0, kxgui::kKeyEscape);
+    EXPECT_FALSE(fe_->Row(c.row).window->IsWindowShown());
+    EXPECT_FALSE(Main().IsChecked(c.command));
+  }
+}
+
+TEST_F(Dialogs, TheProgramsActivationBringsEveryWindowUp) {
+  Open();
+  auto other = gui_->CreateWindow({"another program", 100, 100});
+  other->Activate();
+  gui_->SwitchAway();
+  Main().Activate();
+  // Every window of the table is above the other program's, the main window
+  // the only one activated.
+  const std::vector<HeadlessWindow*> order = gui_->ZOrder();
+  const auto foreign = std::find(order.begin(), order.end(), other.get());
+  for (int row = 0; row < zqkg::kWindowCount; ++row)
+    if (kxgui::Window* w = fe_->Row(row).window) {
+      SCOPED_TRACE(row);
+      EXPECT_LT(std::find(order.begin(), order.end(), w), foreign);
+    }
+  EXPECT_TRUE(Main().IsActive());
+  // Moving between our own windows raises nothing.
+  auto& log = static_cast<HeadlessWindow&>(fe_->ExportLog());
+  log.Activate();
+  EXPECT_EQ(gui_->ZOrder().front(), &log);
+  Main().Activate();
+  EXPECT_EQ(gui_->ZOrder().at(1), &log);
+}
+
+TEST_F(Dialogs, ExportLogLaysOutOnResize) {
+  Open();
+  auto& log = static_cast<HeadlessWindow&>(fe_->ExportLog());
+  const int okWidth = log.GetControlRect(1).Width();
+  log.Resize(600, 400);
+  const kxgui::Rect ok = log.GetControlRect(1);
+  EXPECT_EQ(ok.left, (600 - okWidth) / 2);
+  EXPECT_EQ(ok.top, 340);
+  EXPECT_EQ(ok.Width(), okWidth);
+  EXPECT_EQ(log.GetControlRect(1059), (kxgui::Rect{6, 8, 594, 338}));
+}
+
 TEST_F(Dialogs, ApplySavesTheResourceOnlyWhenSomethingChanged) {
   OpenWithRecorder();
   UseSample();
@@ -544,6 +599,10 @@ TEST_F(Dialogs, TickFollowsTheLibraryFilesWithoutReloadingUnchangedOnes) {
   Start();
   EXPECT_TRUE(Main().IsEnabled(kDxg20Command));
   EXPECT_FALSE(Main().IsEnabled(40025));  // no PlayStation 2 library in that folder
+  // Each button shows its row's image for the state, FBX its own two.
+  EXPECT_EQ(Main().GetControlImage(kDxg20Command), 41);
+  EXPECT_EQ(Main().GetControlImage(40025), 23);
+  EXPECT_EQ(Main().GetControlImage(zqkg::kCmdOutputFbx), 2);
   const int loads = fe_->TickLibraryLoads();
   gui_->AdvanceTime(3000);
   EXPECT_EQ(fe_->TickLibraryLoads(), loads);  // nothing changed: nothing loaded
@@ -551,10 +610,12 @@ TEST_F(Dialogs, TickFollowsTheLibraryFilesWithoutReloadingUnchangedOnes) {
   gui_->AdvanceTime(1000);
   EXPECT_FALSE(Main().IsEnabled(kDxg20Command));
   EXPECT_FALSE(Main().IsMenuItemEnabled(kDxg20Command));
+  EXPECT_EQ(Main().GetControlImage(kDxg20Command), 40);
   EXPECT_FALSE(fe_->IsTargetOn(kDxg20));
   fs::copy_file(fs::path(ZQKG_STUB_DIR) / "ZqrToKxRecordTest.so", library);
   gui_->AdvanceTime(1000);
   EXPECT_TRUE(Main().IsEnabled(kDxg20Command));
+  EXPECT_EQ(Main().GetControlImage(kDxg20Command), 41);
   EXPECT_TRUE(fe_->IsTargetOn(kDxg20));
 }
 

@@ -181,6 +181,9 @@ class DialogFrontEnd {
   const std::array<std::string, kHistorySize>& History() const { return history_; }
   void UpdateHistory(const std::string& path);
   void DropFiles(const std::vector<std::string>& files, int controlUnderPoint);
+  // The program has become active in `active`: every other window of the
+  // table comes to the top with it, none activated.
+  void RaiseOtherWindows(const kxgui::Window* active);
   void CycleWindowNext(int row);
   void CycleWindowPrevious(int row);
   // Number of times a scene file was read (cache tests).
@@ -238,6 +241,7 @@ class DialogFrontEnd {
   kxgui::Gui& gui_;
   std::unique_ptr<kxgui::Window> main_, log_, status_;
   std::array<std::unique_ptr<SettingDialog>, kWindowCount> settings_;
+  void LayOutExportLog(int width, int height);
   std::array<WindowRow, kWindowCount> rows_;
   std::vector<std::pair<int, bool>> switches_;  // command -> on
   std::array<std::string, kHistorySize> history_;

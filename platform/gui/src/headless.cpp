@@ -16,6 +16,7 @@ HeadlessWindow::HeadlessWindow(HeadlessGui& gui, const WindowSpec& spec)
     control.spec = c;
     if (c.kind != ControlKind::ComboList && c.kind != ControlKind::Progress) control.text = c.text;
     if (c.kind == ControlKind::Slider) control.position = 1;
+    control.image = c.image;
     if (c.kind == ControlKind::Radio) control.radioGroup = previous == ControlKind::Radio ? group : ++group;
     previous = c.kind;
   }
@@ -24,10 +25,12 @@ HeadlessWindow::HeadlessWindow(HeadlessGui& gui, const WindowSpec& spec)
     for (const MenuItemSpec& item : m.items) items.push_back({item});
   }
   gui_.windows_.push_back(this);
+  gui_.zOrder_.insert(gui_.zOrder_.begin(), this);
 }
 
 HeadlessWindow::~HeadlessWindow() {
   std::erase(gui_.windows_, this);
+  std::erase(gui_.zOrder_, this);
   if (gui_.active_ == this) gui_.active_ = nullptr;
 }
 
@@ -136,6 +139,9 @@ void HeadlessWindow::SetFocus(int id) {
 int HeadlessWindow::GetFocus() const { return focus_; }
 void HeadlessWindow::SetDefaultButton(int id) { defaultButton_ = id ? (At(id), id) : 0; }
 Rect HeadlessWindow::GetControlRect(int id) const { return At(id).spec.rect; }
+void HeadlessWindow::SetControlRect(int id, const Rect& rect) { At(id).spec.rect = rect; }
+void HeadlessWindow::SetControlImage(int id, int image) { At(id).image = image; }
+int HeadlessWindow::GetControlImage(int id) const { return At(id).image; }
 
 void HeadlessWindow::ClearItems(int id) {
   Control& c = At(id);
@@ -250,13 +256,21 @@ bool HeadlessWindow::IsWindowShown() const { return shown_; }
 
 void HeadlessWindow::Activate() {
   shown_ = true;
+  Raise();
   if (gui_.active_ == this) return;
-  if (HeadlessWindow* previous = gui_.active_) previous->Notify({Event::Deactivated, 0});
+  HeadlessWindow* previous = gui_.active_;
+  if (previous) previous->Notify({Event::Deactivated, 0});
   gui_.active_ = this;
   Notify({Event::Activated, 0});
+  if (!previous && gui_.active_ == this) Notify({Event::AppActivated, 0});
 }
 
 bool HeadlessWindow::IsActive() const { return gui_.active_ == this; }
+
+void HeadlessWindow::Raise() {
+  std::erase(gui_.zOrder_, this);
+  gui_.zOrder_.insert(gui_.zOrder_.begin(), this);
+}
 Rect HeadlessWindow::GetRect() const { return rect_; }
 
 void HeadlessWindow::SetRect(const Rect& rect) {
@@ -286,6 +300,7 @@ int HeadlessWindow::RunModal() {
   shown_ = true;
   HeadlessWindow* previous = gui_.active_;
   gui_.active_ = this;
+  Raise();
   if (!gui_.modalScripts_.empty()) {
     auto script = std::move(gui_.modalScripts_.front());
     gui_.modalScripts_.pop_front();
@@ -318,7 +333,7 @@ bool HeadlessWindow::TakesInput(int id) const {
 bool HeadlessWindow::Click(int id) {
   if (!TakesInput(id)) return false;
   Control& c = At(id);
-  if (c.spec.kind == ControlKind::Check) c.checked = !c.checked;
+  if (c.spec.kind == ControlKind::Check || c.spec.kind == ControlKind::ToolCheck) c.checked = !c.checked;
   if (c.spec.kind == ControlKind::Radio) SetChecked(id, true);
   Notify({Event::Clicked, id});
   return true;
@@ -414,6 +429,28 @@ void HeadlessWindow::MoveMouse(int x, int y) {
 
 void HeadlessWindow::SendCommand(int command) { Notify({Event::Command, command}); }
 void HeadlessWindow::CloseBox() { Notify({Event::Close, 0}); }
+
+void HeadlessWindow::Resize(int width, int height) {
+  rect_.right = rect_.left + width;
+  rect_.bottom = rect_.top + height;
+  Notification n{Event::Resized, 0};
+  n.x = width;
+  n.y = height;
+  Notify(n);
+}
+
+void HeadlessGui::SwitchAway() {
+  HeadlessWindow* previous = active_;
+  active_ = nullptr;
+  if (previous) previous->Notify({Event::Deactivated, 0});
+}
+
+std::vector<HeadlessWindow*> HeadlessGui::ZOrder() const {
+  std::vector<HeadlessWindow*> tops;
+  for (HeadlessWindow* w : zOrder_)
+    if (!w->parent_) tops.push_back(w);
+  return tops;
+}
 
 HeadlessGui::HeadlessGui() = default;
 HeadlessGui::~HeadlessGui() = default;

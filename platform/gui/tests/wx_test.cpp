@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,31 @@ TEST(WxGui, DialogControlsByIdOnARealDisplay) {
 
   window->Enable(1065, false);
   EXPECT_FALSE(window->IsEnabled(1065));
+
+  // A tool button shows a strip image, stays pressed and moves.
+  auto strip = std::make_shared<ImageStrip>();
+  strip->size = 4;
+  strip->count = 2;
+  strip->pixels.assign(4 * 8, 0xff00ff00u);
+  WindowSpec tools;
+  tools.title = "Tools";
+  tools.width = 120;
+  tools.height = 60;
+  tools.images = strip;
+  tools.resizable = true;
+  tools.controls = {{40045, ControlKind::ToolCheck, "", {4, 4, 40, 40}, false, false, 1, "DirectX Generation2.0"}};
+  std::unique_ptr<Window> toolbar = gui->CreateWindow(tools);
+  toolbar->ShowWindow(true);
+  EXPECT_EQ(toolbar->GetControlImage(40045), 1);
+  toolbar->SetControlImage(40045, 0);
+  EXPECT_EQ(toolbar->GetControlImage(40045), 0);
+  toolbar->SetChecked(40045, true);
+  EXPECT_TRUE(toolbar->IsChecked(40045));
+  toolbar->SetControlRect(40045, {50, 4, 86, 40});
+  EXPECT_EQ(toolbar->GetControlRect(40045).left, 50);
+  toolbar->Raise();
+  EXPECT_FALSE(toolbar->IsActive());
+  toolbar.reset();
   EXPECT_EQ(seen, (std::vector<std::pair<Event, int>>{{Event::TextChanged, 1002}, {Event::TextChanged, 1031}}));
 
   // The event loop runs until a timer ends it.

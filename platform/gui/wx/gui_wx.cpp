@@ -28,6 +28,8 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/tglbtn.h>
+#include <wx/bmpbuttn.h>
 #include <wx/timer.h>
 #include <wx/utils.h>
 
@@ -79,6 +81,10 @@ struct Link {
   WxWindow* owner = nullptr;
   bool topAlive = true;  // false once wx has destroyed the top window itself
 };
+
+// The program's top windows, for the notification of the program's
+// activation (wx tells the application, not a window).
+std::vector<WxWindow*> g_topWindows;
 
 class WxWindow : public Window {
  public:
@@ -147,6 +153,7 @@ class WxWindow : public Window {
 
   bool IsChecked(int id) const override {
     if (auto* radio = dynamic_cast<wxRadioButton*>(At(id).window)) return radio->GetValue();
+    if (auto* tool = dynamic_cast<wxToggleButton*>(At(id).window)) return tool->GetValue();
     auto* check = dynamic_cast<wxCheckBox*>(At(id).window);
     return check && check->GetValue();
   }
@@ -154,6 +161,7 @@ class WxWindow : public Window {
   void SetChecked(int id, bool checked) override {
     if (auto* radio = dynamic_cast<wxRadioButton*>(At(id).window)) radio->SetValue(checked);
     if (auto* check = dynamic_cast<wxCheckBox*>(At(id).window)) check->SetValue(checked);
+    if (auto* tool = dynamic_cast<wxToggleButton*>(At(id).window)) tool->SetValue(checked);
   }
 
   bool IsEnabled(int id) const override { return At(id).window->IsThisEnabled(); }
@@ -179,6 +187,15 @@ class WxWindow : public Window {
   }
 
   Rect GetControlRect(int id) const override { return FromWxRect(At(id).window->GetRect()); }
+  void SetControlRect(int id, const Rect& r) override {
+    At(id).window->SetSize(r.left, r.top, r.Width(), r.Height());
+  }
+  void SetControlImage(int id, int image) override {
+    Entry& e = At(id);
+    e.image = image;
+    if (auto* button = dynamic_cast<wxAnyButton*>(e.window)) button->SetBitmapLabel(StripImage(image));
+  }
+  int GetControlImage(int id) const override { return At(id).image; }
 
   void ClearItems(int id) override {
     if (auto* items = Items(id)) items->Clear();
@@ -297,6 +314,10 @@ class WxWindow : public Window {
     top_->Raise();
   }
   bool IsActive() const override { return top_->IsActive(); }
+  void Raise() override {
+    // The plain window raise: the frame's own would also activate it.
+    if (!page_) top_->wxWindow::Raise();
+  }
   Rect GetRect() const override { return FromWxRect(page_ ? panel_->GetRect() : top_->GetRect()); }
   void SetRect(const Rect& rect) override {
     if (!page_) top_->SetSize(ToWxRect(rect));
@@ -408,7 +429,26 @@ class WxWindow : public Window {
     wxWindow* window = nullptr;
     bool path = false;
     int range = 100, position = 0;
+    int image = -1;
   };
+
+  // One image of the strip; an empty bitmap of the strip's size outside it.
+  wxBitmap StripImage(int index) const {
+    const int size = images_ ? images_->size : 0;
+    if (size <= 0) return wxBitmap();
+    wxImage image(size, size);
+    image.InitAlpha();
+    const int stride = size * images_->count;
+    const bool inside = index >= 0 && index < images_->count &&
+                        images_->pixels.size() >= static_cast<size_t>(stride) * size;
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) {
+        const std::uint32_t p = inside ? images_->pixels[static_cast<size_t>(y) * stride + index * size + x] : 0;
+        image.SetRGB(x, y, (p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff);
+        image.SetAlpha(x, y, p >> 24);
+      }
+    return wxBitmap(image);
+  }
 
   class Timer : public wxTimer {
    public:
@@ -468,6 +508,7 @@ class WxWindow : public Window {
   std::map<int, Entry> entries_;
   std::map<const wxWindow*, int> ids_;
   bool lastWasRadio_ = false;  // while adding controls: a radio continues the group
+  std::shared_ptr<const ImageStrip> images_;
   mutable std::map<int, int> wxIds_, commands_;
   std::map<int, std::unique_ptr<Timer>> timers_;
   std::function<void(const Notification&)> handler_;
@@ -500,12 +541,15 @@ class FileDrop : public wxFileDropTarget {
 
 WxWindow::WxWindow(const WindowSpec& spec) {
   link_->owner = this;
+  g_topWindows.push_back(this);
   const wxString title = ToWx(spec.title, false);
   if (spec.modal) {
-    top_ = new wxDialog(nullptr, wxID_ANY, title);
+    const long style = wxDEFAULT_DIALOG_STYLE | (spec.resizable ? wxRESIZE_BORDER : 0);
+    top_ = new wxDialog(nullptr, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, style);
   } else {
+    const long fixed = spec.resizable ? 0 : wxRESIZE_BORDER | wxMAXIMIZE_BOX;
     auto* frame = new wxFrame(nullptr, wxID_ANY, title, wxDefaultPosition, wxDefaultSize,
-                              wxDEFAULT_FRAME_STYLE & ~(wxRESIZE_BORDER | wxMAXIMIZE_BOX));
+                              wxDEFAULT_FRAME_STYLE & ~fixed);
     if (!spec.menus.empty()) {
       menuBar_ = new wxMenuBar;
       for (const MenuSpec& m : spec.menus) {
@@ -518,6 +562,7 @@ WxWindow::WxWindow(const WindowSpec& spec) {
     top_ = frame;
   }
   panel_ = new wxPanel(top_);
+  images_ = spec.images;
   for (const ControlSpec& c : spec.controls) AddControl(c);
   top_->SetClientSize(spec.width, spec.height);
 
@@ -538,6 +583,13 @@ WxWindow::WxWindow(const WindowSpec& spec) {
   top_->Bind(wxEVT_DESTROY, [link, top = top_](wxWindowDestroyEvent& e) {
     e.Skip();
     if (e.GetEventObject() == top) link->topAlive = false;
+  });
+  top_->Bind(wxEVT_SIZE, [link, top = top_](wxSizeEvent& e) {
+    e.Skip();
+    if (!link->owner) return;
+    Notification n{Event::Resized, 0};
+    top->GetClientSize(&n.x, &n.y);
+    link->owner->Notify(n);
   });
   top_->Bind(wxEVT_MOVE, [link](wxMoveEvent& e) {
     e.Skip();
@@ -566,6 +618,7 @@ WxWindow::WxWindow(const WindowSpec& spec, wxTopLevelWindow* top, wxWindow* hold
   panel_ = new wxPanel(holder, wxID_ANY, wxDefaultPosition, wxSize(spec.width, spec.height));
   holder->GetSizer()->Add(panel_, 1, wxEXPAND);
   panel_->Hide();
+  images_ = spec.images;
   for (const ControlSpec& c : spec.controls) AddControl(c);
   holder->Layout();
   std::shared_ptr<Link> link = link_;
@@ -577,6 +630,7 @@ WxWindow::WxWindow(const WindowSpec& spec, wxTopLevelWindow* top, wxWindow* hold
 
 WxWindow::~WxWindow() {
   link_->owner = nullptr;
+  std::erase(g_topWindows, this);
   timers_.clear();
   if (!link_->topAlive) return;
   if (page_) panel_->Destroy();
@@ -659,6 +713,18 @@ void WxWindow::AddControl(const ControlSpec& c) {
       w = slider;
       break;
     }
+    case ControlKind::ToolCheck: {
+      auto* tool = new wxBitmapToggleButton(panel_, wxID_ANY, StripImage(c.image), pos, size, wxBORDER_NONE);
+      tool->Bind(wxEVT_TOGGLEBUTTON, notify(Event::Clicked));
+      w = tool;
+      break;
+    }
+    case ControlKind::ToolButton: {
+      auto* tool = new wxBitmapButton(panel_, wxID_ANY, StripImage(c.image), pos, size, wxBORDER_NONE);
+      tool->Bind(wxEVT_BUTTON, notify(Event::Clicked));
+      w = tool;
+      break;
+    }
     case ControlKind::ListBox: {
       auto* list = new wxListBox(panel_, wxID_ANY, pos, size, 0, nullptr, wxLB_EXTENDED);
       list->Bind(wxEVT_LISTBOX, notify(Event::SelectionChanged));
@@ -675,7 +741,8 @@ void WxWindow::AddControl(const ControlSpec& c) {
   };
   w->Bind(wxEVT_SET_FOCUS, focus(Event::FocusGained));
   w->Bind(wxEVT_KILL_FOCUS, focus(Event::FocusLost));
-  entries_[id] = {w, c.path};
+  if (!c.tip.empty()) w->SetToolTip(ToWx(c.tip, false));
+  entries_[id] = {w, c.path, 100, 0, c.image};
   ids_[w] = id;
 }
 
@@ -788,7 +855,18 @@ class WxGui : public Gui {
 // A wxApp that leaves the command line alone: it belongs to the program.
 class App : public wxApp {
  public:
-  bool OnInit() override { return true; }
+  bool OnInit() override {
+    Bind(wxEVT_ACTIVATE_APP, [this](wxActivateEvent& e) {
+      e.Skip();
+      if (!e.GetActive()) return;
+      // Once the window that took the focus counts as active.
+      CallAfter([] {
+        for (WxWindow* w : std::vector<WxWindow*>(g_topWindows))
+          if (w->IsActive()) return w->Notify({Event::AppActivated, 0});
+      });
+    });
+    return true;
+  }
 };
 
 bool g_started = false;

@@ -10,6 +10,7 @@
 // length cut.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -43,6 +44,8 @@ enum class ControlKind {
   Tab,            // a row of tabs: items are the tab texts, the selection the shown tab;
                   // each tab holds one page window (Window::CreatePage)
   Slider,         // a trackbar: range and position through the progress calls, from 1
+  ToolCheck,      // flat image button that stays pressed; checked through the check calls
+  ToolButton,     // flat image push button
 };
 
 struct ControlSpec {
@@ -52,6 +55,16 @@ struct ControlSpec {
   Rect rect{};          // client coordinates, pixels
   bool path = false;    // text is a file system path (see top of file)
   bool readOnly = false;
+  int image = -1;       // tool buttons: index into the window's image strip
+  std::string tip{};    // tool buttons: tooltip
+};
+
+// Square images side by side in one strip, 0xAARRGGBB, row by row over the
+// whole strip (width size * count).
+struct ImageStrip {
+  int size = 0;
+  int count = 0;
+  std::vector<std::uint32_t> pixels;
 };
 
 enum class MenuItemKind { Normal, Check, Separator };
@@ -73,6 +86,8 @@ struct WindowSpec {
   std::vector<ControlSpec> controls;
   std::vector<MenuSpec> menus;  // a menu bar when not empty
   bool modal = false;           // run with RunModal, ended by EndModal
+  std::shared_ptr<const ImageStrip> images{};  // for the tool buttons
+  bool resizable = false;       // the user may size the frame (Resized notifications)
 };
 
 // Modifier bits and the keys that are not characters; letters and digits
@@ -101,13 +116,15 @@ enum class Event {
   Deactivated,
   MouseMoved,     // over the window's own surface (labels included): x, y
   Scrolled,       // a slider moved by the user
+  Resized,        // x, y: the new client width and height
+  AppActivated,   // the program became the active one: sent to its active window
 };
 
 struct Notification {
   Event event = Event::Command;
   int id = 0;
   std::vector<std::string> files{};  // FilesDropped: every path, whole
-  int x = 0, y = 0;                // FilesDropped, MouseMoved: client point
+  int x = 0, y = 0;                // FilesDropped, MouseMoved: client point; Resized: size
 };
 
 class Window {
@@ -135,6 +152,10 @@ class Window {
   virtual int GetFocus() const = 0;  // id of the focused control, 0 for none
   virtual void SetDefaultButton(int id) = 0;
   virtual Rect GetControlRect(int id) const = 0;
+  virtual void SetControlRect(int id, const Rect& rect) = 0;  // client coordinates
+  // Tool buttons: the strip image shown (out-of-strip indices show none).
+  virtual void SetControlImage(int id, int image) = 0;
+  virtual int GetControlImage(int id) const = 0;
 
   // Combo boxes.
   virtual void ClearItems(int id) = 0;
@@ -172,6 +193,8 @@ class Window {
   virtual bool IsWindowShown() const = 0;
   virtual void Activate() = 0;
   virtual bool IsActive() const = 0;
+  // To the top of the z-order, neither activated, moved nor sized.
+  virtual void Raise() = 0;
   virtual Rect GetRect() const = 0;  // screen rectangle
   virtual void SetRect(const Rect& rect) = 0;
   virtual void SetAccelerators(const std::vector<Accelerator>& table) = 0;

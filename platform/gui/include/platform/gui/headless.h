@@ -40,6 +40,9 @@ class HeadlessWindow : public Window {
   int GetFocus() const override;
   void SetDefaultButton(int id) override;
   Rect GetControlRect(int id) const override;
+  void SetControlRect(int id, const Rect& rect) override;
+  void SetControlImage(int id, int image) override;
+  int GetControlImage(int id) const override;
   void ClearItems(int id) override;
   void AppendItem(int id, std::string_view text) override;
   void RemoveItem(int id, int index) override;
@@ -68,6 +71,7 @@ class HeadlessWindow : public Window {
   bool IsWindowShown() const override;
   void Activate() override;
   bool IsActive() const override;
+  void Raise() override;
   Rect GetRect() const override;
   void SetRect(const Rect& rect) override;
   void SetAccelerators(const std::vector<Accelerator>& table) override;
@@ -100,6 +104,9 @@ class HeadlessWindow : public Window {
   void MoveMouse(int x, int y);
   void SendCommand(int command);
   void CloseBox();
+  // The user drags the frame: the window's rectangle takes this size (the
+  // client area is the whole window here).
+  void Resize(int width, int height);
 
   int DefaultButton() const { return defaultButton_; }
   int Repaints() const { return repaints_; }
@@ -131,6 +138,7 @@ class HeadlessWindow : public Window {
     int range = 100, position = 0;
     std::vector<bool> picked;  // list box selection, by item
     int radioGroup = 0;        // radios: the group; others 0
+    int image = -1;            // tool buttons
   };
   struct MenuItem {
     MenuItemSpec spec;
@@ -208,6 +216,11 @@ class HeadlessGui : public Gui {
   const std::vector<Chooser>& Choosers() const { return choosers_; }
   Cursor CurrentCursor() const { return cursor_; }
   HeadlessWindow* ActiveWindow() const { return active_; }
+  // The user turns to another program: no window of ours is active, and
+  // the next activation is the program's.
+  void SwitchAway();
+  // Top windows (no pages), topmost first.
+  std::vector<HeadlessWindow*> ZOrder() const;
 
   // The clock: fires every timer that falls due, in time order.
   void AdvanceTime(int ms);
@@ -216,6 +229,7 @@ class HeadlessGui : public Gui {
  private:
   friend class HeadlessWindow;
   std::vector<HeadlessWindow*> windows_;
+  std::vector<HeadlessWindow*> zOrder_;  // topmost first
   HeadlessWindow* active_ = nullptr;
   long long now_ = 0;
   std::deque<int> boxAnswers_;
