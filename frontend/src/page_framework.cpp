@@ -1,6 +1,7 @@
 // Target option pages: the window made from a page's control table, the
 // load and store of each binding kind, range checks on leaving a field and
 // the number filter while typing.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -46,30 +47,37 @@ int32_t ReadUnsigned(const std::string& text) {
 
 kxgui::WindowSpec PageWindowSpec(const PageSpec& spec) {
   kxgui::WindowSpec w;
+  w.grid = true;
   int rows = 0;
+  // Each column of rows is three grid columns: label, field, second field.
+  auto add = [&w](kxgui::ControlSpec c, int row, int column, int columnSpan = 1) {
+    c.cell = {row, column, 1, columnSpan};
+    w.controls.push_back(std::move(c));
+  };
   for (size_t i = 0; i < spec.controls.size(); ++i) {
     const PageControl& c = spec.controls[i];
     const int x = 8 + (rows / kRowsPerColumn) * kColumnWidth;
     const int y = 8 + (rows % kRowsPerColumn) * kRowHeight;
+    const int row = rows % kRowsPerColumn, column = (rows / kRowsPerColumn) * 3;
     ++rows;
     if (c.kind == Bind::Toggle) {
-      w.controls.push_back({c.id, ControlKind::Check, c.label, {x, y, x + 200, y + 22}});
+      add({c.id, ControlKind::Check, c.label, {x, y, x + 200, y + 22}}, row, column, 3);
       continue;
     }
     // Wide enough for the longest label in the platform's GUI font.
-    w.controls.push_back({LabelId(spec, i), ControlKind::Label, c.label, {x, y + 5, x + 206, y + 23}});
+    add({LabelId(spec, i), ControlKind::Label, c.label, {x, y + 5, x + 206, y + 23}}, row, column);
     const int cx = x + 210;
     switch (c.kind) {
       case Bind::Enum:
       case Bind::Custom:
-      case Bind::FillOnly: w.controls.push_back({c.id, ControlKind::ComboList, "", {cx, y, cx + 160, y + 28}}); break;
+      case Bind::FillOnly: add({c.id, ControlKind::ComboList, "", {cx, y, cx + 160, y + 28}}, row, column + 1, 2); break;
       case Bind::Check:
-      case Bind::UniteNode: w.controls.push_back({c.id, ControlKind::Check, "", {cx, y, cx + 40, y + 28}}); break;
+      case Bind::UniteNode: add({c.id, ControlKind::Check, "", {cx, y, cx + 40, y + 28}}, row, column + 1); break;
       case Bind::Auto:
-        w.controls.push_back({c.box, ControlKind::Check, "", {cx, y, cx + 40, y + 28}});
-        w.controls.push_back({c.id, ControlKind::Edit, "", {cx + 44, y, cx + 160, y + 28}});
+        add({c.box, ControlKind::Check, "", {cx, y, cx + 40, y + 28}}, row, column + 1);
+        add({c.id, ControlKind::Edit, "", {cx + 44, y, cx + 160, y + 28}}, row, column + 2);
         break;
-      default: w.controls.push_back({c.id, ControlKind::Edit, "", {cx, y, cx + 160, y + 28}}); break;
+      default: add({c.id, ControlKind::Edit, "", {cx, y, cx + 160, y + 28}}, row, column + 1, 2); break;
     }
   }
   const int columns = (rows + kRowsPerColumn - 1) / kRowsPerColumn;
@@ -78,7 +86,8 @@ kxgui::WindowSpec PageWindowSpec(const PageSpec& spec) {
   w.height = 16 + shownRows * kRowHeight;
   if (spec.strip) {
     const int top = w.height;
-    w.controls.push_back({StripSubHost::kTab, ControlKind::Tab, "", {8, top, 8 + 400, top + 220}});
+    add({StripSubHost::kTab, ControlKind::Tab, "", {8, top, 8 + 400, top + 220}}, shownRows, 0,
+        std::max(columns, 1) * 3);
     w.height += 228;
   }
   return w;

@@ -216,39 +216,48 @@ kxgui::Rect LargestPage(PageKind kind) {
 kxgui::WindowSpec DialogSpec(const SettingDialogDef& def) {
   kxgui::WindowSpec w;
   w.title = def.caption;
+  w.grid = true;
+  auto add = [&w](kxgui::ControlSpec c, int row, int column, int columnSpan = 1) {
+    c.cell = {row, column, 1, columnSpan};
+    w.controls.push_back(std::move(c));
+  };
   int rows = 0;
   for (size_t i = 0; i < def.controls.size(); ++i) {
     const DialogControl& c = def.controls[i];
     const int x = 8 + (rows / kRowsPerColumn) * kColumnWidth;
     const int y = 8 + (rows % kRowsPerColumn) * kRowHeight;
+    const int row = rows % kRowsPerColumn, column = (rows / kRowsPerColumn) * 3;
     ++rows;
-    w.controls.push_back({LabelId(c, i), ControlKind::Label, c.label, {x, y + 5, x + 240, y + 23}});
+    add({LabelId(c, i), ControlKind::Label, c.label, {x, y + 5, x + 240, y + 23}}, row, column);
     const int cx = x + 244;
     switch (c.kind) {
-      case DB::Check: w.controls.push_back({c.id, ControlKind::Check, "", {cx, y, cx + 40, y + 28}}); break;
+      case DB::Check: add({c.id, ControlKind::Check, "", {cx, y, cx + 40, y + 28}}, row, column + 1); break;
       case DB::Enum:
       case DB::UserMap:
-      case DB::OutputTexture: w.controls.push_back({c.id, ControlKind::ComboList, "", {cx, y, cx + 160, y + 28}}); break;
+      case DB::OutputTexture: add({c.id, ControlKind::ComboList, "", {cx, y, cx + 160, y + 28}}, row, column + 1, 2); break;
       case DB::Text:
-        w.controls.push_back({c.id, ControlKind::Edit, "", {cx, y, cx + 100, y + 28}, true});
-        w.controls.push_back({kSelectBaseFile, ControlKind::Button, "Select", {cx + 104, y, cx + 160, y + 28}});
-        w.controls.push_back({kBaseFileButton, ControlKind::Button, c.label, {x, y, x + 240, y + 28}});
+        add({c.id, ControlKind::Edit, "", {cx, y, cx + 100, y + 28}, true}, row, column + 1);
+        add({kSelectBaseFile, ControlKind::Button, "Select", {cx + 104, y, cx + 160, y + 28}}, row, column + 2);
+        // The button that stands in the label's place while the mouse is on it.
+        add({kBaseFileButton, ControlKind::Button, c.label, {x, y, x + 240, y + 28}}, row, column);
         break;
-      default: w.controls.push_back({c.id, ControlKind::Edit, "", {cx, y, cx + 160, y + 28}}); break;
+      default: add({c.id, ControlKind::Edit, "", {cx, y, cx + 160, y + 28}}, row, column + 1, 2); break;
     }
   }
   const int columns = std::max(1, (rows + kRowsPerColumn - 1) / kRowsPerColumn);
+  int row = std::min(rows, kRowsPerColumn);
   w.width = 16 + columns * kColumnWidth;
-  w.height = 16 + std::min(rows, kRowsPerColumn) * kRowHeight;
+  w.height = 16 + row * kRowHeight;
   if (def.row == 5) {
-    w.controls.push_back({kRotEpsBox, ControlKind::Check, "Node Name Rotation Epsilon Setting",
-                          {8, w.height, 300, w.height + 24}});
+    add({kRotEpsBox, ControlKind::Check, "Node Name Rotation Epsilon Setting", {8, w.height, 300, w.height + 24}},
+        row++, 0, columns * 3);
     w.height += 32;
   }
   if (def.tabId) {
     const kxgui::Rect page = LargestPage(def.pageKind);
     const int top = w.height;
-    w.controls.push_back({def.tabId, ControlKind::Tab, "", {8, top, 8 + page.right + 16, top + page.bottom + 48}});
+    add({def.tabId, ControlKind::Tab, "", {8, top, 8 + page.right + 16, top + page.bottom + 48}}, row, 0,
+        columns * 3);
     w.width = std::max(w.width, page.right + 40);
     w.height = top + page.bottom + 56;
   }

@@ -97,6 +97,34 @@ TEST(WxGui, DialogControlsByIdOnARealDisplay) {
   toolbar->Raise();
   EXPECT_FALSE(toolbar->IsActive());
   toolbar.reset();
+
+  // A grid window sizes labels for the font and keeps fields' widths; of
+  // two twins in a cell only the shown one takes room.
+  WindowSpec grid;
+  grid.title = "Grid";
+  grid.grid = true;
+  grid.width = 100;
+  grid.height = 40;
+  grid.controls = {{30000, ControlKind::Label, "A label far longer than its rectangle", {0, 0, 20, 16}},
+                   {1031, ControlKind::Edit, "", {24, 0, 184, 24}},
+                   {30001, ControlKind::Label, "Base File :", {0, 30, 20, 46}},
+                   {1180, ControlKind::Button, "Base File :", {0, 30, 20, 56}}};
+  grid.controls[0].cell = {0, 0};
+  grid.controls[1].cell = {0, 1};
+  grid.controls[2].cell = {1, 0};
+  grid.controls[3].cell = {1, 0};
+  std::unique_ptr<Window> form = gui->CreateWindow(grid);
+  form->Show(1180, false);
+  form->ShowWindow(true);
+  const Rect label = form->GetControlRect(30000), edit = form->GetControlRect(1031);
+  EXPECT_GT(label.Width(), 100);
+  EXPECT_GE(edit.left, label.right);
+  EXPECT_GE(edit.Width(), 160);
+  EXPECT_EQ(form->GetControlRect(30001).left, label.left);
+  form->Show(30001, false);
+  form->Show(1180, true);
+  EXPECT_EQ(form->GetControlRect(1180).left, label.left);
+  form.reset();
   EXPECT_EQ(seen, (std::vector<std::pair<Event, int>>{{Event::TextChanged, 1002}, {Event::TextChanged, 1031}}));
 
   // The event loop runs until a timer ends it.

@@ -15,6 +15,7 @@
 #include <wx/filedlg.h>
 #include <wx/frame.h>
 #include <wx/gauge.h>
+#include <wx/gbsizer.h>
 #include <wx/image.h>
 #include <wx/init.h>
 #include <wx/listbox.h>
@@ -35,6 +36,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <algorithm>
 #include <map>
 
 #include <platform/codepage.h>
@@ -167,7 +169,10 @@ class WxWindow : public Window {
   bool IsEnabled(int id) const override { return At(id).window->IsThisEnabled(); }
   void Enable(int id, bool enabled) override { At(id).window->Enable(enabled); }
   bool IsShown(int id) const override { return At(id).window->IsShown(); }
-  void Show(int id, bool shown) override { At(id).window->Show(shown); }
+  void Show(int id, bool shown) override {
+    At(id).window->Show(shown);
+    if (panel_->GetSizer()) panel_->Layout();  // a twin takes the room in its cell
+  }
   void SetFocus(int id) override { At(id).window->SetFocus(); }
 
   int GetFocus() const override {
@@ -326,7 +331,9 @@ class WxWindow : public Window {
     auto* book = Book(tabId);
     if (!book || index < 0 || index >= static_cast<int>(book->GetPageCount()))
       throw std::out_of_range("no tab " + std::to_string(index) + " in control " + std::to_string(tabId));
-    return std::make_unique<WxWindow>(spec, top_, book->GetPage(index));
+    auto page = std::make_unique<WxWindow>(spec, top_, book->GetPage(index));
+    FitTop(book->GetPage(index));
+    return page;
   }
   bool HasControl(int id) const override { return entries_.count(id) != 0; }
 
@@ -499,6 +506,19 @@ class WxWindow : public Window {
   }
 
   void AddControl(const ControlSpec& c);
+  void LayOutGrid(const WindowSpec& spec);
+
+  // A grid top window grows to what its controls and pages now need.
+  void FitTop(wxWindow* changed) {
+    for (wxWindow* w = changed; w; w = w->GetParent()) {
+      w->InvalidateBestSize();
+      if (w->IsTopLevel()) break;
+    }
+    if (wxSizer* sizer = top_->GetSizer()) {
+      top_->Layout();
+      sizer->Fit(top_);
+    }
+  }
 
   std::shared_ptr<Link> link_ = std::make_shared<Link>();
   wxTopLevelWindow* top_ = nullptr;
@@ -565,6 +585,13 @@ WxWindow::WxWindow(const WindowSpec& spec) {
   images_ = spec.images;
   for (const ControlSpec& c : spec.controls) AddControl(c);
   top_->SetClientSize(spec.width, spec.height);
+  if (spec.grid) {
+    LayOutGrid(spec);
+    auto* frame = new wxBoxSizer(wxVERTICAL);
+    frame->Add(panel_, 1, wxEXPAND);
+    top_->SetSizer(frame);
+    FitTop(panel_);
+  }
 
   std::shared_ptr<Link> link = link_;
   top_->Bind(wxEVT_MENU, [link](wxCommandEvent& e) {
@@ -616,10 +643,12 @@ WxWindow::WxWindow(const WindowSpec& spec, wxTopLevelWindow* top, wxWindow* hold
   page_ = true;
   top_ = top;
   panel_ = new wxPanel(holder, wxID_ANY, wxDefaultPosition, wxSize(spec.width, spec.height));
-  holder->GetSizer()->Add(panel_, 1, wxEXPAND);
+  // A hidden page still tells the tab control how much room it needs.
+  holder->GetSizer()->Add(panel_, 1, wxEXPAND | wxRESERVE_SPACE_EVEN_IF_HIDDEN);
   panel_->Hide();
   images_ = spec.images;
   for (const ControlSpec& c : spec.controls) AddControl(c);
+  if (spec.grid) LayOutGrid(spec);
   holder->Layout();
   std::shared_ptr<Link> link = link_;
   panel_->Bind(wxEVT_DESTROY, [link, panel = panel_](wxWindowDestroyEvent& e) {
@@ -744,6 +773,47 @@ void WxWindow::AddControl(const ControlSpec& c) {
   if (!c.tip.empty()) w->SetToolTip(ToWx(c.tip, false));
   entries_[id] = {w, c.path, 100, 0, c.image};
   ids_[w] = id;
+}
+
+void WxWindow::LayOutGrid(const WindowSpec& spec) {
+  // Twins (a label and the button in its place) share one cell; a hidden
+  // one takes no room.
+  std::map<std::pair<int, int>, std::vector<const ControlSpec*>> cells;
+  for (const ControlSpec& c : spec.controls)
+    if (c.cell.row >= 0 && c.cell.column >= 0) cells[{c.cell.row, c.cell.column}].push_back(&c);
+  auto* grid = new wxGridBagSizer(4, 8);
+  for (const auto& [place, specs] : cells) {
+    const ControlSpec& first = *specs.front();
+    int flags = wxALIGN_CENTER_VERTICAL;
+    for (const ControlSpec* c : specs) {
+      wxWindow* w = At(c->id).window;
+      switch (c->kind) {
+        case ControlKind::Label:
+        case ControlKind::Check:
+        case ControlKind::Radio:
+        case ControlKind::Button:
+        case ControlKind::DefaultButton: w->SetMinSize(wxDefaultSize); break;  // as the font needs
+        case ControlKind::Tab:
+          w->SetMinSize(wxDefaultSize);  // as its pages need
+          flags = wxEXPAND;
+          break;
+        default: w->SetMinSize(wxSize(c->rect.Width(), -1)); break;
+      }
+    }
+    const wxGBPosition pos(place.first, place.second);
+    const wxGBSpan span(std::max(first.cell.rowSpan, 1), std::max(first.cell.columnSpan, 1));
+    if (specs.size() == 1) {
+      grid->Add(At(first.id).window, pos, span, flags);
+      continue;
+    }
+    auto* twins = new wxBoxSizer(wxHORIZONTAL);
+    for (const ControlSpec* c : specs) twins->Add(At(c->id).window, 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(twins, pos, span, flags);
+  }
+  auto* margin = new wxBoxSizer(wxVERTICAL);
+  margin->Add(grid, 1, wxEXPAND | wxALL, 8);
+  panel_->SetSizer(margin);
+  panel_->SetMinSize(wxDefaultSize);  // the grid's needs, not the fixed layout's size
 }
 
 void WxWindow::AcceptFiles(bool accept) {

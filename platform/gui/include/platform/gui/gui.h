@@ -48,6 +48,12 @@ enum class ControlKind {
   ToolButton,     // flat image push button
 };
 
+// A place in a window laid out as a grid (WindowSpec::grid).
+struct Cell {
+  int row = -1, column = -1;  // -1: not in the grid; the rect places it
+  int rowSpan = 1, columnSpan = 1;
+};
+
 struct ControlSpec {
   int id = 0;
   ControlKind kind = ControlKind::Label;
@@ -57,6 +63,7 @@ struct ControlSpec {
   bool readOnly = false;
   int image = -1;       // tool buttons: index into the window's image strip
   std::string tip{};    // tool buttons: tooltip
+  Cell cell{};          // grid windows; controls sharing a cell are twins, one shown at a time
 };
 
 // Square images side by side in one strip, 0xAARRGGBB, row by row over the
@@ -88,6 +95,9 @@ struct WindowSpec {
   bool modal = false;           // run with RunModal, ended by EndModal
   std::shared_ptr<const ImageStrip> images{};  // for the tool buttons
   bool resizable = false;       // the user may size the frame (Resized notifications)
+  // Controls placed by cell, each sized for the implementation's font (fields
+  // keep at least their rect's width); rects are what a fixed layout shows.
+  bool grid = false;
 };
 
 // Modifier bits and the keys that are not characters; letters and digits
