@@ -50,6 +50,8 @@ kxgui::WindowSpec OldStripSpec() {
       {2203, ControlKind::Label, "Search Level :", {8, 75, 140, 93}},
       {kSearchLevel, ControlKind::ComboList, "", {144, 70, 380, 98}},
   };
+  w.grid = true;
+  for (size_t i = 0; i < w.controls.size(); ++i) w.controls[i].cell = {int(i / 2), int(i % 2)};
   return w;
 }
 

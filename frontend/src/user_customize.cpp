@@ -34,6 +34,8 @@ class CustomizePage : public TabPage {
                      {kViewerName, ControlKind::Edit, "", {154, 40, 450, 64}},
                      {1155, ControlKind::Label, "Output &Add Path :", {8, 75, 150, 93}},
                      {kAddPath, ControlKind::Edit, "", {154, 72, 450, 96}, true}};
+    spec.grid = true;
+    for (size_t i = 0; i < spec.controls.size(); ++i) spec.controls[i].cell = {int(i / 2), int(i % 2)};
     window_ = owner.CreatePage(tabId, row, spec);
     for (int id : {kDllName, kViewerName, kAddPath}) window_->SetMaxLength(id, int(kPathSize) - 1);
     focusId = kDllName;
