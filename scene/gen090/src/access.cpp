@@ -99,6 +99,14 @@ bool Linkable(const Member& m, const ZQR090_HANDLE& h) {
 int TransferElement(bool set, ZQR090_HANDLE* h, void* element, const Member& m, int32_t n, void* buffer) {
     const int32_t first = n < 0 ? 0 : n;
     const int32_t count = n < 0 ? m.components : 1;
+    // The common case first: one word, without the switch over every kind.
+    if (count == 1 && (m.valueType == kSint32 || m.valueType == kFloat || m.valueType == kUint32 ||
+                       m.valueType == kBool)) {
+        char* slot = static_cast<char*>(element) + m.offset + 4 * static_cast<size_t>(first);
+        if (set) std::memcpy(slot, buffer, 4);
+        else std::memcpy(buffer, slot, 4);
+        return 0;
+    }
     switch (m.valueType) {
         case kSint32:
         case kFloat:
@@ -182,27 +190,32 @@ int ResolveMember(const ZQR090_HANDLE& h, uint32_t member, const TypeRow** row, 
 
 namespace {
 
-// Every check of a get or set, in order; the member on success.
-int Prepare(ZQR090_HANDLE* h, int32_t index, uint32_t member, int32_t request, int32_t n, const void* buffer,
-            const Member** m) {
+// Every check of a get or set, in order; the member and its type on success.
+inline int Prepare(ZQR090_HANDLE* h, int32_t index, uint32_t member, int32_t request, int32_t n, const void* buffer,
+                   const TypeRow** row, const Member** m) {
     if (!h) return 3;
     if (IsEmpty(*h)) return 4;
     if (!buffer) return 8;
     if (index < 0 || index >= h->count) return 6;
-    const TypeRow* row;
-    if (int r = Resolve(*h, member, &row, m)) return r;
+    if (int r = Resolve(*h, member, row, m)) return r;
     if (n < -1 || n >= (*m)->components) return 15;
     if (request != kAny && request != (*m)->valueType) return 12;
     return 0;
+}
+
+// The element once the type is known: no second type lookup.
+inline void* ElementOf(ZQR090_HANDLE* h, const TypeRow& row, int32_t index) {
+    return h->layout == kListLayout ? ListElementAt(h, index) : ArrayElement(*h, row.elementSize, index);
 }
 
 }  // namespace
 
 int AccessQuiet(bool set, ZQR090_HANDLE* h, int32_t index, uint32_t member, int32_t request, int32_t n,
                 void* buffer) {
+    const TypeRow* row;
     const Member* m;
-    if (int r = Prepare(h, index, member, request, n, buffer, &m)) return r;
-    return Transfer(set, h, *m, index, n, buffer);
+    if (int r = Prepare(h, index, member, request, n, buffer, &row, &m)) return r;
+    return TransferElement(set, h, ElementOf(h, *row, index), *m, n, buffer);
 }
 
 BoundElement BindElement(ZQR090_HANDLE* h, int32_t index) {
@@ -226,8 +239,9 @@ int AccessBound(bool set, const BoundElement& e, uint32_t member, void* buffer) 
 
 int AccessSpread(bool set, ZQR090_HANDLE* h, int32_t index, uint32_t member, int32_t request, int32_t k,
                  void* values) {
+    const TypeRow* row;
     const Member* m;
-    int r = Prepare(h, index, member, request, -1, values, &m);
+    int r = Prepare(h, index, member, request, -1, values, &row, &m);
     if (r == 0) {
         if (m->components == k) {
             r = Transfer(set, h, *m, index, -1, values);
@@ -242,8 +256,11 @@ int AccessSpread(bool set, ZQR090_HANDLE* h, int32_t index, uint32_t member, int
 }
 
 int Access(bool set, ZQR090_HANDLE* h, int32_t index, uint32_t member, int32_t request, int32_t n, void* buffer) {
-    const int r = AccessQuiet(set, h, index, member, request, n, buffer);
-    RecordError(r, index, static_cast<int>(member));
+    const TypeRow* row;
+    const Member* m;
+    int r = Prepare(h, index, member, request, n, buffer, &row, &m);
+    if (r == 0) r = TransferElement(set, h, ElementOf(h, *row, index), *m, n, buffer);
+    if (r != 0) RecordError(r, index, static_cast<int>(member));
     return r;
 }
 

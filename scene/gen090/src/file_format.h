@@ -159,5 +159,7 @@ extern const EnumTable kScaleInheritNames, kNodeTypeNames, kRotationTypeNames, k
 
 // Block header name of an item type; null for the vector lists and unknown types.
 const char* ItemName(int32_t itemType);
+// The same after a "#", as an item head reads; null for unknown types.
+const char* ItemHead(int32_t itemType);
 
 }  // namespace zqr090::file

@@ -578,51 +578,56 @@ bool EnumValueOfName(const EnumTable& table, std::string_view name, int32_t* val
     return false;
 }
 
-const char* ItemName(int32_t itemType) {
+const char* ItemHead(int32_t itemType) {
     switch (itemType) {
-        case 0x1000: return "Scene";
-        case 0x2000: return "Object";
-        case 0x3000: return "Node";
-        case 0x4000: return "Model";
-        case 0x6000: return "Polygon";
-        case 0x7000: return "PolygonVertex";
-        case 0x10000: return "Vertex";
-        case 0x11000: return "EnvWeight";
-        case 0x12000: return "Material";
-        case 0x13000: return "Texture";
-        case 0x14000: return "BoundingArea";
-        case 0x15000: return "InstanceModel";
-        case 0x16000: return "Bone";
-        case 0x17000: return "Camera";
-        case 0x18000: return "Light";
-        case 0x19000: return "Picture";
-        case 0x20000: return "Motion";
-        case 0x21000: return "ModelMotion";
-        case 0x22000: return "ShapeKey";
-        case 0x23000: return "ShapeVertex";
-        case 0x25000: return "ShapePolygon";
-        case 0x26000: return "ShapePolygonVertex";
-        case 0x27000: return "MaterialAnimation";
-        case 0x28000: return "TextureAnimation";
-        case 0x29000: return "CameraMotion";
-        case 0x30000: return "LightMotion";
-        case 0x31000: return "MorphTarget";
-        case 0x32000: return "MorphPolygon";
-        case 0x33000: return "MorphPolygonVertex";
-        case 0x34000: return "MorphVertex";
-        case 0x41000: return "SIIKChainRoot";
-        case 0x42000: return "SIIKChain";
-        case 0x43000: return "SIIKBone";
-        case 0x44000: return "SIIKEffector";
-        case 0x100000: return "FloatKey";
-        case 0x102000: return "QuaternionKey";
-        case 0x103000: return "IDKey";
-        case 0x104000: return "ItemIDKey";
-        case 0x105000: return "TypicalKey";
-        case 0x106000: return "UIDKey";
-        case 0x107000: return "TypicalUIDKey";
+        case 0x1000: return "#Scene";
+        case 0x2000: return "#Object";
+        case 0x3000: return "#Node";
+        case 0x4000: return "#Model";
+        case 0x6000: return "#Polygon";
+        case 0x7000: return "#PolygonVertex";
+        case 0x10000: return "#Vertex";
+        case 0x11000: return "#EnvWeight";
+        case 0x12000: return "#Material";
+        case 0x13000: return "#Texture";
+        case 0x14000: return "#BoundingArea";
+        case 0x15000: return "#InstanceModel";
+        case 0x16000: return "#Bone";
+        case 0x17000: return "#Camera";
+        case 0x18000: return "#Light";
+        case 0x19000: return "#Picture";
+        case 0x20000: return "#Motion";
+        case 0x21000: return "#ModelMotion";
+        case 0x22000: return "#ShapeKey";
+        case 0x23000: return "#ShapeVertex";
+        case 0x25000: return "#ShapePolygon";
+        case 0x26000: return "#ShapePolygonVertex";
+        case 0x27000: return "#MaterialAnimation";
+        case 0x28000: return "#TextureAnimation";
+        case 0x29000: return "#CameraMotion";
+        case 0x30000: return "#LightMotion";
+        case 0x31000: return "#MorphTarget";
+        case 0x32000: return "#MorphPolygon";
+        case 0x33000: return "#MorphPolygonVertex";
+        case 0x34000: return "#MorphVertex";
+        case 0x41000: return "#SIIKChainRoot";
+        case 0x42000: return "#SIIKChain";
+        case 0x43000: return "#SIIKBone";
+        case 0x44000: return "#SIIKEffector";
+        case 0x100000: return "#FloatKey";
+        case 0x102000: return "#QuaternionKey";
+        case 0x103000: return "#IDKey";
+        case 0x104000: return "#ItemIDKey";
+        case 0x105000: return "#TypicalKey";
+        case 0x106000: return "#UIDKey";
+        case 0x107000: return "#TypicalUIDKey";
         default: return nullptr;
     }
+}
+
+const char* ItemName(int32_t itemType) {
+    const char* head = ItemHead(itemType);
+    return head ? head + 1 : nullptr;
 }
 
 }  // namespace zqr090::file

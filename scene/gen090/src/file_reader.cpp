@@ -116,10 +116,8 @@ int Reader::Next(Line* line) {
         if (two[0] == '#' && two[1] == '#') {
             int32_t type;
             if (!GetI32(&type)) return kStructure;
-            const char* name = ItemName(type);
-            head_ = "#";
-            if (name) head_ += name;
-            line->text = head_;
+            const char* head = ItemHead(type);
+            line->text = head ? std::string_view(head) : std::string_view("#");
             return 0;
         }
         char rest[2];

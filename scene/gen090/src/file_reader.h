@@ -83,7 +83,6 @@ class Reader {
     size_t pos_;
     uint32_t attribute_;
     bool binary_;
-    std::string head_;
 };
 
 // Whether `set` holds c: a plain loop, since the sets are a few characters
@@ -98,6 +97,8 @@ inline bool IsOneOf(char c, std::string_view set) {
 // the shared rows by their keyword alone). Inline: every line of a block is
 // tried against the block's rows.
 inline bool Matches(const Line& line, const Keyword& row) {
+    // Binary records carry their row: the same row is a match at once.
+    if (line.row == &row) return true;
     const size_t n = static_cast<size_t>(row.length);
     if (line.text.size() < n) return false;
     // Most rows differ in their first letter; spare those the call.
