@@ -110,22 +110,26 @@ bool Reader::CanHold(int64_t count, size_t textBytes, size_t binaryBytes) const 
 int Reader::Next(Line* line) {
     line->row = nullptr;
     if (binary_) {
-        if (Remaining() == 0) return kEndOfFile;
-        char two[2];
-        if (!Get(two, 2)) return kStructure;
-        if (two[0] == '#' && two[1] == '#') {
-            int32_t type;
-            if (!GetI32(&type)) return kStructure;
-            const char* head = ItemHead(type);
+        // Read straight from the buffer: this runs once per record.
+        const size_t left = Remaining();
+        if (left == 0) return kEndOfFile;
+        if (left < 2) return kStructure;
+        const auto* p = reinterpret_cast<const unsigned char*>(data_ + pos_);
+        const auto word = [p](size_t at) {
+            return static_cast<int32_t>(uint32_t(p[at]) | uint32_t(p[at + 1]) << 8 | uint32_t(p[at + 2]) << 16 |
+                                        uint32_t(p[at + 3]) << 24);
+        };
+        if (p[0] == '#' && p[1] == '#') {
+            if (left < 6) return kStructure;
+            pos_ += 6;
+            const char* head = ItemHead(word(2));
             line->text = head ? std::string_view(head) : std::string_view("#");
             return 0;
         }
-        char rest[2];
-        if (!Get(rest, 2)) return kStructure;
-        const int32_t tag = static_cast<int32_t>(uint32_t(uint8_t(two[0])) | uint32_t(uint8_t(two[1])) << 8 |
-                                                 uint32_t(uint8_t(rest[0])) << 16 | uint32_t(uint8_t(rest[1])) << 24);
+        if (left < 4) return kStructure;
+        pos_ += 4;
         line->text = "UnknownParam";
-        line->row = FindKeywordByTag(tag, &line->text);
+        line->row = FindKeywordByTag(word(0), &line->text);
         return 0;
     }
     while (pos_ < size_) {
