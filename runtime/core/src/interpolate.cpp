@@ -182,7 +182,7 @@ void kxInterpolateVectorConstant(const KXS_MOTION_KEY_TRANSLATION_XYZ *k, Sint32
 {
     if (n < 1) return;
     const auto &key = k[FindFloatKey(k, n, f)];
-    kxSetVector(out, key.value[0], key.value[1], key.value[2]);
+    *out = kxrt::Vec3(key.value);
 }
 
 void kxInterpolateVectorLinear(const KXS_MOTION_KEY_TRANSLATION_XYZ *k, Sint32 n, Float32 f, KXS_VECTOR *out)
@@ -190,14 +190,14 @@ void kxInterpolateVectorLinear(const KXS_MOTION_KEY_TRANSLATION_XYZ *k, Sint32 n
     if (n < 1) return;
     const Sint32 lo = FindFloatKey(k, n, f);
     if (lo == n - 1) {
-        kxSetVector(out, k[lo].value[0], k[lo].value[1], k[lo].value[2]);
+        *out = kxrt::Vec3(k[lo].value);
         return;
     }
     const auto &a = k[lo], &b = k[lo + 1];
     const Float32 t = LinearT(a, b, f);
     Float32 v[3];
     for (int i = 0; i < 3; ++i) v[i] = b.value[i] + t * (a.value[i] - b.value[i]);
-    kxSetVector(out, v[0], v[1], v[2]);
+    *out = kxrt::Vec3(v);
 }
 
 void kxInterpolateAngleConstant(const KXS_MOTION_KEY_ROTATION_X *k, Sint32 n, Float32 f, Sint32 *out)

@@ -112,10 +112,13 @@ void kxCalcNodeMotion(KXS_NODE_TRANSFORM *dst, const KXS_NODE_TRANSFORM *src, co
         const KXS_NODE_TRANSFORM s = src[i];
         KXS_NODE_TRANSFORM &d = dst[i];
         const bool any = g.trn || g.rot || g.scl;
-        const KXS_VECTOR trn0 = kxrt::Vec3(node.trn);
-        KXS_VECTOR added;
-        kxAddVector(&added, &g.t, &s.trn);
-        kxSubVector(&added, &added, &trn0);
+        // The motion's move added to the source's place (blends 1 and 2).
+        KXS_VECTOR added = g.t;
+        if (blend == 1 || blend == 2) {
+            const KXS_VECTOR trn0 = kxrt::Vec3(node.trn);
+            kxAddVector(&added, &g.t, &s.trn);
+            kxSubVector(&added, &added, &trn0);
+        }
         switch (blend) {
         case 0:
             if (any) d = {g.t, g.q, g.s};
