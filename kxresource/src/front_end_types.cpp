@@ -115,9 +115,16 @@ void ConvertDefaults(KXRConvertOptions* record, std::string_view typeName) {
     Apply(lib::TargetDefaults(typeName), bytes);
 }
 
+// The defaults come from constant tables: each type's record is made once
+// and copied, since every entry of a big resource starts from it.
 template <size_t I>
 void ConvertThunk(void* record) {
-    ConvertDefaults(static_cast<KXRConvertOptions*>(record), kConvertNames[I]);
+    static const KXRConvertOptions made = [] {
+        KXRConvertOptions r;
+        ConvertDefaults(&r, kConvertNames[I]);
+        return r;
+    }();
+    if (record) std::memcpy(record, &made, sizeof made);
 }
 
 template <size_t... I>

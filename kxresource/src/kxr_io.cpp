@@ -107,6 +107,9 @@ enum class State { Outside, Inside, Keeping };
 
 struct Reader {
     KXRAllRes* res;
+    const char* const* skip = nullptr;  // chunk types read without their entries
+    int32_t skipCount = 0;
+    bool skipEntries = false;           // in such a chunk now
     State state = State::Outside;
     KXRChunk* chunk = nullptr;  // typed chunk being read, or raw chunk being kept
     KXREntry* target = nullptr;
@@ -115,6 +118,8 @@ struct Reader {
     // Returns 0, or the code that ends reading.
     int32_t Line(const std::string& line) {
         if (state == State::Keeping) return Keep(line);
+        // In a chunk being replaced only its end counts.
+        if (state == State::Inside && skipEntries && line.find("ChunkEnd") == std::string::npos) return 0;
         for (size_t off = 0; off < line.size(); off += kPieceLength) {
             char piece[kPieceLength + 1];
             size_t n = line.size() - off < kPieceLength ? line.size() - off : kPieceLength;
@@ -167,8 +172,10 @@ struct Reader {
             state = State::Outside;
             chunk = nullptr;
             target = nullptr;
+            skipEntries = false;
             return 0;
         }
+        if (skipEntries) return 0;
         if (std::strcmp(token, "!") == 0) {
             int64_t number = 0;
             char name[KXR_NAME_SIZE];
@@ -207,6 +214,9 @@ struct Reader {
         target = nullptr;
         currentValue = current;
         state = State::Inside;
+        skipEntries = false;
+        for (int32_t i = 0; i < skipCount; ++i)
+            if (c->type && std::strcmp(skip[i], c->type->name) == 0) skipEntries = true;
         return 0;
     }
 };
@@ -240,10 +250,14 @@ int32_t kxrWriteRes(const KXRAllRes* res, FILE* stream) {
     return KXR_OK;
 }
 
-int32_t kxrReadRes(KXRAllRes* res, FILE* stream) {
+int32_t kxrReadRes(KXRAllRes* res, FILE* stream) { return kxr::ReadResReplacing(res, stream, nullptr, 0); }
+
+}  // extern "C"
+
+int32_t kxr::ReadResReplacing(KXRAllRes* res, FILE* stream, const char* const* skip, int32_t skipCount) {
     if (!res) return KXR_ERR_NULL;
     if (!stream) return KXR_OK;
-    Reader reader{res};
+    Reader reader{res, skip, skipCount};
     std::string line;
     char buf[65536];
     size_t got;
@@ -269,5 +283,3 @@ int32_t kxrReadRes(KXRAllRes* res, FILE* stream) {
     }
     return KXR_OK;
 }
-
-}  // extern "C"

@@ -114,12 +114,13 @@ FILE* OpenForReading(const std::string& path) {
 }
 
 // Reads the file into the resource when it opens. -1 on a reading failure.
-int32_t ReadExisting(const std::string& path, KXRAllRes* res, bool& existed) {
+int32_t ReadExisting(const std::string& path, KXRAllRes* res, bool& existed,
+                     const std::vector<const char*>& replaced = {}) {
     existed = false;
     FILE* f = OpenForReading(path);
     if (!f) return 0;
     existed = true;
-    int32_t rc = kxrReadRes(res, f);
+    int32_t rc = ReadResReplacing(res, f, replaced.data(), static_cast<int32_t>(replaced.size()));
     std::fclose(f);
     return rc ? -1 : 0;
 }
@@ -508,8 +509,12 @@ int32_t kxrWriteFileOptionsSet(const char* fileName, KxrOptions* const* lists, i
     TempPool pool;
     KXRAllRes* res = kxrAllResCreate(&pool.ctx);
     if (!res) return KXR_FILE_FAIL;
+    // The chunks written here are not parsed, only kept in their places.
+    std::vector<const char*> replaced;
+    for (int32_t i = 0; i < count; ++i)
+        if (const KXRChunkType* type = TypeOf(lists[i]); type && IsBuiltin(type)) replaced.push_back(type->name);
     bool existed = false;
-    if (ReadExisting(path, res, existed)) return KXR_FILE_FAIL;
+    if (ReadExisting(path, res, existed, replaced)) return KXR_FILE_FAIL;
     bool all = true;
     for (int32_t i = 0; i < count; ++i) {
         const KXRChunkType* type = TypeOf(lists[i]);

@@ -1,6 +1,8 @@
 // Resource tree internals that the .kxr reader and the option lists share.
 #pragma once
 
+#include <cstdio>
+
 #include <cstddef>
 
 #include "kxr.h"
@@ -17,5 +19,10 @@ void ParseFieldIndexed(KXRAllRes* res, KXRChunk* chunk, void* record, const char
 
 // The entry whose number is current, or null.
 KXREntry* CurrentEntry(const KXRChunk* chunk);
+
+// kxrReadRes for a resource whose chunks of the `skip` types are about to be
+// replaced: those chunks are made (in their places, with their current
+// numbers) but their entries are neither made nor parsed.
+int32_t ReadResReplacing(KXRAllRes* res, FILE* stream, const char* const* skip, int32_t skipCount);
 
 }  // namespace kxr

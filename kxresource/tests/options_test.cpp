@@ -200,6 +200,19 @@ TEST_F(KxrOptionFiles, RewritingKeepsTheOtherChunksOfTheFile) {
     EXPECT_EQ(tex.maxMipLevel, 5) << "the other built-in chunk, rewritten in the library's form";
     EXPECT_LT(text.find("PS2TexConvertOptions"), text.find("FutureOptions"));
     EXPECT_LT(text.find("FutureOptions"), text.find("DirectXG20ConvertOptions")) << "chunks keep their order";
+
+    // A replaced chunk given twice, first and last, with values: one chunk in
+    // the first place, holding only the list.
+    WriteFileText(file,
+                  "Chunk DirectXG20ConvertOptions Entry=2 Current=1\n! 0 a\nglobalScale 2.0\n! 1 a\nChunkEnd\n" +
+                      unknown + "Chunk DirectXG20ConvertOptions Entry=1 Current=0\n! 0 b\nChunkEnd\n");
+    ASSERT_EQ(kxrWriteFileOptions(file.c_str(), &list_), KXR_FILE_UPDATED);
+    text = ReadFileText(file);
+    EXPECT_LT(text.find("DirectXG20ConvertOptions"), text.find("FutureOptions"));
+    EXPECT_EQ(text.find("DirectXG20ConvertOptions"), text.rfind("DirectXG20ConvertOptions"));
+    EXPECT_EQ(text.find("! 0 \"a\""), std::string::npos);
+    EXPECT_EQ(text.find("! 0 \"b\""), std::string::npos);
+    EXPECT_NE(text.find("Chunk \"DirectXG20ConvertOptions\" Entry=1 Current=0"), std::string::npos) << text;
 }
 
 TEST_F(KxrOptionFiles, ListSetsReadAndWriteAsTheSingleCallsDo) {
