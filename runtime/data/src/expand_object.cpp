@@ -365,6 +365,8 @@ void BoardExpander::ValidateObject(const KXS_OBJECT& o) {
     // Each palette entry a vertex list names is a matrix of the object.
     int32_t palette = std::max(o.n_node, o.n_mtxpal);
     for (int32_t i = 0; i < o.n_vtxlist; ++i) {
+        if (o.vtxlistptr_list[i].type == KXD_VTXTYPE_COMMON_VTXDESC)
+            ValidateCommonPalette(*static_cast<const KXS_VTXLIST_COMMON_DESC*>(o.vtxlistptr_list[i].list), palette, i);
         if (o.vtxlistptr_list[i].type != KXD_VTXTYPE_GL_VERTEXDESC) continue;
         auto* v = static_cast<const KXS_VTXLIST_GL_DESC*>(o.vtxlistptr_list[i].list);
         for (int32_t k = 0; k < v->nMtx; ++k)

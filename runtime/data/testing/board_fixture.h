@@ -27,6 +27,9 @@ struct ObjectSpec {
     bool sharedDesc = false;
     int32_t msstNode = 0, msstMatrix = -1, msstMaterial = 0, msstVtxList = 0, msstPrimList = 0;
     int32_t meshsets = 1;
+    // Common lists (vertex format 1) in place of the GL ones: the same
+    // positions in one array and the same strips, one index a vertex.
+    bool common = false;
 };
 
 std::vector<uint8_t> ObjectFile(const ObjectSpec& spec, const std::string& name = "obj.qko");

@@ -305,10 +305,14 @@ TEST(Loader, TruncatedAndFlippedFilesNeverReadOutOfBounds) {
 
 #include "d3d9_image.h"
 
+#include <optional>
+
 namespace {
 
-// A board object over one common position array and one common strip.
-std::vector<uint8_t> CommonListObject(uint16_t lastIndex, int32_t idxType) {
+// A board object over one common position array and one common strip; with
+// `bone` the positions carry two weights, on palette entries 0 and `bone`
+// (the object has one).
+std::vector<uint8_t> CommonListObject(uint16_t lastIndex, int32_t idxType, std::optional<int32_t> bone = {}) {
     d3d9test::Image im;
     uint32_t obj = im.Begin("KQOB");
     uint32_t o = im.Here();
@@ -320,11 +324,17 @@ std::vector<uint8_t> CommonListObject(uint16_t lastIndex, int32_t idxType) {
     im.Put32(KXD_MATTYPE_GL_STDSHADERDESC);
     im.PutPtr(desc);
     uint32_t positions = im.Here();
-    for (int k = 0; k < 12; ++k) im.PutF(float(k));
+    for (int v = 0; v < 4; ++v) {
+        for (int k = 0; k < 3; ++k) im.PutF(float(3 * v + k));
+        if (!bone) continue;
+        im.Put32(0);
+        im.Put32(uint32_t(v == 3 ? *bone : 0));
+        im.PutF(0.5f);
+    }
     uint32_t cmn = im.Here();
-    im.Put32(KXD_VTXARRAYTYPE_POS);
+    im.Put32(bone ? KXD_VTXARRAYTYPE_POS | KXD_VTXARRAYTYPE_WGT2 : KXD_VTXARRAYTYPE_POS);
     im.Put32(4);
-    im.Put32(12);
+    im.Put32(bone ? 24 : 12);
     im.PutPtr(positions);
     for (int k = 0; k < 12; ++k) im.Put32(0);
     im.SetPtr(o + 28, im.Here());
@@ -383,6 +393,35 @@ TEST(Loader, CommonListsLoadAndTheirIndicesAreChecked) {
         Open(bad, CommonListObject(c.last, c.idxType));
         EXPECT_EQ(bad.file, nullptr) << c.name;
         EXPECT_NE(bad.error.find(c.field), std::string::npos) << c.name << ": " << bad.error;
+    }
+}
+
+TEST(Loader, WriterChainCommonListsLoad) {
+    ObjectSpec spec;
+    spec.common = true;
+    spec.strips = {{0, 1, 2}, {1, 2, 3, 0}};
+    Opened o;
+    Open(o, ObjectFile(spec));
+    ASSERT_NE(o.file, nullptr) << o.error;
+    const KXS_OBJECT* obj = ObjectOf(o);
+    ASSERT_EQ(obj->primlistptr_list[0].type, KXD_PRIMTYPE_COMMON_TRIANGLE_STRIP_R);
+    auto* s = static_cast<const KXS_PRIMLIST_COMMON_TRIANGLE_STRIP_R*>(obj->primlistptr_list[0].list);
+    EXPECT_EQ(s->nStrip, 2);
+    EXPECT_EQ(s->lenPtr[1], 4);
+    EXPECT_EQ(s->ptr[6], 0);
+}
+
+TEST(Loader, WeightedCommonPositionsNameMatricesOfThePalette) {
+    Opened good;
+    Open(good, CommonListObject(3, 1, 0));
+    ASSERT_NE(good.file, nullptr) << good.error;
+    auto* v = static_cast<const KXS_VTXLIST_COMMON_DESC*>(ObjectOf(good)->vtxlistptr_list[0].list);
+    EXPECT_EQ(static_cast<const KXS_COMMON_PW2*>(v->array[0].ptr)[3].pos.z, 11.0f);
+    for (int32_t bone : {1, 0x7FFFFFFF, -1}) {
+        Opened bad;
+        Open(bad, CommonListObject(3, 1, bone));
+        EXPECT_EQ(bad.file, nullptr) << bone;
+        EXPECT_NE(bad.error.find("matrix index"), std::string::npos) << bad.error;
     }
 }
 

@@ -261,6 +261,9 @@ typedef struct KXS_ENVELOPE_OBJECT {
     const KXS_OBJECT *object;
     Sint32 size;
     KXS_VTXLISTPTR *lists;
+    /* The palette of the last skinning: common vertex lists have no work
+     * arrays and are skinned with it as they are drawn. */
+    const KXS_MATRIX *palette;
 } KXS_ENVELOPE_OBJECT;
 
 /* The per-list node table of a work copy. */
@@ -275,7 +278,8 @@ void kxReleaseSetupObject(KXS_ENVELOPE_OBJECT *work);
  * with more than 16 palette entries are skipped, an index byte at or past
  * the list's palette size adds nothing. */
 void kxCalcSoftwareEnvelope(KXS_ENVELOPE_OBJECT *work, const KXS_MATRIX *palette, Uint32 mode);
-/* The same, skipping lists whose node is not drawn. */
+/* The same, skipping lists whose node is not drawn. Both keep the palette
+ * in the work copy for its common lists. */
 void kxCalcSoftwareEnvelopeClip(KXS_ENVELOPE_OBJECT *work, const KXS_MATRIX *palette, const Uint32 *nodeFlags,
                                 Uint32 mode);
 
