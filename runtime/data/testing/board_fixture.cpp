@@ -100,12 +100,35 @@ std::vector<uint8_t> ObjectFile(const ObjectSpec& s, const std::string& name) {
     c.P("issssffffssssf", {0x10, 1, 0, 1, 0, 0.0f, 0.0f, 0.0f, 0.0f, 0x8006, 0x1503, 0x207, 0x203, 0.5f});
     std::vector<std::string> matLabels;
     for (int32_t m = 0; m < s.materials; ++m) matLabels.push_back("mat" + std::to_string(m));
+    if (s.materialType != 2) {
+        c.P("T1", {"comb"});
+        for (int k = 0; k < 14; ++k) c.P("s", {0x2100 + k});
+        c.P("T1", {"filt"});
+        c.P("ssf", {0x2601, 0x2703, 4.0f});
+        c.P("T1", {"slog"});
+        for (int k = 0; k < 5; ++k) c.P("i", {0x100 + k});
+    }
+    if (s.materialType == 1) {
+        c.P("T1", {"border"});
+        c.P("ffff", {0.25f, 0.5f, 0.75f, 1.0f});
+        c.P("T1", {"lod"});
+        c.P("iifff", {1, 1000, -2.0f, 9.0f, 0.5f});
+        c.P("T1", {"tex"});
+        c.P("iiiP1ffffffffiiP1P1P1P0ii", {0x100, 0, 0x2100, "comb", 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.25f, 2.0f, 3.0f, 0x2901,
+                                          0x812F, "border", "filt", "lod", 7, 9});
+    } else if (s.materialType == 8) {
+        c.P("T1", {"tex"});
+        c.P("iiiP1ffffffP1ii", {0x100, 0, 0x2100, "comb", 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.25f, "filt", 0x2901, 0x812F});
+    }
     for (int32_t m = 0; m < (s.sharedDesc ? 1 : s.materials); ++m) {
         c.P("T1", {matLabels[size_t(m)]});
-        c.P("iiP1P1iiP0", {0, m, "col", "log", 0, 0});
+        if (s.materialType == 1) c.P("iiP1P1P1iP1", {0, m, "col", "col", "log", 1, "tex"});
+        else if (s.materialType == 8) c.P("iiP1P1iP1", {0, m, "col", "slog", 1, "tex"});
+        else c.P("iiP1P1iiP0", {0, m, "col", "log", 0, 0});
     }
     c.P("T1", {"mats"});
-    for (int32_t m = 0; m < s.materials; ++m) c.P("iP1", {2, matLabels[s.sharedDesc ? 0 : size_t(m)]});
+    for (int32_t m = 0; m < s.materials; ++m)
+        c.P("iP1", {int32_t(s.materialType), matLabels[s.sharedDesc ? 0 : size_t(m)]});
     c.P("T1", {"vls"});
     if (s.common) c.P("iP1", {0x10000, "cdesc"});
     else c.P("iP1", {1, "vdesc"});

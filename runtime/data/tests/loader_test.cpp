@@ -150,6 +150,8 @@ const ObjectFault kObjectFaults[] = {
     {"ChildOutOfRange", [](ObjectSpec& s) { s.nodes = {{0, -1, 7, -1}, {0, 0, -1, -1}}; }, "NODE_CHILD"},
     {"NodeMatrixAtPaletteSize", [](ObjectSpec& s) { s.nodes[1].matrix = 2; }, "NODE_MATRIX"},
     {"MeshsetMaterial", [](ObjectSpec& s) { s.msstMaterial = 1; }, "MSST_MATERIAL"},
+    {"MaterialKindOfNoFamily", [](ObjectSpec& s) { s.materialType = 0x10; }, "MAT_TYPE"},
+    {"FixedAndShortKindsTogether", [](ObjectSpec& s) { s.materialType = 0x9; }, "MAT_TYPE"},
     {"MeshsetNode", [](ObjectSpec& s) { s.msstNode = -1; }, "MSST_NODE"},
     {"MeshsetVertexList", [](ObjectSpec& s) { s.msstVtxList = 1; }, "MSST_VTXLIST"},
     {"MeshsetPrimitiveList", [](ObjectSpec& s) { s.msstPrimList = 1; }, "MSST_PRIMLIST"},
@@ -297,6 +299,72 @@ TEST(Loader, TruncatedAndFlippedFilesNeverReadOutOfBounds) {
         }
     }
     EXPECT_GT(loaded, 0);  // flips of plain values still load
+}
+
+}  // namespace
+
+// ---- the older fixed-function material kinds ------------------------------------
+
+namespace {
+
+TEST(Loader, FixedFunctionMaterialKindsLoadWithTheirRecords) {
+    ObjectSpec spec;
+    spec.materials = 2;
+    spec.materialType = 1;
+    Opened one;
+    Open(one, ObjectFile(spec));
+    ASSERT_NE(one.file, nullptr) << one.error;
+    const KXS_OBJECT* obj = ObjectOf(one);
+    ASSERT_EQ(obj->matptr_list[0].type, Uint32{KXD_MATTYPE_GL_FIXEDDESC});
+    auto* d = static_cast<const KXS_MATERIAL_GL_DESC*>(obj->matptr_list[1].ptr);
+    EXPECT_EQ(d->user, 1u);
+    ASSERT_NE(d->pFront, nullptr);
+    EXPECT_EQ(d->pFront, d->pBack);  // one offset, one record
+    EXPECT_EQ(d->pFront->shininess, 8.0f);
+    ASSERT_NE(d->pLogic, nullptr);
+    EXPECT_EQ(d->pLogic->alphaRef, 0.5f);
+    ASSERT_EQ(d->nTex, 1);
+    const KXS_MATERIAL_GL_TEXDESC& t = d->pTexDesc[0];
+    EXPECT_EQ(t.mapType, 0x100u);
+    EXPECT_EQ(t.envMode, 0x2100u);
+    EXPECT_EQ(t.envColor[3], 0.4f);
+    EXPECT_EQ(t.offset[1], 0.25f);
+    EXPECT_EQ(t.scale[0], 2.0f);
+    EXPECT_EQ(t.wrapT, 0x812Fu);
+    ASSERT_NE(t.pCombine, nullptr);
+    EXPECT_EQ(t.pCombine->combineRgb, 0x2100);
+    EXPECT_EQ(t.pCombine->operandRgb[2], 0x2106);
+    EXPECT_EQ(t.pCombine->combineAlpha, 0x2107);
+    EXPECT_EQ(t.pCombine->operandAlpha[2], 0x210D);
+    ASSERT_NE(t.pBorderColor, nullptr);
+    EXPECT_EQ(t.pBorderColor->b, 0.75f);
+    ASSERT_NE(t.pFilterMode, nullptr);
+    EXPECT_EQ(t.pFilterMode->anisotropy, 4.0f);
+    ASSERT_NE(t.pLodParam, nullptr);
+    EXPECT_EQ(t.pLodParam->maxLevel, 1000);
+    EXPECT_EQ(t.pTexInfo, nullptr);
+    EXPECT_EQ(t.reserved[1], 9u);
+    // Both materials name the same texture block: one host block.
+    EXPECT_EQ(static_cast<const KXS_MATERIAL_GL_DESC*>(obj->matptr_list[0].ptr)->pTexDesc, d->pTexDesc);
+
+    spec.materialType = 8;
+    Opened eight;
+    Open(eight, ObjectFile(spec));
+    ASSERT_NE(eight.file, nullptr) << eight.error;
+    obj = ObjectOf(eight);
+    ASSERT_EQ(obj->matptr_list[0].type, Uint32{KXD_MATTYPE_GL_SHORTDESC});
+    auto* e = static_cast<const KXS_MATERIAL_GL_SHORT_DESC*>(obj->matptr_list[1].ptr);
+    ASSERT_NE(e->pColor, nullptr);
+    EXPECT_EQ(e->pColor->diffuse[0], 0.5f);
+    ASSERT_NE(e->pLogic, nullptr);
+    EXPECT_EQ(e->pLogic->word[4], 0x104u);
+    ASSERT_EQ(e->nTex, 1);
+    const KXS_MATERIAL_GL_SHORT_TEXDESC& u = e->pTexDesc[0];
+    EXPECT_EQ(u.offset[0], 0.5f);
+    ASSERT_NE(u.pFilterMode, nullptr);
+    EXPECT_EQ(u.pFilterMode->minFilter, 0x2703);
+    EXPECT_EQ(u.wrapS, 0x2901u);
+    EXPECT_EQ(u.pCombine->sourceAlpha[0], 0x2108);
 }
 
 }  // namespace

@@ -545,48 +545,83 @@ TEST_F(Scene, BoardFileDrawsAMovingPictureWithCounts)
     s.Release();  // before the table's files close
 }
 
-TEST_F(Scene, BoardFileWithCommonListsDrawsLikeItsGlForm)
+class BoardScene : public Scene {
+protected:
+    std::vector<uint8_t> BoardPicture(kxdata_test::ObjectSpec spec, const std::string& name);
+};
+
+// Every pixel of one frame of a board object file written from `spec`,
+// loaded through the data table, its material drawn double-sided.
+std::vector<uint8_t> BoardScene::BoardPicture(kxdata_test::ObjectSpec spec, const std::string& name)
 {
-    fs::create_directories(dir() + "/data");
-    auto picture = [&](bool common) {
-        kxdata_test::ObjectSpec spec;
-        spec.nodes = {{0, -1, -1, -1}};
-        spec.mtxpal = 1;
-        spec.msstMatrix = 0;
-        spec.common = common;
-        const std::string path = dir() + (common ? "/data/common.qko" : "/data/gl.qko");
-        EXPECT_TRUE(kxdata_test::WriteFile(path, kxdata_test::ObjectFile(spec)));
-        ViewerDataTable table;
-        EXPECT_GE(table.LoadObjectFiles({path}), 0);
-        CViewerScene& s = *scene_;
-        s.table = &table;
-        s.measure = 1;
-        s.AllocObjectEntries();
-        s.BuildObjectEntries();
-        const KXS_OBJECT* object = s.objectEntries[0].object;
-        EXPECT_EQ(object->vtxlistptr_list[0].type, common ? KXD_VTXTYPE_COMMON_VTXDESC : KXD_VTXTYPE_GL_VERTEXDESC);
-        static_cast<KXS_MATERIAL_STDSHADER_DESC*>(object->matptr_list[0].ptr)->flag |= KXD_MATFLAG_DOUBLESIDE;
-        EXPECT_EQ(s.Build(0), 0);
-        Frame();
-        EXPECT_TRUE(Printed("Vertex         4 /      4"));
-        EXPECT_TRUE(Printed("Primitive      1 /      1"));
-        std::vector<uint8_t> all;
-        for (int y = 0; y < 64; ++y)
-            for (int x = 0; x < 64; ++x) {
-                const std::vector<uint8_t> p = Pixel(x, y);
-                all.insert(all.end(), p.begin(), p.end());
-            }
-        s.Release();
-        return all;
-    };
-    const std::vector<uint8_t> gl = picture(false), common = picture(true);
-    size_t lit = 0, differ = 0;
-    for (size_t i = 0; i < gl.size(); i += 4) {
-        lit += gl[i] + gl[i + 1] + gl[i + 2] > 0;
-        for (size_t k = 0; k < 3; ++k) differ += std::abs(int(gl[i + k]) - int(common[i + k])) > 2;
+    CViewerScene& s = *scene_;
+    const std::string& dir = this->dir();
+    spec.nodes = {{0, -1, -1, -1}};
+    spec.mtxpal = 1;
+    spec.msstMatrix = 0;
+    const std::string path = dir + "/data/" + name + ".qko";
+    fs::create_directories(dir + "/data");
+    EXPECT_TRUE(kxdata_test::WriteFile(path, kxdata_test::ObjectFile(spec)));
+    ViewerDataTable table;
+    EXPECT_GE(table.LoadObjectFiles({path}), 0);
+    s.table = &table;
+    s.measure = 1;
+    s.AllocObjectEntries();
+    s.BuildObjectEntries();
+    if (s.objectEntryCount != 1 || s.objectEntries[0].object == nullptr) {
+        ADD_FAILURE() << name << " did not load";
+        return {};
     }
-    EXPECT_GT(lit, 100u);
+    const KXS_MATERIALPTR& m = s.objectEntries[0].object->matptr_list[0];
+    EXPECT_EQ(m.type, spec.materialType);
+    // The flag word leads every kind.
+    *static_cast<Uint32*>(m.ptr) |= KXD_MATFLAG_DOUBLESIDE;
+    EXPECT_EQ(s.Build(0), 0);
+    Frame();
+    std::vector<uint8_t> all;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const std::vector<uint8_t> p = Pixel(x, y);
+            all.insert(all.end(), p.begin(), p.end());
+        }
+    s.Release();
+    return all;
+}
+
+size_t LitPixels(const std::vector<uint8_t>& p)
+{
+    size_t n = 0;
+    for (size_t i = 0; i + 3 < p.size(); i += 4) n += p[i] + p[i + 1] + p[i + 2] > 0;
+    return n;
+}
+
+TEST_F(BoardScene, CommonListsDrawLikeTheirGlForm)
+{
+    kxdata_test::ObjectSpec spec;
+    const std::vector<uint8_t> gl = BoardPicture(spec, "gl");
+    EXPECT_TRUE(Printed("Vertex         4 /      4"));
+    EXPECT_TRUE(Printed("Primitive      1 /      1"));
+    spec.common = true;
+    const std::vector<uint8_t> common = BoardPicture(spec, "common");
+    EXPECT_TRUE(Printed("Vertex         4 /      4"));
+    EXPECT_TRUE(Printed("Primitive      1 /      1"));
+    ASSERT_EQ(gl.size(), common.size());
+    size_t differ = 0;
+    for (size_t i = 0; i < gl.size(); i += 4)
+        for (size_t k = 0; k < 3; ++k) differ += std::abs(int(gl[i + k]) - int(common[i + k])) > 2;
+    EXPECT_GT(LitPixels(gl), 100u);
     EXPECT_EQ(differ, 0u);
+}
+
+TEST_F(BoardScene, FixedFunctionMaterialKindsDraw)
+{
+    for (uint32_t kind : {1u, 8u}) {
+        kxdata_test::ObjectSpec spec;
+        spec.materialType = kind;
+        const std::vector<uint8_t> p = BoardPicture(spec, "kind" + std::to_string(kind));
+        EXPECT_GT(LitPixels(p), 100u) << kind;
+        EXPECT_TRUE(Printed("Material       1 /      1")) << kind;
+    }
 }
 
 }  // namespace
