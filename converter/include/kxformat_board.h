@@ -377,9 +377,10 @@ typedef struct {
 
 /* Two older fixed-function material kinds the board's converter does not
  * write; the runtime library draws and copies them and the viewer loads
- * them. Kind 0x1 (7 words): flags, user word, front and back colour records
+ * them (not in the PlayStation 3 form). Kind 0x1 (7 words): flags, user word, front and back colour records
  * (the 76-byte layout of the standard-shader one), the 40-byte logic record,
  * and 80-byte texture descriptors. */
+#ifndef KXFORMAT_PS3
 typedef KXS_MATERIAL_STDSHADER_COLOR KXS_MATERIAL_GL_COLOR;
 
 typedef struct KXS_MATERIAL_GL_COMBINE {
@@ -449,5 +450,6 @@ typedef struct KXS_MATERIAL_GL_SHORT_DESC {
     Sint32 nTex;
     KXS_MATERIAL_GL_SHORT_TEXDESC *pTexDesc;
 } KXS_MATERIAL_GL_SHORT_DESC;
+#endif /* KXFORMAT_PS3 */
 
 #endif /* KXFORMAT_BOARD_H */
