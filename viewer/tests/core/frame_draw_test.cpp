@@ -99,7 +99,7 @@ using Picture = std::vector<uint8_t>;
 class FrameDraw : public Scene {
 protected:
     // Objects outlive the scene's release in TearDown.
-    const BentObject& Bent(float lift)
+    BentObject& Bent(float lift)
     {
         bents_.push_back(std::make_unique<BentObject>(lift));
         return *bents_.back();
