@@ -248,8 +248,14 @@ Sint32 ArrayCount(const KXS_VTXLIST_COMMON_DESC &d)
 
 Sint32 IndexSets(const KXS_PRIMLISTPTR &prim)
 {
-    // Every common primitive kind starts with the index type and set count.
-    return static_cast<const KXS_PRIMLIST_COMMON_TRIANGLES *>(prim.list)->nIdxSet;
+    const Uint32 type = static_cast<Uint32>(prim.type);
+    if (type & (KXD_PRIMTYPE_COMMON_TRIANGLE_STRIP_R | KXD_PRIMTYPE_COMMON_TRIANGLE_STRIP_L))
+        return static_cast<const KXS_PRIMLIST_COMMON_TRIANGLE_STRIP_R *>(prim.list)->nIdxSet;
+    if (type & (KXD_PRIMTYPE_COMMON_TRIANGLES | KXD_PRIMTYPE_COMMON_QUADS))
+        return static_cast<const KXS_PRIMLIST_COMMON_TRIANGLES *>(prim.list)->nIdxSet;
+    if (type & KXD_PRIMTYPE_COMMON_TRI_QUADS)
+        return static_cast<const KXS_PRIMLIST_COMMON_TRI_QUADS *>(prim.list)->nIdxSet;
+    return 0;
 }
 
 // Indices a vertex reads: one per array, but never past the vertex's own
