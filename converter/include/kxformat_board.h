@@ -375,4 +375,81 @@ typedef struct {
     Uint32 userProf;
 } KXS_MATERIAL_STDSHADER_DESC_USER_PROFILE;
 
+/* Two older fixed-function material kinds the board's converter does not
+ * write; the runtime library draws and copies them and the viewer loads
+ * them (not in the PlayStation 3 form). Kind 0x1 (7 words): flags, user word, front and back colour records
+ * (the 76-byte layout of the standard-shader one), the 40-byte logic record,
+ * and 80-byte texture descriptors. */
+#ifndef KXFORMAT_PS3
+typedef KXS_MATERIAL_STDSHADER_COLOR KXS_MATERIAL_GL_COLOR;
+
+typedef struct KXS_MATERIAL_GL_COMBINE {
+    Uint16 combineRgb;
+    Uint16 sourceRgb[3];
+    Uint16 operandRgb[3];
+    Uint16 combineAlpha;
+    Uint16 sourceAlpha[3];
+    Uint16 operandAlpha[3];
+} KXS_MATERIAL_GL_COMBINE;
+
+typedef struct KXS_MATERIAL_GL_TEXDESC {
+    Uint32 mapType;  /* coordinate set bits 0x100..0x800, 0x1 sphere map */
+    Sint32 index;
+    Uint32 envMode;  /* GL_MODULATE, GL_DECAL, GL_BLEND, GL_REPLACE, GL_ADD, GL_COMBINE */
+    KXS_MATERIAL_GL_COMBINE *pCombine;
+    Float32 envColor[4];
+    Float32 offset[2];
+    Float32 scale[2];
+    Uint32 wrapS;
+    Uint32 wrapT;
+    KXS_RGBA *pBorderColor;
+    KXS_TEXTURE_FILTERMODE *pFilterMode;
+    KXS_TEXTURE_LOD_PARAM *pLodParam;
+    void *pTexInfo;
+    Uint32 reserved[2];
+} KXS_MATERIAL_GL_TEXDESC;
+
+#define KXD_MATTYPE_GL_FIXEDDESC 1
+/* A material kind of six description words and 52-byte texture entries. */
+#define KXD_MATTYPE_GL_SHORTDESC 8
+
+/* Flags and user word first, as in the standard-shader description. */
+typedef struct KXS_MATERIAL_GL_DESC {
+    Uint32 flag;
+    Uint32 user;
+    KXS_MATERIAL_GL_COLOR *pFront;
+    KXS_MATERIAL_GL_COLOR *pBack;
+    KXS_MATERIAL_LOGIC *pLogic;
+    Sint32 nTex;
+    KXS_MATERIAL_GL_TEXDESC *pTexDesc;
+} KXS_MATERIAL_GL_DESC;
+
+/* The six-word kind (type bit 0x8): a 20-byte logic record and 52-byte
+ * texture entries. */
+typedef struct KXS_MATERIAL_GL_SHORT_LOGIC {
+    Uint32 word[5];
+} KXS_MATERIAL_GL_SHORT_LOGIC;
+
+typedef struct KXS_MATERIAL_GL_SHORT_TEXDESC {
+    Uint32 mapType;
+    Sint32 index;
+    Uint32 envMode;
+    KXS_MATERIAL_GL_COMBINE *pCombine;
+    Float32 envColor[4];
+    Float32 offset[2];
+    KXS_TEXTURE_FILTERMODE *pFilterMode;
+    Uint32 wrapS;
+    Uint32 wrapT;
+} KXS_MATERIAL_GL_SHORT_TEXDESC;
+
+typedef struct KXS_MATERIAL_GL_SHORT_DESC {
+    Uint32 flag;
+    Uint32 user;
+    KXS_MATERIAL_STDSHADER_COLOR *pColor;
+    KXS_MATERIAL_GL_SHORT_LOGIC *pLogic;
+    Sint32 nTex;
+    KXS_MATERIAL_GL_SHORT_TEXDESC *pTexDesc;
+} KXS_MATERIAL_GL_SHORT_DESC;
+#endif /* KXFORMAT_PS3 */
+
 #endif /* KXFORMAT_BOARD_H */

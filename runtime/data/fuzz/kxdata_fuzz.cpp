@@ -48,19 +48,50 @@ void WalkList(const KXS_VTXLISTPTR& l) {
     }
 }
 
+template <class T>
+void TouchRecord(const T* p) {
+    if (p) Touch(p, sizeof *p);
+}
+
+void WalkMaterial(const KXS_MATERIALPTR& m) {
+    if (m.type == KXD_MATTYPE_GL_FIXEDDESC) {
+        auto* d = static_cast<const KXS_MATERIAL_GL_DESC*>(m.ptr);
+        TouchRecord(d->pFront);
+        TouchRecord(d->pBack);
+        TouchRecord(d->pLogic);
+        for (int t = 0; t < d->nTex; ++t) {
+            const KXS_MATERIAL_GL_TEXDESC& tex = d->pTexDesc[t];
+            TouchRecord(tex.pCombine);
+            TouchRecord(tex.pBorderColor);
+            TouchRecord(tex.pFilterMode);
+            TouchRecord(tex.pLodParam);
+        }
+        return;
+    }
+    if (m.type == KXD_MATTYPE_GL_SHORTDESC) {
+        auto* d = static_cast<const KXS_MATERIAL_GL_SHORT_DESC*>(m.ptr);
+        TouchRecord(d->pColor);
+        TouchRecord(d->pLogic);
+        for (int t = 0; t < d->nTex; ++t) {
+            TouchRecord(d->pTexDesc[t].pCombine);
+            TouchRecord(d->pTexDesc[t].pFilterMode);
+        }
+        return;
+    }
+    auto* d = static_cast<const KXS_MATERIAL_STDSHADER_DESC*>(m.ptr);
+    TouchRecord(d->pColor);
+    TouchRecord(d->pLogic);
+    for (int t = 0; t < d->nTex; ++t) {
+        const KXS_MATERIAL_STDSHADER_TEXMAP_DESC& tex = d->pTexDesc[t];
+        TouchRecord(tex.pBorderColor);
+        TouchRecord(tex.pFilterMode);
+        TouchRecord(tex.pLodParam);
+    }
+}
+
 void WalkObject(const KXS_OBJECT* o) {
     Touch(o->nodelist, sizeof(KXS_NODE) * size_t(o->n_node));
-    for (int m = 0; m < o->n_mat; ++m) {
-        auto* d = static_cast<const KXS_MATERIAL_STDSHADER_DESC*>(o->matptr_list[m].ptr);
-        if (d->pColor) Touch(d->pColor, sizeof *d->pColor);
-        if (d->pLogic) Touch(d->pLogic, sizeof *d->pLogic);
-        for (int t = 0; t < d->nTex; ++t) {
-            const KXS_MATERIAL_STDSHADER_TEXMAP_DESC& tex = d->pTexDesc[t];
-            if (tex.pBorderColor) Touch(tex.pBorderColor, sizeof *tex.pBorderColor);
-            if (tex.pFilterMode) Touch(tex.pFilterMode, sizeof *tex.pFilterMode);
-            if (tex.pLodParam) Touch(tex.pLodParam, sizeof *tex.pLodParam);
-        }
-    }
+    for (int m = 0; m < o->n_mat; ++m) WalkMaterial(o->matptr_list[m]);
     for (int v = 0; v < o->n_vtxlist; ++v) WalkList(o->vtxlistptr_list[v]);
     for (int p = 0; p < o->n_primlist; ++p) {
         if (o->primlistptr_list[p].type != KXD_PRIMTYPE_GL_PRIMITIVEDESC) {

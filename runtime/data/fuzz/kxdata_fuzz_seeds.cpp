@@ -30,6 +30,16 @@ int main(int argc, char** argv) {
     shared.materials = 2;
     shared.sharedDesc = true;
     put("object_shared", ObjectFile(shared));
+    for (uint32_t kind : {1u, 8u}) {
+        ObjectSpec fixed;
+        fixed.materials = 2;
+        fixed.materialType = kind;
+        put(kind == 1 ? "object_fixed_material" : "object_short_material", ObjectFile(fixed));
+    }
+    ObjectSpec common;
+    common.common = true;
+    common.strips = {{0, 1, 2}, {1, 2, 3}};
+    put("object_common_lists", ObjectFile(common));
     put("camera_motion", CameraFile(true));
     put("light_motion", LightFile(true));
     put("node_motion", MotionFile(3, 3));

@@ -1,6 +1,7 @@
 // The common vertex and strip lists: element arrays and index sets that
 // the Direct3D family and the board both carry, checked the same way.
 #include <algorithm>
+#include <cstring>
 
 #include "expander.h"
 
@@ -94,6 +95,28 @@ void Expander::ValidateCommonIndices(const void* strips, const KXS_VTXLISTPTR& v
         ++k;
     }
     if (k < s->nIdxSet) Fail("CMN_PRIM_IDXTYPE", "names fewer arrays than the " + std::to_string(s->nIdxSet) + " index sets");
+}
+
+void Expander::ValidateCommonPalette(const KXS_VTXLIST_COMMON_DESC& d, int32_t palette, int32_t list) {
+    // Where the indices of a weighted record lie, and how many it has.
+    uint32_t first = 0, count = 0, step = 4;
+    switch (d.array[0].type & 0x3E03) {
+    case 0x401: first = 12, count = 2; break;
+    case 0x403: first = 24, count = 2; break;
+    case 0x1001: first = 12, count = 4, step = 8; break;
+    case 0x1003: first = 24, count = 4, step = 8; break;
+    default: return;
+    }
+    const auto* base = static_cast<const uint8_t*>(d.array[0].ptr);
+    for (int32_t v = 0; v < d.array[0].num; ++v)
+        for (uint32_t k = 0; k < count; ++k) {
+            int32_t index;
+            std::memcpy(&index, base + size_t(v) * d.array[0].size + first + k * step, 4);
+            if (index < 0 || index >= palette)
+                Fail("CMN_VTX_ARRAY_PTR", "matrix index " + std::to_string(index) + " of vertex " + std::to_string(v) +
+                                              " of vertex list " + std::to_string(list) + " is not below the palette's " +
+                                              std::to_string(palette));
+        }
 }
 
 }  // namespace kxdata

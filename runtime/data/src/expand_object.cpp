@@ -44,6 +44,8 @@ KXS_MATERIALPTR* BoardExpander::Materials(uint32_t off, int32_t n) {
 }
 
 void* BoardExpander::MaterialDesc(uint32_t off, uint32_t type) {
+    if (type == KXD_MATTYPE_GL_FIXEDDESC) return FixedDesc(off);
+    if (type == KXD_MATTYPE_GL_SHORTDESC) return ShortDesc(off);
     if (type != KXD_MATTYPE_GL_STDSHADERDESC && type != (KXD_MATTYPE_GL_STDSHADERDESC | KXD_MATTYPE_GL_USERPROFILE))
         Fail("MAT_TYPE", "material type " + std::to_string(type) + " is not read by this viewer");
     bool profile = type & KXD_MATTYPE_GL_USERPROFILE;
@@ -56,46 +58,8 @@ void* BoardExpander::MaterialDesc(uint32_t off, uint32_t type) {
     d->texType = U32(off + 16);
     d->nTex = Count(off + 20, "MAT_STD_N_TEX");
     if (profile) d->userProf = U32(off + 28);
-    uint32_t col = Ptr(off + 8, "MAT_STD_P_COLOR");
-    if (col != kNull) {
-        auto* c = static_cast<KXS_MATERIAL_STDSHADER_COLOR*>(Shared(col, kColor, 1));
-        if (!c) {
-            Need(col, 76, "MAT_STD_P_COLOR");
-            c = arena_.New<KXS_MATERIAL_STDSHADER_COLOR>();
-            c->colFlag = U32(col);
-            for (int k = 0; k < 4; ++k) {
-                c->ambient[k] = F32(col + 4 + 4 * k);
-                c->diffuse[k] = F32(col + 20 + 4 * k);
-                c->specular[k] = F32(col + 36 + 4 * k);
-                c->emission[k] = F32(col + 52 + 4 * k);
-            }
-            c->shininess = F32(col + 68);
-            c->specInten = F32(col + 72);
-            Share(col, kColor, 1, c);
-        }
-        d->pColor = c;
-    }
-    uint32_t log = Ptr(off + 12, "MAT_STD_P_LOGIC");
-    if (log != kNull) {
-        auto* l = static_cast<KXS_MATERIAL_LOGIC*>(Shared(log, kLogic, 1));
-        if (!l) {
-            Need(log, 40, "MAT_STD_P_LOGIC");
-            l = arena_.New<KXS_MATERIAL_LOGIC>();
-            l->logFlag = U32(log);
-            l->srcFactorRgb = U16(log + 4);
-            l->dstFactorRgb = U16(log + 6);
-            l->srcFactorAlpha = U16(log + 8);
-            l->dstFactorAlpha = U16(log + 10);
-            for (int k = 0; k < 4; ++k) l->blendCol[k] = F32(log + 12 + 4 * k);
-            l->blendOp = U16(log + 28);
-            l->logicOp = U16(log + 30);
-            l->alphaFunc = U16(log + 32);
-            l->depthFunc = U16(log + 34);
-            l->alphaRef = F32(log + 36);
-            Share(log, kLogic, 1, l);
-        }
-        d->pLogic = l;
-    }
+    d->pColor = ColorRecord(Ptr(off + 8, "MAT_STD_P_COLOR"), "MAT_STD_P_COLOR");
+    d->pLogic = LogicRecord(Ptr(off + 12, "MAT_STD_P_LOGIC"), "MAT_STD_P_LOGIC");
     d->pTexDesc = TexMaps(Array(off + 24, d->nTex, 64, "MAT_STD_P_TEXDESC"), d->nTex);
     Share(off, kMatDesc, profile, d);
     return d;
@@ -120,51 +84,94 @@ KXS_MATERIAL_STDSHADER_TEXMAP_DESC* BoardExpander::TexMaps(uint32_t off, int32_t
         d.wrapT = U32(p + 36);
         d.reserved1 = S32(p + 56);
         d.reserved0 = S32(p + 60);
-        uint32_t b = Ptr(p + 40, "TEX_STD_P_BORDER_COLOR");
-        if (b != kNull) {
-            auto* c = static_cast<KXS_RGBA*>(Shared(b, kBorder, 1));
-            if (!c) {
-                Need(b, 16, "TEX_STD_P_BORDER_COLOR");
-                c = arena_.New<KXS_RGBA>();
-                *c = KXS_RGBA{F32(b), F32(b + 4), F32(b + 8), F32(b + 12)};
-                Share(b, kBorder, 1, c);
-            }
-            d.pBorderColor = c;
-        }
-        uint32_t f = Ptr(p + 44, "TEX_STD_P_FILTER_MODE");
-        if (f != kNull) {
-            auto* m = static_cast<KXS_TEXTURE_FILTERMODE*>(Shared(f, kFilter, 1));
-            if (!m) {
-                Need(f, 8, "TEX_STD_P_FILTER_MODE");
-                m = arena_.New<KXS_TEXTURE_FILTERMODE>();
-                m->magFilter = U16(f);
-                m->minFilter = U16(f + 2);
-                m->anisotropy = F32(f + 4);
-                Share(f, kFilter, 1, m);
-            }
-            d.pFilterMode = m;
-        }
-        uint32_t l = Ptr(p + 48, "TEX_STD_P_LOD_PARAM");
-        if (l != kNull) {
-            auto* m = static_cast<KXS_TEXTURE_LOD_PARAM*>(Shared(l, kLod, 1));
-            if (!m) {
-                Need(l, 20, "TEX_STD_P_LOD_PARAM");
-                m = arena_.New<KXS_TEXTURE_LOD_PARAM>();
-                m->baseLevel = S32(l);
-                m->maxLevel = S32(l + 4);
-                m->minLod = F32(l + 8);
-                m->maxLod = F32(l + 12);
-                m->lodBias = F32(l + 16);
-                Share(l, kLod, 1, m);
-            }
-            d.pLodParam = m;
-        }
+        d.pBorderColor = BorderRecord(Ptr(p + 40, "TEX_STD_P_BORDER_COLOR"), "TEX_STD_P_BORDER_COLOR");
+        d.pFilterMode = FilterRecord(Ptr(p + 44, "TEX_STD_P_FILTER_MODE"), "TEX_STD_P_FILTER_MODE");
+        d.pLodParam = LodRecord(Ptr(p + 48, "TEX_STD_P_LOD_PARAM"), "TEX_STD_P_LOD_PARAM");
         // Filled by the renderer; a stored value is not trusted.
         Ptr(p + 52, "TEX_STD_P_TEX_INFO");
         d.pTexInfo = nullptr;
     }
     Share(off, kTexMaps, n, t);
     return t;
+}
+
+KXS_MATERIAL_STDSHADER_COLOR* BoardExpander::ColorRecord(uint32_t col, const char* field) {
+    if (col == kNull) return nullptr;
+    auto* c = static_cast<KXS_MATERIAL_STDSHADER_COLOR*>(Shared(col, kColor, 1));
+    if (c) return c;
+    Need(col, 76, field);
+    c = arena_.New<KXS_MATERIAL_STDSHADER_COLOR>();
+    c->colFlag = U32(col);
+    for (int k = 0; k < 4; ++k) {
+        c->ambient[k] = F32(col + 4 + 4 * k);
+        c->diffuse[k] = F32(col + 20 + 4 * k);
+        c->specular[k] = F32(col + 36 + 4 * k);
+        c->emission[k] = F32(col + 52 + 4 * k);
+    }
+    c->shininess = F32(col + 68);
+    c->specInten = F32(col + 72);
+    Share(col, kColor, 1, c);
+    return c;
+}
+
+KXS_MATERIAL_LOGIC* BoardExpander::LogicRecord(uint32_t log, const char* field) {
+    if (log == kNull) return nullptr;
+    auto* l = static_cast<KXS_MATERIAL_LOGIC*>(Shared(log, kLogic, 1));
+    if (l) return l;
+    Need(log, 40, field);
+    l = arena_.New<KXS_MATERIAL_LOGIC>();
+    l->logFlag = U32(log);
+    l->srcFactorRgb = U16(log + 4);
+    l->dstFactorRgb = U16(log + 6);
+    l->srcFactorAlpha = U16(log + 8);
+    l->dstFactorAlpha = U16(log + 10);
+    for (int k = 0; k < 4; ++k) l->blendCol[k] = F32(log + 12 + 4 * k);
+    l->blendOp = U16(log + 28);
+    l->logicOp = U16(log + 30);
+    l->alphaFunc = U16(log + 32);
+    l->depthFunc = U16(log + 34);
+    l->alphaRef = F32(log + 36);
+    Share(log, kLogic, 1, l);
+    return l;
+}
+
+KXS_RGBA* BoardExpander::BorderRecord(uint32_t b, const char* field) {
+    if (b == kNull) return nullptr;
+    auto* c = static_cast<KXS_RGBA*>(Shared(b, kBorder, 1));
+    if (c) return c;
+    Need(b, 16, field);
+    c = arena_.New<KXS_RGBA>();
+    *c = KXS_RGBA{F32(b), F32(b + 4), F32(b + 8), F32(b + 12)};
+    Share(b, kBorder, 1, c);
+    return c;
+}
+
+KXS_TEXTURE_FILTERMODE* BoardExpander::FilterRecord(uint32_t f, const char* field) {
+    if (f == kNull) return nullptr;
+    auto* m = static_cast<KXS_TEXTURE_FILTERMODE*>(Shared(f, kFilter, 1));
+    if (m) return m;
+    Need(f, 8, field);
+    m = arena_.New<KXS_TEXTURE_FILTERMODE>();
+    m->magFilter = U16(f);
+    m->minFilter = U16(f + 2);
+    m->anisotropy = F32(f + 4);
+    Share(f, kFilter, 1, m);
+    return m;
+}
+
+KXS_TEXTURE_LOD_PARAM* BoardExpander::LodRecord(uint32_t l, const char* field) {
+    if (l == kNull) return nullptr;
+    auto* m = static_cast<KXS_TEXTURE_LOD_PARAM*>(Shared(l, kLod, 1));
+    if (m) return m;
+    Need(l, 20, field);
+    m = arena_.New<KXS_TEXTURE_LOD_PARAM>();
+    m->baseLevel = S32(l);
+    m->maxLevel = S32(l + 4);
+    m->minLod = F32(l + 8);
+    m->maxLod = F32(l + 12);
+    m->lodBias = F32(l + 16);
+    Share(l, kLod, 1, m);
+    return m;
 }
 
 KXS_VTXLISTPTR* BoardExpander::VertexLists(uint32_t off, int32_t n, bool morph) {
@@ -365,6 +372,8 @@ void BoardExpander::ValidateObject(const KXS_OBJECT& o) {
     // Each palette entry a vertex list names is a matrix of the object.
     int32_t palette = std::max(o.n_node, o.n_mtxpal);
     for (int32_t i = 0; i < o.n_vtxlist; ++i) {
+        if (o.vtxlistptr_list[i].type == KXD_VTXTYPE_COMMON_VTXDESC)
+            ValidateCommonPalette(*static_cast<const KXS_VTXLIST_COMMON_DESC*>(o.vtxlistptr_list[i].list), palette, i);
         if (o.vtxlistptr_list[i].type != KXD_VTXTYPE_GL_VERTEXDESC) continue;
         auto* v = static_cast<const KXS_VTXLIST_GL_DESC*>(o.vtxlistptr_list[i].list);
         for (int32_t k = 0; k < v->nMtx; ++k)

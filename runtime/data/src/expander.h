@@ -109,6 +109,8 @@ protected:
     // Each index set of a common strip list below the element count of the
     // array it names in a meshset's (common) vertex list.
     void ValidateCommonIndices(const void* strips, const KXS_VTXLISTPTR& vertices, int32_t meshset);
+    // Every matrix index of a weighted common vertex list below `palette`.
+    void ValidateCommonPalette(const KXS_VTXLIST_COMMON_DESC& d, int32_t palette, int32_t list);
     KXS_MOTION* Motion(uint32_t off);
     KXS_CAMERAPTR* Camera(uint32_t off);
     KXS_LIGHTPTR* Light(uint32_t off);

@@ -43,38 +43,54 @@ std::vector<uint8_t> ObjectFile(const ObjectSpec& s, const std::string& name) {
     }
     c.P("T1", {"pos"});
     for (int32_t v = 0; v < s.vertices; ++v) c.P("fff", {float(v), float(v & 1), 0.0f});
-    if (!s.matrixIndices.empty()) {
-        c.P("T1", {"mi"});
-        for (uint8_t b : s.matrixIndices) c.P("c", {b});
-        c.P("a4");
-        c.P("T1", {"pal"});
-        for (int32_t i = 0; i < s.nMtx; ++i) c.P("s", {i});
-        c.P("a4");
-    }
-    c.P("T1", {"arr"});
-    c.P("iiiiP1", {0x1, 3, 5126, 12, "pos"});
-    if (!s.matrixIndices.empty()) c.P("iiiiP1", {0x4, 1, 5121, 1, "mi"});
-    c.P("T1", {"vdesc"});
-    int32_t arrays = s.matrixIndices.empty() ? 1 : 2;
-    c.P("iiiP1iP1", {0x1 | (arrays > 1 ? 0x4 : 0), s.vertices, arrays, "arr", s.vertices * 12, "pos"});
-    if (s.nMtx) c.P("iP1i", {s.nMtx, "pal", 0});
-    else c.P("iP0i", {0, 0});
+    // A file holds only what its pointers name.
+    if (!s.common) {
+        if (!s.matrixIndices.empty()) {
+            c.P("T1", {"mi"});
+            for (uint8_t b : s.matrixIndices) c.P("c", {b});
+            c.P("a4");
+            c.P("T1", {"pal"});
+            for (int32_t i = 0; i < s.nMtx; ++i) c.P("s", {i});
+            c.P("a4");
+        }
+        c.P("T1", {"arr"});
+        c.P("iiiiP1", {0x1, 3, 5126, 12, "pos"});
+        if (!s.matrixIndices.empty()) c.P("iiiiP1", {0x4, 1, 5121, 1, "mi"});
+        c.P("T1", {"vdesc"});
+        int32_t arrays = s.matrixIndices.empty() ? 1 : 2;
+        c.P("iiiP1iP1", {0x1 | (arrays > 1 ? 0x4 : 0), s.vertices, arrays, "arr", s.vertices * 12, "pos"});
+        if (s.nMtx) c.P("iP1i", {s.nMtx, "pal", 0});
+        else c.P("iP0i", {0, 0});
 
-    int32_t indexBytes = 0;
-    std::vector<std::string> stripLabels;
-    for (size_t k = 0; k < s.strips.size(); ++k) stripLabels.push_back("idx" + std::to_string(k));
-    for (size_t k = 0; k < s.strips.size(); ++k) {
-        c.P("t1", {stripLabels[k]});
-        for (uint16_t i : s.strips[k]) c.P("s", {i});
-        indexBytes += int32_t(s.strips[k].size()) * 2;
+        int32_t indexBytes = 0;
+        std::vector<std::string> stripLabels;
+        for (size_t k = 0; k < s.strips.size(); ++k) stripLabels.push_back("idx" + std::to_string(k));
+        for (size_t k = 0; k < s.strips.size(); ++k) {
+            c.P("t1", {stripLabels[k]});
+            for (uint16_t i : s.strips[k]) c.P("s", {i});
+            indexBytes += int32_t(s.strips[k].size()) * 2;
+        }
+        c.P("a4");
+        c.P("T1", {"cnt"});
+        for (const auto& strip : s.strips) c.P("i", {int32_t(strip.size())});
+        c.P("T1", {"starts"});
+        for (const std::string& l : stripLabels) c.P("P1", {l});
+        c.P("T1", {"pdesc"});
+        c.P("iP1iP1iiP1i", {5, "cnt", 5123, "starts", int32_t(s.strips.size()), indexBytes, stripLabels.front(), 0});
+    } else {
+        c.P("T1", {"cdesc"});
+        c.P("iiiP1", {0x1, s.vertices, 12, "pos"});
+        for (int a = 1; a < 4; ++a) c.P("iiiP0", {0, 0, 0});
+        c.P("T1", {"clen"});
+        for (const auto& strip : s.strips) c.P("s", {int32_t(strip.size())});
+        c.P("a4");
+        c.P("T1", {"cidx"});
+        for (const auto& strip : s.strips)
+            for (uint16_t i : strip) c.P("s", {i});
+        c.P("a4");
+        c.P("T1", {"cstrip"});
+        c.P("iiiP1P1", {1, 1, int32_t(s.strips.size()), "clen", "cidx"});
     }
-    c.P("a4");
-    c.P("T1", {"cnt"});
-    for (const auto& strip : s.strips) c.P("i", {int32_t(strip.size())});
-    c.P("T1", {"starts"});
-    for (const std::string& l : stripLabels) c.P("P1", {l});
-    c.P("T1", {"pdesc"});
-    c.P("iP1iP1iiP1i", {5, "cnt", 5123, "starts", int32_t(s.strips.size()), indexBytes, stripLabels.front(), 0});
 
     c.P("T1", {"col"});
     c.P("i", {1});
@@ -84,16 +100,41 @@ std::vector<uint8_t> ObjectFile(const ObjectSpec& s, const std::string& name) {
     c.P("issssffffssssf", {0x10, 1, 0, 1, 0, 0.0f, 0.0f, 0.0f, 0.0f, 0x8006, 0x1503, 0x207, 0x203, 0.5f});
     std::vector<std::string> matLabels;
     for (int32_t m = 0; m < s.materials; ++m) matLabels.push_back("mat" + std::to_string(m));
+    if (s.materialType != 2) {
+        c.P("T1", {"comb"});
+        for (int k = 0; k < 14; ++k) c.P("s", {0x2100 + k});
+        c.P("T1", {"filt"});
+        c.P("ssf", {0x2601, 0x2703, 4.0f});
+        c.P("T1", {"slog"});
+        for (int k = 0; k < 5; ++k) c.P("i", {0x100 + k});
+    }
+    if (s.materialType == 1) {
+        c.P("T1", {"border"});
+        c.P("ffff", {0.25f, 0.5f, 0.75f, 1.0f});
+        c.P("T1", {"lod"});
+        c.P("iifff", {1, 1000, -2.0f, 9.0f, 0.5f});
+        c.P("T1", {"tex"});
+        c.P("iiiP1ffffffffiiP1P1P1P0ii", {0x100, 0, 0x2100, "comb", 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.25f, 2.0f, 3.0f, 0x2901,
+                                          0x812F, "border", "filt", "lod", 7, 9});
+    } else if (s.materialType == 8) {
+        c.P("T1", {"tex"});
+        c.P("iiiP1ffffffP1ii", {0x100, 0, 0x2100, "comb", 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.25f, "filt", 0x2901, 0x812F});
+    }
     for (int32_t m = 0; m < (s.sharedDesc ? 1 : s.materials); ++m) {
         c.P("T1", {matLabels[size_t(m)]});
-        c.P("iiP1P1iiP0", {0, m, "col", "log", 0, 0});
+        if (s.materialType == 1) c.P("iiP1P1P1iP1", {0, m, "col", "col", "log", 1, "tex"});
+        else if (s.materialType == 8) c.P("iiP1P1iP1", {0, m, "col", "slog", 1, "tex"});
+        else c.P("iiP1P1iiP0", {0, m, "col", "log", 0, 0});
     }
     c.P("T1", {"mats"});
-    for (int32_t m = 0; m < s.materials; ++m) c.P("iP1", {2, matLabels[s.sharedDesc ? 0 : size_t(m)]});
+    for (int32_t m = 0; m < s.materials; ++m)
+        c.P("iP1", {int32_t(s.materialType), matLabels[s.sharedDesc ? 0 : size_t(m)]});
     c.P("T1", {"vls"});
-    c.P("iP1", {1, "vdesc"});
+    if (s.common) c.P("iP1", {0x10000, "cdesc"});
+    else c.P("iP1", {1, "vdesc"});
     c.P("T1", {"pls"});
-    c.P("iP1", {1, "pdesc"});
+    if (s.common) c.P("iP1", {0x10000, "cstrip"});
+    else c.P("iP1", {1, "pdesc"});
     c.P("T1", {"ms"});
     for (int32_t k = 0; k < s.meshsets; ++k)
         c.P("ffffiiiiiiii", {0.0f, 0.0f, 0.0f, 2.0f, s.msstNode, s.msstMatrix, s.msstMaterial, s.msstVtxList, s.msstPrimList, 0, 0, 0});

@@ -27,6 +27,14 @@ struct ObjectSpec {
     bool sharedDesc = false;
     int32_t msstNode = 0, msstMatrix = -1, msstMaterial = 0, msstVtxList = 0, msstPrimList = 0;
     int32_t meshsets = 1;
+    // Common lists (vertex format 1) in place of the GL ones: the same
+    // positions in one array and the same strips, one index a vertex.
+    bool common = false;
+    // The material kind: 2 (standard shader), or the older fixed-function
+    // kinds 1 (front and back colour, one 80-byte texture descriptor) and
+    // 8 (a 20-byte logic record, one 52-byte texture entry), whose texture
+    // entries point at a combiner, filter, border and level-of-detail record.
+    uint32_t materialType = 2;
 };
 
 std::vector<uint8_t> ObjectFile(const ObjectSpec& spec, const std::string& name = "obj.qko");

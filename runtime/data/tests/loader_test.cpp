@@ -150,6 +150,8 @@ const ObjectFault kObjectFaults[] = {
     {"ChildOutOfRange", [](ObjectSpec& s) { s.nodes = {{0, -1, 7, -1}, {0, 0, -1, -1}}; }, "NODE_CHILD"},
     {"NodeMatrixAtPaletteSize", [](ObjectSpec& s) { s.nodes[1].matrix = 2; }, "NODE_MATRIX"},
     {"MeshsetMaterial", [](ObjectSpec& s) { s.msstMaterial = 1; }, "MSST_MATERIAL"},
+    {"MaterialKindOfNoFamily", [](ObjectSpec& s) { s.materialType = 0x10; }, "MAT_TYPE"},
+    {"FixedAndShortKindsTogether", [](ObjectSpec& s) { s.materialType = 0x9; }, "MAT_TYPE"},
     {"MeshsetNode", [](ObjectSpec& s) { s.msstNode = -1; }, "MSST_NODE"},
     {"MeshsetVertexList", [](ObjectSpec& s) { s.msstVtxList = 1; }, "MSST_VTXLIST"},
     {"MeshsetPrimitiveList", [](ObjectSpec& s) { s.msstPrimList = 1; }, "MSST_PRIMLIST"},
@@ -301,14 +303,84 @@ TEST(Loader, TruncatedAndFlippedFilesNeverReadOutOfBounds) {
 
 }  // namespace
 
+// ---- the older fixed-function material kinds ------------------------------------
+
+namespace {
+
+TEST(Loader, FixedFunctionMaterialKindsLoadWithTheirRecords) {
+    ObjectSpec spec;
+    spec.materials = 2;
+    spec.materialType = 1;
+    Opened one;
+    Open(one, ObjectFile(spec));
+    ASSERT_NE(one.file, nullptr) << one.error;
+    const KXS_OBJECT* obj = ObjectOf(one);
+    ASSERT_EQ(obj->matptr_list[0].type, Uint32{KXD_MATTYPE_GL_FIXEDDESC});
+    auto* d = static_cast<const KXS_MATERIAL_GL_DESC*>(obj->matptr_list[1].ptr);
+    EXPECT_EQ(d->user, 1u);
+    ASSERT_NE(d->pFront, nullptr);
+    EXPECT_EQ(d->pFront, d->pBack);  // one offset, one record
+    EXPECT_EQ(d->pFront->shininess, 8.0f);
+    ASSERT_NE(d->pLogic, nullptr);
+    EXPECT_EQ(d->pLogic->alphaRef, 0.5f);
+    ASSERT_EQ(d->nTex, 1);
+    const KXS_MATERIAL_GL_TEXDESC& t = d->pTexDesc[0];
+    EXPECT_EQ(t.mapType, 0x100u);
+    EXPECT_EQ(t.envMode, 0x2100u);
+    EXPECT_EQ(t.envColor[3], 0.4f);
+    EXPECT_EQ(t.offset[1], 0.25f);
+    EXPECT_EQ(t.scale[0], 2.0f);
+    EXPECT_EQ(t.wrapT, 0x812Fu);
+    ASSERT_NE(t.pCombine, nullptr);
+    EXPECT_EQ(t.pCombine->combineRgb, 0x2100);
+    EXPECT_EQ(t.pCombine->operandRgb[2], 0x2106);
+    EXPECT_EQ(t.pCombine->combineAlpha, 0x2107);
+    EXPECT_EQ(t.pCombine->operandAlpha[2], 0x210D);
+    ASSERT_NE(t.pBorderColor, nullptr);
+    EXPECT_EQ(t.pBorderColor->b, 0.75f);
+    ASSERT_NE(t.pFilterMode, nullptr);
+    EXPECT_EQ(t.pFilterMode->anisotropy, 4.0f);
+    ASSERT_NE(t.pLodParam, nullptr);
+    EXPECT_EQ(t.pLodParam->maxLevel, 1000);
+    EXPECT_EQ(t.pTexInfo, nullptr);
+    EXPECT_EQ(t.reserved[1], 9u);
+    // Both materials name the same texture block: one host block.
+    EXPECT_EQ(static_cast<const KXS_MATERIAL_GL_DESC*>(obj->matptr_list[0].ptr)->pTexDesc, d->pTexDesc);
+
+    spec.materialType = 8;
+    Opened eight;
+    Open(eight, ObjectFile(spec));
+    ASSERT_NE(eight.file, nullptr) << eight.error;
+    obj = ObjectOf(eight);
+    ASSERT_EQ(obj->matptr_list[0].type, Uint32{KXD_MATTYPE_GL_SHORTDESC});
+    auto* e = static_cast<const KXS_MATERIAL_GL_SHORT_DESC*>(obj->matptr_list[1].ptr);
+    ASSERT_NE(e->pColor, nullptr);
+    EXPECT_EQ(e->pColor->diffuse[0], 0.5f);
+    ASSERT_NE(e->pLogic, nullptr);
+    EXPECT_EQ(e->pLogic->word[4], 0x104u);
+    ASSERT_EQ(e->nTex, 1);
+    const KXS_MATERIAL_GL_SHORT_TEXDESC& u = e->pTexDesc[0];
+    EXPECT_EQ(u.offset[0], 0.5f);
+    ASSERT_NE(u.pFilterMode, nullptr);
+    EXPECT_EQ(u.pFilterMode->minFilter, 0x2703);
+    EXPECT_EQ(u.wrapS, 0x2901u);
+    EXPECT_EQ(u.pCombine->sourceAlpha[0], 0x2108);
+}
+
+}  // namespace
+
 // ---- common vertex and strip lists (the converter's vertex format 1) ------------
 
 #include "d3d9_image.h"
 
+#include <optional>
+
 namespace {
 
-// A board object over one common position array and one common strip.
-std::vector<uint8_t> CommonListObject(uint16_t lastIndex, int32_t idxType) {
+// A board object over one common position array and one common strip; with
+// `bone` the positions carry two weights, on palette entries 0 and `bone`
+// (the object has one).
+std::vector<uint8_t> CommonListObject(uint16_t lastIndex, int32_t idxType, std::optional<int32_t> bone = {}) {
     d3d9test::Image im;
     uint32_t obj = im.Begin("KQOB");
     uint32_t o = im.Here();
@@ -320,11 +392,17 @@ std::vector<uint8_t> CommonListObject(uint16_t lastIndex, int32_t idxType) {
     im.Put32(KXD_MATTYPE_GL_STDSHADERDESC);
     im.PutPtr(desc);
     uint32_t positions = im.Here();
-    for (int k = 0; k < 12; ++k) im.PutF(float(k));
+    for (int v = 0; v < 4; ++v) {
+        for (int k = 0; k < 3; ++k) im.PutF(float(3 * v + k));
+        if (!bone) continue;
+        im.Put32(0);
+        im.Put32(uint32_t(v == 3 ? *bone : 0));
+        im.PutF(0.5f);
+    }
     uint32_t cmn = im.Here();
-    im.Put32(KXD_VTXARRAYTYPE_POS);
+    im.Put32(bone ? KXD_VTXARRAYTYPE_POS | KXD_VTXARRAYTYPE_WGT2 : KXD_VTXARRAYTYPE_POS);
     im.Put32(4);
-    im.Put32(12);
+    im.Put32(bone ? 24 : 12);
     im.PutPtr(positions);
     for (int k = 0; k < 12; ++k) im.Put32(0);
     im.SetPtr(o + 28, im.Here());
@@ -383,6 +461,35 @@ TEST(Loader, CommonListsLoadAndTheirIndicesAreChecked) {
         Open(bad, CommonListObject(c.last, c.idxType));
         EXPECT_EQ(bad.file, nullptr) << c.name;
         EXPECT_NE(bad.error.find(c.field), std::string::npos) << c.name << ": " << bad.error;
+    }
+}
+
+TEST(Loader, WriterChainCommonListsLoad) {
+    ObjectSpec spec;
+    spec.common = true;
+    spec.strips = {{0, 1, 2}, {1, 2, 3, 0}};
+    Opened o;
+    Open(o, ObjectFile(spec));
+    ASSERT_NE(o.file, nullptr) << o.error;
+    const KXS_OBJECT* obj = ObjectOf(o);
+    ASSERT_EQ(obj->primlistptr_list[0].type, KXD_PRIMTYPE_COMMON_TRIANGLE_STRIP_R);
+    auto* s = static_cast<const KXS_PRIMLIST_COMMON_TRIANGLE_STRIP_R*>(obj->primlistptr_list[0].list);
+    EXPECT_EQ(s->nStrip, 2);
+    EXPECT_EQ(s->lenPtr[1], 4);
+    EXPECT_EQ(s->ptr[6], 0);
+}
+
+TEST(Loader, WeightedCommonPositionsNameMatricesOfThePalette) {
+    Opened good;
+    Open(good, CommonListObject(3, 1, 0));
+    ASSERT_NE(good.file, nullptr) << good.error;
+    auto* v = static_cast<const KXS_VTXLIST_COMMON_DESC*>(ObjectOf(good)->vtxlistptr_list[0].list);
+    EXPECT_EQ(static_cast<const KXS_COMMON_PW2*>(v->array[0].ptr)[3].pos.z, 11.0f);
+    for (int32_t bone : {1, 0x7FFFFFFF, -1}) {
+        Opened bad;
+        Open(bad, CommonListObject(3, 1, bone));
+        EXPECT_EQ(bad.file, nullptr) << bone;
+        EXPECT_NE(bad.error.find("matrix index"), std::string::npos) << bad.error;
     }
 }
 

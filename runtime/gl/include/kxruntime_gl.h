@@ -132,77 +132,8 @@ typedef struct KXS_DRAW_CONTEXT {
 /* The one record the draw loops fill. */
 KXS_DRAW_CONTEXT *kxGetDrawContext(void);
 
-/* The older fixed-function material description (material type bit 0x1). */
-/* Its colour records have the 76-byte layout of the standard-shader ones. */
-typedef KXS_MATERIAL_STDSHADER_COLOR KXS_MATERIAL_GL_COLOR;
-
-typedef struct KXS_MATERIAL_GL_COMBINE {
-    Uint16 combineRgb;
-    Uint16 sourceRgb[3];
-    Uint16 operandRgb[3];
-    Uint16 combineAlpha;
-    Uint16 sourceAlpha[3];
-    Uint16 operandAlpha[3];
-} KXS_MATERIAL_GL_COMBINE;
-
-typedef struct KXS_MATERIAL_GL_TEXDESC {
-    Uint32 mapType;  /* coordinate set bits 0x100..0x800, 0x1 sphere map */
-    Sint32 index;
-    Uint32 envMode;  /* GL_MODULATE, GL_DECAL, GL_BLEND, GL_REPLACE, GL_ADD, GL_COMBINE */
-    KXS_MATERIAL_GL_COMBINE *pCombine;
-    Float32 envColor[4];
-    Float32 offset[2];
-    Float32 scale[2];
-    Uint32 wrapS;
-    Uint32 wrapT;
-    KXS_RGBA *pBorderColor;
-    KXS_TEXTURE_FILTERMODE *pFilterMode;
-    KXS_TEXTURE_LOD_PARAM *pLodParam;
-    void *pTexInfo;
-    Uint32 reserved[2];
-} KXS_MATERIAL_GL_TEXDESC;
-
-#define KXD_MATTYPE_GL_FIXEDDESC 1
-/* A material kind of six description words and 52-byte texture entries. */
-#define KXD_MATTYPE_GL_SHORTDESC 8
-
-/* Flags and user word first, as in the standard-shader description. */
-typedef struct KXS_MATERIAL_GL_DESC {
-    Uint32 flag;
-    Uint32 user;
-    KXS_MATERIAL_GL_COLOR *pFront;
-    KXS_MATERIAL_GL_COLOR *pBack;
-    KXS_MATERIAL_LOGIC *pLogic;
-    Sint32 nTex;
-    KXS_MATERIAL_GL_TEXDESC *pTexDesc;
-} KXS_MATERIAL_GL_DESC;
-
-/* The six-word kind (type bit 0x8): a 20-byte logic record and 52-byte
- * texture entries. */
-typedef struct KXS_MATERIAL_GL_SHORT_LOGIC {
-    Uint32 word[5];
-} KXS_MATERIAL_GL_SHORT_LOGIC;
-
-typedef struct KXS_MATERIAL_GL_SHORT_TEXDESC {
-    Uint32 mapType;
-    Sint32 index;
-    Uint32 envMode;
-    KXS_MATERIAL_GL_COMBINE *pCombine;
-    Float32 envColor[4];
-    Float32 offset[2];
-    KXS_TEXTURE_FILTERMODE *pFilterMode;
-    Uint32 wrapS;
-    Uint32 wrapT;
-} KXS_MATERIAL_GL_SHORT_TEXDESC;
-
-typedef struct KXS_MATERIAL_GL_SHORT_DESC {
-    Uint32 flag;
-    Uint32 user;
-    KXS_MATERIAL_STDSHADER_COLOR *pColor;
-    KXS_MATERIAL_GL_SHORT_LOGIC *pLogic;
-    Sint32 nTex;
-    KXS_MATERIAL_GL_SHORT_TEXDESC *pTexDesc;
-} KXS_MATERIAL_GL_SHORT_DESC;
+/* The older fixed-function material kinds (type bits 0x1 and 0x8) are
+ * records of the board family header. */
 
 /* Debug line lengths (normals, tangents, binormals); 1.0 at start. */
 void kxSetNormalLineLength(Float32 length);
@@ -261,6 +192,9 @@ typedef struct KXS_ENVELOPE_OBJECT {
     const KXS_OBJECT *object;
     Sint32 size;
     KXS_VTXLISTPTR *lists;
+    /* The palette of the last skinning: common vertex lists have no work
+     * arrays and are skinned with it as they are drawn. */
+    const KXS_MATRIX *palette;
 } KXS_ENVELOPE_OBJECT;
 
 /* The per-list node table of a work copy. */
@@ -275,7 +209,8 @@ void kxReleaseSetupObject(KXS_ENVELOPE_OBJECT *work);
  * with more than 16 palette entries are skipped, an index byte at or past
  * the list's palette size adds nothing. */
 void kxCalcSoftwareEnvelope(KXS_ENVELOPE_OBJECT *work, const KXS_MATRIX *palette, Uint32 mode);
-/* The same, skipping lists whose node is not drawn. */
+/* The same, skipping lists whose node is not drawn. Both keep the palette
+ * in the work copy for its common lists. */
 void kxCalcSoftwareEnvelopeClip(KXS_ENVELOPE_OBJECT *work, const KXS_MATRIX *palette, const Uint32 *nodeFlags,
                                 Uint32 mode);
 

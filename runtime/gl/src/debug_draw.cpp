@@ -228,11 +228,13 @@ void kxDrawBone(Float32 length, const KXS_MATRIX *m, Sint32 wire)
     };
     kxSetPrimitiveMaterial(d.boneDiffuse, d.boneAmbient, 0.0f);
     kxBeginDrawPolygons(1, 0, 1, 0);
+    // Around the ring the edge cross product points into the front half
+    // and out of the back half: turn the front's so both face outwards.
     fill(length);
-    kxgl::FaceNormals(v, false);
+    kxgl::FaceNormals(v, true);
     kxDrawPolygons(0, v, 12);
     fill(-0.25f);
-    kxgl::FaceNormals(v, true);
+    kxgl::FaceNormals(v, false);
     kxDrawPolygons(0, v, 12);
     kxEndDrawPrimitive();
 }

@@ -3,6 +3,8 @@
 // vertex descriptions with their normal lines.
 #include "vertex_arrays.h"
 
+#include <algorithm>
+
 #include <epoxy/gl.h>
 
 namespace kxgl {
@@ -244,6 +246,25 @@ Sint32 ArrayCount(const KXS_VTXLIST_COMMON_DESC &d)
     return n;
 }
 
+Sint32 IndexSets(const KXS_PRIMLISTPTR &prim)
+{
+    const Uint32 type = static_cast<Uint32>(prim.type);
+    if (type & (KXD_PRIMTYPE_COMMON_TRIANGLE_STRIP_R | KXD_PRIMTYPE_COMMON_TRIANGLE_STRIP_L))
+        return static_cast<const KXS_PRIMLIST_COMMON_TRIANGLE_STRIP_R *>(prim.list)->nIdxSet;
+    if (type & (KXD_PRIMTYPE_COMMON_TRIANGLES | KXD_PRIMTYPE_COMMON_QUADS))
+        return static_cast<const KXS_PRIMLIST_COMMON_TRIANGLES *>(prim.list)->nIdxSet;
+    if (type & KXD_PRIMTYPE_COMMON_TRI_QUADS)
+        return static_cast<const KXS_PRIMLIST_COMMON_TRI_QUADS *>(prim.list)->nIdxSet;
+    return 0;
+}
+
+// Indices a vertex reads: one per array, but never past the vertex's own
+// index group.
+Sint32 EmittedSets(const KXS_VTXLIST_COMMON_DESC &d, const KXS_PRIMLISTPTR &prim)
+{
+    return std::min(ArrayCount(d), IndexSets(prim));
+}
+
 void SkinPoint(const KXS_MATRIX *palette, const KXS_VECTOR &p, const Sint32 *idx, const Float32 *w, int n,
                Float32 out[3])
 {
@@ -473,7 +494,7 @@ void kxDrawCommonMeshsetImmediate(const KXS_VTXLISTPTR *vtx, const KXS_PRIMLISTP
     if (!vtx || !vtx->list || !prim || !prim->list) return;
     const auto &d = *static_cast<const KXS_VTXLIST_COMMON_DESC *>(vtx->list);
     kxgl::PrepareCommon(d, palette);
-    const Sint32 count = kxgl::ArrayCount(d);
+    const Sint32 count = kxgl::EmittedSets(d, *prim);
     const bool right = (prim->type & KXD_PRIMTYPE_COMMON_TRIANGLE_STRIP_R) != 0;
     if (right) glFrontFace(GL_CW);
     const bool stripColours = (drawFlags & KXD_DRAWOBJ_COLOR_MODE_MASK) == KXD_DRAWOBJ_COLOR_STRIP;
@@ -494,7 +515,7 @@ void kxDrawCommonMeshsetNormals(const KXS_VTXLISTPTR *vtx, const KXS_PRIMLISTPTR
     if (!vtx || !vtx->list || !prim || !prim->list) return;
     const auto &d = *static_cast<const KXS_VTXLIST_COMMON_DESC *>(vtx->list);
     kxgl::PrepareCommon(d, palette);
-    const Sint32 count = kxgl::ArrayCount(d);
+    const Sint32 count = kxgl::EmittedSets(d, *prim);
     glBegin(GL_LINES);
     kxgl::WalkCommon(
         *prim, [](GLenum, Sint32) {},

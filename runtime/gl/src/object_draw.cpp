@@ -250,6 +250,22 @@ bool EnterMeshset(KXS_DRAW_CONTEXT &ctx, const KXS_OBJECT *obj, const KXS_VTXLIS
     return true;
 }
 
+namespace {
+
+const KXS_VTXLISTPTR *CommonSource(const KXS_OBJECT *obj, const KXS_MESHSET &ms)
+{
+    if (!obj->vtxlistptr_list || ms.vtxList < 0 || ms.vtxList >= obj->n_vtxlist) return nullptr;
+    const KXS_VTXLISTPTR &v = obj->vtxlistptr_list[ms.vtxList];
+    return v.list && (v.type & 0xFF0000) ? &v : nullptr;
+}
+
+bool CommonWeighted(const KXS_VTXLISTPTR &v)
+{
+    return (static_cast<const KXS_VTXLIST_COMMON_DESC *>(v.list)->array[0].type & 0x3E00) != 0;
+}
+
+}  // namespace
+
 const KXS_PRIMLISTPTR *PrimOf(const KXS_OBJECT *obj, const KXS_MESHSET &ms)
 {
     return obj->primlistptr_list && ms.primList >= 0 && ms.primList < obj->n_primlist
@@ -497,9 +513,20 @@ void kxDrawEnvelopedObject(const KXS_ENVELOPE_OBJECT *work, const KXS_MATRIX *mo
         for (Sint32 k = 0; k < sub.nMsst && sub.msstList; ++k) {
             const KXS_MESHSET &ms = sub.msstList[k];
             if (!EnterMeshset(ctx, obj, work->lists, obj->n_vtxlist, ms, k)) continue;
-            // A list that was not weighted has no skinned copy.
-            if (!ctx.vtxListPtr || !(ctx.vtxListPtr->type & KXD_VTXTYPE_GL_VERTEXDESC)) continue;
+            if (ctx.vtxListPtr && (ctx.vtxListPtr->type & KXD_VTXTYPE_GL_VERTEXDESC)) {
+                DrawMeshsetPasses(ctx, PrimOf(obj, ms), false, true, true);
+                continue;
+            }
+            // A weighted common list has no work arrays: it is skinned as it
+            // is drawn, with the palette of the last skinning. Any other list
+            // that was not weighted has no skinned copy.
+            const KXS_VTXLISTPTR *source = CommonSource(obj, ms);
+            if (!source || !work->palette || !CommonWeighted(*source)) continue;
+            ctx.vtxListPtr = source;
+            ctx.palette = work->palette;
             DrawMeshsetPasses(ctx, PrimOf(obj, ms), false, true, true);
+            ctx.palette = nullptr;
+            LoadMatrix(modelView);
         }
     }
     UnlockArrays();

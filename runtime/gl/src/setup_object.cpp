@@ -198,6 +198,7 @@ Sint32 kxSetupObject(KXS_ENVELOPE_OBJECT *dst, const KXS_OBJECT *obj, Uint32 mod
         header->object = obj;
         header->size = size;
         header->lists = lists;
+        header->palette = nullptr;
     }
     return size;
 }

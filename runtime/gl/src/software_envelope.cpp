@@ -173,6 +173,7 @@ void kxCalcSoftwareEnvelopeClip(KXS_ENVELOPE_OBJECT *work, const KXS_MATRIX *pal
                                 Uint32 /*mode*/)
 {
     if (!work || !palette || !work->object) return;
+    work->palette = palette;
     const KXS_OBJECT &obj = *work->object;
     if (!obj.vtxlistptr_list) return;
     Sint32 *nodes = kxGetSetupObjectNodeTable(work);

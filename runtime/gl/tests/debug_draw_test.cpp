@@ -110,6 +110,43 @@ TEST_F(DebugDraw, BoneFramesAlongTheAxes)
     }
 }
 
+TEST_F(DebugDraw, SolidBonesAreLitOnTheirOuterFaces)
+{
+    // A light shining along -Z from the eye; a bone along +X three units in
+    // front of the eye, seen from its +Z side and, turned over, from its -Z
+    // side; the near faces hide the far ones.
+    KXS_MATRIX proj, eye;
+    kxMakePerspectiveMatrix(&proj, 0x2000, 1.0f, 1.0f, 100.0f);
+    kxSetProjectionMatrix(&proj, 0);
+    kxMakeUnitMatrix(&eye);
+    kxSetLightMatrix(&eye);
+    for (int i = 0; i < 8; ++i) kxSetLightSwitch(i, 0);
+    kxSetLightDirection(0, 0.0f, 0.0f, -1.0f);
+    kxSetLightDiffuseColor(0, 1.0f, 1.0f, 1.0f);
+    kxSetLightIntensity(0, 1.0f);
+    kxSetLightSwitch(0, 1);
+    kxApplyLights();
+    const Float32 green[4] = {0, 1, 0, 1}, dark[3] = {0, 0, 0}, wire[4] = {1, 1, 1, 1};
+    kxSetBoneColors(green, dark, wire);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    for (Sint32 turn : {0, 0x8000}) {
+        SCOPED_TRACE(turn);
+        Clear(0, 0, 0);
+        KXS_MATRIX at, r, m;
+        kxMakeTranslateMatrix(&at, -0.1f, 0.0f, -3.0f);
+        kxMakeRotateXMatrix(&r, turn);
+        kxMultiplyMatrix(&m, &at, &r);
+        kxDrawBone(1.0f, &m, 0);
+        // On the front half (x = 0.4) and on the back half (x = -0.2).
+        EXPECT_GT(Pixel(42, 32).g, 100);
+        EXPECT_GT(Pixel(29, 32).g, 100);
+    }
+    glDisable(GL_DEPTH_TEST);
+    kxSetLightSwitch(0, 0);
+    kxApplyLights();
+}
+
 TEST_F(DebugDraw, NodeTreeDrawsBonesOnlyWithSubObjects)
 {
     MakeObject();
