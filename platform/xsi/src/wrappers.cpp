@@ -22,7 +22,9 @@ CRefArray Refs(const std::vector<ObjPtr>& list) {
 }
 
 bool AnyId(siClassID) { return true; }
-bool SceneItemId(siClassID id) { return IsX3D(id) || IsProperty(id) || id == siGroupID || id == siJointID; }
+bool SceneItemId(siClassID id) {
+  return IsX3D(id) || IsProperty(id) || id == siGroupID || id == siJointID || id == siClusterID;
+}
 bool PropertyId(siClassID id) { return IsProperty(id) || id == siJointID; }
 bool StateId(siClassID id) { return id == siKinematicStateID || id == siStaticKinematicStateID; }
 bool ChainId(siClassID id) { return id == siChainRootID || id == siChainBoneID || id == siChainEffectorID; }
@@ -63,7 +65,7 @@ WRAP(SceneItem, SceneItemId)
 WRAP(Property, PropertyId)
 WRAP(CustomProperty, Is<siCustomPropertyID>)
 WRAP(Material, Is<siMaterialID>)
-WRAP(Shader, Is<siShaderID>)
+WRAP(Shader, IsShader)
 WRAP(FCurveKey, Is<siFCurveKeyID>)
 WRAP(FCurve, Is<siFCurveID>)
 WRAP(KinematicState, StateId)
@@ -90,6 +92,11 @@ CRef CParameterRefArray::GetItem(const CString& scriptName) const {
   for (long i = 0; i < GetCount(); ++i) {
     const CRef& ref = (*this)[i];
     if (ref.IsValid() && ref.Obj()->scriptName == scriptName.Wide()) return ref;
+  }
+  for (long i = 0; i < GetCount(); ++i) {
+    const CRef& ref = (*this)[i];
+    if (ref.IsValid() && IsParameter(ref.GetClassID()))
+      if (ObjPtr p = FindParamNested(ref.Obj(), scriptName.Wide())) return CRef(p);
   }
   return CRef();
 }
@@ -290,7 +297,7 @@ CRefArray Material::GetShaders() const {
   CRefArray refs;
   if (ObjPtr o = P(*this))
     for (const auto& p : o->params)
-      if (p->alive && p->source && p->source->alive && p->source->classId == siShaderID) refs.Add(CRef(p->source));
+      if (ObjPtr shader = p->alive ? ShaderBehind(p) : nullptr) refs.Add(CRef(shader));
   return refs;
 }
 

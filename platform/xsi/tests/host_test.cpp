@@ -62,7 +62,7 @@ TEST_F(XsiPlugin, RegistersACommandOfThreeArgumentsAndAMenuItemAt1002) {
   Load();
   std::string error;
   ASSERT_TRUE(kxxsi::LoadPlugin(KXXSI_TEST_PLUGIN, &error)) << error;
-  EXPECT_EQ(kxxsi::RegisteredCommands(), (std::vector<std::string>{"KxTest"}));
+  EXPECT_EQ(kxxsi::RegisteredCommands(), (std::vector<std::string>{"KxTest", "KxMute"}));
   EXPECT_EQ(kxxsi::MenuItems(), (std::vector<std::pair<long, std::string>>{{1002, "Export Test..."}}));
 
   // Positional values fill the arguments in order; the rest keep defaults.
@@ -89,7 +89,7 @@ TEST_F(XsiPlugin, RegistersACommandOfThreeArgumentsAndAMenuItemAt1002) {
 TEST(XsiPluginExports, PluginsExportTheirEntriesAndTheLibraryOnlyTheApi) {
   std::set<std::string> plugin = kxxsi_testing::ExportedSymbols(KXXSI_TEST_PLUGIN);
   EXPECT_EQ(plugin, (std::set<std::string>{"XSILoadPlugin", "KxTest_Init", "KxTest_Execute", "KxTestMenu_Init",
-                                           "OnKxTestMenu"}));
+                                           "OnKxTestMenu", "KxMute_Init", "KxMute_Execute"}));
   for (const std::string& name : kxxsi_testing::ExportedSymbols(KXXSI_LIBRARY, true))
     EXPECT_TRUE(name.find("XSI::") != std::string::npos || name.find("kxxsi::") != std::string::npos) << name;
 }
