@@ -13,7 +13,8 @@
 
 namespace kxxsi::detail::fixture {
 
-using nlohmann::json;
+// Objects keep the order of the file: parameters are defined in it.
+using json = nlohmann::ordered_json;
 
 struct Fault {
   std::string path, message;

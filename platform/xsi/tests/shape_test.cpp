@@ -64,6 +64,9 @@ TEST_F(XsiShapes, WeightedKeysMoveTheMeshUnlessMutedAndASoloedKeyShowsAlone) {
   mute.PutValue(CValue(false));
   EXPECT_DOUBLE_EQ(PointAt(L"face", 2, 11).GetY(), 3.0);
   EXPECT_DOUBLE_EQ(PointAt(L"face", 2, kCurrentTime).GetY(), 1.0);
+  // A clip plays its keys from "clipin" on, placed at "startoffset" and
+  // "scale" times as fast: local frame 5 is scene frame 102.
+  EXPECT_DOUBLE_EQ(PointAt(L"face", 3, 102).GetY(), 1.0 - 0.5 * 0.75);
   // Weights from the cluster's property (no clip of that name).
   EXPECT_DOUBLE_EQ(PointAt(L"blob", 0, 3).GetZ(), 2.0);
 }
@@ -71,7 +74,7 @@ TEST_F(XsiShapes, WeightedKeysMoveTheMeshUnlessMutedAndASoloedKeyShowsAlone) {
 TEST_F(XsiShapes, TheCombinerListsEveryKeyWithItsGroupInstance) {
   Geometry geometry = X3DObject(Ref(L"face")).GetActivePrimitive().GetGeometry();
   CRefArray clusters = geometry.GetClusters();
-  ASSERT_EQ(clusters.GetCount(), 1);
+  ASSERT_EQ(clusters.GetCount(), 2);  // the shape keys' and the envelope's
   Cluster shape(clusters[0]);
   EXPECT_EQ(shape.GetType(), CString(siVertexCluster));
   CRefArray props = shape.GetProperties();
