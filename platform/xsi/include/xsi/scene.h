@@ -23,6 +23,7 @@ class KXXSI_API CBase {
   bool IsA(siClassID id) const { return ref_.IsA(id); }
   const CRef& GetRef() const { return ref_; }
   operator CRef() const { return ref_; }
+  bool IsEqualTo(const CRef& other) const { return ref_ == other; }
 
  protected:
   CRef ref_;
