@@ -85,4 +85,30 @@ bool AddPolygonMesh(const std::string& name, const std::vector<double>& points,
   return true;
 }
 
+bool AddSampleProperty(const std::string& object, const std::string& type, const std::vector<double>& values,
+                       std::string* error) {
+  ObjPtr o = FindByFullName(FromUtf8(object));
+  ObjPtr primitive = o ? o->primitive : nullptr;
+  if (!primitive || !primitive->mesh) {
+    *error = "\"" + object + "\" is no polygon mesh";
+    return false;
+  }
+  std::wstring wide = FromUtf8(type);
+  size_t samples = static_cast<size_t>(primitive->mesh->topology->SampleCount());
+  if ((wide != siClsUVSpaceTxtType && wide != siVertexcolorType) || values.size() != samples * (wide == siVertexcolorType ? 4 : 3)) {
+    *error = "a \"uvspace\" or \"vertexcolor\" property with 3 or 4 values per sample";
+    return false;
+  }
+  ObjPtr cluster = NewObj(siClusterID, wide + L"_cls" + std::to_wstring(primitive->clusters.size()),
+                          siSampledPointCluster, primitive);
+  cluster->elements.resize(samples);
+  for (size_t i = 0; i < samples; ++i) cluster->elements[i] = static_cast<int>(i);
+  primitive->clusters.push_back(cluster);
+  ObjPtr prop = NewObj(siClusterPropertyID, wide, wide, cluster);
+  prop->values = std::make_shared<std::vector<double>>(values);
+  prop->valueSize = wide == siVertexcolorType ? 4 : 3;
+  cluster->properties.push_back(prop);
+  return true;
+}
+
 }  // namespace kxxsi

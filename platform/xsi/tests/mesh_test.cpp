@@ -157,6 +157,16 @@ TEST_F(XsiMesh, MeshesBuiltInCodeTriangulateLikeFixtures) {
   ASSERT_EQ(geometry.GetTriangles().GetCount(), 3);
   EXPECT_EQ(ToInts(geometry.GetTriangles()[2].GetIndexArray()), (Ints{0, 3, 4}));
   EXPECT_EQ(geometry.GetFacets()[0].GetNormal(), CVector3(0, 0, 1));
+  std::vector<double> colours(5 * 4, 0.5);
+  colours[4 * 4 + 3] = 0.25;
+  ASSERT_TRUE(kxxsi::AddSampleProperty("pentagon", "vertexcolor", colours, &error)) << error;
+  Cluster cluster(geometry.GetClusters()[0]);
+  CLongArray samples, positions;
+  samples.Add(4);
+  cluster.FindIndices(samples, positions);
+  EXPECT_EQ(ToDoubles(ClusterProperty(cluster.GetProperties()[0]).GetElements().GetItemsByIndex(positions)),
+            (Doubles{0.5, 0.5, 0.5, 0.25}));
+  EXPECT_FALSE(kxxsi::AddSampleProperty("pentagon", "uvspace", colours, &error));
   EXPECT_FALSE(kxxsi::AddPolygonMesh("pentagon", {0, 0, 0}, {}, &error));
   EXPECT_FALSE(kxxsi::AddPolygonMesh("bad", {0, 0, 0, 1, 0, 0, 0, 1, 0}, {{0, 1, 3}}, &error));
   EXPECT_NE(error.find("polygon 0"), std::string::npos) << error;

@@ -24,6 +24,10 @@ KXXSI_API void ResetScene();
 // indices. False with `error` when the name is taken or an index is off.
 KXXSI_API bool AddPolygonMesh(const std::string& name, const std::vector<double>& points,
                               const std::vector<std::vector<int>>& polygons, std::string* error);
+// A cluster of every sample of such a mesh holding one property: "uvspace"
+// (u, v, w per sample) or "vertexcolor" (r, g, b, a).
+KXXSI_API bool AddSampleProperty(const std::string& object, const std::string& type, const std::vector<double>& values,
+                                 std::string* error);
 
 // The states exporters switch while they read a scene, as JSON text:
 // {"frame": <current frame>, "states": {"<full name>": value, ...}} with
