@@ -153,16 +153,28 @@ struct MeshReader {
     std::wstring name = j.contains("name") ? Name(j["name"], path + "/name") : L"Texture_Projection_Def";
     ObjPtr def = NewObj(siPrimitiveID, name, siUVProjDefType, uvspace);
     uvspace->properties.push_back(def);
+    // The offsets and scales live in "projtrs" and "projscl"; the
+    // definition also answers them by their own names.
     ObjPtr trs = AddParam(def, L"projtrs", CValue());
-    for (const wchar_t* n : {L"projtrsu", L"projtrsv", L"projtrsw"}) AddParam(trs, n, CValue(0.0));
     ObjPtr scl = AddParam(def, L"projscl", CValue());
-    for (const wchar_t* n : {L"projsclu", L"projsclv", L"projsclw"}) AddParam(scl, n, CValue(1.0));
+    std::vector<ObjPtr> inner;
+    for (const wchar_t* n : {L"projtrsu", L"projtrsv", L"projtrsw"}) inner.push_back(AddParam(trs, n, CValue(0.0)));
+    for (const wchar_t* n : {L"projsclu", L"projsclv", L"projsclw"}) inner.push_back(AddParam(scl, n, CValue(1.0)));
+    for (const ObjPtr& master : inner) {
+      ObjPtr proxy = NewObj(siProxyParameterID, master->scriptName, L"Parameter", def);
+      proxy->scriptName = master->scriptName;
+      proxy->valueType = master->valueType;
+      proxy->master = master;
+      def->params.push_back(proxy);
+    }
     if (!j.contains("parameters")) return;
     const json& params = j["parameters"];
     if (!params.is_object()) Fail(path + "/parameters", "must be an object");
     for (auto it = params.begin(); it != params.end(); ++it) {
       std::wstring n = FromUtf8(it.key());
-      context.Parameter(it.value(), path + "/parameters/" + it.key(), def, n, FindParamNested(def, n));
+      ObjPtr param = FindParam(def, n);
+      if (param && param->classId == siProxyParameterID) param = param->master.lock();
+      context.Parameter(it.value(), path + "/parameters/" + it.key(), def, n, param);
     }
   }
 

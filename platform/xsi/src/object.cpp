@@ -2,6 +2,8 @@
 // the evaluation of parameters, curves and transformations at a frame.
 #include "object.h"
 
+#include "mesh.h"
+
 #include <cmath>
 #include <cwctype>
 #include <map>
@@ -152,18 +154,6 @@ ObjPtr FindParamIn(const ObjPtr& owner, const std::wstring& scriptName, int dept
 
 ObjPtr FindParamDeep(const ObjPtr& owner, const std::wstring& scriptName) { return FindParamIn(owner, scriptName, 0); }
 
-namespace {
-ObjPtr FindNested(const ObjPtr& owner, const std::wstring& scriptName, int depth) {
-  if (!owner || depth > 64) return nullptr;
-  for (const auto& p : owner->params)
-    if (p->alive && p->scriptName == scriptName) return p;
-  for (const auto& p : owner->params)
-    if (ObjPtr found = p->alive ? FindNested(p, scriptName, depth + 1) : nullptr) return found;
-  return nullptr;
-}
-}  // namespace
-
-ObjPtr FindParamNested(const ObjPtr& owner, const std::wstring& scriptName) { return FindNested(owner, scriptName, 0); }
 
 ObjPtr ShaderBehind(const ObjPtr& o) {
   if (!o || !o->alive) return nullptr;
@@ -325,7 +315,12 @@ ObjPtr CreateObject(const std::wstring& name, const std::wstring& type, const Ob
     AddParam(shader, L"start", CValue(0.0));
     AddParam(shader, L"stop", CValue(100.0));
     AddParam(shader, L"spread", CValue(0.0));
-  } else if (type == siPolyMeshType || type == siCubePrimType || type == siCrvListPrimType) {
+  } else if (type == siPolyMeshType) {
+    // A polygon mesh without points until one is given.
+    std::string unused;
+    int polygon, corner;
+    primitive(siPolyMeshType)->mesh = MakeShape(BuildTopology(0, {}, &unused, &polygon, &corner), {}, nullptr);
+  } else if (type == siCubePrimType || type == siCrvListPrimType) {
     primitive(type.c_str());
   }
   if (id == siChainBoneID) {

@@ -121,9 +121,6 @@ MATH::CTransformation GlobalTransform(const Obj& object, double time);
 
 // The model an object lies in (the scene root at the top).
 ObjPtr ModelOf(const Obj& obj);
-// The first parameter whose script name matches, depth first through
-// sub-parameters.
-ObjPtr FindParamNested(const ObjPtr& owner, const std::wstring& scriptName);
 
 // The shader a parameter or connection point leads to; a shader stands for
 // itself. Null when none.

@@ -93,11 +93,6 @@ CRef CParameterRefArray::GetItem(const CString& scriptName) const {
     const CRef& ref = (*this)[i];
     if (ref.IsValid() && ref.Obj()->scriptName == scriptName.Wide()) return ref;
   }
-  for (long i = 0; i < GetCount(); ++i) {
-    const CRef& ref = (*this)[i];
-    if (ref.IsValid() && IsParameter(ref.GetClassID()))
-      if (ObjPtr p = FindParamNested(ref.Obj(), scriptName.Wide())) return CRef(p);
-  }
   return CRef();
 }
 

@@ -145,7 +145,9 @@ TEST_F(XsiMesh, AUVSpaceHasItsProjectionDefinition) {
   EXPECT_EQ(static_cast<double>(params.GetValue(L"projtrsu")), 0.25);
   EXPECT_EQ(static_cast<double>(params.GetValue(L"projsclu")), 2.0);
   EXPECT_EQ(static_cast<double>(params.GetValue(L"projsclv")), 1.0);
-  EXPECT_EQ(Parameter(params.GetItem(L"projtrs")).GetParameters().GetCount(), 3);
+  Parameter trs(params.GetItem(L"projtrs"));
+  EXPECT_EQ(trs.GetParameters().GetCount(), 3);
+  EXPECT_EQ(static_cast<double>(trs.GetParameterValue(L"projtrsu")), 0.25);
 }
 
 TEST_F(XsiMesh, MeshesBuiltInCodeTriangulateLikeFixtures) {
@@ -170,6 +172,22 @@ TEST_F(XsiMesh, MeshesBuiltInCodeTriangulateLikeFixtures) {
   EXPECT_FALSE(kxxsi::AddPolygonMesh("pentagon", {0, 0, 0}, {}, &error));
   EXPECT_FALSE(kxxsi::AddPolygonMesh("bad", {0, 0, 0, 1, 0, 0, 0, 1, 0}, {{0, 1, 3}}, &error));
   EXPECT_NE(error.find("polygon 0"), std::string::npos) << error;
+}
+
+TEST_F(XsiMesh, APolygonMeshWithoutPointsStillHasAGeometryOtherPrimitivesNone) {
+  std::string error;
+  ASSERT_TRUE(kxxsi::LoadFixtureText(
+      R"({"objects": [{"name": "empty", "type": "polymsh"}, {"name": "box", "type": "cube"}]})", "", &error))
+      << error;
+  Geometry empty = X3DObject(Ref(L"empty")).GetActivePrimitive().GetGeometry();
+  ASSERT_TRUE(empty.IsValid());
+  EXPECT_EQ(empty.GetRef().GetClassID(), siPolygonMeshID);
+  EXPECT_EQ(empty.GetTriangles().GetCount(), 0);
+  EXPECT_EQ(empty.GetPoints().GetCount(), 0);
+  EXPECT_EQ(empty.GetClusters().GetCount(), 0);
+  Geometry none = X3DObject(Ref(L"box")).GetActivePrimitive().GetGeometry();
+  EXPECT_FALSE(none.IsValid());
+  EXPECT_EQ(none.GetRef().GetClassID(), siUnknownClassID);
 }
 
 TEST_F(XsiMesh, IndicesOffTheMeshAreRefusedWithTheirPath) {

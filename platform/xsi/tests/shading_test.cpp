@@ -93,6 +93,21 @@ TEST_F(XsiShading, AMaterialNetworkResolvesItsShadersClipsAndConnectionPoints) {
   EXPECT_EQ(static_cast<double>(image.GetParameter(L"repeats").GetParameterValue(L"y")), 3.0);
 }
 
+TEST_F(XsiShading, AProjectionDefinitionAnswersItsOffsetsByNameAndThroughProjtrs) {
+  Load("material.json");
+  CRefArray elements = Enum(L"box.polymsh.Texture_Coordinates_AUTO.Texture_Projection");
+  ASSERT_GE(elements.GetCount(), 1);
+  Primitive definition(elements[0]);
+  CParameterRefArray params = definition.GetParameters();
+  EXPECT_EQ(static_cast<double>(params.GetValue(L"projtrsu")), 0.25);
+  EXPECT_EQ(static_cast<double>(params.GetValue(L"projtrsv", 6)), 0.5);
+  EXPECT_EQ(static_cast<double>(params.GetValue(L"projsclv")), 0.5);
+  CRefArray animated = Parameter(params.GetItem(L"projtrs")).GetAnimatedParameters(siFCurveSource);
+  ASSERT_EQ(animated.GetCount(), 1);
+  EXPECT_EQ(Parameter(animated[0]).GetScriptName(), CString(L"projtrsv"));
+  EXPECT_FALSE(Parameter(params.GetItem(L"projscl")).IsAnimated(siFCurveSource));
+}
+
 TEST_F(XsiShading, TextureLayersListTheirPortsAndTargets) {
   Load("material.json");
   Material material = X3DObject(Ref(L"box")).GetMaterial();

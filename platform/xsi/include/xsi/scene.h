@@ -43,8 +43,7 @@ class KXXSI_API CParameterRefArray : public CRefArray {
  public:
   CParameterRefArray() = default;
   CParameterRefArray(const CRefArray& refs) : CRefArray(refs) {}
-  // By script name, then among the sub-parameters (depth first); invalid
-  // when none.
+  // By script name; invalid when none.
   CRef GetItem(const CString& scriptName) const;
   CRef GetItem(long index) const { return CRefArray::GetItem(index); }
   CValue GetValue(const CString& scriptName, double time = kCurrentTime) const;
