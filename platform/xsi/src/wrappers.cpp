@@ -33,8 +33,13 @@ bool Is(siClassID id) {
   return id == Id;
 }
 
-bool Animated(const Obj& p, siSourceType source) {
+// A proxy is animated when the parameter it stands for is.
+bool Animated(const Obj& p, siSourceType source, int depth = 0) {
   if (source != siAnySource && source != siFCurveSource) return false;
+  if (p.classId == siProxyParameterID) {
+    ObjPtr master = p.master.lock();
+    return master && master->alive && depth < 64 && Animated(*master, source, depth + 1);
+  }
   return p.source && p.source->classId == siFCurveID;
 }
 

@@ -118,6 +118,18 @@ TEST_F(XsiShapes, TheCombinerListsEveryKeyWithItsGroupInstance) {
   ProjectItem weights(blobProps[1]);
   EXPECT_TRUE(weights.IsAnimated(siFCurveSource));
   EXPECT_EQ(Parameter(weights.GetParameters()[0]).GetScriptName(), CString(L"Grow"));
+
+  // Cluster weights may stand for the clips' weights.
+  CRefArray proxiedProps =
+      Cluster(X3DObject(Ref(L"proxied")).GetActivePrimitive().GetGeometry().GetClusters()[0]).GetProperties();
+  ASSERT_EQ(proxiedProps.GetCount(), 2);
+  ProjectItem proxies(proxiedProps[1]);
+  EXPECT_TRUE(proxies.IsAnimated(siFCurveSource, false));
+  ProxyParameter proxy(proxies.GetParameters()[0]);
+  ASSERT_TRUE(proxy.IsValid());
+  EXPECT_EQ(proxy.GetMasterParameter().GetFullName(), CString(L"Scene_Root.Mixer.ShapeTrack.Smile_Clip.ActionClip.weight"));
+  EXPECT_EQ(static_cast<double>(proxy.GetValue(6)), 0.5);
+  EXPECT_DOUBLE_EQ(PointAt(L"proxied", 1, 6).GetZ(), 0.5);
 }
 
 class XsiEnvelope : public kxxsi_test::HostTest {
