@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "support/bench_memory.h"
+
 namespace {
 
 using namespace XSI;
@@ -88,4 +90,10 @@ BENCHMARK(BM_UVLookupPerTriangle)->Arg(64)->Arg(256)->Unit(benchmark::kMilliseco
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  kxbench::PrintPeak();
+  return 0;
+}
