@@ -132,6 +132,24 @@ TEST_F(XsiShapes, TheCombinerListsEveryKeyWithItsGroupInstance) {
   EXPECT_DOUBLE_EQ(PointAt(L"proxied", 1, 6).GetZ(), 0.5);
 }
 
+TEST_F(XsiShapes, GivenNodeNormalsStayWhileComputedOnesFollowTheKeys) {
+  std::string error;
+  const std::string fixture = R"({"objects": [{"name": "m", "type": "polymsh", "mesh": {
+      "points": [[0,0,0],[1,0,0],[0,1,0]], "polygons": [[0,1,2]], NORMALS
+      "clusters": [{"name": "Shape", "type": "pnt", "elements": [2],
+                    "properties": [{"name": "Tilt", "type": "clskey", "values": [[0,0,1]], "weight": 1}]}]}}]})";
+  for (bool given : {true, false}) {
+    std::string text = fixture;
+    text.replace(text.find("NORMALS"), 7, given ? R"("normals": [[0,0,1],[0,0,1],[0,0,1]],)" : "");
+    ASSERT_TRUE(kxxsi::LoadFixtureText(text, "", &error)) << error;
+    Geometry g = X3DObject(Ref(L"m")).GetActivePrimitive().GetGeometry();
+    EXPECT_EQ(g.GetPoints()[2].GetPosition(), CVector3(0, 1, 1));
+    CVector3 n = g.GetTriangles()[0].GetPolygonNodeNormalArray()[0];
+    EXPECT_EQ(n.GetZ() == 1.0, given) << given;
+    EXPECT_EQ(g.GetFacets()[0].GetNormal().GetZ() == 1.0, false);
+  }
+}
+
 class XsiEnvelope : public kxxsi_test::HostTest {
  protected:
   void SetUp() override {
