@@ -1,19 +1,23 @@
 // xsihost: loads one plug-in into the host stand-in, builds the scene from a
 // JSON fixture, runs one of the plug-in's commands or menu items, and prints
-// the script log (UTF-8), one line each.
+// the script log (UTF-8), one line each. --dump-before and --dump write the
+// scene's switched states (envelope and track mutes, shape solo) as JSON
+// before and after the run.
 #include <xsi/host.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 
 namespace {
 
 const char kUsage[] =
     "usage: xsihost --plugin <absolute path> --scene <fixture.json>\n"
-    "               (--command \"<name> key=value ...\" | --menu \"<label>\")\n";
+    "               (--command \"<name> key=value ...\" | --menu \"<label>\")\n"
+    "               [--dump-before <state.json>] [--dump <state.json>]\n";
 
 struct Options {
-  std::string plugin, scene, command, menu;
+  std::string plugin, scene, command, menu, dumpBefore, dumpAfter;
 };
 
 bool ParseArgs(int argc, char** argv, Options* o) {
@@ -25,6 +29,8 @@ bool ParseArgs(int argc, char** argv, Options* o) {
     else if (arg == "--scene") o->scene = value;
     else if (arg == "--command") o->command = value;
     else if (arg == "--menu") o->menu = value;
+    else if (arg == "--dump-before") o->dumpBefore = value;
+    else if (arg == "--dump") o->dumpAfter = value;
     else return false;
   }
   return !o->plugin.empty() && !o->scene.empty() && (o->command.empty() != o->menu.empty());
@@ -37,6 +43,15 @@ void PrintLog() {
     std::fputc('\n', stdout);
   }
   std::fflush(stdout);
+}
+
+bool Dump(const std::string& path) {
+  if (path.empty()) return true;
+  std::ofstream out(path, std::ios::binary);
+  out << kxxsi::SceneStateJson() << '\n';
+  if (out) return true;
+  std::fprintf(stderr, "xsihost: cannot write %s\n", path.c_str());
+  return false;
 }
 
 }  // namespace
@@ -58,9 +73,12 @@ int main(int argc, char** argv) {
     kxxsi::UnloadPlugins();
     return 1;
   }
+  bool dumped = Dump(o.dumpBefore);
   bool ok = o.command.empty() ? kxxsi::RunMenuItem(o.menu, &error) : kxxsi::RunCommandLine(o.command, &error);
   PrintLog();
   if (!ok) std::fprintf(stderr, "xsihost: %s\n", error.c_str());
+  dumped = Dump(o.dumpAfter) && dumped;
+  ok = ok && dumped;
   kxxsi::UnloadPlugins();
   kxxsi::ResetScene();
   return ok ? 0 : 1;

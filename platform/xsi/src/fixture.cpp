@@ -1,9 +1,7 @@
 // JSON scene fixtures (FIXTURES.md): the play control, project, scene, the
 // object tree with its parameters, constraints and properties, groups and
 // the selection. A fault names its JSON path and leaves an empty scene.
-#include "object.h"
-
-#include <nlohmann/json.hpp>
+#include "fixture_read.h"
 
 #include <cmath>
 #include <fstream>
@@ -12,18 +10,59 @@
 
 namespace kxxsi {
 
+namespace detail::fixture {
+
+void Fail(const std::string& path, const std::string& message) { throw Fault{path, message}; }
+std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+std::string At(const std::string& path, size_t index) { return path + "/" + std::to_string(index); }
+
+void Keys(const json& j, const std::string& path, std::initializer_list<const char*> allowed) {
+  if (!j.is_object()) Fail(path, "must be an object");
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    bool known = false;
+    for (const char* k : allowed) known = known || it.key() == k;
+    if (!known) Fail(path + "/" + it.key(), "unknown key");
+  }
+}
+const json& Array(const json& j, const std::string& path) {
+  if (!j.is_array()) Fail(path, "must be an array");
+  return j;
+}
+std::string String(const json& j, const std::string& path) {
+  if (!j.is_string()) Fail(path, "must be a text");
+  return j.get<std::string>();
+}
+std::wstring Text(const json& j, const std::string& path) { return FromUtf8(String(j, path)); }
+double Number(const json& j, const std::string& path) {
+  if (!j.is_number()) Fail(path, "must be a number");
+  double d = j.get<double>();
+  if (!std::isfinite(d)) Fail(path, "must be a finite number");
+  return d;
+}
+bool Bool(const json& j, const std::string& path) {
+  if (!j.is_boolean()) Fail(path, "must be true or false");
+  return j.get<bool>();
+}
+int Index(const json& j, const std::string& path, long long limit, const std::string& what) {
+  if (!j.is_number_integer()) Fail(path, "must be a whole number");
+  long long v = j.get<long long>();
+  if (v < 0 || v >= limit) Fail(path, std::to_string(v) + " is not on the mesh (" + what + ")");
+  return static_cast<int>(v);
+}
+std::wstring Name(const json& j, const std::string& path, bool blanks) {
+  std::wstring name = Text(j, path);
+  if (name.empty() || name.find_first_of(blanks ? L".," : L"., ") != std::wstring::npos)
+    Fail(path, blanks ? "a name must not be empty nor hold '.' or ','"
+                      : "a name must not be empty nor hold '.', ',' or blanks");
+  return name;
+}
+
+}  // namespace detail::fixture
+
 using namespace detail;
-using nlohmann::json;
+using namespace detail::fixture;
 
 namespace {
-
-struct Fault {
-  std::string path, message;
-};
-
-[[noreturn]] void Fail(const std::string& path, const std::string& message) { throw Fault{path, message}; }
-
-std::string Quote(const std::string& s) { return "\"" + s + "\""; }
 
 const std::set<std::wstring> kAngleParams = {L"rotx", L"roty", L"rotz", L"fov", L"roll", L"LightCone",
                                              L"prefrotx", L"prefroty", L"prefrotz", L"spread"};
@@ -33,13 +72,36 @@ struct Pending {
   std::function<void()> resolve;
 };
 
-class Reader {
+class Reader : public Context {
  public:
   Reader(const std::string& baseFolder) : base_(baseFolder) {}
 
+  void Parameters(const json& j, const std::string& path, const ObjPtr& owner) override {
+    Parameters(j, path, owner, true, false);
+  }
+  void Parameter(const json& j, const std::string& path, const ObjPtr& owner, const std::wstring& name,
+                 ObjPtr param) override {
+    ParameterSpec(j, path, owner, name, param);
+  }
+  void Material(const json& j, const std::string& path, const ObjPtr& owner) override { MaterialSpec(j, path, owner); }
+  void Curve(const json& j, const std::string& path, const ObjPtr& owner) override { CurveSpec(j, path, owner, false); }
+  void Later(const std::string& path, std::function<void()> resolve) override {
+    pending_.push_back({path, std::move(resolve)});
+  }
+  ObjPtr Object(const json& j, const std::string& path) override {
+    std::wstring name = Text(j, path);
+    ObjPtr o = FindByFullName(name);
+    if (!o) Fail(path, "no object " + Quote(ToUtf8(name)));
+    return o;
+  }
+  std::string PathOf(const std::string& p) const override {
+    if (p.empty() || p[0] == '/' || base_.empty()) return p;
+    return base_ + "/" + p;
+  }
+
   void Read(const json& doc) {
     if (!doc.is_object()) Fail("", "the fixture is no JSON object");
-    Keys(doc, "", {"frames", "angles", "project", "scene", "objects", "groups", "selection"});
+    Keys(doc, "", {"frames", "angles", "project", "scene", "objects", "groups", "selection", "mixer"});
     if (doc.contains("angles")) {
       std::string a = String(doc["angles"], "/angles");
       if (a != "degrees" && a != "radians") Fail("/angles", "must be \"degrees\" or \"radians\"");
@@ -58,6 +120,7 @@ class Reader {
       if (s.contains("name")) host.scene->name = Text(s["name"], "/scene/name");
     }
     if (doc.contains("objects")) Objects(doc["objects"], "/objects", host.root, 0);
+    if (doc.contains("mixer")) ReadMixer(doc["mixer"], "/mixer", host.root, *this);
     SceneChanged();
     if (doc.contains("groups")) Groups(doc["groups"], "/groups");
     if (doc.contains("selection")) {
@@ -67,56 +130,16 @@ class Reader {
         host.selection.push_back(Object(sel[i], path));
       }
     }
-    for (const auto& p : pending_) p.resolve();
+    SceneChanged();
+    for (size_t i = 0; i < pending_.size(); ++i) pending_[i].resolve();
   }
 
  private:
-  // ---- basic checks
-
-  static void Keys(const json& j, const std::string& path, std::initializer_list<const char*> allowed) {
-    if (!j.is_object()) Fail(path, "must be an object");
-    for (auto it = j.begin(); it != j.end(); ++it) {
-      bool known = false;
-      for (const char* k : allowed) known = known || it.key() == k;
-      if (!known) Fail(path + "/" + it.key(), "unknown key");
-    }
-  }
-  static const json& Array(const json& j, const std::string& path) {
-    if (!j.is_array()) Fail(path, "must be an array");
-    return j;
-  }
-  static std::string String(const json& j, const std::string& path) {
-    if (!j.is_string()) Fail(path, "must be a text");
-    return j.get<std::string>();
-  }
-  static std::wstring Text(const json& j, const std::string& path) { return FromUtf8(String(j, path)); }
-  static double Number(const json& j, const std::string& path) {
-    if (!j.is_number()) Fail(path, "must be a number");
-    double d = j.get<double>();
-    if (!std::isfinite(d)) Fail(path, "must be a finite number");
-    return d;
-  }
-  static bool Bool(const json& j, const std::string& path) {
-    if (!j.is_boolean()) Fail(path, "must be true or false");
-    return j.get<bool>();
-  }
   static void Vector3(const json& j, const std::string& path, double out[3]) {
     if (!j.is_array() || j.size() != 3) Fail(path, "must be 3 numbers");
     for (int i = 0; i < 3; ++i) out[i] = Number(j[i], path + "/" + std::to_string(i));
   }
   double Angle(double v) const { return radians_ ? v * 180.0 / M_PI : v; }
-
-  std::string PathOf(const std::string& p) const {
-    if (p.empty() || p[0] == '/' || base_.empty()) return p;
-    return base_ + "/" + p;
-  }
-
-  ObjPtr Object(const json& j, const std::string& path) {
-    std::wstring name = Text(j, path);
-    ObjPtr o = FindByFullName(name);
-    if (!o) Fail(path, "no object " + Quote(ToUtf8(name)));
-    return o;
-  }
 
   // ---- play control
 
@@ -149,7 +172,7 @@ class Reader {
   void ObjectSpec(const json& j, const std::string& path, const ObjPtr& parent, int depth) {
     Keys(j, path, {"name", "type", "children", "translation", "rotation", "scaling", "rotationOrder", "inherit",
                    "visible", "static", "parameters", "primitive", "shader", "properties", "material",
-                   "constraints"});
+                   "constraints", "mesh", "mixer"});
     if (!j.contains("name")) Fail(path, "no \"name\"");
     if (!j.contains("type")) Fail(path, "no \"type\"");
     std::wstring name = Text(j["name"], path + "/name");
@@ -199,8 +222,16 @@ class Reader {
       Parameters(j["shader"], path + "/shader", link->source, false, false);
     }
     if (j.contains("properties")) Properties(j["properties"], path + "/properties", obj);
-    if (j.contains("material")) Material(j["material"], path + "/material", obj);
+    if (j.contains("material")) MaterialSpec(j["material"], path + "/material", obj);
     if (j.contains("constraints")) Constraints(j["constraints"], path + "/constraints", obj);
+    if (j.contains("mesh")) {
+      if (type != siPolyMeshType) Fail(path + "/mesh", "only a polymsh has a mesh");
+      ReadMesh(j["mesh"], path + "/mesh", obj, *this);
+    }
+    if (j.contains("mixer")) {
+      if (type != siModelType) Fail(path + "/mixer", "only a model has a mixer");
+      ReadMixer(j["mixer"], path + "/mixer", obj, *this);
+    }
     if (j.contains("children")) Objects(j["children"], path + "/children", obj, depth + 1);
   }
 
@@ -289,7 +320,8 @@ class Reader {
       return;
     }
     Keys(j, path, {"type", "value", "keys", "interpolation", "extrapolation", "si3d", "locked", "capabilities",
-                   "name", "min", "max", "suggestedMin", "suggestedMax", "proxy", "parameters", "angle"});
+                   "name", "min", "max", "suggestedMin", "suggestedMax", "proxy", "parameters", "angle", "shader",
+                   "connectionPoint", "clip", "curve"});
     if (j.contains("angle")) angle = Bool(j["angle"], path + "/angle");
     siValueType type = param ? param->valueType : siEmpty;
     bool isPath = false;
@@ -343,7 +375,8 @@ class Reader {
     for (const auto& [key, slot] : ranges)
       if (j.contains(key)) *slot = ValueOf(j[key], path + "/" + key, param->valueType, angle);
     if (j.contains("parameters")) Parameters(j["parameters"], path + "/parameters", param, true, false);
-    if (j.contains("keys")) Curve(j, path, param, angle);
+    ReadConnection(j, path, param, *this);
+    if (j.contains("keys")) CurveSpec(j, path, param, angle);
     else
       for (const char* key : {"interpolation", "extrapolation", "si3d"})
         if (j.contains(key)) Fail(path + "/" + key, "only with \"keys\"");
@@ -363,7 +396,7 @@ class Reader {
     }
   }
 
-  void Curve(const json& j, const std::string& path, const ObjPtr& param, bool angle) {
+  void CurveSpec(const json& j, const std::string& path, const ObjPtr& param, bool angle) {
     ObjPtr curve = NewObj(siFCurveID, L"fcurve", L"fcurve", param);
     int interpolation = siLinearKeyInterpolation;
     if (j.contains("interpolation")) interpolation = Interpolation(j["interpolation"], path + "/interpolation");
@@ -450,8 +483,8 @@ class Reader {
     }
   }
 
-  void Material(const json& j, const std::string& path, const ObjPtr& owner) {
-    Keys(j, path, {"name", "parameters", "properties"});
+  void MaterialSpec(const json& j, const std::string& path, const ObjPtr& owner) {
+    Keys(j, path, {"name", "parameters", "properties", "layers"});
     std::wstring name = j.contains("name") ? Text(j["name"], path + "/name") : L"Material";
     if (name.empty() || name.find_first_of(L".,") != std::wstring::npos)
       Fail(path + "/name", "a material name must not be empty nor hold '.' or ','");
@@ -459,6 +492,7 @@ class Reader {
     owner->properties.push_back(material);
     if (j.contains("parameters")) Parameters(j["parameters"], path + "/parameters", material, true, false);
     if (j.contains("properties")) Properties(j["properties"], path + "/properties", material);
+    if (j.contains("layers")) ReadLayers(j["layers"], path + "/layers", material, *this);
   }
 
   void Constraints(const json& list, const std::string& path, const ObjPtr& obj) {
@@ -482,7 +516,7 @@ class Reader {
         for (size_t k = 0; k < by.size(); ++k) {
           std::string bp = p + "/by/" + std::to_string(k);
           std::wstring target = Text(by[k], bp);
-          pending_.push_back({bp, [this, cns, target, bp]() { cns->constraining.push_back(Object(json(ToUtf8(target)), bp)); }});
+          Later(bp, [this, cns, target, bp]() { cns->constraining.push_back(Object(json(ToUtf8(target)), bp)); });
         }
       }
     }

@@ -2,7 +2,10 @@
 // the evaluation of parameters, curves and transformations at a frame.
 #include "object.h"
 
+#include "mesh.h"
+
 #include <cmath>
+#include <cwctype>
 #include <map>
 
 namespace kxxsi::detail {
@@ -26,25 +29,43 @@ constexpr ClassInfo kClassNames[] = {
     {siFCurveKeyID, L"FCurveKey"},           {siPrimitiveID, L"Primitive"},
     {siShaderID, L"Shader"},                 {siMaterialID, L"Material"},
     {siProjectID, L"Project"},               {siSceneID, L"Scene"},
+    {siNurbsSurfaceMeshID, L"NurbsSurfaceMesh"}, {siPolygonMeshID, L"PolygonMesh"},
+    {siEnvelopeID, L"Envelope"},             {siClusterPropertyID, L"ClusterProperty"},
+    {siTextureID, L"Texture"},               {siConnectionPointID, L"ShaderParameterConnectionPoint"},
+    {siClusterID, L"Cluster"},               {siOperatorID, L"Operator"},
+    {siPortID, L"Port"},                     {siMixerID, L"Mixer"},
+    {siTrackID, L"Track"},                   {siClipID, L"Clip"},
+    {siClipContainerID, L"ClipContainer"},   {siActionSourceID, L"ActionSource"},
+    {siAnimationSourceItemID, L"AnimationSourceItem"}, {siImageClipID, L"ImageClip"},
+    {siTextureLayerID, L"TextureLayer"},     {siTextureLayerPortID, L"TextureLayerPort"},
     {siGroupID, L"Group"},                   {siJointID, L"Joint"},
     {siCommandID, L"Command"},               {siMenuID, L"Menu"},
     {siMenuItemID, L"MenuItem"},             {siContextID, L"Context"},
     {siPluginRegistrarID, L"PluginRegistrar"}, {siApplicationID, L"Application"},
 };
 
-// Full-name index, rebuilt after structural changes.
-std::map<std::wstring, ObjWeak> g_index;
+// Full-name index, rebuilt after structural changes; names also resolve
+// regardless of case, as scripts write them either way.
+std::map<std::wstring, ObjWeak> g_index, g_indexNoCase;
 bool g_indexValid = false;
+
+std::wstring Lower(std::wstring text) {
+  for (auto& c : text) c = static_cast<wchar_t>(std::towlower(c));
+  return text;
+}
 
 void IndexTree(const ObjPtr& obj, int depth) {
   if (!obj || !obj->alive || depth > 4000) return;
-  g_index.emplace(FullName(*obj), obj);
-  for (const auto& p : obj->params) IndexTree(p, depth + 1);
-  for (const auto& p : obj->properties) IndexTree(p, depth + 1);
-  for (const auto& c : obj->constraints) IndexTree(c, depth + 1);
+  std::wstring name = FullName(*obj);
+  g_index.emplace(name, obj);
+  g_indexNoCase.emplace(Lower(name), obj);
+  for (const auto* list : {&obj->params, &obj->properties, &obj->constraints, &obj->clusters, &obj->operators,
+                           &obj->layers, &obj->children})
+    for (const auto& o : *list) IndexTree(o, depth + 1);
   if (obj->primitive) IndexTree(obj->primitive, depth + 1);
-  if (obj->source && obj->source->classId == siShaderID) IndexTree(obj->source, depth + 1);
-  for (const auto& c : obj->children) IndexTree(c, depth + 1);
+  if (obj->mixer) IndexTree(obj->mixer, depth + 1);
+  // A driving shader, connection point or image clip.
+  if (obj->source && obj->source->classId != siFCurveID) IndexTree(obj->source, depth + 1);
 }
 
 }  // namespace
@@ -67,12 +88,14 @@ bool IsX3D(siClassID id) {
 bool IsProperty(siClassID id) {
   switch (id) {
     case siCustomPropertyID: case siPropertyID: case siKinematicsID: case siKinematicStateID:
-    case siStaticKinematicStateID: case siConstraintID: case siMaterialID:
+    case siStaticKinematicStateID: case siConstraintID: case siMaterialID: case siClusterPropertyID:
       return true;
     default:
       return false;
   }
 }
+
+bool IsShader(siClassID id) { return id == siShaderID || id == siTextureID; }
 
 bool IsParameter(siClassID id) { return id == siParameterID || id == siProxyParameterID; }
 
@@ -85,6 +108,7 @@ const wchar_t* ClassName(siClassID id) {
 void SceneChanged() {
   g_indexValid = false;
   g_index.clear();
+  g_indexNoCase.clear();
 }
 
 ObjPtr NewObj(siClassID classId, const std::wstring& name, const std::wstring& type, const ObjPtr& parent) {
@@ -130,6 +154,21 @@ ObjPtr FindParamIn(const ObjPtr& owner, const std::wstring& scriptName, int dept
 
 ObjPtr FindParamDeep(const ObjPtr& owner, const std::wstring& scriptName) { return FindParamIn(owner, scriptName, 0); }
 
+
+ObjPtr ShaderBehind(const ObjPtr& o) {
+  if (!o || !o->alive) return nullptr;
+  if (IsShader(o->classId)) return o;
+  ObjPtr s = o->source;
+  if (s && s->alive && s->classId == siConnectionPointID) s = s->source;
+  return s && s->alive && IsShader(s->classId) ? s : nullptr;
+}
+
+ObjPtr ModelOf(const Obj& obj) {
+  for (ObjPtr up = obj.parent.lock(); up; up = up->parent.lock())
+    if (up->classId == siModelID) return up;
+  return TheHost().root;
+}
+
 ObjPtr FindProperty(const ObjPtr& owner, const std::wstring& name) {
   if (!owner) return nullptr;
   for (const auto& p : owner->properties)
@@ -159,13 +198,17 @@ ObjPtr FindByFullName(const std::wstring& fullName) {
   Host& host = TheHost();
   if (!g_indexValid) {
     g_index.clear();
+    g_indexNoCase.clear();
     IndexTree(host.root, 0);
     IndexTree(host.project, 0);
     IndexTree(host.scene, 0);
     g_indexValid = true;
   }
   auto it = g_index.find(fullName);
-  if (it == g_index.end()) return nullptr;
+  if (it == g_index.end()) {
+    it = g_indexNoCase.find(Lower(fullName));
+    if (it == g_indexNoCase.end()) return nullptr;
+  }
   ObjPtr obj = it->second.lock();
   return obj && obj->alive ? obj : nullptr;
 }
@@ -174,10 +217,12 @@ namespace {
 void Kill(const ObjPtr& obj, int depth) {
   if (!obj || depth > 4000) return;
   obj->alive = false;
-  for (const auto& list : {&obj->children, &obj->properties, &obj->params, &obj->constraints})
+  for (const auto& list : {&obj->children, &obj->properties, &obj->params, &obj->constraints, &obj->clusters,
+                           &obj->operators, &obj->ports, &obj->layers})
     for (const auto& o : *list) Kill(o, depth + 1);
   if (obj->primitive) Kill(obj->primitive, depth + 1);
-  if (obj->source) Kill(obj->source, depth + 1);  // a parameter's curve or shader
+  if (obj->mixer) Kill(obj->mixer, depth + 1);
+  if (obj->source) Kill(obj->source, depth + 1);  // a parameter's curve, shader or clip
 }
 
 bool Unlink(std::vector<ObjPtr>& list, const ObjPtr& obj) {
@@ -270,7 +315,12 @@ ObjPtr CreateObject(const std::wstring& name, const std::wstring& type, const Ob
     AddParam(shader, L"start", CValue(0.0));
     AddParam(shader, L"stop", CValue(100.0));
     AddParam(shader, L"spread", CValue(0.0));
-  } else if (type == siPolyMeshType || type == siCubePrimType || type == siCrvListPrimType) {
+  } else if (type == siPolyMeshType) {
+    // A polygon mesh without points until one is given.
+    std::string unused;
+    int polygon, corner;
+    primitive(siPolyMeshType)->mesh = MakeShape(BuildTopology(0, {}, &unused, &polygon, &corner), {}, nullptr);
+  } else if (type == siCubePrimType || type == siCrvListPrimType) {
     primitive(type.c_str());
   }
   if (id == siChainBoneID) {

@@ -16,6 +16,7 @@ using namespace XSI;
 struct Obj;
 using ObjPtr = std::shared_ptr<Obj>;
 using ObjWeak = std::weak_ptr<Obj>;
+struct MeshShape;
 
 struct Key {
   double frame = 0, value = 0;
@@ -61,6 +62,30 @@ struct Obj : std::enable_shared_from_this<Obj> {
   std::vector<std::pair<std::wstring, CValue>> attributes;   // context
   std::wstring callback;
   long anchor = 0;
+
+  // Polygon mesh primitives: the mesh as built; geometries (whose
+  // `primitive` is the mesh primitive they were read from): the mesh at
+  // their frame.
+  std::shared_ptr<const MeshShape> mesh;
+  std::vector<ObjPtr> clusters;   // primitives
+  std::vector<ObjPtr> operators;  // primitives; shape keys (copy-shape)
+  std::vector<ObjPtr> ports;      // operators' input ports
+  std::vector<int> elements;      // clusters: polygon, sample or point indices
+  std::shared_ptr<const std::vector<int>> elementPositions;  // element -> position, built on demand
+  std::shared_ptr<const std::vector<double>> values;  // cluster properties, envelope weights
+  long valueSize = 0;
+  std::wstring group;             // shape keys
+  ObjWeak target;                 // ports; envelopes: their cluster
+  long groupInstance = 0;
+  std::vector<ObjWeak> deformers;  // envelopes
+
+  // Models: the mixer (tracks are its children, clips theirs).
+  ObjPtr mixer;
+  // Animation source items.
+  std::wstring targetText;
+  bool active = true;
+  // Materials and shaders: texture layers.
+  std::vector<ObjPtr> layers;
 };
 
 ObjPtr NewObj(siClassID classId, const std::wstring& name, const std::wstring& type, const ObjPtr& parent);
@@ -85,6 +110,7 @@ ObjPtr FindByFullName(const std::wstring& fullName);
 void SceneChanged();
 
 bool IsX3D(siClassID id);
+bool IsShader(siClassID id);
 bool IsProperty(siClassID id);
 bool IsParameter(siClassID id);
 const wchar_t* ClassName(siClassID id);
@@ -92,6 +118,13 @@ const wchar_t* ClassName(siClassID id);
 // Transformations of an X3D object at a frame.
 MATH::CTransformation LocalTransform(const Obj& object, double time);
 MATH::CTransformation GlobalTransform(const Obj& object, double time);
+
+// The model an object lies in (the scene root at the top).
+ObjPtr ModelOf(const Obj& obj);
+
+// The shader a parameter or connection point leads to; a shader stands for
+// itself. Null when none.
+ObjPtr ShaderBehind(const ObjPtr& obj);
 
 // Marks an object and everything under it gone.
 void Retire(const ObjPtr& obj);

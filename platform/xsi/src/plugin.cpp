@@ -77,13 +77,19 @@ ObjPtr ObjectOf(const CValue& v) {
   return FindByFullName(v.GetAsText().Wide());
 }
 
+// What an object holds: the shader, connection point or clip plugged into
+// it, then its children, properties, constraints, clusters, operators,
+// texture layers, parameters, primitive and mixer.
 CRefArray Elements(const ObjPtr& o) {
   CRefArray refs;
   if (!o) return refs;
-  for (const auto* list : {&o->children, &o->properties, &o->constraints, &o->params})
+  if (o->source && o->source->alive && o->source->classId != siFCurveID) refs.Add(CRef(o->source));
+  for (const auto* list : {&o->children, &o->properties, &o->constraints, &o->clusters, &o->operators, &o->layers,
+                           &o->params})
     for (const auto& e : *list)
       if (e->alive) refs.Add(CRef(e));
   if (o->primitive && o->primitive->alive) refs.Add(CRef(o->primitive));
+  if (o->mixer && o->mixer->alive) refs.Add(CRef(o->mixer));
   return refs;
 }
 
@@ -240,6 +246,13 @@ CStatus Application::ExecuteCommand(const CString& name, const CValueArray& args
     ObjPtr o = ObjectOf(args[0]);
     if (!o) return CStatus::InvalidArgument;
     result = CValue(Elements(o));
+    return CStatus::OK;
+  }
+  if (n == L"SIGetShaderOnCnxPoint") {
+    if (args.GetCount() < 1) return CStatus::InvalidArgument;
+    ObjPtr shader = ShaderBehind(ObjectOf(args[0]));
+    if (!shader) return CStatus::InvalidArgument;
+    result = CValue(CRef(shader));
     return CStatus::OK;
   }
   if (n == L"DeleteObj") {

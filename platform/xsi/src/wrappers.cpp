@@ -22,7 +22,9 @@ CRefArray Refs(const std::vector<ObjPtr>& list) {
 }
 
 bool AnyId(siClassID) { return true; }
-bool SceneItemId(siClassID id) { return IsX3D(id) || IsProperty(id) || id == siGroupID || id == siJointID; }
+bool SceneItemId(siClassID id) {
+  return IsX3D(id) || IsProperty(id) || id == siGroupID || id == siJointID || id == siClusterID;
+}
 bool PropertyId(siClassID id) { return IsProperty(id) || id == siJointID; }
 bool StateId(siClassID id) { return id == siKinematicStateID || id == siStaticKinematicStateID; }
 bool ChainId(siClassID id) { return id == siChainRootID || id == siChainBoneID || id == siChainEffectorID; }
@@ -31,8 +33,13 @@ bool Is(siClassID id) {
   return id == Id;
 }
 
-bool Animated(const Obj& p, siSourceType source) {
+// A proxy is animated when the parameter it stands for is.
+bool Animated(const Obj& p, siSourceType source, int depth = 0) {
   if (source != siAnySource && source != siFCurveSource) return false;
+  if (p.classId == siProxyParameterID) {
+    ObjPtr master = p.master.lock();
+    return master && master->alive && depth < 64 && Animated(*master, source, depth + 1);
+  }
   return p.source && p.source->classId == siFCurveID;
 }
 
@@ -63,7 +70,7 @@ WRAP(SceneItem, SceneItemId)
 WRAP(Property, PropertyId)
 WRAP(CustomProperty, Is<siCustomPropertyID>)
 WRAP(Material, Is<siMaterialID>)
-WRAP(Shader, Is<siShaderID>)
+WRAP(Shader, IsShader)
 WRAP(FCurveKey, Is<siFCurveKeyID>)
 WRAP(FCurve, Is<siFCurveID>)
 WRAP(KinematicState, StateId)
@@ -290,7 +297,7 @@ CRefArray Material::GetShaders() const {
   CRefArray refs;
   if (ObjPtr o = P(*this))
     for (const auto& p : o->params)
-      if (p->alive && p->source && p->source->alive && p->source->classId == siShaderID) refs.Add(CRef(p->source));
+      if (ObjPtr shader = p->alive ? ShaderBehind(p) : nullptr) refs.Add(CRef(shader));
   return refs;
 }
 

@@ -5,6 +5,12 @@
 #include <xsi/testing/plugin_exports.h>
 #include <xsi/testing/run_host.h>
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+
 namespace {
 
 using namespace XSI;
@@ -31,6 +37,43 @@ TEST(XsiHostProgram, RunsTheCommandAndTheMenuItemAndPrintsTheLog) {
                               "// WARNING : current 7", "// INFO : returned True"}));
 }
 
+TEST(XsiHostProgram, DumpsTheStatesAPlugInSwitchesBeforeAndAfterItsRun) {
+  char pattern[] = "/tmp/xsihost_dump_XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  std::string folder = pattern;
+  HostRun run = Start(SceneArgs("shapes.json") + " --command 'KxMute face Smile' --dump-before '" + folder +
+                      "/before.json' --dump '" + folder + "/after.json'");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  // Soloed with the result off, the key moves its point by its whole offset.
+  EXPECT_NE(std::find(run.lines.begin(), run.lines.end(), "// INFO : point 2 y 3"), run.lines.end());
+  auto read = [&](const char* name) {
+    std::ifstream in(folder + "/" + name);
+    return nlohmann::json::parse(in, nullptr, false);
+  };
+  nlohmann::json before = read("before.json"), after = read("after.json");
+  std::system(("rm -rf '" + folder + "'").c_str());
+  ASSERT_FALSE(before.is_discarded());
+  ASSERT_FALSE(after.is_discarded());
+  struct Row {
+    const char* state;
+    nlohmann::json before, after;
+  };
+  const Row rows[] = {
+      {"face.polymsh.Envelope Operator.Mute", false, true},
+      {"face.polymsh.clustershapecombiner.ShowResult", true, false},
+      {"face.polymsh.clustershapecombiner.SoloIndex", 0, 1},
+      {"blob.polymsh.clustershapecombiner.SoloIndex", 0, 0},
+      {"Scene_Root.Mixer.ShapeTrack.mute", false, false},
+      {"Scene_Root.Mixer.Layered.mute", true, true},
+      {"Scene_Root.Mixer.Layered.Combo.Inner.mute", false, false},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(before["states"][row.state], row.before) << row.state;
+    EXPECT_EQ(after["states"][row.state], row.after) << row.state;
+  }
+  EXPECT_EQ(after["frame"], 1.0);
+}
+
 TEST(XsiHostProgram, FailuresExitNonZeroWithAMessage) {
   struct Case {
     std::string args;
@@ -48,6 +91,7 @@ TEST(XsiHostProgram, FailuresExitNonZeroWithAMessage) {
       {"--plugin /nonexistent/Plugin.so --scene '" + kxxsi_test::FixturePath("scene.json") + "' --command KxTest", 1,
        "cannot load"},
       {SceneArgs(), 2, "usage"},
+      {SceneArgs("bad_facet.json") + " --command KxTest", 1, "/objects/0/mesh/polygons/1/3: point 4 is not on the mesh"},
   };
   for (const auto& c : cases) {
     HostRun run = Start(c.args);
@@ -62,7 +106,7 @@ TEST_F(XsiPlugin, RegistersACommandOfThreeArgumentsAndAMenuItemAt1002) {
   Load();
   std::string error;
   ASSERT_TRUE(kxxsi::LoadPlugin(KXXSI_TEST_PLUGIN, &error)) << error;
-  EXPECT_EQ(kxxsi::RegisteredCommands(), (std::vector<std::string>{"KxTest"}));
+  EXPECT_EQ(kxxsi::RegisteredCommands(), (std::vector<std::string>{"KxTest", "KxMute"}));
   EXPECT_EQ(kxxsi::MenuItems(), (std::vector<std::pair<long, std::string>>{{1002, "Export Test..."}}));
 
   // Positional values fill the arguments in order; the rest keep defaults.
@@ -89,7 +133,7 @@ TEST_F(XsiPlugin, RegistersACommandOfThreeArgumentsAndAMenuItemAt1002) {
 TEST(XsiPluginExports, PluginsExportTheirEntriesAndTheLibraryOnlyTheApi) {
   std::set<std::string> plugin = kxxsi_testing::ExportedSymbols(KXXSI_TEST_PLUGIN);
   EXPECT_EQ(plugin, (std::set<std::string>{"XSILoadPlugin", "KxTest_Init", "KxTest_Execute", "KxTestMenu_Init",
-                                           "OnKxTestMenu"}));
+                                           "OnKxTestMenu", "KxMute_Init", "KxMute_Execute"}));
   for (const std::string& name : kxxsi_testing::ExportedSymbols(KXXSI_LIBRARY, true))
     EXPECT_TRUE(name.find("XSI::") != std::string::npos || name.find("kxxsi::") != std::string::npos) << name;
 }

@@ -9,6 +9,7 @@ XSIPLUGINCALLBACK CStatus XSILoadPlugin(PluginRegistrar& reg) {
   reg.PutName(L"KX Test Plug-in");
   reg.PutVersion(1, 0);
   reg.RegisterCommand(L"KxTest", L"KxTest");
+  reg.RegisterCommand(L"KxMute", L"KxMute");
   reg.RegisterMenu(siMenuMainFileExportID, L"KxTestMenu", false, false);
   Application().LogMessage(L"KX Test Plug-in loaded");
   return CStatus::OK;
@@ -71,4 +72,44 @@ XSIPLUGINCALLBACK CStatus OnKxTestMenu(CRef&) {
   CStatus status = app.ExecuteCommand(L"KxTest", args, result);
   app.LogMessage(L"returned " + CString(result));
   return status;
+}
+
+// KxMute object key: mutes the object's envelope, switches the shape
+// combiner's result off and solos the key, the way an exporter reads one
+// shape at a time, and logs the first moved point's height.
+XSIPLUGINCALLBACK CStatus KxMute_Init(CRef& in) {
+  Context context(in);
+  ArgumentArray args = Command(context.GetSource()).GetArguments();
+  args.Add(L"object", CValue(L""));
+  args.Add(L"key", CValue(L""));
+  return CStatus::OK;
+}
+
+XSIPLUGINCALLBACK CStatus KxMute_Execute(CRef& in) {
+  Context context(in);
+  CValueArray args = context.GetAttribute(L"Arguments");
+  Application app;
+  CRef ref;
+  if (!ref.Set(CString(args[0])).Succeeded()) return CStatus::Fail;
+  X3DObject object(ref);
+  CRefArray envelopes = object.GetEnvelopes();
+  for (long i = 0; i < envelopes.GetCount(); ++i) Envelope(envelopes[i]).PutParameterValue(L"Mute", CValue(true));
+
+  CRef combinerRef;
+  combinerRef.Set(object.GetFullName() + L".polymsh.clustershapecombiner");
+  Operator combiner(combinerRef);
+  if (combiner.IsValid()) {
+    CRefArray ports = combiner.GetInputPorts();
+    for (long i = 0; i < ports.GetCount(); ++i) {
+      Port port(ports[i]);
+      if (SIObject(port.GetTarget()).GetName() == CString(args[1]))
+        combiner.PutParameterValue(L"SoloIndex", CValue(port.GetGroupInstance() + 1));
+    }
+    combiner.PutParameterValue(L"ShowResult", CValue(false));
+  }
+  PolygonMesh mesh(object.GetActivePrimitive().GetGeometry());
+  MATH::CVector3Array positions = mesh.GetPoints().GetPositionArray();
+  for (long i = 0; i < positions.GetCount(); ++i)
+    app.LogMessage(L"point " + CString(CValue(static_cast<int>(i))) + L" y " + CString(CValue(positions[i].GetY())));
+  return CStatus::OK;
 }

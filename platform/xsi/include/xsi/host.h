@@ -19,6 +19,22 @@ KXXSI_API bool LoadFixtureText(const std::string& text, const std::string& baseF
 // An empty scene: the scene root, the project with its play control.
 KXXSI_API void ResetScene();
 
+// A polygon mesh object under the scene root, built in code (for meshes too
+// large for a fixture): points as x, y, z triples, polygons as point
+// indices. False with `error` when the name is taken or an index is off.
+KXXSI_API bool AddPolygonMesh(const std::string& name, const std::vector<double>& points,
+                              const std::vector<std::vector<int>>& polygons, std::string* error);
+// A cluster of every sample of such a mesh holding one property: "uvspace"
+// (u, v, w per sample) or "vertexcolor" (r, g, b, a).
+KXXSI_API bool AddSampleProperty(const std::string& object, const std::string& type, const std::vector<double>& values,
+                                 std::string* error);
+
+// The states exporters switch while they read a scene, as JSON text:
+// {"frame": <current frame>, "states": {"<full name>": value, ...}} with
+// every envelope's "Mute", every mixer track's "mute" and every shape
+// combiner's "ShowResult" and "SoloIndex".
+KXXSI_API std::string SceneStateJson();
+
 struct LogLine {
   XSI::siSeverityType severity;
   std::string text;  // UTF-8

@@ -157,10 +157,27 @@ struct KXXSI_API CColor {
   double r = 0.0, g = 0.0, b = 0.0, a = 1.0;
 };
 
+// A vertex colour of four bytes.
+struct KXXSI_API CVertexColor {
+  unsigned char r = 0, g = 0, b = 0, a = 255;
+};
+
+class KXXSI_API CVertexColorArray {
+ public:
+  long GetCount() const { return static_cast<long>(items_.size()); }
+  void Add(const CVertexColor& c) { items_.push_back(c); }
+  CVertexColor& operator[](long i) { return items_.at(i); }
+  const CVertexColor& operator[](long i) const { return items_.at(i); }
+
+ private:
+  std::vector<CVertexColor> items_;
+};
+
 class KXXSI_API CUVArray {
  public:
   long GetCount() const { return static_cast<long>(items_.size()); }
   void Add(const CUV& v) { items_.push_back(v); }
+  void Resize(long n) { items_.resize(n > 0 ? n : 0); }
   CUV& operator[](long i) { return items_.at(i); }
   const CUV& operator[](long i) const { return items_.at(i); }
 
@@ -172,6 +189,7 @@ class KXXSI_API CColorArray {
  public:
   long GetCount() const { return static_cast<long>(items_.size()); }
   void Add(const CColor& c) { items_.push_back(c); }
+  void Resize(long n) { items_.resize(n > 0 ? n : 0); }
   CColor& operator[](long i) { return items_.at(i); }
   const CColor& operator[](long i) const { return items_.at(i); }
 

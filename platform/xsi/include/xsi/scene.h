@@ -23,6 +23,7 @@ class KXXSI_API CBase {
   bool IsA(siClassID id) const { return ref_.IsA(id); }
   const CRef& GetRef() const { return ref_; }
   operator CRef() const { return ref_; }
+  bool IsEqualTo(const CRef& other) const { return ref_ == other; }
 
  protected:
   CRef ref_;
@@ -35,6 +36,8 @@ class Primitive;
 class Kinematics;
 class Material;
 class CustomProperty;
+class Geometry;
+class Mixer;
 
 class KXXSI_API CParameterRefArray : public CRefArray {
  public:
@@ -110,6 +113,9 @@ class KXXSI_API SceneItem : public ProjectItem {
   CRefArray GetMaterials() const;
   CStatus AddProperty(const CString& preset, bool branch, const CString& name, Property& out);
   CStatus AddCustomProperty(const CString& name, bool branch, CustomProperty& out);
+  // Envelope operators: those of an object's mesh, or those weighting a
+  // cluster.
+  CRefArray GetEnvelopes() const;
 };
 
 class KXXSI_API Property : public SceneItem {
@@ -133,13 +139,27 @@ class KXXSI_API CustomProperty : public Property {
 class KXXSI_API Material : public Property {
  public:
   KXXSI_WRAPPER(Material, Property)
+  // The shaders its parameters ("surface", "environment" ...) plug into.
   CRefArray GetShaders() const;
+  CRefArray GetTextureLayers() const;
 };
 
+// Shaders (class ids 52 and 116). A parameter driven by another shader has
+// that shader, or a connection point (127) holding it, as its source.
 class KXXSI_API Shader : public ProjectItem {
  public:
   KXXSI_WRAPPER(Shader, ProjectItem)
   CString GetProgID() const;
+  // The shaders that drive its parameters, in parameter order.
+  CRefArray GetShaders() const;
+  // red, green, blue, alpha of a colour parameter; InvalidArgument when the
+  // parameter is driven by a shader or has no such channels, Fail when
+  // there is no such parameter.
+  CStatus GetColorParameterValue(const CString& name, float& r, float& g, float& b, float& a,
+                                 double time = kCurrentTime) const;
+  CRefArray GetTextureLayers() const;
+  // The image clips its parameters read.
+  CRefArray GetImageClips() const;
 };
 
 class KXXSI_API FCurveKey : public SIObject {
@@ -194,6 +214,9 @@ class KXXSI_API Kinematics : public Property {
 class KXXSI_API Primitive : public ProjectItem {
  public:
   KXXSI_WRAPPER(Primitive, ProjectItem)
+  // A polygon mesh's points at the frame, shape keys applied; invalid for
+  // primitives without geometry.
+  Geometry GetGeometry(double time = kCurrentTime) const;
 };
 
 class KXXSI_API X3DObject : public SceneItem {
@@ -215,6 +238,8 @@ class KXXSI_API X3DObject : public SceneItem {
 class KXXSI_API Model : public X3DObject {
  public:
   KXXSI_WRAPPER(Model, X3DObject)
+  // The model's animation mixer; invalid when it has none.
+  Mixer GetMixer() const;
 };
 
 class KXXSI_API Camera : public X3DObject {
@@ -298,6 +323,8 @@ class KXXSI_API Application : public SIObject {
   CString GetInstallationPath(int location = 0) const;
 };
 
-#undef KXXSI_WRAPPER
-
 }  // namespace XSI
+
+#include <xsi/geometry.h>
+#include <xsi/mixer.h>
+#include <xsi/shading.h>

@@ -14,7 +14,14 @@ namespace XSI {
 // are fixed; the rest just have to differ.
 enum siClassID {
   siUnknownClassID = 0,
+  siNurbsSurfaceMeshID = 23,
+  siPolygonMeshID = 25,
+  siParameterID = 44,
+  siShaderID = 52,
+  siEnvelopeID = 54,
+  siClusterPropertyID = 58,
   siCustomPropertyID = 61,
+  siMaterialID = 64,
   siX3DObjectID = 72,
   siChainRootID = 76,
   siChainBoneID = 77,
@@ -25,7 +32,6 @@ enum siClassID {
   siModelID = 101,
   siNullID = 102,
   siPropertyID = 103,
-  siParameterID = 104,
   siProxyParameterID = 105,
   siKinematicsID = 106,
   siKinematicStateID = 107,
@@ -34,10 +40,8 @@ enum siClassID {
   siFCurveID = 110,
   siFCurveKeyID = 111,
   siPrimitiveID = 112,
-  siShaderID = 113,
-  siMaterialID = 114,
   siProjectID = 115,
-  siSceneID = 116,
+  siTextureID = 116,  // a shader that reads an image
   siGroupID = 117,
   siJointID = 118,
   siCommandID = 119,
@@ -46,6 +50,20 @@ enum siClassID {
   siContextID = 122,
   siPluginRegistrarID = 123,
   siApplicationID = 124,
+  siSceneID = 125,
+  siConnectionPointID = 127,  // where a shader plugs into a parameter
+  siClusterID = 130,
+  siOperatorID = 131,
+  siPortID = 132,
+  siMixerID = 133,
+  siTrackID = 134,
+  siClipID = 135,
+  siClipContainerID = 136,  // a compound clip
+  siActionSourceID = 137,
+  siAnimationSourceItemID = 138,
+  siImageClipID = 139,
+  siTextureLayerID = 140,
+  siTextureLayerPortID = 141,
 };
 
 // Type names (SIObject::GetType). The fixture's "type" takes these texts.
@@ -68,6 +86,33 @@ inline constexpr const wchar_t* siMaterialType = L"material";
 inline constexpr const wchar_t* siKinematicsType = L"kine";
 inline constexpr const wchar_t* siGroupType = L"#Group";
 inline constexpr const wchar_t* siCustomParamSet = L"customparamset";
+
+// Clusters (by what their elements index), cluster properties, operators.
+inline constexpr const wchar_t* siPolygonCluster = L"poly";
+inline constexpr const wchar_t* siSampledPointCluster = L"sample";
+inline constexpr const wchar_t* siVertexCluster = L"pnt";
+inline constexpr const wchar_t* siClsUVSpaceTxtType = L"uvspace";
+inline constexpr const wchar_t* siVertexcolorType = L"vertexcolor";
+inline constexpr const wchar_t* siClsKeyType = L"clskey";
+inline constexpr const wchar_t* siUVProjDefType = L"uvprojdef";
+inline constexpr const wchar_t* siEnvelopeOpType = L"envelopop";
+inline constexpr const wchar_t* siClusterShapeCombinerOpType = L"clustershapecombiner";
+inline constexpr const wchar_t* siCopyShapeOpType = L"copyshapeop";
+
+// The animation mixer.
+inline constexpr const wchar_t* siMixerType = L"mixer";
+inline constexpr const wchar_t* siTrackAnimationType = L"animtrack";
+inline constexpr const wchar_t* siTrackShapeType = L"shapetrack";
+inline constexpr const wchar_t* siClipAnimationType = L"mixeranimclip";
+inline constexpr const wchar_t* siClipShapeType = L"mixershapeclip";
+inline constexpr const wchar_t* siClipAnimCompoundType = L"mixercompoundclip";
+inline constexpr const wchar_t* siActionType = L"action";
+inline constexpr const wchar_t* siTimeControlType = L"timectrl";
+
+// Shading.
+inline constexpr const wchar_t* siImageClipType = L"ImageClip";
+inline constexpr const wchar_t* siTextureLayerType = L"TextureLayer";
+inline constexpr const wchar_t* siTextureLayerPortType = L"TextureLayerPort";
 
 // CValue data types (the numbers are the ones the value conversions use).
 enum siValueType {

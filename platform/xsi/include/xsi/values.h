@@ -104,6 +104,7 @@ class KXXSI_API CRef {
   explicit operator bool() const { return IsValid(); }
   bool operator==(const CRef& other) const;
   bool operator!=(const CRef& other) const { return !(*this == other); }
+  bool IsEqualTo(const CRef& other) const { return *this == other; }
 
   const std::shared_ptr<kxxsi::detail::Obj>& Obj() const { return obj_; }
 

@@ -1,0 +1,225 @@
+// Polygon meshes from fixtures: XSI's triangulation, samples and normals,
+// clusters and their properties read by sample index, and meshes whose
+// indices are off.
+#include "xsi_test_support.h"
+
+#include <xsi/scene.h>
+
+#include <vector>
+
+namespace {
+
+using namespace XSI;
+using namespace XSI::MATH;
+
+using Ints = std::vector<int>;
+using Doubles = std::vector<double>;
+
+class XsiMesh : public kxxsi_test::HostTest {
+ protected:
+  void SetUp() override {
+    HostTest::SetUp();
+    Load("cube.json");
+  }
+  static Geometry Cube() { return X3DObject(Ref(L"cube")).GetActivePrimitive().GetGeometry(); }
+  static Ints ToInts(const CLongArray& a) {
+    Ints out;
+    for (long i = 0; i < a.GetCount(); ++i) out.push_back(a[i]);
+    return out;
+  }
+  static Doubles ToDoubles(const CDoubleArray& a) {
+    Doubles out;
+    for (long i = 0; i < a.GetCount(); ++i) out.push_back(a[i]);
+    return out;
+  }
+};
+
+TEST_F(XsiMesh, TheCubeTriangulatesEachQuadAsAFanFromItsFirstCorner) {
+  Geometry geometry = Cube();
+  ASSERT_TRUE(geometry.IsValid());
+  EXPECT_EQ(geometry.GetClassID(), siPolygonMeshID);
+  EXPECT_EQ(geometry.GetFullName(), CString(L"cube.polymsh"));
+  EXPECT_EQ(geometry.GetFacets().GetCount(), 6);
+  EXPECT_EQ(geometry.GetPoints().GetCount(), 8);
+  EXPECT_EQ(geometry.GetSamples().GetCount(), 24);
+
+  CTriangleRefArray triangles = geometry.GetTriangles();
+  ASSERT_EQ(triangles.GetCount(), 12);
+  struct Row {
+    int triangle, polygon;
+    Ints points, samples;
+  };
+  const Row rows[] = {
+      {0, 0, {0, 3, 2}, {0, 1, 2}},     {1, 0, {0, 2, 1}, {0, 2, 3}},
+      {2, 1, {4, 5, 6}, {4, 5, 6}},     {3, 1, {4, 6, 7}, {4, 6, 7}},
+      {10, 5, {3, 0, 4}, {20, 21, 22}}, {11, 5, {3, 4, 7}, {20, 22, 23}},
+  };
+  for (const auto& row : rows) {
+    Triangle t = triangles[row.triangle];
+    EXPECT_EQ(t.GetIndex(), row.triangle);
+    EXPECT_EQ(t.GetPolygonIndex(), row.polygon) << row.triangle;
+    EXPECT_EQ(ToInts(t.GetIndexArray()), row.points) << row.triangle;
+    EXPECT_EQ(ToInts(t.GetPolygonNodeIndexArray()), row.samples) << row.triangle;
+    CTriangleVertexRefArray corners = t.GetPoints();
+    ASSERT_EQ(corners.GetCount(), 3);
+    EXPECT_EQ(corners[2].GetIndex(), row.points[2]);
+  }
+  EXPECT_FALSE(triangles[12].IsValid());
+
+  // A facet's points and samples, in corner order.
+  Facet top = geometry.GetFacets()[4];
+  EXPECT_EQ(ToInts(top.GetPoints().GetIndexArray()), (Ints{2, 3, 7, 6}));
+  EXPECT_EQ(ToInts(top.GetSamples().GetIndexArray()), (Ints{16, 17, 18, 19}));
+  EXPECT_EQ(top.GetPoints()[1].GetPosition(), CVector3(-1, 1, -1));
+}
+
+TEST_F(XsiMesh, FacetAndNodeNormalsPointOutOfTheCube) {
+  Geometry geometry = Cube();
+  CVector3Array facets = geometry.GetFacets().GetNormalArray();
+  const CVector3 expected[6] = {{0, 0, -1}, {0, 0, 1}, {0, -1, 0}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}};
+  ASSERT_EQ(facets.GetCount(), 6);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(facets[i], expected[i]) << i;
+  // Without given normals each corner takes its facet's normal.
+  CVector3Array nodes = PolygonMesh(geometry.GetRef()).GetNodes().GetNormalArray();
+  ASSERT_EQ(nodes.GetCount(), 24);
+  EXPECT_EQ(nodes[17], expected[4]);
+  CVector3Array corners = geometry.GetTriangles()[3].GetPolygonNodeNormalArray();
+  ASSERT_EQ(corners.GetCount(), 3);
+  EXPECT_EQ(corners[0], expected[1]);
+}
+
+TEST_F(XsiMesh, ClustersKeepTheirElementsMaterialsAndProperties) {
+  CRefArray clusters = Cube().GetClusters();
+  ASSERT_EQ(clusters.GetCount(), 4);
+  Cluster top(clusters[0]);
+  EXPECT_EQ(top.GetType(), CString(siPolygonCluster));
+  EXPECT_EQ(top.GetFullName(), CString(L"cube.polymsh.Top"));
+  EXPECT_EQ(ToInts(top.GetElements().GetArray()), (Ints{4}));
+  EXPECT_EQ(top.GetMaterial().GetClassID(), 64);
+  EXPECT_EQ(top.GetMaterial().GetName(), CString(L"Red"));
+  EXPECT_EQ(Cluster(clusters[1]).GetName(), CString(L"QL_Hidden"));
+  EXPECT_FALSE(Cluster(clusters[1]).GetMaterial().IsValid());
+
+  // Every sample by default; UV triples read back by sample index.
+  Cluster uvCluster(clusters[2]);
+  EXPECT_EQ(uvCluster.GetType(), CString(siSampledPointCluster));
+  EXPECT_EQ(uvCluster.GetElements().GetCount(), 24);
+  ClusterProperty uv(uvCluster.GetProperties()[0]);
+  ASSERT_TRUE(uv.IsValid());
+  EXPECT_EQ(uv.GetClassID(), siClusterPropertyID);
+  EXPECT_EQ(uv.GetType(), CString(siClsUVSpaceTxtType));
+  CClusterPropertyElementArray uvs = uv.GetElements();
+  EXPECT_EQ(uvs.GetValueSize(), 3);
+  EXPECT_EQ(uvs.GetCount(), 24);
+  CLongArray samples, positions;
+  for (int s : {22, 1}) samples.Add(s);
+  ASSERT_EQ(uvCluster.FindIndices(samples, positions), CStatus::OK);
+  EXPECT_EQ(ToDoubles(uvs.GetItemsByIndex(positions)), (Doubles{5.5, 0.5, 2, 0.5, 0, 1}));
+  EXPECT_EQ(ToDoubles(uvs.GetItem(3)), (Doubles{0, 0.5, 1}));
+
+  // A colour property of two samples: 8 values, found by sample index.
+  Cluster paint(clusters[3]);
+  ClusterProperty colours(paint.GetProperties()[0]);
+  EXPECT_EQ(colours.GetType(), CString(siVertexcolorType));
+  EXPECT_EQ(ToDoubles(colours.GetElements().GetArray()), (Doubles{1, 0, 0, 1, 0, 0, 1, 0.5}));
+  samples = CLongArray();
+  for (int s : {5, 7, 0}) samples.Add(s);
+  paint.FindIndices(samples, positions);
+  EXPECT_EQ(ToInts(positions), (Ints{1, -1, 0}));
+  EXPECT_EQ(ToDoubles(colours.GetElements().GetItemsByIndex(positions)),
+            (Doubles{0, 0, 1, 0.5, 0, 0, 0, 0, 1, 0, 0, 1}));
+}
+
+TEST_F(XsiMesh, AUVSpaceHasItsProjectionDefinition) {
+  CValue result;
+  CValueArray args;
+  args.Add(CValue(L"cube.polymsh.Texture_Coordinates_AUTO.Texture_Projection"));
+  args.Add(CValue(1));
+  ASSERT_EQ(Application().ExecuteCommand(L"EnumElements", args, result), CStatus::OK);
+  CRefArray elements = result;
+  ASSERT_GE(elements.GetCount(), 1);
+  Primitive definition(elements[0]);
+  ASSERT_TRUE(definition.IsValid());
+  EXPECT_EQ(definition.GetType(), CString(siUVProjDefType));
+  CParameterRefArray params = definition.GetParameters();
+  EXPECT_EQ(static_cast<double>(params.GetValue(L"projtrsu")), 0.25);
+  EXPECT_EQ(static_cast<double>(params.GetValue(L"projsclu")), 2.0);
+  EXPECT_EQ(static_cast<double>(params.GetValue(L"projsclv")), 1.0);
+  Parameter trs(params.GetItem(L"projtrs"));
+  EXPECT_EQ(trs.GetParameters().GetCount(), 3);
+  EXPECT_EQ(static_cast<double>(trs.GetParameterValue(L"projtrsu")), 0.25);
+}
+
+TEST_F(XsiMesh, MeshesBuiltInCodeTriangulateLikeFixtures) {
+  std::string error;
+  ASSERT_TRUE(kxxsi::AddPolygonMesh("pentagon", {0, 0, 0, 2, 0, 0, 3, 1, 0, 1, 2, 0, -1, 1, 0}, {{0, 1, 2, 3, 4}},
+                                    &error))
+      << error;
+  Geometry geometry = X3DObject(Ref(L"pentagon")).GetActivePrimitive().GetGeometry();
+  ASSERT_EQ(geometry.GetTriangles().GetCount(), 3);
+  EXPECT_EQ(ToInts(geometry.GetTriangles()[2].GetIndexArray()), (Ints{0, 3, 4}));
+  EXPECT_EQ(geometry.GetFacets()[0].GetNormal(), CVector3(0, 0, 1));
+  std::vector<double> colours(5 * 4, 0.5);
+  colours[4 * 4 + 3] = 0.25;
+  ASSERT_TRUE(kxxsi::AddSampleProperty("pentagon", "vertexcolor", colours, &error)) << error;
+  Cluster cluster(geometry.GetClusters()[0]);
+  CLongArray samples, positions;
+  samples.Add(4);
+  cluster.FindIndices(samples, positions);
+  EXPECT_EQ(ToDoubles(ClusterProperty(cluster.GetProperties()[0]).GetElements().GetItemsByIndex(positions)),
+            (Doubles{0.5, 0.5, 0.5, 0.25}));
+  EXPECT_FALSE(kxxsi::AddSampleProperty("pentagon", "uvspace", colours, &error));
+  EXPECT_FALSE(kxxsi::AddPolygonMesh("pentagon", {0, 0, 0}, {}, &error));
+  EXPECT_FALSE(kxxsi::AddPolygonMesh("bad", {0, 0, 0, 1, 0, 0, 0, 1, 0}, {{0, 1, 3}}, &error));
+  EXPECT_NE(error.find("polygon 0"), std::string::npos) << error;
+}
+
+TEST_F(XsiMesh, APolygonMeshWithoutPointsStillHasAGeometryOtherPrimitivesNone) {
+  std::string error;
+  ASSERT_TRUE(kxxsi::LoadFixtureText(
+      R"({"objects": [{"name": "empty", "type": "polymsh"}, {"name": "box", "type": "cube"}]})", "", &error))
+      << error;
+  Geometry empty = X3DObject(Ref(L"empty")).GetActivePrimitive().GetGeometry();
+  ASSERT_TRUE(empty.IsValid());
+  EXPECT_EQ(empty.GetRef().GetClassID(), siPolygonMeshID);
+  EXPECT_EQ(empty.GetTriangles().GetCount(), 0);
+  EXPECT_EQ(empty.GetPoints().GetCount(), 0);
+  EXPECT_EQ(empty.GetClusters().GetCount(), 0);
+  Geometry none = X3DObject(Ref(L"box")).GetActivePrimitive().GetGeometry();
+  EXPECT_FALSE(none.IsValid());
+  EXPECT_EQ(none.GetRef().GetClassID(), siUnknownClassID);
+}
+
+TEST_F(XsiMesh, IndicesOffTheMeshAreRefusedWithTheirPath) {
+  const std::string mesh = R"({"objects": [{"name": "m", "type": "polymsh", "mesh": )";
+  const std::string tri = R"("points": [[0,0,0],[1,0,0],[0,1,0]], "polygons": [[0,1,2]])";
+  struct Case {
+    std::string body, path;
+  };
+  const Case cases[] = {
+      {R"({"points": [[0,0,0],[1,0,0],[0,1,0]], "polygons": [[0,1,3]]})", "/objects/0/mesh/polygons/0/2"},
+      {R"({"points": [[0,0,0],[1,0,0],[0,1,0]], "polygons": [[0,1]]})", "/objects/0/mesh/polygons/0"},
+      {"{" + tri + R"(, "normals": [[0,0,1]]})", "/objects/0/mesh/normals"},
+      {"{" + tri + R"(, "clusters": [{"name": "c", "type": "poly", "elements": [1]}]})",
+       "/objects/0/mesh/clusters/0/elements/0"},
+      {"{" + tri + R"(, "clusters": [{"name": "c", "type": "sample", "elements": [0, 3]}]})",
+       "/objects/0/mesh/clusters/0/elements/1"},
+      {"{" + tri + R"(, "clusters": [{"name": "c", "type": "sample", "properties":
+          [{"name": "uv", "type": "uvspace", "values": [[0,0,0]]}]}]})",
+       "/objects/0/mesh/clusters/0/properties/0/values"},
+      {"{" + tri + R"(, "envelope": {"deformers": ["m"], "weights": [[100],[100]]}})",
+       "/objects/0/mesh/envelope/weights"},
+      {"{" + tri + R"(, "envelope": {"deformers": ["m"], "weights": [[100],[100],[50, 50]]}})",
+       "/objects/0/mesh/envelope/weights/2"},
+      {"{" + tri + R"(, "envelope": {"deformers": ["nobody"], "weights": [[100],[100],[100]]}})",
+       "/objects/0/mesh/envelope/deformers/0"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(kxxsi::LoadFixtureText(mesh + c.body + "}]}", "", &error)) << c.path;
+    EXPECT_NE(error.find(c.path + ":"), std::string::npos) << error;
+    EXPECT_EQ(Application().GetActiveSceneRoot().GetChildren().GetCount(), 0);
+  }
+}
+
+}  // namespace
