@@ -164,7 +164,10 @@ void kxEndDrawLines(void)
 void kxBeginDrawPolygons(Sint32 format, Sint32 blend, Sint32 lighting, Sint32 cull)
 {
     kxSaveRenderStates();
-    if (format > 4 || format < 0) return;
+    if (format > 4 || format < 0) {
+        g_prim.format = -1;  // nothing of this batch is drawn
+        return;
+    }
     kxSetRenderState(D3DRS_FILLMODE, D3DFILL_SOLID);
     g_prim.format = format;
     kxSetPrimitiveState(format, blend, cull, lighting != 0);
@@ -174,7 +177,7 @@ void kxBeginDrawPolygons(Sint32 format, Sint32 blend, Sint32 lighting, Sint32 cu
 // the material colours them like lines.
 void kxDrawPolygons(Sint32 mode, const void *vertices, Sint32 count)
 {
-    if (!vertices || count <= 0 || !kxd3d9::RingBuffer()) return;
+    if (!vertices || count <= 0 || !kxd3d9::RingBuffer() || g_prim.format < 0) return;
     const Format &f = kFormats[g_prim.format];
     const auto *v = static_cast<const uint8_t *>(vertices);
     if (mode == 0) DrawList(D3DPT_TRIANGLELIST, 3, v, count, f);
