@@ -144,6 +144,14 @@ Sint32 kxGetMaxSimultaneousTextures(void);
  * planes from it and the screen. */
 void kxSetProjectionMatrix(const KXS_MATRIX *matrix, Sint32 kind);
 const KXS_MATRIX *kxGetProjectionMatrix(void);
+/* Built-in declaration (2 to 10) for a vertex list described by its first
+ * four element codes: position or position with normal, then normal,
+ * colour and coordinate-set codes. */
+Sint32 kxGetFixedDeclarationIndex(const Uint32 elements[4]);
+/* Fixed function for a vertex list: its own declaration when it has one
+ * (nothing else changes then), else the built-in one its element codes
+ * choose (none for null codes), with null vertex and pixel shaders. */
+void kxSetFixedVertexDeclaration(IDirect3DVertexDeclaration9 *own, const Uint32 elements[4]);
 /* Built-in vertex declaration 0 to 10 (null outside). */
 IDirect3DVertexDeclaration9 *kxGetBuiltinVertexDeclaration(Sint32 index);
 

@@ -99,3 +99,20 @@ TEST_F(D3dDeviceTest, PerspectiveDepthRunsFromZeroAtTheNearToOneAtTheFarPlane)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FixedDeclaration, ElementCodesChooseGroupAndCoordinateSets)
+{
+    struct Case {
+        Uint32 e[4];
+        Sint32 declaration;
+    } cases[] = {
+        {{1, 0, 0, 0}, 2},      {{0x401, 32, 0, 0}, 7},  {{0x1001, 96, 0, 0}, 8},  {{1, 8, 0, 0}, 3},
+        {{1, 8, 32, 0}, 4},     {{1, 8, 64, 0}, 9},      {{3, 0, 0, 0}, 5},        {{1, 2, 32, 0}, 6},
+        {{0x1003, 32, 0, 96}, 10}, {{1, 2, 8, 64}, 6},
+    };
+    for (const Case &c : cases) EXPECT_EQ(kxGetFixedDeclarationIndex(c.e), c.declaration) << c.e[0] << "," << c.e[1];
+}
+
+}  // namespace
