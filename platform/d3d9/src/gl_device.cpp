@@ -233,6 +233,8 @@ Program *ProgramFor(DeviceState *s, IDirect3DVertexShader9 *vs, IDirect3DPixelSh
     glGetProgramiv(p.gl, GL_LINK_STATUS, &linked);
     p.ok = linked != 0;
     if (!p.ok) return &p;
+    p.pixelOffset = glGetUniformLocation(p.gl, "kx_PixelOffset");
+    p.viewport = glGetUniformLocation(p.gl, "kx_Viewport");
     for (const Uniform &u : vs->data_->uniforms) {
         GLint at = glGetUniformLocation(p.gl, u.name.c_str());
         if (at >= 0) p.vertexUniforms.emplace_back(at, &u);
@@ -478,7 +480,7 @@ void GlDraw(IDirect3DDevice9 *device, D3DPRIMITIVETYPE type, UINT vertexCount, I
 {
     DeviceState *s = device->state_;
     IDirect3DVertexDeclaration9 *decl = s->declaration;
-    if (!decl) return;
+    if (!decl || s->viewport.Width == 0 || s->viewport.Height == 0) return;
     bool screenPositions = false;
     for (const D3DVERTEXELEMENT9 &e : decl->elements_)
         if (e.Usage == D3DDECLUSAGE_POSITIONT) screenPositions = true;
@@ -497,11 +499,10 @@ void GlDraw(IDirect3DDevice9 *device, D3DPRIMITIVETYPE type, UINT vertexCount, I
     glUseProgram(program->gl);
     Upload(program->vertexUniforms, s->vertexRegisters);
     Upload(program->pixelUniforms, s->pixelRegisters);
-    GLint at = glGetUniformLocation(program->gl, "kx_PixelOffset");
-    if (at >= 0) glUniform2f(at, 1.0f / static_cast<float>(v.Width), -1.0f / static_cast<float>(v.Height));
-    at = glGetUniformLocation(program->gl, "kx_Viewport");
-    if (at >= 0)
-        glUniform4f(at, static_cast<float>(v.X), static_cast<float>(v.Y), static_cast<float>(v.Width),
+    if (program->pixelOffset >= 0)
+        glUniform2f(program->pixelOffset, 1.0f / static_cast<float>(v.Width), -1.0f / static_cast<float>(v.Height));
+    if (program->viewport >= 0)
+        glUniform4f(program->viewport, static_cast<float>(v.X), static_cast<float>(v.Y), static_cast<float>(v.Width),
                     static_cast<float>(v.Height));
 
     for (int stage = 0; stage < KXD3D_STAGE_COUNT; ++stage) {

@@ -83,6 +83,7 @@ std::unique_ptr<ConstantTableData> BuildConstantTable(bool vertex, const std::ve
 struct Program {
     unsigned gl = 0;
     bool ok = false;
+    int pixelOffset = -1, viewport = -1;  // the layer's own uniforms
     std::vector<std::pair<int, const Uniform *>> vertexUniforms;  // location, uniform
     std::vector<std::pair<int, const Uniform *>> pixelUniforms;
 };
