@@ -58,4 +58,6 @@ inline Uint32 RotateRight8(Uint32 c) { return (c >> 8) | (c << 24); }
 namespace kxd3d9 {
 IDirect3DVertexBuffer9 *RingBuffer();
 Sint32 RingSize();
+// The tracked table back to the library's defaults, no texture held.
+void ResetTrackedStates();
 }  // namespace kxd3d9

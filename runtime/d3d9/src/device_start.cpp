@@ -169,6 +169,9 @@ Sint32 kxInitDevice(IDirect3DDevice9 *device, const D3DPRESENT_PARAMETERS *param
     kxSetViewMatrix(nullptr);
     kxSetModelMatrix(nullptr);
 
+    // Every start applies the library's defaults, not what a batch of an
+    // earlier device saved last.
+    kxd3d9::ResetTrackedStates();
     kxEndDrawPolygons();  // the default states, stages 0-7 unbound
     kxInitDebugSphere();
     const bool resources = kxCreateDeviceResources() >= 0;

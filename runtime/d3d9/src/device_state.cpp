@@ -12,12 +12,14 @@ struct Tracked {
     DWORD value;
 };
 // The library's defaults until the first save overwrites them.
-Tracked g_tracked[11] = {
+const Tracked kDefaults[11] = {
     {D3DRS_ALPHABLENDENABLE, TRUE},     {D3DRS_SRCBLEND, D3DBLEND_SRCALPHA}, {D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA},
     {D3DRS_BLENDOP, D3DBLENDOP_ADD},    {D3DRS_ALPHATESTENABLE, TRUE},       {D3DRS_ALPHAFUNC, D3DCMP_GREATER},
     {D3DRS_ALPHAREF, 0},                {D3DRS_ZENABLE, TRUE},               {D3DRS_ZFUNC, D3DCMP_LESSEQUAL},
     {D3DRS_ZWRITEENABLE, TRUE},         {D3DRS_CULLMODE, D3DCULL_CCW},
 };
+Tracked g_tracked[11] = {kDefaults[0], kDefaults[1], kDefaults[2], kDefaults[3], kDefaults[4], kDefaults[5],
+                         kDefaults[6], kDefaults[7], kDefaults[8], kDefaults[9], kDefaults[10]};
 IDirect3DTexture9 *g_savedTextures[8] = {};
 
 struct Ring {
@@ -171,6 +173,15 @@ Sint32 kxGetDynamicVertexBufferOffset(void) { return g_ring.last; }
 }  // extern "C"
 
 namespace kxd3d9 {
+
+void ResetTrackedStates()
+{
+    for (int i = 0; i < 11; ++i) g_tracked[i] = kDefaults[i];
+    for (IDirect3DTexture9 *&t : g_savedTextures) {
+        if (t) t->Release();
+        t = nullptr;
+    }
+}
 
 IDirect3DVertexBuffer9 *RingBuffer() { return g_ring.buffer; }
 Sint32 RingSize() { return g_ring.size; }

@@ -67,6 +67,18 @@ TEST_F(D3dDeviceTest, StartAppliesTheDefaultStatesAndMakesTheResources)
     EXPECT_NE(kxGetBuiltinVertexDeclaration(0), nullptr);
 }
 
+TEST_F(D3dDeviceTest, ASecondStartAppliesTheDefaultsAgain)
+{
+    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    device->SetRenderState(D3DRS_ALPHAREF, 99);
+    kxBeginDrawLines(nullptr, 0);  // saves the caller's states
+    kxEndDrawLines();
+    Stop();
+    Start(64, 64);
+    EXPECT_EQ(State(D3DRS_CULLMODE), static_cast<DWORD>(D3DCULL_CCW));
+    EXPECT_EQ(State(D3DRS_ALPHAREF), 0u);
+}
+
 TEST_F(D3dDeviceTest, ProjectionGivesTheSidePlanesOfTheScreen)
 {
     Stop();
