@@ -41,6 +41,8 @@ TEST_F(PrintTest, QueuesCellsFromColumnZeroOnAndWithinTheCapacity)
     EXPECT_EQ(kxGetPrintCells()[2].y, 32.0f);
     kxDrawPrint();
     EXPECT_EQ(kxGetPrintCount(), 0);
+    kxPrint(0, 0, "%s", "ABCDEF");  // six characters, room for four
+    EXPECT_EQ(Queued(), "ABCD");
 }
 
 TEST_F(PrintTest, ColoursArriveRotatedIntoArgb)
