@@ -67,16 +67,16 @@ void kxSinCos(Sint32 angle, Float32 *sine, Float32 *cosine)
     }
 }
 
+// Right-handed, with Direct3D's depth: 0 at the near and 1 at the far plane.
 void kxMakePerspectiveMatrix(KXS_MATRIX *dst, Sint32 fovy, Float32 aspect, Float32 znear, Float32 zfar)
 {
     const Float32 h = static_cast<Float32>(fovy >> 1) * kAngleToRadian;
     const Float32 cot = 1.0f / std::tan(h);
-    const Float32 depth = zfar - znear;
     std::memset(dst->m, 0, sizeof dst->m);
     dst->m[0] = cot / aspect;
     dst->m[5] = cot;
-    dst->m[10] = -znear / depth;
-    dst->m[14] = -(zfar * znear) / depth;
+    dst->m[10] = zfar / (znear - zfar);
+    dst->m[14] = znear * zfar / (znear - zfar);
     dst->m[11] = -1.0f;
 }
 
