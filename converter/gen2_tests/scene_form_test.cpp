@@ -65,9 +65,15 @@ TEST_F(SceneForm, ModelSetsAndCornerLayers) {
     EXPECT_EQ(sets.specular.object, specular.object);
     ASSERT_EQ(zqcTangentCount(&sets), 2);
     float t[3] = {}, b[3] = {};
-    ASSERT_TRUE(zqcReadTangentAt(&sets, 1, t, b));
+    int tangentCode = -1, binormalCode = -1;
+    zqcReadTangentAt(&sets, 1, t, b, &tangentCode, &binormalCode);
+    EXPECT_EQ(tangentCode, 0);
+    EXPECT_EQ(binormalCode, 0);
     EXPECT_EQ(t[0], 2.0f);
     EXPECT_EQ(b[0], 4.0f);
+    zqcReadTangentAt(&sets, 2, t, b, &tangentCode, &binormalCode);
+    EXPECT_NE(binormalCode, 0) << "past the binormal list";
+    EXPECT_EQ(b[0], 0.0f);
     EXPECT_EQ(zqcUvListOf(&sets, 1).object, uv1.object);
     EXPECT_EQ(zqcUvListOf(&sets, 2).object, nullptr);
 

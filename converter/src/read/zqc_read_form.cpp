@@ -94,22 +94,16 @@ bool zqcReadModelSets(ZQR_HANDLE* model, const std::string& nodeName, int32_t mo
 
 int32_t zqcTangentCount(ZQCModelSets* sets) { return Count(&sets->tangents); }
 
-bool zqcReadTangentAt(ZQCModelSets* sets, int32_t index, float tangent[3], float binormal[3]) {
+void zqcReadTangentAt(ZQCModelSets* sets, int32_t index, float tangent[3], float binormal[3], int* tangentCode,
+                      int* binormalCode) {
     ZQR_HANDLE* tangents = &sets->tangents;
     ZQR_HANDLE* binormals = Sets() ? &sets->binormals : &sets->tangents;
     const uint32_t tangentMember = Sets() ? ZQM_VALUE : ZQM_TANGENT;
     const uint32_t binormalMember = Sets() ? ZQM_VALUE : ZQM_BINORMAL;
-    bool ok = true;
-    if (zqGetValueFloatX3(tangents, index, tangentMember, &tangent[0], &tangent[1], &tangent[2]) != ZQR_SUCCESS) {
-        tangent[0] = tangent[1] = tangent[2] = 0;
-        ok = false;
-    }
-    if (index >= Count(binormals) ||
-        zqGetValueFloatX3(binormals, index, binormalMember, &binormal[0], &binormal[1], &binormal[2]) != ZQR_SUCCESS) {
-        binormal[0] = binormal[1] = binormal[2] = 0;
-        ok = false;
-    }
-    return ok;
+    *tangentCode = zqGetValueFloatX3(tangents, index, tangentMember, &tangent[0], &tangent[1], &tangent[2]);
+    if (*tangentCode != ZQR_SUCCESS) tangent[0] = tangent[1] = tangent[2] = 0;
+    *binormalCode = zqGetValueFloatX3(binormals, index, binormalMember, &binormal[0], &binormal[1], &binormal[2]);
+    if (*binormalCode != ZQR_SUCCESS) binormal[0] = binormal[1] = binormal[2] = 0;
 }
 
 ZQR_HANDLE zqcUvListOf(ZQCModelSets* sets, int32_t layer) {

@@ -42,8 +42,10 @@ struct ZQCModelSets {
 // False (reported with the reader's texts) when a list cannot be read.
 bool zqcReadModelSets(ZQR_HANDLE* model, const std::string& nodeName, int32_t modelId, ZQCModelSets* sets);
 int32_t zqcTangentCount(ZQCModelSets* sets);
-// One tangent and binormal; false when either read failed (zeros given).
-bool zqcReadTangentAt(ZQCModelSets* sets, int32_t index, float tangent[3], float binormal[3]);
+// One tangent and binormal with the codes of their reads (0 or ZQR_ERR_*);
+// a failed read gives zeros.
+void zqcReadTangentAt(ZQCModelSets* sets, int32_t index, float tangent[3], float binormal[3], int* tangentCode,
+                      int* binormalCode);
 // The UV value list of a UV layer (empty when there is none).
 ZQR_HANDLE zqcUvListOf(ZQCModelSets* sets, int32_t layer);
 // The ids a corner's first tangent space layer names: flat gives one id for

@@ -196,9 +196,10 @@ struct ModelReader {
         if (withTangents) {
             for (int32_t i = 0, count = zqcTangentCount(&sets); i < count; ++i) {
                 float t[3] = {}, b[3] = {};
-                if (!zqcReadTangentAt(&sets, i, t, b))
-                    zqcReportPendingSceneError(
-                        zqcFormat("get tangent vector data. node name %s, model id = %d", n, modelId));
+                int tangentCode = 0, binormalCode = 0;
+                zqcReadTangentAt(&sets, i, t, b, &tangentCode, &binormalCode);
+                zqcCheckSceneError(tangentCode, "get tangent vector data. node name %s, model id = %d", n, modelId);
+                zqcCheckSceneError(binormalCode, "get binormal vector data. node name %s, model id = %d", n, modelId);
                 if (!Append(&mesh.tangents, KXC_FLOAT3{t[0], t[1], t[2]}) ||
                     !Append(&mesh.binormals, KXC_FLOAT3{b[0], b[1], b[2]}))
                     return 0;

@@ -67,7 +67,6 @@ int32_t System::IsSameList(IBaseList* a, IBaseList* b, ICompareOptions* options)
     // The comparison starts at a first element: a linked-list view without
     // one has nothing to compare from, not even when both are empty.
     if (!frontA || !frontB) return 0;
-    if (n == 0) return 1;
     if (frontA->GetObject()->GetType() != frontB->GetObject()->GetType()) return 0;
     const std::vector<int32_t> mask = MemberMask(InfoOf(ElementOf(frontA->GetObject())), options);
     for (int32_t i = 0; i < n; ++i) {
