@@ -7,6 +7,7 @@
 
 #include "driver/zqc_internal.h"
 #include "motion/zqc_motion.h"
+#include "read/zqc_read_form.h"
 #include "read/zqc_read_motion.h"
 #include "read/zqc_read_state.h"
 
@@ -118,8 +119,11 @@ int ReadVectors(const ZQCMorphRead& r, ZQR_HANDLE* targets, int32_t index, uint3
 // texture's transform; entries the target does not list keep the model's.
 bool ReadMorphUvs(const ZQCMorphRead& r, ZQR_HANDLE* targets, int32_t index, KXC_MORPHTARGET* t) {
     if (!CopyBase(r.mesh->uvs, &t->uvs)) return false;
+    // Flat scenes keep one UV list for every layer, sets one per layer.
     ZQR_HANDLE coords{};
-    if (!Link(targets, index, ZQM_UV, &coords)) return true;
+    const bool perLayer = zqcSceneForm() == ZQCSceneForm::kSets;
+    if (!perLayer && !zqcReadUvList(targets, index, 0, &coords)) return true;
+    int32_t coordLayer = -1;
     const ZQCReadState& state = zqcReadState();
     int32_t modelId = 0;
     zqGetValueSint32(r.modelItem, 0, ZQM_ID, &modelId);
@@ -129,12 +133,18 @@ bool ReadMorphUvs(const ZQCMorphRead& r, ZQR_HANDLE* targets, int32_t index, KXC
         return true;
     }
     const std::vector<ZQCReadState::UvSource>& sources = state.modelUvSources[static_cast<size_t>(model)];
-    const int32_t coordCount = ListCount(&coords);
+    int32_t coordCount = ListCount(&coords);
     for (size_t i = 0; i < sources.size() && i < static_cast<size_t>(t->uvs.count); ++i) {
         const ZQCReadState::UvSource& source = sources[i];
         if (source.material < 0 || static_cast<size_t>(source.material) >= state.textureUvs.size()) continue;
         const std::vector<ZQCReadState::TextureUv>& settings = state.textureUvs[static_cast<size_t>(source.material)];
         if (source.texture < 0 || static_cast<size_t>(source.texture) >= settings.size()) continue;
+        if (perLayer && settings[static_cast<size_t>(source.texture)].layer != coordLayer) {
+            coordLayer = settings[static_cast<size_t>(source.texture)].layer;
+            zqcReadUvList(targets, index, coordLayer, &coords);
+            coordCount = ListCount(&coords);
+        }
+        if (perLayer && coordCount <= 0) continue;  // the target keeps the model's UVs of this layer
         int32_t at = -1;
         if (zqGetIndexByID(&coords, source.id, &at) != ZQR_SUCCESS || at < 0 || at >= coordCount) {
             zqSysClearError();
@@ -156,24 +166,23 @@ bool ReadMorphUvs(const ZQCMorphRead& r, ZQR_HANDLE* targets, int32_t index, KXC
 int zqcReadMorphColors(const ZQCMorphRead& r, ZQR_HANDLE* targets, int32_t index, uint32_t member,
                        const KXC_ARRAY<KXC_COLOR>& base, KXC_ARRAY<KXC_COLOR>* out) {
     ZQR_HANDLE entries{}, modelList{};
-    if (!Link(targets, index, member, &entries)) return 0;
-    Link(r.modelItem, 0, member, &modelList);
+    if (!zqcReadColourList(targets, index, member == ZQM_SPECULAR, &entries)) return 0;
+    zqcReadColourList(r.modelItem, 0, member == ZQM_SPECULAR, &modelList);
     return ReadEntries(r, &entries, &modelList, index, base, out, kColorTexts, ReadColor) ? 1 : -1;
 }
 
 int zqcReadMorphTangentSpace(const ZQCMorphRead& r, ZQR_HANDLE* targets, int32_t index, KXC_MORPHTARGET* t) {
-    ZQR_HANDLE entries{}, modelList{};
-    Link(targets, index, ZQM_TANGENTSPACE, &entries);
-    Link(r.modelItem, 0, ZQM_TANGENTSPACE, &modelList);
+    ZQR_HANDLE entries{}, binormals{}, modelList{}, modelBinormals{};
+    zqcReadTangentLists(targets, index, &entries, &binormals);
+    zqcReadTangentLists(r.modelItem, 0, &modelList, &modelBinormals);
     if (!CopyBase(r.mesh->binormals, &t->binormals)) return 0;
     const int result = ReadEntries(r, &entries, &modelList, index, r.mesh->tangents, &t->tangents, kTangentTexts,
                                    [&](ZQR_HANDLE* list, int32_t i, KXC_FLOAT3* tangent) {
-                                       zqGetValueFloatX3(list, i, ZQM_TANGENT, &tangent->x, &tangent->y, &tangent->z);
                                        const ptrdiff_t at = tangent - t->tangents.items;
-                                       if (at >= 0 && at < t->binormals.count) {
-                                           KXC_FLOAT3& b = t->binormals[static_cast<int32_t>(at)];
-                                           zqGetValueFloatX3(list, i, ZQM_BINORMAL, &b.x, &b.y, &b.z);
-                                       }
+                                       KXC_FLOAT3* b = at >= 0 && at < t->binormals.count
+                                                           ? &t->binormals[static_cast<int32_t>(at)]
+                                                           : nullptr;
+                                       zqcReadTangentEntry(list, &binormals, i, tangent, b);
                                    });
     if (result) t->presence |= 0x4 | 0x8;
     return result;

@@ -6,6 +6,7 @@
 
 #include "kxnametag.h"
 #include "driver/zqc_internal.h"
+#include "read/zqc_read_form.h"
 #include "read/zqc_read_motion.h"
 #include "read/zqc_read_state.h"
 
@@ -426,10 +427,10 @@ int ReadCluster(ZQR_HANDLE* clusters, int32_t i, KXC_OBJECT* out, const KXRConve
         const std::string name = m->name.c_str();
         const char* n = name.c_str();
 
-        int32_t shaderId = -1;
+        const int32_t shaderId = zqcReadShaderId(clusters, i, &materials, at);
         ZQR_HANDLE shaders{};
-        if (zqGetValueSint32(&materials, at, ZQM_CUSTOMSHADER, &shaderId) == ZQR_SUCCESS && shaderId != -1 &&
-            zqGetHandle(&state.object, 0, ZQM_CUSTOMSHADER, &shaders) == ZQR_SUCCESS && zqIsValidHandle(&shaders)) {
+        if (shaderId != -1 && zqGetHandle(&state.object, 0, ZQM_CUSTOMSHADER, &shaders) == ZQR_SUCCESS &&
+            zqIsValidHandle(&shaders)) {
             int32_t shaderIndex = -1;
             zqGetIndexByID(&shaders, shaderId, &shaderIndex);
             m->customShaderIndex = shaderIndex;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "driver/zqc_internal.h"
+#include "read/zqc_read_form.h"
 #include "read/zqc_read_state.h"
 // Element reads without a member lookup each (programs that link the
 // converter link generation 1 of the scene library).
@@ -91,17 +92,15 @@ struct ModelReader {
     int32_t modelId = 0;
     std::vector<int32_t> weightStart, weightCount;
     std::vector<ZQCReadState::UvSource> uvSources;
+    ZQCModelSets sets;
     // Scene node id -> first node index with it, as zqcGetNodeIndexById.
     const std::unordered_map<int32_t, int32_t>* nodeIndexById = nullptr;
     MemberReader position{ZQM_POSITION, ZQ_GET_FLOATX3}, weightList{ZQM_WEIGHT, ZQ_GET_HANDLE},
         weightNode{ZQM_NODE, ZQ_GET_SINT32}, weightValue{ZQM_WEIGHT, ZQ_GET_FLOAT},
         value3{ZQM_VALUE, ZQ_GET_FLOATX3}, value4{ZQM_VALUE, ZQ_GET_FLOATX4}, uvValue{ZQM_VALUE, ZQ_GET_FLOATX2},
-        tangent{ZQM_TANGENT, ZQ_GET_FLOATX3}, binormal{ZQM_BINORMAL, ZQ_GET_FLOATX3},
         cluster{ZQM_MATERIALCLUSTER, ZQ_GET_SINT32}, polygonCorners{ZQM_POLYVTX, ZQ_GET_HANDLE},
         polygonNormal{ZQM_POLYNORMAL, ZQ_GET_SINT32}, polygonNormalValue{ZQM_VALUE, ZQ_GET_FLOATX3},
         cornerVertex{ZQM_VERTEX, ZQ_GET_SINT32}, cornerNormal{ZQM_NORMAL, ZQ_GET_SINT32},
-        cornerTangentLayer{ZQM_TANGENTSPACELAYER, ZQ_GET_HANDLE}, layerTangent{ZQM_TANGENTSPACE, ZQ_GET_SINT32},
-        cornerSpecular{ZQM_SPECULAR, ZQ_GET_SINT32}, cornerDiffuse{ZQM_DIFFUSE, ZQ_GET_SINT32},
         cornerUvLayer{ZQM_UVLAYER, ZQ_GET_HANDLE}, layerUv{ZQM_UV, ZQ_GET_SINT32};
 
     int32_t NodeIndex(int32_t id) const {
@@ -180,34 +179,27 @@ struct ModelReader {
         zqcInitMesh(&mesh);
         const char* n = nodeName.c_str();
         zqcGetInt(&model, 0, ZQM_ID, &modelId, "get model id");
-        ZQR_HANDLE polygons{}, vertices{}, normals{}, diffuse{}, specular{}, uvs{}, tangents{}, polyNormals{};
+        ZQR_HANDLE polygons{}, vertices{}, normals{}, polyNormals{};
         if (!zqcGetLink(&model, 0, ZQM_POLYGON, &polygons,
                         zqcFormat("get model polygon. model id %d name : %s", modelId, n)) ||
             !zqcGetLink(&model, 0, ZQM_VERTEX, &vertices,
                         zqcFormat("get model vertex. model id %d name : %s", modelId, n)) ||
             !zqcGetLink(&model, 0, ZQM_NORMAL, &normals,
                         zqcFormat("get vertex normal data. node name %s, model id = %d", n, modelId)) ||
-            !zqcGetLink(&model, 0, ZQM_DIFFUSE, &diffuse,
-                        zqcFormat("get vertex color data. node name %s, model id = %d", n, modelId)) ||
-            !zqcGetLink(&model, 0, ZQM_SPECULAR, &specular,
-                        zqcFormat("get vertex specular data. node name %s, model id = %d", n, modelId)) ||
-            !zqcGetLink(&model, 0, ZQM_UV, &uvs,
-                        zqcFormat("get model uv data. node name %s, model id = %d", n, modelId)) ||
-            !zqcGetLink(&model, 0, ZQM_TANGENTSPACE, &tangents,
-                        zqcFormat("get tangent space data. node name %s, model id = %d", n, modelId)) ||
+            !zqcReadModelSets(&model, nodeName, modelId, &sets) ||
             !zqcGetLink(&model, 0, ZQM_POLYNORMAL, &polyNormals, zqcFormat("get polygon normal. model id %d", modelId)))
             return 0;
         if (!ReadPositions(&vertices) || !ReadValues(&normals, &mesh.normals)) return 0;
-        bool withTangents = options->useSceneTangentSpace && ListCount(&tangents) > 0;
+        ZQR_HANDLE& diffuse = sets.diffuse;
+        ZQR_HANDLE& specular = sets.specular;
+        bool withTangents = options->useSceneTangentSpace && zqcTangentCount(&sets) > 0;
         if (withTangents) {
-            for (int32_t i = 0, count = ListCount(&tangents); i < count; ++i) {
+            for (int32_t i = 0, count = zqcTangentCount(&sets); i < count; ++i) {
                 float t[3] = {}, b[3] = {};
-                if (!zqcCheckSceneError(tangent.Get(&tangents, i, t),
-                                        "get tangent vector data. node name %s, model id = %d", n, modelId))
-                    t[0] = t[1] = t[2] = 0;
-                if (!zqcCheckSceneError(binormal.Get(&tangents, i, b),
-                                        "get binormal vector data. node name %s, model id = %d", n, modelId))
-                    b[0] = b[1] = b[2] = 0;
+                int tangentCode = 0, binormalCode = 0;
+                zqcReadTangentAt(&sets, i, t, b, &tangentCode, &binormalCode);
+                zqcCheckSceneError(tangentCode, "get tangent vector data. node name %s, model id = %d", n, modelId);
+                zqcCheckSceneError(binormalCode, "get binormal vector data. node name %s, model id = %d", n, modelId);
                 if (!Append(&mesh.tangents, KXC_FLOAT3{t[0], t[1], t[2]}) ||
                     !Append(&mesh.binormals, KXC_FLOAT3{b[0], b[1], b[2]}))
                     return 0;
@@ -272,20 +264,25 @@ struct ModelReader {
                     kxcError(KXC_ERR_SCENE_DATA, "no vertex normal id %d, node name %s, model id %d", id, n, modelId);
                     continue;
                 }
-                if (withTangents) {
-                    ZQR_HANDLE layer{};
-                    if (cornerTangentLayer.Get(&corners, c, &layer) == ZQR_SUCCESS && ListCount(&layer) > 0 &&
-                        layerTangent.Get(&layer, 0, &id) == ZQR_SUCCESS &&
-                        id != -1) {
-                        v.tangent = v.binormal = IndexOf(&tangents, id);
-                        if (v.tangent < 0) {
-                            kxcError(KXC_ERR_SCENE_DATA, "no vertex tangent id %d, node name %s, model id %d", id, n,
-                                     modelId);
-                            v.tangent = v.binormal = 0;
+                int32_t binormalId = -1;
+                if (withTangents && zqcReadCornerTangentIds(&corners, c, &id, &binormalId) && id != -1) {
+                    v.tangent = v.binormal = IndexOf(&sets.tangents, id);
+                    if (v.tangent < 0) {
+                        kxcError(KXC_ERR_SCENE_DATA, "no vertex tangent id %d, node name %s, model id %d", id, n,
+                                 modelId);
+                        v.tangent = v.binormal = 0;
+                    }
+                    // Sets keep binormals in a list of their own.
+                    if (zqcSceneForm() == ZQCSceneForm::kSets && binormalId != -1) {
+                        v.binormal = IndexOf(&sets.binormals, binormalId);
+                        if (v.binormal < 0) {
+                            kxcError(KXC_ERR_SCENE_DATA, "no vertex binormal id %d, node name %s, model id %d",
+                                     binormalId, n, modelId);
+                            v.binormal = 0;
                         }
                     }
                 }
-                if (withSpecular && cornerSpecular.Get(&corners, c, &id) == ZQR_SUCCESS) {
+                if (withSpecular && zqcReadCornerColourId(&corners, c, true, &id)) {
                     v.specular = IndexOf(&specular, id);
                     if (v.specular < 0) {
                         kxcError(KXC_ERR_SCENE_DATA, "no vertex specular id %d, node name %s, model id %d", id, n,
@@ -293,7 +290,7 @@ struct ModelReader {
                         v.specular = 0;
                     }
                 }
-                if (withDiffuse && cornerDiffuse.Get(&corners, c, &id) == ZQR_SUCCESS) {
+                if (withDiffuse && zqcReadCornerColourId(&corners, c, false, &id)) {
                     v.diffuse = IndexOf(&diffuse, id);
                     if (v.diffuse < 0) {
                         kxcError(KXC_ERR_SCENE_DATA, "no vertex diffuse id %d, node name %s, model id %d", id, n,
@@ -307,7 +304,7 @@ struct ModelReader {
                     v.specular = FindOrAppendColour(&mesh.specular, material->specular);
                     material = zqcGetMaterial(materialIndex);
                 }
-                if (material && material->textures.count > 0 && !ReadCornerUvs(&corners, c, &uvs, materialIndex, &v) &&
+                if (material && material->textures.count > 0 && !ReadCornerUvs(&corners, c, materialIndex, &v) &&
                     !uvWarned) {
                     uvWarned = true;
                     if (material->name.empty())
@@ -334,7 +331,7 @@ struct ModelReader {
     }
 
     // 0 when the corner needed more UV sets than it has room for.
-    int ReadCornerUvs(ZQR_HANDLE* corners, int32_t c, ZQR_HANDLE* uvList, int32_t materialIndex, KXC_POLYVERTEX* v) {
+    int ReadCornerUvs(ZQR_HANDLE* corners, int32_t c, int32_t materialIndex, KXC_POLYVERTEX* v) {
         ZQCReadState& state = zqcReadState();
         if (materialIndex < 0 || static_cast<size_t>(materialIndex) >= state.textureUvs.size()) return 1;
         const std::vector<ZQCReadState::TextureUv>& settings = state.textureUvs[static_cast<size_t>(materialIndex)];
@@ -356,10 +353,11 @@ struct ModelReader {
             if (t.layer < 0 || t.layer >= ListCount(&layers) ||
                 layerUv.Get(&layers, t.layer, &id) != ZQR_SUCCESS)
                 continue;
-            int32_t at = IndexOf(uvList, id);
+            ZQR_HANDLE uvList = zqcUvListOf(&sets, t.layer);
+            int32_t at = IndexOf(&uvList, id);
             if (at < 0) continue;
             float uw[2] = {};
-            uvValue.Get(uvList, at, uw);
+            uvValue.Get(&uvList, at, uw);
             float u = uw[0], w = uw[1];
             zqcApplyUvTransform(t, &u, &w, options);
             if (v->uvCount >= kMaxUvSets) {
@@ -414,7 +412,7 @@ struct ModelWalker {
         record->nodeIndex = index;
         int32_t id = 0;
         zqGetValueSint32(model, 0, ZQM_ID, &id);
-        ModelReader reader{*model, record, out, options, nodeName, 0, {}, {}, {}, &nodeIndexById};
+        ModelReader reader{*model, record, out, options, nodeName, 0, {}, {}, {}, {}, &nodeIndexById};
         int read = reader.Read();
         record = &out->meshModels[out->meshModels.count - 1];
         if (read && record->polygons.count > 0 && record->mesh.polygonVertices.count > 0) {

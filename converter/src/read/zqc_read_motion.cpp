@@ -6,6 +6,7 @@
 
 #include "driver/zqc_internal.h"
 #include "motion/zqc_motion.h"
+#include "read/zqc_read_form.h"
 #include "read/zqc_read_motion.h"
 #include "read/zqc_read_state.h"
 
@@ -253,7 +254,9 @@ int zqcReadKeys(ZQR_HANDLE* keys, int32_t count, void** out, int32_t* keyType, f
     return 1;
 }
 
-KXC_MOTION* zqcReadMotion(ZQR_HANDLE* keys, uint32_t channel, const KXRConvertOptions* options) {
+KXC_MOTION* zqcReadMotion(ZQR_HANDLE* channelHandle, uint32_t channel, const KXRConvertOptions* options) {
+    ZQR_HANDLE list = zqcKeyListOf(*channelHandle);
+    ZQR_HANDLE* keys = &list;
     int32_t count = ListCount(keys);
     if (count <= 0) return nullptr;
     void* data = nullptr;

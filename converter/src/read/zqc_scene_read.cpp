@@ -3,6 +3,7 @@
 
 #include "driver/zqc_internal.h"
 #include "driver/zqc_stages.h"
+#include "read/zqc_read_form.h"
 
 bool zqcReadStringMember(ZQR_HANDLE* handle, int32_t index, uint32_t member, KXC_TEXT* out, const char* what) {
     int32_t length = 0;
@@ -30,6 +31,7 @@ int zqcReadSceneInfo(ZQR_HANDLE scene, KXC_SCENE* out, const KXRConvertOptions* 
     }
 
     int result = KXC_ERR_SCENE_DATA;
+    zqcDetectSceneForm(&scene);
     if (!zqcReadStringMember(&scene, 0, ZQM_NAME, &out->name, "get scene name") || out->name.empty())
         zqcSetText(&out->name, "NoSceneName");
     if (!zqcReadStringMember(&scene, 0, ZQM_TOOLNAME, &out->tool, "get tool name") || out->tool.empty())
@@ -46,11 +48,7 @@ int zqcReadSceneInfo(ZQR_HANDLE scene, KXC_SCENE* out, const KXRConvertOptions* 
     }
     zqcFreeText(&version);
 
-    // The frame range and rate are members of the scene itself in this
-    // generation of the scene library.
-    if (zqcCheckSceneError(zqGetValueFloat(&scene, 0, ZQM_STARTFRAME, &out->startFrame), "get start frame") &&
-        zqcCheckSceneError(zqGetValueFloat(&scene, 0, ZQM_ENDFRAME, &out->endFrame), "get end frame") &&
-        zqcCheckSceneError(zqGetValueFloat(&scene, 0, ZQM_FRAMERATE, &out->frameRate), "get frame rate ")) {
+    if (zqcReadSceneFrames(&scene, out)) {
         if (zqcReadObjects(&scene, out, options) == 1) result = 0;
         zqcSetCurrentScene(out);
     }

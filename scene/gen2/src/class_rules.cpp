@@ -24,13 +24,17 @@ constexpr int32_t kNextMember = 0x50023;
 constexpr int32_t kPrevMember = 0x50024;
 constexpr int32_t kAttributeNameMember = 0x50002;
 constexpr int32_t kBaseNameMember = 0x50003;
+constexpr int32_t kCameraType = 0x13000;
+constexpr int32_t kLightType = 0x15000;
+constexpr int32_t kMotionMember = 0x18000;
+constexpr int32_t kItemMember = 0x50008;
 
 // How a rule judges the value: its first component, or every component
 // (an animation curve standing for its key list).
 enum class Check : uint8_t { kFirst, kEvery };
-// What a refusal names: the element's own type (index 0), or the member and
-// the refused object's type.
-enum class Blame : uint8_t { kOwnType, kOffender };
+// What a refusal names: the element's own type (index 0, or its own index),
+// or the member and the refused object's type.
+enum class Blame : uint8_t { kOwnType, kOwnTypeAndIndex, kOffender };
 
 struct LinkRule {
     int32_t ownerType;
@@ -53,6 +57,8 @@ constexpr int32_t kVector4[] = {0x202000};
 constexpr int32_t kNodeItems[] = {0x4000,  0x11000, 0x12000, 0x29000, 0x31000, 0x32000,
                                   0x29100, 0x31100, 0x32100, 0x13000, 0x15000, 0x35000};
 constexpr int32_t kMotionItems[] = {0x21000, 0x25000, 0x26000};
+constexpr int32_t kQuaternionKeys[] = {0x101000};
+constexpr int32_t kCurveData[] = {0x35010, 0x35020};
 
 template <size_t N>
 constexpr LinkRule Rule(int32_t owner, int32_t member, Check check, const int32_t (&types)[N],
@@ -62,8 +68,12 @@ constexpr LinkRule Rule(int32_t owner, int32_t member, Check check, const int32_
 constexpr LinkRule Own(int32_t owner, int32_t member) {
     return {owner, member, Check::kFirst, Blame::kOwnType, nullptr, 1};
 }
-constexpr LinkRule Float(int32_t owner, int32_t member) {
-    return Rule(owner, member, Check::kEvery, kFloatChannel);
+constexpr LinkRule Float(int32_t owner, int32_t member, Blame blame = Blame::kOwnType) {
+    return Rule(owner, member, Check::kEvery, kFloatChannel, blame);
+}
+// Every component none or the member's own type.
+constexpr LinkRule EveryOwn(int32_t owner, int32_t member) {
+    return {owner, member, Check::kEvery, Blame::kOwnType, nullptr, 1};
 }
 
 constexpr Check F = Check::kFirst;
@@ -106,6 +116,25 @@ constexpr LinkRule kLinkRules[] = {
     Float(0x24000, 0x10007), Float(0x24000, 0x10008), Rule(0x24000, 0x24001, E, kIdKeys), Float(0x24000, 0x10018),
     // FCurve
     Rule(0x60000, 0x50034, F, kKeyLists), Own(0x60000, 0x61000),
+    // Material, Texture, Picture, CustomShader, MaterialCluster
+    Own(0x9000, 0x10000), EveryOwn(0x9000, 0x23000), Own(0x9000, 0x500000),
+    Own(0x10000, 0x16100), EveryOwn(0x10000, 0x24000), Own(0x10000, 0x500000),
+    Own(0x16000, 0x500000), Own(0x107000, 0x500000), Own(0x33000, 0x10000), Own(0x33000, 0x500000),
+    // MorphTarget (refusals name its own index), ShapeKey
+    {0x27000, 0x4003, F, Blame::kOwnTypeAndIndex, nullptr, 1}, {0x27000, 0x9013, F, Blame::kOwnTypeAndIndex, nullptr, 1},
+    {0x27000, 0x9015, F, Blame::kOwnTypeAndIndex, nullptr, 1},
+    Rule(0x27000, 0x7000, F, kVector3, Blame::kOwnTypeAndIndex), Rule(0x27000, 0x50011, F, kVector3, Blame::kOwnTypeAndIndex),
+    Float(0x27000, 0x8000, Blame::kOwnTypeAndIndex),
+    Own(0x22000, 0x4003), Own(0x22000, 0x9013), Own(0x22000, 0x9015), Rule(0x22000, 0x7000, F, kVector3),
+    Rule(0x22000, 0x50011, F, kVector3),
+    // TRSMotion, TRSMotionLayer
+    Float(0x19000, 0x50012), Float(0x19000, 0x50014), Float(0x19000, 0x50016), Rule(0x19000, 0x50018, E, kQuaternionKeys),
+    Float(0x20000, 0x8000),
+    // Curves
+    Own(0x35010, 0x35011), Own(0x35020, 0x35021), Own(0x35020, 0x35022), Rule(0x35000, 0x35001, F, kCurveData),
+    // Camera, Light, Instance; IK chain roots
+    Own(0x13000, 0x500000), Own(0x15000, 0x500000), Own(0x11000, 0x500000),
+    Own(0x29000, 0x30000), Own(0x29100, 0x30100),
 };
 
 struct Alias {
@@ -122,12 +151,22 @@ constexpr Alias kAliases[] = {
     {0x28000, 0x50006, 0x9015},    // UVLayer
     {0x28000, 0x200000, 0x9015},
     {0x5000, 0x50011, 0x5002},     // Polygon normal
+    {0x16000, 0x50001, 0x16001},   // Picture name: its file name
+    {0x10000, 0x200000, 0x28000},  // Texture UV layer
+    {0x35010, 0x35003, 0x35011},   // FreeformCurve control points
+    {0x35020, 0x35003, 0x35021},   // NURBSCurve control points
+    {0x35020, 0x35004, 0x35022},   // NURBSCurve knots
+    {0x35022, 0x50006, 0x35004},   // knot list: the current knot
+    {0x102000, 0x50000, 0x50034},  // ID, UID and typical UID key lists: a key's value
+    {0x105000, 0x50000, 0x50034},
+    {0x106000, 0x50000, 0x50034},
 };
 
 // Classes whose name splits into base and attribute parts on request.
 bool HasNameParts(int32_t typeId) {
     switch (typeId) {
     case kSceneType: case kObjectType: case kNodeType: case 0x9015: case 0x9013: case 0x4003:
+    case kMaterialType: case 0x10000: case 0x33000: case 0x27000: case 0x20000: case 0x500000: case 0x500001:
         return true;
     default:
         return false;
@@ -246,6 +285,18 @@ bool GetSceneValue(Element& element, int32_t memberId, Value& value, int32_t* co
     return true;
 }
 
+// A camera's or light's animation is the item of its node's motion; it holds
+// none of its own. Always succeeds, with an empty handle when there is none.
+int32_t GetItemMotion(Element& element, Value& value) {
+    IRef* motion = nullptr;
+    if (auto* node = dynamic_cast<Element*>(element.GetRef()->FindAncestor(kNodeType)))
+        motion = HandleMember(*node, kMotionMember);
+    IRef* item = nullptr;
+    if (auto* motionElement = dynamic_cast<Element*>(motion)) item = HandleMember(*motionElement, kItemMember);
+    value.Assign(Value(item));
+    return ZQR_SUCCESS;
+}
+
 }  // namespace
 
 int32_t MemberAlias(int32_t typeId, int32_t memberId) {
@@ -263,8 +314,10 @@ int32_t CheckClassLink(Element& element, CParameter* parameter, const Value& val
         const bool accepted = rule.check == Check::kFirst ? element.CheckHandleComponent(value, 0, types, rule.count)
                                                           : element.CheckHandleValue(value, types, rule.count);
         if (accepted) return ZQR_SUCCESS;
-        if (rule.blame == Blame::kOwnType)
-            return Error::Instance().Report(ZQR_ERR_SET_HANDLE_TYPE, type, 0, static_cast<uint32_t>(memberId));
+        if (rule.blame != Blame::kOffender)
+            return Error::Instance().Report(ZQR_ERR_SET_HANDLE_TYPE, type,
+                                            rule.blame == Blame::kOwnTypeAndIndex ? element.GetListIndex() : 0,
+                                            static_cast<uint32_t>(memberId));
         IRef* offender = value.GetType() == Value::kHandle ? value.Ref(0) : nullptr;
         return Error::Instance().Report(ZQR_ERR_SET_HANDLE_TYPE, memberId, element.GetListIndex(),
                                         static_cast<uint32_t>(offender ? offender->GetType() : 0));
@@ -280,6 +333,10 @@ bool GetClassValue(Element& element, int32_t memberId, Value& value, int32_t* co
     }
     if (type == kObjectType) return GetObjectValue(element, memberId, value, code);
     if (type == kSceneType) return GetSceneValue(element, memberId, value, code);
+    if ((type == kCameraType || type == kLightType) && memberId == kMotionMember) {
+        *code = GetItemMotion(element, value);
+        return true;
+    }
     return false;
 }
 

@@ -64,6 +64,32 @@ constexpr Default kDefaults[] = {
     {0x3000, 0x3007, 0, kTrue}, {0x3000, 0x3008, 0, kTrue}, {0x3000, 0x3009, 0, kTrue},
     {0x3000, 0x3010, 0, kTrue}, {0x3000, 0x3011, 0, kTrue}, {0x3000, 0x3012, 0, kTrue},
     {0x3000, 0x3013, 0, kTrue}, {0x3000, 0x3014, 0, kTrue}, {0x3000, 0x3015, 0, kTrue},
+    // Material: Phong, white diffuse, opaque emissive alpha, refraction 1.
+    {0x9000, 0x9001, 0, 2}, {0x9000, 0x50030, 0, kOne}, {0x9000, 0x50030, 1, kOne}, {0x9000, 0x50030, 2, kOne},
+    {0x9000, 0x9004, 3, kOne}, {0x9000, 0x9009, 0, kOne},
+    // Texture: no picture yet, UV mapping, unit scales and repeats, whole crop.
+    {0x10000, 0x50004, 0, 1}, {0x10000, 0x16000, 0, kNone}, {0x10000, 0x10003, 0, 3},
+    {0x10000, 0x10007, 0, kOne}, {0x10000, 0x10008, 0, kOne}, {0x10000, 0x10009, 0, kOne},
+    {0x10000, 0x10010, 0, kOne}, {0x10000, 0x10013, 0, kOne}, {0x10000, 0x10014, 0, kOne},
+    {0x10000, 0x10018, 0, kOne},
+    {0x107000, 0x9000, 0, kNone}, {0x107000, 0x33000, 0, kNone},  // MaterialCluster: no material or shader
+    // MorphTarget and ShapeKey use all five parts.
+    {0x27000, 0x22001, 0, kTrue}, {0x27000, 0x22002, 0, kTrue}, {0x27000, 0x22005, 0, kTrue},
+    {0x27000, 0x22003, 0, kTrue}, {0x27000, 0x22004, 0, kTrue},
+    {0x22000, 0x22001, 0, kTrue}, {0x22000, 0x22002, 0, kTrue}, {0x22000, 0x22005, 0, kTrue},
+    {0x22000, 0x22003, 0, kTrue}, {0x22000, 0x22004, 0, kTrue},
+    {0x20000, 0x50000, 0, kNone},  // TRSMotionLayer ID
+    {0x35020, 0x35023, 0, 1},      // NURBSCurve dimension
+    {0x35021, 0x50010, 3, kOne},   // NURBSCurveCP weight
+    // Light colour, camera aspect.
+    {0x15000, 0x15010, 0, kOne}, {0x15000, 0x15010, 1, kOne}, {0x15000, 0x15010, 2, kOne},
+    {0x15000, 0x15010, 3, kOne}, {0x13000, 0x13007, 0, kOne},
+    // IK: chains solved, effectors driven by their last bone.
+    {0x29000, 0x50007, 0, kTrue}, {0x29100, 0x50007, 0, kTrue},
+    {0x32000, 0x32101, 0, kTrue}, {0x32100, 0x32101, 0, kTrue},
+    // Volumes: unit sphere, capsule and cylinder (a box starts at zero).
+    {0x4020, 0x4011, 0, kOne}, {0x4030, 0x4011, 0, kOne}, {0x4030, 0x16004, 0, kOne},
+    {0x4040, 0x4011, 0, kOne}, {0x4040, 0x16004, 0, kOne},
 };
 
 // The default instance of a class: storage laid out by the rows, outside the

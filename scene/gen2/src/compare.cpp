@@ -64,8 +64,8 @@ int32_t System::IsSameList(IBaseList* a, IBaseList* b, ICompareOptions* options)
     else if (countA != countB) return 0;
     IBaseList* frontA = a->Front();
     IBaseList* frontB = b->Front();
-    // Both empty (or compared over an empty length): nothing differs.
-    if (n == 0) return 1;
+    // The comparison starts at a first element: a linked-list view without
+    // one has nothing to compare from, not even when both are empty.
     if (!frontA || !frontB) return 0;
     if (frontA->GetObject()->GetType() != frontB->GetObject()->GetType()) return 0;
     const std::vector<int32_t> mask = MemberMask(InfoOf(ElementOf(frontA->GetObject())), options);
