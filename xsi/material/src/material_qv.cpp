@@ -61,11 +61,12 @@ const Param kMaterialRows[] = {
 static_assert(std::size(kMaterialRows) == 34);
 
 // Map rows after "MaterialNameAttribute<n>"; "UserMap", "EnvironmentMap",
-// "EnvMapType" and "EnvMap" are mapped by hand.
+// "EnvMapType" and "EnvMap" are mapped by hand (their words name them in
+// warnings).
 const Param kMapRows[] = {
-    Plain(L"UserMap", siInt4, Field::None, 0),
-    Plain(L"EnvironmentMap", siBool, Field::None, 0, L"EnvironmentMap"),
-    Plain(L"EnvMapType", siInt4, Field::None, 0),
+    Plain(L"UserMap", siInt4, Field::None, T(textureKind)),
+    Plain(L"EnvironmentMap", siBool, Field::None, T(envMap), L"EnvironmentMap"),
+    Plain(L"EnvMapType", siInt4, Field::None, T(envMapDualParaboloid)),
     Plain(L"WrapType_U", siInt4, Field::Int, T(wrapTypeU)),
     Plain(L"WrapType_V", siInt4, Field::Int, T(wrapTypeV)),
     Channel(L"BorderColorR", T(borderColor), 24, L"BorderColor"),
@@ -84,7 +85,7 @@ const Param kMapRows[] = {
     Plain(L"TangentSpace", siInt4, Field::Int, T(normalMapSpace)),
     Plain(L"ReverseXAxis", siBool, Field::Bool, T(reverseXAxis)),
     Plain(L"NormalMapAXLY", siBool, Field::Bool, T(normalMapAXLY)),
-    Plain(L"EnvMap", siInt4, Field::None, 0),
+    Plain(L"EnvMap", siInt4, Field::None, T(textureKind)),
 };
 static_assert(std::size(kMapRows) == 22);
 

@@ -118,7 +118,6 @@ namespace {
 CString WordName(const LostWords& part, int word) {
   for (int i = 0; i < part.rowCount; ++i) {
     const Param& p = part.rows[i];
-    if (p.field == Field::None) continue;
     if (p.word == word || (p.field == Field::DoubleSide && p.word + 1 == word)) return ScriptName(p, part.mapNumber);
   }
   return CString(L"word ") + std::to_wstring(word).c_str();
