@@ -83,9 +83,22 @@ void DecodeGc(const char* name) {
     kxConvertMaterialNameAttrPs2ToGc(&attr, &ps2);
 }
 
+void DecodeMq12(const char* name) {
+    KXMq12MaterialNameAttr attr;
+    if (DecodeMaterialNameMQ12(&attr, name) < 0) std::abort();
+    Rewrite(name, attr, EncodeMaterialNameMQ12, DecodeMaterialNameMQ12);
+}
+
+void DecodeGles11(const char* name) {
+    KXGles11MaterialNameAttr attr;
+    if (DecodeMaterialNameGLES11(&attr, name) < 0) std::abort();
+    Rewrite(name, attr, EncodeMaterialNameGLES11, DecodeMaterialNameGLES11);
+}
+
 using Decoder = void (*)(const char*);
 // New decoders go at the end, so the corpus keeps its meaning.
-const Decoder kDecoders[] = {DecodePsp, DecodeMaterial, DecodeNode, DecodeXbox, DecodePs2, DecodeGc};
+const Decoder kDecoders[] = {DecodePsp,  DecodeMaterial, DecodeNode, DecodeXbox,
+                             DecodePs2,  DecodeGc,       DecodeMq12, DecodeGles11};
 constexpr size_t kDecoderCount = sizeof kDecoders / sizeof kDecoders[0];
 
 }  // namespace

@@ -4,7 +4,8 @@
  *
  * Material names carry a "__Kq" tag of short codes (render settings of the
  * material and of up to eight texture slots) and, per console, "__Ku" (PSP),
- * "__Kx" (Xbox), "__Ks" (PlayStation 2) and "__Kg" (GameCube) tags; node and
+ * "__Kx" (Xbox), "__Ks" (PlayStation 2), "__Kg" (GameCube), "__Km" (MQ12)
+ * and "__Ki" (OpenGL ES 1.1) tags; node and
  * object names carry a "__Kn...__" section of flag and value codes. The
  * exporters write them, the converter reads them.
  *
@@ -484,6 +485,134 @@ int kxEncodePs2BlendValue(char* text, size_t size, const int32_t* values);
 int kxEncodePs2MipmapValue(char* text, size_t size, const int32_t* values);
 /* "Ab": blend mode, source, destination, logic operation. */
 int kxEncodeGcBlendValue(char* text, size_t size, const int32_t* values);
+
+/* ---- MQ12 material tags ("__Km") ------------------------------------------ */
+
+/* Compare functions 0-7: never, less, equal, less or equal, greater, not
+ * equal, greater or equal, always. Colours are packed 0xRRGGBBAA. */
+typedef struct KXMq12MaterialNameAttrMaterial {
+    int32_t doubleSide;
+    int32_t doubleSide2;
+    int32_t ignoreLight;
+    int32_t disableFogging;
+    int32_t alphaMode;    /* 0-3 */
+    int32_t specularType; /* 0-2 */
+    int32_t sortKey;
+    int32_t callBack;
+    int32_t userData;     /* used as unsigned */
+    int32_t blend;
+    int32_t srcFactor;    /* 0-9 */
+    int32_t dstFactor;
+    int32_t logic;
+    int32_t logicOp;      /* 0-15 */
+    int32_t alphaTest;
+    int32_t alphaFunc;
+    int32_t manualAlphaRef;
+    int32_t alphaRef;     /* 0-255 */
+    int32_t depthTest;
+    int32_t depthFunc;
+    int32_t depthWriting;
+    int32_t redWriting;
+    int32_t greenWriting;
+    int32_t blueWriting;
+    int32_t alphaWriting;
+} KXMq12MaterialNameAttrMaterial;
+
+typedef struct KXMq12MaterialNameAttrTexture {
+    int32_t texEnvMode; /* 0-3 */
+    int32_t envMap;
+    int32_t wrapU;      /* 0-2 */
+    int32_t wrapV;
+    int32_t borderColorSet;
+    int32_t borderColor;
+    int32_t filterSet;
+    int32_t magFilter;  /* 0-1 */
+    int32_t minFilter;  /* 0-5 */
+    int32_t chromaKey;
+    int32_t chromaKeyHi;
+    int32_t chromaKeyLo;
+} KXMq12MaterialNameAttrTexture;
+
+#define KX_MQ12_NAME_ATTR_TEXTURES 2
+
+typedef struct KXMq12MaterialNameAttr {
+    KXMq12MaterialNameAttrMaterial material;
+    KXMq12MaterialNameAttrTexture texture[KX_MQ12_NAME_ATTR_TEXTURES];
+} KXMq12MaterialNameAttr;
+
+void InitMaterialNameMQ12(KXMq12MaterialNameAttr* attr);
+void InitMaterialNameMapMQ12(KXMq12MaterialNameAttrTexture* part);
+/* Defaults, then the name's first "__Km" tag up to the next "__"; the number
+ * of codes read. A null name reads as one without the tag. */
+int DecodeMaterialNameMQ12(KXMq12MaterialNameAttr* attr, const char* name);
+/* Replaces the name's "__Km" tags by one written from the record, in a buffer
+ * of `size` bytes: material codes, then "_T1" and "_T2" for the texture parts
+ * that give codes. The length of the appended tag (0 when no code results),
+ * or -1 when the name would not fit: it is then left as it was. */
+int EncodeMaterialNameMQ12(char* name, size_t size, const KXMq12MaterialNameAttr* attr);
+/* Every word of `source` that differs from the defaults goes into
+ * `destination`. */
+void MergeMaterialNameMQ12(const KXMq12MaterialNameAttr* source, KXMq12MaterialNameAttr* destination);
+
+/* ---- OpenGL ES 1.1 material tags ("__Ki") ---------------------------------- */
+
+typedef struct KXGles11MaterialNameAttrMaterial {
+    int32_t doubleSide;
+    int32_t doubleSide2;
+    int32_t twoSidedLighting;
+    int32_t ignoreLight;
+    int32_t disableFogging;
+    int32_t alphaMode;    /* 0-3 */
+    int32_t specularType; /* 0-2 */
+    int32_t sortKey;
+    int32_t callBack;
+    int32_t userData;     /* used as unsigned */
+    int32_t blend;
+    int32_t blendOp;      /* 0-2 */
+    int32_t srcFactor;    /* 0-14 */
+    int32_t dstFactor;
+    int32_t blendColor;   /* 0xRRGGBBAA */
+    int32_t logic;
+    int32_t logicOp;      /* 0-15 */
+    int32_t alphaTest;
+    int32_t alphaFunc;    /* 0-7 as for MQ12 */
+    int32_t manualAlphaRef;
+    int32_t alphaRef;     /* 0-255 */
+    int32_t depthTest;
+    int32_t depthFunc;
+    int32_t depthWriting;
+    int32_t redWriting;
+    int32_t greenWriting;
+    int32_t blueWriting;
+    int32_t alphaWriting;
+} KXGles11MaterialNameAttrMaterial;
+
+typedef struct KXGles11MaterialNameAttrTexture {
+    int32_t envMap;
+    int32_t wrapU;      /* 0-2, 3 none */
+    int32_t wrapV;
+    int32_t filterSet;
+    int32_t magFilter;  /* 0-1 */
+    int32_t minFilter;  /* 0-5 */
+    int32_t anisotropy; /* 0-3 for 1, 2, 4, 8 */
+    int32_t lodBias;    /* bit pattern of a float */
+    int32_t texEnvMode; /* 0-8 */
+} KXGles11MaterialNameAttrTexture;
+
+#define KX_GLES11_NAME_ATTR_TEXTURES 2
+
+typedef struct KXGles11MaterialNameAttr {
+    KXGles11MaterialNameAttrMaterial material;
+    KXGles11MaterialNameAttrTexture texture[KX_GLES11_NAME_ATTR_TEXTURES];
+} KXGles11MaterialNameAttr;
+
+void InitMaterialNameGLES11(KXGles11MaterialNameAttr* attr);
+/* `index` is not used: both parts have the same defaults. */
+void InitMaterialNameMapGLES11(KXGles11MaterialNameAttrTexture* part, int index);
+/* As DecodeMaterialNameMQ12, for "__Ki". */
+int DecodeMaterialNameGLES11(KXGles11MaterialNameAttr* attr, const char* name);
+/* As EncodeMaterialNameMQ12, for "__Ki". */
+int EncodeMaterialNameGLES11(char* name, size_t size, const KXGles11MaterialNameAttr* attr);
 
 #ifdef __cplusplus
 }

@@ -68,59 +68,6 @@ int EncodeBlendSeparate(char* out, size_t size, const int32_t* f) {
     return kxtag::PutText(out, size, text);
 }
 
-bool DecodeLogic(int32_t* f, const char* s, int n, const Row&) {
-    int operation = n >= 1 ? HexDigit(s[0]) : -1;
-    if (operation < 0) return false;
-    f[0] = 1;
-    f[1] = operation;
-    return true;
-}
-
-bool DecodeColourWrite(int32_t* f, const char* s, int n, const Row&) {
-    int mask = n >= 1 ? HexDigit(s[0]) : -1;
-    if (mask < 0) return false;
-    for (int i = 0; i < 4; ++i) f[i] = (mask >> (3 - i)) & 1;
-    return true;
-}
-
-int EncodeColourWrite(char* out, size_t size, const int32_t* f) {
-    if (f[0] && f[1] && f[2] && f[3]) return 0;
-    const int mask = (f[0] ? 8 : 0) | (f[1] ? 4 : 0) | (f[2] ? 2 : 0) | (f[3] ? 1 : 0);
-    const char text[2] = {"0123456789abcdef"[mask], '\0'};
-    return kxtag::PutText(out, size, text);
-}
-
-constexpr const char* kMinFilters[] = {"n", "l", "nn", "nl", "ln", "ll"};
-constexpr char kAnisotropy[] = "1248";
-
-bool DecodeFilter(int32_t* f, const char* s, int n, const Row&) {
-    if (n < 3) return false;
-    int magnification = s[0] == 'l' ? 1 : s[0] == 'n' ? 0 : -1;
-    if (magnification < 0) return false;
-    // One or two minification letters, then the anisotropy digit.
-    int letters = (s[2] == 'n' || s[2] == 'l') ? 2 : 1;
-    if (n < 2 + letters) return false;
-    int minification = -1;
-    for (int i = 0; i < 6; ++i)
-        if (static_cast<int>(std::strlen(kMinFilters[i])) == letters &&
-            std::strncmp(kMinFilters[i], s + 1, static_cast<size_t>(letters)) == 0)
-            minification = i;
-    const char* digit = s[1 + letters] ? std::strchr(kAnisotropy, s[1 + letters]) : nullptr;
-    if (minification < 0 || !digit) return false;
-    f[0] = 1;
-    f[1] = magnification;
-    f[2] = minification;
-    f[3] = static_cast<int32_t>(digit - kAnisotropy);
-    return true;
-}
-
-int EncodeFilter(char* out, size_t size, const int32_t* f) {
-    if (f[0] == 0 || f[1] < 0 || f[1] > 1 || f[2] < 0 || f[2] > 5 || f[3] < 0 || f[3] > 3) return 0;
-    char text[8];
-    std::snprintf(text, sizeof text, "%c%s%c", f[1] ? 'l' : 'n', kMinFilters[f[2]], kAnisotropy[f[3]]);
-    return kxtag::PutText(out, size, text);
-}
-
 // ---- tables -------------------------------------------------------------------------
 
 enum MaterialField {
@@ -193,7 +140,7 @@ const Row kMaterialRows[] = {
     {"Bl!", 0, kBlendFlag, 4, EncodeBlend, DecodeBlend},
     {"Bs!", 0, kBlendFuncSeparate, 3, EncodeBlendSeparate, DecodeBlendSeparate},
     {"Bc*", 0, kBlendConstColor, 1, nullptr, nullptr},
-    {"Lo!", 0, kBlendLogicFlag, 2, kxEncodeLogicOpValue, DecodeLogic},
+    {"Lo!", 0, kBlendLogicFlag, 2, kxEncodeLogicOpValue, kxtag::kxParseMatNameAttrLogicOp},
     {"Atf", 0, kAlphaTest, 1, nullptr, nullptr},
     {"Atn", 0, kAlphaTestMode, 1, nullptr, nullptr},
     {"Atl", 1, kAlphaTestMode, 1, nullptr, nullptr},
@@ -214,7 +161,7 @@ const Row kMaterialRows[] = {
     {"Zcge", 6, kDepthCompFunction, 1, nullptr, nullptr},
     {"Zca", 7, kDepthCompFunction, 1, nullptr, nullptr},
     {"Zwf", 0, kDepthWriting, 1, nullptr, nullptr},
-    {"Cw!", 0, kRWriting, 4, EncodeColourWrite, DecodeColourWrite},
+    {"Cw!", 0, kRWriting, 4, kxtag::kxFormatMatNameAttrColorWrite, kxtag::kxParseMatNameAttrColorWrite},
     {"P1", 1, kUserProfile, 1, nullptr, nullptr},
     {"P2", 2, kUserProfile, 1, nullptr, nullptr},
     {"P3", 3, kUserProfile, 1, nullptr, nullptr},
@@ -249,7 +196,7 @@ const Row kTextureRows[] = {
     {"Ue", 4, kWrapU, 1, nullptr, nullptr},           {"Vc", 0, kWrapV, 1, nullptr, nullptr},
     {"Vr", 1, kWrapV, 1, nullptr, nullptr},           {"Vm", 2, kWrapV, 1, nullptr, nullptr},
     {"Vb", 3, kWrapV, 1, nullptr, nullptr},           {"Ve", 4, kWrapV, 1, nullptr, nullptr},
-    {"Bc*", 0, kBorderColor, 1, nullptr, nullptr},    {"F!", 0, kFilterMode, 4, EncodeFilter, DecodeFilter},
+    {"Bc*", 0, kBorderColor, 1, nullptr, nullptr},    {"F!", 0, kFilterMode, 4, kxtag::kxFormatMatNameAttrFilter, kxtag::kxParseMatNameAttrFilter},
     {"An1", 0, kAnisotropic, 1, nullptr, nullptr},    {"An2", 1, kAnisotropic, 1, nullptr, nullptr},
     {"An4", 2, kAnisotropic, 1, nullptr, nullptr},    {"An8", 3, kAnisotropic, 1, nullptr, nullptr},
     {"Mb+", 0, kMipmapBase, 1, nullptr, nullptr},     {"Mx+", 0, kMipmapMax, 1, nullptr, nullptr},

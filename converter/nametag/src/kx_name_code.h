@@ -95,4 +95,21 @@ int EncodeTag(char* name, size_t size, const char* tag, const Section* sections,
 // does not fit.
 int PutText(char* text, size_t size, const char* value);
 
+// Value parts shared by several tags (the rows' '!' callbacks). "Lo": logic
+// switch and operation, one hex digit (written by kxEncodeLogicOpValue).
+bool kxParseMatNameAttrLogicOp(int32_t* fields, const char* rest, int length, const Row& row);
+// "Cw": red, green, blue and alpha write switches as bits 3 to 0 of one hex
+// digit; nothing is written when all four are on.
+bool kxParseMatNameAttrColorWrite(int32_t* fields, const char* rest, int length, const Row& row);
+int kxFormatMatNameAttrColorWrite(char* text, size_t size, const int32_t* fields);
+// "F": set-up switch, magnification ("n", "l"), minification ("n", "l",
+// "nn", "nl", "ln", "ll") and anisotropy digit ("1", "2", "4", "8").
+bool kxParseMatNameAttrFilter(int32_t* fields, const char* rest, int length, const Row& row);
+int kxFormatMatNameAttrFilter(char* text, size_t size, const int32_t* fields);
+// A minification text at `s` (at most `length` characters): its value 0-5,
+// -1 when none; `used` gets its length. And the text of a value, null when
+// it has none.
+int ReadMinFilter(const char* s, int length, int* used);
+const char* MinFilterText(int32_t minification);
+
 }  // namespace kxtag
