@@ -52,8 +52,8 @@ void ExportSettings::LoadToolSettings() {
 
 bool ExportSettings::SaveToolSettings() const {
   std::string path = GetToolSettingsPath();
-  return kxrWriteFile(path.c_str(), &toolSettings, kToolSettingsEntry, kxrGetKXRBaseExportOptionsType) ==
-         KXR_FILE_DONE;
+  int32_t result = kxrWriteFile(path.c_str(), &toolSettings, kToolSettingsEntry, kxrGetKXRBaseExportOptionsType);
+  return result == KXR_FILE_DONE || result == KXR_FILE_UPDATED;
 }
 
 std::string ExportSettings::GetToolSettingsPath() {

@@ -48,7 +48,8 @@ inline void WriteOptions(const std::string& path, const std::function<void(ZQREx
   ZQRExportOptions o;
   kxrGetZQRExportOptionsType()->setDefaults(&o);
   if (edit) edit(o);
-  ASSERT_EQ(kxrWriteFile(path.c_str(), &o, "ZQRExportOptions", kxrGetZQRExportOptionsType), KXR_FILE_DONE);
+  int32_t result = kxrWriteFile(path.c_str(), &o, "ZQRExportOptions", kxrGetZQRExportOptionsType);
+  ASSERT_TRUE(result == KXR_FILE_DONE || result == KXR_FILE_UPDATED) << result;
 }
 
 inline std::string String(ZQR_HANDLE* h, uint32_t member, int32_t index = 0) {
