@@ -49,6 +49,7 @@ long CStringEX::Assign(const char* multiByte) {
   if (!multiByte || !*multiByte) return 0;
   std::optional<std::string> utf8 = kxplat::Cp932ToUtf8(multiByte);
   if (utf8) text_ = XSI::CString::FromUtf8(*utf8);
+  Refresh();
   return 0;
 }
 
