@@ -106,9 +106,7 @@ class RecordingNode : public XENode {
   }
   void Sample(int index, double frame) override { frames.emplace_back(index, frame); }
   void SampleLayer(int index, double frame, int layer) override {
-    double current = XSI::Application().GetActiveProject().GetProperties().GetCount() >= 0
-                         ? static_cast<double>(GetParameterValueByPath(L"PlayControl.current"))
-                         : 0.0;
+    double current = GetParameterValueByPath(L"PlayControl.current");
     layerFrames.push_back({layer, index, frame, current});
   }
   std::vector<std::pair<int, double>> frames;
