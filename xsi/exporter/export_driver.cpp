@@ -41,6 +41,11 @@ constexpr int kMaxObjects = 1 << 24;
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
+// An empty output folder means the current one, never the root.
+std::string OutputFolder(const ZQRExportOptions* options) {
+  return options->outputDirName[0] ? std::string(options->outputDirName) : std::string(".");
+}
+
 std::string TrimTrailingSeparators(std::string path) {
   while (path.size() > 1 && IsSeparator(path.back())) path.pop_back();
   return path;
@@ -142,8 +147,8 @@ int CopyPictureFile(const std::string& source, const std::string& destination, b
 }
 
 void CopyScenePictures(ZQR_HANDLE* scene, const ZQRExportOptions* options) {
-  std::string outDir = options->outputDirName;
-  if (!outDir.empty() && IsSeparator(outDir.back())) outDir.pop_back();
+  std::string outDir = OutputFolder(options);
+  if (outDir.size() > 1 && IsSeparator(outDir.back())) outDir.pop_back();
   ZQR_HANDLE object{};
   zqGetValueDataHandle(scene, 0, ZQM_OBJECT, &object);
   for (int n = 0; zqIsValidHandle(&object) && n < kMaxObjects; ++n) {
@@ -204,7 +209,7 @@ int SaveZqrFile(ZQR_HANDLE* scene, const ZQRExportOptions* options) {
     return 0;
   }
   bool binary = options->outputFileType != 0;
-  std::string path = kxplat::JoinPath(kxplat::ToNativePath(options->outputDirName), name + (binary ? ".zqb" : ".zqa"));
+  std::string path = kxplat::JoinPath(kxplat::ToNativePath(OutputFolder(options)), name + (binary ? ".zqb" : ".zqa"));
   uint32_t attribute = binary ? kAttrBinary : 0;
   uint32_t flags = options->fileAttribute;
   if (flags & kFileHex) attribute |= kAttrHex;
@@ -235,10 +240,11 @@ bool RunZqrExport(ZQR_HANDLE* scene, const ZQRExportOptions* options) {
   ConvertXsiScene(scene, options);
   zqSetValueString(scene, 0, ZQM_EDITORNAME, kEditorName);
   bool ok = true;
-  if (!IsDirectory(options->outputDirName)) {
+  std::string folder = OutputFolder(options);
+  if (!IsDirectory(folder)) {
     std::string reason;
-    if (MakeDirectories(options->outputDirName, &reason) != 0) {
-      LogError(std::string("ExportZQR: cannot create the output folder \"") + options->outputDirName + "\": " + reason);
+    if (MakeDirectories(folder, &reason) != 0) {
+      LogError("ExportZQR: cannot create the output folder \"" + folder + "\": " + reason);
       ok = false;
     }
   }

@@ -69,7 +69,8 @@ std::string ExportSettings::GetSceneResourcePath() {
   XSI::Project project = XSI::Application().GetActiveProject();
   std::string folder = CStringToMultiByte(project.GetFullName());
   std::string scene = CStringToMultiByte(project.GetActiveScene().GetFullName());
-  return folder + "/" + scene + ".kxr";
+  // Without a project folder the resource lies in the current folder.
+  return folder.empty() ? scene + ".kxr" : folder + "/" + scene + ".kxr";
 }
 
 std::string ExportSettings::GetResourcePath() const {

@@ -1,6 +1,7 @@
 // The export driver's file work: folders, picture copies, the scene file's
 // name and failures that leave a file unwritten.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "export_driver.h"
 #include "xsiexp_test_support.h"
@@ -111,12 +112,22 @@ TEST_F(ExportFiles, TheSceneFileIsNamedSafelyAndFailuresAreReported) {
   EXPECT_EQ(SaveZqrFile(&scene, &options), 1);
   EXPECT_TRUE(Exists(dir_ + "/w/named.zqa"));
 
+  // An empty folder is the current one.
+  options.outputDirName[0] = '\0';
+  char* cwd = getcwd(nullptr, 0);
+  ASSERT_EQ(chdir((dir_ + "/w").c_str()), 0);
+  options.outputFileType = 1;
+  EXPECT_EQ(SaveZqrFile(&scene, &options), 1);
+  EXPECT_EQ(chdir(cwd), 0);
+  free(cwd);
+  EXPECT_TRUE(Exists(dir_ + "/w/named.zqb"));
+
   // A folder that is not there: the path and the reason.
   std::snprintf(options.outputDirName, sizeof options.outputDirName, "%s/missing", dir_.c_str());
   EXPECT_EQ(SaveZqrFile(&scene, &options), 0);
   log = LogTexts();
   ASSERT_EQ(log.size(), 1u);
-  EXPECT_NE(log[0].find(dir_ + "/missing/named.zqa"), std::string::npos) << log[0];
+  EXPECT_NE(log[0].find(dir_ + "/missing/named.zqb"), std::string::npos) << log[0];
 }
 
 TEST(ExportNames, SceneNamesBecomeFileNamesWithoutSeparatorsOrParentSteps) {

@@ -83,10 +83,12 @@ TEST_F(Conversion, NodesAreNumberedInPreOrderAndLinkedChildThenSibling) {
     {"name": "b", "type": "null"},
     {"name": "note", "type": "TextSupport"},
     {"name": "c", "type": "null", "children": [{"name": "ci", "type": "CameraInterest"}]}]},
-    {"name": "single", "type": "null"}]})");
+    {"name": "single", "type": "null", "parameters": {"siscaling": false}}]})");
   ASSERT_EQ(Convert(), (std::vector<std::string>{"root", "single"}));
   std::vector<ZQR_HANDLE> objects = Objects(&scene);
   EXPECT_EQ(Tree(Link(&objects[0], ZQM_NODE)), "root:0(a:1(a1:2 a2:3) b:4 c:5)");
+  EXPECT_EQ(Int(&objects[0], ZQM_SCALEINHERITTYPE), 1);
+  EXPECT_EQ(Int(&objects[1], ZQM_SCALEINHERITTYPE), 0) << "\"siscaling\" off";
   ZQR_HANDLE single = Link(&objects[1], ZQM_NODE);
   EXPECT_EQ(Int(&single, ZQM_ID), 0);
   ZQR_HANDLE child = Link(&single, ZQM_CHILD);
