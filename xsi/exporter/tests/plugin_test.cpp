@@ -104,11 +104,12 @@ TEST_F(ExportCommand, TextFilesAndOptionsFromTheResources) {
     o.useUserFps = 1;
     o.UserFps = 24.0f;
   });
-  for (const char* command : {"ExportZQR fname=only", "ExportZQR kxr=DEFAULT fname=only2"}) {
+  for (const char* command : {"ExportZQR fname=only", "ExportZQR kxr=DEFAULT fname=only2", "ExportZQR kxr=default"}) {
     run = Run(fixture, command);
     ASSERT_EQ(run.status, 0) << command << run.errors;
   }
-  for (const char* name : {"only", "only2"}) {
+  // kxr "default" alone is still the scripted road, named after the scene.
+  for (const char* name : {"only", "only2", "Shot2"}) {
     SceneFile file(dir_ + "/F/" + name + ".zqb");
     ASSERT_EQ(file.result, 0) << name;
     EXPECT_EQ(Float(&file.scene, ZQM_FRAMERATE), 24.0f);

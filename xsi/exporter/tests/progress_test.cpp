@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "progress.h"
+#include "progress_display.h"
 
 namespace {
 
@@ -60,6 +61,38 @@ TEST_F(Progress, FinishStepsByTenToTheEndAndClearsTheText) {
   ProgressStep();
   EXPECT_TRUE(g_positions.empty());
   EXPECT_EQ(ProgressGetPosition(), 2);
+}
+
+class RecordingDialog : public CProgressDialog {
+ public:
+  void SetProgressPos(int position) override { bar.push_back(position); }
+  void SetStatusText(const std::string& text) override { texts.push_back(text); }
+  std::vector<int> bar;
+  std::vector<std::string> texts;
+};
+
+TEST_F(Progress, TheBarRunsFromZeroToAHundredAndMovesOnlyOnChange) {
+  RecordingDialog dialog;
+  ProgressSetCallback(&ExportProgressCallback, &dialog);
+  ProgressReset();           // range 200: position 1 shows as 0
+  ProgressAddRange(400);     // the reserve goes: range 200
+  ProgressAddRange(400);     // then it grows to 400
+  ProgressSetPosition(100);  // 25
+  ProgressStep();            // still 25: the bar stays
+  ProgressSetPosition(399);  // 99
+  ProgressSetText("copy picture >> wood.tga");
+  EXPECT_EQ(dialog.bar, (std::vector<int>{25, 99}));
+  EXPECT_EQ(dialog.texts, (std::vector<std::string>{"copy picture >> wood.tga"}));
+
+  // The next export starts where the bar was left: an equal first position
+  // does not touch it.
+  ProgressSetPosition(2);  // 0
+  ProgressClear();
+  dialog.bar.clear();
+  ProgressSetCallback(&ExportProgressCallback, &dialog);
+  ProgressReset();  // position 1 of 200: 0 again
+  ProgressSetPosition(100);
+  EXPECT_EQ(dialog.bar, (std::vector<int>{50}));
 }
 
 }  // namespace
