@@ -170,6 +170,41 @@ const KXRField kFields[] = {
     SW(xsiUseIsTransMapFunc),
 };
 
+#ifdef KXR_XSI_BUILD
+// The XSI exporter's build: its own, shorter set of defaults; the IK limit
+// follows the other builds so "SI IK" chains come out as SI-IK chains.
+void SetDefaults(void* record) {
+    auto* o = static_cast<ZQRExportOptions*>(record);
+    std::memset(o, 0, sizeof *o);
+    CopyText(o->outputDirName, ".");
+    o->outputFileType = 1;    // BINARY
+    o->fileAttribute = 0xDu;  // DEC|VIEWDEFAULT|OPTIMIZE
+    o->addSceneName = 1;
+    o->outputPicture = 1;
+    o->useSCADMatching = 1;
+    o->outputNode = 0xFFFFFFFFu;  // FULL
+    o->UserFps = 30.0f;
+    o->nodeIKCheckMotion = 1;
+    o->nodeIKLimit = 2;
+    o->nodeMotionKeyMargin = -1;
+    o->outputNodeMotion = 0x1Bu;   // RT|RR|CT|CR
+    o->lightMotionKeyMargin = -1;
+    o->outputLightMotion = 0x1Fu;  // INOUTER|FARNEAR|COLOR|INTENSITY|TARGET
+    o->cameraMotionKeyMargin = -1;
+    o->outputCameraMotion = 0xFu;  // ROLL|ANGLE|TARGET|UPTARGET
+    o->shapeMotOptimize = 1;
+    o->shapeMotionKeyType = 1;     // KEY
+    o->shapeMotionKeyMargin = -1;
+    o->outputShapeMotion = 0xFu;   // VERTEX|NORMAL|DIFFUSE|UV
+    o->morphWtMotionKeyMargin = -1;
+    o->materialAnimationKeyMargin = -1;
+    o->textureAnimationKeyMargin = -1;
+    o->xsiOutputHideObject = 1;
+    o->xsiShapeVtxPosEpsilon = 0.01f;
+    o->xsiShapeVtxNorEpsilon = 0.01f;
+    o->xsiKXTextureMappingMode = 1;
+}
+#else
 void SetDefaults(void* record) {
     auto* o = static_cast<ZQRExportOptions*>(record);
     std::memset(o, 0, sizeof *o);
@@ -213,6 +248,7 @@ void SetDefaults(void* record) {
     o->xsiOutputAmbientMap = 1;
     o->xsiUseIsTransMapFunc = 1;
 }
+#endif
 }  // namespace zqr
 
 namespace base {

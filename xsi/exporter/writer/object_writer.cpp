@@ -1,0 +1,44 @@
+// Object items: the node tree and, with separate motion tracks, the layers.
+#include "writer/object_writer.h"
+
+#include "writer/node_writer.h"
+#include "xe/export_options.h"
+
+namespace XSItoZQR {
+
+using namespace xsiexp;
+
+Object::Object(const XSI::CRef& ref) : XEObject(ref), ZQRHandle(1, ZQM_OBJECT) {
+  zqSetValueString(&handle_, 0, ZQM_NAME, GetName());
+  Object::CreateChildren();
+  Object::Read();
+}
+
+void Object::CreateChildren() {
+  node_ = new Node(this);
+  if (CurrentExportOptions && CurrentExportOptions->xsiSeparateMotionTrack == 1) layers_ = new XETRSMotionLayerArray;
+}
+
+void Object::Read() {
+  const ZQRExportOptions* o = CurrentExportOptions;
+  if (!o) return;
+  bool any = (o->outputNodeMotion & kOptOutput) || (o->outputMorphWtMotion & kOptOutput) ||
+             (o->outputMaterialAnimation & kOptOutput) || (o->outputTextureAnimation & kOptOutput) ||
+             o->outputDisplayMotion == 1 || (o->outputLightMotion & kOptOutput) ||
+             (o->outputCameraMotion & kOptOutput);
+  if (any) XEObject::Read();
+}
+
+void Object::Output() {
+  zqSetValueSint32(&handle_, 0, ZQM_SCALEINHERITTYPE, scaleInheritOff_ == 0 ? 1 : 0);
+  if (auto* node = static_cast<Node*>(node_)) {
+    node->Output();
+    zqSetValueDataHandle(&handle_, 0, ZQM_NODE, node->GetHandle());
+  }
+  if (layers_ && layers_->GetCount() > 0) {
+    layers_->Output();
+    if (auto* list = dynamic_cast<ZQRHandle*>(layers_)) zqSetValueDataHandle(&handle_, 0, ZQM_TRSMOTIONLAYER, list->GetHandle());
+  }
+}
+
+}  // namespace XSItoZQR
