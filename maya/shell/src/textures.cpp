@@ -98,18 +98,23 @@ void MtSavePlacement(const char* texture) {
     for (int k = 0; k < kFields[f].count; ++k) store.values[f][k] = values[k];
     store.read[f] = true;
   }
+  // A value that could not be read cannot be written back: leave it.
   int wrapU = 0, wrapV = 0;
-  MelInt("getAttr " + p + ".wrapU", &wrapU);
-  MelInt("getAttr " + p + ".wrapV", &wrapV);
+  bool repeat = store.read[PlacementStore::kRepeatUV];
+  bool wrapUKnown = MelInt("getAttr " + p + ".wrapU", &wrapU);
+  bool wrapVKnown = MelInt("getAttr " + p + ".wrapV", &wrapV);
+  auto reset = [&](PlacementStore::Field field, const char* values) {
+    if (store.read[field]) mdt::MelRun("setAttr " + p + "." + kFields[field].attribute + " " + values);
+  };
   if (std::getenv("MDT_USE_TEXTURE_TRANSFORMS")) {
-    mdt::MelRun("setAttr " + p + ".rotateFrame 0");
-    mdt::MelRun("setAttr " + p + ".translateFrame 0 0");
+    reset(PlacementStore::kRotateFrame, "0");
+    reset(PlacementStore::kTranslateFrame, "0 0");
   } else {
-    mdt::MelRun("setAttr " + p + ".rotateUV 0");
-    mdt::MelRun("setAttr " + p + ".offset 0 0");
+    reset(PlacementStore::kRotateUV, "0");
+    reset(PlacementStore::kOffset, "0 0");
   }
-  if (wrapU != 0) mdt::MelRun("setAttr " + p + ".repeatU 1");
-  if (wrapV != 0) mdt::MelRun("setAttr " + p + ".repeatV 1");
+  if (repeat && wrapUKnown && wrapU != 0) mdt::MelRun("setAttr " + p + ".repeatU 1");
+  if (repeat && wrapVKnown && wrapV != 0) mdt::MelRun("setAttr " + p + ".repeatV 1");
 }
 
 void MtRestorePlacement(const char* texture) {
