@@ -176,6 +176,7 @@ int MtAddColorTexture(const MObject& shader, const MObject&, const MDagPath& pat
       t = node;
     }
   }
+  if (t.empty()) return 0;
   MtMaterial* material = MtFindMaterial(table, c.c_str());
   if (MtFindTexture(table, t.c_str())) {
     if (material) {

@@ -85,6 +85,9 @@ TEST_F(TexturesTest, RestoreOnRecordsEachTextureOnceWithoutBakingAndLeavesTheSce
   EXPECT_EQ(Texture("bumper").fileName, File("height.png"));
   EXPECT_EQ(Texture("bumper").isFile, 1);
   EXPECT_EQ(Texture("bumper").width, 8);
+  // A projection of a file records the file.
+  EXPECT_EQ(Material("projected").colorTexture.value_or(""), "slide");
+  EXPECT_EQ(Texture("slide").fileName, File("gloss.png"));
   // A textured transparency alone makes no colour texture.
   EXPECT_FALSE(Material("ghost").colorTexture);
   struct Case {
