@@ -163,12 +163,18 @@ TEST_F(NetworkTest, UVSetLinksAndShaderLists) {
   EXPECT_TRUE(mthGetMaterialUVSets(Node("shinySG"), names, "map1", MFnDependencyNode(Node("oShape"))));
   EXPECT_EQ(names.items(), (std::vector<MString>{"map1"}));
 
+  names.clear();
+  // A layered input's file placed through the mesh's chooser reads the
+  // chooser's names, as the other roads do.
+  EXPECT_TRUE(mthGetMaterialUVSets(Node("decaledSG"), names, "map1", MFnDependencyNode(Node("oShape"))));
+  EXPECT_EQ(names.items(), (std::vector<MString>{"second"}));
+
   MObjectArray shaders;
   mthAddShadingGroupShader(Node("shinySG"), shaders);
   mthAddShadingGroupShader(Node("shinySG"), shaders);
   EXPECT_EQ(Names(shaders), (std::vector<std::string>{"shiny"}));
   // Every lambert-family shader and both hardware shaders.
-  EXPECT_EQ(mthCountMaterials(), 7);
+  EXPECT_EQ(mthCountMaterials(), 8);
 }
 
 TEST_F(NetworkTest, SmallHelpers) {
