@@ -235,6 +235,39 @@ MtMaterial* MtFindMaterial(MtTable* table, const char* name);
 MtDescription* MtReadShader(const MObject& shader, MtDescription* description);
 void MtFreeAll();
 
+// ---- Texture list, placement and bakes.
+
+// The pixels of an entry whose image was not baked: this text and its end.
+extern const char kMtOriginalFile[];
+
+// 1 when added; 0 for a null name or one already listed, and then the
+// pixels stay with the caller. `fileName` may be null (no file).
+int MtAddTex(MtTable* table, const char* name, const char* fileName, int isFile,
+             std::vector<unsigned char>&& pixels, int width, int height, int components);
+MtTexture* MtFindTexture(MtTable* table, const char* name);
+// Saves the values of the texture's place2dTexture and resets those a bake
+// must not see; MtRestorePlacement writes back exactly what was saved.
+void MtSavePlacement(const char* textureNode);
+void MtRestorePlacement(const char* textureNode);
+// The bake size: a file texture's own size, else 256 x 256; always 1.
+int MtGetTextureSize(int isFile, const char* textureNode, int* width, int* height, int* components);
+// Width x height pixels of four bytes (colour, then alpha), or empty when
+// the image cannot be read. With `useTransparency` the second image's
+// colour becomes the alpha (white: 0, black: 255).
+std::vector<unsigned char> MtReadImage(const char* fileName, const char* transparencyFile, int useTransparency,
+                                       int* width, int* height, int* components);
+
+// ---- Textures of material channels.
+
+// 1 when a colour texture was recorded for the shader; `shape` is unused,
+// `path` names the surface a bake is made on.
+int MtAddColorTexture(const MObject& shader, const MObject& shape, const MDagPath& path);
+// The number of further channels (ambient ... reflected) given a texture.
+int MtAddChannelTextures(const MObject& shader, const MObject& shape, const MDagPath& path);
+// One channel ("ambient", "bump" ...) from its listConnections answer.
+int MtAddChannelTexture(const char* shaderName, const char* channel, const MStringArray& connections,
+                        const MDagPath& path);
+
 // ---- Progress window of one export (0 to 30000).
 
 void mthProgressOpen(const char* title, int minimum, int maximum);

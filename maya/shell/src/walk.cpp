@@ -368,6 +368,8 @@ void DtSceneBuild() {
       MtAddMtl(materials, shader);
       MObject shape;
       DtGroupGetShapeNode(i, j, shape);
+      if (MtAddColorTexture(shader, shape, path)) DtShapeAddTexturedGroup(i);
+      if (DtExtGetAmbientTextures() && MtAddChannelTextures(shader, shape, path)) DtShapeAddTexturedGroup(i);
       if (MtMaterial* material = MtFindMaterial(materials, DtObjectGetName(shader))) material->flag = 0;
     }
   }

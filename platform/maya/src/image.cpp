@@ -339,6 +339,7 @@ int ILload(ILimage* image, void* colour, void*) {
 int ILctrl(ILimage* image, int control, int value) {
   if (!image) return Failed(FL_ERR_HANDLE);
   image->controls[control] = value;
+  kxmaya::detail::NoteImageControl(control, value);
   return 0;
 }
 

@@ -27,5 +27,7 @@ bool ReadImage(const std::string& path, Image* image, int* error);
 // image reads.
 void FillOutSize(Node& file);
 bool WriteImage(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba, int* error);
+// Keeps the last value each image-library control was given (LastImageControl).
+void NoteImageControl(int control, int value);
 
 }  // namespace kxmaya::detail

@@ -111,11 +111,15 @@ const KindInfo* FindKind(MFn::Type kind) {
   return nullptr;
 }
 
+namespace detail {
+MFn::Type PluginNodeKind(const char* typeName);
+}
+
 MFn::Type KindOfTypeName(const char* typeName) {
   if (!typeName) return MFn::kInvalid;
   for (const KindInfo& info : kKinds)
     if (info.typeName && std::strcmp(info.typeName, typeName) == 0) return info.kind;
-  return MFn::kInvalid;
+  return detail::PluginNodeKind(typeName);
 }
 
 bool KindHasFn(MFn::Type kind, MFn::Type base) {

@@ -51,6 +51,10 @@ KXMAYA_API void ForgetPlugins();
 KXMAYA_API uint64_t TimeChangeCount();
 KXMAYA_API uint64_t EvaluationCount();
 
+// The value the image library's control was last set to by any image;
+// -1 when it never was.
+KXMAYA_API int LastImageControl(int control);
+
 // Every MEL command run so far, one statement each, re-quoted.
 KXMAYA_API std::vector<std::string> CommandLog();
 // The answer of the last MEL run, one line per value ("4 2" prints as two
