@@ -146,8 +146,21 @@ void ObjectDataPage::RebuildScene()
     if (afterBuild) afterBuild();
 }
 
+namespace {
+
+int UsedObjectEntries(const ViewerDataTable& data)
+{
+    int used = 0;
+    for (int g = 0; g < kMaxGroups; ++g)
+        for (const SlotEntry& e : data.Group(kObjectTable, g).entries) used += e.kind != 0;
+    return used;
+}
+
+}  // namespace
+
 int ObjectDataPage::DropFiles(const std::vector<std::string>& files)
 {
+    const int before = UsedObjectEntries(data_);
     const int result = data_.LoadObjectFiles(files);
     if (result < 0) return result;
     if (result & 2) {
@@ -158,7 +171,8 @@ int ObjectDataPage::DropFiles(const std::vector<std::string>& files)
         lights_.tree().Rebuild();
         lights_.SwitchToDataLights();
     }
-    if (tree_.Rebuild()) RebuildScene();
+    // A drop of cameras or lights alone leaves the objects as they are.
+    if (tree_.Rebuild() && UsedObjectEntries(data_) != before) RebuildScene();
     return result;
 }
 
@@ -225,7 +239,12 @@ void ObjectDataPage::Draw()
 
 void ObjectDataPage::Delete()
 {
-    if (!tree_.DeleteSelected()) return;
+    int g = 0, i = 0;
+    if (!tree_.Find(tree_.tree().GetSelectedItem(), &g, &i)) return;
+    // The scene lets go of the object before the group's data is freed:
+    // its work copies still read the object.
+    scene_.Release();
+    tree_.DeleteSelected();
     tree_.Rebuild();
     RebuildScene();
 }
