@@ -101,29 +101,41 @@ bool ViewerApp::Start(const std::vector<std::string>& names)
     data_.InitViewerDataTable();
     BuildFrame();
     BuildHost();
-
-    std::vector<std::string> drop;
-    for (const std::string& name : names) {
-        if (ViewerDocManager::Matches(name)) {
-            std::string error;
-            const std::string path = ViewerDocManager::NormalisePath(name);
-            MakeCurrent();
-            if (!OpenDocument(path, *objectPage_, &error)) {
-                gui_.MessageBox(nullptr, kOpenFailedText, "KXPCViewer", kxplat::MB_ICONEXCLAMATION);
-                return false;
-            }
-            objectPage_->RebuildScene();
-            docs_.current = path;
-            docs_.AddRecent(path);
-        } else {
-            drop.push_back(name);
-        }
-    }
     ShowRecent();
     frame_->ShowWindow(true);
     frame_->Activate();
     host_->ShowWindow(true);
-    if (!drop.empty() && MakeCurrent()) objectPage_->DropFiles(drop);
+    pending_ = names;
+    // A view's context can be made current once its window is on screen;
+    // else the first tick starts the renderer.
+    return StartRenderer();
+}
+
+bool ViewerApp::StartRenderer()
+{
+    if (renderWindow_->created) return true;
+    if (!MakeCurrent()) return true;
+    renderWindow_->Create();
+    std::vector<std::string> drop;
+    const std::vector<std::string> names = std::move(pending_);
+    pending_.clear();
+    for (const std::string& name : names) {
+        if (!ViewerDocManager::Matches(name)) {
+            drop.push_back(name);
+            continue;
+        }
+        const std::string path = ViewerDocManager::NormalisePath(name);
+        std::string error;
+        if (!OpenDocument(path, *objectPage_, &error)) {
+            gui_.MessageBox(nullptr, kOpenFailedText, "KXPCViewer", kxplat::MB_ICONEXCLAMATION);
+            return false;
+        }
+        objectPage_->RebuildScene();
+        docs_.current = path;
+        docs_.AddRecent(path);
+        ShowRecent();
+    }
+    if (!drop.empty()) objectPage_->DropFiles(drop);
     return true;
 }
 
@@ -152,7 +164,6 @@ void ViewerApp::BuildFrame()
             view_->OnResize([this](int w, int h) { ViewResized(w, h); });
         }
     }
-    if (MakeCurrent()) renderWindow_->Create();
     frame_->StartTimer(kFrameTimer, kFramePeriodMs);
 }
 
@@ -209,7 +220,17 @@ void ViewerApp::PublishPages()
 
 void ViewerApp::Tick()
 {
-    if (exited_ || !renderWindow_->created || !MakeCurrent()) return;
+    if (exited_) return;
+    if (!renderWindow_->created) {
+        // A document named on the command line that cannot be opened ends
+        // the program.
+        if (!StartRenderer()) {
+            Exit();
+            return;
+        }
+        if (!renderWindow_->created) return;
+    }
+    if (!MakeCurrent()) return;
     PublishPages();
     renderWindow_->Frame();
     if (view_) view_->SwapBuffers();

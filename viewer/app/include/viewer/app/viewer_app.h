@@ -104,6 +104,7 @@ private:
     void ShowRecent();
     void About();
     bool MakeCurrent();
+    bool StartRenderer();
 
     kxgui::Gui& gui_;
     ViewerHooks hooks_;
@@ -121,6 +122,7 @@ private:
     std::unique_ptr<LightDataPage> lightPage_;
     std::unique_ptr<ObjectDataPage> objectPage_;
     std::vector<std::unique_ptr<kxgui::Window>> statistics_;
+    std::vector<std::string> pending_;  // command-line names until the renderer runs
     int recentShown_ = 0;
     int frames_ = 0;
     bool exited_ = false;
