@@ -88,6 +88,12 @@ ViewerApp::ViewerApp(kxgui::Gui& gui, ViewerHooks hooks, std::string folder)
     scene_.settingsPath = iniPath_;
     renderWindow_ = std::make_unique<CRenderWindow>(scene_, settings_);
     renderWindow_->capturePath = folder_ + kCaptureFileName;
+    renderWindow_->setWaitCursor = [this](bool wait) {
+        gui_.SetCursor(wait ? kxgui::Cursor::Wait : kxgui::Cursor::Arrow);
+    };
+    renderWindow_->reportError = [this](const std::string& text) {
+        gui_.MessageBox(frame_.get(), text, "KXPCViewer", kxplat::MB_ICONEXCLAMATION);
+    };
 }
 
 ViewerApp::~ViewerApp() { Exit(); }

@@ -275,6 +275,20 @@ TEST_F(ViewerAppTest, OpeningAnOpenDocumentReadsItAgain)
     EXPECT_EQ(gui.Boxes().size(), boxes + 1);
 }
 
+TEST_F(ViewerAppTest, AFailedCaptureIsReportedInAMessageBox)
+{
+    Start();
+    fs::create_directories(dir() + "/capture.bmp");  // a folder where the picture goes
+    CRenderWindow& w = app->renderWindow();
+    w.captureScale = 1;
+    w.captureRequest = true;
+    for (int i = 0; i < 3 && w.captureRequest; ++i) app->Tick();
+    EXPECT_FALSE(w.captureRequest);
+    ASSERT_EQ(gui.Boxes().size(), 1u);
+    EXPECT_NE(gui.Boxes()[0].text.find("capture.bmp"), std::string::npos);
+    EXPECT_EQ(gui.CurrentCursor(), kxgui::Cursor::Arrow);
+}
+
 // ---- the render window on a 640 x 480 target
 
 class CaptureTest : public kxview_test::ViewerGl {
