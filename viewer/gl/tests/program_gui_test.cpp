@@ -62,7 +62,8 @@ TEST(ViewerProgram, DrawsABoardFileCapturesAndStoresItsSettings)
         return kxgui::CreateTreeList(page, placeholder, kxview::DataTreeColumns());
     };
     hooks.createGlView = [](kxgui::Window& frame) { return kxgui::CreateGlView(frame, kxgui::GlViewSpec{2, 24, 8}); };
-    int objects = 0, treeItems = 0;
+    int objects = 0;
+    std::string label, file;
     bool requested = false, drewSomething = false;
     {
         kxview::ViewerApp app(*gui, hooks, dir.string());
@@ -73,7 +74,9 @@ TEST(ViewerProgram, DrawsABoardFileCapturesAndStoresItsSettings)
             kxview::CRenderWindow& w = app.renderWindow();
             if (app.frames() == 20 && !requested) {
                 objects = app.scene().objectEntryCount;
-                treeItems = app.tree(kxview::kObjectTable).GetSelectedItem() >= 0 ? 1 : 0;
+                kxview::DataTree& tree = app.objects().tree();
+                label = tree.tree().GetItemText(tree.ItemOf(0, 0), 0);
+                file = tree.tree().GetItemText(tree.ItemOf(0, 0), 2);
                 w.captureScale = 2;
                 w.captureRequest = true;
                 requested = true;
@@ -88,7 +91,8 @@ TEST(ViewerProgram, DrawsABoardFileCapturesAndStoresItsSettings)
 
     EXPECT_TRUE(drewSomething);
     EXPECT_EQ(objects, 1);
-    EXPECT_EQ(treeItems, 1);
+    EXPECT_EQ(label, "Object");
+    EXPECT_EQ(file, object);
     std::ifstream in(dir / "capture.bmp", std::ios::binary);
     const std::string bmp((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_GT(bmp.size(), 54u);
