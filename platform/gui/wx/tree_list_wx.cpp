@@ -61,7 +61,11 @@ class WxTreeList : public TreeList {
     // ends over the item it is dropped on.
     wxDataViewCtrl* view = tree_->GetDataView();
     view->EnableDragSource(wxDF_UNICODETEXT);
-    view->EnableDropTarget(wxDF_UNICODETEXT);
+    // The view takes both drags: its own items and files from outside.
+    wxVector<wxDataFormat> formats;
+    formats.push_back(wxDF_UNICODETEXT);
+    formats.push_back(wxDF_FILENAME);
+    view->EnableDropTargets(formats);
     view->Bind(wxEVT_DATAVIEW_ITEM_BEGIN_DRAG, [self](wxDataViewEvent& e) {
       if (!*self) return;
       WxTreeList& t = **self;
@@ -73,6 +77,14 @@ class WxTreeList : public TreeList {
     view->Bind(wxEVT_DATAVIEW_ITEM_DROP, [self](wxDataViewEvent& e) {
       if (!*self) return;
       WxTreeList& t = **self;
+      if (e.GetDataFormat() == wxDF_FILENAME) {
+        wxFileDataObject files;
+        files.SetData(wxDF_FILENAME, e.GetDataSize(), e.GetDataBuffer());
+        TreeEvent drop{TreeEvent::FilesDropped};
+        for (const wxString& name : files.GetFilenames()) drop.files.push_back(Bytes(name, true));
+        t.Notify(drop);
+        return;
+      }
       const int over = t.IdOf(wxTreeListItem(static_cast<wxTreeListModelNode*>(e.GetItem().GetID())));
       t.Notify({TreeEvent::MouseMoved, over});
       t.Notify({TreeEvent::LeftUp, 0});
@@ -140,10 +152,9 @@ class WxTreeList : public TreeList {
     if (auto it = items_.find(item); it != items_.end()) tree_->Select(it->second);
     else tree_->UnselectAll();
   }
-  void AcceptFiles(bool accept) override {
-    tree_->GetDataView()->SetDropTarget(nullptr);
-    tree_->SetDropTarget(accept ? new TreeFileDrop(self_) : nullptr);
-  }
+  // Files dropped on the items reach the view's own drop handling; the
+  // control's frame around them takes them too.
+  void AcceptFiles(bool accept) override { tree_->SetDropTarget(accept ? new TreeFileDrop(self_) : nullptr); }
 
   void Notify(const TreeEvent& e) {
     if (handler_) handler_(e);
