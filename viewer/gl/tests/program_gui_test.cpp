@@ -31,7 +31,58 @@ extern "C" const char* __lsan_default_suppressions()
 
 namespace {
 
-TEST(ViewerProgram, DrawsABoardFileCapturesAndStoresItsSettings)
+// wx starts once per process: every test here shares it.
+class ViewerProgram : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        static int argc = 1;
+        static char name[] = "viewer_program_gui_tests";
+        static char* argv[] = {name, nullptr};
+        gui_ = kxgui::StartWxGui(argc, argv).release();
+    }
+    static void TearDownTestSuite()
+    {
+        delete gui_;
+        gui_ = nullptr;
+    }
+    void SetUp() override
+    {
+        if (gui_ == nullptr) GTEST_SKIP() << "no display";
+    }
+    static kxgui::Gui* gui_;
+};
+kxgui::Gui* ViewerProgram::gui_ = nullptr;
+
+TEST_F(ViewerProgram, TreeListKeepsItemsChecksAndSelection)
+{
+    kxgui::WindowSpec spec;
+    spec.width = 400;
+    spec.height = 300;
+    spec.controls = {{5, kxgui::ControlKind::Label, "", {10, 10, 390, 290}}};
+    auto window = gui_->CreateWindow(spec);
+    auto tree = kxgui::CreateTreeList(*window, 5, kxview::DataTreeColumns());
+    ASSERT_NE(tree, nullptr);
+    EXPECT_FALSE(window->IsShown(5));
+    tree->SetRedraw(false);
+    const int root = tree->InsertItem(0, {"Object", "thing", "/data/thing.qko"});
+    const int child = tree->InsertItem(root, {"Texture", "thing", "/data/thing.qkt"});
+    tree->SetRedraw(true);
+    tree->SetCheck(root, true);
+    tree->Expand(root);
+    EXPECT_TRUE(tree->GetCheck(root));
+    EXPECT_FALSE(tree->GetCheck(child));
+    EXPECT_EQ(tree->GetItemText(child, 0), "Texture");
+    EXPECT_EQ(tree->GetItemText(root, 2), "/data/thing.qko");
+    tree->SelectItem(child);
+    EXPECT_EQ(tree->GetSelectedItem(), child);
+    tree->DeleteItem(root);
+    EXPECT_EQ(tree->GetSelectedItem(), 0);
+    EXPECT_EQ(tree->GetItemText(child, 0), "");
+    tree.reset();
+}
+
+TEST_F(ViewerProgram, DrawsABoardFileCapturesAndStoresItsSettings)
 {
     const fs::path dir = fs::temp_directory_path() / ("kxvprog_" + std::to_string(::getpid()));
     fs::remove_all(dir);
@@ -48,15 +99,7 @@ TEST(ViewerProgram, DrawsABoardFileCapturesAndStoresItsSettings)
     const fs::path before = fs::current_path();
     fs::current_path(dir);
 
-    int argc = 1;
-    char name[] = "viewer_program_gui_tests";
-    char* argv[] = {name, nullptr};
-    auto gui = kxgui::StartWxGui(argc, argv);
-    if (!gui) {
-        fs::current_path(before);
-        fs::remove_all(dir);
-        GTEST_SKIP() << "no display";
-    }
+    kxgui::Gui* gui = gui_;
     kxview::ViewerHooks hooks;
     hooks.createTree = [](kxgui::Window& page, int placeholder) {
         return kxgui::CreateTreeList(page, placeholder, kxview::DataTreeColumns());
@@ -87,8 +130,6 @@ TEST(ViewerProgram, DrawsABoardFileCapturesAndStoresItsSettings)
         gui->Run();
         drewSomething = app.frames() > 20;
     }
-    gui.reset();
-
     EXPECT_TRUE(drewSomething);
     EXPECT_EQ(objects, 1);
     EXPECT_EQ(label, "Object");
