@@ -2,6 +2,8 @@
 // the heavy headers are compiled once.
 #include <platform/gui/gui_wx.h>
 
+#include "wx_access.h"
+
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -418,6 +420,7 @@ class WxWindow : public Window {
     }
   }
   wxTopLevelWindow* Top() const { return top_; }
+  wxPanel* Panel() const { return panel_; }
 
   // The control under a client point of the panel; 0 for none. Frames come
   // last so a control inside a group wins.
@@ -942,6 +945,9 @@ class App : public wxApp {
 bool g_started = false;
 
 }  // namespace
+
+wxWindow* WxPanelOf(Window& window) { return static_cast<WxWindow&>(window).Panel(); }
+wxTopLevelWindow* WxTopOf(Window& window) { return static_cast<WxWindow&>(window).Top(); }
 
 void ChooseAsUser(Window& window, int id, int index) {
   auto& w = static_cast<WxWindow&>(window);

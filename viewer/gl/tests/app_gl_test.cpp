@@ -1,0 +1,385 @@
+// The viewer program's windows on the display-free GUI, drawing through
+// EGL: start and exit with the settings file, the tab host, the object,
+// camera and light trees with drops, checks, drags, "Del", "Draw" and
+// "Clear", statistics windows, documents, and the tiled capture.
+#include <gtest/gtest.h>
+
+#include <epoxy/gl.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <platform/gui/headless.h>
+#include <platform/settings.h>
+
+#include "board_fixture.h"
+#include "viewer/app/viewer_app.h"
+#include "viewer_gl_fixture.h"
+
+namespace fs = std::filesystem;
+using namespace kxview;
+using kxgui::HeadlessTreeList;
+using kxgui::HeadlessWindow;
+
+namespace {
+
+class ViewerAppTest : public kxview_test::ViewerGl {
+protected:
+    void Start(const std::vector<std::string>& names = {})
+    {
+        app = std::make_unique<ViewerApp>(gui, ViewerHooks{}, dir());
+        ASSERT_TRUE(app->Start(names));
+    }
+    HeadlessTreeList& Tree(int table) { return static_cast<HeadlessTreeList&>(app->tree(table)); }
+    HeadlessWindow& Page(int index) { return static_cast<HeadlessWindow&>(app->page(index)); }
+    std::string Board(const std::string& name, const std::vector<uint8_t>& bytes)
+    {
+        Write("data/" + name, bytes);
+        return dir() + "/data/" + name;
+    }
+    // An object and its texture list under one base name.
+    std::vector<std::string> ObjectWithTextures(const std::string& base)
+    {
+        return {Board(base + ".qko", kxdata_test::ObjectFile({})), Board(base + ".qkt", kxdata_test::TexListFile())};
+    }
+    std::string Ini(const char* section, const char* key)
+    {
+        char value[256];
+        kxplat::GetProfileString(section, key, "", value, sizeof value, dir() + "/KXPCViewer.ini");
+        return value;
+    }
+
+    kxgui::HeadlessGui gui;
+    std::unique_ptr<ViewerApp> app;
+};
+
+TEST_F(ViewerAppTest, FirstStartPlacesWindowsAndExitStoresTheRenderSize)
+{
+    Start();
+    const kxgui::Rect frame = app->frame().GetRect(), host = app->host().GetRect();
+    EXPECT_EQ(frame.left, 0);
+    EXPECT_EQ(frame.top, 0);
+    EXPECT_EQ(frame.Width(), 804);
+    EXPECT_EQ(frame.Height(), 604);
+    EXPECT_EQ(host.left, 700);
+    EXPECT_EQ(host.top, 0);
+    EXPECT_EQ(app->frame().GetTitle(), "KXPCViewer   (800,600)");
+    EXPECT_EQ(app->host().GetTitle(), "KX PC Viewer Ver2.11.01 (lib Ver 1.04.05)");
+    EXPECT_EQ(static_cast<HeadlessWindow&>(app->frame()).Timers().at(kFrameTimer), kFramePeriodMs);
+
+    app->ViewResized(640, 480);
+    EXPECT_EQ(app->frame().GetTitle(), "KXPCViewer   (640,480)");
+    app->Exit();
+    EXPECT_TRUE(gui.QuitCode().has_value());
+    EXPECT_EQ(Ini("Window", "KXDrawWindowWidth"), "640");
+    EXPECT_EQ(Ini("Window", "KXDrawWindowHeight"), "480");
+    EXPECT_EQ(Ini("Window", "DialogWindowPosX"), "700");
+
+    app.reset();
+    Start();
+    EXPECT_EQ(app->frame().GetTitle(), "KXPCViewer   (640,480)");
+    EXPECT_EQ(app->frame().GetRect().Width(), 644);
+}
+
+TEST_F(ViewerAppTest, NegativePlacesStartAtTheDefaults)
+{
+    Write("KXPCViewer.ini", std::string("[Window]\nKXDrawWindowPosX=-50\nDialogWindowPosX=-1\nDialogWindowPosY=40\n"));
+    Start();
+    EXPECT_EQ(app->frame().GetRect().left, 0);
+    EXPECT_EQ(app->host().GetRect().left, 700);
+    EXPECT_EQ(app->host().GetRect().top, 40);
+}
+
+TEST_F(ViewerAppTest, AboutBoxAndPagesFollowTheHost)
+{
+    Start();
+    std::string about;
+    gui.OnModal([&](HeadlessWindow& box) {
+        about = box.GetText(1007);
+        box.Click(1);
+    });
+    static_cast<HeadlessWindow&>(app->frame()).SendCommand(kCmdAbout);
+    EXPECT_EQ(about, "KX PC Viewer Ver2.11.01 (lib Ver 1.04.05)");
+
+    EXPECT_TRUE(Page(0).IsWindowShown());
+    EXPECT_FALSE(Page(1).IsWindowShown());
+    app->host().SetRect({300, 200, 300 + 516, 200 + 964});
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(Page(i).GetRect().left, 316) << i;
+        EXPECT_EQ(Page(i).GetRect().top, 230) << i;
+    }
+    static_cast<HeadlessWindow&>(app->host()).Choose(kTabControl, 2);
+    EXPECT_TRUE(Page(2).IsWindowShown());
+    EXPECT_FALSE(Page(0).IsWindowShown());
+}
+
+TEST_F(ViewerAppTest, CommandLineNamesArriveAsADrop)
+{
+    Start(ObjectWithTextures("thing"));
+    HeadlessTreeList& tree = Tree(kObjectTable);
+    const auto roots = tree.Roots();
+    ASSERT_EQ(roots.size(), 1u);
+    EXPECT_EQ(tree.GetItemText(roots[0], 0), "Object");
+    EXPECT_EQ(tree.GetItemText(roots[0], 1), "thing");
+    EXPECT_EQ(tree.GetItemText(roots[0], 2), dir() + "/data/thing.qko");
+    EXPECT_TRUE(tree.GetCheck(roots[0]));
+    const auto children = tree.Children(roots[0]);
+    ASSERT_EQ(children.size(), 1u);
+    EXPECT_EQ(tree.GetItemText(children[0], 0), "Texture");
+    EXPECT_TRUE(tree.GetCheck(children[0]));
+    EXPECT_TRUE(tree.IsExpanded(roots[0]));
+    EXPECT_EQ(tree.Columns().size(), 3u);
+    EXPECT_EQ(tree.Columns()[2].title, "File");
+    EXPECT_EQ(tree.Columns()[2].width, 250);
+    ASSERT_EQ(app->scene().objectEntryCount, 1);
+    EXPECT_NE(app->scene().objectEntries[0].object, nullptr);
+}
+
+TEST_F(ViewerAppTest, UncheckedObjectLeavesThePictureAtDrawOnly)
+{
+    Start();
+    HeadlessTreeList& tree = Tree(kObjectTable);
+    ASSERT_TRUE(tree.DropFiles(ObjectWithTextures("a")));
+    ASSERT_TRUE(tree.DropFiles(ObjectWithTextures("b")));
+    ASSERT_EQ(app->scene().objectEntryCount, 2);
+    tree.ClickCheck(tree.Roots()[0]);
+    EXPECT_EQ(app->data().Group(kObjectTable, 0).entries[0].enabled, 0);
+    EXPECT_NE(app->scene().objectEntries[0].object, nullptr);  // not before "Draw"
+    Page(0).Click(kObjectDraw);
+    EXPECT_EQ(app->scene().objectEntries[0].object, nullptr);
+    EXPECT_NE(app->scene().objectEntries[1].object, nullptr);
+    EXPECT_FALSE(tree.GetCheck(tree.Roots()[0]));
+}
+
+TEST_F(ViewerAppTest, DraggingAMotionMovesItToAnotherGroupOnly)
+{
+    Start();
+    HeadlessTreeList& tree = Tree(kObjectTable);
+    ASSERT_TRUE(tree.DropFiles({Board("a.qko", kxdata_test::ObjectFile({})), Board("a.qkm", kxdata_test::MotionFile(3)),
+                                Board("b.qko", kxdata_test::ObjectFile({}))}));
+    ASSERT_EQ(tree.Roots().size(), 2u);
+    auto motionOf = [&](int root) {
+        for (int child : tree.Children(root))
+            if (tree.GetItemText(child, 0) == "Motion") return child;
+        return 0;
+    };
+    int motion = motionOf(tree.Roots()[0]);
+    ASSERT_NE(motion, 0);
+    // Within its own group: nothing.
+    tree.SelectItem(motion);
+    tree.Press(motion);
+    tree.DragOver(tree.Roots()[0]);
+    tree.Release();
+    EXPECT_NE(motionOf(tree.Roots()[0]), 0);
+    // Onto the other object.
+    motion = motionOf(tree.Roots()[0]);
+    tree.SelectItem(motion);
+    tree.Press(motion);
+    tree.DragOver(tree.Roots()[1]);
+    tree.Release();
+    EXPECT_EQ(motionOf(tree.Roots()[0]), 0);
+    EXPECT_NE(motionOf(tree.Roots()[1]), 0);
+    EXPECT_EQ(app->data().Group(kObjectTable, 1).entries[1].kind, 3);
+}
+
+TEST_F(ViewerAppTest, DelRemovesAChildAloneOrTheWholeGroup)
+{
+    Start();
+    HeadlessTreeList& tree = Tree(kObjectTable);
+    ASSERT_TRUE(tree.DropFiles({Board("a.qko", kxdata_test::ObjectFile({})), Board("a.qkt", kxdata_test::TexListFile()),
+                                Board("a.qkm", kxdata_test::MotionFile(3)), Board("b.qko", kxdata_test::ObjectFile({}))}));
+    ASSERT_EQ(tree.Children(tree.Roots()[0]).size(), 2u);
+    Page(0).Click(kObjectDel);  // nothing selected: nothing happens
+    EXPECT_EQ(tree.ItemCount(), 4u);
+
+    tree.SelectItem(tree.Children(tree.Roots()[0])[0]);  // the texture list
+    Page(0).Click(kObjectDel);
+    ASSERT_EQ(tree.Roots().size(), 2u);
+    const auto left = tree.Children(tree.Roots()[0]);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(tree.GetItemText(left[0], 0), "Motion");
+
+    tree.SelectItem(tree.Roots()[0]);
+    Page(0).Click(kObjectDel);
+    ASSERT_EQ(tree.Roots().size(), 1u);
+    EXPECT_EQ(tree.GetItemText(tree.Roots()[0], 1), "b");
+    EXPECT_EQ(app->scene().objectEntryCount, 1);
+}
+
+TEST_F(ViewerAppTest, CamerasGoToTheCameraPageAndClearEmptiesEveryTree)
+{
+    Start();
+    ASSERT_TRUE(Tree(kObjectTable).DropFiles(ObjectWithTextures("a")));
+    const int objects = app->scene().objectCount;
+    ASSERT_TRUE(Tree(kObjectTable).DropFiles({Board("cam.qkc", kxdata_test::CameraFile(true))}));
+    EXPECT_EQ(app->scene().objectCount, objects);  // the objects were not built again
+    EXPECT_EQ(Tree(kObjectTable).Roots().size(), 1u);
+    HeadlessTreeList& cameras = Tree(kCameraTable);
+    ASSERT_EQ(cameras.Roots().size(), 1u);
+    EXPECT_EQ(cameras.GetItemText(cameras.Roots()[0], 0), "Camera");
+    ASSERT_EQ(cameras.Children(cameras.Roots()[0]).size(), 1u);
+    EXPECT_EQ(cameras.GetItemText(cameras.Children(cameras.Roots()[0])[0], 0), "CameraMot");
+    // The data camera frames the view from the next frame on.
+    EXPECT_EQ(app->scene().cameraRequest, 0);
+    ASSERT_GE(app->scene().cameraEntryCount, 1);
+    EXPECT_NE(app->scene().cameraEntries[0].record, nullptr);
+
+    ASSERT_TRUE(Tree(kObjectTable).DropFiles({Board("sun.qkl", kxdata_test::LightFile())}));
+    EXPECT_EQ(Tree(kLightTable).Roots().size(), 1u);
+    EXPECT_EQ(app->scene().lightType, 0);
+
+    Page(0).Click(kObjectClear);
+    EXPECT_EQ(Tree(kObjectTable).ItemCount(), 0u);
+    EXPECT_EQ(cameras.ItemCount(), 0u);
+    EXPECT_EQ(Tree(kLightTable).ItemCount(), 0u);
+    EXPECT_EQ(app->data().GroupCount(kObjectTable), 0);
+    EXPECT_EQ(app->data().GroupCount(kCameraTable), 0);
+}
+
+TEST_F(ViewerAppTest, DoubleClickOnAnObjectOpensStatisticsEveryTime)
+{
+    Start(ObjectWithTextures("thing"));
+    HeadlessTreeList& tree = Tree(kObjectTable);
+    const int object = tree.Roots()[0];
+    tree.DoubleClick(tree.Children(object)[0]);
+    EXPECT_TRUE(app->statisticsWindows().empty());
+    tree.DoubleClick(object);
+    tree.DoubleClick(object);
+    ASSERT_EQ(app->statisticsWindows().size(), 2u);
+    const kxgui::Window& w = *app->statisticsWindows()[1];
+    const char* names[9] = {"Object   ", "Subobject", "Node     ", "Matrix   ", "Vertex   ",
+                            "Primitive", "Meshset  ", "Material ", "Texture  "};
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(w.GetText(2000 + 2 * i), names[i]) << i;
+    EXPECT_EQ(w.GetText(2001), "1");       // one object
+    EXPECT_EQ(w.GetText(2001 + 2 * 2), "2");  // two nodes
+    EXPECT_EQ(w.GetText(2001 + 2 * 4), "4");  // one strip of four vertices
+}
+
+TEST_F(ViewerAppTest, OpeningAnOpenDocumentReadsItAgain)
+{
+    Start(ObjectWithTextures("a"));
+    const std::string doc = dir() + "/data/scene.kxv";
+    ASSERT_TRUE(app->SaveDocumentPath(doc));
+    EXPECT_EQ(Read("data/scene.kxv"), "[DATAVER]\n0\n[ObjectData]\na.qko\na.qkt\n[EndData]\n");
+    app->OpenDocumentPath(doc);
+    EXPECT_EQ(Tree(kObjectTable).Roots().size(), 1u);
+    // The same document again, changed on disk since: read anew.
+    Write("data/scene.kxv", std::string("[DATAVER]\n0\n[ObjectData]\na.qko\n[EndData]\n"));
+    app->OpenDocumentPath(doc);
+    ASSERT_EQ(Tree(kObjectTable).Roots().size(), 1u);
+    EXPECT_TRUE(Tree(kObjectTable).Children(Tree(kObjectTable).Roots()[0]).empty());
+    EXPECT_EQ(app->documents().recent().front(), doc);
+
+    const size_t boxes = gui.Boxes().size();
+    app->OpenDocumentPath(dir() + "/data/a.qko");
+    EXPECT_EQ(gui.Boxes().size(), boxes + 1);
+}
+
+TEST_F(ViewerAppTest, AFailedCaptureIsReportedInAMessageBox)
+{
+    Start();
+    fs::create_directories(dir() + "/capture.bmp");  // a folder where the picture goes
+    CRenderWindow& w = app->renderWindow();
+    w.captureScale = 1;
+    w.captureRequest = true;
+    for (int i = 0; i < 3 && w.captureRequest; ++i) app->Tick();
+    EXPECT_FALSE(w.captureRequest);
+    ASSERT_EQ(gui.Boxes().size(), 1u);
+    EXPECT_NE(gui.Boxes()[0].text.find("capture.bmp"), std::string::npos);
+    EXPECT_EQ(gui.CurrentCursor(), kxgui::Cursor::Arrow);
+}
+
+// ---- the render window on a 640 x 480 target
+
+class CaptureTest : public kxview_test::ViewerGl {
+protected:
+    void SetUp() override
+    {
+        ViewerGl::SetUp();
+        glGenFramebuffers(1, &fbo_);
+        glGenRenderbuffers(2, rb_);
+        glBindRenderbuffer(GL_RENDERBUFFER, rb_[0]);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 640, 480);
+        glBindRenderbuffer(GL_RENDERBUFFER, rb_[1]);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, 640, 480);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb_[0]);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, rb_[1]);
+        ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
+    }
+    void TearDown() override
+    {
+        glDeleteFramebuffers(1, &fbo_);
+        glDeleteRenderbuffers(2, rb_);
+        ViewerGl::TearDown();
+    }
+    GLuint fbo_ = 0, rb_[2] = {};
+};
+
+TEST_F(CaptureTest, ScaleFourWritesTheWholePictureAfterSeventeenFrames)
+{
+    ViewerDataTable data;
+    CViewerScene scene;
+    scene.table = &data;
+    WindowSettings settings;
+    settings.renderWidth = 640;
+    settings.renderHeight = 480;
+    CRenderWindow window(scene, settings);
+    std::vector<std::string> errors;
+    window.reportError = [&](const std::string& e) { errors.push_back(e); };
+    window.capturePath = dir() + "/capture.bmp";
+    ASSERT_EQ(window.Create(), 0);
+    scene.Build(0);
+    scene.backColor[0] = 255;  // red from the second frame on
+
+    window.captureScale = 4;
+    window.captureRequest = true;
+    int frames = 0;
+    while (window.captureRequest && frames < 40) {
+        window.Frame();
+        ++frames;
+        if (frames == 3) {
+            window.Resize(320, 200);  // ignored while capturing
+            EXPECT_EQ(settings.renderWidth, 640);
+        }
+    }
+    EXPECT_EQ(frames, 17);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_FALSE(window.capturing);
+    EXPECT_EQ(scene.captureScale, 0);
+    const std::string file = Read("capture.bmp");
+    ASSERT_EQ(file.size(), 2560u * 1920u * 3u + 54u);
+    EXPECT_EQ(uint8_t(file[18]) | uint8_t(file[19]) << 8, 2560);
+    EXPECT_EQ(uint8_t(file[22]) | uint8_t(file[23]) << 8, 1920);
+    // Bottom-right corner, blue, green, red.
+    const size_t last = file.size() - 3;
+    EXPECT_EQ(uint8_t(file[last + 2]), 255);
+    EXPECT_EQ(uint8_t(file[last + 1]), 0);
+    window.Destroy();
+}
+
+TEST_F(CaptureTest, CaptureWithoutMemoryEndsWithoutAFile)
+{
+    ViewerDataTable data;
+    CViewerScene scene;
+    scene.table = &data;
+    WindowSettings settings;
+    settings.renderWidth = 640;
+    settings.renderHeight = 480;
+    CRenderWindow window(scene, settings);
+    std::vector<std::string> errors;
+    window.reportError = [&](const std::string& e) { errors.push_back(e); };
+    window.capturePath = dir() + "/capture.bmp";
+    window.captureMemoryLimit = 1000;
+    ASSERT_EQ(window.Create(), 0);
+    window.captureScale = 2;
+    window.captureRequest = true;
+    window.Frame();
+    EXPECT_FALSE(window.captureRequest);
+    EXPECT_FALSE(window.capturing);
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_FALSE(fs::exists(dir() + "/capture.bmp"));
+    window.Destroy();
+}
+
+}  // namespace
