@@ -267,6 +267,14 @@ void HeadlessWindow::Activate() {
 
 bool HeadlessWindow::IsActive() const { return gui_.active_ == this; }
 
+void HeadlessWindow::Minimize(bool minimized) {
+  if (parent_ || minimized_ == minimized) return;
+  minimized_ = minimized;
+  Notification n{Event::Minimized, 0};
+  n.x = minimized ? 1 : 0;
+  Notify(n);
+}
+
 void HeadlessWindow::Raise() {
   std::erase(gui_.zOrder_, this);
   gui_.zOrder_.insert(gui_.zOrder_.begin(), this);

@@ -60,7 +60,7 @@ TEST(HeadlessOrder, ActivationRaisesAndTheProgramsActivationIsTold) {
   EXPECT_EQ(seenByB, (std::vector<Event>{Event::Activated, Event::AppActivated}));
 }
 
-TEST(HeadlessOrder, PagesAreNotTopWindows) {
+TEST(HeadlessOrder, PagesAreNeitherOrderedNorMinimised) {
   HeadlessGui gui;
   WindowSpec spec = Named("tabs");
   spec.controls = {{10, ControlKind::Tab, "", {0, 0, 200, 100}}};
@@ -68,6 +68,19 @@ TEST(HeadlessOrder, PagesAreNotTopWindows) {
   top->AppendItem(10, "one");
   auto page = top->CreatePage(10, 0, Named("page"));
   EXPECT_EQ(Titles(gui), (std::vector<std::string>{"tabs"}));
+
+  // Minimising is for top windows, told once per change.
+  std::vector<int> told;
+  top->SetHandler([&](const Notification& n) {
+    if (n.event == Event::Minimized) told.push_back(n.x);
+  });
+  top->Minimize(true);
+  top->Minimize(true);
+  page->Minimize(true);
+  EXPECT_TRUE(top->IsMinimized());
+  EXPECT_FALSE(page->IsMinimized());
+  top->Minimize(false);
+  EXPECT_EQ(told, (std::vector<int>{1, 0}));
 }
 
 TEST(HeadlessTools, ImageButtonsAndSizedFrames) {

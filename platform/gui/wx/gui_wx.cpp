@@ -321,6 +321,10 @@ class WxWindow : public Window {
     top_->Raise();
   }
   bool IsActive() const override { return top_->IsActive(); }
+  void Minimize(bool minimized) override {
+    if (!page_) top_->Iconize(minimized);
+  }
+  bool IsMinimized() const override { return !page_ && top_->IsIconized(); }
   void Raise() override {
     // The plain window raise: the frame's own would also activate it.
     if (!page_) top_->wxWindow::Raise();
@@ -619,6 +623,13 @@ WxWindow::WxWindow(const WindowSpec& spec) {
     if (!link->owner) return;
     Notification n{Event::Resized, 0};
     top->GetClientSize(&n.x, &n.y);
+    link->owner->Notify(n);
+  });
+  top_->Bind(wxEVT_ICONIZE, [link](wxIconizeEvent& e) {
+    e.Skip();
+    if (!link->owner) return;
+    Notification n{Event::Minimized, 0};
+    n.x = e.IsIconized() ? 1 : 0;
     link->owner->Notify(n);
   });
   top_->Bind(wxEVT_MOVE, [link](wxMoveEvent& e) {

@@ -257,6 +257,10 @@ void ViewerApp::OnFrame(const Notification& n)
         if (n.id == kFrameTimer) Tick();
         break;
     case Event::Close: Exit(); break;
+    case Event::Minimized:
+        // The control panel goes down and comes back with the frame.
+        if (host_) host_->Minimize(n.x != 0);
+        break;
     case Event::Command:
         if (n.id == kCmdExit) {
             Exit();

@@ -111,6 +111,12 @@ TEST_F(ViewerAppTest, AboutBoxAndPagesFollowTheHost)
     static_cast<HeadlessWindow&>(app->host()).Choose(kTabControl, 2);
     EXPECT_TRUE(Page(2).IsWindowShown());
     EXPECT_FALSE(Page(0).IsWindowShown());
+
+    // The control panel follows the frame down and back.
+    app->frame().Minimize(true);
+    EXPECT_TRUE(app->host().IsMinimized());
+    app->frame().Minimize(false);
+    EXPECT_FALSE(app->host().IsMinimized());
 }
 
 TEST_F(ViewerAppTest, CommandLineNamesArriveAsADrop)

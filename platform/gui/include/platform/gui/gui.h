@@ -128,6 +128,7 @@ enum class Event {
   Scrolled,       // a slider moved by the user
   Resized,        // x, y: the new client width and height
   AppActivated,   // the program became the active one: sent to its active window
+  Minimized,      // x: 1 the window was minimised, 0 restored
 };
 
 struct Notification {
@@ -205,6 +206,10 @@ class Window {
   virtual bool IsActive() const = 0;
   // To the top of the z-order, neither activated, moved nor sized.
   virtual void Raise() = 0;
+  // Minimises (true) or restores (false) a top window; a Minimized
+  // notification follows.
+  virtual void Minimize(bool minimized) = 0;
+  virtual bool IsMinimized() const = 0;
   virtual Rect GetRect() const = 0;  // screen rectangle
   virtual void SetRect(const Rect& rect) = 0;
   virtual void SetAccelerators(const std::vector<Accelerator>& table) = 0;

@@ -72,6 +72,8 @@ class HeadlessWindow : public Window {
   void Activate() override;
   bool IsActive() const override;
   void Raise() override;
+  void Minimize(bool minimized) override;
+  bool IsMinimized() const override { return minimized_; }
   Rect GetRect() const override;
   void SetRect(const Rect& rect) override;
   void SetAccelerators(const std::vector<Accelerator>& table) override;
@@ -162,6 +164,7 @@ class HeadlessWindow : public Window {
   std::function<void(const Notification&)> handler_;
   Rect rect_;
   bool shown_ = false;
+  bool minimized_ = false;
   bool modal_ = false;
   int focus_ = 0;
   int defaultButton_ = 0;
