@@ -36,10 +36,7 @@ std::vector<kxgui::TreeColumn> DataTreeColumns() { return {{"Target", 110}, {"Na
 
 void SetSlotEnabled(ViewerDataTable& data, int table, int group, int entry, bool enabled)
 {
-    if (table < 0 || table > 2 || group < 0 || group >= kMaxGroups || entry < 0 || entry >= kGroupPlaces) return;
-    // The table hands out its groups read-only; it owns them, not a const copy.
-    auto& e = const_cast<SlotEntry&>(data.Group(table, group).entries[size_t(entry)]);
-    if (e.kind != 0) e.enabled = enabled ? 1 : 0;
+    data.SetSlotEnabled(table, group, entry, enabled);
 }
 
 DataTree::DataTree(int table, ViewerDataTable& data, kxgui::TreeList& tree)

@@ -366,6 +366,7 @@ void ViewerApp::OpenStatistics(int group, int entry)
         if (n.event == Event::Close) raw->ShowWindow(false);
     });
     window->ShowWindow(true);
+    data_.SetSlotWindow(kObjectTable, group, entry, raw);
     statistics_.push_back(std::move(window));
 }
 

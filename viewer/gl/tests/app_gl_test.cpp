@@ -259,6 +259,11 @@ TEST_F(ViewerAppTest, DoubleClickOnAnObjectOpensStatisticsEveryTime)
     EXPECT_EQ(w.GetText(2001), "1");       // one object
     EXPECT_EQ(w.GetText(2001 + 2 * 2), "2");  // two nodes
     EXPECT_EQ(w.GetText(2001 + 2 * 4), "4");  // one strip of four vertices
+    // The object's entry keeps the window opened last for it.
+    int kept = 0;
+    for (const SlotEntry& e : app->data().Group(kObjectTable, 0).entries)
+        kept += e.window == app->statisticsWindows()[1].get();
+    EXPECT_EQ(kept, 1);
 }
 
 TEST_F(ViewerAppTest, OpeningAnOpenDocumentReadsItAgain)

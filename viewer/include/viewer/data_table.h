@@ -119,6 +119,16 @@ public:
     // it was when there is none), or a whole group to another position;
     // tables 1 and 2: the entry copied over (toGroup, toEntry). 0 or -1.
     int MoveObjectSlot(int table, int toGroup, int toEntry, int fromGroup, int fromEntry);
+    // The two words the viewer's pages keep in a filled entry: whether it is
+    // drawn, and the statistics window opened for it. Empty places keep none.
+    void SetSlotEnabled(int table, int group, int entry, bool enabled)
+    {
+        if (SlotEntry* e = Filled(table, group, entry)) e->enabled = enabled ? 1 : 0;
+    }
+    void SetSlotWindow(int table, int group, int entry, void* window)
+    {
+        if (SlotEntry* e = Filled(table, group, entry)) e->window = window;
+    }
 
     // ---- reading the state
     int ItemCount() const { return int(items_.size()); }
@@ -132,6 +142,14 @@ public:
 
 private:
     SlotEntry& At(int table, int group, int entry) { return tables_[size_t(table)][size_t(group)].entries[size_t(entry)]; }
+    SlotEntry* Filled(int table, int group, int entry)
+    {
+        if (table < 0 || table > 2 || group < 0 || size_t(group) >= tables_[size_t(table)].size() || entry < 0 ||
+            size_t(entry) >= tables_[size_t(table)][size_t(group)].entries.size())
+            return nullptr;
+        SlotEntry& e = At(table, group, entry);
+        return e.kind != 0 ? &e : nullptr;
+    }
     int RemoveSlot(int table, int group, int entry);
     int RemoveGroup(int table, int group);
     void ClearTable(int table);
