@@ -72,8 +72,51 @@ inline KXS_MATRIX Identity()
 
 // Last key whose frame is <= x (key 0 when x lies before it); n >= 1.
 // xBefore(key) tells whether x lies before the key's frame. On sorted keys
-// this is the halving search of the format's description; upper_bound's
-// branches let the processor fetch ahead where key lists miss the cache.
+// the answer is that of the halving search of the format's description.
+// Long lists are mostly sampled at an even spacing, so the search starts
+// where x falls on such a spacing and widens from there by doubling steps:
+// a probe or two instead of a cache miss per halving, and never worse than
+// twice the halvings on uneven lists.
+template <typename Key, typename Before>
+inline Sint32 FindKeyFrom(const Key *k, Sint32 n, Sint32 guess, Before xBefore)
+{
+    const auto bound = [&](Sint32 from, Sint32 to) {
+        const Key *it = std::upper_bound(k + from, k + to, 0, [&](int, const Key &key) { return xBefore(key); });
+        return static_cast<Sint32>(it - k);
+    };
+    Sint32 first;  // the first key x lies before, or n
+    if (!xBefore(k[guess])) {
+        Sint32 after = guess, i = guess + 1, step = 1;
+        while (i < n && !xBefore(k[i])) {
+            after = i;
+            i += step;
+            step *= 2;
+        }
+        first = bound(after + 1, i < n ? i : n);
+    } else {
+        Sint32 known = guess, i = guess - 1, step = 1;
+        while (i >= 0 && xBefore(k[i])) {
+            known = i;
+            i -= step;
+            step *= 2;
+        }
+        first = bound(i < 0 ? 0 : i + 1, known);
+    }
+    return first == 0 ? 0 : first - 1;
+}
+
+// Where x falls on an even spacing of the list's first and last frames.
+inline Sint32 EvenSpacingGuess(Float32 first, Float32 last, Sint32 n, Float32 x)
+{
+    const Float32 span = last - first;
+    if (!(span > 0.0f)) return 0;
+    const Float32 t = (x - first) / span * static_cast<Float32>(n - 1);
+    if (t >= static_cast<Float32>(n - 1)) return n - 1;
+    return t > 0.0f ? static_cast<Sint32>(t) : 0;
+}
+
+constexpr Sint32 kShortKeyList = 16;
+
 template <typename Key, typename Before>
 inline Sint32 FindKey(const Key *k, Sint32 n, Before xBefore)
 {
@@ -84,7 +127,9 @@ inline Sint32 FindKey(const Key *k, Sint32 n, Before xBefore)
 template <typename Key>
 inline Sint32 FindFloatKey(const Key *k, Sint32 n, Float32 x)
 {
-    return FindKey(k, n, [x](const Key &key) { return x < key.frame; });
+    const auto before = [x](const Key &key) { return x < key.frame; };
+    if (n < kShortKeyList) return FindKey(k, n, before);
+    return FindKeyFrom(k, n, EvenSpacingGuess(k[0].frame, k[n - 1].frame, n, x), before);
 }
 
 // Frames of keys with 16-bit frames are compared as the frame truncated to
@@ -94,8 +139,10 @@ inline Sint16 Frame16(Float32 x) { return static_cast<Sint16>(TruncToInt(x)); }
 template <typename Key>
 inline Sint32 FindShortKey(const Key *k, Sint32 n, Float32 x)
 {
-    Sint16 xf = Frame16(x);
-    return FindKey(k, n, [xf](const Key &key) { return xf < key.frame; });
+    const Sint16 xf = Frame16(x);
+    const auto before = [xf](const Key &key) { return xf < key.frame; };
+    if (n < kShortKeyList) return FindKey(k, n, before);
+    return FindKeyFrom(k, n, EvenSpacingGuess(k[0].frame, k[n - 1].frame, n, xf), before);
 }
 
 inline bool NodeIndexOk(Sint32 i, Sint32 n) { return i >= 0 && i < n; }

@@ -29,6 +29,17 @@ void StoredRotation(const KXS_NODE &node, KXS_QUATERNION *q)
     kxMakeQuaternionByOrder(q, a[0], a[1], a[2], node.type);
 }
 
+// The channel's key frame; clamped ranges, by far the most common, are
+// mapped here without the call.
+inline bool ChannelFrame(const KXS_SUBMOTION *sm, Float32 frame, Float32 *kf)
+{
+    if ((sm->iptype & (KXD_SMOTIPTYPE_TRIGGER | 0x1F0000u)) == KXD_MOTIONTYPE_CONSTREPEAT) {
+        *kf = frame < sm->startkey ? sm->startkey : frame >= sm->endkey ? sm->endkey : frame;
+        return true;
+    }
+    return kxCalcMotionFrame(kf, sm->iptype, sm->startkey, sm->endkey, frame) != 0;
+}
+
 // One node's channels, gathered from the sorted sub-motions starting at
 // *cursor; sub-motions of other ids before the node's are passed over. The
 // stored rotation is only built when no channel replaces it.
@@ -54,7 +65,7 @@ Gathered GatherNodeChannels(const KXS_NODE &node, Sint32 index, const KXS_MOTION
         if (sm->owner.id != index || sm->type == 0) continue;
         if (frame < sm->startframe || frame > sm->endframe) continue;
         Float32 kf;
-        if (!kxCalcMotionFrame(&kf, sm->iptype, sm->startkey, sm->endkey, frame)) continue;
+        if (!ChannelFrame(sm, frame, &kf)) continue;
         if (sm->type & kRotationBits) {
             const Sint32 r = kxCalcRotationChannel(sm, kf, angles, &g.q, node.type);
             byAngles |= r == 1;
@@ -109,9 +120,14 @@ void kxCalcNodeMotion(KXS_NODE_TRANSFORM *dst, const KXS_NODE_TRANSFORM *src, co
     for (Sint32 i = 0; i < n; ++i) {
         const KXS_NODE &node = obj->nodelist[i];
         const Gathered g = GatherNodeChannels(node, i, motion, mf, &cursor);
-        const KXS_NODE_TRANSFORM s = src[i];
         KXS_NODE_TRANSFORM &d = dst[i];
         const bool any = g.trn || g.rot || g.scl;
+        if (blend == 0) {
+            if (any) d = {g.t, g.q, g.s};
+            else if (&d != &src[i]) d = src[i];
+            continue;
+        }
+        const KXS_NODE_TRANSFORM s = src[i];
         // The motion's move added to the source's place (blends 1 and 2).
         KXS_VECTOR added = g.t;
         if (blend == 1 || blend == 2) {
@@ -120,10 +136,6 @@ void kxCalcNodeMotion(KXS_NODE_TRANSFORM *dst, const KXS_NODE_TRANSFORM *src, co
             kxSubVector(&added, &added, &trn0);
         }
         switch (blend) {
-        case 0:
-            if (any) d = {g.t, g.q, g.s};
-            else d = s;
-            break;
         case 1:
             if (any) d = {added, g.q, g.s};
             else d = s;

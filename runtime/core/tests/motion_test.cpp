@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <string>
 #include <vector>
 
 namespace {
@@ -101,6 +104,55 @@ TEST(RuntimeMotion, ShortFrameSearchTruncatesTheFrame)
     EXPECT_EQ(a, 0);
     kxInterpolateAngle16Constant(k, 3, 4.0f, &a);
     EXPECT_EQ(a, 100);
+}
+
+// Long lists are searched from where the frame falls on an even spacing:
+// whatever the spacing, the key found is the one a scan finds.
+TEST(RuntimeMotion, LongKeyListsFindTheKeyAScanFinds)
+{
+    const auto scan = [](const auto &frames, float x) {
+        size_t first = 0;
+        while (first < frames.size() && !(x < frames[first])) ++first;
+        return static_cast<int>(first == 0 ? 0 : first - 1);
+    };
+    struct Shape {
+        const char *name;
+        float (*frame)(int i);
+    };
+    const Shape shapes[] = {
+        {"even", [](int i) { return i * 2.0f; }},
+        {"repeated frames", [](int i) { return static_cast<float>(i / 4); }},
+        {"clustered at the start", [](int i) { return static_cast<float>(i * i * i) / 64.0f; }},
+        {"clustered at the end", [](int i) { return 100.0f - static_cast<float>((40 - i) * (40 - i)) / 16.0f; }},
+        {"one jump", [](int i) { return i < 39 ? i * 0.5f : 1000.0f; }},
+        {"all on one frame", [](int) { return 7.0f; }},
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const Shape &shape : shapes) {
+        std::vector<KXS_MOTION_KEY_FLOAT> keys;
+        std::vector<float> frames;
+        std::vector<KXS_MOTION_KEY_ROTATION_X_A16> shortKeys;
+        std::vector<Sint16> shortFrames;
+        for (int i = 0; i < 40; ++i) {
+            keys.push_back({shape.frame(i), static_cast<float>(i)});
+            frames.push_back(shape.frame(i));
+            const Sint16 f16 = static_cast<Sint16>(shape.frame(i));
+            shortKeys.push_back({f16, static_cast<Sint16>(i)});
+            shortFrames.push_back(f16);
+        }
+        std::vector<float> probes = {-inf, inf, std::nanf(""), -5.0f, 2000.0f};
+        for (float f : frames) probes.insert(probes.end(), {f, f - 0.25f, f + 0.25f});
+        for (float x : probes) {
+            SCOPED_TRACE(std::string(shape.name) + " at " + std::to_string(x));
+            float v = -1.0f;
+            kxInterpolateFloatConstant(keys.data(), 40, x, &v);
+            EXPECT_EQ(v, static_cast<float>(scan(frames, x)));
+            if (!std::isfinite(x)) continue;
+            Sint32 a = -1;
+            kxInterpolateAngle16Constant(shortKeys.data(), 40, x, &a);
+            EXPECT_EQ(a, scan(shortFrames, static_cast<Sint16>(static_cast<int>(x))));
+        }
+    }
 }
 
 TEST(RuntimeMotion, SquadServesOnlyTheInnerSpans)
