@@ -50,6 +50,10 @@ PrimitiveMaterial &PrimMaterial();
 
 // Releases the stand-in primitive programs with the device resources.
 void ReleasePrimitivePrograms();
+// The standard program of a primitive batch; false while the standard
+// shader's table is not started.
+bool SelectStandardPrimitiveShader(Sint32 lighting, Sint32 hasNormal, Sint32 hasColor, Sint32 textured,
+                                   Sint32 textureMode);
 
 inline Uint32 RotateRight8(Uint32 c) { return (c >> 8) | (c << 24); }
 

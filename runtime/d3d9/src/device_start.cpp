@@ -174,6 +174,9 @@ Sint32 kxInitDevice(IDirect3DDevice9 *device, const D3DPRESENT_PARAMETERS *param
     kxd3d9::ResetTrackedStates();
     kxEndDrawPolygons();  // the default states, stages 0-7 unbound
     kxInitDebugSphere();
+    kxInitDefaultSamplerStates();
+    kxInitShadowMapSlots();
+    kxInitUserTextureSlots();
     const bool resources = kxCreateDeviceResources() >= 0;
     return supported && resources ? 0 : -1;
 }
