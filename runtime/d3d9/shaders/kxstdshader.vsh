@@ -125,7 +125,7 @@ varying vec4 v_Color;       // lit colour (or the unlit one)
 varying vec4 v_BackColor;   // lit with the reversed normal
 varying vec4 v_Specular;    // specular of this stage's lights
 varying vec4 v_MatDiffuse;  // the diffuse colour the pixel lights use
-varying vec3 v_LightCounts;
+varying vec2 v_LightCounts;  // parallel and point lights, for the pixel stage
 varying vec3 v_Tangent;
 varying vec3 v_Binormal;
 varying float v_Fog;        // fog factor, or the distance with FRAG_FOG
@@ -281,7 +281,7 @@ void main()
 #if KXD_OPT_VTX_COLOR_SPECULAR
     v_Specular.rgb = a_Color1.rgb;
 #endif
-    v_LightCounts = vec3(float(u_NumParallelLight), float(u_NumPointLight), float(u_NumSpotLight));
+    v_LightCounts = vec2(float(u_NumParallelLight), float(u_NumPointLight));
 #if KXD_OPT_LIGHTING
     vec3 dif = vec3(0.0), spe = vec3(0.0), backDif = vec3(0.0), backSpe = vec3(0.0);
 #if KX_RECORDS > 0
