@@ -7,7 +7,7 @@
 
 namespace {
 
-class Lights : public ::testing::Test {
+class D3dLights : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -37,7 +37,7 @@ protected:
     }
 };
 
-TEST_F(Lights, FourParallelLightsAtMostAndOnlyASwitchOfOne)
+TEST_F(D3dLights, FourParallelLightsAtMostAndOnlyASwitchOfOne)
 {
     for (Sint32 i = 0; i < 5; ++i) Parallel(i);
     kxSetLightSwitch(5, 2);  // not "on"
@@ -62,7 +62,7 @@ TEST_F(Lights, FourParallelLightsAtMostAndOnlyASwitchOfOne)
     EXPECT_FLOAT_EQ(c->sources[4][28], 0.020833f);
 }
 
-TEST_F(Lights, IntensityScalesColoursButNotAlpha)
+TEST_F(D3dLights, IntensityScalesColoursButNotAlpha)
 {
     Parallel(0, 0.5f);
     kxApplyLights();
@@ -75,7 +75,7 @@ TEST_F(Lights, IntensityScalesColoursButNotAlpha)
     EXPECT_FLOAT_EQ(e[11], 0.5f);
 }
 
-TEST_F(Lights, SpotAngleScaleFollowsTheCosinesOfItsCones)
+TEST_F(D3dLights, SpotAngleScaleFollowsTheCosinesOfItsCones)
 {
     Spot(0, 20, 40);  // usual: outer wider
     Spot(1, 40, 20);  // outer narrower
@@ -95,7 +95,7 @@ TEST_F(Lights, SpotAngleScaleFollowsTheCosinesOfItsCones)
     EXPECT_NEAR(c->sources[0][25], 40.0f, 0.01f);
 }
 
-TEST_F(Lights, RotationLightsTurnMinusZByTheirOrder)
+TEST_F(D3dLights, RotationLightsTurnMinusZByTheirOrder)
 {
     const Sint32 quarter = 0x4000;
     struct Case {
@@ -123,7 +123,7 @@ TEST_F(Lights, RotationLightsTurnMinusZByTheirOrder)
     }
 }
 
-TEST_F(Lights, FogOffReachesPastTheFarPlaneAndLinearFogScalesByItsRange)
+TEST_F(D3dLights, FogOffReachesPastTheFarPlaneAndLinearFogScalesByItsRange)
 {
     kxSetNearFarClip(1.0f, 500.0f);
     kxSetFogColor(0.25f, 0.5f, 0.75f);
