@@ -623,6 +623,46 @@ void kxInitDefaultSamplerStates(void);
 void kxInitShadowMapSlots(void);
 void kxInitUserTextureSlots(void);
 
+
+/* ---- object buffers and vertex declarations --------------------------------------- */
+
+typedef struct IDirect3DIndexBuffer9 IDirect3DIndexBuffer9;
+
+/* The cached declaration of a format (one more reference), built on first
+ * use; without envelope the bits 0xFC00 do not count. */
+IDirect3DVertexDeclaration9 *kxGetVertexDeclaration(Uint32 format, Sint32 envelope);
+IDirect3DVertexDeclaration9 *kxGetVertexListDeclaration(const KXS_VTXLISTPTR *entry, Sint32 envelope);
+/* One reference less; the last one leaves the cache. */
+void kxReleaseVertexDeclaration(IDirect3DVertexDeclaration9 *declaration);
+Sint32 kxGetVertexDeclarationCacheCount(void);
+/* In place (destination == source): vertex buffers, declarations and index
+ * buffers of the object's lists; flags 0x1 none for envelope lists, 0x10000
+ * the envelope runs on the processor. 0, or -1 for other destinations. A
+ * list's run-time flags are in hdrLock; its resources through these: */
+Sint32 kxSetupObjectBuffers(KXS_OBJECT *destination, const KXS_OBJECT *source, Uint32 flags);
+void kxReleaseObjectBuffers(KXS_OBJECT *object);
+IDirect3DVertexBuffer9 *kxGetVertexListBuffer(const KXS_VTXLIST_DX_DESC *list);
+IDirect3DVertexDeclaration9 *kxGetVertexListOwnDeclaration(const KXS_VTXLIST_DX_DESC *list);
+
+
+/* ---- object drawing ----------------------------------------------------------------- */
+
+/* Mask 0x80000000 stands for every kind; draw flag 0x1 draws nothing. */
+void kxDrawObject(const KXS_OBJECT *object, const KXS_MATRIX *palette, const Uint32 *nodeFlags, Uint32 mask,
+                  Uint32 drawFlags, Uint32 drawFlags2);
+/* Every meshset under the one matrix, without blending in the shader. */
+void kxDrawObjectAtMatrix(const KXS_OBJECT *object, const KXS_MATRIX *matrix, const Uint32 *nodeFlags,
+                          Uint32 mask, Uint32 drawFlags, Uint32 drawFlags2);
+void kxSetMeshsetMatrix(const KXDrawContext *context);
+/* The current list's blend matrices from the palette kxDrawObject was given;
+ * lists naming more than 16 (4 when not indexed) take none. */
+void kxSetBonePalette(const KXDrawContext *context);
+const KXS_MATRIX *kxGetBoneMatrix(Sint32 index);
+Sint32 kxGetBoneCount(void);
+/* One indexed draw per strip; strips shorter than 3 draw nothing. */
+void kxDrawMeshsetStrips(const KXS_VTXLISTPTR *vertexList, const KXS_PRIMLISTPTR *primitiveList);
+const KXS_MATRIX *kxGetModelMatrix(void);
+
 #ifdef __cplusplus
 }
 #endif
