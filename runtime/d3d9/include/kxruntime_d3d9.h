@@ -663,6 +663,34 @@ Sint32 kxGetBoneCount(void);
 void kxDrawMeshsetStrips(const KXS_VTXLISTPTR *vertexList, const KXS_PRIMLISTPTR *primitiveList);
 const KXS_MATRIX *kxGetModelMatrix(void);
 
+
+/* ---- processor envelope ----------------------------------------------------------------- */
+
+/* The setup copy's record: the object, the bytes used, and (objects of
+ * OBJ_TYPE 0x10) one work vertex-list entry per list followed by one word
+ * per list (the node of a meshset drawing it, -1 none; visibility scratch
+ * before version 3). Weighted lists' work copies hold device buffers without
+ * weights that kxCalcSoftwareEnvelope writes. */
+typedef struct KXWorkObject {
+    Sint32 reserved;
+    const KXS_OBJECT *object;
+    Sint32 size;
+    KXS_VTXLISTPTR *vertexLists;
+    Sint32 *visibility;
+} KXWorkObject;
+
+Sint32 kxGetSetupObjectSize(const KXS_OBJECT *object, Sint32 flag);
+/* destination 8-aligned, kxGetSetupObjectSize bytes; a non-zero flag does
+ * nothing and gives 0. */
+Sint32 kxSetupObject(KXWorkObject *destination, const KXS_OBJECT *object, Sint32 flag);
+void kxReleaseSetupObject(KXWorkObject *work);
+void kxEnvelopeVertexList(KXS_VTXLIST_DX_DESC *work, const KXS_VTXLIST_DX_DESC *source, const KXS_MATRIX *palette);
+void kxCalcSoftwareEnvelope(KXWorkObject *work, const KXS_MATRIX *palette, const Uint32 *nodeFlags);
+/* The pliable sub-objects from the work lists, every meshset under one
+ * model-view matrix. */
+void kxDrawEnvelopedObject(const KXWorkObject *work, const KXS_MATRIX *modelView, const Uint32 *nodeFlags,
+                           Uint32 mask, Uint32 drawFlags, Uint32 drawFlags2);
+
 #ifdef __cplusplus
 }
 #endif

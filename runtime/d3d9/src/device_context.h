@@ -60,6 +60,10 @@ inline Uint32 RotateRight8(Uint32 c) { return (c >> 8) | (c << 24); }
 }  // namespace kxd3d9
 
 namespace kxd3d9 {
+// A vertex list's device resources, held in the library's slot table.
+void AttachListResources(KXS_VTXLIST_DX_DESC *list, IDirect3DVertexBuffer9 *buffer,
+                         IDirect3DVertexDeclaration9 *declaration);
+void ReleaseListResources(KXS_VTXLIST_DX_DESC *list);
 IDirect3DVertexBuffer9 *RingBuffer();
 Sint32 RingSize();
 // The tracked table back to the library's defaults, no texture held.

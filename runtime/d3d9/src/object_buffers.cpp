@@ -96,6 +96,29 @@ IDirect3DVertexBuffer9 *FilledBuffer(const void *data, UINT bytes, DWORD usage)
 
 }  // namespace
 
+namespace kxd3d9 {
+
+void AttachListResources(KXS_VTXLIST_DX_DESC *list, IDirect3DVertexBuffer9 *buffer,
+                         IDirect3DVertexDeclaration9 *declaration)
+{
+    const Sint32 slot = NewSlot();
+    g_slots[static_cast<size_t>(slot - 1)].buffer = buffer;
+    g_slots[static_cast<size_t>(slot - 1)].declaration = declaration;
+    list->hdrCommon = slot;
+}
+
+void ReleaseListResources(KXS_VTXLIST_DX_DESC *list)
+{
+    ListSlot *s = SlotOf(list);
+    if (!s) return;
+    if (s->buffer) s->buffer->Release();
+    if (s->declaration) kxReleaseVertexDeclaration(s->declaration);
+    *s = ListSlot{};
+    list->hdrCommon = 0;
+}
+
+}  // namespace kxd3d9
+
 extern "C" {
 
 IDirect3DVertexDeclaration9 *kxGetVertexDeclaration(Uint32 format, Sint32 envelope)
@@ -198,13 +221,9 @@ void kxReleaseObjectBuffers(KXS_OBJECT *object)
         KXS_VTXLISTPTR &entry = object->vtxlistptr_list[i];
         if (!(entry.type & 0x1) || !entry.list) continue;
         auto *d = static_cast<KXS_VTXLIST_DX_DESC *>(entry.list);
-        ListSlot *s = SlotOf(d);
-        if (!(d->hdrLock & 0x10) || !s) continue;
-        if (s->buffer) s->buffer->Release();
-        if (s->declaration) kxReleaseVertexDeclaration(s->declaration);
-        *s = ListSlot{};
+        if (!(d->hdrLock & 0x10)) continue;
+        kxd3d9::ReleaseListResources(d);
         d->hdrLock &= ~0x10;
-        d->hdrCommon = 0;
     }
     for (Sint32 i = 0; i < object->n_primlist; ++i) {
         KXS_PRIMLISTPTR &entry = object->primlistptr_list[i];
