@@ -691,6 +691,24 @@ void kxCalcSoftwareEnvelope(KXWorkObject *work, const KXS_MATRIX *palette, const
 void kxDrawEnvelopedObject(const KXWorkObject *work, const KXS_MATRIX *modelView, const Uint32 *nodeFlags,
                            Uint32 mask, Uint32 drawFlags, Uint32 drawFlags2);
 
+
+/* ---- morph ---------------------------------------------------------------------------- */
+
+/* The morph copy: the object's header (flag 0x100 set), its own vertex-list
+ * table, and for each list a target morphs (by the kind bits; the viewer
+ * passes 0x3FF) a descriptor, the vertex data and a dynamic buffer. Other
+ * lists are shared with the object. destination 8-aligned. */
+Sint32 kxGetSetupMorphObjectSize(const KXS_OBJECT *object, const KXS_MORPHTARGETLIST *targets, Sint32 kinds);
+Sint32 kxSetupMorphObject(KXS_OBJECT *destination, const KXS_OBJECT *object, const KXS_MORPHTARGETLIST *targets,
+                          Sint32 kinds);
+void kxReleaseMorphObject(KXS_OBJECT *copy);
+/* Source vertices plus the weighted targets into the copy's lists and
+ * buffers. Mask: 0x1 positions, 0x2 normals, 0x4 tangents, 0x8 binormals,
+ * 0x10/0x20 colours, 0x40 << n coordinate set n+1, 0x400/0x800/0x1000
+ * renormalise normals/tangents/binormals. */
+void kxCalcMorph(KXS_OBJECT *work, const KXS_OBJECT *source, const KXS_MORPHTARGETLIST *targets,
+                 const Float32 *weights, Uint32 mask);
+
 #ifdef __cplusplus
 }
 #endif
