@@ -709,6 +709,17 @@ void kxReleaseMorphObject(KXS_OBJECT *copy);
 void kxCalcMorph(KXS_OBJECT *work, const KXS_OBJECT *source, const KXS_MORPHTARGETLIST *targets,
                  const Float32 *weights, Uint32 mask);
 
+
+/* ---- material motion -------------------------------------------------------------------- */
+
+/* The object's header with its own material list; each material the motion
+ * animates (every one without a motion) gets private copies of its records.
+ * Host sizes; work memory 8-aligned. */
+Sint32 kxGetMaterialMotionObjectSize(const KXS_OBJECT *object, const KXS_MOTION *motion);
+void kxSetupMaterialMotionObject(KXS_OBJECT *work, const KXS_OBJECT *object, const KXS_MOTION *motion);
+/* Restores the animated copies from the source and applies the channels. */
+void kxCalcMaterialMotion(KXS_OBJECT *work, const KXS_OBJECT *source, const KXS_MOTION *motion, Float32 frame);
+
 #ifdef __cplusplus
 }
 #endif
