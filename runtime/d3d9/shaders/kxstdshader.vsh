@@ -258,7 +258,7 @@ void main()
 #endif
     gl_Position = u_ProjectionMatrix * eye;
 #endif
-#if KXD_PROF_NORMALIZE_VTX_NORMAL || KXD_PROF_RESCALE_NORMAL || KXD_OPT_VTX_TFM_MODE != 0
+#if KXD_PROF_NORMALIZE_VTX_NORMAL || KXD_PROF_RESCALE_NORMAL
     N = normalize(N);
 #endif
 #if KXD_OPT_VTX_REVERSE_TANGENT

@@ -263,6 +263,7 @@ void kxDrawEnvelopedObject(const KXWorkObject *work, const KXS_MATRIX *modelView
     if (!work || !work->object || !work->vertexLists) return;
     const KXS_OBJECT *o = work->object;
     if ((drawFlags & 0x1) || o->n_subobj <= 0) return;
+    if (mask == 0x80000000u) mask = 0x307;
     KXDrawContext *c = kxGetDrawContext();
     c->object = o;
     c->palette = nullptr;
