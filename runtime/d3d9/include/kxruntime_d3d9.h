@@ -635,10 +635,12 @@ IDirect3DVertexDeclaration9 *kxGetVertexListDeclaration(const KXS_VTXLISTPTR *en
 /* One reference less; the last one leaves the cache. */
 void kxReleaseVertexDeclaration(IDirect3DVertexDeclaration9 *declaration);
 Sint32 kxGetVertexDeclarationCacheCount(void);
-/* In place (destination == source): vertex buffers, declarations and index
- * buffers of the object's lists; flags 0x1 none for envelope lists, 0x10000
- * the envelope runs on the processor. 0, or -1 for other destinations. A
- * list's run-time flags are in hdrLock; its resources through these: */
+/* Vertex buffers, declarations and index buffers of the object's lists, in
+ * place (destination == source: 0) or in a deep copy (kxCopyObject; the bytes
+ * used; a null destination gives the size). Flags: 0x1 none for envelope
+ * lists, 0x2 a copy's plain lists keep reading the source's vertices,
+ * 0x10000 the envelope runs on the processor. A list's run-time flags are in
+ * hdrLock; its resources through these: */
 Sint32 kxSetupObjectBuffers(KXS_OBJECT *destination, const KXS_OBJECT *source, Uint32 flags);
 void kxReleaseObjectBuffers(KXS_OBJECT *object);
 IDirect3DVertexBuffer9 *kxGetVertexListBuffer(const KXS_VTXLIST_DX_DESC *list);

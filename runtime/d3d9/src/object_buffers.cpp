@@ -172,8 +172,21 @@ IDirect3DVertexDeclaration9 *kxGetVertexListOwnDeclaration(const KXS_VTXLIST_DX_
 
 Sint32 kxSetupObjectBuffers(KXS_OBJECT *destination, const KXS_OBJECT *source, Uint32 flags)
 {
-    // Buffers are made in place; a copy into work memory is not offered yet.
-    if (!source || destination != source) return -1;
+    if (!source) return -1;
+    if (!destination) return kxGetObjectCopySize(source);
+    Sint32 used = 0;
+    if (destination != source) {
+        // The deep copy, then the copy's buffers; with flag 0x2 plain lists
+        // read their vertices from the source.
+        used = kxCopyObject(destination, source);
+        for (Sint32 i = 0; (flags & 0x2) && i < destination->n_vtxlist; ++i) {
+            KXS_VTXLISTPTR &e = destination->vtxlistptr_list[i];
+            const KXS_VTXLISTPTR &from = source->vtxlistptr_list[i];
+            if (!(e.type & 0x1) || !e.list || !from.list) continue;
+            auto *d = static_cast<KXS_VTXLIST_DX_DESC *>(e.list);
+            if ((d->format & 0xF000) != 0x7000) d->list = static_cast<const KXS_VTXLIST_DX_DESC *>(from.list)->list;
+        }
+    }
     KXS_OBJECT *o = destination;
     for (Sint32 i = 0; i < o->n_vtxlist; ++i) {
         KXS_VTXLISTPTR &entry = o->vtxlistptr_list[i];
@@ -211,7 +224,7 @@ Sint32 kxSetupObjectBuffers(KXS_OBJECT *destination, const KXS_OBJECT *source, U
         strips->idxBuf = buffer;
         strips->reserved[0] = 0x10;
     }
-    return 0;
+    return used;
 }
 
 void kxReleaseObjectBuffers(KXS_OBJECT *object)

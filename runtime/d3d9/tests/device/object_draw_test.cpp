@@ -145,6 +145,24 @@ TEST_F(ObjectDrawTest, BuffersAreMadeInPlaceAndReleasedWithTheirDeclaration)
     EXPECT_EQ(kxGetVertexDeclarationCacheCount(), cached - 1);
 }
 
+TEST_F(ObjectDrawTest, ACopyGetsBuffersOfItsOwnAndTheSourceKeepsItsOwn)
+{
+    kxReleaseObjectBuffers(&object);
+    const Sint32 size = kxSetupObjectBuffers(nullptr, &object, 0);
+    std::vector<uint64_t> memory(static_cast<size_t>(size) / 8 + 2);
+    auto *copy = reinterpret_cast<KXS_OBJECT *>((reinterpret_cast<uintptr_t>(memory.data()) + 15) & ~uintptr_t(15));
+    EXPECT_EQ(kxSetupObjectBuffers(copy, &object, 0x2), size);
+    auto *d = static_cast<KXS_VTXLIST_DX_DESC *>(copy->vtxlistptr_list[0].list);
+    EXPECT_NE(d, &list);
+    EXPECT_NE(kxGetVertexListBuffer(d), nullptr);
+    EXPECT_EQ(kxGetVertexListBuffer(&list), nullptr);
+    EXPECT_EQ(d->list, list.list);  // flag 0x2: the source's vertices
+    EXPECT_NE(static_cast<KXS_PRIMTYPE_DX_STRIPLIST *>(copy->primlistptr_list[0].list)->idxBuf, nullptr);
+    kxReleaseObjectBuffers(copy);
+    EXPECT_EQ(kxGetVertexListBuffer(d), nullptr);
+    ASSERT_EQ(kxSetupObjectBuffers(&object, &object, 0), 0);
+}
+
 TEST_F(ObjectDrawTest, StripsDrawFromTheSumOfTheEarlierLengthsAndMasksPickSubObjects)
 {
     const std::vector<std::string> one = {"DrawIndexedPrimitive(5,0,0,7,0,1)", "DrawIndexedPrimitive(5,0,0,7,3,2)"};
@@ -164,6 +182,27 @@ TEST_F(ObjectDrawTest, StripsDrawFromTheSumOfTheEarlierLengthsAndMasksPickSubObj
     kxDrawObject(&empty, palette, nullptr, 0x80000000u, 0, 0);
     KxD3dSetRecording(device, false);
     EXPECT_TRUE(KxD3dRecording(device).empty());
+}
+
+TEST_F(ObjectDrawTest, TheEnvelopedDrawTakesOnlyPliableSubObjectsWhateverTheMask)
+{
+    object.type = 0x10;
+    object.version = 3;
+    std::vector<uint64_t> memory(static_cast<size_t>(kxGetSetupObjectSize(&object, 0)) / 8 + 1);
+    auto *work = reinterpret_cast<KXWorkObject *>(memory.data());
+    ASSERT_EQ(kxSetupObject(work, &object, 0), kxGetSetupObjectSize(&object, 0));
+    subs[1].type = 0x302;  // rigid and pliable: still pliable
+    for (Uint32 mask : {0x80000000u, 0x103u}) {
+        KxD3dClearRecording(device);
+        KxD3dSetRecording(device, true);
+        kxDrawEnvelopedObject(work, &kIdentity, nullptr, mask, 0, 0);
+        KxD3dSetRecording(device, false);
+        int draws = 0;
+        for (const std::string &l : KxD3dRecording(device)) draws += l.rfind("DrawIndexedPrimitive", 0) == 0;
+        EXPECT_EQ(draws, 2) << std::hex << mask;
+        EXPECT_EQ(kxGetDrawContext()->subObject, 1);
+    }
+    kxReleaseSetupObject(work);
 }
 
 TEST_F(ObjectDrawTest, MeshsetMatricesComeFromThePaletteOrAreTheIdentity)
