@@ -1,7 +1,9 @@
 // The Direct3D 9 build's processor envelope and morph beside the same loops
 // written with glm: 100k vertices with 4 indexed weights (float or packed
 // normals), and 8 targets of 50k vertices; reports the time per vertex. The
-// device layer runs without OpenGL (states and buffers only).
+// device starts in a surfaceless EGL context and then only keeps buffers.
+#include <epoxy/egl.h>
+
 #include "kxd3d9.h"
 #include "kxruntime_d3d9.h"
 
@@ -23,7 +25,16 @@ constexpr int kTargets = 8;
 IDirect3DDevice9 *Device()
 {
     static IDirect3DDevice9 *device = [] {
-        KxD3dLayer().drawWithGl = false;
+        // The device start compiles its built-in shaders: a context first.
+        EGLDisplay display = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+        EGLint major = 0, minor = 0;
+        eglInitialize(display, &major, &minor);
+        eglBindAPI(EGL_OPENGL_API);
+        const EGLint attribs[] = {EGL_CONTEXT_MAJOR_VERSION, 4, EGL_CONTEXT_MINOR_VERSION, 5,
+                                  EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT,
+                                  EGL_NONE};
+        EGLContext context = eglCreateContext(display, nullptr, EGL_NO_CONTEXT, attribs);
+        eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context);
         IDirect3D9 *d3d = Direct3DCreate9(D3D_SDK_VERSION);
         D3DPRESENT_PARAMETERS pp{};
         pp.BackBufferWidth = 64;

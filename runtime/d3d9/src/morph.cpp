@@ -219,34 +219,53 @@ void kxCalcMorph(KXS_OBJECT *work, const KXS_OBJECT *source, const KXS_MORPHTARG
             const TargetLayout L(tf);
             // A target longer than its list morphs only the list's vertices.
             const Sint32 count = T->num < W->num ? T->num : W->num;
-            auto *wp = static_cast<Uint8 *>(W->list);
-            const auto *sp = static_cast<const Uint8 *>(S->list);
-            const auto *tp = static_cast<const Uint8 *>(T->list);
-            for (Sint32 v = 0; v < count; ++v, wp += W->stride, sp += S->stride, tp += T->stride) {
-                if ((mask & 0x1) && (f & 0x1) && (tf & 0x3)) {
-                    const bool absolute = (tf & 0x1) != 0;
-                    for (int c = 0; c < 3; ++c)
-                        F(wp, 0)[c] += w * (F(tp, 0)[c] - (absolute ? F(sp, 0)[c] : 0.0f));
+            auto *const w0 = static_cast<Uint8 *>(W->list);
+            const auto *const s0 = static_cast<const Uint8 *>(S->list);
+            const auto *const t0 = static_cast<const Uint8 *>(T->list);
+            const Sint32 ws = W->stride, ss = S->stride, ts = T->stride;
+            // One pass per member keeps each loop free of member tests.
+            auto vectors = [&](Sint32 wOff, Sint32 tOff, bool packed, bool absolute) {
+                if (packed) {
+                    for (Sint32 v = 0; v < count; ++v)
+                        AddVector(w0 + v * ws, s0 + v * ss, t0 + v * ts, wOff, tOff, true, absolute, w);
+                    return;
                 }
-                if ((mask & 0x2) && (f & 0x6) && (tf & 0xC))
-                    AddVector(wp, sp, tp, kxGetVtxNormalOffset(f), L.normal, !(f & 0x2), (tf & 0x4) != 0, w);
-                if ((mask & 0x4) && (f & 0xC0) && (tf & 0x300000))
-                    AddVector(wp, sp, tp, kxGetVtxTangentOffset(f), L.tangent, !(f & 0x40), (tf & 0x100000) != 0, w);
-                if ((mask & 0x8) && (f & 0x300) && (tf & 0xC00000))
-                    AddVector(wp, sp, tp, kxGetVtxBinormalOffset(f), L.binormal, !(f & 0x100), (tf & 0x400000) != 0,
-                              w);
-                if ((mask & 0x10) && (f & 0x8) && (tf & 0x100))
-                    AddColour(wp, sp, tp, kxGetVtxDiffuseOffset(f), L.diffuse, w);
-                if ((mask & 0x20) && (f & 0x10) && (tf & 0x200))
-                    AddColour(wp, sp, tp, kxGetVtxSpecularOffset(f), L.specular, w);
-                if (texFormat == 0)
-                    for (Sint32 set = texSets; set >= 1; --set) {
-                        if (!(mask & (0x40u << (set - 1))) || !(tf & (0x10000u << (set - 1)))) continue;
-                        const Sint32 at = texOffset + (set - 1) * 8;
-                        for (int c = 0; c < 2; ++c)
-                            F(wp, at)[c] += w * (F(tp, L.tex[set - 1])[c] - F(sp, at)[c]);
+                for (Sint32 v = 0; v < count; ++v) {
+                    Float32 *wv = F(w0 + v * ws, wOff);
+                    const Float32 *tv = F(t0 + v * ts, tOff);
+                    if (absolute) {
+                        const Float32 *sv = F(s0 + v * ss, wOff);
+                        wv[0] += w * (tv[0] - sv[0]), wv[1] += w * (tv[1] - sv[1]), wv[2] += w * (tv[2] - sv[2]);
+                    } else {
+                        wv[0] += w * tv[0], wv[1] += w * tv[1], wv[2] += w * tv[2];
                     }
+                }
+            };
+            if ((mask & 0x1) && (f & 0x1) && (tf & 0x3)) vectors(0, 0, false, (tf & 0x1) != 0);
+            if ((mask & 0x2) && (f & 0x6) && (tf & 0xC))
+                vectors(kxGetVtxNormalOffset(f), L.normal, !(f & 0x2), (tf & 0x4) != 0);
+            if ((mask & 0x4) && (f & 0xC0) && (tf & 0x300000))
+                vectors(kxGetVtxTangentOffset(f), L.tangent, !(f & 0x40), (tf & 0x100000) != 0);
+            if ((mask & 0x8) && (f & 0x300) && (tf & 0xC00000))
+                vectors(kxGetVtxBinormalOffset(f), L.binormal, !(f & 0x100), (tf & 0x400000) != 0);
+            if ((mask & 0x10) && (f & 0x8) && (tf & 0x100)) {
+                const Sint32 at = kxGetVtxDiffuseOffset(f);
+                for (Sint32 v = 0; v < count; ++v) AddColour(w0 + v * ws, s0 + v * ss, t0 + v * ts, at, L.diffuse, w);
             }
+            if ((mask & 0x20) && (f & 0x10) && (tf & 0x200)) {
+                const Sint32 at = kxGetVtxSpecularOffset(f);
+                for (Sint32 v = 0; v < count; ++v) AddColour(w0 + v * ws, s0 + v * ss, t0 + v * ts, at, L.specular, w);
+            }
+            if (texFormat == 0)
+                for (Sint32 set = texSets; set >= 1; --set) {
+                    if (!(mask & (0x40u << (set - 1))) || !(tf & (0x10000u << (set - 1)))) continue;
+                    const Sint32 at = texOffset + (set - 1) * 8;
+                    for (Sint32 v = 0; v < count; ++v) {
+                        Float32 *uv = F(w0 + v * ws, at);
+                        const Float32 *tv = F(t0 + v * ts, L.tex[set - 1]), *sv = F(s0 + v * ss, at);
+                        uv[0] += w * (tv[0] - sv[0]), uv[1] += w * (tv[1] - sv[1]);
+                    }
+                }
         }
         auto *wp = static_cast<Uint8 *>(W->list);
         for (Sint32 v = 0; v < W->num && (mask & 0x1C00); ++v, wp += W->stride) {
