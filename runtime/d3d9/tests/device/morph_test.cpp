@@ -120,3 +120,53 @@ TEST_F(MorphTest, WeightsBlendAbsoluteAndDifferenceTargets)
 }
 
 }  // namespace
+
+namespace {
+
+// Packed normals and half-float coordinates: position, packed normal, one
+// FLOAT16_2 coordinate set.
+TEST_F(D3dDeviceTest, PackedNormalsBlendPackedAndHalfFloatCoordinatesStay)
+{
+    struct Vertex {
+        Float32 p[3];
+        Uint32 normal;
+        Uint32 uv;
+    } source[1] = {{{0, 0, 0}, kxPackNormal(1, 0, 0), 0x3C003C00u}};
+    KXS_VTXLIST_DX_DESC list{};
+    list.format = 0x1 | 0x4 | 0x310000;
+    list.stride = sizeof(Vertex);
+    list.num = 1;
+    list.list = source;
+    KXS_VTXLISTPTR entry{1, &list};
+    KXS_OBJECT object{};
+    object.n_vtxlist = 1;
+    object.vtxlistptr_list = &entry;
+    // Normal difference (-1, 1, 0) and a coordinate set the list cannot take.
+    const Float32 target[5] = {-1, 1, 0, 0.25f, 0.25f};
+    KXS_VTXLIST_DX_DESC_MORPH_TARGET t{};
+    t.morphFormat = KXD_VTXMEMBER_DX_MORPH_TARGET_NRM_F32_DIFF | KXD_VTXMEMBER_DX_MORPH_TARGET_TEX1_F32;
+    t.stride = sizeof target;
+    t.num = 1;
+    t.list = const_cast<Float32 *>(target);
+    KXS_VTXLISTPTR tEntry{KXD_VTXTYPE_DX_VERTEXDESC_MORPH_TARGET, &t};
+    KXS_MORPHTARGETPTR ptr{1, &tEntry};
+    KXS_MORPHTARGETLIST targets{1, &ptr};
+    std::vector<uint64_t> memory(static_cast<size_t>(kxGetSetupMorphObjectSize(&object, &targets, 0x3FF)) / 8 + 1);
+    auto *copy = reinterpret_cast<KXS_OBJECT *>(memory.data());
+    kxSetupMorphObject(copy, &object, &targets, 0x3FF);
+    const auto *out = static_cast<const Vertex *>(static_cast<KXS_VTXLIST_DX_DESC *>(copy->vtxlistptr_list[0].list)->list);
+
+    const Float32 half[1] = {0.5f};
+    kxCalcMorph(copy, &object, &targets, half, 0x3FF);
+    KXS_VECTOR n;
+    kxUnpackNormal(out[0].normal, &n);
+    EXPECT_NEAR(n.x, 0.5f, 0.01f);  // the blend's length, not renormalised
+    EXPECT_NEAR(n.y, 0.5f, 0.01f);
+    EXPECT_EQ(out[0].uv, 0x3C003C00u);
+    kxCalcMorph(copy, &object, &targets, half, 0x3FF | 0x400);
+    kxUnpackNormal(out[0].normal, &n);
+    EXPECT_NEAR(n.x * n.x + n.y * n.y + n.z * n.z, 1.0f, 0.01f);
+    kxReleaseMorphObject(copy);
+}
+
+}  // namespace
