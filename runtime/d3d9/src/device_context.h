@@ -64,6 +64,8 @@ namespace kxd3d9 {
 void AttachListResources(KXS_VTXLIST_DX_DESC *list, IDirect3DVertexBuffer9 *buffer,
                          IDirect3DVertexDeclaration9 *declaration);
 void ReleaseListResources(KXS_VTXLIST_DX_DESC *list);
+// Everything the declaration cache and the list slots still hold.
+void ReleaseDeclarationCache();
 IDirect3DVertexBuffer9 *RingBuffer();
 Sint32 RingSize();
 // The tracked table back to the library's defaults, no texture held.

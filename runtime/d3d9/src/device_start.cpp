@@ -217,7 +217,11 @@ void kxReleaseDeviceResources(void)
     d.currentDeclaration = nullptr;
 }
 
-void kxReleaseDevice(void) { kxReleaseDeviceResources(); }
+void kxReleaseDevice(void)
+{
+    kxReleaseDeviceResources();
+    kxd3d9::ReleaseDeclarationCache();
+}
 
 void kxSetProjectionMatrix(const KXS_MATRIX *matrix, Sint32 kind)
 {

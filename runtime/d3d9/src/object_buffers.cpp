@@ -107,6 +107,20 @@ void AttachListResources(KXS_VTXLIST_DX_DESC *list, IDirect3DVertexBuffer9 *buff
     list->hdrCommon = slot;
 }
 
+void ReleaseDeclarationCache()
+{
+    // Declarations belong to the device going away; later users build anew.
+    for (CachedDeclaration &c : g_cache) c.declaration->Release();
+    g_cache.clear();
+    // Lists still holding a slot keep it (emptied) until they release it,
+    // so a slot number never names another list's buffers.
+    for (ListSlot &s : g_slots) {
+        if (s.buffer) s.buffer->Release();
+        s.buffer = nullptr;
+        s.declaration = nullptr;
+    }
+}
+
 void ReleaseListResources(KXS_VTXLIST_DX_DESC *list)
 {
     ListSlot *s = SlotOf(list);
