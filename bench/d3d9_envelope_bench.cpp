@@ -1,8 +1,11 @@
 // The Direct3D 9 build's processor envelope and morph beside the same loops
 // written with glm: 100k vertices with 4 indexed weights (float or packed
-// normals), and 8 targets of 50k vertices; reports the time per vertex. The
-// device starts in a surfaceless EGL context and then only keeps buffers.
+// normals), and 8 targets of 50k vertices; reports the time per vertex. And
+// 10,000 strips drawn through the device layer beside the same
+// glDrawElements loop in plain OpenGL. The device draws in a surfaceless EGL
+// context.
 #include <epoxy/egl.h>
+#include <epoxy/gl.h>
 
 #include "kxd3d9.h"
 #include "kxruntime_d3d9.h"
@@ -242,6 +245,109 @@ void BM_D3d9Morph_glm(benchmark::State &state)
     PerVertex(state, kMorphVertices);
 }
 BENCHMARK(BM_D3d9Morph_glm)->Unit(benchmark::kMillisecond);
+
+// 10,000 four-vertex strips of one list: through the device layer (one
+// indexed draw per strip) and as the plain OpenGL loop.
+constexpr int kStrips = 10000;
+
+struct Strips {
+    std::vector<Float32> vertices;
+    std::vector<Uint16> indices, lengths;
+    KXS_VTXLIST_DX_DESC list{};
+    KXS_PRIMTYPE_DX_STRIPLIST strips{};
+    KXS_VTXLISTPTR ventry{};
+    KXS_PRIMLISTPTR pentry{};
+    KXS_OBJECT object{};
+
+    Strips()
+    {
+        Device();
+        vertices.resize(static_cast<size_t>(kStrips) * 4 * 3);
+        for (int s = 0; s < kStrips; ++s)
+            for (int v = 0; v < 4; ++v) {
+                Float32 *p = &vertices[(static_cast<size_t>(s) * 4 + v) * 3];
+                p[0] = (s % 100) * 0.02f - 1.0f + (v & 1) * 0.01f;
+                p[1] = (s / 100) * 0.02f - 1.0f + (v >> 1) * 0.01f;
+                p[2] = 0.5f;
+            }
+        for (int i = 0; i < kStrips * 4; ++i) indices.push_back(static_cast<Uint16>(i));
+        lengths.assign(kStrips, 4);
+        list.format = 0x1;
+        list.stride = 12;
+        list.num = kStrips * 4;
+        list.list = vertices.data();
+        strips.indexNum = kStrips * 4;
+        strips.stripNum = kStrips;
+        strips.lenPtr = lengths.data();
+        strips.idxPtr = indices.data();
+        ventry = {1, &list};
+        pentry = {1, &strips};
+        object.n_vtxlist = 1;
+        object.vtxlistptr_list = &ventry;
+        object.n_primlist = 1;
+        object.primlistptr_list = &pentry;
+        kxSetupObjectBuffers(&object, &object, 0);
+    }
+    ~Strips() { kxReleaseObjectBuffers(&object); }
+};
+
+void BM_D3d9Strips(benchmark::State &state)
+{
+    Strips s;
+    IDirect3DDevice9 *device = Device();
+    for (auto _ : state) {
+        device->BeginScene();
+        kxSetFixedVertexDeclaration(kxGetVertexListOwnDeclaration(&s.list), nullptr);
+        device->SetVertexShader(nullptr);
+        device->SetPixelShader(nullptr);
+        kxDrawMeshsetStrips(&s.ventry, &s.pentry);
+        device->EndScene();
+        glFinish();
+    }
+    state.counters["strips"] = kStrips;
+}
+BENCHMARK(BM_D3d9Strips)->Unit(benchmark::kMillisecond);
+
+void BM_D3d9Strips_gl(benchmark::State &state)
+{
+    Strips s;
+    const char *vs = "#version 110\nattribute vec3 p;\nvoid main() { gl_Position = vec4(p, 1.0); }\n";
+    const char *fs = "#version 110\nvoid main() { gl_FragColor = vec4(1.0); }\n";
+    GLuint program = glCreateProgram();
+    for (auto [type, text] : {std::pair{GL_VERTEX_SHADER, vs}, std::pair{GL_FRAGMENT_SHADER, fs}}) {
+        GLuint shader = glCreateShader(type);
+        glShaderSource(shader, 1, &text, nullptr);
+        glCompileShader(shader);
+        glAttachShader(program, shader);
+        glDeleteShader(shader);
+    }
+    glBindAttribLocation(program, 0, "p");
+    glLinkProgram(program);
+    GLuint vao = 0, buffers[2] = {};
+    glGenVertexArrays(1, &vao);
+    glBindVertexArray(vao);
+    glGenBuffers(2, buffers);
+    glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.vertices.size() * 4), s.vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.indices.size() * 2), s.indices.data(),
+                 GL_STATIC_DRAW);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 12, nullptr);
+    glEnableVertexAttribArray(0);
+    glUseProgram(program);
+    for (auto _ : state) {
+        size_t start = 0;
+        for (int k = 0; k < kStrips; ++k, start += 4)
+            glDrawElements(GL_TRIANGLE_STRIP, 4, GL_UNSIGNED_SHORT, reinterpret_cast<const void *>(start * 2));
+        glFinish();
+    }
+    glBindVertexArray(0);
+    glDeleteBuffers(2, buffers);
+    glDeleteVertexArrays(1, &vao);
+    glDeleteProgram(program);
+    state.counters["strips"] = kStrips;
+}
+BENCHMARK(BM_D3d9Strips_gl)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -123,6 +123,12 @@ struct DeviceState {
     IDirect3DVertexShader9 *fixedVertex = nullptr;          // null vertex shader stand-in
     IDirect3DVertexShader9 *fixedVertexT = nullptr;         // the same for POSITIONT vertices
     IDirect3DPixelShader9 *fixedPixel = nullptr;            // null pixel shader stand-in
+    // Draw-time caches: the stage bindings stay valid until a stage changes
+    // or another device draws; the attributes enabled on this device's
+    // vertex array.
+    bool stagesValid = false;
+    bool renderValid = false;  // render states and viewport, the same way
+    uint32_t enabledAttributes = 0;
 };
 
 void Record(DeviceState *state, const char *format, ...) __attribute__((format(printf, 2, 3)));
