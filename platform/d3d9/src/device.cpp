@@ -342,12 +342,14 @@ static HRESULT SetConstants(std::vector<float> &registers, UINT start, const flo
 HRESULT IDirect3DDevice9::SetVertexShaderConstantF(UINT start, const float *data, UINT count)
 {
     Record(state_, "SetVertexShaderConstantF(%u,%u)", start, count);
+    ++state_->vertexVersion;
     return SetConstants(state_->vertexRegisters, start, data, count);
 }
 
 HRESULT IDirect3DDevice9::SetPixelShaderConstantF(UINT start, const float *data, UINT count)
 {
     Record(state_, "SetPixelShaderConstantF(%u,%u)", start, count);
+    ++state_->pixelVersion;
     return SetConstants(state_->pixelRegisters, start, data, count);
 }
 

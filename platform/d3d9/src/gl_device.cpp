@@ -511,13 +511,23 @@ void GlDraw(IDirect3DDevice9 *device, D3DPRIMITIVETYPE type, UINT vertexCount, I
         g_renderOwner = s;
     }
     glUseProgram(program->gl);
-    Upload(program->vertexUniforms, s->vertexRegisters);
-    Upload(program->pixelUniforms, s->pixelRegisters);
-    if (program->pixelOffset >= 0)
-        glUniform2f(program->pixelOffset, 1.0f / static_cast<float>(v.Width), -1.0f / static_cast<float>(v.Height));
-    if (program->viewport >= 0)
-        glUniform4f(program->viewport, static_cast<float>(v.X), static_cast<float>(v.Y), static_cast<float>(v.Width),
-                    static_cast<float>(v.Height));
+    if (program->vertexUploaded != s->vertexVersion) {
+        Upload(program->vertexUniforms, s->vertexRegisters);
+        program->vertexUploaded = s->vertexVersion;
+    }
+    if (program->pixelUploaded != s->pixelVersion) {
+        Upload(program->pixelUniforms, s->pixelRegisters);
+        program->pixelUploaded = s->pixelVersion;
+    }
+    if (!program->viewportKnown || std::memcmp(&program->viewportSent, &v, sizeof v) != 0) {
+        if (program->pixelOffset >= 0)
+            glUniform2f(program->pixelOffset, 1.0f / static_cast<float>(v.Width), -1.0f / static_cast<float>(v.Height));
+        if (program->viewport >= 0)
+            glUniform4f(program->viewport, static_cast<float>(v.X), static_cast<float>(v.Y),
+                        static_cast<float>(v.Width), static_cast<float>(v.Height));
+        program->viewportSent = v;
+        program->viewportKnown = true;
+    }
 
     bool stagesCurrent = s->stagesValid && g_stagesOwner == s;
     for (int stage = 0; stagesCurrent && stage < KXD3D_STAGE_COUNT; ++stage) {
