@@ -217,6 +217,7 @@ HRESULT IDirect3DDevice9::SetViewport(const D3DVIEWPORT9 *viewport)
     if (!viewport) return D3DERR_INVALIDCALL;
     Record(state_, "SetViewport(%u,%u,%u,%u)", viewport->X, viewport->Y, viewport->Width, viewport->Height);
     state_->viewport = *viewport;
+    state_->renderValid = false;
     return D3D_OK;
 }
 
@@ -232,6 +233,7 @@ HRESULT IDirect3DDevice9::SetRenderState(D3DRENDERSTATETYPE state, DWORD value)
     Record(state_, "SetRenderState(%d,%u)", static_cast<int>(state), value);
     if (static_cast<unsigned>(state) >= KXD3D_RENDERSTATE_COUNT) return D3DERR_INVALIDCALL;
     state_->renderStates[state] = value;
+    state_->renderValid = false;
     return D3D_OK;
 }
 
@@ -248,6 +250,7 @@ HRESULT IDirect3DDevice9::SetSamplerState(DWORD stage, D3DSAMPLERSTATETYPE type,
     if (stage >= KXD3D_STAGE_COUNT || static_cast<unsigned>(type) >= KXD3D_SAMPLERSTATE_COUNT)
         return D3DERR_INVALIDCALL;
     state_->samplerStates[stage][type] = value;
+    state_->stagesValid = false;
     return D3D_OK;
 }
 
@@ -264,6 +267,7 @@ HRESULT IDirect3DDevice9::SetTexture(DWORD stage, IDirect3DTexture9 *texture)
     Record(state_, "SetTexture(%u,%s)", stage, Name(texture));
     if (stage >= KXD3D_STAGE_COUNT) return D3DERR_INVALIDCALL;
     Replace(state_->textures[stage], texture);
+    state_->stagesValid = false;
     return D3D_OK;
 }
 
@@ -338,12 +342,14 @@ static HRESULT SetConstants(std::vector<float> &registers, UINT start, const flo
 HRESULT IDirect3DDevice9::SetVertexShaderConstantF(UINT start, const float *data, UINT count)
 {
     Record(state_, "SetVertexShaderConstantF(%u,%u)", start, count);
+    ++state_->vertexVersion;
     return SetConstants(state_->vertexRegisters, start, data, count);
 }
 
 HRESULT IDirect3DDevice9::SetPixelShaderConstantF(UINT start, const float *data, UINT count)
 {
     Record(state_, "SetPixelShaderConstantF(%u,%u)", start, count);
+    ++state_->pixelVersion;
     return SetConstants(state_->pixelRegisters, start, data, count);
 }
 
@@ -402,6 +408,9 @@ HRESULT IDirect3DDevice9::Present(const RECT *, const RECT *, HWND, const void *
 {
     Record(state_, "Present()");
     DeviceState *s = state_;
+    // The host may draw with the context: states are applied afresh.
+    s->renderValid = false;
+    s->stagesValid = false;
     if (s->gl && s->presentHook)
         s->presentHook(s->presentUser, s->framebuffer, static_cast<int>(s->parameters.BackBufferWidth),
                        static_cast<int>(s->parameters.BackBufferHeight));

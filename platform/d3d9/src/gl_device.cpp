@@ -300,6 +300,11 @@ void Upload(const std::vector<std::pair<int, const Uniform *>> &list, const std:
 
 namespace kxd3d {
 
+// The device whose stage bindings the context holds (uploads bind too).
+const DeviceState *g_stagesOwner = nullptr;
+// The device whose render states and viewport the context holds.
+const DeviceState *g_renderOwner = nullptr;
+
 bool CreateGlTarget(DeviceState *s)
 {
     const GLsizei w = static_cast<GLsizei>(s->parameters.BackBufferWidth);
@@ -365,6 +370,7 @@ void GlForgetShader(DeviceState *s, const void *shader)
 void GlClear(DeviceState *s, DWORD flags, D3DCOLOR colour, float z, DWORD stencil)
 {
     glBindFramebuffer(GL_FRAMEBUFFER, s->framebuffer);
+    g_renderOwner = nullptr;
     glDisable(GL_SCISSOR_TEST);
     GLbitfield mask = 0;
     if (flags & D3DCLEAR_TARGET) {
@@ -399,9 +405,11 @@ void GlReadBackBuffer(DeviceState *s, std::vector<uint8_t> *rows)
         std::memcpy(rows->data() + pitch * y, bottomUp.data() + pitch * (h - 1 - y), pitch);
 }
 
+
 void GlUploadTexture(TextureData *t)
 {
     if (t->pool == D3DPOOL_SYSTEMMEM || t->pool == D3DPOOL_SCRATCH) return;
+    g_stagesOwner = nullptr;
     if (!t->gl) glGenTextures(1, &t->gl);
     glBindTexture(GL_TEXTURE_2D, t->gl);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -451,6 +459,7 @@ void GlUploadTexture(TextureData *t)
 
 void GlDeleteTexture(TextureData *t)
 {
+    g_stagesOwner = nullptr;
     if (t->gl) glDeleteTextures(1, &t->gl);
     t->gl = 0;
 }
@@ -491,21 +500,41 @@ void GlDraw(IDirect3DDevice9 *device, D3DPRIMITIVETYPE type, UINT vertexCount, I
 
     glBindFramebuffer(GL_FRAMEBUFFER, s->framebuffer);
     const D3DVIEWPORT9 &v = s->viewport;
-    const GLint bottom = static_cast<GLint>(s->parameters.BackBufferHeight) - static_cast<GLint>(v.Y + v.Height);
-    glViewport(static_cast<GLint>(v.X), bottom, static_cast<GLsizei>(v.Width), static_cast<GLsizei>(v.Height));
-    glDepthRange(v.MinZ, v.MaxZ);
-    glDisable(GL_SCISSOR_TEST);
-    ApplyRenderStates(s);
+    // Unchanged states are not sent again: the driver revalidates each one.
+    if (!s->renderValid || g_renderOwner != s) {
+        const GLint bottom = static_cast<GLint>(s->parameters.BackBufferHeight) - static_cast<GLint>(v.Y + v.Height);
+        glViewport(static_cast<GLint>(v.X), bottom, static_cast<GLsizei>(v.Width), static_cast<GLsizei>(v.Height));
+        glDepthRange(v.MinZ, v.MaxZ);
+        glDisable(GL_SCISSOR_TEST);
+        ApplyRenderStates(s);
+        s->renderValid = true;
+        g_renderOwner = s;
+    }
     glUseProgram(program->gl);
-    Upload(program->vertexUniforms, s->vertexRegisters);
-    Upload(program->pixelUniforms, s->pixelRegisters);
-    if (program->pixelOffset >= 0)
-        glUniform2f(program->pixelOffset, 1.0f / static_cast<float>(v.Width), -1.0f / static_cast<float>(v.Height));
-    if (program->viewport >= 0)
-        glUniform4f(program->viewport, static_cast<float>(v.X), static_cast<float>(v.Y), static_cast<float>(v.Width),
-                    static_cast<float>(v.Height));
+    if (program->vertexUploaded != s->vertexVersion) {
+        Upload(program->vertexUniforms, s->vertexRegisters);
+        program->vertexUploaded = s->vertexVersion;
+    }
+    if (program->pixelUploaded != s->pixelVersion) {
+        Upload(program->pixelUniforms, s->pixelRegisters);
+        program->pixelUploaded = s->pixelVersion;
+    }
+    if (!program->viewportKnown || std::memcmp(&program->viewportSent, &v, sizeof v) != 0) {
+        if (program->pixelOffset >= 0)
+            glUniform2f(program->pixelOffset, 1.0f / static_cast<float>(v.Width), -1.0f / static_cast<float>(v.Height));
+        if (program->viewport >= 0)
+            glUniform4f(program->viewport, static_cast<float>(v.X), static_cast<float>(v.Y),
+                        static_cast<float>(v.Width), static_cast<float>(v.Height));
+        program->viewportSent = v;
+        program->viewportKnown = true;
+    }
 
-    for (int stage = 0; stage < KXD3D_STAGE_COUNT; ++stage) {
+    bool stagesCurrent = s->stagesValid && g_stagesOwner == s;
+    for (int stage = 0; stagesCurrent && stage < KXD3D_STAGE_COUNT; ++stage) {
+        const IDirect3DTexture9 *t = s->textures[stage];
+        if (t && t->data_->pool != D3DPOOL_SYSTEMMEM && (t->data_->dirty || !t->data_->gl)) stagesCurrent = false;
+    }
+    for (int stage = 0; !stagesCurrent && stage < KXD3D_STAGE_COUNT; ++stage) {
         glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(stage));
         IDirect3DTexture9 *t = s->textures[stage];
         if (!t || t->data_->pool == D3DPOOL_SYSTEMMEM) {
@@ -518,10 +547,14 @@ void GlDraw(IDirect3DDevice9 *device, D3DPRIMITIVETYPE type, UINT vertexCount, I
         ApplySampler(s, stage, t->data_);
         glBindSampler(static_cast<GLuint>(stage), s->samplers[stage]);
     }
-    glActiveTexture(GL_TEXTURE0);
+    if (!stagesCurrent) {
+        glActiveTexture(GL_TEXTURE0);
+        s->stagesValid = true;
+        g_stagesOwner = s;
+    }
 
     glBindVertexArray(s->vertexArray);
-    for (GLuint i = 0; i < 16; ++i) glDisableVertexAttribArray(i);
+    uint32_t wanted = 0;
     // Missing colours are white, as Direct3D's fixed vertex path has them.
     glVertexAttrib4f(kColorLocation, 1.0f, 1.0f, 1.0f, 1.0f);
     if (up) {
@@ -543,10 +576,17 @@ void GlDraw(IDirect3DDevice9 *device, D3DPRIMITIVETYPE type, UINT vertexCount, I
         } else if (e.Stream != 0) {
             continue;
         }
-        glEnableVertexAttribArray(static_cast<GLuint>(location));
+        wanted |= 1u << location;
         glVertexAttribPointer(static_cast<GLuint>(location), gt.size, gt.type, gt.normalised, stride,
                               reinterpret_cast<const void *>(offset));
     }
+    // Only attributes whose use changed are switched (the array is this device's).
+    for (GLuint i = 0; i < 16; ++i) {
+        const uint32_t bit = 1u << i;
+        if ((wanted & bit) && !(s->enabledAttributes & bit)) glEnableVertexAttribArray(i);
+        else if (!(wanted & bit) && (s->enabledAttributes & bit)) glDisableVertexAttribArray(i);
+    }
+    s->enabledAttributes = wanted;
     const GLenum mode = PrimitiveMode(type);
     if (indexed) {
         BufferData *ib = s->indices->data_;

@@ -84,6 +84,9 @@ struct Program {
     unsigned gl = 0;
     bool ok = false;
     int pixelOffset = -1, viewport = -1;  // the layer's own uniforms
+    uint64_t vertexUploaded = 0, pixelUploaded = 0;  // register versions sent
+    D3DVIEWPORT9 viewportSent{};                     // for the layer's own uniforms
+    bool viewportKnown = false;
     std::vector<std::pair<int, const Uniform *>> vertexUniforms;  // location, uniform
     std::vector<std::pair<int, const Uniform *>> pixelUniforms;
 };
@@ -123,6 +126,15 @@ struct DeviceState {
     IDirect3DVertexShader9 *fixedVertex = nullptr;          // null vertex shader stand-in
     IDirect3DVertexShader9 *fixedVertexT = nullptr;         // the same for POSITIONT vertices
     IDirect3DPixelShader9 *fixedPixel = nullptr;            // null pixel shader stand-in
+    // Draw-time caches: the stage bindings stay valid until a stage changes
+    // or another device draws; the attributes enabled on this device's
+    // vertex array.
+    bool stagesValid = false;
+    bool renderValid = false;  // render states and viewport, the same way
+    // Bumped by every register write; a program re-sends its uniforms only
+    // when the registers changed since its last upload.
+    uint64_t vertexVersion = 1, pixelVersion = 1;
+    uint32_t enabledAttributes = 0;
 };
 
 void Record(DeviceState *state, const char *format, ...) __attribute__((format(printf, 2, 3)));

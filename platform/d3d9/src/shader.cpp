@@ -455,6 +455,8 @@ namespace {
 
 std::vector<float> &RegistersOf(IDirect3DDevice9 *device, const ConstantTableData *t)
 {
+    // Asked for to write: the stage's uniforms are due again.
+    ++(t->vertex ? device->state_->vertexVersion : device->state_->pixelVersion);
     return t->vertex ? device->state_->vertexRegisters : device->state_->pixelRegisters;
 }
 

@@ -50,12 +50,22 @@ PrimitiveMaterial &PrimMaterial();
 
 // Releases the stand-in primitive programs with the device resources.
 void ReleasePrimitivePrograms();
+// The standard program of a primitive batch; false while the standard
+// shader's table is not started.
+bool SelectStandardPrimitiveShader(Sint32 lighting, Sint32 hasNormal, Sint32 hasColor, Sint32 textured,
+                                   Sint32 textureMode);
 
 inline Uint32 RotateRight8(Uint32 c) { return (c >> 8) | (c << 24); }
 
 }  // namespace kxd3d9
 
 namespace kxd3d9 {
+// A vertex list's device resources, held in the library's slot table.
+void AttachListResources(KXS_VTXLIST_DX_DESC *list, IDirect3DVertexBuffer9 *buffer,
+                         IDirect3DVertexDeclaration9 *declaration);
+void ReleaseListResources(KXS_VTXLIST_DX_DESC *list);
+// Everything the declaration cache and the list slots still hold.
+void ReleaseDeclarationCache();
 IDirect3DVertexBuffer9 *RingBuffer();
 Sint32 RingSize();
 // The tracked table back to the library's defaults, no texture held.

@@ -174,6 +174,9 @@ Sint32 kxInitDevice(IDirect3DDevice9 *device, const D3DPRESENT_PARAMETERS *param
     kxd3d9::ResetTrackedStates();
     kxEndDrawPolygons();  // the default states, stages 0-7 unbound
     kxInitDebugSphere();
+    kxInitDefaultSamplerStates();
+    kxInitShadowMapSlots();
+    kxInitUserTextureSlots();
     const bool resources = kxCreateDeviceResources() >= 0;
     return supported && resources ? 0 : -1;
 }
@@ -214,7 +217,11 @@ void kxReleaseDeviceResources(void)
     d.currentDeclaration = nullptr;
 }
 
-void kxReleaseDevice(void) { kxReleaseDeviceResources(); }
+void kxReleaseDevice(void)
+{
+    kxReleaseDeviceResources();
+    kxd3d9::ReleaseDeclarationCache();
+}
 
 void kxSetProjectionMatrix(const KXS_MATRIX *matrix, Sint32 kind)
 {

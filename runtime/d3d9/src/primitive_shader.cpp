@@ -1,7 +1,7 @@
 // primitive_shader.cpp - the program of primitive batches: positions through
 // the model-view-projection matrix, coloured by the vertex colour or by the
-// primitive material's diffuse. The standard shader takes this over once
-// its programs exist.
+// primitive material's diffuse. Once the standard shader's table is started
+// its primitive programs take this over.
 #include <cstring>
 
 #include "device_context.h"
@@ -68,10 +68,12 @@ void ReleasePrimitivePrograms()
 
 }  // namespace kxd3d9
 
-extern "C" void kxSelectPrimitiveShader(Sint32, Sint32, Sint32 hasColor, Sint32, Sint32)
+extern "C" void kxSelectPrimitiveShader(Sint32 lighting, Sint32 hasNormal, Sint32 hasColor, Sint32 textured,
+                                        Sint32 textureMode)
 {
     IDirect3DDevice9 *device = kxd3d9::D3d().device;
     if (!device) return;
+    if (kxd3d9::SelectStandardPrimitiveShader(lighting, hasNormal, hasColor, textured, textureMode)) return;
     Program &p = g_programs[hasColor ? 1 : 0];
     if (!p.vs && !Compile(true, hasColor != 0, &p.vs, &p.table)) {
         if (p.table) p.table->Release();

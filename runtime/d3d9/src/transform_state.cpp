@@ -71,5 +71,6 @@ void kxSetModelMatrix(const KXS_MATRIX *matrix)
 }
 
 const KXS_MATRIX *kxGetModelViewProjectionMatrix(void) { return &kxd3d9::Xform().modelViewProjection; }
+const KXS_MATRIX *kxGetModelMatrix(void) { return &kxd3d9::Xform().model; }
 
 }  // extern "C"

@@ -21,9 +21,10 @@ protected:
     void TearDown() override { Stop(); }
 
     void Start(int width, int height, DWORD vs = D3DVS_VERSION(3, 0), DWORD ps = D3DPS_VERSION(3, 0),
-               Sint32 vertexRequest = 4, Sint32 pixelRequest = 4)
+               Sint32 vertexRequest = 4, Sint32 pixelRequest = 4, DWORD textures = 8)
     {
         KxD3dLayer() = KxD3dLayerConfig{};
+        KxD3dLayer().maxSimultaneousTextures = textures;
         KxD3dLayer().vertexShaderVersion = vs;
         KxD3dLayer().pixelShaderVersion = ps;
         D3DPRESENT_PARAMETERS pp{};

@@ -1,0 +1,286 @@
+// morph.cpp - the morph copy (its own descriptors, data and dynamic buffers
+// for the lists some target morphs) and blending the weighted targets into
+// it every frame.
+#include <cmath>
+#include <cstring>
+
+#include "device_context.h"
+
+namespace {
+
+size_t Align8(size_t n) { return (n + 7) & ~size_t(7); }
+
+// Attribute bits of a target list that each morph kind counts.
+constexpr Uint32 kKindBits[10] = {0x3, 0xC, 0x300000, 0xC00000, 0x100, 0x200, 0x10000, 0x20000, 0x40000, 0x80000};
+
+Uint32 MorphedBits(Uint32 kinds)
+{
+    Uint32 bits = 0;
+    for (int k = 0; k < 10; ++k)
+        if (kinds & (1u << k)) bits |= kKindBits[k];
+    return bits;
+}
+
+const KXS_VTXLIST_DX_DESC_MORPH_TARGET *TargetList(const KXS_MORPHTARGETLIST *targets, Sint32 k, Sint32 i)
+{
+    const KXS_MORPHTARGETPTR &t = targets->mrphtgtptr_list[k];
+    if (i >= t.n_vtxlist || !t.vtxlistptr_list) return nullptr;
+    const KXS_VTXLISTPTR &e = t.vtxlistptr_list[i];
+    if (!(e.type & KXD_VTXTYPE_DX_VERTEXDESC_MORPH_TARGET) || !e.list) return nullptr;
+    return static_cast<const KXS_VTXLIST_DX_DESC_MORPH_TARGET *>(e.list);
+}
+
+bool Morphed(const KXS_MORPHTARGETLIST *targets, Sint32 i, Uint32 bits)
+{
+    for (Sint32 k = 0; targets && k < targets->n_mrphtgt; ++k)
+        if (const auto *t = TargetList(targets, k, i))
+            if (t->morphFormat & bits) return true;
+    return false;
+}
+
+Sint32 Build(KXS_OBJECT *copy, const KXS_OBJECT *o, const KXS_MORPHTARGETLIST *targets, Sint32 kinds)
+{
+    const Uint32 bits = MorphedBits(static_cast<Uint32>(kinds));
+    const Sint32 n = o->n_vtxlist > 0 ? o->n_vtxlist : 0;
+    auto *base = reinterpret_cast<Uint8 *>(copy);
+    size_t at = Align8(sizeof(KXS_OBJECT));
+    KXS_VTXLISTPTR *table = copy ? reinterpret_cast<KXS_VTXLISTPTR *>(base + at) : nullptr;
+    at = Align8(at + sizeof(KXS_VTXLISTPTR) * static_cast<size_t>(n));
+    if (copy) {
+        *copy = *o;
+        copy->type |= 0x100;
+        copy->vtxlistptr_list = table;
+    }
+    for (Sint32 i = 0; i < n; ++i) {
+        const KXS_VTXLISTPTR &entry = o->vtxlistptr_list[i];
+        if (copy) table[i] = entry;
+        if (!(entry.type & 0x1) || !entry.list || !Morphed(targets, i, bits)) continue;
+        const auto &s = *static_cast<const KXS_VTXLIST_DX_DESC *>(entry.list);
+        const size_t data = s.stride > 0 && s.num > 0 ? static_cast<size_t>(s.stride) * static_cast<size_t>(s.num) : 0;
+        if (copy) {
+            auto *d = reinterpret_cast<KXS_VTXLIST_DX_DESC *>(base + at);
+            *d = s;
+            d->hdrCommon = d->hdrData = d->hdrLock = 0;
+            Uint8 *vertices = base + Align8(at + sizeof(KXS_VTXLIST_DX_DESC));
+            if (data && s.list) std::memcpy(vertices, s.list, data);
+            d->list = vertices;
+            table[i] = {1, d};
+            IDirect3DVertexBuffer9 *buffer = nullptr;
+            if (data && kxGetDevice())
+                kxGetDevice()->CreateVertexBuffer(static_cast<UINT>(data), D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, 0,
+                                                  D3DPOOL_DEFAULT, &buffer, nullptr);
+            kxd3d9::AttachListResources(d, buffer, kxGetVertexDeclaration(s.format, (s.format & 0xF000) == 0x7000));
+            d->hdrLock = 0x91;
+        }
+        at = Align8(Align8(at + sizeof(KXS_VTXLIST_DX_DESC)) + data);
+    }
+    return static_cast<Sint32>(at);
+}
+
+Float32 *F(Uint8 *p, Sint32 offset) { return reinterpret_cast<Float32 *>(p + offset); }
+const Float32 *F(const Uint8 *p, Sint32 offset) { return reinterpret_cast<const Float32 *>(p + offset); }
+
+// Target member offsets as running sums in member order.
+struct TargetLayout {
+    Sint32 normal, diffuse, specular, tex[4], tangent, binormal;
+    explicit TargetLayout(Uint32 f)
+    {
+        Sint32 at = (f & 0x3) ? 12 : 0;
+        normal = at;
+        at += (f & 0xC) ? 12 : 0;
+        diffuse = at;
+        at += (f & 0x100) ? 4 : 0;
+        specular = at;
+        at += (f & 0x200) ? 4 : 0;
+        for (int s = 0; s < 4; ++s) {
+            tex[s] = at;
+            at += (f & (0x10000u << s)) ? 8 : 0;
+        }
+        tangent = at;
+        at += (f & 0x300000) ? 12 : 0;
+        binormal = at;
+    }
+};
+
+void AddVector(Uint8 *w, const Uint8 *s, const Uint8 *t, Sint32 wOff, Sint32 tOff, bool packed, bool absolute,
+               Float32 weight)
+{
+    Float32 tv[3];
+    std::memcpy(tv, t + tOff, sizeof tv);
+    KXS_VECTOR wv, sv{0, 0, 0};
+    if (packed) {
+        Uint32 word;
+        std::memcpy(&word, w + wOff, 4);
+        kxUnpackNormal(word, &wv);
+        if (absolute) {
+            std::memcpy(&word, s + wOff, 4);
+            kxUnpackNormal(word, &sv);
+        }
+    } else {
+        std::memcpy(&wv, w + wOff, sizeof wv);
+        if (absolute) std::memcpy(&sv, s + wOff, sizeof sv);
+    }
+    wv.x += weight * (tv[0] - sv.x);
+    wv.y += weight * (tv[1] - sv.y);
+    wv.z += weight * (tv[2] - sv.z);
+    if (packed) {
+        const Uint32 word = kxPackNormal(wv.x, wv.y, wv.z);
+        std::memcpy(w + wOff, &word, 4);
+    } else {
+        std::memcpy(w + wOff, &wv, sizeof wv);
+    }
+}
+
+void AddColour(Uint8 *w, const Uint8 *s, const Uint8 *t, Sint32 wOff, Sint32 tOff, Float32 weight)
+{
+    Uint32 wc, sc, tc;
+    std::memcpy(&wc, w + wOff, 4);
+    std::memcpy(&sc, s + wOff, 4);
+    std::memcpy(&tc, t + tOff, 4);
+    Uint32 out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        Float32 c = static_cast<Float32>((wc >> shift) & 0xFF) / 255.0f;
+        c += weight * (static_cast<Float32>((tc >> shift) & 0xFF) - static_cast<Float32>((sc >> shift) & 0xFF)) / 255.0f;
+        c = c < 0.0f ? 0.0f : c > 1.0f ? 1.0f : c;
+        out |= static_cast<Uint32>(c * 255.0f) << shift;
+    }
+    std::memcpy(w + wOff, &out, 4);
+}
+
+void Renormalise(Uint8 *v, Sint32 offset, bool packed)
+{
+    KXS_VECTOR d;
+    Uint32 word = 0;
+    if (packed) {
+        std::memcpy(&word, v + offset, 4);
+        kxUnpackNormal(word, &d);
+    } else {
+        std::memcpy(&d, v + offset, sizeof d);
+    }
+    const Float32 l = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    if (l > 0.0f) d.x /= l, d.y /= l, d.z /= l;
+    if (packed) {
+        word = kxPackNormal(d.x, d.y, d.z);
+        std::memcpy(v + offset, &word, 4);
+    } else {
+        std::memcpy(v + offset, &d, sizeof d);
+    }
+}
+
+}  // namespace
+
+extern "C" {
+
+Sint32 kxGetSetupMorphObjectSize(const KXS_OBJECT *object, const KXS_MORPHTARGETLIST *targets, Sint32 kinds)
+{
+    return object ? Build(nullptr, object, targets, kinds) : 0;
+}
+
+Sint32 kxSetupMorphObject(KXS_OBJECT *destination, const KXS_OBJECT *object, const KXS_MORPHTARGETLIST *targets,
+                          Sint32 kinds)
+{
+    return object && destination ? Build(destination, object, targets, kinds) : 0;
+}
+
+void kxReleaseMorphObject(KXS_OBJECT *copy)
+{
+    if (!copy || !(copy->type & 0x100)) return;
+    for (Sint32 i = 0; i < copy->n_vtxlist; ++i) {
+        KXS_VTXLISTPTR &e = copy->vtxlistptr_list[i];
+        if (!(e.type & 0x1) || !e.list) continue;
+        auto *d = static_cast<KXS_VTXLIST_DX_DESC *>(e.list);
+        if ((d->hdrLock & 0x90) != 0x90) continue;
+        kxd3d9::ReleaseListResources(d);
+        d->hdrLock &= ~0x90;
+    }
+}
+
+void kxCalcMorph(KXS_OBJECT *work, const KXS_OBJECT *source, const KXS_MORPHTARGETLIST *targets,
+                 const Float32 *weights, Uint32 mask)
+{
+    if (!work || !source || !targets || !weights) return;
+    for (Sint32 a = 0; a < source->n_vtxlist && a < work->n_vtxlist; ++a) {
+        const KXS_VTXLISTPTR &we = work->vtxlistptr_list[a], &se = source->vtxlistptr_list[a];
+        if (we.list == se.list || !(we.type & 0x1) || !(se.type & 0x1) || !we.list || !se.list) continue;
+        auto *W = static_cast<KXS_VTXLIST_DX_DESC *>(we.list);
+        const auto *S = static_cast<const KXS_VTXLIST_DX_DESC *>(se.list);
+        const Uint32 f = W->format;
+        const size_t bytes = static_cast<size_t>(S->stride) * static_cast<size_t>(S->num);
+        if (!W->list || !S->list || W->stride != S->stride || W->num != S->num) continue;
+        std::memcpy(W->list, S->list, bytes);
+        const Uint32 texFormat = f & 0x300000;
+        const Sint32 texOffset = kxGetVtxTexCoordOffset(f);
+        const Sint32 texSets = kxGetVtxTexCoordSize(f) / (texFormat == 0 ? 8 : texFormat == 0x300000 ? 4 : 1);
+        for (Sint32 k = 0; k < targets->n_mrphtgt; ++k) {
+            const Float32 w = weights[k];
+            const KXS_VTXLIST_DX_DESC_MORPH_TARGET *T = TargetList(targets, k, a);
+            if (w == 0.0f || !T || !T->list) continue;
+            const Uint32 tf = T->morphFormat;
+            const TargetLayout L(tf);
+            // A target longer than its list morphs only the list's vertices.
+            const Sint32 count = T->num < W->num ? T->num : W->num;
+            auto *const w0 = static_cast<Uint8 *>(W->list);
+            const auto *const s0 = static_cast<const Uint8 *>(S->list);
+            const auto *const t0 = static_cast<const Uint8 *>(T->list);
+            const Sint32 ws = W->stride, ss = S->stride, ts = T->stride;
+            // One pass per member keeps each loop free of member tests.
+            auto vectors = [&](Sint32 wOff, Sint32 tOff, bool packed, bool absolute) {
+                if (packed) {
+                    for (Sint32 v = 0; v < count; ++v)
+                        AddVector(w0 + v * ws, s0 + v * ss, t0 + v * ts, wOff, tOff, true, absolute, w);
+                    return;
+                }
+                for (Sint32 v = 0; v < count; ++v) {
+                    Float32 *wv = F(w0 + v * ws, wOff);
+                    const Float32 *tv = F(t0 + v * ts, tOff);
+                    if (absolute) {
+                        const Float32 *sv = F(s0 + v * ss, wOff);
+                        wv[0] += w * (tv[0] - sv[0]), wv[1] += w * (tv[1] - sv[1]), wv[2] += w * (tv[2] - sv[2]);
+                    } else {
+                        wv[0] += w * tv[0], wv[1] += w * tv[1], wv[2] += w * tv[2];
+                    }
+                }
+            };
+            if ((mask & 0x1) && (f & 0x1) && (tf & 0x3)) vectors(0, 0, false, (tf & 0x1) != 0);
+            if ((mask & 0x2) && (f & 0x6) && (tf & 0xC))
+                vectors(kxGetVtxNormalOffset(f), L.normal, !(f & 0x2), (tf & 0x4) != 0);
+            if ((mask & 0x4) && (f & 0xC0) && (tf & 0x300000))
+                vectors(kxGetVtxTangentOffset(f), L.tangent, !(f & 0x40), (tf & 0x100000) != 0);
+            if ((mask & 0x8) && (f & 0x300) && (tf & 0xC00000))
+                vectors(kxGetVtxBinormalOffset(f), L.binormal, !(f & 0x100), (tf & 0x400000) != 0);
+            if ((mask & 0x10) && (f & 0x8) && (tf & 0x100)) {
+                const Sint32 at = kxGetVtxDiffuseOffset(f);
+                for (Sint32 v = 0; v < count; ++v) AddColour(w0 + v * ws, s0 + v * ss, t0 + v * ts, at, L.diffuse, w);
+            }
+            if ((mask & 0x20) && (f & 0x10) && (tf & 0x200)) {
+                const Sint32 at = kxGetVtxSpecularOffset(f);
+                for (Sint32 v = 0; v < count; ++v) AddColour(w0 + v * ws, s0 + v * ss, t0 + v * ts, at, L.specular, w);
+            }
+            if (texFormat == 0)
+                for (Sint32 set = texSets; set >= 1; --set) {
+                    if (!(mask & (0x40u << (set - 1))) || !(tf & (0x10000u << (set - 1)))) continue;
+                    const Sint32 at = texOffset + (set - 1) * 8;
+                    for (Sint32 v = 0; v < count; ++v) {
+                        Float32 *uv = F(w0 + v * ws, at);
+                        const Float32 *tv = F(t0 + v * ts, L.tex[set - 1]), *sv = F(s0 + v * ss, at);
+                        uv[0] += w * (tv[0] - sv[0]), uv[1] += w * (tv[1] - sv[1]);
+                    }
+                }
+        }
+        auto *wp = static_cast<Uint8 *>(W->list);
+        for (Sint32 v = 0; v < W->num && (mask & 0x1C00); ++v, wp += W->stride) {
+            if ((mask & 0x400) && (f & 0x6)) Renormalise(wp, kxGetVtxNormalOffset(f), !(f & 0x2));
+            if ((mask & 0x800) && (f & 0xC0)) Renormalise(wp, kxGetVtxTangentOffset(f), !(f & 0x40));
+            if ((mask & 0x1000) && (f & 0x300)) Renormalise(wp, kxGetVtxBinormalOffset(f), !(f & 0x100));
+        }
+        if (IDirect3DVertexBuffer9 *buffer = kxGetVertexListBuffer(W)) {
+            void *to = nullptr;
+            if (SUCCEEDED(buffer->Lock(0, 0, &to, D3DLOCK_DISCARD)) && to) {
+                std::memcpy(to, W->list, bytes);
+                buffer->Unlock();
+            }
+        }
+    }
+}
+
+}  // extern "C"

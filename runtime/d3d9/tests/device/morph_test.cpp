@@ -1,0 +1,172 @@
+// The morph copy and blending weighted targets into it.
+#include <cstring>
+
+#include "device_fixture.h"
+
+namespace {
+
+// Two lists: list 0 (position, colour, a float coordinate set) that the
+// targets morph, list 1 that none touches.
+class MorphTest : public D3dDeviceTest {
+protected:
+    struct Vertex {
+        Float32 p[3];
+        Uint32 colour;
+        Float32 uv[2];
+    };
+    void SetUp() override
+    {
+        D3dDeviceTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        source[0] = {{1, 2, 3}, 0x80402010u, {0.5f, 0.5f}};
+        source[1] = {{4, 5, 6}, 0xFF000000u, {0.0f, 1.0f}};
+        lists[0] = KXS_VTXLIST_DX_DESC{};
+        lists[0].format = 0x1 | 0x8 | 0x10000;
+        lists[0].stride = sizeof(Vertex);
+        lists[0].num = 2;
+        lists[0].list = source;
+        lists[1] = lists[0];
+        entries[0] = {1, &lists[0]};
+        entries[1] = {1, &lists[1]};
+        object.n_vtxlist = 2;
+        object.vtxlistptr_list = entries;
+
+        // Target A: absolute positions and colours; B: position differences.
+        const Float32 a[2][4] = {{11, 12, 13, 0}, {14, 15, 16, 0}};
+        std::memcpy(targetA, a, sizeof a);
+        Uint32 white = 0xFFFFFFFFu;
+        std::memcpy(&targetA[0][3], &white, 4);
+        std::memcpy(&targetA[1][3], &white, 4);
+        const Float32 b[2][3] = {{2, 0, 0}, {0, 4, 0}};
+        std::memcpy(targetB, b, sizeof b);
+        ta = KXS_VTXLIST_DX_DESC_MORPH_TARGET{};
+        ta.morphFormat = KXD_VTXMEMBER_DX_MORPH_TARGET_POS_F32 | KXD_VTXMEMBER_DX_MORPH_TARGET_COL_U32;
+        ta.stride = 16;
+        ta.num = 2;
+        ta.list = targetA;
+        tb = ta;
+        tb.morphFormat = KXD_VTXMEMBER_DX_MORPH_TARGET_POS_F32_DIFF;
+        tb.stride = 12;
+        tb.list = targetB;
+        aLists[0] = {KXD_VTXTYPE_DX_VERTEXDESC_MORPH_TARGET, &ta};
+        aLists[1] = {KXD_VTXTYPE_DX_VERTEXDESC_MORPH_TARGET_NULL, nullptr};
+        bLists[0] = {KXD_VTXTYPE_DX_VERTEXDESC_MORPH_TARGET, &tb};
+        bLists[1] = {KXD_VTXTYPE_DX_VERTEXDESC_MORPH_TARGET_NULL, nullptr};
+        targets[0] = {2, aLists};
+        targets[1] = {2, bLists};
+        list = {2, targets};
+
+        const Sint32 size = kxGetSetupMorphObjectSize(&object, &list, 0x3FF);
+        memory.assign(static_cast<size_t>(size) / 8 + 1, 0);
+        copy = reinterpret_cast<KXS_OBJECT *>(memory.data());
+        ASSERT_EQ(kxSetupMorphObject(copy, &object, &list, 0x3FF), size);
+    }
+    void TearDown() override
+    {
+        if (copy) kxReleaseMorphObject(copy);
+        D3dDeviceTest::TearDown();
+    }
+    const Vertex *Morphed() { return static_cast<const Vertex *>(static_cast<KXS_VTXLIST_DX_DESC *>(copy->vtxlistptr_list[0].list)->list); }
+
+    Vertex source[2];
+    KXS_VTXLIST_DX_DESC lists[2];
+    KXS_VTXLISTPTR entries[2];
+    KXS_OBJECT object{};
+    Float32 targetA[2][4], targetB[2][3];
+    KXS_VTXLIST_DX_DESC_MORPH_TARGET ta{}, tb{};
+    KXS_VTXLISTPTR aLists[2], bLists[2];
+    KXS_MORPHTARGETPTR targets[2];
+    KXS_MORPHTARGETLIST list{};
+    std::vector<uint64_t> memory;
+    KXS_OBJECT *copy = nullptr;
+};
+
+TEST_F(MorphTest, OnlyMorphedListsGetCopiesAndBuffers)
+{
+    EXPECT_EQ(copy->type & 0x100, 0x100u);
+    EXPECT_NE(copy->vtxlistptr_list[0].list, entries[0].list);
+    EXPECT_EQ(copy->vtxlistptr_list[1].list, entries[1].list);
+    auto *d = static_cast<KXS_VTXLIST_DX_DESC *>(copy->vtxlistptr_list[0].list);
+    EXPECT_EQ(d->hdrLock & 0x91, 0x91);
+    EXPECT_NE(kxGetVertexListBuffer(d), nullptr);
+}
+
+TEST_F(MorphTest, WeightsBlendAbsoluteAndDifferenceTargets)
+{
+    const Float32 full[2] = {1.0f, 0.0f};
+    kxCalcMorph(copy, &object, &list, full, 0x3FF);
+    EXPECT_FLOAT_EQ(Morphed()[0].p[0], 11.0f);
+    EXPECT_FLOAT_EQ(Morphed()[1].p[2], 16.0f);
+    EXPECT_EQ(Morphed()[0].colour, 0xFFFFFFFFu);
+
+    const Float32 halves[2] = {0.0f, 0.5f};
+    kxCalcMorph(copy, &object, &list, halves, 0x3FF);
+    EXPECT_FLOAT_EQ(Morphed()[0].p[0], 2.0f);
+    EXPECT_FLOAT_EQ(Morphed()[1].p[1], 7.0f);
+    EXPECT_EQ(Morphed()[0].colour, 0x80402010u);  // weight 0 skips target A
+
+    // A large weight pushes channels past 1: they stay at 255.
+    const Float32 strong[2] = {3.0f, 0.0f};
+    kxCalcMorph(copy, &object, &list, strong, 0x10);
+    EXPECT_EQ(Morphed()[0].colour, 0xFFFFFFFFu);
+    EXPECT_FLOAT_EQ(Morphed()[0].p[0], 1.0f);  // positions not in the mask
+
+    // The device buffer holds what was blended.
+    auto *d = static_cast<KXS_VTXLIST_DX_DESC *>(copy->vtxlistptr_list[0].list);
+    void *at = nullptr;
+    kxGetVertexListBuffer(d)->Lock(0, 0, &at, D3DLOCK_READONLY);
+    EXPECT_EQ(std::memcmp(at, Morphed(), sizeof source), 0);
+    kxGetVertexListBuffer(d)->Unlock();
+}
+
+}  // namespace
+
+namespace {
+
+// Packed normals and half-float coordinates: position, packed normal, one
+// FLOAT16_2 coordinate set.
+TEST_F(D3dDeviceTest, PackedNormalsBlendPackedAndHalfFloatCoordinatesStay)
+{
+    struct Vertex {
+        Float32 p[3];
+        Uint32 normal;
+        Uint32 uv;
+    } source[1] = {{{0, 0, 0}, kxPackNormal(1, 0, 0), 0x3C003C00u}};
+    KXS_VTXLIST_DX_DESC list{};
+    list.format = 0x1 | 0x4 | 0x310000;
+    list.stride = sizeof(Vertex);
+    list.num = 1;
+    list.list = source;
+    KXS_VTXLISTPTR entry{1, &list};
+    KXS_OBJECT object{};
+    object.n_vtxlist = 1;
+    object.vtxlistptr_list = &entry;
+    // Normal difference (-1, 1, 0) and a coordinate set the list cannot take.
+    const Float32 target[5] = {-1, 1, 0, 0.25f, 0.25f};
+    KXS_VTXLIST_DX_DESC_MORPH_TARGET t{};
+    t.morphFormat = KXD_VTXMEMBER_DX_MORPH_TARGET_NRM_F32_DIFF | KXD_VTXMEMBER_DX_MORPH_TARGET_TEX1_F32;
+    t.stride = sizeof target;
+    t.num = 1;
+    t.list = const_cast<Float32 *>(target);
+    KXS_VTXLISTPTR tEntry{KXD_VTXTYPE_DX_VERTEXDESC_MORPH_TARGET, &t};
+    KXS_MORPHTARGETPTR ptr{1, &tEntry};
+    KXS_MORPHTARGETLIST targets{1, &ptr};
+    std::vector<uint64_t> memory(static_cast<size_t>(kxGetSetupMorphObjectSize(&object, &targets, 0x3FF)) / 8 + 1);
+    auto *copy = reinterpret_cast<KXS_OBJECT *>(memory.data());
+    kxSetupMorphObject(copy, &object, &targets, 0x3FF);
+    const auto *out = static_cast<const Vertex *>(static_cast<KXS_VTXLIST_DX_DESC *>(copy->vtxlistptr_list[0].list)->list);
+
+    const Float32 half[1] = {0.5f};
+    kxCalcMorph(copy, &object, &targets, half, 0x3FF);
+    KXS_VECTOR n;
+    kxUnpackNormal(out[0].normal, &n);
+    EXPECT_NEAR(n.x, 0.5f, 0.01f);  // the blend's length, not renormalised
+    EXPECT_NEAR(n.y, 0.5f, 0.01f);
+    EXPECT_EQ(out[0].uv, 0x3C003C00u);
+    kxCalcMorph(copy, &object, &targets, half, 0x3FF | 0x400);
+    kxUnpackNormal(out[0].normal, &n);
+    EXPECT_NEAR(n.x * n.x + n.y * n.y + n.z * n.z, 1.0f, 0.01f);
+    kxReleaseMorphObject(copy);
+}
+
+}  // namespace
