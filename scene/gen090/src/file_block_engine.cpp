@@ -1,6 +1,7 @@
 // The field engine under every item block: member lines written from a
 // block's field table, read back by matching keywords, and the nested-block
 // helpers shared by the block writers and readers.
+#include <cstring>
 #include <string>
 
 #include "access.h"
@@ -242,17 +243,27 @@ int WriteFields(Writer& w, ZQR090_HANDLE* h, int32_t index, const FieldTable& ta
 int ReadFields(Reader& r, ZQR090_HANDLE* h, int32_t index, const FieldTable& table, Presence* present,
                int32_t* running) {
     uint64_t taken = 0;
-    bool twins = false;  // most tables have none: no search per line then
-    for (int32_t k = 0; k < table.count; ++k) twins |= (table.fields[k].flags & kTwin) != 0;
+    bool twins = false;    // most tables have none: no search per line then
+    uint64_t readable = 0;  // fields a line may match
+    for (int32_t k = 0; k < table.count; ++k) {
+        twins |= (table.fields[k].flags & kTwin) != 0;
+        if (!(table.fields[k].flags & kWriteOnly)) readable |= uint64_t{1} << k;
+    }
     const BoundElement e = BindElement(h, index);
     Line line;
     for (;;) {
         if (int rc = r.Next(&line)) return rc;
         if (line.text[0] == '}') break;
-        int32_t i = 0;
-        while (i < table.count && ((taken >> i & 1) || (table.fields[i].flags & kWriteOnly) ||
-                                   !Matches(line, *table.fields[i].row)))
-            ++i;
+        // The first field not yet taken that matches: lines mostly come in
+        // table order, so the first candidate is mostly the one.
+        int32_t i = table.count;
+        for (uint64_t candidates = readable & ~taken; candidates; candidates &= candidates - 1) {
+            const int32_t k = __builtin_ctzll(candidates);
+            if (Matches(line, *table.fields[k].row)) {
+                i = k;
+                break;
+            }
+        }
         if (i == table.count) {
             if (int rc = r.SkipValue(line)) return rc;
             continue;
@@ -355,6 +366,14 @@ int ReadFields(Reader& r, ZQR090_HANDLE* h, int32_t index, const FieldTable& tab
 }
 
 int OpenBlock(Reader& r, const char* name, int wrongHeader, int noBrace) {
+    if (r.Binary()) {
+        // Heads carry their item type: no name is built to be compared.
+        int32_t type = 0;
+        if (int rc = r.NextHead(&type)) return rc == kEndOfFile ? wrongHeader : rc;
+        const char* head = ItemHead(type);
+        if (!head || std::strcmp(head + 1, name) != 0) return wrongHeader;
+        return r.NextIsOpen() ? 0 : noBrace;
+    }
     std::string_view found;
     if (int rc = r.FindItemHeader(&found)) return rc == kEndOfFile ? wrongHeader : rc;
     if (found != name) return wrongHeader;
