@@ -119,10 +119,11 @@ int FillDefaults(const BoundElement& e, const FieldTable& table, uint64_t taken)
 }  // namespace
 
 bool Presence::Has(const FieldTable& table, uint32_t member) const {
+    if (!bits) return false;
     for (int32_t i = 0; i < table.count; ++i)
-        if ((table.fields[i].kind == Kind::kLink || table.fields[i].kind == Kind::kUserData ||
-             table.fields[i].kind == Kind::kLinkMarks) &&
-            table.fields[i].member == member)
+        if (table.fields[i].member == member &&
+            (table.fields[i].kind == Kind::kLink || table.fields[i].kind == Kind::kUserData ||
+             table.fields[i].kind == Kind::kLinkMarks))
             return (bits >> i & 1) != 0;
     return false;
 }
@@ -243,12 +244,8 @@ int WriteFields(Writer& w, ZQR090_HANDLE* h, int32_t index, const FieldTable& ta
 int ReadFields(Reader& r, ZQR090_HANDLE* h, int32_t index, const FieldTable& table, Presence* present,
                int32_t* running) {
     uint64_t taken = 0;
-    bool twins = false;    // most tables have none: no search per line then
-    uint64_t readable = 0;  // fields a line may match
-    for (int32_t k = 0; k < table.count; ++k) {
-        twins |= (table.fields[k].flags & kTwin) != 0;
-        if (!(table.fields[k].flags & kWriteOnly)) readable |= uint64_t{1} << k;
-    }
+    const bool twins = table.twins;  // most tables have none: no search per line then
+    const uint64_t readable = table.readable;
     const BoundElement e = BindElement(h, index);
     Line line;
     for (;;) {
