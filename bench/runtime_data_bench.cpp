@@ -20,6 +20,7 @@ const std::string& BigObject() {
         kxdata_test::ObjectSpec spec;
         spec.vertices = 1 << 20;
         spec.nMtx = 16;
+        spec.mtxpal = 16;  // the palette entries name matrices of the object
         spec.matrixIndices.resize(size_t(spec.vertices));
         for (size_t i = 0; i < spec.matrixIndices.size(); ++i) spec.matrixIndices[i] = uint8_t(i % 16);
         spec.strips.assign(16, std::vector<uint16_t>(65536));
@@ -53,8 +54,10 @@ void BM_LoadExpandValidate(benchmark::State& state) {
     size_t size = std::filesystem::file_size(path);
     size_t records = 0;
     for (auto _ : state) {
-        KXD_FILE* file = kxdOpenFile(path.c_str(), nullptr, 0);
+        char error[256] = "";
+        KXD_FILE* file = kxdOpenFile(path.c_str(), error, sizeof error);
         if (!file) {
+            std::fprintf(stderr, "%s\n", error);
             state.SkipWithError("the object was refused");
             break;
         }

@@ -1,6 +1,7 @@
 // Board objects: materials, GL vertex and primitive descriptions, subobjects
 // and meshsets, and the checks that make an object safe to evaluate and draw.
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -14,6 +15,23 @@ enum SharedType {
     kMatPtrs = 1, kMatDesc, kColor, kLogic, kTexMaps, kFilter, kLod, kBorder,
     kVtxPtrs, kMorphVtxPtrs, kVtxDesc, kPrimPtrs, kPrimDesc, kSubObjs, kNodes,
 };
+
+// The largest of n little-endian 16-bit indices. Read as host words where
+// the host is little-endian, so the loop vectorises: a strip list may hold
+// millions of indices.
+uint32_t MaxIndex(const uint8_t* idx, int32_t n) {
+    uint16_t top = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (int32_t k = 0; k < n; ++k) {
+            uint16_t v;
+            std::memcpy(&v, idx + 2 * k, 2);
+            top = std::max(top, v);
+        }
+    } else {
+        for (int32_t k = 0; k < n; ++k) top = std::max<uint16_t>(top, uint16_t(idx[2 * k] | idx[2 * k + 1] << 8));
+    }
+    return top;
+}
 
 uint32_t ComponentBytes(uint32_t dataType) {
     switch (dataType) {
@@ -319,9 +337,7 @@ KXS_PRIMLIST_GL_DESC* BoardExpander::PrimDesc(uint32_t off) {
             }
             Need(first, uint64_t(c) * 2, "PDESC_P_INDEX", 2);
             d->pIndex[s] = reinterpret_cast<Uint16*>(At(first));
-            const uint8_t* idx = At(first);
-            uint32_t top = 0;
-            for (int32_t k = 0; k < c; ++k) top = std::max<uint32_t>(top, uint32_t(idx[2 * k] | idx[2 * k + 1] << 8));
+            const uint32_t top = MaxIndex(At(first), c);
             if (c) maxIndex = std::max<int32_t>(maxIndex, int32_t(top));
         }
     }

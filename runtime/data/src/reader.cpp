@@ -143,7 +143,8 @@ void Expander::Run(std::vector<KXD_CHUNK>& chunks, const uint32_t* row, const ui
         if (e % 4 || uint64_t(e) + 4 > dataSize_) fail("KOF0 entry", std::to_string(e) + " does not name a word of the data");
         pointers_[i] = e;
     }
-    std::sort(pointers_.begin(), pointers_.end());
+    // Writers list the entries in order: sorting is then a check alone.
+    if (!std::is_sorted(pointers_.begin(), pointers_.end())) std::sort(pointers_.begin(), pointers_.end());
     pointers_.erase(std::unique(pointers_.begin(), pointers_.end()), pointers_.end());
     size_t words = (size_t(dataSize_) / 4 + 63) / 64;
     listed_.assign(words, 0);

@@ -72,6 +72,14 @@ struct Material {
     } lodBias[KXD_TEXMAPKIND_COUNT];
     Uint32 random;
     KXMaterialStepHook hook;
+    // The material colours last sent (without colour tracking): another
+    // record of the same values sends them again for nothing, and each
+    // change costs the driver a revalidation at the next draw.
+    struct {
+        bool valid;
+        Uint32 face;
+        Float32 values[17];  // ambient, diffuse, specular, emission, shininess
+    } sentColour;
 };
 
 // What the draw code did, for callers that watch the state traffic.

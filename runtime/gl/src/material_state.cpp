@@ -349,6 +349,7 @@ void kxResetMaterialCache(void)
     m.lastFlags = 0xFFFFFFFFu;
     m.lastColor = nullptr;
     m.lastLogic = nullptr;
+    m.sentColour.valid = false;
     std::memset(&kxgl::GlState().shader.lastKey, 0xFF, sizeof(KXS_STDSHADER_KEY));
 }
 
@@ -408,13 +409,28 @@ void kxApplyMaterialColor(Uint32 face, const KXS_DRAW_CONTEXT *ctx, const KXS_MA
         if (c->colFlag & KXD_MATCOLFLAG_STDSHADER_SPECULAR_INTENSITY)
             for (int i = 0; i < 3; ++i) specular[i] *= c->specInten;
     }
+    const Float32 maxShininess = st.caps.maxShininess > 0.0f ? st.caps.maxShininess : 128.0f;
+    const Float32 shininess = std::min(maxShininess, c->shininess);
+    st.material.lastColor = c;
+    // Tracked colours change the material behind this cache, and a caller's
+    // step hook may set materials of its own: only the plain case is kept.
+    auto &sent = st.material.sentColour;
+    Float32 values[17];
+    std::memcpy(values, ambient, sizeof ambient);
+    std::memcpy(values + 4, diffuse, sizeof diffuse);
+    std::memcpy(values + 8, specular, sizeof specular);
+    std::memcpy(values + 12, c->emission, 4 * sizeof(Float32));
+    values[16] = shininess;
+    const bool keepable = !(c->colFlag & 0x1) && !m.hook;
+    if (keepable && sent.valid && sent.face == face && std::memcmp(sent.values, values, sizeof values) == 0) return;
+    sent.valid = keepable;
+    sent.face = face;
+    std::memcpy(sent.values, values, sizeof values);
     glMaterialfv(face, GL_AMBIENT, ambient);
     glMaterialfv(face, GL_DIFFUSE, diffuse);
     glMaterialfv(face, GL_SPECULAR, specular);
-    const Float32 maxShininess = st.caps.maxShininess > 0.0f ? st.caps.maxShininess : 128.0f;
-    glMaterialf(face, GL_SHININESS, std::min(maxShininess, c->shininess));
+    glMaterialf(face, GL_SHININESS, shininess);
     glMaterialfv(face, GL_EMISSION, c->emission);
-    st.material.lastColor = c;
 }
 
 void kxApplyMaterialLogic(const KXS_DRAW_CONTEXT *ctx, const KXS_MATERIAL_LOGIC *l)
@@ -552,6 +568,7 @@ void kxSetPlainDrawState(void)
     kxBindPlainStdShader();
     const Float32 white[4] = {1, 1, 1, 1};
     glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, white);
+    kxgl::Mat().sentColour.valid = false;
 }
 
 Sint32 kxApplyMeshsetMaterial(KXS_DRAW_CONTEXT *ctx)

@@ -96,6 +96,46 @@ TEST_F(ObjectDraw, SharedListAndMaterialAreSetUpOnce)
     EXPECT_EQ(after.logicApplies - before.logicApplies, 1u);
 }
 
+// Colour records of equal values are sent once; whatever is skipped, the
+// material after the draw is the last meshset's.
+TEST_F(ObjectDraw, MaterialAfterTheDrawIsTheLastMeshsetsWhenEqualColoursAreSkipped)
+{
+    const Float32 red[3] = {1, 0, 0}, green[3] = {0, 1, 0};
+    struct Case {
+        const char *name;
+        const Float32 *diffuse[3];
+        const Float32 *expect;
+    } cases[] = {
+        {"back to an earlier colour", {red, green, red}, red},
+        {"equal, then a change", {red, red, green}, green},
+        {"all equal", {red, red, red}, red},
+    };
+    for (const Case &c : cases) {
+        QuadObject q;
+        KXS_MATERIAL_STDSHADER_COLOR colours[3];
+        KXS_MATERIAL_STDSHADER_DESC descs[3];
+        KXS_MATERIALPTR mats[3];
+        KXS_MESHSET ms[3] = {};
+        for (int k = 0; k < 3; ++k) {
+            colours[k] = q.colour;
+            std::memcpy(colours[k].diffuse, c.diffuse[k], 3 * sizeof(Float32));
+            descs[k] = q.desc;
+            descs[k].pColor = &colours[k];
+            mats[k] = {KXD_MATTYPE_GL_STDSHADERDESC, &descs[k]};
+            ms[k].material = k;
+        }
+        q.obj.n_mat = 3;
+        q.obj.matptr_list = mats;
+        q.sub.nMsst = 3;
+        q.sub.msstList = ms;
+        q.Draw();
+        Float32 got[4] = {};
+        glGetMaterialfv(GL_FRONT, GL_DIFFUSE, got);
+        EXPECT_EQ(std::memcmp(got, c.expect, 3 * sizeof(Float32)), 0)
+            << c.name << ": " << got[0] << ", " << got[1] << ", " << got[2];
+    }
+}
+
 TEST_F(ObjectDraw, ListWithoutColoursAfterOneWithColoursDrawsWhite)
 {
     QuadObject q(2);

@@ -244,11 +244,58 @@ private:
 
     // ---- member copies ------------------------------------------------------
 
-    void Rows(ZQR_HANDLE* to, int32_t ti, H90* from, int32_t fi, const Row* rows, size_t n) const {
-        for (size_t r = 0; r < n; ++r) Copy(to, ti, from, fi, rows[r]);
+    // A row table's setters for one generation-1 item type, resolved when
+    // the table first meets that type: every element of a list takes the
+    // same rows. Direct-mapped by table; a collision only resolves again.
+    static constexpr size_t kMostRows = 32, kSetterSlots = 64;
+    struct TableSetters {
+        const Row* rows = nullptr;
+        int32_t type = 0;
+        ZQR_MEMBER_SETTER set[kMostRows];
+    };
+
+    static int32_t SetterFunction(Form form) {
+        switch (form) {
+        case Form::kBool: return ZQ_SET_BOOL;
+        case Form::kInt: case Form::kEnum: return ZQ_SET_SINT32;
+        case Form::kUnsigned: return ZQ_SET_UINT32;
+        case Form::kFloat: return ZQ_SET_FLOAT;
+        case Form::kFloat2: return ZQ_SET_FLOATX2;
+        case Form::kFloat3: return ZQ_SET_FLOATX3;
+        case Form::kFloat4: case Form::kFloat4Rotated: return ZQ_SET_FLOATX4;
+        case Form::kString: break;
+        }
+        return ZQ_SET_VALUE;
     }
 
-    void Copy(ZQR_HANDLE* to, int32_t ti, H90* from, int32_t fi, const Row& row) const {
+    const ZQR_MEMBER_SETTER* SettersOf(const Row* rows, size_t n, int32_t type) {
+        TableSetters& t = setters_[(reinterpret_cast<uintptr_t>(rows) / sizeof(Row)) % kSetterSlots];
+        if (t.rows != rows || t.type != type) {
+            for (size_t r = 0; r < n; ++r) zqResolveMemberSetter(type, rows[r].to, SetterFunction(rows[r].form), &t.set[r]);
+            t.rows = rows;
+            t.type = type;
+        }
+        return t.set;
+    }
+
+    // As Copy of each row, with the setters resolved once for the handle's type.
+    void Rows(ZQR_HANDLE* to, int32_t ti, H90* from, int32_t fi, const Row* rows, size_t n) {
+        if (n > kMostRows) {
+            for (size_t r = 0; r < n; ++r) Copy(to, ti, from, fi, rows[r]);
+            return;
+        }
+        const ZQR_MEMBER_SETTER* set = SettersOf(rows, n, zqGetHandleType(to));
+        for (size_t r = 0; r < n; ++r) Copy(to, ti, from, fi, rows[r], &set[r]);
+    }
+
+    // Sets through `setter` when given, else as zqFileSet does.
+    static int Set(ZQR_HANDLE* to, int32_t ti, uint32_t member, const ZQR_MEMBER_SETTER* setter, int32_t function,
+                   void* value) {
+        return setter ? zqSetResolvedMemberOfType(setter, to, ti, value) : zqFileSet(to, ti, member, function, value);
+    }
+
+    void Copy(ZQR_HANDLE* to, int32_t ti, H90* from, int32_t fi, const Row& row,
+              const ZQR_MEMBER_SETTER* setter = nullptr) const {
         switch (row.form) {
         case Form::kString: {
             int32_t length = 0;
@@ -262,50 +309,55 @@ private:
             int32_t v[4] = {};
             const bool ok = z_.getBool(from, fi, row.from, v) == 0;
             int32_t b = ok ? v[0] : 0;
-            zqFileSet(to, ti, row.to, ZQ_SET_BOOL, &b);
+            Set(to, ti, row.to, setter, ZQ_SET_BOOL, &b);
             return;
         }
         case Form::kInt: {
             int32_t v;
             Int(from, fi, row.from, &v);
-            zqFileSetSint32(to, ti, row.to, v);
+            Set(to, ti, row.to, setter, ZQ_SET_SINT32, &v);
             return;
         }
         case Form::kEnum: {
             int32_t v;
-            if (Int(from, fi, row.from, &v)) zqFileSetSint32(to, ti, row.to, v);
+            if (Int(from, fi, row.from, &v)) Set(to, ti, row.to, setter, ZQ_SET_SINT32, &v);
             return;
         }
         case Form::kUnsigned: {
             uint32_t v[4] = {};
             const bool ok = z_.getUint32X(from, fi, row.from, v) == 0;
-            zqFileSetUint32(to, ti, row.to, ok ? v[0] : 0);
+            uint32_t u = ok ? v[0] : 0;
+            Set(to, ti, row.to, setter, ZQ_SET_UINT32, &u);
             return;
         }
         case Form::kFloat: {
             float v[4] = {};
             const bool ok = z_.getFloat(from, fi, row.from, v) == 0;
-            zqFileSetFloat(to, ti, row.to, ok ? v[0] : 0.0f);
+            float f = ok ? v[0] : 0.0f;
+            Set(to, ti, row.to, setter, ZQ_SET_FLOAT, &f);
             return;
         }
         case Form::kFloat2: {
             float x = 0, y = 0;
             if (z_.getFloatX2(from, fi, row.from, &x, &y) != 0) x = y = 0;
-            zqFileSetFloatX2(to, ti, row.to, x, y);
+            float v[2] = {x, y};
+            Set(to, ti, row.to, setter, ZQ_SET_FLOATX2, v);
             return;
         }
         case Form::kFloat3: {
             float x = 0, y = 0, z = 0;
             if (z_.getFloatX3(from, fi, row.from, &x, &y, &z) != 0) x = y = z = 0;
-            zqFileSetFloatX3(to, ti, row.to, x, y, z);
+            float v[3] = {x, y, z};
+            Set(to, ti, row.to, setter, ZQ_SET_FLOATX3, v);
             return;
         }
         case Form::kFloat4:
         case Form::kFloat4Rotated: {
             float a = 0, b = 0, c = 0, d = 0;
             if (z_.getFloatX4(from, fi, row.from, &a, &b, &c, &d) != 0) a = b = c = d = 0;
-            if (row.form == Form::kFloat4) zqFileSetFloatX4(to, ti, row.to, a, b, c, d);
-            else zqFileSetFloatX4(to, ti, row.to, b, c, d, a);
+            float v[4] = {a, b, c, d};
+            if (row.form == Form::kFloat4Rotated) v[0] = b, v[1] = c, v[2] = d, v[3] = a;
+            Set(to, ti, row.to, setter, ZQ_SET_FLOATX4, v);
             return;
         }
         }
@@ -885,6 +937,7 @@ private:
     int32_t materialCount_ = 0;
     std::unordered_map<int32_t, int32_t> materialIndex_;  // ID -> first material with it
     UpgradeIds ids_;
+    std::vector<TableSetters> setters_ = std::vector<TableSetters>(kSetterSlots);
 };
 
 }  // namespace

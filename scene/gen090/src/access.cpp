@@ -96,17 +96,11 @@ bool Linkable(const Member& m, const ZQR090_HANDLE& h) {
     return h.layout == LayoutOf(h.itemType);
 }
 
+}  // namespace
+
 int TransferElement(bool set, ZQR090_HANDLE* h, void* element, const Member& m, int32_t n, void* buffer) {
     const int32_t first = n < 0 ? 0 : n;
     const int32_t count = n < 0 ? m.components : 1;
-    // The common case first: one word, without the switch over every kind.
-    if (count == 1 && (m.valueType == kSint32 || m.valueType == kFloat || m.valueType == kUint32 ||
-                       m.valueType == kBool)) {
-        char* slot = static_cast<char*>(element) + m.offset + 4 * static_cast<size_t>(first);
-        if (set) std::memcpy(slot, buffer, 4);
-        else std::memcpy(buffer, slot, 4);
-        return 0;
-    }
     switch (m.valueType) {
         case kSint32:
         case kFloat:
@@ -143,8 +137,10 @@ int TransferElement(bool set, ZQR090_HANDLE* h, void* element, const Member& m, 
     }
 }
 
-int Transfer(bool set, ZQR090_HANDLE* h, const Member& m, int32_t index, int32_t n, void* buffer) {
-    return TransferElement(set, h, ElementAt(h, index), m, n, buffer);
+namespace {
+
+int TransferAt(bool set, ZQR090_HANDLE* h, const Member& m, int32_t index, int32_t n, void* buffer) {
+    return Transfer(set, h, ElementAt(h, index), m, n, buffer);
 }
 
 }  // namespace
@@ -215,26 +211,13 @@ int AccessQuiet(bool set, ZQR090_HANDLE* h, int32_t index, uint32_t member, int3
     const TypeRow* row;
     const Member* m;
     if (int r = Prepare(h, index, member, request, n, buffer, &row, &m)) return r;
-    return TransferElement(set, h, ElementOf(h, *row, index), *m, n, buffer);
+    return Transfer(set, h, ElementOf(h, *row, index), *m, n, buffer);
 }
 
 BoundElement BindElement(ZQR090_HANDLE* h, int32_t index) {
     BoundElement e{h, index, nullptr, nullptr};
-    if (CheckHandle(h, index) == 0 && (e.row = FindType(h->itemType)) != nullptr) e.element = ElementAt(h, index);
+    if (CheckHandle(h, index) == 0 && (e.row = FindType(h->itemType)) != nullptr) e.element = ElementOf(h, *e.row, index);
     return e;
-}
-
-int AccessBound(bool set, const BoundElement& e, uint32_t member, void* buffer) {
-    if (!e.element || !buffer) return AccessQuiet(set, e.h, e.index, member, kAny, -1, buffer);
-    const Member* m;
-    if (IsSharedId(member)) {
-        m = FindShared(*e.row, member);
-    } else {
-        if (TypeOfMember(member) != e.h->itemType) return 14;
-        m = FindMember(*e.row, member);
-    }
-    if (!m) return 12;
-    return TransferElement(set, e.h, e.element, *m, -1, buffer);
 }
 
 int AccessSpread(bool set, ZQR090_HANDLE* h, int32_t index, uint32_t member, int32_t request, int32_t k,
@@ -244,11 +227,11 @@ int AccessSpread(bool set, ZQR090_HANDLE* h, int32_t index, uint32_t member, int
     int r = Prepare(h, index, member, request, -1, values, &row, &m);
     if (r == 0) {
         if (m->components == k) {
-            r = Transfer(set, h, *m, index, -1, values);
+            r = TransferAt(set, h, *m, index, -1, values);
         } else {
             r = 0;
             for (int32_t i = 0; i < k && i < m->components && r == 0; ++i)
-                r = Transfer(set, h, *m, index, i, static_cast<char*>(values) + 4 * static_cast<size_t>(i));
+                r = TransferAt(set, h, *m, index, i, static_cast<char*>(values) + 4 * static_cast<size_t>(i));
         }
     }
     RecordError(r, index, static_cast<int>(member));
@@ -259,7 +242,7 @@ int Access(bool set, ZQR090_HANDLE* h, int32_t index, uint32_t member, int32_t r
     const TypeRow* row;
     const Member* m;
     int r = Prepare(h, index, member, request, n, buffer, &row, &m);
-    if (r == 0) r = TransferElement(set, h, ElementOf(h, *row, index), *m, n, buffer);
+    if (r == 0) r = Transfer(set, h, ElementOf(h, *row, index), *m, n, buffer);
     if (r != 0) RecordError(r, index, static_cast<int>(member));
     return r;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "schema.h"
 #include "zqr090.h"
@@ -30,7 +31,7 @@ struct BoundElement {
 };
 BoundElement BindElement(ZQR090_HANDLE* h, int32_t index);
 // As AccessQuiet(set, h, index, member, kAny, -1, buffer), with the same results.
-int AccessBound(bool set, const BoundElement& e, uint32_t member, void* buffer);
+inline int AccessBound(bool set, const BoundElement& e, uint32_t member, void* buffer);
 
 // A member moved through k separate values (k <= 4): all components when it
 // has k, else its first min(k, components) (missing outputs stay as given).
@@ -40,6 +41,32 @@ int AccessSpread(bool set, ZQR090_HANDLE* h, int32_t index, uint32_t member, int
 
 // Replaces a stored text with a tracked copy (null clears it): 0 or 1.
 int StoreText(void*& slot, const char* text);
+
+// A single word (number or flag) takes a plain copy; wider members and every
+// other kind go through the general transfer.
+inline bool IsWordValue(int32_t t) { return t == kSint32 || t == kFloat || t == kUint32 || t == kBool; }
+int TransferElement(bool set, ZQR090_HANDLE* h, void* element, const Member& m, int32_t n, void* buffer);
+// Inline: runs for every member a file line or a getter moves.
+inline int Transfer(bool set, ZQR090_HANDLE* h, void* element, const Member& m, int32_t n, void* buffer) {
+    if ((n < 0 && m.components != 1) || !IsWordValue(m.valueType)) return TransferElement(set, h, element, m, n, buffer);
+    char* slot = static_cast<char*>(element) + m.offset + 4 * static_cast<size_t>(n < 0 ? 0 : n);
+    if (set) std::memcpy(slot, buffer, 4);
+    else std::memcpy(buffer, slot, 4);
+    return 0;
+}
+
+inline int AccessBound(bool set, const BoundElement& e, uint32_t member, void* buffer) {
+    if (!e.element || !buffer) return AccessQuiet(set, e.h, e.index, member, kAny, -1, buffer);
+    const Member* m;
+    if (IsSharedId(member)) {
+        m = FindShared(*e.row, member);
+    } else {
+        if (TypeOfMember(member) != e.h->itemType) return 14;
+        m = FindMember(*e.row, member);
+    }
+    if (!m) return 12;
+    return Transfer(set, e.h, e.element, *m, -1, buffer);
+}
 
 // Bytes the buffer advances per element when a whole member is moved.
 inline size_t MemberStride(const Member& m) {

@@ -3,11 +3,11 @@
 // Nothing is read after it is freed, and storage linked twice is freed once.
 #include "deleter.h"
 
-#include <unordered_set>
 #include <vector>
 
 #include "lists.h"
 #include "memory.h"
+#include "pointer_set.h"
 #include "records.h"
 #include "schema.h"
 
@@ -49,7 +49,7 @@ class Deleter {
     // Deletes a whole handle's elements and storage.
     void Add(const ZQR090_HANDLE& h) {
         const void* storage = h.layout == kListLayout ? h.first : h.data;
-        if (!storage || !seen_.insert(storage).second) return;
+        if (!storage || !seen_.insert(storage)) return;
         work_.push_back(h);
     }
 
@@ -109,7 +109,7 @@ class Deleter {
     bool byModule_;
     std::vector<ZQR090_HANDLE> work_, storage_;
     std::vector<void*> texts_;
-    std::unordered_set<const void*> seen_;
+    PointerSet seen_;
     int result_ = 0;
 };
 

@@ -1,6 +1,7 @@
 // The field engine under every item block: member lines written from a
 // block's field table, read back by matching keywords, and the nested-block
 // helpers shared by the block writers and readers.
+#include <cstring>
 #include <string>
 
 #include "access.h"
@@ -118,10 +119,11 @@ int FillDefaults(const BoundElement& e, const FieldTable& table, uint64_t taken)
 }  // namespace
 
 bool Presence::Has(const FieldTable& table, uint32_t member) const {
+    if (!bits) return false;
     for (int32_t i = 0; i < table.count; ++i)
-        if ((table.fields[i].kind == Kind::kLink || table.fields[i].kind == Kind::kUserData ||
-             table.fields[i].kind == Kind::kLinkMarks) &&
-            table.fields[i].member == member)
+        if (table.fields[i].member == member &&
+            (table.fields[i].kind == Kind::kLink || table.fields[i].kind == Kind::kUserData ||
+             table.fields[i].kind == Kind::kLinkMarks))
             return (bits >> i & 1) != 0;
     return false;
 }
@@ -242,17 +244,23 @@ int WriteFields(Writer& w, ZQR090_HANDLE* h, int32_t index, const FieldTable& ta
 int ReadFields(Reader& r, ZQR090_HANDLE* h, int32_t index, const FieldTable& table, Presence* present,
                int32_t* running) {
     uint64_t taken = 0;
-    bool twins = false;  // most tables have none: no search per line then
-    for (int32_t k = 0; k < table.count; ++k) twins |= (table.fields[k].flags & kTwin) != 0;
+    const bool twins = table.twins;  // most tables have none: no search per line then
+    const uint64_t readable = table.readable;
     const BoundElement e = BindElement(h, index);
     Line line;
     for (;;) {
         if (int rc = r.Next(&line)) return rc;
         if (line.text[0] == '}') break;
-        int32_t i = 0;
-        while (i < table.count && ((taken >> i & 1) || (table.fields[i].flags & kWriteOnly) ||
-                                   !Matches(line, *table.fields[i].row)))
-            ++i;
+        // The first field not yet taken that matches: lines mostly come in
+        // table order, so the first candidate is mostly the one.
+        int32_t i = table.count;
+        for (uint64_t candidates = readable & ~taken; candidates; candidates &= candidates - 1) {
+            const int32_t k = __builtin_ctzll(candidates);
+            if (Matches(line, *table.fields[k].row)) {
+                i = k;
+                break;
+            }
+        }
         if (i == table.count) {
             if (int rc = r.SkipValue(line)) return rc;
             continue;
@@ -355,6 +363,14 @@ int ReadFields(Reader& r, ZQR090_HANDLE* h, int32_t index, const FieldTable& tab
 }
 
 int OpenBlock(Reader& r, const char* name, int wrongHeader, int noBrace) {
+    if (r.Binary()) {
+        // Heads carry their item type: no name is built to be compared.
+        int32_t type = 0;
+        if (int rc = r.NextHead(&type)) return rc == kEndOfFile ? wrongHeader : rc;
+        const char* head = ItemHead(type);
+        if (!head || std::strcmp(head + 1, name) != 0) return wrongHeader;
+        return r.NextIsOpen() ? 0 : noBrace;
+    }
     std::string_view found;
     if (int rc = r.FindItemHeader(&found)) return rc == kEndOfFile ? wrongHeader : rc;
     if (found != name) return wrongHeader;

@@ -54,8 +54,20 @@ struct Field {
 };
 
 struct FieldTable {
-    const Field* fields;
-    int32_t count;
+    const Field* fields = nullptr;
+    int32_t count = 0;
+    // Worked out once per table, not per element read: the fields a line
+    // may match, and whether any field is a twin.
+    uint64_t readable = 0;
+    bool twins = false;
+
+    constexpr FieldTable() = default;
+    constexpr FieldTable(const Field* f, int32_t n) : fields(f), count(n) {
+        for (int32_t k = 0; k < n && k < 64; ++k) {
+            twins |= (f[k].flags & kTwin) != 0;
+            if (!(f[k].flags & kWriteOnly)) readable |= uint64_t{1} << k;
+        }
+    }
 };
 
 // Link rows that were present ("----") while the fields were read, by field index.

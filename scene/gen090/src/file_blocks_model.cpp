@@ -238,11 +238,12 @@ int ReadPolygon(Reader& r, ZQR090_HANDLE* target, int32_t count) {
 
 int ReadPolygonVertex(Reader& r, ZQR090_HANDLE* target, int32_t count) {
     int rc = CreateList(r, target, count, id::kPolygonVertex);
+    const FieldTable table = Fields(kCorner);
     for (int32_t i = 0; i < count && !rc; ++i) {
         Presence present;
         int32_t layers = 0;
         rc = OpenBlock(r, "PolygonVertex");
-        if (!rc) rc = ReadFields(r, target, i, Fields(kCorner), &present);
+        if (!rc) rc = ReadFields(r, target, i, table, &present);
         if (!rc) rc = GetInt(target, i, 0x700A, &layers);
         if (!rc && layers > 0) rc = ReadNested(r, target, i, 0x700B, 0x35000, layers, 7);
     }
@@ -256,11 +257,12 @@ int ReadPolygonVertex(Reader& r, ZQR090_HANDLE* target, int32_t count) {
 int ReadVertex(Reader& r, ZQR090_HANDLE* target, int32_t count) {
     int rc = CreateList(r, target, count, id::kVertex);
     int32_t running = 0;
+    const FieldTable table = Fields(kVertex);
     for (int32_t i = 0; i < count && !rc; ++i) {
         Presence present;
         int32_t weights = 0;
         rc = OpenBlock(r, "Vertex");
-        if (!rc) rc = ReadFields(r, target, i, Fields(kVertex), &present, &running);
+        if (!rc) rc = ReadFields(r, target, i, table, &present, &running);
         if (!rc) rc = SetInt(target, i, 0x10001, running);
         running = static_cast<int32_t>(static_cast<uint32_t>(running) + 1);  // a last index of INT32_MAX wraps
         if (!rc) rc = GetInt(target, i, 0x10004, &weights);
@@ -275,10 +277,11 @@ int ReadVertex(Reader& r, ZQR090_HANDLE* target, int32_t count) {
 
 int ReadEnvWeight(Reader& r, ZQR090_HANDLE* target, int32_t count) {
     int rc = CreateList(r, target, count, 0x11000);
+    const FieldTable table = Fields(kWeight);
     for (int32_t i = 0; i < count && !rc; ++i) {
         Presence present;
         rc = OpenBlock(r, "EnvWeight");
-        if (!rc) rc = ReadFields(r, target, i, Fields(kWeight), &present);
+        if (!rc) rc = ReadFields(r, target, i, table, &present);
     }
     if (rc) {
         if (!IsEmpty(*target)) zqDeleteModule(target);

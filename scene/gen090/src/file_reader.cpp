@@ -107,31 +107,55 @@ bool Reader::CanHold(int64_t count, size_t textBytes, size_t binaryBytes) const 
     return static_cast<uint64_t>(count) <= Remaining() / (each ? each : 1);
 }
 
-int Reader::Next(Line* line) {
+int Reader::NextRecord(Line* line) {
     line->row = nullptr;
-    if (binary_) {
-        // Read straight from the buffer: this runs once per record.
-        const size_t left = Remaining();
-        if (left == 0) return kEndOfFile;
-        if (left < 2) return kStructure;
-        const auto* p = reinterpret_cast<const unsigned char*>(data_ + pos_);
-        const auto word = [p](size_t at) {
-            return static_cast<int32_t>(uint32_t(p[at]) | uint32_t(p[at + 1]) << 8 | uint32_t(p[at + 2]) << 16 |
-                                        uint32_t(p[at + 3]) << 24);
-        };
-        if (p[0] == '#' && p[1] == '#') {
-            if (left < 6) return kStructure;
-            pos_ += 6;
-            const char* head = ItemHead(word(2));
-            line->text = head ? std::string_view(head) : std::string_view("#");
-            return 0;
-        }
-        if (left < 4) return kStructure;
-        pos_ += 4;
-        line->text = "UnknownParam";
-        line->row = FindKeywordByTag(word(0), &line->text);
+    const size_t left = Remaining();
+    if (left == 0) return kEndOfFile;
+    if (left < 2) return kStructure;
+    if (data_[pos_] == '#' && data_[pos_ + 1] == '#') {
+        if (left < 6) return kStructure;
+        const char* head = ItemHead(WordAt(pos_ + 2));
+        pos_ += 6;
+        line->text = head ? std::string_view(head) : std::string_view("#");
         return 0;
     }
+    if (left < 4) return kStructure;
+    const int32_t tag = WordAt(pos_);
+    pos_ += 4;
+    line->text = "UnknownParam";
+    line->row = FindKeywordByTag(tag, &line->text);
+    return 0;
+}
+
+int Reader::NextHead(int32_t* itemType) {
+    const size_t left = Remaining();
+    if (left == 0) return kEndOfFile;
+    if (left < 2) return kStructure;
+    if (data_[pos_] == '#' && data_[pos_ + 1] == '#') {
+        if (left < 6) return kStructure;
+        *itemType = WordAt(pos_ + 2);
+        pos_ += 6;
+        return 0;
+    }
+    if (left < 4) return kStructure;
+    pos_ += 4;  // no keyword row begins with '#'
+    return kWrongBlock;
+}
+
+bool Reader::NextIsOpen() {
+    const size_t left = Remaining();
+    if (left < 2) return false;
+    if (data_[pos_] == '#' && data_[pos_ + 1] == '#') {
+        if (left >= 6) pos_ += 6;
+        return false;
+    }
+    if (left < 4) return false;
+    pos_ += 4;
+    return WordAt(pos_ - 4) == OpenRow().tag;
+}
+
+int Reader::NextLine(Line* line) {
+    line->row = nullptr;
     while (pos_ < size_) {
         const char* start = data_ + pos_;
         const void* nl = std::memchr(start, '\n', size_ - pos_);

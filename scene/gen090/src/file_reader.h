@@ -31,7 +31,13 @@ class Reader {
 
     // 0 with the next line; 1 at the end of the file; binary: 1005 when the
     // file ends inside a record head.
-    int Next(Line* line);
+    inline int Next(Line* line);
+    // Binary: the next record taken as an item head, as FindItemHeader takes
+    // it: 0 with the head's item type; 1 after a record of another kind, or
+    // the results of Next.
+    int NextHead(int32_t* itemType);
+    // Binary: whether the next record is the "{" that opens a block.
+    bool NextIsOpen();
     // Steps over the value of a binary record whose row was not taken.
     int SkipValue(const Line& line);
     // "#Name" heads: reads lines until one (text) or takes the next record
@@ -77,13 +83,45 @@ class Reader {
 
  private:
     int ArrayValues(const Line& line, int n, bool floats, void* out);
+    int NextLine(Line* line);
+    int NextRecord(Line* line);
+    int32_t WordAt(size_t at) const {
+        const auto* p = reinterpret_cast<const unsigned char*>(data_ + at);
+        return static_cast<int32_t>(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+    }
 
     const char* data_;
     size_t size_;
     size_t pos_;
     uint32_t attribute_;
     bool binary_;
+    struct TagEntry {
+        int32_t tag = 0;
+        const Keyword* row = nullptr;
+        std::string_view text;  // empty (null data) until looked up
+    };
+    static constexpr uint32_t kTagSlots = 64;
+    TagEntry tags_[kTagSlots];
 };
+
+// Inline: runs once per line or record. Keyword records, by far the most,
+// take the short road here; heads, the file's end and text lines do not.
+inline int Reader::Next(Line* line) {
+    if (!binary_) return NextLine(line);
+    if (Remaining() < 4 || (data_[pos_] == '#' && data_[pos_ + 1] == '#')) return NextRecord(line);
+    const int32_t tag = WordAt(pos_);
+    pos_ += 4;
+    // A file repeats a few tags: their rows are looked up once.
+    TagEntry& e = tags_[static_cast<uint32_t>(tag ^ (tag >> 8)) % kTagSlots];
+    if (e.tag != tag || !e.text.data()) {
+        e.tag = tag;
+        e.text = "UnknownParam";
+        e.row = FindKeywordByTag(tag, &e.text);
+    }
+    line->text = e.text;
+    line->row = e.row;
+    return 0;
+}
 
 // Whether `set` holds c: a plain loop, since the sets are a few characters
 // tested once per character of a line.

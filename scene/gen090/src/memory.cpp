@@ -6,13 +6,14 @@
 
 #include <cstdlib>
 #include <new>
-#include <unordered_set>
+
+#include "pointer_set.h"
 
 namespace zqr090 {
 namespace {
 
-std::unordered_set<void*>& Blocks() {
-    static std::unordered_set<void*> blocks;
+PointerSet& Blocks() {
+    static PointerSet blocks;
     return blocks;
 }
 
@@ -39,7 +40,7 @@ int Free(void* block) {
     return 0;
 }
 
-bool IsTracked(const void* block) { return Blocks().count(const_cast<void*>(block)) != 0; }
+bool IsTracked(const void* block) { return Blocks().contains(block); }
 
 size_t TrackedCount() { return Blocks().size(); }
 
@@ -47,7 +48,7 @@ uint64_t FreeEpoch() { return g_freeEpoch; }
 
 void FreeAll() {
     ++g_freeEpoch;
-    for (void* block : Blocks()) std::free(block);
+    Blocks().for_each([](void* block) { std::free(block); });
     Blocks().clear();
 }
 
