@@ -326,8 +326,15 @@ std::shared_ptr<Node> Host::FindNode(const std::string& name) const {
     if (!FindPath(name, &path)) return nullptr;
     return Access::NodesOf(path).back();
   }
-  for (const auto& n : nodes)
-    if (n->alive && n->name == name) return n;
+  if (named_ > nodes.size()) {
+    byName_.clear();
+    named_ = 0;
+  }
+  for (; named_ < nodes.size(); ++named_) byName_[nodes[named_]->name].push_back(nodes[named_].get());
+  auto found = byName_.find(name);
+  if (found == byName_.end()) return nullptr;
+  for (Node* n : found->second)
+    if (n->alive) return Shared(n);
   return nullptr;
 }
 
@@ -375,6 +382,8 @@ void Host::Clear() {
     n->children.clear();
   }
   nodes.clear();
+  byName_.clear();
+  named_ = 0;
   connections.clear();
   nextConnection = 0;
   selection.clear();
@@ -534,6 +543,17 @@ std::vector<std::vector<std::shared_ptr<Node>>> AllPaths(const Node& node) {
       out.push_back(std::move(path));
     }
   return out;
+}
+
+size_t PathCount(const Node& node, size_t limit) {
+  if (!node.alive || !KindHasFn(node.kind, MFn::kDagNode)) return 0;
+  if (node.parents.empty()) return 1;
+  size_t count = 0;
+  for (Node* parent : node.parents) {
+    if (count >= limit) break;
+    count += PathCount(*parent, limit - count);
+  }
+  return count;
 }
 
 std::string FullPathName(const std::vector<std::shared_ptr<Node>>& nodes) {
