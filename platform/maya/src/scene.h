@@ -217,6 +217,8 @@ class Host {
   Progress progress;
 
  private:
+  // Every node made with the name, dead ones too, in the order made.
+  const std::vector<Node*>* Named(const std::string& name) const;
   // Nodes by name in the order they were made, so a name costs no scan of
   // the scene; brought up to date with `nodes` on each lookup (names never
   // change once made).
