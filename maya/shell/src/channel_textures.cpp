@@ -134,7 +134,17 @@ std::string ShaderName(const MObject& shader) { return shader.isNull() ? "" : Dt
 
 }  // namespace
 
-int MtAddColorTexture(const MObject& shader, const MObject&, const MDagPath& path) {
+int MtAddColorTexture(const MObject& shader, const MObject& shape, const MDagPath& path) {
+  bool settled = true;
+  return mdt::AddColorTexture(shader, shape, path, &settled);
+}
+
+int mdt::AddColorTexture(const MObject& shader, const MObject&, const MDagPath& path, bool* settled) {
+  // A failed bake or image read may go otherwise for another surface.
+  auto failed = [settled] {
+    *settled = false;
+    return 0;
+  };
   std::string c = ShaderName(shader);
   if (c.empty()) return 0;
   MtTable* table = MtGetTable();
@@ -200,26 +210,26 @@ int MtAddColorTexture(const MObject& shader, const MObject&, const MDagPath& pat
     if (!colourFile.Make("mdt")) {
       MtRestorePlacement(t.c_str());
       std::fprintf(stderr, "error from convertSolidTx cannot make a temporary file\n");
-      return 0;
+      return failed();
     }
     Bake colourBake(kBakeNode);
     bool ok = colourBake.Run(width, height, colourFile.path(), projection.empty() ? t : projection, path);
     MtRestorePlacement(t.c_str());
-    if (!ok) return 0;
+    if (!ok) return failed();
     TempFile transparencyFile;
     Bake transparencyBake(kBakeNodeT);
     if (!layered && transparency) {
       if (!transparencyFile.Make("mdtT")) {
         std::fprintf(stderr, "error from convertSolidTx cannot make a temporary file\n");
-        return 0;
+        return failed();
       }
-      if (!transparencyBake.Run(width, height, transparencyFile.path(), c + ".transparency", path)) return 0;
+      if (!transparencyBake.Run(width, height, transparencyFile.path(), c + ".transparency", path)) return failed();
       baked = true;
     }
     pixels = MtReadImage(colourFile.path().c_str(), transparencyFile.path().c_str(), baked ? 1 : 0, &width,
                          &height, &components);
   }
-  if (pixels.empty()) return 0;
+  if (pixels.empty()) return failed();
   MtAddTex(table, t.c_str(), f.c_str(), isFile, std::move(pixels), width, height, 4);
   if (material) {
     material->colorTexture = t;
@@ -229,7 +239,12 @@ int MtAddColorTexture(const MObject& shader, const MObject&, const MDagPath& pat
   return 1;
 }
 
-int MtAddChannelTextures(const MObject& shader, const MObject&, const MDagPath& path) {
+int MtAddChannelTextures(const MObject& shader, const MObject& shape, const MDagPath& path) {
+  bool settled = true;
+  return mdt::AddChannelTextures(shader, shape, path, &settled);
+}
+
+int mdt::AddChannelTextures(const MObject& shader, const MObject&, const MDagPath& path, bool* settled) {
   std::string c = ShaderName(shader);
   std::string type = DtObjectGetTypeName(shader);
   if (c.empty() || type == "layeredShader") return 0;
@@ -238,13 +253,23 @@ int MtAddChannelTextures(const MObject& shader, const MObject&, const MDagPath& 
     if (!Applies(row, type)) continue;
     MStringArray connections;
     if (mdt::MelStrings("listConnections " + c + row.attribute + ";", &connections))
-      count += MtAddChannelTexture(c.c_str(), row.name, connections, path);
+      count += AddChannelTexture(c.c_str(), row.name, connections, path, settled);
   }
   return count;
 }
 
 int MtAddChannelTexture(const char* shaderName, const char* channel, const MStringArray& connections,
                         const MDagPath& path) {
+  bool settled = true;
+  return mdt::AddChannelTexture(shaderName, channel, connections, path, &settled);
+}
+
+int mdt::AddChannelTexture(const char* shaderName, const char* channel, const MStringArray& connections,
+                           const MDagPath& path, bool* settled) {
+  auto failed = [settled] {
+    *settled = false;
+    return 0;
+  };
   if (!shaderName || !channel || connections.length() == 0 || connections[0].length() == 0) return 0;
   const ChannelRow* row = nullptr;
   for (const ChannelRow& r : kChannels)
@@ -292,15 +317,15 @@ int MtAddChannelTexture(const char* shaderName, const char* channel, const MStri
     if (!file.Make("mdt")) {
       MtRestorePlacement(t.c_str());
       std::fprintf(stderr, "error from convertSolidTx cannot make a temporary file\n");
-      return 0;
+      return failed();
     }
     Bake bake(kBakeNode);
     bool ok = bake.Run(width, height, file.path(), (bump ? b : t) + ".outColor", path);
     MtRestorePlacement(t.c_str());
-    if (!ok) return 0;
+    if (!ok) return failed();
     pixels = MtReadImage(file.path().c_str(), nullptr, 0, &width, &height, &components);
   }
-  if (pixels.empty()) return 0;
+  if (pixels.empty()) return failed();
   MtAddTex(table, t.c_str(), f.c_str(), isFile, std::move(pixels), width, height, 4);
   if (material) material->channelTextures[row->slot] = t;
   return 1;

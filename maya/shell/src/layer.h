@@ -134,6 +134,14 @@ int addShapeGroups(const MDagPath& path, const MObject& shape, const MObject& ge
 int buildShapeGroups(const MDagPath& path, const MObject& shape, const MObject& geometry, DtGeometry* out);
 int addShapeGeometry(const MObject& transform, const MObject& shape, const MObject& geometry);
 
+// The texture readers of the scene build; *settled becomes false when the
+// answer came from a failed bake or image read (another surface may fare
+// otherwise), else it is what any later call for the shader answers.
+int AddColorTexture(const MObject& shader, const MObject& shape, const MDagPath& path, bool* settled);
+int AddChannelTextures(const MObject& shader, const MObject& shape, const MDagPath& path, bool* settled);
+int AddChannelTexture(const char* shaderName, const char* channel, const MStringArray& connections,
+                      const MDagPath& path, bool* settled);
+
 bool DtHasVisibleGeometryBelow(const MObject& node);
 bool DtIsNodeVisible(const MDagPath& path);
 bool DtIsPathVisible(const MDagPath& path);

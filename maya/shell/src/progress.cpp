@@ -3,15 +3,34 @@
 
 #include <maya/global.h>
 
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 
 namespace {
 
+// The text "%.2f%%" makes of 100 * progress / maximum. It is shown after
+// every step, so it is made from the exact hundredths with integers; only a
+// value exactly halfway between two hundredths, or one below zero, is left
+// to the floating-point printer and its rounding.
 void ShowPercentage() {
   int maximum = MProgressWindow::progressMax();
-  double percent = maximum != 0 ? 100.0 * MProgressWindow::progress() / maximum : 0.0;
+  int value = MProgressWindow::progress();
   char text[64];
-  std::snprintf(text, sizeof text, "%.2f%%", percent);
+  int64_t scaled = int64_t(value) * 10000;  // hundredths times maximum
+  int64_t rest = maximum > 0 && value >= 0 ? scaled % maximum : 0;
+  if (maximum > 0 && value >= 0 && 2 * rest != maximum) {
+    int64_t hundredths = scaled / maximum + (2 * rest > maximum ? 1 : 0);
+    char* end = std::to_chars(text, text + 32, hundredths / 100).ptr;
+    *end++ = '.';
+    *end++ = static_cast<char>('0' + hundredths % 100 / 10);
+    *end++ = static_cast<char>('0' + hundredths % 10);
+    *end++ = '%';
+    *end = '\0';
+  } else {
+    double percent = maximum != 0 ? 100.0 * value / maximum : 0.0;
+    std::snprintf(text, sizeof text, "%.2f%%", percent);
+  }
   MProgressWindow::setProgressStatus(text);
 }
 

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <unordered_map>
 
 namespace mdt {
 namespace {
@@ -357,6 +359,12 @@ void DtSceneBuild() {
   materials->shapeCount = count;
   int step = count < 1 ? 1 : 6000 / count;
   if (step == 0) step = 1;
+  // A shader's texture answers, once settled, hold for its further groups:
+  // the readers' queries of the unchanged scene would answer alike.
+  struct Answers {
+    int colour = -1, channels = -1;  // -1: ask the readers
+  };
+  std::unordered_map<std::string, Answers> answers;
   for (int i = 0; i < count; ++i) {
     int groups = DtShapeGetGroupCount(i);
     MDagPath path;
@@ -368,9 +376,25 @@ void DtSceneBuild() {
       MtAddMtl(materials, shader);
       MObject shape;
       DtGroupGetShapeNode(i, j, shape);
-      if (MtAddColorTexture(shader, shape, path)) DtShapeAddTexturedGroup(i);
-      if (DtExtGetAmbientTextures() && MtAddChannelTextures(shader, shape, path)) DtShapeAddTexturedGroup(i);
-      if (MtMaterial* material = MtFindMaterial(materials, DtObjectGetName(shader))) material->flag = 0;
+      std::string name = DtObjectGetName(shader);
+      Answers& known = answers[name];
+      int colour = known.colour;
+      if (colour < 0) {
+        bool settled = true;
+        colour = mdt::AddColorTexture(shader, shape, path, &settled);
+        if (settled) known.colour = colour;
+      }
+      if (colour) DtShapeAddTexturedGroup(i);
+      if (DtExtGetAmbientTextures()) {
+        int channels = known.channels;
+        if (channels < 0) {
+          bool settled = true;
+          channels = mdt::AddChannelTextures(shader, shape, path, &settled);
+          if (settled) known.channels = channels;
+        }
+        if (channels) DtShapeAddTexturedGroup(i);
+      }
+      if (MtMaterial* material = MtFindMaterial(materials, name.c_str())) material->flag = 0;
     }
   }
 }

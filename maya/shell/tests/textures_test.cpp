@@ -208,6 +208,43 @@ TEST_F(TexturesTest, AFailedBakeRecordsNothingAndLeavesNoNodeNoFileAndTheScene) 
   EXPECT_EQ(Scene(), before);
 }
 
+// Shapes sharing a shader: each counts its textured group, whether the
+// texture was read for it or for a shape before; a failed bake is no answer
+// for the next shape, which bakes again.
+TEST_F(TexturesTest, ShapesSharingAShaderEachCountTheTextureAndRetryAFailedBake) {
+  DtExtSetPlacementRestore(0);
+  DtExtSetAmbientTextures(0);
+  const char* scene = R"({"nodes": [
+    {"name": "a", "type": "lambert", "attributes": {"outColor": [0, 0, 0]}},
+    {"name": "wood", "type": "file", "attributes": {"fileTextureName": "wood.png", "outColor": [0, 0, 0]}},
+    {"name": "t", "type": "transform"},
+    {"name": "tShape", "type": "mesh", "parents": ["t"], "mesh": {"points": [[0, 0, 0], [1, 0, 0], [0, 1, 0]], "faces": [[0, 1, 2]]}},
+    {"name": "u", "type": "transform"},
+    {"name": "uShape", "type": "mesh", "parents": ["u"], "mesh": {"points": [[0, 0, 0], [1, 0, 0], [0, 1, 0]], "faces": [[0, 1, 2]]}},
+    {"name": "aSG", "type": "shadingEngine", "attributes": {"surfaceShader": [0, 0, 0]}, "members": ["|t|tShape", "|u|uShape"]}],
+   "connections": [["a.outColor", "aSG.surfaceShader"], ["wood.outColor", "a.color"]]})";
+  LoadTextHere(scene);
+  DtSceneBuild();
+  ASSERT_EQ(DtShapeGetCount(), 2);
+  EXPECT_EQ(mdt::ShapeTable()->shapes[0].texturedGroupCount, 1);
+  EXPECT_EQ(mdt::ShapeTable()->shapes[1].texturedGroupCount, 1);
+  EXPECT_EQ(MtGetTable()->textureCount, 1);
+  DtSceneFree();
+
+  LoadTextHere(scene);
+  kxmaya::FailCommand("convertSolidTx");
+  testing::internal::CaptureStderr();
+  DtSceneBuild();
+  testing::internal::GetCapturedStderr();
+  std::vector<std::string> log = kxmaya::CommandLog();
+  long first = Find(log, "convertSolidTx");
+  ASSERT_GE(first, 0);
+  EXPECT_GE(Find(log, "convertSolidTx", first + 1), 0);
+  EXPECT_EQ(mdt::ShapeTable()->shapes[1].texturedGroupCount, 0);
+  DtSceneFree();
+  kxmaya::ResetHostSwitches();
+}
+
 TEST_F(TexturesTest, PlacementIsWrittenBackOnlyWhereItWasRead) {
   LoadTextHere(R"({"nodes": [
     {"name": "one", "type": "file", "attributes": {"uvCoord": {"type": "float2", "value": [0, 0]}}},

@@ -3,6 +3,7 @@
 #include "layer.h"
 #include "shell_test_support.h"
 
+#include <cstdio>
 #include <maya/mesh.h>
 
 namespace {
@@ -193,6 +194,21 @@ TEST_F(WalkTest, ProgressStatusIsAPercentage) {
   EXPECT_EQ(MProgressWindow::progressStatus(), "40.01%");
   EXPECT_EQ(MProgressWindow::title(), "export");
   mthProgressEnd();
+}
+
+TEST_F(WalkTest, ProgressStatusRoundsAsTheFloatingPointPrinter) {
+  // Ranges with values halfway between two hundredths (20000, 8), long
+  // fractions (3, 7, 12347) and values clamped to the range's ends.
+  for (int maximum : {1, 3, 7, 8, 400, 12347, 20000, 30000}) {
+    mthProgressOpen("export", 0, maximum);
+    for (int value = -2; value <= maximum + 2; value += maximum > 500 ? 7 : 1) {
+      mthProgressSet(value);
+      char expected[64];
+      std::snprintf(expected, sizeof expected, "%.2f%%", 100.0 * mthProgressGet() / maximum);
+      ASSERT_EQ(MProgressWindow::progressStatus(), expected) << value << " of " << maximum;
+    }
+    mthProgressEnd();
+  }
 }
 
 }  // namespace

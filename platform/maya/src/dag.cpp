@@ -124,7 +124,7 @@ MStatus MDagPath::extendToShape() {
 
 bool MDagPath::isInstanced(MStatus* status) const {
   SetStatus(status, isValid() ? MStatus::kSuccess : MStatus::kInvalidParameter);
-  return isValid() && !nodes_.empty() && kxmaya::detail::AllPaths(*nodes_.back()).size() > 1;
+  return isValid() && !nodes_.empty() && kxmaya::detail::PathCount(*nodes_.back(), 2) > 1;
 }
 
 unsigned MDagPath::instanceNumber(MStatus* status) const {
@@ -242,7 +242,7 @@ bool MFnDagNode::isInstanced(bool indirect, MStatus* status) const {
   const auto& n = Access::NodeOf(object_);
   SetStatus(status, object_.isNull() ? MStatus::kInvalidParameter : MStatus::kSuccess);
   if (object_.isNull()) return false;
-  return indirect ? kxmaya::detail::AllPaths(*n).size() > 1 : n->parents.size() > 1;
+  return indirect ? kxmaya::detail::PathCount(*n, 2) > 1 : n->parents.size() > 1;
 }
 
 unsigned MFnDagNode::instanceCount(bool total, MStatus* status) const {

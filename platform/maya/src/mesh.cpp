@@ -71,6 +71,20 @@ const MeshData& DataOf(const MObject& object) {
 
 std::string SetName(const MString* name) { return name ? name->str() : std::string(); }
 
+// The set a per-corner query names (null or empty: the current one). Set
+// names are short, so they are compared here rather than by memcmp calls.
+template <class Set>
+const Set* NamedSet(const std::vector<Set>& sets, const MString* name, const std::string& current) {
+  const std::string& wanted = name && !name->str().empty() ? name->str() : current;
+  for (const Set& set : sets) {
+    if (set.name.size() != wanted.size()) continue;
+    size_t i = 0;
+    while (i < wanted.size() && set.name[i] == wanted[i]) ++i;
+    if (i == wanted.size()) return &set;
+  }
+  return nullptr;
+}
+
 bool WorldMatrix(const MFnDagNode& fn, MMatrix* matrix) {
   MDagPath path;
   if (!fn.getPath(path)) return false;
@@ -375,7 +389,7 @@ MStatus MFnMesh::getFaceVertexColors(MColorArray& colors, const MString* colorSe
 
 MStatus MFnMesh::getFaceVertexColorIndex(int face, int corner, int& colorIndex, const MString* colorSet) const {
   const MeshData& mesh = DataOf(object_);
-  const auto* set = object_.isNull() ? nullptr : mesh.FindColorSet(SetName(colorSet));
+  const auto* set = object_.isNull() ? nullptr : NamedSet(mesh.colorSets, colorSet, mesh.currentColorSet);
   if (!set || face < 0 || face >= static_cast<int>(mesh.counts.size()) || corner < 0 || corner >= mesh.counts[face])
     return MStatus::kInvalidParameter;
   colorIndex = mesh.starts[face] + corner;
@@ -502,11 +516,10 @@ MStatus MItMeshPolygon::getVertices(MIntArray& vertices) const {
 }
 
 MStatus MItMeshPolygon::getUVIndex(int corner, int& uvIndex, const MString* uvSet) const {
-  int face = index();
+  int face = position_ < faces_.size() ? faces_[position_] : -1;
   if (face < 0 || corner < 0 || corner >= mesh_->counts[face]) return MStatus::kInvalidParameter;
   // Asked once per corner and set: look the set up without copying its name.
-  static const std::string kCurrent;
-  const auto* set = mesh_->FindUVSet(uvSet ? uvSet->str() : kCurrent);
+  const auto* set = NamedSet(mesh_->uvSets, uvSet, mesh_->currentUVSet);
   if (!set) return MStatus::kInvalidParameter;
   int id = set->ids[mesh_->starts[face] + corner];
   if (id < 0) return MStatus::kFailure;

@@ -1,6 +1,7 @@
 // The kind table: type names, function-set parents, version numbers.
 #include "scene.h"
 
+#include <array>
 #include <cstring>
 
 namespace kxmaya {
@@ -106,6 +107,15 @@ const VersionRow kVersionNumbers[] = {
 }  // namespace
 
 const KindInfo* FindKind(MFn::Type kind) {
+  // Every function-set test climbs the table: rows by kind number, the
+  // first row of a kind as the scan found it.
+  static const auto byKind = [] {
+    std::array<const KindInfo*, 4096> rows{};
+    for (const KindInfo& info : kKinds)
+      if (info.kind >= 0 && info.kind < static_cast<int>(rows.size()) && !rows[info.kind]) rows[info.kind] = &info;
+    return rows;
+  }();
+  if (kind >= 0 && kind < static_cast<int>(byKind.size())) return byKind[kind];
   for (const KindInfo& info : kKinds)
     if (info.kind == kind) return &info;
   return nullptr;

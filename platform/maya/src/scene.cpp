@@ -299,21 +299,31 @@ bool Host::FindPath(const std::string& name, MDagPath* path) const {
     return true;
   }
   std::vector<std::shared_ptr<Node>> chain;
-  std::vector<Node*> level = TopLevel();
+  const std::vector<Node*>* level = nullptr;  // null: the top level
   size_t start = 1;
   while (start <= name.size()) {
     size_t end = name.find('|', start);
     if (end == std::string::npos) end = name.size();
     std::string part = name.substr(start, end - start);
     Node* found = nullptr;
-    for (Node* n : level)
-      if (n->name == part) {
-        found = n;
-        break;
-      }
+    if (!level) {
+      // The first top-level node of the name, in the order TopLevel() lists them.
+      if (const std::vector<Node*>* named = Named(part))
+        for (Node* n : *named)
+          if (n->alive && KindHasFn(n->kind, MFn::kDagNode) && n->parents.empty()) {
+            found = n;
+            break;
+          }
+    } else {
+      for (Node* n : *level)
+        if (n->name == part) {
+          found = n;
+          break;
+        }
+    }
     if (!found) return false;
     chain.push_back(Shared(found));
-    level = found->children;
+    level = &found->children;
     start = end + 1;
   }
   *path = Access::Path(std::move(chain));
@@ -326,9 +336,20 @@ std::shared_ptr<Node> Host::FindNode(const std::string& name) const {
     if (!FindPath(name, &path)) return nullptr;
     return Access::NodesOf(path).back();
   }
-  for (const auto& n : nodes)
-    if (n->alive && n->name == name) return n;
+  if (const std::vector<Node*>* named = Named(name))
+    for (Node* n : *named)
+      if (n->alive) return Shared(n);
   return nullptr;
+}
+
+const std::vector<Node*>* Host::Named(const std::string& name) const {
+  if (named_ > nodes.size()) {
+    byName_.clear();
+    named_ = 0;
+  }
+  for (; named_ < nodes.size(); ++named_) byName_[nodes[named_]->name].push_back(nodes[named_].get());
+  auto found = byName_.find(name);
+  return found == byName_.end() ? nullptr : &found->second;
 }
 
 void Host::Delete(Node* node) {
@@ -375,6 +396,8 @@ void Host::Clear() {
     n->children.clear();
   }
   nodes.clear();
+  byName_.clear();
+  named_ = 0;
   connections.clear();
   nextConnection = 0;
   selection.clear();
@@ -534,6 +557,17 @@ std::vector<std::vector<std::shared_ptr<Node>>> AllPaths(const Node& node) {
       out.push_back(std::move(path));
     }
   return out;
+}
+
+size_t PathCount(const Node& node, size_t limit) {
+  if (!node.alive || !KindHasFn(node.kind, MFn::kDagNode)) return 0;
+  if (node.parents.empty()) return 1;
+  size_t count = 0;
+  for (Node* parent : node.parents) {
+    if (count >= limit) break;
+    count += PathCount(*parent, limit - count);
+  }
+  return count;
 }
 
 std::string FullPathName(const std::vector<std::shared_ptr<Node>>& nodes) {

@@ -215,6 +215,15 @@ class Host {
   std::vector<std::string> commandLog;
   MelValue result;  // of the command being run
   Progress progress;
+
+ private:
+  // Every node made with the name, dead ones too, in the order made.
+  const std::vector<Node*>* Named(const std::string& name) const;
+  // Nodes by name in the order they were made, so a name costs no scan of
+  // the scene; brought up to date with `nodes` on each lookup (names never
+  // change once made).
+  mutable std::unordered_map<std::string, std::vector<Node*>> byName_;
+  mutable size_t named_ = 0;
 };
 
 // Friends' door into the public classes.
@@ -259,6 +268,8 @@ Attr* Resolve(Node& node, const std::vector<PlugStep>& path, bool create, Attr* 
 std::string PlugName(const Node& node, const std::vector<PlugStep>& path);
 // Every path to the node, in DAG order (first parent first).
 std::vector<std::vector<std::shared_ptr<Node>>> AllPaths(const Node& node);
+// AllPaths(node).size(), counted no further than `limit`.
+size_t PathCount(const Node& node, size_t limit);
 MMatrix LocalMatrix(Node& node);
 std::string FullPathName(const std::vector<std::shared_ptr<Node>>& nodes);
 // Adds the attributes every node of the kind has (visibility, translate ...).

@@ -170,6 +170,20 @@ TEST_F(MayaMel, DeleteRemovesNamedNodesOrNone) {
   EXPECT_EQ(Strings("ls -type transform"), (std::vector<std::string>{"a"}));
 }
 
+// Names are looked up through an index of the scene's nodes: a deleted
+// node is gone by name and by path, a scene loaded again is found anew.
+TEST_F(MayaMel, NamesFollowDeletionAndANewScene) {
+  Load();
+  ASSERT_TRUE(MGlobal::executeCommand("delete c"));
+  EXPECT_TRUE(Node("c").isNull());
+  Load();
+  EXPECT_FALSE(Node("c").isNull());
+  EXPECT_FALSE(Node("boxShape").isNull());
+  ASSERT_TRUE(MGlobal::executeCommand("delete boxShape"));
+  EXPECT_TRUE(Node("boxShape").isNull());
+  EXPECT_FALSE(Node("a").isNull());
+}
+
 TEST_F(MayaMel, PluginsAreLoadedByTheHostOnly) {
   kxmaya::CreatePluginObject("KxSomething", "/abs/KxSomething.so");
   EXPECT_EQ(Lines("pluginInfo -query -loaded KxSomething"), std::vector<std::string>{"1"});

@@ -52,6 +52,52 @@ inline void AddDirection(Float32 out[3], const Float32 n[9], const Float32 v[3],
     out[2] += w * (n[2] * v[0] + n[5] * v[1] + n[8] * v[2]);
 }
 
+// Every vertex of the list as floats, with all three directions: nothing
+// to decode and nothing to test per vertex.
+template <int N>
+void SkinPlain(const Job &job, Sint32 vertexCount)
+{
+    const unsigned char *posData = job.pos.data;
+    const unsigned char *dirData[3] = {job.dir[0].data, job.dir[1].data, job.dir[2].data};
+    Float32 *outPos = job.outPos.data;
+    Float32 *outDir[3] = {job.outDir[0].data, job.outDir[1].data, job.outDir[2].data};
+    for (Sint32 v = 0; v < vertexCount; ++v) {
+        const unsigned char *idx = job.idx.data + v * job.idx.stride;
+        const unsigned char *wb = job.wgt.data ? job.wgt.data + v * job.wgt.stride : nullptr;
+        Float32 w[4];
+        Float32 rest = 1.0f;
+        for (int i = 0; i < N - 1; ++i) {
+            w[i] = wb ? static_cast<Float32>(wb[i]) * (1.0f / 255.0f) : 0.0f;
+            rest -= w[i];
+        }
+        w[N - 1] = rest;
+        Float32 p[3], src[3][3], pos[3] = {}, out[3][3] = {};
+        std::memcpy(p, posData + v * job.pos.stride, sizeof p);
+        for (int k = 0; k < 3; ++k) std::memcpy(src[k], dirData[k] + v * job.dir[k].stride, sizeof src[k]);
+        for (int i = 0; i < N; ++i) {
+            const int j = idx[i];
+            if (j >= job.paletteSize) continue;  // an index the list has no matrix for
+            AddPoint(pos, *job.m[j], p, w[i]);
+            for (int k = 0; k < 3; ++k) AddDirection(out[k], job.n[j], src[k], w[i]);
+        }
+        std::memcpy(outPos + 3 * v, pos, sizeof pos);
+        for (int k = 0; k < 3; ++k) std::memcpy(outDir[k] + 3 * v, out[k], sizeof out[k]);
+    }
+}
+
+// The lists SkinPlain takes.
+bool IsPlain(const Job &job)
+{
+    auto isFloat = [](const Stream &s) {
+        return s.data && s.array->dataType != KXD_DATATYPE_GL_SHORT && s.array->dataType != KXD_DATATYPE_GL_BYTE;
+    };
+    if (job.objectSpace || !job.outPos.data || !job.pos.data || job.pos.array->dataType == KXD_DATATYPE_GL_SHORT)
+        return false;
+    for (int k = 0; k < 3; ++k)
+        if (!job.outDir[k].data || !isFloat(job.dir[k])) return false;
+    return true;
+}
+
 // N influences known at compile time (0: the job's count).
 template <int N>
 void Skin(const Job &job, Sint32 vertexCount)
@@ -145,7 +191,14 @@ void SkinList(const KXS_VTXLIST_GL_DESC &s, const KXS_VTXLISTPTR &srcPtr, const 
             for (int e = 0; e < 3; ++e) job.n[j][e] = -job.n[j][e];
     }
     if (job.idx.data && job.influences > 0 && (workMapped || !(workPtr.type & KXD_VTXTYPE_GL_BUFFER))) {
-        switch (job.influences) {
+        if (IsPlain(job)) {
+            switch (job.influences) {
+            case 1: SkinPlain<1>(job, s.nVtx); break;
+            case 2: SkinPlain<2>(job, s.nVtx); break;
+            case 3: SkinPlain<3>(job, s.nVtx); break;
+            default: SkinPlain<4>(job, s.nVtx); break;
+            }
+        } else switch (job.influences) {
         case 1: Skin<1>(job, s.nVtx); break;
         case 2: Skin<2>(job, s.nVtx); break;
         case 3: Skin<3>(job, s.nVtx); break;

@@ -203,6 +203,43 @@ TEST(SoftwareEnvelope, MatchesAReferenceAndKeepsTheInverseScale)
     }
 }
 
+// All three directions in floats (the path without decoding): each is
+// skinned as the normal is, and an index past the palette adds nothing.
+TEST(SoftwareEnvelope, FloatNormalsTangentsAndBinormalsMatchTheReference)
+{
+    KXS_MATRIX pal[2];
+    kxMakeScaleMatrix(&pal[0], 2, 2, 2);
+    kxMakeRotateZMatrix(&pal[1], 0x2000);
+    kxTranslateMatrixSelf(&pal[1], 1, 2, 3);
+    SkinnedObject o(2);
+    const Sint32 stride = sizeof(SkinnedObject::Vertex0);
+    o.arrays0.push_back({KXD_VTXARRAYTYPE_GL_TAN, 3, KXD_DATATYPE_GL_FLOAT, stride, &o.v0[0].nrm});
+    o.arrays0.push_back({KXD_VTXARRAYTYPE_GL_BNRM, 3, KXD_DATATYPE_GL_FLOAT, stride, &o.v0[0].nrm});
+    o.d0.type |= KXD_VTXARRAYTYPE_GL_TAN | KXD_VTXARRAYTYPE_GL_BNRM;
+    o.d0.nArray = static_cast<Sint32>(o.arrays0.size());
+    o.d0.pArray = o.arrays0.data();
+    o.v0[2].idx[1] = 7;  // weight 255 / 255 on index 7: nothing at all
+    WorkCopy w(o.obj);
+    kxCalcSoftwareEnvelope(w.work, pal, 0);
+    const Uint32 kinds[3] = {KXD_VTXARRAYTYPE_GL_NRM, KXD_VTXARRAYTYPE_GL_TAN, KXD_VTXARRAYTYPE_GL_BNRM};
+    const Float32 *pos = w.Array(0, KXD_VTXARRAYTYPE_GL_POS);
+    for (int v = 0; v < 2; ++v) {
+        double rp[3], rn[3];
+        Reference(o, pal, v, rp, rn);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(pos[3 * v + k], rp[k], 1e-5) << v << " " << k;
+            for (Uint32 kind : kinds) {
+                ASSERT_NE(w.Array(0, kind), nullptr) << kind;
+                EXPECT_NEAR(w.Array(0, kind)[3 * v + k], rn[k], 1e-5) << kind << " " << v << " " << k;
+            }
+        }
+    }
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(pos[6 + k], 0.0f);
+        for (Uint32 kind : kinds) EXPECT_EQ(w.Array(0, kind)[6 + k], 0.0f) << kind;
+    }
+}
+
 TEST(SoftwareEnvelope, BadPalettesAndHiddenNodes)
 {
     KXS_MATRIX pal[2];

@@ -12,9 +12,7 @@ int32_t ReportForHandle(int32_t code, const ZQR_HANDLE* h, int32_t index, uint32
 
 int32_t ReachElement(const ZQR_HANDLE* h, int32_t index, uint32_t member, IElement** element) {
     IRef* object = HandleObject(h);
-    IRef* at = Sys()->ElementAt(object, index);
-    IElement* found = at ? Sys()->ElementOf(Sys()->RefOf(at)) : nullptr;
-    if (found) {
+    if (IElement* found = Sys()->ElementAtIndex(object, index)) {
         *element = found;
         return ZQR_SUCCESS;
     }

@@ -14,7 +14,9 @@ inline IRef* HandleObject(const ZQR_HANDLE* h) { return h ? static_cast<IRef*>(h
 
 inline void SetHandleObject(ZQR_HANDLE* h, IRef* object) { h->object = object; }
 
-inline ISystem* Sys() { return zqSysGetSystem(); }
+// The library's own system object: calls on it bind directly, not through
+// the interface's table.
+inline System* Sys() { return static_cast<System*>(zqSysGetSystem()); }
 
 // Reports with the handle's type id; returns the code.
 int32_t ReportForHandle(int32_t code, const ZQR_HANDLE* h, int32_t index, uint32_t member);

@@ -236,21 +236,22 @@ int32_t Element::GetValue(CParameter* p, Value& value) {
     case Value::kFloat: {
         if (type == Value::kSint32 && requested == Value::kHandle) return ResolveLink(p, at, value);
         if (requested != type) return Report(ZQR_ERR_HANDLE_TYPE, id);
+        // Numbers go straight into the receiver: nothing can fail from here.
         uint32_t words[4];
         for (int32_t i = 0; i < n; ++i) words[i] = Word(at, i);
         if (type == Value::kUint32) {
-            result.SetUint32(words, n);
+            value.SetUint32(words, n);
         } else if (type == Value::kSint32) {
             int32_t s[4];
             std::memcpy(s, words, sizeof s);
-            result.SetSint32(s, n);
+            value.SetSint32(s, n);
         } else {
             float f[4];
             std::memcpy(f, words, sizeof f);
-            result.SetFloat(f, n);
-            if (IsAngleMember(p)) ConvertAngle(result);
+            value.SetFloat(f, n);
+            if (IsAngleMember(p)) ConvertAngle(value);
         }
-        break;
+        return ZQR_SUCCESS;
     }
     case Value::kBool:
         if (requested != Value::kBool) return Report(ZQR_ERR_HANDLE_TYPE, id);

@@ -16,7 +16,7 @@
 namespace ZQR_CORE {
 
 template <class T, int32_t TypeId, ClassInfo* Info>
-class FastListVector : public Ref, public Element, public IFastList {
+class FastListVector final : public Ref, public Element, public IFastList {
 public:
     // count default elements.
     explicit FastListVector(int32_t count = 0) {

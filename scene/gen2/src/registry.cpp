@@ -14,10 +14,18 @@ ClassInfo::ClassInfo(IRef* prototype, const MemberDescriptor* rows, int32_t coun
 }
 
 ClassInfo::ClassInfo(const ClassInfo& other)
-    : prototype_(other.prototype_), parameters_(other.parameters_), byId_(other.byId_) {}
+    : prototype_(other.prototype_),
+      parameters_(other.parameters_),
+      byId_(other.byId_),
+      lastId_(other.lastId_),
+      lastIndex_(other.lastIndex_) {}
 
 ClassInfo::ClassInfo(const ClassInfo& other, std::pmr::memory_resource* memory)
-    : prototype_(other.prototype_), parameters_(other.parameters_, memory), byId_(other.byId_, memory) {}
+    : prototype_(other.prototype_),
+      parameters_(other.parameters_, memory),
+      byId_(other.byId_, memory),
+      lastId_(other.lastId_),
+      lastIndex_(other.lastIndex_) {}
 
 namespace {
 
@@ -45,16 +53,13 @@ void ClassInfo::Reindex() {
     for (size_t i = 0; i < parameters_.size(); ++i)
         byId_.emplace_back(parameters_[i].GetMemberId(), static_cast<int32_t>(i));
     std::sort(byId_.begin(), byId_.end());
+    lastId_ = INT32_MIN;
+    lastIndex_ = Search(lastId_);
 }
 
-int32_t ClassInfo::IndexOf(int32_t memberId) const {
+int32_t ClassInfo::Search(int32_t memberId) const {
     auto at = std::lower_bound(byId_.begin(), byId_.end(), std::make_pair(memberId, INT32_MIN));
     return at != byId_.end() && at->first == memberId ? at->second : -1;
-}
-
-CParameter* ClassInfo::FindParameter(int32_t memberId) {
-    const int32_t i = IndexOf(memberId);
-    return i < 0 ? nullptr : &parameters_[size_t(i)];
 }
 
 void ClassInfo::ReplaceParameter(int32_t memberId, const CParameter& parameter) {

@@ -39,7 +39,7 @@ public:
     virtual ~IParameter() = default;
 };
 
-class CParameter : public IParameter {
+class CParameter final : public IParameter {
 public:
     explicit CParameter(const MemberDescriptor* row = nullptr) : row_(row) {}
     int32_t GetMemberId() const override { return row_->memberId; }
@@ -55,7 +55,7 @@ private:
     const MemberDescriptor* row_;
 };
 
-class ClassInfo {
+class ClassInfo final {
 public:
     // The prototype is the class's default instance; it lives as long as the
     // class info.
@@ -71,8 +71,17 @@ public:
     // No bound check.
     virtual CParameter* ParameterAt(int32_t index) { return &parameters_[size_t(index)]; }
     // The first parameter of the member id, or null.
-    virtual CParameter* FindParameter(int32_t memberId);
-    virtual int32_t IndexOf(int32_t memberId) const;
+    virtual CParameter* FindParameter(int32_t memberId) {
+        const int32_t i = IndexOf(memberId);
+        return i < 0 ? nullptr : &parameters_[size_t(i)];
+    }
+    virtual int32_t IndexOf(int32_t memberId) const {
+        // Callers read one member over whole lists: the last answer first.
+        if (memberId == lastId_) return lastIndex_;
+        lastIndex_ = Search(memberId);
+        lastId_ = memberId;
+        return lastIndex_;
+    }
     virtual int32_t GetParameterCount() const { return static_cast<int32_t>(parameters_.size()); }
     virtual IRef* GetPrototype() const { return prototype_; }
     // The first parameter of the member id takes the other's descriptor;
@@ -82,12 +91,16 @@ public:
 
 private:
     void Reindex();
+    int32_t Search(int32_t memberId) const;
 
     IRef* prototype_;
     std::pmr::vector<CParameter> parameters_;
     // (member id, parameter index) sorted by id, first index first, so a lookup
     // finds the first match without a scan.
     std::pmr::vector<std::pair<int32_t, int32_t>> byId_;
+    // The last lookup; every change of the parameters forgets it.
+    mutable int32_t lastId_;
+    mutable int32_t lastIndex_;
 };
 
 // Memory of the default tracked context, for containers inside scene objects:

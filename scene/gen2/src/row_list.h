@@ -14,7 +14,7 @@
 
 namespace ZQR_CORE {
 
-class RowListVector : public Ref, public Element, public IFastList {
+class RowListVector final : public Ref, public Element, public IFastList {
 public:
     // count default records of the class.
     RowListVector(ClassInfo* info, int32_t count);

@@ -174,6 +174,25 @@ IRef* System::ElementAt(IRef* object, int32_t index) {
     return list ? list->At(index) : object;
 }
 
+IElement* System::ElementAtIndex(IRef* object, int32_t index) {
+    if (!object) return nullptr;
+    StorageKind kind = KindOfType(object->GetType());
+    IRef* at = object;
+    if (kind == StorageKind::kLinked || kind == StorageKind::kPacked) {
+        if (IBaseList* list = CachedCast<IBaseList>(object)) {
+            at = list->At(index);
+            if (!at) return nullptr;
+            // A packed list answers with itself.
+            if (at != object) kind = KindOfType(at->GetType());
+        }
+    }
+    if (kind == StorageKind::kUnknown) {
+        Error::Instance().Report(ZQR_ERR_HANDLE_NULL, 0, 0, 0);
+        return nullptr;
+    }
+    return CachedCast<IElement>(at);
+}
+
 int32_t System::CheckIndex(IRef* object, int32_t index) {
     IBaseList* list = BaseListOf(object);
     if (list && !list->At(index)) return ZQR_ERR_HANDLE_COUNT;
@@ -218,7 +237,9 @@ int32_t System::ReportError(int32_t code, int32_t typeId, int32_t index, uint32_
 
 }  // namespace ZQR_CORE
 
-extern "C" ZQR_CORE::ISystem* zqSysGetSystem(void) {
-    static ZQR_CORE::System system;
-    return &system;
-}
+namespace {
+// Built at compile time, so no call pays for a first-use check.
+constinit ZQR_CORE::System theSystem;
+}  // namespace
+
+extern "C" ZQR_CORE::ISystem* zqSysGetSystem(void) { return &theSystem; }

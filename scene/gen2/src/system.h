@@ -50,7 +50,7 @@ enum class StorageKind { kUnknown, kSingle, kLinked, kPacked };
 // The kind of a class's type id (the three list aliases are not types).
 StorageKind KindOfType(int32_t typeId);
 
-class System : public ISystem {
+class System final : public ISystem {
 public:
     IRef* Create(int32_t typeId, int32_t count) override;
     void Release(IRef* object) override;
@@ -68,6 +68,9 @@ public:
     int32_t IsSameElement(IElement* a, IElement* b, ICompareOptions* options) override;
     int32_t IsSameList(IBaseList* a, IBaseList* b, ICompareOptions* options) override;
     int32_t ReportError(int32_t code, int32_t typeId, int32_t index, uint32_t memberId) override;
+
+    // ElementOf(ElementAt(object, index)) with the object's kind found once.
+    IElement* ElementAtIndex(IRef* object, int32_t index);
 
 private:
     // The member-level engine of both comparisons: mask holds one flag per

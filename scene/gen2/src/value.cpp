@@ -75,11 +75,6 @@ Scalar Read(int32_t type, const Value::Component* c, int32_t i) {
 
 }  // namespace
 
-void Value::Begin(int32_t type, int32_t count) {
-    Clear();
-    type_ = type;
-    mask_ = (1 << count) - 1;
-}
 
 Value::Value(int32_t a) { SetSint32(&a, 1); }
 Value::Value(int32_t a, int32_t b) { SetSint32(std::array{a, b}.data(), 2); }
@@ -109,24 +104,6 @@ Value::Value(ZQR_CORE::IRef* a, ZQR_CORE::IRef* b, ZQR_CORE::IRef* c, ZQR_CORE::
     SetRefs(std::array{a, b, c, d}.data(), 4);
 }
 
-void Value::SetSint32(const int32_t* values, int32_t count) {
-    count = count < 1 ? 1 : (count > kComponents ? kComponents : count);
-    Begin(kSint32, count);
-    for (int32_t i = 0; i < count; ++i) components_[i].s = values[i];
-}
-
-void Value::SetUint32(const uint32_t* values, int32_t count) {
-    count = count < 1 ? 1 : (count > kComponents ? kComponents : count);
-    Begin(kUint32, count);
-    for (int32_t i = 0; i < count; ++i) components_[i].u = values[i];
-}
-
-void Value::SetFloat(const float* values, int32_t count) {
-    count = count < 1 ? 1 : (count > kComponents ? kComponents : count);
-    Begin(kFloat, count);
-    for (int32_t i = 0; i < count; ++i) components_[i].f = values[i];
-}
-
 void Value::SetBool(uint8_t value) {
     Begin(kBool, 1);
     components_[0].bytes[0] = value;
@@ -142,18 +119,6 @@ void Value::SetTexts(const char* const* texts, int32_t count) {
     count = count < 1 ? 1 : (count > kComponents ? kComponents : count);
     Begin(kString, count);
     for (int32_t i = 0; i < count; ++i) components_[i].text = texts[i];
-}
-
-void Value::Assign(const Value& other) {
-    type_ = other.type_;
-    mask_ = other.mask_;
-    for (int32_t i = 0; i < kComponents; ++i) components_[i] = other.components_[i];
-}
-
-void Value::Clear() {
-    type_ = kNone;
-    mask_ = 0;
-    for (auto& c : components_) c.word = 0;
 }
 
 bool Value::Merge(const Value& other) {

@@ -10,7 +10,7 @@ class IRef;
 
 namespace ZQR2 {
 
-class Value {
+class Value final {
 public:
     enum Type : int32_t {
         kNone = 0,
@@ -77,16 +77,33 @@ public:
     virtual bool ConvertTo(int32_t type);
 
     // In-place setters of the member getters; count is 1 to 4 components.
-    void SetSint32(const int32_t* values, int32_t count);
-    void SetUint32(const uint32_t* values, int32_t count);
+    void SetSint32(const int32_t* values, int32_t count) {
+        count = Begin(kSint32, count);
+        for (int32_t i = 0; i < count; ++i) components_[i].s = values[i];
+    }
+    void SetUint32(const uint32_t* values, int32_t count) {
+        count = Begin(kUint32, count);
+        for (int32_t i = 0; i < count; ++i) components_[i].u = values[i];
+    }
     void SetFloat(float value) { SetFloat(&value, 1); }
-    void SetFloat(const float* values, int32_t count);
+    void SetFloat(const float* values, int32_t count) {
+        count = Begin(kFloat, count);
+        for (int32_t i = 0; i < count; ++i) components_[i].f = values[i];
+    }
     void SetBool(uint8_t value);
     void SetRefs(ZQR_CORE::IRef* const* refs, int32_t count);
     void SetTexts(const char* const* texts, int32_t count);
 
-    void Assign(const Value& other);
-    void Clear();
+    void Assign(const Value& other) {
+        type_ = other.type_;
+        mask_ = other.mask_;
+        for (int32_t i = 0; i < 4; ++i) components_[i] = other.components_[i];
+    }
+    void Clear() {
+        type_ = kNone;
+        mask_ = 0;
+        for (auto& c : components_) c.word = 0;
+    }
     // Multiplies every present float component (angle conversion).
     void Scale(float factor);
     // Same type and mask, and each present component equal: floats when they
@@ -102,7 +119,15 @@ public:
     ZQR_CORE::IRef* Ref(int32_t i) const { return components_[i].ref; }
 
 private:
-    void Begin(int32_t type, int32_t count);
+    // Starts a value of the type with count components (clamped to 1-4);
+    // answers the clamped count.
+    int32_t Begin(int32_t type, int32_t count) {
+        count = count < 1 ? 1 : (count > 4 ? 4 : count);
+        Clear();
+        type_ = type;
+        mask_ = (1 << count) - 1;
+        return count;
+    }
 
     int32_t type_;
     int32_t mask_;

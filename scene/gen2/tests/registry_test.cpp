@@ -143,6 +143,7 @@ TEST(RegistryTest, ReplaceAndAddParameters) {
         << "a copy changes only itself";
 
     const MemberDescriptor added{0x77, 0, Value::kUint32, 1, false, 0, false};
+    EXPECT_EQ(info.IndexOf(0x77), -1);
     info.AddParameter(CParameter(&added));
     EXPECT_EQ(info.IndexOf(0x77), 5);
 }
