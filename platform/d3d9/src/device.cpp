@@ -24,6 +24,12 @@ KxD3dLayerConfig &KxD3dLayer()
 
 namespace kxd3d {
 
+uint64_t NextSerial()
+{
+    static uint64_t next = 0;
+    return ++next;
+}
+
 void Record(DeviceState *state, const char *format, ...)
 {
     if (!state->recording) return;

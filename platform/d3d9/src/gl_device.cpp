@@ -469,6 +469,7 @@ void GlUploadBuffer(BufferData *b, bool index, UINT offset, UINT size, bool disc
     const GLenum target = index ? GL_ELEMENT_ARRAY_BUFFER : GL_ARRAY_BUFFER;
     if (!b->gl) {
         glGenBuffers(1, &b->gl);
+        b->glSerial = NextSerial();
         discard = true;
     }
     glBindVertexArray(0);
@@ -554,46 +555,72 @@ void GlDraw(IDirect3DDevice9 *device, D3DPRIMITIVETYPE type, UINT vertexCount, I
     }
 
     glBindVertexArray(s->vertexArray);
-    uint32_t wanted = 0;
     // Missing colours are white, as Direct3D's fixed vertex path has them.
     glVertexAttrib4f(kColorLocation, 1.0f, 1.0f, 1.0f, 1.0f);
-    if (up) {
-        glBindBuffer(GL_ARRAY_BUFFER, s->scratchBuffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCount) * upStride, up, GL_STREAM_DRAW);
-    }
-    for (const D3DVERTEXELEMENT9 &e : decl->elements_) {
-        const int location = LocationOf(e.Usage, e.UsageIndex);
-        const GlType gt = TypeOf(e.Type);
-        if (location < 0 || gt.size == 0) continue;
-        size_t offset = e.Offset;
-        GLsizei stride = static_cast<GLsizei>(upStride);
-        if (!up) {
-            const Stream &st = s->streams[e.Stream];
-            if (!st.buffer || !st.buffer->data_->gl) continue;
-            glBindBuffer(GL_ARRAY_BUFFER, st.buffer->data_->gl);
-            offset += st.offset;
-            stride = static_cast<GLsizei>(st.stride);
-        } else if (e.Stream != 0) {
-            continue;
+    const Stream &stream0 = s->streams[0];
+    const uint64_t bufferSerial = !up && stream0.buffer ? stream0.buffer->data_->glSerial : 0;
+    bool onlyStream0 = true;
+    for (const D3DVERTEXELEMENT9 &e : decl->elements_)
+        if (e.Stream != 0) onlyStream0 = false;
+    // Re-specifying the attribute pointers makes the driver revalidate the
+    // whole vertex input; a run of draws from one buffer keeps them.
+    const bool inputKept = !up && onlyStream0 && bufferSerial != 0 && s->inputDeclaration == decl->serial_ &&
+                           s->inputBuffer == bufferSerial && s->inputOffset == stream0.offset &&
+                           s->inputStride == stream0.stride;
+    if (!inputKept) {
+        s->inputDeclaration = s->inputBuffer = 0;
+        uint32_t wanted = 0;
+        if (up) {
+            glBindBuffer(GL_ARRAY_BUFFER, s->scratchBuffer);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCount) * upStride, up, GL_STREAM_DRAW);
         }
-        wanted |= 1u << location;
-        glVertexAttribPointer(static_cast<GLuint>(location), gt.size, gt.type, gt.normalised, stride,
-                              reinterpret_cast<const void *>(offset));
+        for (const D3DVERTEXELEMENT9 &e : decl->elements_) {
+            const int location = LocationOf(e.Usage, e.UsageIndex);
+            const GlType gt = TypeOf(e.Type);
+            if (location < 0 || gt.size == 0) continue;
+            size_t offset = e.Offset;
+            GLsizei stride = static_cast<GLsizei>(upStride);
+            if (!up) {
+                const Stream &st = s->streams[e.Stream];
+                if (!st.buffer || !st.buffer->data_->gl) continue;
+                glBindBuffer(GL_ARRAY_BUFFER, st.buffer->data_->gl);
+                offset += st.offset;
+                stride = static_cast<GLsizei>(st.stride);
+            } else if (e.Stream != 0) {
+                continue;
+            }
+            wanted |= 1u << location;
+            glVertexAttribPointer(static_cast<GLuint>(location), gt.size, gt.type, gt.normalised, stride,
+                                  reinterpret_cast<const void *>(offset));
+        }
+        // Only attributes whose use changed are switched (the array is this device's).
+        for (GLuint i = 0; i < 16; ++i) {
+            const uint32_t bit = 1u << i;
+            if ((wanted & bit) && !(s->enabledAttributes & bit)) glEnableVertexAttribArray(i);
+            else if (!(wanted & bit) && (s->enabledAttributes & bit)) glDisableVertexAttribArray(i);
+        }
+        s->enabledAttributes = wanted;
+        if (!up && onlyStream0 && bufferSerial != 0) {
+            s->inputDeclaration = decl->serial_;
+            s->inputBuffer = bufferSerial;
+            s->inputOffset = stream0.offset;
+            s->inputStride = stream0.stride;
+        }
     }
-    // Only attributes whose use changed are switched (the array is this device's).
-    for (GLuint i = 0; i < 16; ++i) {
-        const uint32_t bit = 1u << i;
-        if ((wanted & bit) && !(s->enabledAttributes & bit)) glEnableVertexAttribArray(i);
-        else if (!(wanted & bit) && (s->enabledAttributes & bit)) glDisableVertexAttribArray(i);
-    }
-    s->enabledAttributes = wanted;
     const GLenum mode = PrimitiveMode(type);
     if (indexed) {
         BufferData *ib = s->indices->data_;
         const bool wide = ib->format == D3DFMT_INDEX32;
         const size_t size = wide ? 4 : 2;
-        if ((static_cast<size_t>(startIndex) + indexCount) * size > ib->bytes.size()) return;
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ib->gl);
+        if ((static_cast<size_t>(startIndex) + indexCount) * size > ib->bytes.size()) {
+            glBindVertexArray(0);
+            return;
+        }
+        // The element binding belongs to the vertex array, which only draws bind.
+        if (s->inputIndices != ib->glSerial || ib->glSerial == 0) {
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ib->gl);
+            s->inputIndices = ib->glSerial;
+        }
         glDrawElementsBaseVertex(mode, static_cast<GLsizei>(indexCount), wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
                                  reinterpret_cast<const void *>(startIndex * size), baseVertex);
     } else {
