@@ -304,6 +304,8 @@ namespace kxd3d {
 const DeviceState *g_stagesOwner = nullptr;
 // The device whose render states and viewport the context holds.
 const DeviceState *g_renderOwner = nullptr;
+// The program in use while the owner above draws (0: not known).
+unsigned g_program = 0;
 
 bool CreateGlTarget(DeviceState *s)
 {
@@ -311,6 +313,7 @@ bool CreateGlTarget(DeviceState *s)
     const GLsizei h = static_cast<GLsizei>(s->parameters.BackBufferHeight);
     glGenFramebuffers(1, &s->framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, s->framebuffer);
+    g_renderOwner = nullptr;  // the binding changed under the owner
     glGenRenderbuffers(1, &s->colour);
     glBindRenderbuffer(GL_RENDERBUFFER, s->colour);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
@@ -347,6 +350,8 @@ void DestroyGl(DeviceState *s)
     s->fixedVertex = s->fixedVertexT = nullptr;
     s->fixedPixel = nullptr;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    g_renderOwner = nullptr;
+    g_program = 0;
     if (s->samplers[0]) glDeleteSamplers(KXD3D_STAGE_COUNT, s->samplers);
     glDeleteBuffers(1, &s->scratchBuffer);
     glDeleteVertexArrays(1, &s->vertexArray);
@@ -360,6 +365,7 @@ void GlForgetShader(DeviceState *s, const void *shader)
     for (auto it = s->programs.begin(); it != s->programs.end();) {
         if (it->first.first == shader || it->first.second == shader) {
             if (s->gl) glDeleteProgram(it->second.gl);
+            g_program = 0;  // its name may come back for another program
             it = s->programs.erase(it);
         } else {
             ++it;
@@ -499,10 +505,11 @@ void GlDraw(IDirect3DDevice9 *device, D3DPRIMITIVETYPE type, UINT vertexCount, I
     Program *program = ProgramFor(s, vs, ps);
     if (!program->ok) return;
 
-    glBindFramebuffer(GL_FRAMEBUFFER, s->framebuffer);
     const D3DVIEWPORT9 &v = s->viewport;
     // Unchanged states are not sent again: the driver revalidates each one.
     if (!s->renderValid || g_renderOwner != s) {
+        glBindFramebuffer(GL_FRAMEBUFFER, s->framebuffer);
+        g_program = 0;
         const GLint bottom = static_cast<GLint>(s->parameters.BackBufferHeight) - static_cast<GLint>(v.Y + v.Height);
         glViewport(static_cast<GLint>(v.X), bottom, static_cast<GLsizei>(v.Width), static_cast<GLsizei>(v.Height));
         glDepthRange(v.MinZ, v.MaxZ);
@@ -511,7 +518,10 @@ void GlDraw(IDirect3DDevice9 *device, D3DPRIMITIVETYPE type, UINT vertexCount, I
         s->renderValid = true;
         g_renderOwner = s;
     }
-    glUseProgram(program->gl);
+    if (g_program != program->gl) {
+        glUseProgram(program->gl);
+        g_program = program->gl;
+    }
     if (program->vertexUploaded != s->vertexVersion) {
         Upload(program->vertexUniforms, s->vertexRegisters);
         program->vertexUploaded = s->vertexVersion;
