@@ -80,12 +80,25 @@ TEST_F(DemoSceneTest, EnvelopesAgreeAndTheLitFaceFollowsTheLight)
     Work morphMemory, materialMemory, setupMemory;
     auto *morph = static_cast<KXS_OBJECT *>(morphMemory.Get(kxGetSetupMorphObjectSize(object, targets, 0x3FF)));
     ASSERT_EQ(kxSetupMorphObject(morph, object, targets, 0x3FF), kxGetSetupMorphObjectSize(object, targets, 0x3FF));
-    auto *materialMotion = static_cast<const KXS_MOTION *>(motionFile.Record(KXD_KIND_MATERIAL_MOTION));
-    KXS_OBJECT *drawn = morph;
-    if (materialMotion) {
-        drawn = static_cast<KXS_OBJECT *>(materialMemory.Get(kxGetMaterialMotionObjectSize(morph, materialMotion)));
-        kxSetupMaterialMotionObject(drawn, morph, materialMotion);
-    }
+    // The files carry no material motion: one of our own turns the cube's
+    // diffuse red from 0 at frame 0 to 1 at frame 10.
+    const KXS_MOTION_KEY_FLOAT red[2] = {{0.0f, 0.0f}, {10.0f, 1.0f}};
+    KXS_SUBMOTION channel{};
+    channel.type = 0x200;
+    channel.iptype = KXD_SMOTIPTYPE_NOREPEAT | KXD_SMOTIPTYPE_LINEAR;
+    channel.owner.id = 0;
+    channel.endframe = channel.endkey = 10.0f;
+    channel.n_keyframe = 2;
+    channel.keysize = sizeof(KXS_MOTION_KEY_FLOAT);
+    channel.keylist = const_cast<KXS_MOTION_KEY_FLOAT *>(red);
+    KXS_MOTION materialMotion{};
+    materialMotion.type = 0x10 | KXD_MOTIONTYPE_NOREPEAT;
+    materialMotion.end_frame = 10.0f;
+    materialMotion.n_submot = 1;
+    materialMotion.submotlist = &channel;
+    auto *drawn =
+        static_cast<KXS_OBJECT *>(materialMemory.Get(kxGetMaterialMotionObjectSize(morph, &materialMotion)));
+    kxSetupMaterialMotionObject(drawn, morph, &materialMotion);
     auto *work = static_cast<KXWorkObject *>(setupMemory.Get(kxGetSetupObjectSize(drawn, 0)));
     ASSERT_EQ(kxSetupObject(work, drawn, 0), kxGetSetupObjectSize(drawn, 0));
 
@@ -94,7 +107,7 @@ TEST_F(DemoSceneTest, EnvelopesAgreeAndTheLitFaceFollowsTheLight)
     const Float32 frame = 5.0f;
     std::vector<Float32> weights(static_cast<size_t>(targets->n_mrphtgt), 1.0f);
     kxCalcMorph(morph, object, targets, weights.data(), 0x3F);
-    if (materialMotion) kxCalcMaterialMotion(drawn, morph, materialMotion, frame);
+    kxCalcMaterialMotion(drawn, morph, &materialMotion, frame);
 
     const Sint32 nodes = object->n_node;
     std::vector<KXS_NODE_TRANSFORM> transforms(static_cast<size_t>(nodes));
@@ -171,6 +184,7 @@ TEST_F(DemoSceneTest, EnvelopesAgreeAndTheLitFaceFollowsTheLight)
     ASSERT_EQ(drawn->matptr_list[0].type, static_cast<Uint32>(KXD_MATTYPE_STDSHADERDESC));
     const auto *m = static_cast<const KXS_MATERIAL_STDSHADER_DESC *>(drawn->matptr_list[0].ptr);
     const Float32 *diffuse = m->pColor->diffuse, *emission = m->pColor->emission;
+    EXPECT_FLOAT_EQ(diffuse[0], 0.5f);
     const uint32_t face = front[static_cast<size_t>(38 * 64 + 27)];
     for (int c = 0; c < 3; ++c) {
         const Float32 expected = std::fmin(1.0f, emission[c] + diffuse[c] * nl) * 255.0f;
