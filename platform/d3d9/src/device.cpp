@@ -207,6 +207,9 @@ HRESULT IDirect3DDevice9::BeginScene()
     Record(state_, "BeginScene()");
     if (state_->inScene) return D3DERR_INVALIDCALL;
     state_->inScene = true;
+    // The host may have drawn with the context since the last scene.
+    state_->renderValid = false;
+    state_->stagesValid = false;
     return D3D_OK;
 }
 

@@ -306,6 +306,8 @@ const DeviceState *g_stagesOwner = nullptr;
 const DeviceState *g_renderOwner = nullptr;
 // The program in use while the owner above draws (0: not known).
 unsigned g_program = 0;
+// The owner's vertex array is bound and the constant colour attribute set.
+bool g_arrayBound = false;
 
 bool CreateGlTarget(DeviceState *s)
 {
@@ -352,6 +354,8 @@ void DestroyGl(DeviceState *s)
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     g_renderOwner = nullptr;
     g_program = 0;
+    g_arrayBound = false;
+    glBindVertexArray(0);
     if (s->samplers[0]) glDeleteSamplers(KXD3D_STAGE_COUNT, s->samplers);
     glDeleteBuffers(1, &s->scratchBuffer);
     glDeleteVertexArrays(1, &s->vertexArray);
@@ -479,6 +483,7 @@ void GlUploadBuffer(BufferData *b, bool index, UINT offset, UINT size, bool disc
         discard = true;
     }
     glBindVertexArray(0);
+    g_arrayBound = false;
     glBindBuffer(target, b->gl);
     const GLenum usage = (b->usage & D3DUSAGE_DYNAMIC) ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
     if (discard) glBufferData(target, static_cast<GLsizeiptr>(b->bytes.size()), b->bytes.data(), usage);
@@ -510,6 +515,7 @@ void GlDraw(IDirect3DDevice9 *device, D3DPRIMITIVETYPE type, UINT vertexCount, I
     if (!s->renderValid || g_renderOwner != s) {
         glBindFramebuffer(GL_FRAMEBUFFER, s->framebuffer);
         g_program = 0;
+        g_arrayBound = false;
         const GLint bottom = static_cast<GLint>(s->parameters.BackBufferHeight) - static_cast<GLint>(v.Y + v.Height);
         glViewport(static_cast<GLint>(v.X), bottom, static_cast<GLsizei>(v.Width), static_cast<GLsizei>(v.Height));
         glDepthRange(v.MinZ, v.MaxZ);
@@ -564,9 +570,14 @@ void GlDraw(IDirect3DDevice9 *device, D3DPRIMITIVETYPE type, UINT vertexCount, I
         g_stagesOwner = s;
     }
 
-    glBindVertexArray(s->vertexArray);
-    // Missing colours are white, as Direct3D's fixed vertex path has them.
-    glVertexAttrib4f(kColorLocation, 1.0f, 1.0f, 1.0f, 1.0f);
+    // The vertex array stays bound, and the constant colour set, while this
+    // device owns the draw state (an upload unbinds it).
+    if (!g_arrayBound) {
+        glBindVertexArray(s->vertexArray);
+        // Missing colours are white, as Direct3D's fixed vertex path has them.
+        glVertexAttrib4f(kColorLocation, 1.0f, 1.0f, 1.0f, 1.0f);
+        g_arrayBound = true;
+    }
     const Stream &stream0 = s->streams[0];
     const uint64_t bufferSerial = !up && stream0.buffer ? stream0.buffer->data_->glSerial : 0;
     bool onlyStream0 = true;
@@ -622,10 +633,7 @@ void GlDraw(IDirect3DDevice9 *device, D3DPRIMITIVETYPE type, UINT vertexCount, I
         BufferData *ib = s->indices->data_;
         const bool wide = ib->format == D3DFMT_INDEX32;
         const size_t size = wide ? 4 : 2;
-        if ((static_cast<size_t>(startIndex) + indexCount) * size > ib->bytes.size()) {
-            glBindVertexArray(0);
-            return;
-        }
+        if ((static_cast<size_t>(startIndex) + indexCount) * size > ib->bytes.size()) return;
         // The element binding belongs to the vertex array, which only draws bind.
         if (s->inputIndices != ib->glSerial || ib->glSerial == 0) {
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ib->gl);
@@ -636,7 +644,6 @@ void GlDraw(IDirect3DDevice9 *device, D3DPRIMITIVETYPE type, UINT vertexCount, I
     } else {
         glDrawArrays(mode, static_cast<GLint>(startVertex), static_cast<GLsizei>(vertexCount));
     }
-    glBindVertexArray(0);
 }
 
 }  // namespace kxd3d
