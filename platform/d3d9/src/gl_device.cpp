@@ -215,9 +215,16 @@ void ApplySampler(const DeviceState *s, int stage, const TextureData *t)
 Program *ProgramFor(DeviceState *s, IDirect3DVertexShader9 *vs, IDirect3DPixelShader9 *ps)
 {
     auto key = std::make_pair(static_cast<const void *>(vs), static_cast<const void *>(ps));
+    // Runs of draws use one pair: the last one is kept beside the map.
+    if (s->lastProgram && s->lastProgramKey == key) return s->lastProgram;
     auto found = s->programs.find(key);
-    if (found != s->programs.end()) return &found->second;
+    if (found != s->programs.end()) {
+        s->lastProgramKey = key;
+        return s->lastProgram = &found->second;
+    }
     Program &p = s->programs[key];
+    s->lastProgramKey = key;
+    s->lastProgram = &p;
     GLuint shaders[2] = {glCreateShader(GL_VERTEX_SHADER), glCreateShader(GL_FRAGMENT_SHADER)};
     const char *texts[2] = {vs->data_->text.c_str(), ps->data_->text.c_str()};
     p.gl = glCreateProgram();
@@ -346,6 +353,7 @@ void DestroyGl(DeviceState *s)
 {
     for (auto &entry : s->programs) glDeleteProgram(entry.second.gl);
     s->programs.clear();
+    s->lastProgram = nullptr;
     for (IUnknownKx *fixed : {static_cast<IUnknownKx *>(s->fixedVertex), static_cast<IUnknownKx *>(s->fixedVertexT),
                               static_cast<IUnknownKx *>(s->fixedPixel)})
         if (fixed) fixed->Release();
@@ -370,6 +378,7 @@ void GlForgetShader(DeviceState *s, const void *shader)
         if (it->first.first == shader || it->first.second == shader) {
             if (s->gl) glDeleteProgram(it->second.gl);
             g_program = 0;  // its name may come back for another program
+            s->lastProgram = nullptr;
             it = s->programs.erase(it);
         } else {
             ++it;

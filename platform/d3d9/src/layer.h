@@ -124,6 +124,8 @@ struct DeviceState {
     unsigned samplers[KXD3D_STAGE_COUNT] = {};
     unsigned scratchBuffer = 0, scratchIndexBuffer = 0, vertexArray = 0;
     std::map<std::pair<const void *, const void *>, Program> programs;
+    std::pair<const void *, const void *> lastProgramKey{};
+    Program *lastProgram = nullptr;  // the entry of lastProgramKey
     IDirect3DVertexShader9 *fixedVertex = nullptr;          // null vertex shader stand-in
     IDirect3DVertexShader9 *fixedVertexT = nullptr;         // the same for POSITIONT vertices
     IDirect3DPixelShader9 *fixedPixel = nullptr;            // null pixel shader stand-in
