@@ -432,6 +432,7 @@ struct IDirect3DVertexDeclaration9 : IDirect3DResource9 {
 
     IDirect3DVertexDeclaration9(IDirect3DDevice9 *device, const D3DVERTEXELEMENT9 *elements);
     std::vector<D3DVERTEXELEMENT9> elements_;  // without the end marker
+    uint64_t serial_;                          // unique for the process
 };
 
 struct IDirect3DVertexShader9 : IDirect3DResource9 {

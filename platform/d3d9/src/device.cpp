@@ -24,6 +24,12 @@ KxD3dLayerConfig &KxD3dLayer()
 
 namespace kxd3d {
 
+uint64_t NextSerial()
+{
+    static uint64_t next = 0;
+    return ++next;
+}
+
 void Record(DeviceState *state, const char *format, ...)
 {
     if (!state->recording) return;
@@ -201,6 +207,9 @@ HRESULT IDirect3DDevice9::BeginScene()
     Record(state_, "BeginScene()");
     if (state_->inScene) return D3DERR_INVALIDCALL;
     state_->inScene = true;
+    // The host may have drawn with the context since the last scene.
+    state_->renderValid = false;
+    state_->stagesValid = false;
     return D3D_OK;
 }
 

@@ -215,9 +215,16 @@ void ApplySampler(const DeviceState *s, int stage, const TextureData *t)
 Program *ProgramFor(DeviceState *s, IDirect3DVertexShader9 *vs, IDirect3DPixelShader9 *ps)
 {
     auto key = std::make_pair(static_cast<const void *>(vs), static_cast<const void *>(ps));
+    // Runs of draws use one pair: the last one is kept beside the map.
+    if (s->lastProgram && s->lastProgramKey == key) return s->lastProgram;
     auto found = s->programs.find(key);
-    if (found != s->programs.end()) return &found->second;
+    if (found != s->programs.end()) {
+        s->lastProgramKey = key;
+        return s->lastProgram = &found->second;
+    }
     Program &p = s->programs[key];
+    s->lastProgramKey = key;
+    s->lastProgram = &p;
     GLuint shaders[2] = {glCreateShader(GL_VERTEX_SHADER), glCreateShader(GL_FRAGMENT_SHADER)};
     const char *texts[2] = {vs->data_->text.c_str(), ps->data_->text.c_str()};
     p.gl = glCreateProgram();
@@ -304,6 +311,10 @@ namespace kxd3d {
 const DeviceState *g_stagesOwner = nullptr;
 // The device whose render states and viewport the context holds.
 const DeviceState *g_renderOwner = nullptr;
+// The program in use while the owner above draws (0: not known).
+unsigned g_program = 0;
+// The owner's vertex array is bound and the constant colour attribute set.
+bool g_arrayBound = false;
 
 bool CreateGlTarget(DeviceState *s)
 {
@@ -311,6 +322,7 @@ bool CreateGlTarget(DeviceState *s)
     const GLsizei h = static_cast<GLsizei>(s->parameters.BackBufferHeight);
     glGenFramebuffers(1, &s->framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, s->framebuffer);
+    g_renderOwner = nullptr;  // the binding changed under the owner
     glGenRenderbuffers(1, &s->colour);
     glBindRenderbuffer(GL_RENDERBUFFER, s->colour);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
@@ -341,12 +353,17 @@ void DestroyGl(DeviceState *s)
 {
     for (auto &entry : s->programs) glDeleteProgram(entry.second.gl);
     s->programs.clear();
+    s->lastProgram = nullptr;
     for (IUnknownKx *fixed : {static_cast<IUnknownKx *>(s->fixedVertex), static_cast<IUnknownKx *>(s->fixedVertexT),
                               static_cast<IUnknownKx *>(s->fixedPixel)})
         if (fixed) fixed->Release();
     s->fixedVertex = s->fixedVertexT = nullptr;
     s->fixedPixel = nullptr;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    g_renderOwner = nullptr;
+    g_program = 0;
+    g_arrayBound = false;
+    glBindVertexArray(0);
     if (s->samplers[0]) glDeleteSamplers(KXD3D_STAGE_COUNT, s->samplers);
     glDeleteBuffers(1, &s->scratchBuffer);
     glDeleteVertexArrays(1, &s->vertexArray);
@@ -360,6 +377,8 @@ void GlForgetShader(DeviceState *s, const void *shader)
     for (auto it = s->programs.begin(); it != s->programs.end();) {
         if (it->first.first == shader || it->first.second == shader) {
             if (s->gl) glDeleteProgram(it->second.gl);
+            g_program = 0;  // its name may come back for another program
+            s->lastProgram = nullptr;
             it = s->programs.erase(it);
         } else {
             ++it;
@@ -469,9 +488,11 @@ void GlUploadBuffer(BufferData *b, bool index, UINT offset, UINT size, bool disc
     const GLenum target = index ? GL_ELEMENT_ARRAY_BUFFER : GL_ARRAY_BUFFER;
     if (!b->gl) {
         glGenBuffers(1, &b->gl);
+        b->glSerial = NextSerial();
         discard = true;
     }
     glBindVertexArray(0);
+    g_arrayBound = false;
     glBindBuffer(target, b->gl);
     const GLenum usage = (b->usage & D3DUSAGE_DYNAMIC) ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
     if (discard) glBufferData(target, static_cast<GLsizeiptr>(b->bytes.size()), b->bytes.data(), usage);
@@ -498,10 +519,12 @@ void GlDraw(IDirect3DDevice9 *device, D3DPRIMITIVETYPE type, UINT vertexCount, I
     Program *program = ProgramFor(s, vs, ps);
     if (!program->ok) return;
 
-    glBindFramebuffer(GL_FRAMEBUFFER, s->framebuffer);
     const D3DVIEWPORT9 &v = s->viewport;
     // Unchanged states are not sent again: the driver revalidates each one.
     if (!s->renderValid || g_renderOwner != s) {
+        glBindFramebuffer(GL_FRAMEBUFFER, s->framebuffer);
+        g_program = 0;
+        g_arrayBound = false;
         const GLint bottom = static_cast<GLint>(s->parameters.BackBufferHeight) - static_cast<GLint>(v.Y + v.Height);
         glViewport(static_cast<GLint>(v.X), bottom, static_cast<GLsizei>(v.Width), static_cast<GLsizei>(v.Height));
         glDepthRange(v.MinZ, v.MaxZ);
@@ -510,7 +533,10 @@ void GlDraw(IDirect3DDevice9 *device, D3DPRIMITIVETYPE type, UINT vertexCount, I
         s->renderValid = true;
         g_renderOwner = s;
     }
-    glUseProgram(program->gl);
+    if (g_program != program->gl) {
+        glUseProgram(program->gl);
+        g_program = program->gl;
+    }
     if (program->vertexUploaded != s->vertexVersion) {
         Upload(program->vertexUniforms, s->vertexRegisters);
         program->vertexUploaded = s->vertexVersion;
@@ -553,53 +579,80 @@ void GlDraw(IDirect3DDevice9 *device, D3DPRIMITIVETYPE type, UINT vertexCount, I
         g_stagesOwner = s;
     }
 
-    glBindVertexArray(s->vertexArray);
-    uint32_t wanted = 0;
-    // Missing colours are white, as Direct3D's fixed vertex path has them.
-    glVertexAttrib4f(kColorLocation, 1.0f, 1.0f, 1.0f, 1.0f);
-    if (up) {
-        glBindBuffer(GL_ARRAY_BUFFER, s->scratchBuffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCount) * upStride, up, GL_STREAM_DRAW);
+    // The vertex array stays bound, and the constant colour set, while this
+    // device owns the draw state (an upload unbinds it).
+    if (!g_arrayBound) {
+        glBindVertexArray(s->vertexArray);
+        // Missing colours are white, as Direct3D's fixed vertex path has them.
+        glVertexAttrib4f(kColorLocation, 1.0f, 1.0f, 1.0f, 1.0f);
+        g_arrayBound = true;
     }
-    for (const D3DVERTEXELEMENT9 &e : decl->elements_) {
-        const int location = LocationOf(e.Usage, e.UsageIndex);
-        const GlType gt = TypeOf(e.Type);
-        if (location < 0 || gt.size == 0) continue;
-        size_t offset = e.Offset;
-        GLsizei stride = static_cast<GLsizei>(upStride);
-        if (!up) {
-            const Stream &st = s->streams[e.Stream];
-            if (!st.buffer || !st.buffer->data_->gl) continue;
-            glBindBuffer(GL_ARRAY_BUFFER, st.buffer->data_->gl);
-            offset += st.offset;
-            stride = static_cast<GLsizei>(st.stride);
-        } else if (e.Stream != 0) {
-            continue;
+    const Stream &stream0 = s->streams[0];
+    const uint64_t bufferSerial = !up && stream0.buffer ? stream0.buffer->data_->glSerial : 0;
+    bool onlyStream0 = true;
+    for (const D3DVERTEXELEMENT9 &e : decl->elements_)
+        if (e.Stream != 0) onlyStream0 = false;
+    // Re-specifying the attribute pointers makes the driver revalidate the
+    // whole vertex input; a run of draws from one buffer keeps them.
+    const bool inputKept = !up && onlyStream0 && bufferSerial != 0 && s->inputDeclaration == decl->serial_ &&
+                           s->inputBuffer == bufferSerial && s->inputOffset == stream0.offset &&
+                           s->inputStride == stream0.stride;
+    if (!inputKept) {
+        s->inputDeclaration = s->inputBuffer = 0;
+        uint32_t wanted = 0;
+        if (up) {
+            glBindBuffer(GL_ARRAY_BUFFER, s->scratchBuffer);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCount) * upStride, up, GL_STREAM_DRAW);
         }
-        wanted |= 1u << location;
-        glVertexAttribPointer(static_cast<GLuint>(location), gt.size, gt.type, gt.normalised, stride,
-                              reinterpret_cast<const void *>(offset));
+        for (const D3DVERTEXELEMENT9 &e : decl->elements_) {
+            const int location = LocationOf(e.Usage, e.UsageIndex);
+            const GlType gt = TypeOf(e.Type);
+            if (location < 0 || gt.size == 0) continue;
+            size_t offset = e.Offset;
+            GLsizei stride = static_cast<GLsizei>(upStride);
+            if (!up) {
+                const Stream &st = s->streams[e.Stream];
+                if (!st.buffer || !st.buffer->data_->gl) continue;
+                glBindBuffer(GL_ARRAY_BUFFER, st.buffer->data_->gl);
+                offset += st.offset;
+                stride = static_cast<GLsizei>(st.stride);
+            } else if (e.Stream != 0) {
+                continue;
+            }
+            wanted |= 1u << location;
+            glVertexAttribPointer(static_cast<GLuint>(location), gt.size, gt.type, gt.normalised, stride,
+                                  reinterpret_cast<const void *>(offset));
+        }
+        // Only attributes whose use changed are switched (the array is this device's).
+        for (GLuint i = 0; i < 16; ++i) {
+            const uint32_t bit = 1u << i;
+            if ((wanted & bit) && !(s->enabledAttributes & bit)) glEnableVertexAttribArray(i);
+            else if (!(wanted & bit) && (s->enabledAttributes & bit)) glDisableVertexAttribArray(i);
+        }
+        s->enabledAttributes = wanted;
+        if (!up && onlyStream0 && bufferSerial != 0) {
+            s->inputDeclaration = decl->serial_;
+            s->inputBuffer = bufferSerial;
+            s->inputOffset = stream0.offset;
+            s->inputStride = stream0.stride;
+        }
     }
-    // Only attributes whose use changed are switched (the array is this device's).
-    for (GLuint i = 0; i < 16; ++i) {
-        const uint32_t bit = 1u << i;
-        if ((wanted & bit) && !(s->enabledAttributes & bit)) glEnableVertexAttribArray(i);
-        else if (!(wanted & bit) && (s->enabledAttributes & bit)) glDisableVertexAttribArray(i);
-    }
-    s->enabledAttributes = wanted;
     const GLenum mode = PrimitiveMode(type);
     if (indexed) {
         BufferData *ib = s->indices->data_;
         const bool wide = ib->format == D3DFMT_INDEX32;
         const size_t size = wide ? 4 : 2;
         if ((static_cast<size_t>(startIndex) + indexCount) * size > ib->bytes.size()) return;
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ib->gl);
+        // The element binding belongs to the vertex array, which only draws bind.
+        if (s->inputIndices != ib->glSerial || ib->glSerial == 0) {
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ib->gl);
+            s->inputIndices = ib->glSerial;
+        }
         glDrawElementsBaseVertex(mode, static_cast<GLsizei>(indexCount), wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
                                  reinterpret_cast<const void *>(startIndex * size), baseVertex);
     } else {
         glDrawArrays(mode, static_cast<GLint>(startVertex), static_cast<GLsizei>(vertexCount));
     }
-    glBindVertexArray(0);
 }
 
 }  // namespace kxd3d

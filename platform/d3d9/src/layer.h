@@ -35,6 +35,7 @@ struct BufferData {
     D3DPOOL pool = D3DPOOL_DEFAULT;
     D3DFORMAT format = D3DFMT_UNKNOWN;  // index buffers
     unsigned gl = 0;
+    uint64_t glSerial = 0;  // new for every OpenGL buffer made (names are reused)
     UINT lockOffset = 0, lockSize = 0;
     DWORD lockFlags = 0;
     bool locked = false;
@@ -123,6 +124,8 @@ struct DeviceState {
     unsigned samplers[KXD3D_STAGE_COUNT] = {};
     unsigned scratchBuffer = 0, scratchIndexBuffer = 0, vertexArray = 0;
     std::map<std::pair<const void *, const void *>, Program> programs;
+    std::pair<const void *, const void *> lastProgramKey{};
+    Program *lastProgram = nullptr;  // the entry of lastProgramKey
     IDirect3DVertexShader9 *fixedVertex = nullptr;          // null vertex shader stand-in
     IDirect3DVertexShader9 *fixedVertexT = nullptr;         // the same for POSITIONT vertices
     IDirect3DPixelShader9 *fixedPixel = nullptr;            // null pixel shader stand-in
@@ -135,9 +138,15 @@ struct DeviceState {
     // when the registers changed since its last upload.
     uint64_t vertexVersion = 1, pixelVersion = 1;
     uint32_t enabledAttributes = 0;
+    // What the vertex array was last pointed at (declaration, stream 0 and the
+    // index buffer, by serial): an unchanged input is not specified again.
+    uint64_t inputDeclaration = 0, inputBuffer = 0, inputIndices = 0;
+    UINT inputOffset = 0, inputStride = 0;
 };
 
 void Record(DeviceState *state, const char *format, ...) __attribute__((format(printf, 2, 3)));
+// 1, 2, 3, ... for objects whose addresses or names may be reused.
+uint64_t NextSerial();
 
 // OpenGL side of the device (gl_device.cpp).
 bool CreateGlTarget(DeviceState *s);

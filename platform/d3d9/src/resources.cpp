@@ -326,7 +326,7 @@ HRESULT IDirect3DDevice9::CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT 
 // ---- declarations and shaders ----------------------------------------------------------
 
 IDirect3DVertexDeclaration9::IDirect3DVertexDeclaration9(IDirect3DDevice9 *device, const D3DVERTEXELEMENT9 *e)
-    : IDirect3DResource9(device)
+    : IDirect3DResource9(device), serial_(kxd3d::NextSerial())
 {
     for (; e->Stream != 0xFF; ++e) elements_.push_back(*e);
 }

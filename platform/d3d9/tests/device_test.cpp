@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "kxd3d9.h"
 #include "kxd3d9_testing.h"
@@ -374,6 +375,76 @@ TEST(LayerMatrices, RowMajorFunctionsComposeLeftToRight)
     auto depth = [&](float z) { return (z * p.m[2][2] + p.m[3][2]) / (z * p.m[2][3]); };
     EXPECT_NEAR(depth(-1.0f), 0.0f, 1e-6f);
     EXPECT_NEAR(depth(-100.0f), 1.0f, 1e-5f);
+}
+
+}  // namespace
+
+namespace {
+
+// Draws that keep the vertex input of the last one must still see a buffer
+// made in place of a released one (OpenGL may hand out the same name) and a
+// declaration of another layout.
+TEST_F(LayerTest, ReplacedBuffersAndDeclarationsAreDrawnFromAfresh)
+{
+    auto quad = [&](float x0, float x1, IDirect3DVertexBuffer9 **out, UINT stride) {
+        std::vector<float> v(4 * stride / 4, 0.0f);
+        const float corners[4][2] = {{x0, 1}, {x1, 1}, {x0, -1}, {x1, -1}};
+        for (int i = 0; i < 4; ++i) {
+            v[i * stride / 4] = corners[i][0];
+            v[i * stride / 4 + 1] = corners[i][1];
+            v[i * stride / 4 + 2] = 0.5f;
+        }
+        ASSERT_EQ(device->CreateVertexBuffer(4 * stride, D3DUSAGE_WRITEONLY, 0, D3DPOOL_DEFAULT, out, nullptr), D3D_OK);
+        void *p = nullptr;
+        (*out)->Lock(0, 0, &p, 0);
+        std::memcpy(p, v.data(), 4 * stride);
+        (*out)->Unlock();
+    };
+    const uint16_t indices[4] = {0, 1, 2, 3};
+    IDirect3DIndexBuffer9 *ib = nullptr;
+    ASSERT_EQ(device->CreateIndexBuffer(sizeof indices, D3DUSAGE_WRITEONLY, D3DFMT_INDEX16, D3DPOOL_DEFAULT, &ib, nullptr),
+              D3D_OK);
+    void *p = nullptr;
+    ib->Lock(0, 0, &p, 0);
+    std::memcpy(p, indices, sizeof indices);
+    ib->Unlock();
+    device->SetIndices(ib);
+    UseDeclaration(kPositionDecl);
+
+    IDirect3DVertexBuffer9 *left = nullptr, *right = nullptr;
+    quad(-1.0f, -0.5f, &left, 12);
+    device->SetStreamSource(0, left, 0, 12);
+    device->DrawIndexedPrimitive(D3DPT_TRIANGLESTRIP, 0, 0, 4, 0, 2);
+    EXPECT_EQ(kxd3d_test::Pixel(device, 4, 30), 0xFFFFFFFFu);
+    left->Release();
+    quad(0.5f, 1.0f, &right, 12);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    device->SetStreamSource(0, right, 0, 12);
+    device->DrawIndexedPrimitive(D3DPT_TRIANGLESTRIP, 0, 0, 4, 0, 2);
+    EXPECT_EQ(kxd3d_test::Pixel(device, 4, 30), 0xFF000000u);
+    EXPECT_EQ(kxd3d_test::Pixel(device, 60, 30), 0xFFFFFFFFu);
+
+    // The same buffer under a declaration that colours it.
+    right->Release();
+    const D3DVERTEXELEMENT9 coloured[] = {{0, 0, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_POSITION, 0},
+                                          {0, 12, D3DDECLTYPE_D3DCOLOR, 0, D3DDECLUSAGE_COLOR, 0},
+                                          D3DDECL_END()};
+    IDirect3DVertexBuffer9 *wide = nullptr;
+    quad(0.5f, 1.0f, &wide, 16);
+    wide->Lock(0, 0, &p, 0);
+    for (int i = 0; i < 4; ++i) {
+        const D3DCOLOR red = 0xFFFF0000;
+        std::memcpy(static_cast<uint8_t *>(p) + i * 16 + 12, &red, 4);
+    }
+    wide->Unlock();
+    UseDeclaration(coloured);
+    device->SetStreamSource(0, wide, 0, 16);
+    device->DrawIndexedPrimitive(D3DPT_TRIANGLESTRIP, 0, 0, 4, 0, 2);
+    EXPECT_EQ(kxd3d_test::Pixel(device, 60, 30), 0xFFFF0000u);
+    device->SetStreamSource(0, nullptr, 0, 0);
+    device->SetIndices(nullptr);
+    wide->Release();
+    ib->Release();
 }
 
 }  // namespace

@@ -666,6 +666,30 @@ void kxDrawMeshsetStrips(const KXS_VTXLISTPTR *vertexList, const KXS_PRIMLISTPTR
 const KXS_MATRIX *kxGetModelMatrix(void);
 
 
+/* ---- debug display ------------------------------------------------------------------ */
+
+/* Draw flags 0x100 (normals) and 0x200 (tangents and binormals) draw lines
+ * of these lengths instead of the meshset; 0x1000 to 0x7000 paint it in one
+ * colour (wire, texture count, strips, meshset, material, weighting,
+ * shader key). */
+void kxSetNormalLineLength(Float32 length);
+void kxSetTangentLineLength(Float32 length);
+void kxSetBinormalLineLength(Float32 length);
+/* Colour channels 0..1; the same seed or words always give the same colour. */
+void kxRandomColor(Uint32 seed, Float32 out[3]);
+void kxHashColor(Sint32 count, const Uint32 *words, Float32 out[3]);
+/* The reduced standard-shader program (vertex colour on or off, blending
+ * by the list) with the colour as its material; no shaders without one. */
+void kxSelectColorShader(const KXDrawContext *context, const Float32 color[4], Sint32 pass, Sint32 vertexColor);
+void kxDrawMeshsetColored(const KXS_VTXLISTPTR *vertexList, const KXS_PRIMLISTPTR *primitiveList,
+                          const KXDrawContext *context, const Float32 color[4], Sint32 pass);
+void kxDrawMeshsetDirections(const KXS_VTXLISTPTR *vertexList, const KXS_PRIMLISTPTR *primitiveList,
+                             const KXDrawContext *context, Sint32 pass);
+/* Strip lists with format bit 0x10 only. */
+void kxDrawStripColors(const KXS_VTXLISTPTR *vertexList, const KXS_PRIMLISTPTR *primitiveList,
+                       const KXDrawContext *context, Sint32 pass);
+
+
 /* ---- processor envelope ----------------------------------------------------------------- */
 
 /* The setup copy's record: the object, the bytes used, and (objects of

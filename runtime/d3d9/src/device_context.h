@@ -68,6 +68,9 @@ void ReleaseListResources(KXS_VTXLIST_DX_DESC *list);
 void ReleaseDeclarationCache();
 IDirect3DVertexBuffer9 *RingBuffer();
 Sint32 RingSize();
+// The debug display's strip-colour declarations (device start and release).
+Sint32 CreateStripColorDeclarations();
+void ReleaseStripColorDeclarations();
 // The tracked table back to the library's defaults, no texture held.
 void ResetTrackedStates();
 }  // namespace kxd3d9

@@ -178,7 +178,8 @@ Sint32 kxInitDevice(IDirect3DDevice9 *device, const D3DPRESENT_PARAMETERS *param
     kxInitShadowMapSlots();
     kxInitUserTextureSlots();
     const bool resources = kxCreateDeviceResources() >= 0;
-    return supported && resources ? 0 : -1;
+    const bool strips = kxd3d9::CreateStripColorDeclarations() >= 0;
+    return supported && resources && strips ? 0 : -1;
 }
 
 Sint32 kxCreateDeviceResources(void)
@@ -220,6 +221,7 @@ void kxReleaseDeviceResources(void)
 void kxReleaseDevice(void)
 {
     kxReleaseDeviceResources();
+    kxd3d9::ReleaseStripColorDeclarations();
     kxd3d9::ReleaseDeclarationCache();
 }
 

@@ -44,20 +44,65 @@ const KXS_MATERIALPTR *MaterialEntry(const KXS_OBJECT *o, Sint32 i)
     return i >= 0 && i < o->n_mat ? &o->matptr_list[i] : nullptr;
 }
 
+// The flat colour of a colour display mode (not the strip colours).
+void DisplayColour(const KXDrawContext *c, Uint32 format, Uint32 mode, Float32 out[4])
+{
+    static const Float32 kByTextureCount[8][3] = {{0, 0, 0}, {0, 0, 1}, {0, 1, 1}, {0, 1, 0},
+                                                  {1, 1, 0}, {1, 0, 0}, {1, 0, 1}, {1, 1, 1}};
+    const KXS_MATERIALPTR *m = c->materialEntry;
+    const bool standard = m && (m->type & KXD_MATTYPE_STDSHADERDESC) && m->ptr;
+    switch (mode) {
+    case 0x2000: {
+        Sint32 n = standard ? static_cast<const KXS_MATERIAL_STDSHADER_DESC *>(m->ptr)->nTex : 0;
+        n = n < 0 ? 0 : n > 7 ? 7 : n;
+        std::memcpy(out, kByTextureCount[n], 3 * sizeof(Float32));
+        break;
+    }
+    case 0x4000: kxRandomColor(static_cast<Uint32>(c->meshset * 7 + c->subObject), out); break;
+    case 0x5000: kxRandomColor(static_cast<Uint32>(c->material), out); break;
+    case 0x6000:
+        out[0] = (format & 0xF000) == 0x7000 ? 1.0f : 0.0f;
+        out[1] = 0.0f;
+        out[2] = 1.0f - out[0];
+        break;
+    case 0x7000: {
+        out[0] = out[1] = out[2] = 0.0f;
+        KXStdShaderProfile profile;
+        if (kxMakeStdShaderProfile(&profile, m, c->drawFlags & ~0x7000u, c->drawFlags2, c->subObjectType, format) < 0)
+            break;
+        KXStdShaderKey key;
+        kxPackStdShaderKey(&key, &profile);
+        if (!kxFindStdShaderProgram(&key)) break;
+        Uint32 words[4];
+        std::memcpy(words, key.bytes, sizeof words);
+        kxHashColor(4, words, out);
+        break;
+    }
+    default: break;  // 0x1000: the wire colour, white
+    }
+    out[3] = 1.0f;
+}
+
 // The normal draw of one meshset, or nothing for a list of another kind.
 void DrawMeshset(KXDrawContext *c, const KXS_MESHSET &ms, Sint32 pass)
 {
     kxApplyMeshsetMaterial(c);
     const KXS_VTXLISTPTR *v = c->vertexListEntry;
     if (!v || !(v->type & 0x1) || !v->list) return;
-    // Line and colour display modes are not drawn by this build yet.
-    if (c->drawFlags & 0x7300) return;
     const auto *list = static_cast<const KXS_VTXLIST_DX_DESC *>(v->list);
-    kxSetFixedVertexDeclaration(kxGetVertexListOwnDeclaration(list), nullptr);
-    kxSelectMeshsetShader(c, pass);
     const KXS_PRIMLISTPTR *p =
         ms.primList >= 0 && ms.primList < c->object->n_primlist ? &c->object->primlistptr_list[ms.primList] : nullptr;
-    kxDrawMeshsetStrips(v, p);
+    if (c->drawFlags & 0x300) return kxDrawMeshsetDirections(v, p, c, pass);
+    const Uint32 mode = c->drawFlags & 0x7000;
+    if (mode == 0) {
+        kxSetFixedVertexDeclaration(kxGetVertexListOwnDeclaration(list), nullptr);
+        kxSelectMeshsetShader(c, pass);
+        return kxDrawMeshsetStrips(v, p);
+    }
+    if (mode == 0x3000) return kxDrawStripColors(v, p, c, pass);
+    Float32 colour[4] = {1, 1, 1, 1};
+    DisplayColour(c, list->format, mode, colour);
+    kxDrawMeshsetColored(v, p, c, colour, pass);
 }
 
 template <class Matrix>

@@ -193,6 +193,11 @@ void kxEnvelopeVertexList(KXS_VTXLIST_DX_DESC *work, const KXS_VTXLIST_DX_DESC *
     const auto *src = static_cast<const Uint8 *>(source->list);
     auto *dst = static_cast<Uint8 *>(to);
     const Sint32 terms = indexed ? 4 : count;
+    // 1: float normals in and out; 2: packed in and out; 0: the accessors.
+    const bool floatIn = (sf & 0x2) != 0, packedIn = !floatIn && (sf & 0x4);
+    const bool floatOut = (wf & 0x2) != 0, packedOut = !floatOut && (wf & 0x4);
+    const int plainNormal = objectSpace ? 0 : floatIn && floatOut ? 1 : packedIn && packedOut ? 2 : 0;
+    const Sint32 srcNormal = kxGetVtxNormalOffset(sf), dstNormal = kxGetVtxNormalOffset(wf);
     for (Sint32 v = 0; v < source->num; ++v, src += source->stride, dst += work->stride) {
         Float32 w[4];
         if (packed) kxReadPackedWeights(w, 3, src + weightAt);
@@ -212,9 +217,24 @@ void kxEnvelopeVertexList(KXS_VTXLIST_DX_DESC *work, const KXS_VTXLIST_DX_DESC *
         std::memcpy(dst, out, sizeof out);
         if (!normals) continue;
         KXS_VECTOR n;
-        kxReadVtxNormal(&n, src);
-        n = Apply3(d, n);
-        kxWriteVtxNormal(dst, &n);
+        if (plainNormal == 1) {
+            // The common lists read and write their normal here, not through
+            // the format-driven accessors.
+            std::memcpy(&n, src + srcNormal, sizeof n);
+            n = Apply3(d, n);
+            std::memcpy(dst + dstNormal, &n, sizeof n);
+        } else if (plainNormal == 2) {
+            Uint32 word;
+            std::memcpy(&word, src + srcNormal, sizeof word);
+            kxUnpackNormal(word, &n);
+            n = Apply3(d, n);
+            word = kxPackNormal(n.x, n.y, n.z);
+            std::memcpy(dst + dstNormal, &word, sizeof word);
+        } else {
+            kxReadVtxNormal(&n, src);
+            n = Apply3(d, n);
+            kxWriteVtxNormal(dst, &n);
+        }
         if (!frames) continue;
         kxReadVtxTangent(&n, src);
         n = Apply3(d, n);

@@ -20,6 +20,8 @@ StdShaderTable &StdShader();
 
 void RegisterDefaultStdShaderKeys();
 void LookupStdShaderConstants(KXStdShaderProgram *program, const KXStdShaderProfile &profile);
+// A material colour record into both constant tables, with its light-model product.
+void UploadMaterialColor(const KXStdShaderProgram *program, const KXMaterialColor &color);
 
 // Library-wide arrays the uploads read.
 struct UploadSources {

@@ -333,6 +333,11 @@ void kxSelectMeshsetShader(const KXDrawContext *context, Sint32 pass)
 
 namespace kxd3d9 {
 
+void UploadMaterialColor(const KXStdShaderProgram *program, const KXMaterialColor &color)
+{
+    MaterialAndProduct(program, color);
+}
+
 // The standard program of a primitive batch; false when the table is not
 // started (the stand-in program draws then).
 bool SelectStandardPrimitiveShader(Sint32 lighting, Sint32 hasNormal, Sint32 hasColor, Sint32 textured,
