@@ -638,7 +638,9 @@ int32_t zqcJoinStripsWithin(const int32_t* a, int32_t n, const int32_t* b, int32
 int32_t zqcJoinPatternStripsInto(std::vector<int32_t>* earlier, int32_t n, const int32_t* later, int32_t maxCount) {
     const int32_t m = static_cast<int32_t>(earlier->size());
     if (static_cast<int64_t>(n) + m - 2 > maxCount) return 0;
-    std::vector<int32_t> tail;
+    // One buffer for the new part of every join: a strip that takes many
+    // joins would otherwise allocate one each time.
+    thread_local std::vector<int32_t> tail;
     int32_t kept = 0;
     const int32_t count = join(later, n, earlier->data(), m, &tail, nullptr, maxCount, nullptr, &kept);
     if (count == 0) return 0;
