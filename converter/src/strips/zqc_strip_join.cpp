@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <initializer_list>
+#include <iterator>
 
 #include "strips/zqc_strip.h"
 
@@ -62,18 +63,18 @@ public:
         // Whole runs are copied at once: a long strip joined many times
         // is copied as often.
         if (to - from > 2 && count_ >= 2) {
-            const size_t at = v_->size();
-            v_->resize(at + static_cast<size_t>(to - from));
-            int32_t* d = v_->data() + at;
-            if (w.mode == 0) {
-                std::copy(w.s + from, w.s + to, d);
-            } else if (w.mode == 1) {
-                std::reverse_copy(w.s + (w.n - to), w.s + (w.n - from), d);
-            } else {
-                if (from == 0) *d++ = w[from++];
-                std::reverse_copy(w.s + (w.n - to + 1), w.s + (w.n - from + 1), d);
-            }
             count_ += to - from;
+            // Inserted from iterators: no zeroing of the room first.
+            if (w.mode == 0) {
+                v_->insert(v_->end(), w.s + from, w.s + to);
+            } else if (w.mode == 1) {
+                v_->insert(v_->end(), std::make_reverse_iterator(w.s + (w.n - from)),
+                           std::make_reverse_iterator(w.s + (w.n - to)));
+            } else {
+                if (from == 0) v_->push_back(w[from++]);
+                v_->insert(v_->end(), std::make_reverse_iterator(w.s + (w.n - from + 1)),
+                           std::make_reverse_iterator(w.s + (w.n - to + 1)));
+            }
             return;
         }
         for (int32_t i = from; i < to; ++i) put(w[i]);
