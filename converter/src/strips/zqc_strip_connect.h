@@ -129,12 +129,12 @@ public:
           ends_(static_cast<size_t>(count)), stamp_(static_cast<size_t>(count), 0),
           next_(new int32_t[static_cast<size_t>(count) * 8]), prev_(new int32_t[static_cast<size_t>(count) * 8]) {
         // Joined lists hold only indices of the lists joined, so the largest
-        // index now sizes the table of list heads for good.
+        // small index now sizes the table of list heads.
         int32_t top = -1;
         for (int32_t s = 0; s < count_; ++s) {
             const int32_t* d = rule_.data(s);
             for (int32_t p = 0, n = rule_.size(s); p < n; ++p)
-                if (flat(d[p])) top = std::max(top, d[p]);
+                if (d[p] >= 0 && d[p] < kFlatLimit) top = std::max(top, d[p]);
         }
         head_.assign(static_cast<size_t>(top) + 1, -1);
         building_ = true;
@@ -214,7 +214,8 @@ private:
     // Strips by end vertex: a list per vertex through the strips' end slots
     // (slot s * 8 + x holds end x of strip s), its head in a table for the
     // usual small indices.
-    static bool flat(int32_t v) { return v >= 0 && v < (1 << 22); }
+    static constexpr int32_t kFlatLimit = 1 << 22;
+    bool flat(int32_t v) const { return v >= 0 && static_cast<size_t>(v) < head_.size(); }
     int32_t& headOf(int32_t v) {
         if (!flat(v)) return farHead_.try_emplace(v, -1).first->second;
         return head_[static_cast<size_t>(v)];
