@@ -206,6 +206,7 @@ private:
         const uint8_t* state;
         bool isFree(int32_t t) const { return state[t] == 0; }
         int32_t neighbour(int32_t t, int32_t k) const { return link[3 * static_cast<size_t>(t) + k] >> 2; }
+        // The neighbour's index of the edge across edge k of t.
         int32_t across(int32_t t, int32_t k) const { return link[3 * static_cast<size_t>(t) + k] & 3; }
         int freeNeighbours(int32_t t) const {
             const int32_t* l = link + 3 * static_cast<size_t>(t);
@@ -216,11 +217,6 @@ private:
 
     bool isFree(int32_t t) const { return state_[static_cast<size_t>(t)] == 0; }
     int32_t neighbour(int32_t t, int32_t k) const { return piece_->link[3 * static_cast<size_t>(t) + k] >> 2; }
-    // The neighbour's index of the edge across edge k of t.
-    int32_t across(int32_t t, int32_t k) const { return piece_->link[3 * static_cast<size_t>(t) + k] & 3; }
-    int freeNeighbours(int32_t t) const {
-        return isFree(neighbour(t, 0)) + isFree(neighbour(t, 1)) + isFree(neighbour(t, 2));
-    }
 
     static bool swapHere(const Links L, uint8_t rules, int32_t g, int32_t e, int32_t parity) {
         if (rules == 0) return false;
