@@ -16,8 +16,9 @@
 #include <array>
 #include <climits>
 #include <cstdint>
-#include <map>
-#include <tuple>
+#include <cstdlib>
+#include <memory>
+#include <new>
 #include <unordered_map>
 #include <vector>
 
@@ -47,35 +48,69 @@ inline int shapeCode(const int32_t* s, int32_t n) {
 }
 
 // Min-tree of sizes over strip slots: the first slot in a range whose size is
-// at most a bound.
+// at most a bound. Nodes hold INT32_MAX minus the smallest size below them,
+// so an empty slot is 0 and the tree starts as zeroed memory that is only
+// touched where strips of its kind are: most kinds hold few strips.
 class SizeTree {
 public:
     explicit SizeTree(size_t n) {
         while (leaves_ < n) leaves_ *= 2;
-        min_.assign(2 * leaves_, INT32_MAX);
+        node_.reset(static_cast<int32_t*>(std::calloc(2 * leaves_, sizeof(int32_t))));
+        if (!node_) throw std::bad_alloc();
+    }
+    // A leaf set without its parents; build() settles them at once.
+    void setLeaf(size_t i, int32_t v) {
+        node_[i + leaves_] = INT32_MAX - v;
+        lo_ = std::min(lo_, i + leaves_);
+        hi_ = std::max(hi_, i + leaves_);
+    }
+    void build() {
+        for (size_t lo = lo_ / 2, hi = hi_ / 2; lo >= 1 && lo <= hi; lo /= 2, hi /= 2)
+            for (size_t i = lo; i <= hi; ++i) node_[i] = std::max(node_[2 * i], node_[2 * i + 1]);
     }
     void set(size_t i, int32_t v) {
         i += leaves_;
-        min_[i] = v;
-        for (i /= 2; i >= 1; i /= 2) min_[i] = std::min(min_[2 * i], min_[2 * i + 1]);
+        node_[i] = INT32_MAX - v;
+        // Above the first parent that keeps its value nothing changes.
+        for (i /= 2; i >= 1; i /= 2) {
+            const int32_t m = std::max(node_[2 * i], node_[2 * i + 1]);
+            if (node_[i] == m) break;
+            node_[i] = m;
+        }
     }
-    bool any() const { return min_[1] != INT32_MAX; }
+    bool any() const { return node_[1] != 0; }
     // First slot in [lo, hi) with size <= bound, or -1.
     int64_t first(size_t lo, size_t hi, int64_t bound) const {
+        hi = std::min(hi, leaves_);
         if (lo >= hi) return -1;
-        return find(1, 0, leaves_, lo, hi, bound);
+        const int64_t need = int64_t{INT32_MAX} - bound;
+        // Up from leaf lo while no node on the way qualifies: each right
+        // sibling passed covers the slots just after those seen so far.
+        size_t i = lo + leaves_, width = 1;  // width: the slots under node i
+        if (node_[i] >= need) return static_cast<int64_t>(lo);
+        for (;;) {
+            while (i & 1) {
+                i /= 2;
+                width *= 2;
+                if (i <= 1) return -1;
+            }
+            ++i;  // the right sibling: the next slots in order
+            if (i * width - leaves_ >= hi) return -1;
+            if (node_[i] >= need) break;
+        }
+        // Down to the leftmost qualifying leaf.
+        while (i < leaves_) i = node_[2 * i] >= need ? 2 * i : 2 * i + 1;
+        const size_t slot = i - leaves_;
+        return slot < hi ? static_cast<int64_t>(slot) : -1;
     }
 
 private:
-    int64_t find(size_t node, size_t nlo, size_t nhi, size_t lo, size_t hi, int64_t bound) const {
-        if (nhi <= lo || hi <= nlo || min_[node] > bound) return -1;
-        if (nhi - nlo == 1) return static_cast<int64_t>(nlo);
-        const size_t mid = (nlo + nhi) / 2;
-        const int64_t left = find(2 * node, nlo, mid, lo, hi, bound);
-        return left >= 0 ? left : find(2 * node + 1, mid, nhi, lo, hi, bound);
-    }
+    struct Free {
+        void operator()(int32_t* p) const { std::free(p); }
+    };
     size_t leaves_ = 1;
-    std::vector<int32_t> min_;
+    size_t lo_ = SIZE_MAX, hi_ = 0;  // the leaves setLeaf touched
+    std::unique_ptr<int32_t[], Free> node_;
 };
 
 // Rule, for strips held in slots 0 .. count-1 (strip order = slot order):
@@ -91,8 +126,21 @@ class Connector {
 public:
     Connector(Rule& rule, int32_t count)
         : rule_(rule), count_(count), live_(static_cast<size_t>(count), 1), kind_(static_cast<size_t>(count), -1),
-          ends_(static_cast<size_t>(count)), stamp_(static_cast<size_t>(count), 0) {
+          ends_(static_cast<size_t>(count)), stamp_(static_cast<size_t>(count), 0),
+          next_(new int32_t[static_cast<size_t>(count) * 8]), prev_(new int32_t[static_cast<size_t>(count) * 8]) {
+        // Joined lists hold only indices of the lists joined, so the largest
+        // small index now sizes the table of list heads.
+        int32_t top = -1;
+        for (int32_t s = 0; s < count_; ++s) {
+            const int32_t* d = rule_.data(s);
+            for (int32_t p = 0, n = rule_.size(s); p < n; ++p)
+                if (d[p] >= 0 && d[p] < kFlatLimit) top = std::max(top, d[p]);
+        }
+        head_.assign(static_cast<size_t>(top) + 1, -1);
+        building_ = true;
         for (int32_t s = 0; s < count_; ++s) add(s);
+        building_ = false;
+        for (SizeTree& tree : trees_) tree.build();
     }
 
     // Rounds until the rule stops; false when a join fails.
@@ -122,13 +170,16 @@ private:
         const int shape = shapeCode(d, n);
         if (shape < 0) return -1;
         const bool lead = d[0] == d[1];
-        const auto key = std::make_tuple(shape, lead, rule_.type(s));
-        auto it = kinds_.find(key);
-        if (it != kinds_.end()) return it->second;
+        const int32_t type = rule_.type(s);
+        // Kinds are few: shapes by lead by the handful of strip types.
+        for (size_t id = 0; id < kindInfo_.size(); ++id) {
+            const KindInfo& k = kindInfo_[id];
+            if (k.shape == shape && k.lead == lead && k.type == type) return static_cast<int>(id);
+        }
         const int id = static_cast<int>(kindInfo_.size());
-        kinds_.emplace(key, id);
-        kindInfo_.push_back({shape, lead, rule_.type(s)});
+        kindInfo_.push_back({shape, lead, type});
         trees_.emplace_back(static_cast<size_t>(count_));
+        pairs_.emplace_back();
         return id;
     }
 
@@ -145,31 +196,49 @@ private:
         };
         for (int32_t p = 0; p < std::min(n, 4); ++p) put(d[p]);
         for (int32_t p = std::max(4, n - 4); p < n; ++p) put(d[p]);
-        for (int32_t x = 0; x < e.n; ++x) stripsAt(e.v[static_cast<size_t>(x)]).push_back(s);
+        for (int32_t x = 0; x < e.n; ++x) link(e.v[static_cast<size_t>(x)], s * 8 + x);
         kind_[i] = kindOf(s);
         if (kind_[i] < 0) wild_.push_back(s);
+        else if (building_) trees_[static_cast<size_t>(kind_[i])].setLeaf(i, n);
         else trees_[static_cast<size_t>(kind_[i])].set(i, n);
     }
 
     void remove(int32_t s) {
         const size_t i = static_cast<size_t>(s);
         const Ends& e = ends_[i];
-        for (int32_t x = 0; x < e.n; ++x) {
-            const int32_t v = e.v[static_cast<size_t>(x)];
-            auto& list = stripsAt(v);
-            list.erase(std::find(list.begin(), list.end(), s));
-            if (list.empty() && !flat(v)) farVertices_.erase(v);
-        }
+        for (int32_t x = 0; x < e.n; ++x) unlink(e.v[static_cast<size_t>(x)], s * 8 + x);
         if (kind_[i] < 0) wild_.erase(std::find(wild_.begin(), wild_.end(), s));
         else trees_[static_cast<size_t>(kind_[i])].set(i, INT32_MAX);
     }
 
-    // Strips by end vertex: a table for the usual small indices.
-    static bool flat(int32_t v) { return v >= 0 && v < (1 << 22); }
-    std::vector<int32_t>& stripsAt(int32_t v) {
-        if (!flat(v)) return farVertices_[v];
-        if (static_cast<size_t>(v) >= byVertex_.size()) byVertex_.resize(static_cast<size_t>(v) + 1);
-        return byVertex_[static_cast<size_t>(v)];
+    // Strips by end vertex: a list per vertex through the strips' end slots
+    // (slot s * 8 + x holds end x of strip s), its head in a table for the
+    // usual small indices.
+    static constexpr int32_t kFlatLimit = 1 << 22;
+    bool flat(int32_t v) const { return v >= 0 && static_cast<size_t>(v) < head_.size(); }
+    int32_t& headOf(int32_t v) {
+        if (!flat(v)) return farHead_.try_emplace(v, -1).first->second;
+        return head_[static_cast<size_t>(v)];
+    }
+    int32_t firstAt(int32_t v) const {
+        if (flat(v)) return head_[static_cast<size_t>(v)];
+        auto it = farHead_.find(v);
+        return it == farHead_.end() ? -1 : it->second;
+    }
+    void link(int32_t v, int32_t slot) {
+        int32_t& head = headOf(v);
+        next_[static_cast<size_t>(slot)] = head;
+        prev_[static_cast<size_t>(slot)] = -1;
+        if (head >= 0) prev_[static_cast<size_t>(head)] = slot;
+        head = slot;
+    }
+    void unlink(int32_t v, int32_t slot) {
+        const int32_t n = next_[static_cast<size_t>(slot)], p = prev_[static_cast<size_t>(slot)];
+        if (n >= 0) prev_[static_cast<size_t>(n)] = p;
+        if (p >= 0) next_[static_cast<size_t>(p)] = n;
+        else if (flat(v)) head_[static_cast<size_t>(v)] = n;
+        else if (n >= 0) farHead_[v] = n;
+        else farHead_.erase(v);
     }
 
     bool share(int32_t a, int32_t b) const {
@@ -198,16 +267,23 @@ private:
         }
         const Ends& e = ends_[static_cast<size_t>(j)];
         for (int32_t x = 0; x < e.n; ++x)
-            for (int32_t k : stripsAt(e.v[static_cast<size_t>(x)])) take(k);
+            for (int32_t slot = firstAt(e.v[static_cast<size_t>(x)]); slot >= 0; slot = next_[static_cast<size_t>(slot)])
+                take(slot / 8);
         for (int32_t k : wild_) take(k);
     }
 
-    // The join of a strip of kind `a` (earlier) with one of kind `b` that
-    // share no vertex, from two made-up strips of the smallest such sizes.
-    const Apart& apart(int a, int b) {
-        const size_t key = static_cast<size_t>(a) * 4096 + static_cast<size_t>(b);
-        auto it = apart_.find(key);
-        if (it != apart_.end()) return it->second;
+    // What strips of kind `a` (earlier) and kind `b` that share no vertex
+    // join to, found once from two made-up strips of the smallest such sizes.
+    struct Pair {
+        bool known = false, allowed = false;
+        Apart info{};
+        int64_t most = 0;  // the most n + m may be
+    };
+    const Pair& apart(int a, int b) {
+        auto& row = pairs_[static_cast<size_t>(a)];
+        if (row.size() <= static_cast<size_t>(b)) row.resize(kindInfo_.size());
+        Pair& pair = row[static_cast<size_t>(b)];
+        if (pair.known) return pair;
         auto make = [](const KindInfo& k, int32_t base) {
             static const int32_t sizes[] = {3, 4, 5, 5, 6};
             std::vector<int32_t> s(static_cast<size_t>(sizes[k.shape]));
@@ -222,19 +298,17 @@ private:
         bool repeat = false;
         const int32_t joined = zqcJoinStrips(later.data(), n, earlier.data(), m, nullptr, &cost);
         zqcJoinPatternCount(n, later.data(), m, earlier.data(), INT32_MAX, &repeat);
-        Apart info{joined - n - m, {}};
-        info.rank.repeat = repeat;
-        int64_t most = 0;
-        allowed_[key] = ka.type == kb.type && rule_.apart(info.change, cost, repeat, &info.rank, &most);
-        most_[key] = most;
-        return apart_.emplace(key, info).first->second;
+        pair.info = Apart{joined - n - m, {}};
+        pair.info.rank.repeat = repeat;
+        pair.allowed = ka.type == kb.type && rule_.apart(pair.info.change, cost, repeat, &pair.info.rank, &pair.most);
+        pair.known = true;
+        return pair;
     }
 
     // The first strip of kind `a` in [0, hi) that joins j with no shared
     // vertex, or -1.
-    int32_t firstApart(int a, int32_t j, int32_t hi) {
-        const size_t key = static_cast<size_t>(a) * 4096 + static_cast<size_t>(kind_[static_cast<size_t>(j)]);
-        const int64_t bound = most_[key] - rule_.size(j);
+    int32_t firstApart(int a, int32_t j, int32_t hi, const Pair& pair) {
+        const int64_t bound = pair.most - rule_.size(j);
         const SizeTree& tree = trees_[static_cast<size_t>(a)];
         for (int64_t lo = 0;;) {
             const int64_t k = tree.first(static_cast<size_t>(lo), static_cast<size_t>(hi), bound);
@@ -265,13 +339,14 @@ private:
             if (b < 0) continue;
             for (int a = 0; a < static_cast<int>(kindInfo_.size()); ++a) {
                 if (!trees_[static_cast<size_t>(a)].any()) continue;
-                const Apart& info = apart(a, b);
-                if (!allowed_[static_cast<size_t>(a) * 4096 + static_cast<size_t>(b)]) continue;
+                const Pair& pair = apart(a, b);
+                if (!pair.allowed) continue;
+                const Apart& info = pair.info;
                 // Only a rank that could change the best is worth a look.
                 if (any && (info.rank.key > best->key ||
                             (info.rank.key == best->key && (best->repeat || !info.rank.repeat))))
                     continue;
-                if (firstApart(a, j, j) >= 0) note(info.rank);
+                if (firstApart(a, j, j, pair) >= 0) note(info.rank);
             }
         }
         return any;
@@ -292,11 +367,9 @@ private:
             if (b >= 0)
                 for (int a = 0; a < static_cast<int>(kindInfo_.size()); ++a) {
                     if (!trees_[static_cast<size_t>(a)].any()) continue;
-                    const Apart& info = apart(a, b);
-                    if (!allowed_[static_cast<size_t>(a) * 4096 + static_cast<size_t>(b)] ||
-                        !qualifies(info.rank, best))
-                        continue;
-                    const int32_t k = firstApart(a, j, pick);
+                    const Pair& pair = apart(a, b);
+                    if (!pair.allowed || !qualifies(pair.info.rank, best)) continue;
+                    const int32_t k = firstApart(a, j, pick, pair);
                     if (k >= 0) pick = k;
                 }
             if (pick == j) continue;
@@ -322,15 +395,14 @@ private:
     std::vector<Ends> ends_;
     std::vector<uint32_t> stamp_;
     uint32_t stampNow_ = 0;
-    std::vector<std::vector<int32_t>> byVertex_;
-    std::unordered_map<int32_t, std::vector<int32_t>> farVertices_;
+    std::unique_ptr<int32_t[]> next_, prev_;  // by end slot; only linked slots are set
+    std::vector<int32_t> head_;         // by vertex: its first end slot, or -1
+    std::unordered_map<int32_t, int32_t> farHead_;
+    bool building_ = false;
     std::vector<int32_t> wild_;
-    std::map<std::tuple<int, bool, int32_t>, int> kinds_;
     std::vector<KindInfo> kindInfo_;
     std::vector<SizeTree> trees_;
-    std::unordered_map<size_t, Apart> apart_;
-    std::unordered_map<size_t, bool> allowed_;
-    std::unordered_map<size_t, int64_t> most_;
+    std::vector<std::vector<Pair>> pairs_;  // by earlier kind, then later kind
     std::vector<int32_t> close_;
 };
 

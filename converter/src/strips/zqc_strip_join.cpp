@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <initializer_list>
+#include <iterator>
 
 #include "strips/zqc_strip.h"
 
@@ -62,18 +63,18 @@ public:
         // Whole runs are copied at once: a long strip joined many times
         // is copied as often.
         if (to - from > 2 && count_ >= 2) {
-            const size_t at = v_->size();
-            v_->resize(at + static_cast<size_t>(to - from));
-            int32_t* d = v_->data() + at;
-            if (w.mode == 0) {
-                std::copy(w.s + from, w.s + to, d);
-            } else if (w.mode == 1) {
-                std::reverse_copy(w.s + (w.n - to), w.s + (w.n - from), d);
-            } else {
-                if (from == 0) *d++ = w[from++];
-                std::reverse_copy(w.s + (w.n - to + 1), w.s + (w.n - from + 1), d);
-            }
             count_ += to - from;
+            // Inserted from iterators: no zeroing of the room first.
+            if (w.mode == 0) {
+                v_->insert(v_->end(), w.s + from, w.s + to);
+            } else if (w.mode == 1) {
+                v_->insert(v_->end(), std::make_reverse_iterator(w.s + (w.n - from)),
+                           std::make_reverse_iterator(w.s + (w.n - to)));
+            } else {
+                if (from == 0) v_->push_back(w[from++]);
+                v_->insert(v_->end(), std::make_reverse_iterator(w.s + (w.n - from + 1)),
+                           std::make_reverse_iterator(w.s + (w.n - to + 1)));
+            }
             return;
         }
         for (int32_t i = from; i < to; ++i) put(w[i]);
@@ -638,7 +639,9 @@ int32_t zqcJoinStripsWithin(const int32_t* a, int32_t n, const int32_t* b, int32
 int32_t zqcJoinPatternStripsInto(std::vector<int32_t>* earlier, int32_t n, const int32_t* later, int32_t maxCount) {
     const int32_t m = static_cast<int32_t>(earlier->size());
     if (static_cast<int64_t>(n) + m - 2 > maxCount) return 0;
-    std::vector<int32_t> tail;
+    // One buffer for the new part of every join: a strip that takes many
+    // joins would otherwise allocate one each time.
+    thread_local std::vector<int32_t> tail;
     int32_t kept = 0;
     const int32_t count = join(later, n, earlier->data(), m, &tail, nullptr, maxCount, nullptr, &kept);
     if (count == 0) return 0;

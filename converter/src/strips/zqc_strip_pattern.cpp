@@ -134,7 +134,8 @@ class PieceStripper {
 public:
     PieceStripper(const PieceLinks& piece, uint8_t rules)
         : piece_(&piece), count_(piece.count), limit_(piece.limit), rules_(rules),
-          state_(static_cast<size_t>(count_) + 1), free_(static_cast<size_t>(count_)) {
+          state_(static_cast<size_t>(count_) + 1), free_(static_cast<size_t>(count_)),
+          touched_(static_cast<size_t>(count_) + 1) {
         state_[static_cast<size_t>(count_)] = 1;
         for (auto& b : buckets_) b.reset(count_);
         for (int32_t t = 0; t < count_; ++t) {
@@ -189,7 +190,7 @@ public:
         if (p.k < 0) {
             const int32_t* c = &piece_->tris[3 * static_cast<size_t>(p.t)];
             strip->assign(c, c + 3);
-            touched_.push_back(p.t);
+            touched_[touchedCount_++] = p.t;
         } else {
             int32_t swaps = 0;
             walk(p.t, p.k, p.v, strip, &swaps, nullptr, nullptr);
@@ -198,31 +199,42 @@ public:
     }
 
 private:
+    // Plain pointers to the links and states: a walk writes states through
+    // bytes, which would otherwise make every step reload them.
+    struct Links {
+        const int32_t* link;
+        const uint8_t* state;
+        bool isFree(int32_t t) const { return state[t] == 0; }
+        int32_t neighbour(int32_t t, int32_t k) const { return link[3 * static_cast<size_t>(t) + k] >> 2; }
+        // The neighbour's index of the edge across edge k of t.
+        int32_t across(int32_t t, int32_t k) const { return link[3 * static_cast<size_t>(t) + k] & 3; }
+        int freeNeighbours(int32_t t) const {
+            const int32_t* l = link + 3 * static_cast<size_t>(t);
+            return (state[l[0] >> 2] == 0) + (state[l[1] >> 2] == 0) + (state[l[2] >> 2] == 0);
+        }
+    };
+    Links links() const { return {piece_->link.data(), state_.data()}; }
+
     bool isFree(int32_t t) const { return state_[static_cast<size_t>(t)] == 0; }
     int32_t neighbour(int32_t t, int32_t k) const { return piece_->link[3 * static_cast<size_t>(t) + k] >> 2; }
-    // The neighbour's index of the edge across edge k of t.
-    int32_t across(int32_t t, int32_t k) const { return piece_->link[3 * static_cast<size_t>(t) + k] & 3; }
-    int freeNeighbours(int32_t t) const {
-        return isFree(neighbour(t, 0)) + isFree(neighbour(t, 1)) + isFree(neighbour(t, 2));
-    }
 
-    bool swapHere(int32_t g, int32_t e, int32_t parity) const {
-        if (rules_ == 0) return false;
+    static bool swapHere(const Links L, uint8_t rules, int32_t g, int32_t e, int32_t parity) {
+        if (rules == 0) return false;
         const int32_t eb = kMod3[e + parity + 1], ec = kMod3[e - parity + 5];
-        const int32_t b = neighbour(g, eb), c = neighbour(g, ec);
-        if (!isFree(b)) return false;
-        if (!isFree(c)) return (rules_ & 0x1) != 0;
-        if ((rules_ & 0xE) == 0) return false;
-        const int nbB = freeNeighbours(b), nbC = freeNeighbours(c);
-        if (nbB < nbC) return (rules_ & 0x2) != 0;
-        if (nbB > nbC || (rules_ & 0xC) == 0) return false;
+        const int32_t b = L.neighbour(g, eb), c = L.neighbour(g, ec);
+        if (!L.isFree(b)) return false;
+        if (!L.isFree(c)) return (rules & 0x1) != 0;
+        if ((rules & 0xE) == 0) return false;
+        const int nbB = L.freeNeighbours(b), nbC = L.freeNeighbours(c);
+        if (nbB < nbC) return (rules & 0x2) != 0;
+        if (nbB > nbC || (rules & 0xC) == 0) return false;
         // One step further: after a swap the parity stays, so the walk leaves B
         // flipped; without one it leaves C with the parity restored.
-        const int32_t b2 = neighbour(b, kMod3[1 - parity + across(g, eb) + 1]);
-        const int32_t c2 = neighbour(c, kMod3[parity + across(g, ec) + 1]);
-        if (!isFree(b2)) return false;
-        if (!isFree(c2)) return (rules_ & 0x4) != 0;
-        return freeNeighbours(b2) < freeNeighbours(c2) && (rules_ & 0x8) != 0;
+        const int32_t b2 = L.neighbour(b, kMod3[1 - parity + L.across(g, eb) + 1]);
+        const int32_t c2 = L.neighbour(c, kMod3[parity + L.across(g, ec) + 1]);
+        if (!L.isFree(b2)) return false;
+        if (!L.isFree(c2)) return (rules & 0x4) != 0;
+        return L.freeNeighbours(b2) < L.freeNeighbours(c2) && (rules & 0x8) != 0;
     }
 
     // The length of the walk from `t` across edge `k` and its swaps, listing
@@ -247,27 +259,38 @@ private:
             put(c[k]), put(c[k]), put(c[(k + 2) % 3]), put(c[(k + 1) % 3]);
             swaps = 1;
         }
-        state_[t] = 2;
-        touched_.push_back(t);
+        const Links L = links();
+        uint8_t* const state = state_.data();
+        int32_t* const touched = touched_.data();
+        const uint8_t rules = rules_;
+        const int32_t limit = limit_;
+        const int32_t* const corners = tris.data();
+        int32_t taken = touchedCount_;
+        state[t] = 2;
+        touched[taken++] = t;
         int32_t parity = variant, cur = t, crossed = k;
-        while (length < limit_) {
-            const int32_t g = neighbour(cur, crossed);
-            if (!isFree(g)) break;
-            const int32_t e = across(cur, crossed);
-            state_[g] = 2;
-            touched_.push_back(g);
-            if (swapHere(g, e, parity) && length < limit_ - 1) {
+        while (length < limit) {
+            const int32_t g = L.neighbour(cur, crossed);
+            if (!L.isFree(g)) break;
+            const int32_t e = L.across(cur, crossed);
+            state[g] = 2;
+            touched[taken++] = g;
+            if (swapHere(L, rules, g, e, parity) && length < limit - 1) {
                 put(list ? (*list)[list->size() - 2] : 0);
                 ++swaps;
             } else {
                 parity ^= 1;
             }
-            put(tris[3 * static_cast<size_t>(g) + e]);
+            put(corners[3 * static_cast<size_t>(g) + e]);
             cur = g;
             crossed = kMod3[parity + e + 1];
             ++visited;
-            if (penalties && swaps > variant && hopeless(length, swaps, variant, visited, *penalties, *best)) return -1;
+            if (penalties && swaps > variant && hopeless(length, swaps, variant, visited, *penalties, *best)) {
+                touchedCount_ = taken;
+                return -1;
+            }
         }
+        touchedCount_ = taken;
         if (variant == 1 && length % 2 == 0) {
             if (list) {
                 std::reverse(list->begin() + 1, list->end());
@@ -297,24 +320,26 @@ private:
     }
 
     void untouch() {
-        for (int32_t t : touched_) state_[t] = 0;
-        touched_.clear();
+        for (int32_t i = 0; i < touchedCount_; ++i) state_[touched_[i]] = 0;
+        touchedCount_ = 0;
     }
 
     void markUsed() {
-        for (int32_t t : touched_) {
+        for (int32_t i = 0; i < touchedCount_; ++i) {
+            const int32_t t = touched_[i];
             state_[t] = 1;
             buckets_[free_[t]].erase(t);
         }
-        freeCount_ -= static_cast<int32_t>(touched_.size());
-        for (int32_t t : touched_)
+        freeCount_ -= touchedCount_;
+        for (int32_t i = 0; i < touchedCount_; ++i)
             for (int k = 0; k < 3; ++k) {
+                const int32_t t = touched_[i];
                 const int32_t u = neighbour(t, k);
                 if (!isFree(u)) continue;
                 buckets_[free_[u]].erase(u);
                 buckets_[--free_[u]].insert(u);
             }
-        touched_.clear();
+        touchedCount_ = 0;
     }
 
     const PieceLinks* piece_;
@@ -324,7 +349,8 @@ private:
     std::vector<int> free_;
     TriangleSet buckets_[4];
     int32_t freeCount_ = 0;
-    std::vector<int32_t> touched_;
+    std::vector<int32_t> touched_;  // the triangles the last walk took, room for all
+    int32_t touchedCount_ = 0;
 };
 
 // The strip sets of a piece's patterns, each made when first asked for.

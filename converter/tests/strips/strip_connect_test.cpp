@@ -130,6 +130,14 @@ TEST_F(StripConnect, PatternConnectionMakesTheJoinsOfTheAllPairsSearch) {
     const ZqcPatternSettings quick{0, 1, 1};
     sets.push_back(zqcPatternStripPiece(holedGrid(3, 12, 8), INT32_MAX, {0, 1, 0}));
     sets.push_back(zqcPatternStripGroup(holedGrid(4, 12, 8), 9, quick, "n"));
+    // Indices on both sides of the table of small ones, and negative ones:
+    // the strips at such ends are kept apart and leave with their joins.
+    for (unsigned seed = 1; seed <= 3; ++seed) {
+        ZqcStripList set = randomStrips(seed, 30, 12);
+        for (auto& strip : set)
+            for (int32_t& v : strip) v = v % 3 == 0 ? v - 6 : v + (1 << 22) - 6;
+        sets.push_back(set);
+    }
     for (const ZqcStripList& set : sets)
         for (int32_t maxCount : kMaxCounts)
             for (const Costs& c : kCosts) {
