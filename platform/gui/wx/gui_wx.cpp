@@ -333,6 +333,16 @@ class WxWindow : public Window {
   void SetRect(const Rect& rect) override {
     if (!page_) top_->SetSize(ToWxRect(rect));
   }
+  void SetReadOnly(int id, bool readOnly) override {
+    if (auto* text = dynamic_cast<wxTextCtrl*>(At(id).window)) text->SetEditable(!readOnly);
+  }
+  bool IsReadOnly(int id) const override {
+    auto* text = dynamic_cast<wxTextCtrl*>(At(id).window);
+    return text != nullptr && !text->IsEditable();
+  }
+  void SetClientSize(int width, int height) override {
+    if (!page_) top_->SetClientSize(width, height);
+  }
   std::unique_ptr<Window> CreatePage(int tabId, int index, const WindowSpec& spec) override {
     auto* book = Book(tabId);
     if (!book || index < 0 || index >= static_cast<int>(book->GetPageCount()))
@@ -752,7 +762,12 @@ void WxWindow::AddControl(const ControlSpec& c) {
     }
     case ControlKind::Slider: {
       auto* slider = new wxSlider(panel_, wxID_ANY, 1, 1, 100, pos, size);
-      slider->Bind(wxEVT_SLIDER, notify(Event::Scrolled));
+      slider->Bind(wxEVT_SLIDER, [link, id](wxCommandEvent&) {
+        Notification n{Event::Scrolled, id};
+        n.modifiers = (wxGetKeyState(WXK_CONTROL) ? kCtrl : 0) | (wxGetKeyState(WXK_SHIFT) ? kShift : 0) |
+                      (wxGetKeyState(WXK_ALT) ? kAlt : 0);
+        if (link->owner) link->owner->Notify(n);
+      });
       w = slider;
       break;
     }
