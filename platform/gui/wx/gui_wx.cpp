@@ -305,10 +305,13 @@ class WxWindow : public Window {
     AddMenuItem(menuBar_->GetMenu(menuIndex), item);
   }
 
+  // A page shows no caption but keeps its window text, as the system's
+  // caption-less windows do.
   void SetTitle(std::string_view title) override {
     if (!page_) top_->SetTitle(ToWx(title, false));
+    else panel_->SetLabel(ToWx(title, false));
   }
-  std::string GetTitle() const override { return page_ ? std::string() : FromWx(top_->GetTitle(), false); }
+  std::string GetTitle() const override { return FromWx(page_ ? panel_->GetLabel() : top_->GetTitle(), false); }
   void ShowWindow(bool shown) override {
     if (page_) panel_->Show(shown);
     else if (shown) top_->ShowWithoutActivating();
@@ -667,6 +670,7 @@ WxWindow::WxWindow(const WindowSpec& spec, wxTopLevelWindow* top, wxWindow* hold
   page_ = true;
   top_ = top;
   panel_ = new wxPanel(holder, wxID_ANY, wxDefaultPosition, wxSize(spec.width, spec.height));
+  panel_->SetLabel(ToWx(spec.title, false));
   // A hidden page still tells the tab control how much room it needs.
   holder->GetSizer()->Add(panel_, 1, wxEXPAND | wxRESERVE_SPACE_EVEN_IF_HIDDEN);
   panel_->Hide();

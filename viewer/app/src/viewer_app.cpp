@@ -471,6 +471,9 @@ void ViewerApp::Exit()
     cameraControls_.reset();
     lightControls_.reset();
     optionControls_.reset();
+    // The scene kept the light page's records by address.
+    scene_.SetUserLights(nullptr);
+    scene_.SetAmbientColor(nullptr, scene_.ambIntensity);
     objectPage_.reset();
     cameraPage_.reset();
     lightPage_.reset();
