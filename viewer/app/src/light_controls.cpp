@@ -157,6 +157,7 @@ UserLightSubPage::UserLightSubPage(kxgui::Window& window, kxgui::Gui& gui, bool 
     : window_(window), gui_(gui), point_(point), base_(point ? kPointPageBase : kParallelPageBase),
       chooseColor_(std::move(chooseColor)), pairs_(window, gui, nullptr)
 {
+    for (const ControlSpec& c : SubPageControls(point)) ids_.push_back(Id(c.id));
 }
 
 float* UserLightSubPage::VectorField(int control)
@@ -206,7 +207,7 @@ void UserLightSubPage::ShowAll()
 void UserLightSubPage::Show(bool shown)
 {
     shown_ = shown;
-    for (const ControlSpec& c : SubPageControls(point_)) window_.Show(Id(c.id), shown);
+    for (int id : ids_) window_.Show(id, shown);
 }
 
 bool UserLightSubPage::Handle(const kxgui::Notification& n)

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include <platform/gui/choosers.h>
 #include <platform/gui/gui.h>
@@ -65,6 +66,7 @@ private:
     bool point_;
     int base_;
     kxgui::ColorChooser chooseColor_;
+    std::vector<int> ids_;  // every control of the sub-page, labels included
     ViewerUserLight* light_ = nullptr;
     SliderEditGroup pairs_;
     bool shown_ = false, writing_ = false;
