@@ -384,11 +384,13 @@ bool HeadlessWindow::Focus(int id) {
   return true;
 }
 
-bool HeadlessWindow::Slide(int id, int position) {
+bool HeadlessWindow::Slide(int id, int position, int modifiers) {
   if (!TakesInput(id)) return false;
   Control& c = At(id);
   c.position = std::clamp(position, 1, std::max(c.range, 1));
-  Notify({Event::Scrolled, id});
+  Notification n{Event::Scrolled, id};
+  n.modifiers = modifiers;
+  Notify(n);
   return true;
 }
 

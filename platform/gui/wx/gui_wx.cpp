@@ -305,10 +305,13 @@ class WxWindow : public Window {
     AddMenuItem(menuBar_->GetMenu(menuIndex), item);
   }
 
+  // A page shows no caption but keeps its window text, as the system's
+  // caption-less windows do.
   void SetTitle(std::string_view title) override {
     if (!page_) top_->SetTitle(ToWx(title, false));
+    else panel_->SetLabel(ToWx(title, false));
   }
-  std::string GetTitle() const override { return page_ ? std::string() : FromWx(top_->GetTitle(), false); }
+  std::string GetTitle() const override { return FromWx(page_ ? panel_->GetLabel() : top_->GetTitle(), false); }
   void ShowWindow(bool shown) override {
     if (page_) panel_->Show(shown);
     else if (shown) top_->ShowWithoutActivating();
@@ -332,6 +335,16 @@ class WxWindow : public Window {
   Rect GetRect() const override { return FromWxRect(page_ ? panel_->GetRect() : top_->GetRect()); }
   void SetRect(const Rect& rect) override {
     if (!page_) top_->SetSize(ToWxRect(rect));
+  }
+  void SetReadOnly(int id, bool readOnly) override {
+    if (auto* text = dynamic_cast<wxTextCtrl*>(At(id).window)) text->SetEditable(!readOnly);
+  }
+  bool IsReadOnly(int id) const override {
+    auto* text = dynamic_cast<wxTextCtrl*>(At(id).window);
+    return text != nullptr && !text->IsEditable();
+  }
+  void SetClientSize(int width, int height) override {
+    if (!page_) top_->SetClientSize(width, height);
   }
   std::unique_ptr<Window> CreatePage(int tabId, int index, const WindowSpec& spec) override {
     auto* book = Book(tabId);
@@ -657,6 +670,7 @@ WxWindow::WxWindow(const WindowSpec& spec, wxTopLevelWindow* top, wxWindow* hold
   page_ = true;
   top_ = top;
   panel_ = new wxPanel(holder, wxID_ANY, wxDefaultPosition, wxSize(spec.width, spec.height));
+  panel_->SetLabel(ToWx(spec.title, false));
   // A hidden page still tells the tab control how much room it needs.
   holder->GetSizer()->Add(panel_, 1, wxEXPAND | wxRESERVE_SPACE_EVEN_IF_HIDDEN);
   panel_->Hide();
@@ -752,7 +766,12 @@ void WxWindow::AddControl(const ControlSpec& c) {
     }
     case ControlKind::Slider: {
       auto* slider = new wxSlider(panel_, wxID_ANY, 1, 1, 100, pos, size);
-      slider->Bind(wxEVT_SLIDER, notify(Event::Scrolled));
+      slider->Bind(wxEVT_SLIDER, [link, id](wxCommandEvent&) {
+        Notification n{Event::Scrolled, id};
+        n.modifiers = (wxGetKeyState(WXK_CONTROL) ? kCtrl : 0) | (wxGetKeyState(WXK_SHIFT) ? kShift : 0) |
+                      (wxGetKeyState(WXK_ALT) ? kAlt : 0);
+        if (link->owner) link->owner->Notify(n);
+      });
       w = slider;
       break;
     }

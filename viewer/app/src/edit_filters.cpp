@@ -79,16 +79,25 @@ int ReadEditInt(const kxgui::Window& window, int id) { return std::atoi(EditValu
 
 void SliderEditGroup::Add(const SliderEdit& pair) { entries_.push_back({pair, -1}); }
 
-void SliderEditGroup::AddTriple(const std::array<SliderEdit, 3>& rgb)
+void SliderEditGroup::AddTriple(const std::array<SliderEdit, 3>& rgb) { AddLinked({rgb.begin(), rgb.end()}); }
+
+void SliderEditGroup::AddLinked(const std::vector<SliderEdit>& pairs)
 {
     const int first = int(entries_.size());
-    for (const SliderEdit& p : rgb) entries_.push_back({p, first});
+    for (const SliderEdit& p : pairs) entries_.push_back({p, first, int(pairs.size())});
 }
+
+namespace {
+
+int Maximum(const SliderEdit& p) { return p.maximum > 0 ? p.maximum : p.intensity ? 1000 : 255; }
+float Scale(const SliderEdit& p) { return p.intensity ? 100.0f : p.bytes ? 1.0f : 255.0f; }
+
+}  // namespace
 
 int SliderEditGroup::SliderPosition(const SliderEdit& p) const
 {
     const float v = p.value != nullptr ? *p.value : 0;
-    return p.intensity ? int(v * 100) + 1 : int(v * 255) + 1;
+    return std::clamp(int(v * Scale(p)), 0, Maximum(p)) + 1;
 }
 
 void SliderEditGroup::ShowPair(const SliderEdit& p)
@@ -98,7 +107,7 @@ void SliderEditGroup::ShowPair(const SliderEdit& p)
     char text[64];
     const float v = p.value != nullptr ? *p.value : 0;
     if (p.intensity) std::snprintf(text, sizeof text, "%f", double(v));
-    else std::snprintf(text, sizeof text, "%d", int(v * 255));
+    else std::snprintf(text, sizeof text, "%d", int(v * Scale(p)));
     window_.SetText(p.edit, text);
     writing_ = false;
 }
@@ -106,7 +115,7 @@ void SliderEditGroup::ShowPair(const SliderEdit& p)
 void SliderEditGroup::Show()
 {
     for (const Entry& e : entries_) {
-        window_.SetProgressRange(e.pair.slider, e.pair.intensity ? 1001 : 256);
+        window_.SetProgressRange(e.pair.slider, Maximum(e.pair) + 1);
         ShowPair(e.pair);
     }
 }
@@ -122,22 +131,25 @@ bool SliderEditGroup::Handle(const kxgui::Notification& n)
                 if (e.pair.value) *e.pair.value = ReadEditFloat(window_, e.pair.edit);
             } else {
                 FilterColorEdit(window_, gui_, e.pair.edit);
-                if (e.pair.value) *e.pair.value = float(ReadEditInt(window_, e.pair.edit)) / 255.0f;
+                if (e.pair.value) *e.pair.value = float(ReadEditInt(window_, e.pair.edit)) / Scale(e.pair);
             }
             writing_ = true;
             window_.SetProgress(e.pair.slider, SliderPosition(e.pair));
             writing_ = false;
+            if (changed) changed();
             return true;
         }
         if (n.event == kxgui::Event::Scrolled && n.id == e.pair.slider) {
             const int position = window_.GetProgress(e.pair.slider) - 1;
-            const float v = e.pair.intensity ? float(position) / 100.0f : float(position) / 255.0f;
-            const bool all = e.triple >= 0 && ctrlHeld_ && ctrlHeld_();
-            const size_t first = all ? size_t(e.triple) : i, last = all ? first + 3 : i + 1;
+            const bool ctrl = (n.modifiers & kxgui::kCtrl) != 0 || (ctrlHeld_ && ctrlHeld_());
+            const bool all = e.triple >= 0 && ctrl;
+            const size_t first = all ? size_t(e.triple) : i, last = all ? first + size_t(e.linked) : i + 1;
             for (size_t k = first; k < last; ++k) {
-                if (entries_[k].pair.value) *entries_[k].pair.value = v;
-                ShowPair(entries_[k].pair);
+                const SliderEdit& p = entries_[k].pair;
+                if (p.value) *p.value = float(position) / Scale(p);
+                ShowPair(p);
             }
+            if (changed) changed();
             return true;
         }
     }

@@ -8,6 +8,7 @@
 #include <platform/message.h>
 
 #include "viewer/app/statistics.h"
+#include "viewer/camera_file.h"
 
 namespace kxview {
 
@@ -35,45 +36,6 @@ WindowSpec MakeSpec(std::string title, int width, int height)
     s.title = std::move(title);
     s.width = width;
     s.height = height;
-    return s;
-}
-
-WindowSpec ObjectPageSpec()
-{
-    WindowSpec s = MakeSpec(J("Torveline"), DuX(325), DuY(498));
-    s.controls = {
-        {kObjectTree, ControlKind::Group, "", R(8, 8, DuX(325) - 16, 300)},
-        {kObjectDraw, ControlKind::Button, "Draw", R(8, 314, 80, 26)},
-        {kObjectDel, ControlKind::Button, "Del", R(96, 314, 80, 26)},
-        {kObjectClear, ControlKind::Button, "Clear", R(184, 314, 80, 26)},
-        {0, ControlKind::Group, "Base Pose", R(8, 348, 300, 56)},
-        {kBasePoseFile, ControlKind::Edit, "", R(60, 368, 240, 26), false, true},
-    };
-    return s;
-}
-
-WindowSpec CameraPageSpec()
-{
-    WindowSpec s = MakeSpec("", DuX(325), DuY(394));
-    s.controls = {
-        {0, ControlKind::Group, "Data Camera", R(8, 8, DuX(325) - 16, 300)},
-        {kCameraTree, ControlKind::Label, "", R(16, 28, DuX(325) - 32, 236)},
-        {kCameraReset, ControlKind::Button, "Reset", R(16, 270, 80, 26)},
-        {kCameraClear, ControlKind::Button, "Clear", R(104, 270, 80, 26)},
-        {kCameraDel, ControlKind::Button, "Del", R(192, 270, 80, 26)},
-    };
-    return s;
-}
-
-WindowSpec LightPageSpec()
-{
-    WindowSpec s = MakeSpec("", DuX(325), DuY(394));
-    s.controls = {
-        {0, ControlKind::Group, "Data Light", R(8, 8, DuX(325) - 16, 300)},
-        {kLightTree, ControlKind::Label, "", R(16, 28, DuX(325) - 32, 236)},
-        {kLightClear, ControlKind::Button, "Clear", R(16, 270, 80, 26)},
-        {kLightDel, ControlKind::Button, "Del", R(104, 270, 80, 26)},
-    };
     return s;
 }
 
@@ -182,7 +144,7 @@ void ViewerApp::BuildHost()
     host_->SetRect(R(settings_.dialogX, settings_.dialogY, r.Width(), r.Height()));
     for (const char* tab : {"Object", "Camera", "Light", "Option"}) host_->AppendItem(kTabControl, tab);
 
-    const WindowSpec specs[4] = {ObjectPageSpec(), CameraPageSpec(), LightPageSpec(), MakeSpec("", DuX(325), DuY(394))};
+    const WindowSpec specs[4] = {ObjectPageSpec(), CameraPageSpec(), LightPageSpec(), OptionPageSpec()};
     for (int i = 0; i < 4; ++i) {
         pages_.push_back(host_->CreatePage(kTabControl, i, specs[i]));
         pages_.back()->AcceptFiles(true);
@@ -198,6 +160,7 @@ void ViewerApp::BuildHost()
     lightPage_ = std::make_unique<LightDataPage>(data_, scene_, *trees_[kLightTable]);
     objectPage_ = std::make_unique<ObjectDataPage>(data_, scene_, *trees_[kObjectTable], *cameraPage_, *lightPage_);
     objectPage_->openStatistics = [this](int g, int e) { OpenStatistics(g, e); };
+    BuildControls();
 
     trees_[kObjectTable]->SetHandler([this](const kxgui::TreeEvent& e) {
         PublishPages();
@@ -218,10 +181,55 @@ void ViewerApp::BuildHost()
     PlacePages();
 }
 
+void ViewerApp::BuildControls()
+{
+    // Each page reads its settings as it is made.
+    ObjectSettings object;
+    object.Read(iniPath_);
+    CameraSettings camera;
+    camera.Read(iniPath_);
+    LightSettings light;
+    light.Read(iniPath_);
+    OptionSettings option;
+    option.Read(iniPath_);
+    objectControls_ = std::make_unique<ObjectControls>(*pages_[0], gui_, scene_, object);
+    cameraControls_ = std::make_unique<CameraControls>(*pages_[1], gui_, scene_, *cameraPage_, camera,
+                                                       folder_ + kCameraFileName);
+    lightControls_ = std::make_unique<LightControls>(*pages_[2], gui_, scene_, *lightPage_, light, hooks_.chooseColor);
+    optionControls_ = std::make_unique<OptionControls>(*pages_[3], gui_, scene_, option, settings_.renderWidth,
+                                                       settings_.renderHeight, hooks_.chooseColor);
+    optionControls_->setClientSize = [this](int w, int h) { frame_->SetClientSize(w, h); };
+    optionControls_->capturePending = [this] { return renderWindow_->captureRequest || renderWindow_->capturing; };
+    optionControls_->requestCapture = [this](int scale) {
+        renderWindow_->captureScale = scale;
+        renderWindow_->captureRequest = true;
+    };
+    objectPage_->afterBuild = [this] { objectControls_->AfterBuild(); };
+    objectControls_->Init();
+    cameraControls_->Init();
+    lightControls_->Init();
+    optionControls_->Init();
+}
+
+void ViewerApp::WritePageSettings()
+{
+    if (!objectControls_) return;
+    // In this order: the option page's fog keys follow the object page's
+    // keys of the section they share.
+    objectControls_->state.Write(iniPath_);
+    cameraControls_->state.Write(iniPath_);
+    lightControls_->Settings().Write(iniPath_);
+    optionControls_->state.Write(iniPath_);
+}
+
 void ViewerApp::PublishPages()
 {
+    if (objectControls_) objectControls_->Publish();
+    if (cameraControls_) cameraControls_->Publish();
     if (cameraPage_) cameraPage_->Publish();
+    if (lightControls_) lightControls_->Publish();
     if (lightPage_) lightPage_->Publish();
+    if (optionControls_) optionControls_->Publish();
 }
 
 void ViewerApp::Tick()
@@ -240,6 +248,7 @@ void ViewerApp::Tick()
     PublishPages();
     renderWindow_->Frame();
     if (view_) view_->SwapBuffers();
+    objectControls_->FollowFrameRange();
     ++frames_;
     if (afterFrame) afterFrame();
 }
@@ -248,6 +257,7 @@ void ViewerApp::ViewResized(int width, int height)
 {
     if (MakeCurrent()) renderWindow_->Resize(width, height);
     if (frame_) frame_->SetTitle(FrameTitle(width, height));
+    if (optionControls_) optionControls_->RenderAreaResized();
 }
 
 void ViewerApp::OnFrame(const Notification& n)
@@ -325,7 +335,15 @@ void ViewerApp::PlacePages()
 void ViewerApp::OnPage(int index, const Notification& n)
 {
     PublishPages();
-    if (!MakeCurrent()) return;
+    bool handled = false;
+    switch (index) {
+    case 0: handled = objectControls_->Handle(n); break;
+    case 1: handled = cameraControls_->Handle(n); break;
+    case 2: handled = lightControls_->Handle(n); break;
+    case 3: handled = optionControls_->Handle(n); break;
+    default: break;
+    }
+    if (handled || !MakeCurrent()) return;
     const bool clicked = n.event == Event::Clicked;
     if (index == 0) {
         if (clicked && n.id == kObjectDraw) objectPage_->Draw();
@@ -338,7 +356,10 @@ void ViewerApp::OnPage(int index, const Notification& n)
             objectPage_->DropFiles(n.files);
         }
     } else if (index == 1) {
-        if (clicked && n.id == kCameraClear) cameraPage_->Clear();
+        if (clicked && n.id == kCameraClear) {
+            cameraPage_->Clear();
+            cameraControls_->ReadEdits();
+        }
         else if (clicked && n.id == kCameraDel) cameraPage_->Delete();
         else if (clicked && n.id == kCameraReset) cameraPage_->request = 1;
         else if (n.event == Event::FilesDropped) cameraPage_->OnTreeEvent({kxgui::TreeEvent::FilesDropped, 0, n.files});
@@ -445,6 +466,14 @@ void ViewerApp::Exit()
     if (f.left >= 0) settings_.frameX = f.left;
     if (f.top >= 0) settings_.frameY = f.top;
     if (MakeCurrent()) renderWindow_->Destroy();
+    WritePageSettings();
+    objectControls_.reset();
+    cameraControls_.reset();
+    lightControls_.reset();
+    optionControls_.reset();
+    // The scene kept the light page's records by address.
+    scene_.SetUserLights(nullptr);
+    scene_.SetAmbientColor(nullptr, scene_.ambIntensity);
     objectPage_.reset();
     cameraPage_.reset();
     lightPage_.reset();

@@ -44,6 +44,7 @@ int main(int argc, char** argv)
     hooks.createGlView = [](kxgui::Window& frame) {
         return kxgui::CreateGlView(frame, kxgui::GlViewSpec{2, 24, 8});
     };
+    hooks.chooseColor = kxgui::ChooseColorWx;
     hooks.chooseSaveFile = [](kxgui::Window* owner, std::string& path) {
         return kxgui::ChooseSaveFileWx(owner, {{"KXV (*.kxv)", "*.kxv"}}, ".kxv", path);
     };

@@ -242,6 +242,64 @@ TEST_F(ViewerAppTest, CamerasGoToTheCameraPageAndClearEmptiesEveryTree)
     EXPECT_EQ(app->data().GroupCount(kCameraTable), 0);
 }
 
+TEST_F(ViewerAppTest, PageChangesReachTheSceneAndTheNextRun)
+{
+    Start();
+    HeadlessWindow& object = Page(0);
+    HeadlessWindow& camera = Page(1);
+    HeadlessWindow& light = Page(2);
+    HeadlessWindow& option = Page(3);
+    // Before any change: the pages' start state is what the scene draws with.
+    app->Tick();
+    EXPECT_EQ(app->scene().fragLight, 1);
+    EXPECT_EQ(app->scene().stdCamera.fovy, 8192);
+    EXPECT_EQ(app->scene().backColor[0], 80.0f);
+    EXPECT_EQ(app->scene().userLightPtr, app->lightControls().state.user);
+
+    object.Click(kWireCheck);
+    object.Click(kTextureOffFirst);
+    object.Click(kUseBasePose);
+    camera.Type(kCamPosX, "3");
+    light.Choose(kUserLightTab, 1);
+    light.Choose(kUserLightType, 1);
+    light.Click(kUserLightOn);
+    option.Click(kPlaneCheck);
+    option.Slide(kPlaneSliderR, 129);
+    option.Type(kScreenWidth, "640");
+    option.Type(kScreenHeight, "480");
+    option.Click(kScreenSet);
+    app->Tick();
+    EXPECT_EQ(app->scene().drawWire, 1);
+    EXPECT_EQ(app->scene().textureOff[0], 1);
+    EXPECT_EQ(app->scene().useBasePose, 1);
+    EXPECT_EQ(app->scene().stdCamera.pos[0], 3.0f);
+    EXPECT_EQ(app->scene().cameraRequest, 1);  // applied at the next frame that draws
+    EXPECT_EQ(app->scene().userLightPtr[1].type, KXD_LIGHTTYPE_POINT);
+    EXPECT_EQ(app->scene().plane, 1);
+    EXPECT_EQ(app->scene().planeColor[0], 128.0f / 255.0f);
+    EXPECT_EQ(app->frame().GetRect().Width(), 644);
+    EXPECT_EQ(app->frame().GetRect().Height(), 484);
+    app->Exit();
+    EXPECT_EQ(Ini("Option", "Plane"), "1");
+    EXPECT_EQ(Ini("Option", "PlaneColor_r"), "128");
+    EXPECT_EQ(Ini("Light1", "Type"), "POINT");
+
+    app.reset();
+    Start();
+    EXPECT_TRUE(Page(3).IsChecked(kPlaneCheck));
+    EXPECT_EQ(Page(3).GetText(kPlaneR), "128");
+    EXPECT_TRUE(Page(0).IsChecked(kWireCheck));
+    EXPECT_FALSE(Page(0).IsChecked(kTextureOffFirst));  // these start cleared on every run
+    EXPECT_FALSE(Page(0).IsChecked(kUseBasePose));
+    EXPECT_EQ(Page(1).GetText(kCamPosX), "3.000000");
+    EXPECT_EQ(app->lightControls().state.user[1].type, KXD_LIGHTTYPE_POINT);
+    EXPECT_EQ(app->lightControls().state.user[1].on, 1);
+    EXPECT_TRUE(Page(2).IsChecked(kLightStdRadio));
+    app->Tick();
+    EXPECT_EQ(app->scene().plane, 1);
+    EXPECT_EQ(app->scene().textureOff[0], 0);
+}
+
 TEST_F(ViewerAppTest, DoubleClickOnAnObjectOpensStatisticsEveryTime)
 {
     Start(ObjectWithTextures("thing"));

@@ -15,7 +15,11 @@
 #include <platform/settings.h>
 
 #include "board_fixture.h"
+#include "viewer/app/camera_controls.h"
 #include "viewer/app/data_tree.h"
+#include "viewer/app/light_controls.h"
+#include "viewer/app/object_controls.h"
+#include "viewer/app/option_controls.h"
 #include "viewer/app/viewer_app.h"
 
 namespace fs = std::filesystem;
@@ -150,6 +154,56 @@ TEST_F(ViewerProgram, DrawsABoardFileCapturesAndStoresItsSettings)
     EXPECT_STREQ(value, "800");
 
     fs::current_path(before);
+    fs::remove_all(dir);
+}
+
+TEST_F(ViewerProgram, EveryPageTakesAChangeAndTheNextRunRestoresIt)
+{
+    const fs::path dir = fs::temp_directory_path() / ("kxvpages_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    kxview::ViewerHooks hooks;
+    hooks.createTree = [](kxgui::Window& page, int placeholder) {
+        return kxgui::CreateTreeList(page, placeholder, kxview::DataTreeColumns());
+    };
+    hooks.createGlView = [](kxgui::Window& frame) { return kxgui::CreateGlView(frame, kxgui::GlViewSpec{2, 24, 8}); };
+    {
+        kxview::ViewerApp app(*gui_, hooks, dir.string());
+        ASSERT_TRUE(app.Start({}));
+        for (int i = 0; i < 4; ++i) EXPECT_GT(app.page(i).GetRect().Width(), 0) << i;
+        EXPECT_EQ(app.page(0).GetTitle(), "Torveline");
+        // Writing an edit notifies as typing does.
+        app.page(0).SetText(kxview::kUserUniformFirst, "2.5");
+        app.page(1).SetText(kxview::kCamPosX, "3");
+        app.page(2).SetText(kxview::kAmbientR, "100");
+        app.page(3).SetText(kxview::kFogDensity, "0.5");
+        float ambientRed = 0;
+        app.afterFrame = [&] {
+            if (app.frames() < 3) return;
+            ambientRed = app.scene().ambientColorPtr[0];
+            app.Exit();
+        };
+        gui_->Run();
+        EXPECT_EQ(app.scene().userUniform[0][0], 2.5f);
+        EXPECT_EQ(app.scene().stdCamera.pos[0], 3.0f);
+        EXPECT_EQ(ambientRed, 100.0f / 255.0f);
+        EXPECT_EQ(app.scene().fogDensity, 0.5f);
+    }
+    {
+        kxview::ViewerApp app(*gui_, hooks, dir.string());
+        ASSERT_TRUE(app.Start({}));
+        EXPECT_EQ(app.objectControls().state.userUniform[0][0], 2.5f);
+        EXPECT_EQ(app.page(1).GetText(kxview::kCamPosX), "3.000000");
+        EXPECT_EQ(app.lightControls().state.ambient[0], 100.0f / 255.0f);
+        EXPECT_EQ(app.page(2).GetText(kxview::kAmbientR), "100");
+        EXPECT_EQ(app.optionControls().state.fogDensity, 0.5f);
+        app.afterFrame = [&] {
+            if (app.frames() >= 2) app.Exit();
+        };
+        gui_->Run();
+        EXPECT_EQ(app.scene().fogDensity, 0.5f);
+        EXPECT_EQ(app.scene().stdCamera.pos[0], 3.0f);
+    }
     fs::remove_all(dir);
 }
 

@@ -136,6 +136,7 @@ struct Notification {
   int id = 0;
   std::vector<std::string> files{};  // FilesDropped: every path, whole
   int x = 0, y = 0;                // FilesDropped, MouseMoved: client point; Resized: size
+  int modifiers = 0;               // Scrolled: kAlt, kCtrl, kShift held while the slider moved
 };
 
 class Window {
@@ -158,6 +159,12 @@ class Window {
   virtual bool IsEnabled(int id) const = 0;
   virtual void Enable(int id, bool enabled) = 0;
   virtual bool IsShown(int id) const = 0;
+  // Edits: typing refused while read-only; the program still writes them.
+  virtual void SetReadOnly(int id, bool readOnly) { (void)id, (void)readOnly; }
+  virtual bool IsReadOnly(int id) const {
+    (void)id;
+    return false;
+  }
   virtual void Show(int id, bool shown) = 0;
   virtual void SetFocus(int id) = 0;
   virtual int GetFocus() const = 0;  // id of the focused control, 0 for none
@@ -212,6 +219,13 @@ class Window {
   virtual bool IsMinimized() const = 0;
   virtual Rect GetRect() const = 0;  // screen rectangle
   virtual void SetRect(const Rect& rect) = 0;
+  // Sizes a top window so that its client area is this big, keeping its
+  // top-left corner. Where the whole window is client area, as here, that
+  // is the window's own size.
+  virtual void SetClientSize(int width, int height) {
+    const Rect r = GetRect();
+    SetRect(Rect{r.left, r.top, r.left + width, r.top + height});
+  }
   virtual void SetAccelerators(const std::vector<Accelerator>& table) = 0;
   virtual void AcceptFiles(bool accept) = 0;  // FilesDropped notifications
   // Timer notifications every `periodMs` until stopped; a second start of

@@ -35,6 +35,8 @@ class HeadlessWindow : public Window {
   bool IsEnabled(int id) const override;
   void Enable(int id, bool enabled) override;
   bool IsShown(int id) const override;
+  void SetReadOnly(int id, bool readOnly) override { At(id).spec.readOnly = readOnly; }
+  bool IsReadOnly(int id) const override { return At(id).spec.readOnly; }
   void Show(int id, bool shown) override;
   void SetFocus(int id) override;
   int GetFocus() const override;
@@ -100,7 +102,7 @@ class HeadlessWindow : public Window {
   bool Choose(int id, int index);                // combo item
   bool SelectItems(int id, const std::vector<int>& indices);  // list box: exactly these
   bool Focus(int id);                            // focus moves here from the focused control
-  bool Slide(int id, int position);              // a slider dragged to the position
+  bool Slide(int id, int position, int modifiers = 0);  // a slider dragged to the position, keys held
   bool Press(int modifiers, int key);            // through the accelerator table
   bool DropFiles(int id, std::vector<std::string> files);  // false when drops are off
   void MoveMouse(int x, int y);

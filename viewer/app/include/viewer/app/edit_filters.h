@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <platform/gui/gui.h>
 
@@ -29,6 +30,8 @@ struct SliderEdit {
     int edit = 0, slider = 0;
     bool intensity = false;  // "%f" text, slider at value x 100; else "%d" of 0..255
     float* value = nullptr;  // colours: component 0..1 (slider / 255)
+    int maximum = 0;         // the slider's last position; 0: 255 for colours, 1000 for intensities
+    bool bytes = false;      // colours kept as 0..255 themselves
 };
 
 class SliderEditGroup {
@@ -40,10 +43,16 @@ public:
     void Add(const SliderEdit& pair);
     // Three colour pairs that follow each other with Ctrl.
     void AddTriple(const std::array<SliderEdit, 3>& rgb);
+    // Any number of pairs that follow each other with Ctrl.
+    void AddLinked(const std::vector<SliderEdit>& pairs);
+    void Clear() { entries_.clear(); }
     // Sets ranges, slider positions and texts from the values.
     void Show();
-    // A page's notification; true when it was one of these controls.
+    // A page's notification; true when it was one of these controls. Ctrl
+    // counts when the notification or `ctrlHeld` says it is down.
     bool Handle(const kxgui::Notification& n);
+    // Runs after a pair's value changed through its edit or slider.
+    std::function<void()> changed;
 
 private:
     void ShowPair(const SliderEdit& p);
@@ -53,7 +62,8 @@ private:
     std::function<bool()> ctrlHeld_;
     struct Entry {
         SliderEdit pair;
-        int triple = -1;  // first index of its triple
+        int triple = -1;  // first index of its linked pairs
+        int linked = 1;   // how many pairs follow each other
     };
     std::vector<Entry> entries_;
     bool writing_ = false;

@@ -15,8 +15,13 @@
 #include <platform/gui/gui.h>
 #include <platform/gui/tree_list.h>
 
+#include "viewer/app/camera_controls.h"
 #include "viewer/app/data_pages.h"
 #include "viewer/app/doc_manager.h"
+#include "viewer/app/light_controls.h"
+#include "viewer/app/object_controls.h"
+#include "viewer/app/option_controls.h"
+#include "viewer/app/page_settings.h"
 #include "viewer/app/render_window.h"
 #include "viewer/app/window_settings.h"
 #include "viewer/scene.h"
@@ -50,6 +55,8 @@ struct ViewerHooks {
     // Null result or no hook: no render view (tests of the windows alone).
     std::function<std::unique_ptr<kxgui::GlView>(kxgui::Window& frame)> createGlView;
     std::function<bool(kxgui::Window* owner, std::string& path)> chooseSaveFile;
+    // The colour dialog of the "D" buttons; none: they do nothing.
+    kxgui::ColorChooser chooseColor;
 };
 
 class ViewerApp {
@@ -80,6 +87,10 @@ public:
     ObjectDataPage& objects() { return *objectPage_; }
     CameraDataPage& cameras() { return *cameraPage_; }
     LightDataPage& lights() { return *lightPage_; }
+    ObjectControls& objectControls() { return *objectControls_; }
+    CameraControls& cameraControls() { return *cameraControls_; }
+    LightControls& lightControls() { return *lightControls_; }
+    OptionControls& optionControls() { return *optionControls_; }
     CRenderWindow& renderWindow() { return *renderWindow_; }
     CViewerScene& scene() { return scene_; }
     ViewerDataTable& data() { return data_; }
@@ -95,6 +106,8 @@ private:
     void BuildFrame();
     void BuildHost();
     void PublishPages();
+    void BuildControls();
+    void WritePageSettings();
     void OnFrame(const kxgui::Notification& n);
     void OnHost(const kxgui::Notification& n);
     void OnPage(int index, const kxgui::Notification& n);
@@ -121,6 +134,10 @@ private:
     std::unique_ptr<CameraDataPage> cameraPage_;
     std::unique_ptr<LightDataPage> lightPage_;
     std::unique_ptr<ObjectDataPage> objectPage_;
+    std::unique_ptr<ObjectControls> objectControls_;
+    std::unique_ptr<CameraControls> cameraControls_;
+    std::unique_ptr<LightControls> lightControls_;
+    std::unique_ptr<OptionControls> optionControls_;
     std::vector<std::unique_ptr<kxgui::Window>> statistics_;
     std::vector<std::string> pending_;  // command-line names until the renderer runs
     int recentShown_ = 0;
