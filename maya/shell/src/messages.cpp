@@ -48,7 +48,10 @@ void mthLogFileOpen(const char* folder, const char* name) {
   g_log = nullptr;
   g_logging = true;
   char path[kTextSize];
-  std::snprintf(path, sizeof path, "%s/%s%s", folder ? folder : "", name ? name : "", ".log");
+  // A file chosen without a folder logs beside the working folder, not at
+  // the root.
+  bool here = !folder || !*folder;
+  std::snprintf(path, sizeof path, "%s%s%s%s", here ? "" : folder, here ? "" : "/", name ? name : "", ".log");
   g_log = std::fopen(path, "w");
   if (!g_log) {
     g_logging = false;
