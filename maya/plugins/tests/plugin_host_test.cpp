@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,14 +26,18 @@ struct Build {
   const char* library;
   const char* product;
   const char* banner;
+  const char* api;
 };
 
 const Build kBuilds[] = {
-    {"Diri2010ToKxDxg2", "VAZA2010 VUVudozivi zuv ArozazI V2.0", "DIRI2010 KX Exporter for DirectX G2.0"},
-    {"Diri2010x64ToKxDxg2", "VAZA2010 VUVudozivi zuv ArozazI V2.0", "DIRI2010 KX Exporter for DirectX G2.0"},
-    {"Maya2011x64ToKxDxg2", "ZUVE2011 VEViveradi dev IviredU Z2.0", "MAYA2011 KX Exporter for DirectX G2.0"},
-    {"Vivu2012ToKxDxg2", "REDI2012 ZIZizudeze vez AvuzudA V2.0", "VIVU2012 KX Exporter for DirectX G2.0"},
-    {"Vivu2012x64ToKxDxg2", "REDI2012 ZIZizudeze vez AvuzudA V2.0", "VIVU2012 KX Exporter for DirectX G2.0"},
+    {"Diri2010ToKxDxg2", "VAZA2010 VUVudozivi zuv ArozazI V2.0", "DIRI2010 KX Exporter for DirectX G2.0", "201000"},
+    {"Diri2010x64ToKxDxg2", "VAZA2010 VUVudozivi zuv ArozazI V2.0", "DIRI2010 KX Exporter for DirectX G2.0",
+     "201000"},
+    {"Maya2011x64ToKxDxg2", "ZUVE2011 VEViveradi dev IviredU Z2.0", "MAYA2011 KX Exporter for DirectX G2.0",
+     "201104"},
+    {"Vivu2012ToKxDxg2", "REDI2012 ZIZizudeze vez AvuzudA V2.0", "VIVU2012 KX Exporter for DirectX G2.0", "201203"},
+    {"Vivu2012x64ToKxDxg2", "REDI2012 ZIZizudeze vez AvuzudA V2.0", "VIVU2012 KX Exporter for DirectX G2.0",
+     "201204"},
 };
 
 std::string Library(const Build& build) { return std::string(KX_MAYA_PLUGIN_DIR) + "/" + build.library + ".so"; }
@@ -103,6 +108,17 @@ TEST_F(PluginHost, EveryBuildLoadsListsItsVersionsAndExportsOnlyItsEntries) {
   }
 }
 
+TEST_F(PluginHost, ApiVersionOfEachBuild) {
+  for (const Build& build : kBuilds) {
+    // Kept loaded: what its static objects hold stays reachable.
+    void* library = dlopen(Library(build).c_str(), RTLD_LAZY | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << dlerror();
+    const char* api = static_cast<const char*>(dlsym(library, "MApiVersion"));
+    ASSERT_NE(api, nullptr) << build.library;
+    EXPECT_STREQ(api, build.api) << build.library;
+  }
+}
+
 TEST_F(PluginHost, JapaneseLoadMessage) {
   HostRun run = Start(kBuilds[3], "", "ja.json");
   ASSERT_EQ(run.status, 0) << run.errors;
@@ -164,6 +180,20 @@ TEST_F(PluginHost, WriterLogsTheBannerAndCountsAndReportsTheMissingExport) {
   ASSERT_EQ(counts.size(), 2u);
   EXPECT_GT(counts[0], counts[1]) << "export selected walks the selection and below";
   EXPECT_GT(counts[1], 0);
+}
+
+TEST_F(PluginHost, EveryBuildHasItsBanner) {
+  for (const Build& build : kBuilds) {
+    SCOPED_TRACE(build.library);
+    Start(build, "--export '" + folder_ + "/b.zko' --options ''");
+    char title[64];
+    std::snprintf(title, sizeof title, "%-47s", build.banner);
+    std::string log = Read("b.log");
+    EXPECT_NE(log.find("####  " + std::string(title) + " Ver. 1.12.03 ##\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("\n" + std::string(build.product) + " :    SCENE NAME:                      b\n"),
+              std::string::npos)
+        << log;
+  }
 }
 
 }  // namespace
