@@ -192,6 +192,9 @@ int zqcCheckSceneError(int result, const char* format, ...) KXC_PRINTF(2, 3);
 /* ---- version and creator texts ----------------------------------------- */
 
 const char* kxcGetVersion(void);
+/* The scene reader's text: "Zqr to KXC for <target text> Version <number>
+ * Build: <date> <time>". */
+const char* zqcGetVersion(void);
 /* The exporter's own name and version, or "" when none was stored. */
 const char* kxcGetCreatorText(void);
 void kxcSetCreatorText(const char* text);

@@ -22,6 +22,10 @@
 extern "C" {
 #endif
 
+/* "KX Material Name Attribute Version 0.33.00 Build:" and the build's date
+ * and time. */
+const char* kxMatNameAttrGetVersion(void);
+
 /* ---- material tags ------------------------------------------------------- */
 
 typedef struct KXMaterialNameAttrMaterial {

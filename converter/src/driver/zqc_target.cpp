@@ -46,7 +46,20 @@ const char* zqcVersionText(const ZQCTarget* row) {
     static std::map<std::string, std::string> texts;
     const std::string target = row && row->targetText ? row->targetText : "";
     auto [at, added] = texts.try_emplace(target);
-    if (added) at->second = "KX Converter for " + target + " Version 1.31.00 Build: " __DATE__ " " __TIME__;
+    if (added)
+        at->second = "KX Converter for " + target + " Version " + zqcConverterVersionNumber() + " Build: " __DATE__
+                     " " __TIME__;
+    return at->second.c_str();
+}
+
+const char* zqcGetVersion(void) {
+    static std::map<std::string, std::string> texts;
+    const ZQCTarget* row = Current();
+    const std::string target = row->targetText ? row->targetText : "";
+    auto [at, added] = texts.try_emplace(target);
+    if (added)
+        at->second = "Zqr to KXC for " + target + " Version " + zqcReaderVersionNumber() + " Build: " __DATE__
+                     " " __TIME__;
     return at->second.c_str();
 }
 

@@ -128,9 +128,14 @@ bool zqcTargetBigEndian(const KXRConvertOptions* options);
 uint32_t zqcTargetChunkId(uint32_t dataKindBit);
 
 // The converter's version text for a row: "KX Converter for <target text>
-// Version 1.31.00 Build: <date> <time>". The text stays valid for the run of
-// the program.
+// Version <number> Build: <date> <time>", the number that of the linked
+// version build (1.31.00 unless the program names another). The text stays
+// valid for the run of the program.
 const char* zqcVersionText(const ZQCTarget* row);
+
+// The numbers of the version build the program links.
+const char* zqcConverterVersionNumber();
+const char* zqcReaderVersionNumber();
 
 // 0 when the row in force has its back-end; otherwise reports 9999 naming
 // the missing back-end and returns it.

@@ -9,6 +9,7 @@
 
 #include <maya/graph.h>
 #include <maya/mesh.h>
+#include <mth_shell.h>
 
 // Texture kinds of mthGetAttrTexture and mthGetConditionTextures.
 enum MthTextureKind { kMthNoTexture = 0, kMthFileTexture = 1, kMthLayeredTexture = 2, kMthCondition = 3, kMthEnvCube = 4 };
@@ -46,16 +47,6 @@ struct MthTextureFileInfo {
   float noiseUV[2] = {0, 0};
   int outSizeX = 0, outSizeY = 0;
 };
-
-// ---- Helpers the queries share.
-
-// The node's name; empty for a null object.
-MString mthGetNodeName(const MObject& node);
-// The first source of the plug that is an animation curve, and true; else
-// a null curve and false.
-bool mthGetPlugAnimCurve(const MPlug& plug, MObject& curve);
-// 1 when appended; 0 when an equal text is in the list already.
-int mthAppendUniqueString(const MString& text, MStringArray& list);
 
 // ---- Shader networks.
 

@@ -125,6 +125,7 @@ int main(int argc, char** argv) {
   if (!initialize(plugin)) {
     std::fprintf(stderr, "mayahost: %s: initializePlugin failed\n", o.plugin.c_str());
     kxmaya::ForgetPlugins();
+    module.Release();
     return 1;
   }
 
@@ -171,6 +172,9 @@ int main(int argc, char** argv) {
     exitCode = 1;
   }
   kxmaya::ForgetPlugins();
+  // The plug-in stays mapped until the process ends, as in the host: what
+  // its static objects hold stays reachable for the leak check at exit.
+  module.Release();
   if (!o.dump.empty() && !WriteDump(o.dump)) exitCode = 1;
   return exitCode;
 }

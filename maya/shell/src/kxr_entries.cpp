@@ -1,0 +1,255 @@
+// Reading the current entry of a .kxr file and editing and writing the
+// entries of one: the option commands' and the export's side of the files.
+#include <mld_options.h>
+#include <mth_shell.h>
+
+#include <platform/atomic_file.h>
+#include <platform/path.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char kChunk[] = "DirectXG20ConvertOptions";
+
+struct Entry {
+  std::string name;
+  std::vector<unsigned char> data;
+};
+
+struct Resource {
+  KXRAllRes* res = kxrAllResCreate(nullptr);
+  ~Resource() { kxrFreeRes(res); }
+};
+
+FILE* OpenText(const char* path) {
+  if (!path || !*path) return nullptr;
+  return std::fopen(kxplat::ToNativePath(path).c_str(), "r");
+}
+
+// 0 when read, -1 on a reading failure, 1 when the file does not open.
+int ReadInto(KXRAllRes* res, const char* path) {
+  FILE* file = OpenText(path);
+  if (!file) return 1;
+  int32_t rc = kxrReadRes(res, file);
+  std::fclose(file);
+  return rc ? -1 : 0;
+}
+
+size_t RecordSize() { return kxrGetDirectXG20ConvertOptionsType()->recordSize; }
+
+std::vector<Entry> TakeEntries(KXRAllRes* res) {
+  std::vector<Entry> entries;
+  int32_t count = kxrGetEntryCount(res, kChunk);
+  for (int32_t i = 0; i < count; ++i) {
+    const char* name = kxrGetEntryNameByIndex(res, kChunk, i);
+    const auto* data = static_cast<const unsigned char*>(kxrGetEntryDataByIndex(res, kChunk, i));
+    Entry entry{name ? name : "", {}};
+    if (data) entry.data.assign(data, data + RecordSize());
+    entries.push_back(std::move(entry));
+  }
+  return entries;
+}
+
+bool NameUsed(const std::vector<Entry>& entries, const std::string& name, size_t except) {
+  for (size_t i = 0; i < entries.size(); ++i)
+    if (i != except && entries[i].name == name) return true;
+  return false;
+}
+
+// The given name, or "<name>_000", "<name>_001" ... when another entry has
+// it; cut to fit the entry name storage.
+std::string UniqueName(const std::vector<Entry>& entries, const std::string& name, size_t except) {
+  std::string base = name.substr(0, KXR_NAME_SIZE - 1);
+  if (!NameUsed(entries, base, except)) return base;
+  base = base.substr(0, KXR_NAME_SIZE - 1 - 4 - 10);
+  for (unsigned counter = 0;; ++counter) {
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, "_%03u", counter);
+    std::string candidate = base + suffix;
+    if (!NameUsed(entries, candidate, except)) return candidate;
+  }
+}
+
+// Replaces the chunk's entries by the list, in its order.
+bool PutEntries(KXRAllRes* res, const std::vector<Entry>& entries) {
+  std::vector<std::string> old;
+  int32_t count = kxrGetEntryCount(res, kChunk);
+  for (int32_t i = 0; i < count; ++i) old.emplace_back(kxrGetEntryNameByIndex(res, kChunk, i));
+  for (const std::string& name : old) kxrDeleteEntry(res, kChunk, name.c_str());
+  std::vector<unsigned char> defaults(RecordSize());
+  kxrGetDirectXG20ConvertOptionsType()->setDefaults(defaults.data());
+  for (const Entry& entry : entries) {
+    const void* data = entry.data.size() == RecordSize() ? entry.data.data() : defaults.data();
+    if (kxrAddEntry(res, kChunk, entry.name.c_str(), data) != KXR_OK) return false;
+  }
+  return true;
+}
+
+bool WriteResource(const KXRAllRes* res, const char* path) {
+  char* text = nullptr;
+  size_t size = 0;
+  FILE* stream = open_memstream(&text, &size);
+  if (!stream) return false;
+  kxrWriteFileHeader(stream);
+  bool ok = kxrWriteRes(res, stream) == 0;
+  ok = std::fclose(stream) == 0 && ok;
+  ok = ok && kxplat::WriteFileAtomic(kxplat::ToNativePath(path), text, size);
+  std::free(text);
+  return ok;
+}
+
+}  // namespace
+
+extern "C" {
+
+int mldLoadKxrEntry(const char* path, KXRConvertOptions* record, int32_t* current, int32_t* count, char* name) {
+  int32_t scratchCurrent = 0, scratchCount = 0;
+  char scratchName[KXR_NAME_SIZE];
+  if (!current) current = &scratchCurrent;
+  if (!count) count = &scratchCount;
+  if (!name) name = scratchName;
+  *count = 0;
+  *current = 0;
+  std::snprintf(name, KXR_NAME_SIZE, "%s", "default");
+  if (record) kxrSetDefaultDirectXG20ConvertOptions(record);
+  FILE* file = OpenText(path);
+  if (!file) return 2;
+  Resource resource;
+  if (!resource.res) {
+    std::fclose(file);
+    return -1;
+  }
+  int32_t rc = kxrReadRes(resource.res, file);
+  // A file that opens but cannot be read (a folder) is unreadable too.
+  bool failed = rc != 0 || std::ferror(file);
+  std::fclose(file);
+  if (failed) return 3;
+  *count = kxrGetEntryCount(resource.res, kChunk);
+  if (*count == 0) return 0;
+  // A chunk without a current entry reads its first.
+  int32_t index = std::max(0, kxrGetCurrentEntryIndex(resource.res, kChunk));
+  *current = index;
+  const char* entryName = kxrGetEntryNameByIndex(resource.res, kChunk, index);
+  std::snprintf(name, KXR_NAME_SIZE, "%s", entryName ? entryName : "");
+  const void* data = kxrGetEntryDataByIndex(resource.res, kChunk, index);
+  if (!data) return 4;
+  if (record) std::memcpy(record, data, std::min(sizeof *record, RecordSize()));
+  return 1;
+}
+
+bool mldGetKxrSavePath(char* path) {
+  if (!path) return false;
+  path[0] = '\0';
+  if (mldGetIntOpt(0x3003) == 2) {
+    std::snprintf(path, 512, "%s.kxr", mldGetStrOpt(0x020E));
+    return true;
+  }
+  if (mldGetStrOpt(0x0208)[0] == '\0') return false;
+  std::snprintf(path, 512, "%s", mldGetStrOpt(0x0210));
+  return true;
+}
+
+int mldSaveKxrEntry(const char* path, const KXRConvertOptions* record, int32_t current, int32_t count, char* name,
+                    int32_t command) {
+  if (!record || !name) return -1;
+  Resource resource;
+  if (!resource.res) return -1;
+  const char* temporary = mldGetStrOpt(0x020D);
+  bool toTemporary = command >= 1 && command <= 5;
+  const char* destination = toTemporary ? temporary : path;
+  int result = 1;
+  int read = ReadInto(resource.res, temporary);
+  if (read == 0) {
+    result = 5;
+  } else {
+    // No working copy: start from what the destination holds, so that its
+    // other entries and chunks survive the save.
+    kxrFreeRes(resource.res);
+    resource.res = kxrAllResCreate(nullptr);
+    if (!resource.res) return -1;
+    if (!toTemporary && ReadInto(resource.res, destination) < 0) {
+      kxrFreeRes(resource.res);
+      resource.res = kxrAllResCreate(nullptr);
+      if (!resource.res) return -1;
+    }
+  }
+
+  std::vector<Entry> entries = TakeEntries(resource.res);
+  const std::string given(name, strnlen(name, KXR_NAME_SIZE - 1));
+  Entry mine{given, std::vector<unsigned char>(RecordSize())};
+  std::memcpy(mine.data.data(), record, std::min(sizeof *record, RecordSize()));
+  auto clampIndex = [&](int32_t index) {
+    if (entries.empty()) return 0;
+    return std::clamp(index, 0, static_cast<int32_t>(entries.size()) - 1);
+  };
+  auto addDefaultWhenEmpty = [&] {
+    if (entries.empty()) entries.push_back(Entry{"default", mine.data});
+  };
+  auto replaceCurrent = [&] {
+    size_t at = static_cast<size_t>(current);
+    Entry replacement{UniqueName(entries, given, at), mine.data};
+    entries[at] = std::move(replacement);
+  };
+
+  switch (command) {
+    case 1:
+      entries.clear();
+      entries.push_back(Entry{"default", mine.data});
+      current = 0;
+      break;
+    case 2:
+    case 3: {
+      addDefaultWhenEmpty();
+      current = clampIndex(current);
+      // A count beyond the entries walks only the entries there are.
+      count = std::clamp(count, 0, static_cast<int32_t>(entries.size()));
+      if (current < count) replaceCurrent();
+      if (command == 2 && current > 0) --current;
+      if (command == 3 && current < count - 1) ++current;
+      break;
+    }
+    case 4: {
+      auto found = std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.name == given; });
+      if (found == entries.end()) {
+        current = clampIndex(current);
+        break;
+      }
+      entries.erase(found);
+      if (entries.empty()) return -1;
+      if (current >= static_cast<int32_t>(entries.size()) || current < 0) current = clampIndex(current);
+      std::snprintf(name, KXR_NAME_SIZE, "%s", entries[static_cast<size_t>(current)].name.c_str());
+      break;
+    }
+    case 5: {
+      addDefaultWhenEmpty();
+      current = clampIndex(current);
+      Entry inserted{UniqueName(entries, given, entries.size()), mine.data};
+      entries.insert(entries.begin() + current + 1, std::move(inserted));
+      ++current;
+      break;
+    }
+    default:
+      addDefaultWhenEmpty();
+      current = clampIndex(current);
+      replaceCurrent();
+      break;
+  }
+
+  if (!PutEntries(resource.res, entries)) return -1;
+  if (kxrSetCurrentEntryByIndex(resource.res, kChunk, current) != KXR_OK) return -1;
+  if (!destination || !*destination || !WriteResource(resource.res, destination)) {
+    if (toTemporary) std::printf("//Error Temporary file(%s) is write error.\n", temporary ? temporary : "");
+    else std::printf("//Error KXR file(%s) is write error.\n", path ? path : "");
+    std::fflush(stdout);
+    return -1;
+  }
+  return result;
+}
+
+}  // extern "C"
