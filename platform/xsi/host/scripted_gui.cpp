@@ -2,6 +2,7 @@
 #include "scripted_gui.h"
 
 #include <platform/codepage.h>
+#include <platform/message.h>
 
 #include <cstdio>
 
@@ -18,9 +19,6 @@ std::string Utf8(std::string_view cp932) {
   return kxplat::Cp932ToUtf8(std::string(cp932)).value_or(std::string(cp932));
 }
 
-// Unwraps a window handed back to a plug-in's call on the inner GUI.
-kxgui::Window* Inner(kxgui::Window* window);
-
 }  // namespace
 
 class ScriptedWindow : public kxgui::Window {
@@ -30,7 +28,6 @@ class ScriptedWindow : public kxgui::Window {
     inner_->SetHandler([this](const Notification& n) { OnInner(n); });
   }
   ~ScriptedWindow() override { inner_->SetHandler(nullptr); }
-  kxgui::Window& In() const { return *inner_; }
 
   void SetHandler(std::function<void(const Notification&)> handler) override { handler_ = std::move(handler); }
   std::string GetText(int id) const override { return inner_->GetText(id); }
@@ -96,10 +93,16 @@ class ScriptedWindow : public kxgui::Window {
   void StopTimer(int timerId) override { inner_->StopTimer(timerId); }
   int RunModal() override {
     Shown();
-    if (!gui_.presses_.empty()) inner_->StartTimer(kPressTimer, kPressDelayMs);
-    return inner_->RunModal();
+    ended_ = false;
+    inner_->StartTimer(kPressTimer, kPressDelayMs);
+    const int result = inner_->RunModal();
+    ended_ = true;
+    return result;
   }
-  void EndModal(int result) override { inner_->EndModal(result); }
+  void EndModal(int result) override {
+    ended_ = true;
+    inner_->EndModal(result);
+  }
   bool IsItemSelected(int id, int index) const override { return inner_->IsItemSelected(id, index); }
   void SelectItem(int id, int index, bool selected) override { inner_->SelectItem(id, index, selected); }
   void Repaint() override { inner_->Repaint(); }
@@ -122,7 +125,8 @@ class ScriptedWindow : public kxgui::Window {
   // The user looks at the window, then clicks.
   void Press() {
     inner_->StopTimer(kPressTimer);
-    if (gui_.presses_.empty()) return;
+    // A window the script did not foresee is cancelled rather than waited on.
+    if (gui_.presses_.empty()) return inner_->EndModal(kxplat::IDCANCEL);
     const int id = gui_.presses_.front();
     gui_.presses_.pop_front();
     if (!gui_.screenshot_.empty()) {
@@ -132,28 +136,28 @@ class ScriptedWindow : public kxgui::Window {
         std::fprintf(stderr, "xsihost: cannot write the screenshot %s\n", gui_.screenshot_.c_str());
       gui_.screenshot_.clear();
     }
+    // The user cannot click what is disabled or hidden.
+    if (!inner_->IsEnabled(id) || !inner_->IsShown(id)) {
+      std::fprintf(stderr, "xsihost: control %d is not there to click\n", id);
+      inner_->StartTimer(kPressTimer, kPressDelayMs);
+      return;
+    }
     for (const kxgui::ControlSpec& c : spec_.controls) {
       if (c.id != id) continue;
       if (c.kind == kxgui::ControlKind::Check) inner_->SetChecked(id, !inner_->IsChecked(id));
       if (c.kind == kxgui::ControlKind::Radio) inner_->SetChecked(id, true);
     }
     if (handler_) handler_({kxgui::Event::Clicked, id});
+    // Still open (a setting dialog came and went): the next id is for it.
+    if (!ended_) inner_->StartTimer(kPressTimer, kPressDelayMs);
   }
 
   ScriptedGui& gui_;
   kxgui::WindowSpec spec_;
   std::unique_ptr<kxgui::Window> inner_;
   std::function<void(const Notification&)> handler_;
+  bool ended_ = true;
 };
-
-namespace {
-
-kxgui::Window* Inner(kxgui::Window* window) {
-  auto* scripted = dynamic_cast<ScriptedWindow*>(window);
-  return scripted ? &scripted->In() : window;
-}
-
-}  // namespace
 
 ScriptedGui::ScriptedGui(kxgui::Gui& inner, std::vector<int> presses, std::string screenshot)
     : inner_(inner), presses_(presses.begin(), presses.end()), screenshot_(std::move(screenshot)) {}
@@ -162,18 +166,26 @@ std::unique_ptr<kxgui::Window> ScriptedGui::CreateWindow(const kxgui::WindowSpec
   return std::make_unique<ScriptedWindow>(*this, spec);
 }
 
-int ScriptedGui::MessageBox(kxgui::Window* owner, std::string_view text, std::string_view caption, unsigned flags) {
+// The scripted user reads a message box and takes its default button; it
+// cancels the choosers. Neither waits for a real user.
+int ScriptedGui::MessageBox(kxgui::Window*, std::string_view text, std::string_view caption, unsigned flags) {
   shown_.push_back(Utf8(caption) + ": " + Utf8(text));
-  return inner_.MessageBox(Inner(owner), text, caption, flags);
+  const bool second = (flags & kxgui::MB_DEFBUTTON2) != 0;
+  switch (flags & 0x0F) {
+    case kxplat::MB_YESNO:
+    case kxplat::MB_YESNOCANCEL: return second ? kxplat::IDNO : kxplat::IDYES;
+    case kxplat::MB_OKCANCEL: return second ? kxplat::IDCANCEL : kxplat::IDOK;
+    default: return kxplat::IDOK;
+  }
 }
 
-bool ScriptedGui::ChooseFile(kxgui::Window* owner, const std::vector<kxgui::FileFilter>& filters,
-                             std::string_view defaultExtension, std::string& path) {
-  return inner_.ChooseFile(Inner(owner), filters, defaultExtension, path);
+bool ScriptedGui::ChooseFile(kxgui::Window*, const std::vector<kxgui::FileFilter>&, std::string_view, std::string&) {
+  return false;
 }
 
-bool ScriptedGui::ChooseFolder(kxgui::Window* owner, std::string_view title, std::string& path) {
-  return inner_.ChooseFolder(Inner(owner), title, path);
+bool ScriptedGui::ChooseFolder(kxgui::Window*, std::string_view title, std::string&) {
+  shown_.push_back(Utf8(title));
+  return false;
 }
 
 bool WritePpm(const std::string& path, const std::vector<unsigned>& pixels, int width, int height) {

@@ -1,8 +1,10 @@
-// xsihost's scripted user: the host's GUI passed through unchanged, except
-// that each modal window, once its loop runs, gets a click on the next id of
-// a list (as a user's click: a check box flips, a radio button checks). The
-// first such window's client area can be kept as a picture, and every window
-// shown is named, so a run on a virtual display shows what appeared.
+// xsihost's scripted user: the host's GUI passed through, except that the
+// modal window on top, once its loop runs, gets a click on the next id of a
+// list (as a user's click: a check box flips, a radio button checks), and
+// the next while it stays open; one left without ids is cancelled; message boxes take their default
+// button and choosers are cancelled unseen. The first modal window's client
+// area can be kept as a picture, and every window and message shown is
+// named, so a run on a virtual display never waits and shows what appeared.
 #pragma once
 
 #include <platform/gui/gui.h>
@@ -16,7 +18,7 @@ namespace xsihost {
 
 class ScriptedGui : public kxgui::Gui {
  public:
-  // `presses`: ids clicked in the modal windows, one each, in order;
+  // `presses`: ids clicked in the modal window on top, in order;
   // `screenshot`: a PPM file for the first modal window's client area ("" for none).
   ScriptedGui(kxgui::Gui& inner, std::vector<int> presses, std::string screenshot);
 
@@ -30,7 +32,8 @@ class ScriptedGui : public kxgui::Gui {
   int Run() override { return inner_.Run(); }
   void Quit(int code) override { inner_.Quit(code); }
 
-  // Titles of the windows shown, in order (each once per showing), as UTF-8.
+  // Titles of the windows shown, in order (each once per showing), message
+  // boxes as "caption: text" and folder choosers by title, as UTF-8.
   const std::vector<std::string>& Shown() const { return shown_; }
 
  private:

@@ -33,7 +33,8 @@ const char kUsage[] =
     "               (--command \"<name> key=value ...\" | --menu \"<label>\")\n"
     "               [--dump-before <state.json>] [--dump <state.json>]\n"
     "               [--press <id>,<id>...] [--screenshot <file.ppm>]\n"
-    "--press clicks one id in each modal window the plug-in opens, in order;\n"
+    "--press clicks the ids in order, each in the plug-in's modal window on top\n"
+    "(one left without ids is cancelled; message boxes take their default);\n"
     "--screenshot keeps the first one's client area; both name the windows shown\n"
     "on standard error.\n";
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -56,11 +57,16 @@ class DialogOnADisplay : public ::testing::Test {
 };
 
 TEST_F(DialogOnADisplay, OkShowsTheDialogAndTheProgressWindowAndWritesTheFiles) {
-  HostRun run = Menu("1");
+  // Output Camera on, its setting dialog with Roll taken off, OK there and
+  // OK in the export dialog.
+  HostRun run = Menu("1015,1017,1027,1,1");
   ASSERT_EQ(run.status, 0) << run.errors;
   EXPECT_NE(run.errors.find("shown \"ZQR Exporter for XSI 6.x Ver 0.99.50.00 ( "), std::string::npos) << run.errors;
+  EXPECT_NE(run.errors.find("shown \"Camera Motion Setting\""), std::string::npos) << run.errors;
   EXPECT_NE(run.errors.find("shown \"XSItoZQR\""), std::string::npos) << run.errors;
+  EXPECT_EQ(run.errors.find("not there"), std::string::npos) << run.errors;
   for (const char* file : {"Shot1.zqb", "Shot1.kxr", "DOVUVUzuze.kxr"}) EXPECT_TRUE(Exists(dir_ + "/" + file)) << file;
+  EXPECT_NE(ReadAll(dir_ + "/Shot1.kxr").find("ANGLE|TARGET|OUTPUT"), std::string::npos);
 
   // The dialog as the user saw it: a binary PPM of more than one colour.
   std::string ppm = ReadAll(dir_ + "/shot.ppm");
@@ -84,6 +90,14 @@ TEST_F(DialogOnADisplay, CancelWritesOnlyTheToolSettings) {
   EXPECT_TRUE(Exists(dir_ + "/DOVUVUzuze.kxr"));
   EXPECT_FALSE(Exists(dir_ + "/Shot1.zqb"));
   EXPECT_FALSE(Exists(dir_ + "/Shot1.kxr"));
+}
+
+TEST_F(DialogOnADisplay, AResourceThatCannotBeWrittenIsSaidAndTheSceneIsWritten) {
+  ASSERT_EQ(mkdir((dir_ + "/Shot1.kxr").c_str(), 0755), 0);
+  HostRun run = Menu("1");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_NE(run.errors.find("The option resource could not be written"), std::string::npos) << run.errors;
+  EXPECT_TRUE(Exists(dir_ + "/Shot1.zqb"));
 }
 
 }  // namespace
