@@ -4,6 +4,7 @@
 #include <platform/codepage.h>
 #include <platform/message.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace xsihost {
@@ -14,6 +15,7 @@ using kxgui::Notification;
 // Wx takes timer ids of its own per window; this one is the script's.
 constexpr int kPressTimer = 0x7ff1;
 constexpr int kPressDelayMs = 400;
+constexpr int kMaxLooks = 15;
 
 std::string Utf8(std::string_view cp932) {
   return kxplat::Cp932ToUtf8(std::string(cp932)).value_or(std::string(cp932));
@@ -129,13 +131,8 @@ class ScriptedWindow : public kxgui::Window {
     if (gui_.presses_.empty()) return inner_->EndModal(kxplat::IDCANCEL);
     const int id = gui_.presses_.front();
     gui_.presses_.pop_front();
-    if (!gui_.screenshot_.empty()) {
-      std::vector<unsigned> pixels;
-      int width = 0, height = 0;
-      if (!inner_->CapturePixels(pixels, width, height) || !WritePpm(gui_.screenshot_, pixels, width, height))
-        std::fprintf(stderr, "xsihost: cannot write the screenshot %s\n", gui_.screenshot_.c_str());
-      gui_.screenshot_.clear();
-    }
+    pressing_ = id;
+    if (!gui_.screenshot_.empty() && !Screenshot()) return;
     // The user cannot click what is disabled or hidden.
     if (!inner_->IsEnabled(id) || !inner_->IsShown(id)) {
       std::fprintf(stderr, "xsihost: control %d is not there to click\n", id);
@@ -152,8 +149,30 @@ class ScriptedWindow : public kxgui::Window {
     if (!ended_) inner_->StartTimer(kPressTimer, kPressDelayMs);
   }
 
+  // False while the window should be looked at again: a display shared
+  // with other programs may still show another window over this one, or
+  // nothing yet.
+  bool Screenshot() {
+    inner_->Raise();
+    inner_->Repaint();
+    std::vector<unsigned> pixels;
+    int width = 0, height = 0;
+    const bool captured = inner_->CapturePixels(pixels, width, height);
+    const bool plain = captured && std::all_of(pixels.begin(), pixels.end(), [&](unsigned p) { return p == pixels[0]; });
+    if ((!captured || plain) && ++looks_ < kMaxLooks) {
+      gui_.presses_.push_front(pressing_);
+      inner_->StartTimer(kPressTimer, kPressDelayMs);
+      return false;
+    }
+    if (!captured || !WritePpm(gui_.screenshot_, pixels, width, height))
+      std::fprintf(stderr, "xsihost: cannot write the screenshot %s\n", gui_.screenshot_.c_str());
+    gui_.screenshot_.clear();
+    return true;
+  }
+
   ScriptedGui& gui_;
   kxgui::WindowSpec spec_;
+  int looks_ = 0, pressing_ = 0;
   std::unique_ptr<kxgui::Window> inner_;
   std::function<void(const Notification&)> handler_;
   bool ended_ = true;

@@ -67,10 +67,11 @@ bool ParseArgs(int argc, char** argv, Options* o) {
     else if (arg == "--menu") o->menu = value;
     else if (arg == "--dump-before") o->dumpBefore = value;
     else if (arg == "--dump") o->dumpAfter = value;
-    else if (arg == "--press" && ParseIds(value, &o->presses)) o->scripted = true;
-    else if (arg == "--screenshot") o->screenshot = value, o->scripted = true;
+    else if (arg == "--press" && ParseIds(value, &o->presses)) continue;
+    else if (arg == "--screenshot" && !value.empty()) o->screenshot = value;
     else return false;
   }
+  o->scripted = !o->presses.empty() || !o->screenshot.empty();
   return !o->plugin.empty() && !o->scene.empty() && (o->command.empty() != o->menu.empty());
 }
 
