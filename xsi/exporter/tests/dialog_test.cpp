@@ -250,6 +250,7 @@ struct KeyTypeCase {
   const char* name;
   int resource;
   std::function<void(ZQRExportOptions&)> before;
+  int shownRadio;           // the key type radio checked when it shows
   std::vector<int> clicks;  // after the dialog shows; then OK
   int32_t ZQRExportOptions::*keyType;
   int32_t keyTypeAfter;
@@ -260,17 +261,17 @@ struct KeyTypeCase {
 TEST(MotionSettingDialogs, OkStoresTheKeyTypeAndOnlyTheChannelsShown) {
   using O = ZQRExportOptions;
   const std::vector<KeyTypeCase> cases = {
-      {"node rotation only", 1000, [](O& o) { o.outputNodeMotion = 0x3F; o.nodeMotionKeyType = 2; },
+      {"node rotation only", 1000, [](O& o) { o.outputNodeMotion = 0x3F; o.nodeMotionKeyType = 2; }, md::kTKey,
        {1023, 1025}, &O::nodeMotionKeyType, 2, &O::outputNodeMotion, 0x40000012u},
-      {"key type 3 shows All", 1000, [](O& o) { o.nodeMotionKeyType = 3; }, {}, &O::nodeMotionKeyType, 0,
+      {"key type 3 shows All", 1000, [](O& o) { o.nodeMotionKeyType = 3; }, md::kAll, {}, &O::nodeMotionKeyType, 0,
        &O::outputNodeMotion, 0x4000001Bu},
-      {"camera clears UPTARGET", 1001, [](O& o) { o.cameraMotionKeyType = 1; }, {}, &O::cameraMotionKeyType, 1,
+      {"camera clears UPTARGET", 1001, [](O& o) { o.cameraMotionKeyType = 1; }, md::kKey, {}, &O::cameraMotionKeyType, 1,
        &O::outputCameraMotion, 0x40000007u},
-      {"light key to tkey", 1002, [](O& o) { o.outputLightMotion = 0x10; }, {md::kTKey, 1032},
+      {"light key to tkey", 1002, [](O& o) { o.outputLightMotion = 0x10; }, md::kAll, {md::kTKey, 1032},
        &O::lightMotionKeyType, 2, &O::outputLightMotion, 0x40000011u},
-      {"material clears REFLECT", 1003, [](O& o) { o.outputMaterialAnimation = 0x1F; }, {},
+      {"material clears REFLECT", 1003, [](O& o) { o.outputMaterialAnimation = 0x1F; }, md::kAll, {},
        &O::materialAnimationKeyType, 0, &O::outputMaterialAnimation, 0x4000001Du},
-      {"texture pic change", 1004, [](O& o) { o.materialAnimationKeyType = 1; }, {1060, md::kKey},
+      {"texture pic change", 1004, [](O& o) { o.materialAnimationKeyType = 1; }, md::kAll, {1060, md::kKey},
        &O::textureAnimationKeyType, 1, &O::outputTextureAnimation, 0x40000004u},
   };
   for (const KeyTypeCase& c : cases) {
@@ -282,6 +283,7 @@ TEST(MotionSettingDialogs, OkStoresTheKeyTypeAndOnlyTheChannelsShown) {
     std::string caption;
     gui.OnModal([&](HeadlessWindow& w) {
       caption = w.GetTitle();
+      for (int radio : {md::kAll, md::kKey, md::kTKey}) EXPECT_EQ(w.IsChecked(radio), radio == c.shownRadio) << radio;
       for (int id : c.clicks) w.Click(id);
       w.Click(md::kOk);
     });
