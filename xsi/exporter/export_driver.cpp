@@ -278,9 +278,4 @@ bool ExportZQRScripted(const std::string& kxrArg, const std::string& outArg, con
   return RunZqrExport(&scene, &options);
 }
 
-bool ExportZQRInteractive() {
-  LogWarning("ExportZQR: the export dialog is not available in this build; nothing was exported");
-  return true;
-}
-
 }  // namespace xsiexp

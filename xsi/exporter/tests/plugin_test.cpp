@@ -131,19 +131,26 @@ TEST_F(ExportCommand, AnOutputFolderThatCannotBeMadeFailsTheCommand) {
   EXPECT_TRUE(named) << ::testing::PrintToString(run.lines);
 }
 
-TEST_F(ExportCommand, TheMenuItemAndTheBareCommandWarnAndExportNothing) {
+TEST_F(ExportCommand, WithoutADisplayTheMenuItemAndTheBareCommandFailAndExportNothing) {
   WriteOptions(dir_ + "/Shot1.kxr", [this](ZQRExportOptions& o) {
     std::snprintf(o.outputDirName, sizeof o.outputDirName, "%s/M", dir_.c_str());
   });
+  std::vector<std::pair<std::string, std::string>> saved;
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    if (const char* v = std::getenv(name)) saved.push_back({name, v});
+    unsetenv(name);
+  }
   std::string args = "--plugin '" XSIEXP_PLUGIN "' --scene '" + FixturePath("two_nulls.json") + "' --menu 'Export ZQR...'";
   HostRun menu = Host(args);
   HostRun bare = Run(FixturePath("two_nulls.json"), "ExportZQR");
+  for (const auto& [name, value] : saved) setenv(name.c_str(), value.c_str(), 1);
   for (const HostRun* run : {&menu, &bare}) {
-    EXPECT_EQ(run->status, 0) << run->errors;
+    EXPECT_EQ(run->status, 1) << run->errors;
     ASSERT_EQ(run->lines.size(), 1u) << ::testing::PrintToString(run->lines);
-    EXPECT_EQ(run->lines[0].rfind("// WARNING", 0), 0u);
+    EXPECT_EQ(run->lines[0].rfind("// ERROR", 0), 0u) << run->lines[0];
   }
   EXPECT_FALSE(Exists(dir_ + "/M"));
+  EXPECT_FALSE(Exists(dir_ + "/DOVUVUzuze.kxr"));
 }
 
 }  // namespace
