@@ -33,7 +33,8 @@ Motion::Motion(const Motion& other) : XEMotion(other), ZQRHandle(other.keyItemTy
 Motion::~Motion() = default;
 
 void Motion::OutputKeys(bool reduce) {
-  const int stored = Visited();
+  // Every stored key is visited: thinning only marks the dropped ones.
+  const int stored = static_cast<int>(keys_.size());
   if (reduce) ReduceKeys();
   const int n = GetCount();
   if (n <= 0) return;
