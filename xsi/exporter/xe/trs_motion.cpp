@@ -167,7 +167,8 @@ void XETRSMotion::ReadClipKeys(const CRefArray& clips, double start, int frameCo
       AnimationSourceItem item(items[i]);
       if (!item.GetIsActive()) continue;
       // Compared over the node's name only: "arm" also takes "arm2.posx".
-      const std::wstring& target = item.GetTarget().Wide();
+      const CString targetText = item.GetTarget();
+      const std::wstring& target = targetText.Wide();
       if (target.compare(0, own.Wide().size(), own.Wide()) != 0) continue;
       size_t dot = target.rfind(L'.');
       if (dot == std::wstring::npos) continue;
