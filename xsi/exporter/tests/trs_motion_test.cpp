@@ -182,6 +182,31 @@ TEST_F(ExportRun, LayersCarryTheirRangesAndWeights) {
   EXPECT_EQ(Values(t[1]), (std::vector<float>{5, 6}));
 }
 
+TEST_F(ExportRun, SampledLayerMotionsKeepToTheirLayer) {
+  SceneFile file(Export(kLayers, [](ZQRExportOptions& o) {
+    o.outputNodeMotion = kAllNodeChannels;
+    o.nodeMotionKeyType = 0;
+    o.nodeMotOptimize = 0;
+    o.xsiSeparateMotionTrack = 1;
+  }));
+  ASSERT_EQ(file.result, 0);
+  ZQR_HANDLE n = NodeOf(file, "n");
+  ZQR_HANDLE motion = Link(&n, ZQM_MOTION);
+  ZQR_HANDLE list = Link(&motion, ZQM_TRSMOTION);
+  ASSERT_GE(zqGetHandleDataCount(&list), 1);
+  std::vector<ZQR_HANDLE> t(3);
+  zqGetValueDataHandleX3(&list, 0, ZQM_TRANSLATION, t.data());
+  // Layer A spans frames 10 to 20; the scene runs 1 to 20.
+  std::vector<float> frames = Frames(t[0]);
+  ASSERT_FALSE(frames.empty());
+  EXPECT_LE(frames.size(), 11u);
+  for (float f : frames) {
+    EXPECT_GE(f, 10.0f);
+    EXPECT_LE(f, 20.0f);
+  }
+  EXPECT_EQ(frames.front(), 10.0f);
+}
+
 TEST_F(ExportRun, VisibilityKeysBecomeTheDisplayMotion) {
   SceneFile file(Export(R"({"frames": {"start": 1, "end": 3}, "objects": [
     {"name": "blink", "type": "null", "parameters": {"viewvis": {"keys": [[1, 1], [2, 0], [3, 1]]}}},

@@ -196,6 +196,9 @@ void XETRSMotion::ReadClipCurve(const CString& parameterName, const CString& com
   }
   component->SetDefaultValue(defaultValue);
   component->ReadFCurve(curve);
+  // A sampled component takes one key per frame of the layer, not of the
+  // scene: keys past the layer would stay at frame 0 with value 0.
+  if (!bake_ && component->IsSampled() && component->GetCount() > 0) component->SetKeyCount(frameCount);
   if (bake_) {
     component->Clear();
     component->SetKeyCount(frameCount);
