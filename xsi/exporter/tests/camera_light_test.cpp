@@ -133,4 +133,31 @@ TEST_F(ExportRun, LightMotionsSampleConeAnglesAndLinkOnlyTheirChannels) {
   }
 }
 
+TEST_F(ExportRun, TextFilesCarryTheSameMotions) {
+  SceneFile file(Export(R"({"frames": {"start": 1, "end": 3}, "objects": [
+    {"name": "aim", "type": "null", "parameters": {"posx": {"keys": [[1, 0], [3, 1]]}}},
+    {"name": "shot", "type": "camera", "primitive": {"fov": {"keys": [[1, 30], [3, 45]]}},
+     "constraints": [{"type": "direction", "by": ["aim"]}]},
+    {"name": "r", "type": "root", "children": [{"name": "b", "type": "bone"}]}]})",
+                        [](ZQRExportOptions& o) {
+                          o.outputFileType = 0;
+                          o.outputNodeMotion = kOutput | 0x3F;
+                          o.nodeMotionKeyType = 1;
+                          o.outputCameraMotion = kOutput | 0x7;
+                          o.cameraMotionKeyType = 1;
+                        }));
+  ASSERT_EQ(file.result, 0);
+  ZQR_HANDLE motion = PayloadMotion(NodeOf(file, "shot"));
+  EXPECT_FLOAT_EQ(Values(Link(&motion, ZQM_ANGLE)).back(), 0.7853981f);
+  EXPECT_EQ(Keys(Link(&motion, ZQM_ANGLE)).back().type, 516);
+  ZQR_HANDLE aim = TrsMotion(NodeOf(file, "aim"));
+  std::vector<ZQR_HANDLE> t = Link3(&aim, ZQM_TRANSLATION);
+  EXPECT_EQ(Values(t[0]), (std::vector<float>{0, 1}));
+  EXPECT_FALSE(Has(t[1]));
+  ZQR_HANDLE root = NodeOf(file, "r");
+  ZQR_HANDLE item = Link(&root, ZQM_ITEM);
+  ZQR_HANDLE chain = Link(&item, ZQM_SICHAIN);
+  EXPECT_EQ(zqGetHandleDataCount(&chain), 2);
+}
+
 }  // namespace

@@ -88,6 +88,9 @@ class ExportRun : public HostTest {
   std::string ExportFile(const std::string& fixture, const std::function<void(ZQRExportOptions&)>& edit = {}) {
     const std::string name = "out" + std::to_string(++runs_);
     WriteOptions(dir_ + "/" + name + ".kxr", edit);
+    ZQRExportOptions chosen;
+    kxrGetZQRExportOptionsType()->setDefaults(&chosen);
+    if (edit) edit(chosen);
     char* cwd = getcwd(nullptr, 0);
     setenv("KXPATH", dir_.c_str(), 1);
     EXPECT_EQ(chdir(dir_.c_str()), 0);
@@ -98,7 +101,7 @@ class ExportRun : public HostTest {
     free(cwd);
     unsetenv("KXPATH");
     EXPECT_EQ(run.status, 0) << run.errors;
-    return run.status == 0 ? dir_ + "/D/" + name + ".zqb" : "";
+    return run.status == 0 ? dir_ + "/D/" + name + (chosen.outputFileType == 0 ? ".zqa" : ".zqb") : "";
   }
   // The node of this name in any object of the file.
   static ZQR_HANDLE NodeOf(SceneFile& file, const std::string& name) {
