@@ -451,6 +451,11 @@ CRefArray X3DObject::GetNodeAnimatedParameters(siSourceType source, bool) const 
   ObjPtr kine = FindProperty(o, L"kine");
   CollectAnimated(FindProperty(kine, L"local"), source, false, &refs, 0);
   CollectAnimated(FindProperty(o, L"Visibility"), source, false, &refs, 0);
+  // The node also answers for its primitive and its constraints.
+  CollectAnimated(o->primitive, source, false, &refs, 0);
+  if (kine)
+    for (const auto& cns : kine->constraints)
+      if (cns->alive) CollectAnimated(cns, source, false, &refs, 0);
   return refs;
 }
 

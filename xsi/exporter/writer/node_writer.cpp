@@ -42,10 +42,7 @@ int Node::GetKind(bool* exportable) {
   return kind;
 }
 
-void Node::CreateTRSMotion() {
-  // TRS motions and layer motions are made by their own classes; a node
-  // without them exports its static transform only.
-}
+void Node::CreateTRSMotion() { CreateNodeMotion(); }
 
 void Node::CreateModel() {
   const ZQRExportOptions* o = CurrentExportOptions;
@@ -55,9 +52,6 @@ void Node::CreateModel() {
   // Mesh payloads come with the model classes.
 }
 
-void Node::CreateInstance() {}
-void Node::CreateCamera() {}
-void Node::CreateLight() {}
 
 CRefArray Node::GetExportChildren() const {
   CRefArray all = XENode::GetExportChildren(), kept;
@@ -70,7 +64,8 @@ CRefArray Node::GetExportChildren() const {
 }
 
 void Node::Read() {
-  // Display motions are created here by their own class when asked for.
+  if (CurrentExportOptions && CurrentExportOptions->outputDisplayMotion == 1 && !displayMotion_)
+    displayMotion_ = NewDisplayMotion();
   XENode::Read();
 }
 
@@ -127,15 +122,15 @@ void Node::Output() {
   }
   if (displayMotion_) {
     displayMotion_->Output();
-    if (displayMotion_->IsAnimated() && itemOf(displayMotion_)) {
-      zqSetValueDataHandle(EnsureMotionItem(&motion), 0, ZQM_DISPLAY, itemOf(displayMotion_));
+    if (ZQR_HANDLE* keys = DisplayKeys(); displayMotion_->IsAnimated() && keys) {
+      zqSetValueDataHandle(EnsureMotionItem(&motion), 0, ZQM_DISPLAY, keys);
       zqSetValueDataHandle(h, 0, ZQM_MOTION, &motion);
     }
   }
   if (payload_) {
     payload_->Output();
     payloadHandle_ = itemOf(payload_);
-    if (payloadHandle_) zqSetValueDataHandle(h, 0, ZQM_ITEM, payloadHandle_);
+    if (payloadHandle_ && zqIsValidHandle(payloadHandle_)) zqSetValueDataHandle(h, 0, ZQM_ITEM, payloadHandle_);
     if (payload_->IsAnimated()) {
       if (ZQR_HANDLE* item = PayloadMotionItem()) zqSetValueDataHandle(EnsureMotionItem(&motion), 0, ZQM_ITEM, item);
       else EnsureMotionItem(&motion);

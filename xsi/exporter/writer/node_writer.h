@@ -32,9 +32,16 @@ class Node : public xsiexp::XENode, public ZQRHandle {
  protected:
   // The motion item of the payload, linked under the node's motion item
   // when the payload is animated; none for payloads without motion.
-  virtual ZQR_HANDLE* PayloadMotionItem() { return nullptr; }
+  virtual ZQR_HANDLE* PayloadMotionItem();
+  void CreateChainRoot() override;
+  void CreateJoint() override;
+  void CreateEffector() override;
 
  private:
+  // Node payload hooks (node_payloads.cpp).
+  void CreateNodeMotion();
+  xsiexp::XEBase* NewDisplayMotion();
+  ZQR_HANDLE* DisplayKeys();
   void Start();
   ZQR_HANDLE* EnsureMotionItem(ZQR_HANDLE* motion);
 

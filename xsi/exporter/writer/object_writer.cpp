@@ -2,6 +2,7 @@
 #include "writer/object_writer.h"
 
 #include "writer/node_writer.h"
+#include "writer/trs_motion_writer.h"
 #include "xe/export_options.h"
 
 namespace XSItoZQR {
@@ -16,7 +17,7 @@ Object::Object(const XSI::CRef& ref) : XEObject(ref), ZQRHandle(1, ZQM_OBJECT) {
 
 void Object::CreateChildren() {
   node_ = new Node(this);
-  if (CurrentExportOptions && CurrentExportOptions->xsiSeparateMotionTrack == 1) layers_ = new XETRSMotionLayerArray;
+  if (CurrentExportOptions && CurrentExportOptions->xsiSeparateMotionTrack == 1) layers_ = new TRSMotionLayerArray;
 }
 
 void Object::Read() {

@@ -2,7 +2,10 @@
 #include "xe/xe_node.h"
 
 #include "progress.h"
+#include "xe/chain.h"
 #include "xe/export_options.h"
+#include "xe/motion_layer.h"
+#include "xe/trs_motion.h"
 #include "xe/xe_object.h"
 #include "xe/xsi_helpers.h"
 
@@ -28,6 +31,8 @@ XENode::~XENode() {
   delete trsMotion_;
   delete layerMotions_;
   delete displayMotion_;
+  // The chain root owns the information its bones and effector share.
+  if (kind_ == kKindChainRoot) delete chainInfo_;
 }
 
 void XENode::Initialize() {
@@ -52,7 +57,40 @@ XENode* XENode::NewChild(XEObject* owner, const CRef& ref, XENode* parent) {
   return child;
 }
 
-void XENode::CreateChainRoot() { ComputeRestTransform(); }
+void XENode::CreateChainRoot() {
+  ComputeRestTransform();
+  auto* info = new XEChainInfo;
+  info->Read(ref_, owner_->GetCounter());
+  chainInfo_ = info;
+  payload_ = new XEChainRoot(this, ref_);
+}
+
+void XENode::CreateJoint() {
+  ComputeRestTransform();
+  if (parent_) chainInfo_ = parent_->ChainInfo();
+  if (chainInfo_) payload_ = new XEJoint(ref_);
+}
+
+void XENode::CreateEffector() {
+  ComputeRestTransform();
+  if (parent_) chainInfo_ = parent_->ChainInfo();
+  if (chainInfo_) payload_ = new XEEffector(ref_);
+}
+
+void XENode::ApplyChainRules() {
+  if (!chainInfo_) return;
+  const bool solved = chainInfo_->IsSIIK() && chainInfo_->HasEffectorUnderRoot();
+  if (kind_ == kKindChainBone) {
+    // The roll as the host gives it.
+    if (solved) rotation_[0] = static_cast<double>(ChainBone(ref_).GetJoint().GetParameter(L"roll").GetValue());
+  } else if (kind_ == kKindChainEffector) {
+    inheritsRotation_ = keepsParentRotation_ = chainInfo_->GetEffectorOrientation();
+    if (solved) {
+      GetGlobalTranslation(translation_[0], translation_[1], translation_[2], kCurrentTime);
+      if (chainInfo_->GetEffectorOrientation()) rotation_[0] = rotation_[1] = rotation_[2] = 0.0;
+    }
+  }
+}
 
 void XENode::Build() {
   rotationOrder_ = GetRotationOrder(kCurrentTime);
@@ -66,8 +104,14 @@ void XENode::Build() {
       CreateModel();
       break;
     case kKindChainRoot: CreateChainRoot(); break;
-    case kKindChainBone: CreateJoint(); break;
-    case kKindChainEffector: CreateEffector(); break;
+    case kKindChainBone:
+      CreateJoint();
+      ApplyChainRules();
+      break;
+    case kKindChainEffector:
+      CreateEffector();
+      ApplyChainRules();
+      break;
     case kKindCamera: CreateCamera(); break;
     case kKindLight: CreateLight(); break;
     case kKindInstance: CreateInstance(); break;
@@ -148,6 +192,17 @@ CRefArray XENode::GetExportChildren() const {
 
 void XENode::Read() {
   CreateTRSMotion();
+  if (auto* layers = dynamic_cast<XETRSMotionArray*>(layerMotions_)) {
+    Model model = ProjectItem(ref_).GetModel();
+    CRefArray tracks = model.GetMixer().GetTracks();
+    for (long i = 0; i < tracks.GetCount(); ++i) {
+      Track track(tracks[i]);
+      if (static_cast<bool>(track.GetParameterValue(L"mute")) || track.GetClips().GetCount() == 0) continue;
+      layers->AddLayerMotion(this, owner_->GetMotionLayer(tracks[i]));
+    }
+    if (layers->IsAnyAnimated()) SetAnimated(true);
+    if (layers->IsAnySampled()) SetSampled(true);
+  }
   if (trsMotion_) {
     trsMotion_->Read();
     if (trsMotion_->IsAnimated()) SetAnimated(true);
@@ -178,6 +233,8 @@ void XENode::Sample(int frameIndex, double frame) {
 }
 
 void XENode::SampleLayer(int frameIndex, double frame, int layer) {
+  if (auto* layers = dynamic_cast<XETRSMotionArray*>(layerMotions_); layers && layers->IsAnyAnimated())
+    layers->SampleLayer(frameIndex, frame, layer);
   auto sampleChild = [&](XENodeInfo* child) {
     if (child && child->IsAnimated()) static_cast<XENode*>(child)->SampleLayer(frameIndex, frame, layer);
   };

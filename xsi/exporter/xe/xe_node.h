@@ -34,8 +34,8 @@ class XENode : public XENodeInfo {
   virtual void CreateTRSMotion() {}
   virtual void CreateModel() {}
   virtual void CreateChainRoot();
-  virtual void CreateJoint() {}
-  virtual void CreateEffector() {}
+  virtual void CreateJoint();
+  virtual void CreateEffector();
   virtual void CreateInstance() {}
   virtual void CreateCamera() {}
   virtual void CreateLight() {}
@@ -64,6 +64,8 @@ class XENode : public XENodeInfo {
                                        double& az);
 
   int Kind() const { return kind_; }
+  // Bone roll and effector placement of a chain, after its payload.
+  void ApplyChainRules();
   int RotationOrder() const { return rotationOrder_; }
   const double* Translation() const { return translation_; }
   const double* Rotation() const { return rotation_; }
