@@ -1,6 +1,7 @@
 // The entry of one build of the DirectX Generation 2.0 Maya plug-in. The
 // build names its product text, API version and texture phase; everything
 // else is the shell's.
+#include <mth_export.h>
 #include <mth_plugin.h>
 
 #include <zqc.h>
@@ -24,6 +25,7 @@ KX_EXPORT MStatus initializePlugin(MObject plugin) {
 #else
   zqcSetTexturePhase(nullptr);
 #endif
+  mthSetSceneExport(mthExportScene);
   return mthInitializePlugin(plugin);
 }
 

@@ -36,9 +36,19 @@ const char** mthGetLibraryVersions(int* count);
 
 }  // extern "C"
 
-// The scene export of the writer: 1 when it succeeded. Stands in for the
-// export object until the scene export is built.
+// The writer's stand-in export for builds without the scene export: it
+// says so and fails.
 int mthRunSceneExport();
+
+// The scene export the writer runs (1 when it succeeded); the plug-in
+// installs it, null brings the stand-in back.
+using MthSceneExport = int (*)();
+void mthSetSceneExport(MthSceneExport run);
+// The folder of the file the writer exports to, never cut.
+const char* mthGetExportFolder();
+// The scene layer's settings from the options and its build (the writer's
+// scene setup; the shape count option is left as it is).
+void mthBuildSceneLayer();
 
 class mayaToZQR : public MPxFileTranslator {
  public:

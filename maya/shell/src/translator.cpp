@@ -17,6 +17,9 @@
 
 namespace {
 
+std::string g_exportFolder;
+MthSceneExport g_sceneExport = nullptr;
+
 void SetOutputNames(const MFileObject& file) {
   // Paths keep '/'; a final ".zko" is dropped before the folder is taken.
   MStringArray parts;
@@ -31,8 +34,10 @@ void SetOutputNames(const MFileObject& file) {
     }
   }
   size_t slash = name.rfind('/');
-  // The option's storage cuts a folder that is too long.
-  mldSetStrOpt(0x0200, slash == std::string::npos ? "" : name.substr(0, slash).c_str());
+  // The option's storage cuts a folder that is too long; the export reads
+  // the whole one and refuses it.
+  g_exportFolder = slash == std::string::npos ? "" : name.substr(0, slash);
+  mldSetStrOpt(0x0200, g_exportFolder.c_str());
   MStringArray nameParts;
   file.resolvedName().split('.', nameParts);
   mldSetStrOpt(0x0207, nameParts.length() > 0 ? nameParts[0].asChar() : "");
@@ -78,7 +83,9 @@ void ApplyRequest(const MString& options, MPxFileTranslator::FileAccessMode mode
   mldSetBoolOpt(0x520F, mldGetIntOpt(Id("cameraMotUpTgtKeyType")) == 1);
 }
 
-void BuildScene() {
+}  // namespace
+
+void mthBuildSceneLayer() {
   DtSceneInit(mldGetStrOpt(0x0207));
   switch (mldGetIntOpt(0x0300)) {
     case 1:
@@ -105,6 +112,12 @@ void BuildScene() {
   DtExtSetPlacementRestore(1);
   DtExtSetAmbientTextures(1);
   DtSceneBuild();
+}
+
+namespace {
+
+void BuildScene() {
+  mthBuildSceneLayer();
   mldSetIntOpt(0x0000, DtShapeGetCount());
 }
 
@@ -171,6 +184,10 @@ void NodeCounts(const char* name) {
 
 }  // namespace
 
+void mthSetSceneExport(MthSceneExport run) { g_sceneExport = run; }
+
+const char* mthGetExportFolder() { return g_exportFolder.c_str(); }
+
 mayaToZQR::mayaToZQR() { mldInitOptions(); }
 
 mayaToZQR::~mayaToZQR() = default;
@@ -194,12 +211,13 @@ MStatus mayaToZQR::writer(const MFileObject& file, const MString& options, FileA
   ApplyRequest(options, mode);
   // The project folder comes from option text: quoted as a MEL string.
   mdt::MelRun("setProject " + mdt::MelQuoted(mldGetStrOpt(Id("projectPath"))));
-  mthLogFileOpen(mldGetStrOpt(0x0200), mldGetStrOpt(0x0207));
+  // Never a log in a cut folder, which would be another folder.
+  mthLogFileOpen(g_exportFolder.c_str(), mldGetStrOpt(0x0207));
   Banner(name);
   BuildScene();
   mthProgressSet(12000);
   NodeCounts(name);
-  bool exported = mthRunSceneExport() != 0;
+  bool exported = (g_sceneExport ? g_sceneExport() : mthRunSceneExport()) != 0;
   double seconds = 0;
   mthClockElapsed(nullptr, &seconds);
   std::string total = mthText("\n%s :\t=====  TOTAL EXPORT TIME %10.3f sec.  =====\n",

@@ -1,0 +1,93 @@
+// The scene export's node walk and node tree on 20,000 transforms beside
+// the scene layer's own build of the same scene (the tree is built through
+// the generation-2 scene library, as the plug-ins do).
+#include <benchmark/benchmark.h>
+
+#include <mdt.h>
+#include <mth_export.h>
+
+#include <maya/host.h>
+
+#include <string>
+
+#include "exporter.h"
+#include "support/bench_memory.h"
+
+namespace {
+
+// Groups of four: a top transform with three below, the middle one with
+// a child of its own.
+std::string ManyTransforms(int transforms) {
+  std::string nodes;
+  auto add = [&](const std::string& entry) { nodes += (nodes.empty() ? "" : ",\n") + entry; };
+  for (int g = 0; g < transforms / 4; ++g) {
+    std::string id = std::to_string(g);
+    add("{\"name\": \"g" + id + "\", \"type\": \"transform\", \"attributes\": {\"translate\": [" + id + ", 0, 0]}}");
+    add("{\"name\": \"a" + id + "\", \"type\": \"transform\", \"parents\": [\"g" + id + "\"]}");
+    add("{\"name\": \"b" + id + "\", \"type\": \"transform\", \"parents\": [\"a" + id + "\"]}");
+    add("{\"name\": \"c" + id + "\", \"type\": \"transform\", \"parents\": [\"g" + id + "\"]}");
+  }
+  return "{\"nodes\": [\n" + nodes + "\n]}\n";
+}
+
+void Load(benchmark::State& state, int transforms) {
+  std::string error;
+  if (!kxmaya::LoadFixtureText(ManyTransforms(transforms), "/bench", &error)) state.SkipWithError(error.c_str());
+}
+
+void Setup() {
+  DtExtSetWalkMode(0);
+  DtExtSetTransformMode(2);
+  DtExtSetShapeChildren(1);
+  DtExtSetKeepEmptyTransforms(1);
+  DtSceneInit("bench");
+  DtFrameSetStart(1);
+  DtFrameSetEnd(1);
+  DtFrameSetBy(1);
+}
+
+void BM_SceneLayerBuild(benchmark::State& state) {
+  Load(state, static_cast<int>(state.range(0)));
+  Setup();
+  for (auto _ : state) {
+    DtSceneBuild();
+    state.PauseTiming();
+    DtSceneFree();
+    state.ResumeTiming();
+  }
+  state.counters["peakMB"] = kxbench::PeakMegabytes();
+}
+
+// Both walks (unique names on, so every name is looked at) and the tree of
+// every Object, on a built scene layer.
+void BM_ExportWalkAndTree(benchmark::State& state) {
+  Load(state, static_cast<int>(state.range(0)));
+  Setup();
+  DtSceneBuild();
+  MthExportSettings settings;
+  settings.shapeCount = DtShapeGetCount();
+  settings.assignUniqueNodeName = true;
+  int nodes = 0;
+  for (auto _ : state) {
+    MthExportZQR exporter(settings);
+    exporter.Prepare();
+    zqSysInitSystem();
+    exporter.BuildNodesAnimated();
+    exporter.BuildScene();
+    nodes = exporter.nodeCount;
+    state.PauseTiming();
+    zqSysExitSystem();
+    exporter.ReleaseNodeData();
+    state.ResumeTiming();
+  }
+  DtSceneFree();
+  state.counters["nodes"] = nodes;
+  state.counters["peakMB"] = kxbench::PeakMegabytes();
+}
+
+BENCHMARK(BM_SceneLayerBuild)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportWalkAndTree)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

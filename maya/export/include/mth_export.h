@@ -1,0 +1,67 @@
+// The Maya scene export: one run turns the open scene (through the scene
+// layer, which the caller has built) into a generation-2 scene, hands it to
+// the converter linked into the plug-in and gives the Maya scene back as it
+// was. The scene is written through the common scene interface alone; the
+// program that links this library picks the scene library generation.
+// Host main thread only; one export at a time.
+#pragma once
+
+#include <kxr_records.h>
+#include <zqr_common.h>
+
+#include <cstdint>
+#include <string>
+
+// Everything the export reads of the plug-in's options, in one record.
+struct MthExportSettings {
+  int shapeCount = 0;
+  std::string exportDirectory;
+  std::string exportBaseName;
+  int exportWalkMode = 2;
+  int exportTransformMode = 3;
+  bool keepEmptyTransforms = true;
+  float animStartFrame = 1;
+  float animEndFrame = 1;
+  float animFrameRate = 30;
+
+  bool outputNullBone = false;
+  bool outputModelMotion = false;
+  bool outputCamera = false;
+  bool outputLight = false;
+  bool outputMaterialMotion = false;
+  bool outputTexture = false;
+  bool assignUniqueNodeName = false;
+  bool outputCameraMotion = false;
+  bool outputLightMotion = false;
+  bool outputNodeHideMotion = false;
+  bool outputMorphTargetList = false;
+  bool outputMorphWtMotion = false;
+  bool outputNodeUserDataMotion = false;
+  int morphTargetSource = 0;
+  int modelKeyType = 0;
+  bool siResetScaling[3] = {false, false, false};
+
+  bool batchExport = false;
+  int saveOptionMode = 0;
+  int entryCrtNo = 0;
+  int entryNum = 0;
+  int entryCmdType = 0;
+  std::string entryName;
+};
+
+// The record from the option registry; the export directory is the
+// writer's whole folder, never the option's cut copy.
+void mthReadExportSettings(MthExportSettings* settings);
+
+// Where the finished scene goes: the converter's entry, or a stand-in that
+// looks at the scene (it may call the converter itself). The scene lives
+// until the call returns.
+using MthSceneHandOff = int (*)(ZQR_HANDLE scene, const KXRConvertOptions* options);
+// Null: the converter.
+void mthSetSceneHandOff(MthSceneHandOff handOff);
+
+// One export with the registry's settings: 1 when the converter wrote the
+// runtime data, 0 when the export failed or gave no verdict.
+int mthExportScene();
+// The same with the caller's settings.
+int mthExportSceneWith(const MthExportSettings& settings);

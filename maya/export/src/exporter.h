@@ -1,0 +1,230 @@
+// The exporter object of one export and its per-node and rig records.
+#pragma once
+
+#include <mth_export.h>
+#include <zqc.h>
+
+#include <maya/anim.h>
+#include <maya/dag.h>
+#include <maya/geometry.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+struct MthHandleSlot {
+  ZQR_HANDLE handle{};
+  ZQR_HANDLE* ref = &handle;
+  MthHandleSlot() = default;
+  MthHandleSlot(const MthHandleSlot&) = delete;
+  MthHandleSlot& operator=(const MthHandleSlot&) = delete;
+  void Clear() {
+    handle = ZQR_HANDLE{};
+    ref = &handle;
+  }
+};
+
+// The rig around a camera: its lookAt node and what feeds it.
+struct MthCameraTarget {
+  MObject aimTarget;
+  MObject upObject;
+  MObject lookAt;
+  int32_t targetKind = 0;
+  float twist = 0;
+};
+
+struct MthInfluenceEntry {
+  int boneNodeId = -1;
+  int weightCount = 0;
+  std::vector<float> weights;
+};
+
+struct MthNodeEntry {
+  int objectIndex = 0;
+  int deformerKind = 0;
+  bool inheritsTransform = true;
+  int duplicateNumber = 0;
+  bool isTreeRoot = false;
+  int ikHandleIndex = -1;
+  int morphRole = 0;
+  bool isMesh = false;
+  int rotationInterpolation = 1;
+  ZQR_HANDLE nodeHandle{};
+  ZQR_HANDLE motion{};
+  ZQR_HANDLE trsMotion{};
+  float dtRotation[3] = {0, 0, 0};
+  float dtTranslation[3] = {0, 0, 0};
+  float dtScale[3] = {1, 1, 1};
+  float dtQuaternion[4] = {0, 0, 0, 1};
+  float restTranslation[3] = {0, 0, 0};
+  float restRotation[3] = {0, 0, 0};
+  float restScale[3] = {1, 1, 1};
+  bool lightAim = false;
+  bool bindPoseApplied = false;
+  bool skipTree = false;
+  std::unique_ptr<MthCameraTarget> cameraTarget;
+  std::vector<MthInfluenceEntry> influences;
+};
+
+// Channels saved per joint: translateX..Z, rotateX..Z.
+constexpr int kMthJointChannels = 6;
+
+struct MthJointEntry {
+  int nodeIndex = 0;
+  int sequence = 0;
+  int influenceKind = 0;
+  bool isRoot = false;
+  bool hasIkHandle = false;
+  MObject transform;
+  MObject ikHandle;
+  bool hasEffector = false;
+  MObject effector;
+  MEulerRotation savedRotation;
+  double savedTranslation[3] = {0, 0, 0};
+  // Key values kept at full precision, so that they come back bit for bit.
+  std::vector<double> keyValues[kMthJointChannels];
+};
+
+struct MthSolverKey {
+  float time = 0;
+  bool enabled = false;
+};
+
+struct MthIkHandleEntry {
+  int nodeIndex = 0;
+  bool ikBlend = false;
+  MObject transform;
+  std::vector<MthSolverKey> solverKeys;
+  // The "ikBlend" keys as they were: switching the handle off zeroes them.
+  std::vector<double> ikBlendKeys;
+  // The plug's own value, which a boolean would not give back exactly.
+  double ikBlendValue = 0;
+  bool ikBlendChanged = false;
+};
+
+struct MthConstraintEntry {
+  int nodeIndex = 0;
+  int savedNodeState = 0;
+  MObject transform;
+};
+
+struct MthNodeAttributes {
+  bool nodeBreak = false;
+  bool noNodeBreak = false;
+  bool nodeSkip = false;
+  int nodeFreeze = 0;
+  bool nodeCircumsphere = false;
+  bool nodeResetRotation = false;
+  uint32_t nodeUserData = 0;
+  int nodeHide = 0;
+  bool nodeDisableFogging = false;
+  bool nodeSeparateSkinModel = false;
+  bool nodeSeparateNodeTree = false;
+  int rotEpsilonId = 0;
+  std::string taggedName;
+};
+
+class MthExportZQR {
+ public:
+  explicit MthExportZQR(const MthExportSettings& settings);
+  virtual ~MthExportZQR();
+  MthExportZQR(const MthExportZQR&) = delete;
+  MthExportZQR& operator=(const MthExportZQR&) = delete;
+
+  // The whole export; true when the converter reported success.
+  bool Run();
+
+  // Steps, public for the tests of single steps.
+  void Prepare();
+  void BuildScene();
+  void BuildObjects();
+  void ReleaseNodeData();
+  void RebuildSceneLayer();
+  bool ConvertAndWrite(const std::string& directory);
+
+  // Node walk and tree.
+  void BuildNodesAnimated();
+  void BuildNodesStatic();
+  void BuildNodeTree(int node, bool isRoot, int siblingIndex, ZQR_HANDLE* prevHandle, ZQR_HANDLE* outHandle);
+  void BuildNodeContent(int node, ZQR_HANDLE* nodeHandle);
+  void SetNodeTransform(int node, ZQR_HANDLE* nodeHandle);
+  std::string GetExportNodeName(int node);
+  void FindDuplicateNames();
+  void MarkSkipTree(const MObject& transform);
+
+  // Skeletons.
+  void GatherJoints(int node);
+  int FindJointIndex(const MObject& transform) const;
+  void SaveJointPose(MthJointEntry* joint);
+  void RestoreJointPoses();
+  void SaveIkHandleState(MthIkHandleEntry* handle);
+  void DisableIkBlend();
+  void RestoreIkHandles();
+  void DisableConstraints();
+  void RestoreConstraintStates();
+  void GetIkChain(int ikIndex, const MObject& handle);
+  void GetBindPose(const MObject& joint, const MMatrix& parentBind, bool isRoot);
+  void ApplyBindRotation(int node, const MObject& transform, const MMatrix& parentBind, const MMatrix& bind);
+
+  // Cameras and lights.
+  void GetCameraTarget(int node);
+  void BuildCamera(int node, ZQR_HANDLE* nodeHandle);
+  void GetCameraTargetPosition(const MObject& object, float out[3]);
+  void BuildLight(int node, ZQR_HANDLE* nodeHandle);
+
+  // Reports a part of the scene this build cannot export and fails the export.
+  void Missing(const char* what, const char* nodeName);
+
+  const MthExportSettings& settings() const { return settings_; }
+  ZQR_HANDLE* scene() { return sceneSlot.ref; }
+
+  MthHandleSlot sceneSlot;
+  MthHandleSlot objectSlot;
+  MthHandleSlot prevObjectSlot;
+  int objectCount = 0;
+  int nodeCount = 0;
+  int groupCount = 0;
+  int jointCount = 0;
+  int ikHandleCount = 0;
+  int effectorCount = 0;
+  int constraintCount = 0;
+  int locatorCount = 0;
+  int nodeSerial = 0;
+  int modelCount = 0;
+  int instanceCount = 0;
+  int boneCount = 0;
+  int cameraCount = 0;
+  int lightCount = 0;
+  int frameCount = 0;
+  int curveCount = 0;
+  int nodeCursor = 0;
+  int jointCursor = 0;
+  bool firstObject = true;
+  bool sceneRebuildNeeded = false;
+  bool bindPoseApplied = false;
+
+  std::vector<MthConstraintEntry> constraints;
+  std::vector<MthJointEntry> joints;
+  std::vector<MthIkHandleEntry> ikHandles;
+  std::vector<int> effectors;
+  std::vector<MthNodeEntry> nodes;
+
+ private:
+  MthExportSettings settings_;
+  bool restored_ = false;
+};
+
+// The failure code of a part this build cannot export.
+constexpr int kMthMissingPart = KXC_ERR_FLAG_MAPPING;
+
+// The installed hand-off, else the converter.
+int mthCallSceneHandOff(ZQR_HANDLE scene, const KXRConvertOptions* options);
+
+// The translator name of this build, the first argument of messages.
+const char* mthTranslatorName();
+// Formats into 512 bytes; to the host's output and the log.
+void mthPrintAndLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Converter callbacks.
+void mthOnConvertWarning(const char* text);
+void mthOnConvertInfo(const char* text);
+void mthOnConvertProgress(int phase);

@@ -1,0 +1,300 @@
+// The node tree: one Object per top-level hierarchy, one Node per entry,
+// tagged names, transforms and the content of every visible node.
+#include "exporter.h"
+
+#include <kxnametag.h>
+#include <mdt.h>
+#include <mth_rig.h>
+#include <mth_shell.h>
+
+#include <maya/transform.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+bool IsConstraint(const MObject& node) {
+  switch (node.apiType()) {
+    case MFn::kAimConstraint:
+    case MFn::kGeometryConstraint:
+    case MFn::kNormalConstraint:
+    case MFn::kOrientConstraint:
+    case MFn::kParentConstraint:
+    case MFn::kPointConstraint:
+    case MFn::kPoleVectorConstraint:
+    case MFn::kScaleConstraint:
+    case MFn::kTangentConstraint: return true;
+    default: return false;
+  }
+}
+
+bool IsLight(const MObject& node) {
+  return node.hasFn(MFn::kLight) || node.hasFn(MFn::kDirectionalLight) || node.hasFn(MFn::kPointLight) ||
+         node.hasFn(MFn::kAmbientLight) || node.hasFn(MFn::kAreaLight) || node.hasFn(MFn::kVolumeLight) ||
+         node.hasFn(MFn::kSpotLight);
+}
+
+bool IsPlainTransform(const MObject& node) { return node.apiType() == MFn::kTransform; }
+
+bool ReadBool(const MFnDependencyNode& fn, const char* attribute, bool fallback) {
+  MPlug plug = fn.findPlug(attribute);
+  bool value = fallback;
+  if (plug.isNull() || !plug.getValue(value)) return fallback;
+  return value;
+}
+
+int ReadInt(const MFnDependencyNode& fn, const char* attribute) {
+  MPlug plug = fn.findPlug(attribute);
+  int value = 0;
+  if (plug.isNull() || !plug.getValue(value)) return 0;
+  return value;
+}
+
+// Rotation types of the scene by scene-layer rotation order 1..6.
+int RotationType(int order) {
+  static const int kTypes[6] = {0, 2, 4, 1, 3, 5};
+  return order >= 1 && order <= 6 ? kTypes[order - 1] : 0;
+}
+
+// Attributes read into the record and the tag section built from them.
+void GetNodeAttributes(const std::string& name, const MObject& node, MthNodeAttributes* out) {
+  if (name.find("__Kn") != std::string::npos) {
+    out->taggedName = name;
+    return;
+  }
+  // The tag parser works on a name of limited size: a longer one keeps its
+  // whole name and no tags rather than losing its end.
+  if (name.size() >= KX_NAME_ATTR_NAME_SIZE || !kxParseNameAttrs(name.c_str())) {
+    std::string text = mthText("%s :    Node name \"%s\" is too long for node tags: exported without them.",
+                               "%s :    ノード名 \"%s\" が長すぎるため、ノードタグなしで出力します。");
+    mthPrintf(text.c_str(), mthTranslatorName(), name.c_str());
+    mthLogPrintf(text.c_str(), mthTranslatorName(), name.c_str());
+    out->taggedName = name;
+    return;
+  }
+  MFnDependencyNode fn(node);
+  out->nodeBreak = ReadBool(fn, "kxNodeBreak", IsConstraint(node));
+  if (out->nodeBreak) kxSetNameAttrValue(KX_NAME_ATTR_BREAK, 1);
+  out->noNodeBreak = ReadBool(fn, "kxNoNodeBreak", false);
+  if (out->noNodeBreak) kxSetNameAttrValue(KX_NAME_ATTR_NO_BREAK, 1);
+  out->nodeSkip = ReadBool(fn, "kxNodeSkip", false);
+  if (out->nodeSkip) kxSetNameAttrValue(KX_NAME_ATTR_SKIP, 1);
+  out->nodeFreeze = ReadInt(fn, "kxNodeFreeze");
+  if (out->nodeFreeze == 1) kxSetNameAttrValue(KX_NAME_ATTR_FREEZE, 1);
+  if (out->nodeFreeze == 2) kxSetNameAttrValue(KX_NAME_ATTR_FREEZE2, 1);
+  out->nodeCircumsphere = ReadBool(fn, "kxNodeCircumsphere", false);
+  if (out->nodeCircumsphere) kxSetNameAttrValue(KX_NAME_ATTR_CIRCUMSPHERE, 1);
+  out->nodeResetRotation = ReadBool(fn, "kxNodeResetRotation", false);
+  if (out->nodeResetRotation) kxSetNameAttrValue(KX_NAME_ATTR_RESET_ROTATION, 1);
+  MPlug userData = fn.findPlug("kxNodeUserData");
+  MString userText;
+  if (!userData.isNull() && userData.getValue(userText)) {
+    out->nodeUserData = static_cast<uint32_t>(mthAtoi(userText.asChar()));
+    kxSetNameAttrValueClamped(KX_NAME_ATTR_USER_DATA, out->nodeUserData);
+  }
+  out->nodeHide = ReadInt(fn, "kxNodeHide");
+  if (out->nodeHide == 1) kxSetNameAttrValue(KX_NAME_ATTR_HIDE, 1);
+  if (out->nodeHide == 2) kxSetNameAttrValue(KX_NAME_ATTR_HIDE2, 1);
+  out->nodeDisableFogging = ReadBool(fn, "kxNodeDisableFogging", false);
+  if (out->nodeDisableFogging) kxSetNameAttrValue(KX_NAME_ATTR_DISABLE_FOGGING, 1);
+  out->nodeSeparateSkinModel = ReadBool(fn, "kxNodeSeparateSkinModel", false);
+  if (out->nodeSeparateSkinModel) kxSetNameAttrValue(KX_NAME_ATTR_SEPARATE_SKIN, 1);
+  out->nodeSeparateNodeTree = ReadBool(fn, "kxNodeSeparateNodeTree", false);
+  if (out->nodeSeparateNodeTree) kxSetNameAttrValue(KX_NAME_ATTR_SEPARATE_TREE, 1);
+  out->rotEpsilonId = ReadInt(fn, "kxRotEpsilonId");
+  if (out->rotEpsilonId >= 1 && out->rotEpsilonId <= 4)
+    kxSetNameAttrValue(KX_NAME_ATTR_ROTATION_EPSILON1 + out->rotEpsilonId - 1, 1);
+  out->taggedName = kxBuildNameAttrName();
+}
+
+}  // namespace
+
+std::string MthExportZQR::GetExportNodeName(int node) {
+  char* raw = nullptr;
+  std::string name = DtShapeGetName(node, &raw) && raw ? raw : "";
+  int number = nodes[static_cast<size_t>(node)].duplicateNumber;
+  if (settings_.assignUniqueNodeName && number != 0) {
+    std::string renamed = name + "_dup" + std::to_string(number);
+    const char* format = "%s :    Node name is changed from \"%s\" to \"%s\"";
+    mthPrintf(format, mthTranslatorName(), name.c_str(), renamed.c_str());
+    mthLogPrintf("%s :    Node name is changed from \"%s\" to \"%s\"\n", mthTranslatorName(), name.c_str(),
+                 renamed.c_str());
+    name = renamed;
+  }
+  return name;
+}
+
+void MthExportZQR::BuildNodeTree(int node, bool isRoot, int siblingIndex, ZQR_HANDLE* prevHandle,
+                                 ZQR_HANDLE* outHandle) {
+  if (mthProgressGet() < 22000) mthProgressAdvance(std::max(1, 10000 / std::max(1, DtShapeGetCount())));
+  MthNodeEntry& entry = nodes[static_cast<size_t>(node)];
+  std::string name = GetExportNodeName(node);
+  ZQR_HANDLE handle{};
+  zqCreateHandle(&handle, 1, ZQM_NODE);
+  entry.nodeHandle = handle;
+  MObject transform, shape;
+  DtShapeGetTransform(node, transform);
+  DtShapeGetShapeNode(node, shape);
+  MFnDependencyNode fn(transform);
+  int inherits = ReadBool(fn, "inheritsTransform", true) ? 1 : 0;
+  bool visible = true;
+  if (!settings_.outputNodeHideMotion) visible = ReadBool(fn, "visibility", true);
+  const uint32_t inherit[6] = {ZQM_PARENTINHERITTX, ZQM_PARENTINHERITTY, ZQM_PARENTINHERITTZ,
+                               ZQM_PARENTINHERITRX, ZQM_PARENTINHERITRY, ZQM_PARENTINHERITRZ};
+  for (uint32_t member : inherit) zqSetValueSint32(&handle, 0, member, inherits);
+  const uint32_t scaleInherit[3] = {ZQM_PARENTINHERITSX, ZQM_PARENTINHERITSY, ZQM_PARENTINHERITSZ};
+  for (int k = 0; k < 3; ++k) zqSetValueSint32(&handle, 0, scaleInherit[k], settings_.siResetScaling[k] ? 0 : inherits);
+  if (isRoot) {
+    ZQR_HANDLE* object = objectSlot.ref;
+    zqCreateHandle(object, 1, ZQM_OBJECT);
+    nodeSerial = modelCount = curveCount = instanceCount = boneCount = cameraCount = lightCount = 0;
+    zqSetValueSint32(object, 0, ZQM_ID, objectCount);
+    if (firstObject) {
+      zqSetHandle(sceneSlot.ref, 0, ZQM_OBJECT, object);
+      firstObject = false;
+    } else {
+      zqSetHandle(prevObjectSlot.ref, 0, ZQM_NEXT, object);
+    }
+    prevObjectSlot.handle = *object;
+    zqSetString(object, 0, ZQM_NAME, name.c_str());
+    zqSetHandle(object, 0, ZQM_NODE, &handle);
+    ++objectCount;
+  } else {
+    zqSetHandle(prevHandle, 0, siblingIndex == 0 ? ZQM_CHILD : ZQM_SIBLING, &handle);
+    if (outHandle) *outHandle = handle;
+  }
+  entry.objectIndex = objectCount - 1;
+  zqSetValueSint32(&handle, 0, ZQM_ID, nodeSerial++);
+  MthNodeAttributes attributes;
+  GetNodeAttributes(name, shape, &attributes);
+  zqSetString(&handle, 0, ZQM_NAME, attributes.taggedName.c_str());
+  if (visible) BuildNodeContent(node, &handle);
+  SetNodeTransform(node, &handle);
+  int count = 0;
+  int* children = nullptr;
+  DtShapeGetChildIDs(node, &count, &children);
+  ZQR_HANDLE previous = handle;
+  for (int c = 0; c < count; ++c) {
+    ZQR_HANDLE childHandle{};
+    BuildNodeTree(children[c], false, c, &previous, &childHandle);
+    previous = childHandle;
+    ++nodeCursor;
+  }
+  std::free(children);
+}
+
+void MthExportZQR::BuildNodeContent(int node, ZQR_HANDLE* nodeHandle) {
+  MthNodeEntry& entry = nodes[static_cast<size_t>(node)];
+  MObject shape;
+  DtShapeGetShapeNode(node, shape);
+  char* raw = nullptr;
+  std::string name = DtShapeGetName(node, &raw) && raw ? raw : "";
+  int envRef = 1;
+  auto bone = [&] {
+    ZQR_HANDLE item{};
+    zqCreateHandle(&item, 1, ZQM_BONE);
+    zqSetValueSint32(&item, 0, ZQM_ID, boneCount);
+    zqSetHandle(nodeHandle, 0, ZQM_ITEM, &item);
+    ++boneCount;
+  };
+  if (shape.hasFn(MFn::kCamera)) {
+    BuildCamera(node, nodeHandle);
+    ++cameraCount;
+  } else if (IsLight(shape)) {
+    BuildLight(node, nodeHandle);
+    ++lightCount;
+  } else if (shape.hasFn(MFn::kMesh)) {
+    int original = DtShapeGetOriginalID(node);
+    if (original == -1) {
+      Missing("mesh export", name.c_str());
+      ++modelCount;
+    } else {
+      char* sourceName = nullptr;
+      std::string source = DtShapeGetName(original, &sourceName) && sourceName ? sourceName : "";
+      ZQR_HANDLE item{};
+      zqCreateHandle(&item, 1, ZQM_INSTMDL);
+      zqSetValueSint32(&item, 0, ZQM_ID, instanceCount);
+      zqSetString(&item, 0, ZQM_SOURCENODENAME, source.c_str());
+      zqSetHandle(nodeHandle, 0, ZQM_ITEM, &item);
+      ++instanceCount;
+    }
+  } else if (shape.hasFn(MFn::kJoint)) {
+    bone();
+    envRef = entry.deformerKind != 0 ? 2 : 1;
+  } else if (!shape.hasFn(MFn::kLocator) && !IsPlainTransform(shape)) {
+    if (shape.hasFn(MFn::kNurbsCurve) && !IsConstraint(shape)) Missing("curve export", name.c_str());
+  } else if (settings_.outputNullBone && entry.deformerKind != 0) {
+    bone();
+    envRef = 2;
+  }
+  zqSetValueSint32(nodeHandle, 0, ZQM_ENVREFNODE, envRef);
+}
+
+void MthExportZQR::SetNodeTransform(int node, ZQR_HANDLE* nodeHandle) {
+  MthNodeEntry& entry = nodes[static_cast<size_t>(node)];
+  MObject transform, shape;
+  DtShapeGetTransform(node, transform);
+  DtShapeGetShapeNode(node, shape);
+  int order = 1;
+  if (!DtShapeGetRotationOrder(node, &order)) order = 1;
+  entry.rotationInterpolation = mthGetRotationInterpolation(node);
+  bool quaternion = entry.rotationInterpolation == 3;
+  zqSetValueSint32(nodeHandle, 0, ZQM_ROTATIONTYPE, quaternion ? 6 : RotationType(order));
+  bool rig = jointCount != 0 || ikHandleCount != 0 || effectorCount != 0;
+  float t[3];
+  if (rig)
+    std::copy(entry.dtTranslation, entry.dtTranslation + 3, t);
+  else
+    DtShapeGetTranslation(node, t, MSpace::kTransform);
+  for (float& v : t) v = static_cast<float>(MDistance::internalToUI(v));
+  float r[3] = {0, 0, 0};
+  bool nullBone = (shape.hasFn(MFn::kLocator) || IsPlainTransform(shape)) && settings_.outputNullBone &&
+                  entry.deformerKind != 0;
+  if (shape.hasFn(MFn::kJoint) || nullBone) {
+    std::copy(entry.dtRotation, entry.dtRotation + 3, r);
+  } else {
+    if (!DtShapeGetRotation(node, r, order, MSpace::kTransform)) mthGetJointRotation(node, r, 0);
+    if (entry.lightAim) {
+      MEulerRotation own;
+      MFnTransform(transform).getRotation(own);
+      MEulerRotation turned = MEulerRotation(-1.5707963705062866, 0, 0) * own;
+      r[0] = static_cast<float>(turned.x);
+      r[1] = static_cast<float>(turned.y);
+      r[2] = static_cast<float>(turned.z);
+    }
+  }
+  float q[4], s[3];
+  if (rig) {
+    std::copy(entry.dtQuaternion, entry.dtQuaternion + 4, q);
+    std::copy(entry.dtScale, entry.dtScale + 3, s);
+  } else {
+    q[0] = q[1] = q[2] = 0;
+    q[3] = 1;
+    s[0] = s[1] = s[2] = 1;
+    DtShapeGetQuaternion(node, q, MSpace::kTransform);
+    DtShapeGetScale(node, s);
+  }
+  MFnTransform fn(transform);
+  MPoint rotatePivot = fn.rotatePivot(MSpace::kTransform);
+  MPoint scalePivot = fn.scalePivot(MSpace::kTransform);
+  float rp[3], sp[3];
+  for (int k = 0; k < 3; ++k) {
+    rp[k] = static_cast<float>(MDistance::internalToUI(rotatePivot[k]));
+    sp[k] = static_cast<float>(MDistance::internalToUI(scalePivot[k]));
+  }
+  zqSetFloatX(nodeHandle, 0, ZQM_TRANSLATION, t);
+  if (quaternion) {
+    zqSetFloatX(nodeHandle, 0, ZQM_QUATERNION, q);
+  } else {
+    if (shape.hasFn(MFn::kCamera)) mthGetWorldRotation(transform, r, nullptr);
+    zqSetFloatX(nodeHandle, 0, ZQM_ROTATION, r);
+  }
+  zqSetFloatX(nodeHandle, 0, ZQM_SCALE, s);
+  zqSetFloatX(nodeHandle, 0, ZQM_ROTATIONPIVOT, rp);
+  zqSetFloatX(nodeHandle, 0, ZQM_SCALEPIVOT, sp);
+  zqSetFloatX(nodeHandle, 0, ZQM_INITTRANSLATION, entry.restTranslation);
+  zqSetFloatX(nodeHandle, 0, ZQM_INITROTATION, entry.restRotation);
+  zqSetFloatX(nodeHandle, 0, ZQM_INITSCALE, entry.restScale);
+}

@@ -1,0 +1,181 @@
+// The node walks: one record per scene-layer entry with the transform
+// values, skeleton, IK, constraint and skin records and camera aims.
+#include "exporter.h"
+
+#include <mdt.h>
+#include <mth_rig.h>
+#include <mth_shell.h>
+
+#include <maya/transform.h>
+
+#include <string>
+#include <unordered_map>
+
+namespace {
+
+bool IsConstraint(const MObject& node) {
+  switch (node.apiType()) {
+    case MFn::kAimConstraint:
+    case MFn::kGeometryConstraint:
+    case MFn::kNormalConstraint:
+    case MFn::kOrientConstraint:
+    case MFn::kParentConstraint:
+    case MFn::kPointConstraint:
+    case MFn::kPoleVectorConstraint:
+    case MFn::kScaleConstraint:
+    case MFn::kTangentConstraint: return true;
+    default: return false;
+  }
+}
+
+std::string EntryName(int node) {
+  char* name = nullptr;
+  return DtShapeGetName(node, &name) && name ? std::string(name) : std::string();
+}
+
+}  // namespace
+
+void MthExportZQR::BuildNodesAnimated() {
+  jointCursor = 0;
+  constraintCount = 0;
+  for (nodeCursor = 0; nodeCursor < nodeCount; ++nodeCursor) {
+    nodeSerial = 0;
+    nodes[static_cast<size_t>(nodeCursor)].isTreeRoot = true;
+    GatherJoints(nodeCursor);
+  }
+  // The nearest earlier entry of the same name numbers the next one: one
+  // map of the last number given to each name keeps the walk linear.
+  std::unordered_map<std::string, int> lastNumber;
+  if (settings_.assignUniqueNodeName) lastNumber.reserve(static_cast<size_t>(nodeCount));
+  int ikIndex = 0;
+  for (int i = 0; i < nodeCount; ++i) {
+    MthNodeEntry& entry = nodes[static_cast<size_t>(i)];
+    MObject transform, shape;
+    DtShapeGetTransform(i, transform);
+    DtShapeGetShapeNode(i, shape);
+    DtShapeGetTranslation(i, entry.dtTranslation, MSpace::kTransform);
+    int order = 1;
+    if (!DtShapeGetRotationOrder(i, &order)) order = 1;
+    if (shape.hasFn(MFn::kJoint))
+      mthGetJointRotation(i, entry.dtRotation, 0);
+    else
+      DtShapeGetRotation(i, entry.dtRotation, order, MSpace::kPreTransform);
+    DtShapeGetQuaternion(i, entry.dtQuaternion, MSpace::kTransform);
+    DtShapeGetScale(i, entry.dtScale);
+    entry.inheritsTransform = mthGetInheritsTransform(transform);
+    if (settings_.assignUniqueNodeName) {
+      auto [at, fresh] = lastNumber.try_emplace(EntryName(i), 0);
+      entry.duplicateNumber = fresh ? 0 : at->second + 1;
+      at->second = entry.duplicateNumber;
+    }
+    if (DtShapeGetOriginalID(i) != -1) continue;
+    if (IsConstraint(shape)) {
+      if (constraintCount < static_cast<int>(constraints.size())) {
+        MthConstraintEntry& record = constraints[static_cast<size_t>(constraintCount)];
+        record.nodeIndex = i;
+        record.transform = transform;
+        record.savedNodeState = 0;
+        MPlug state = MFnDependencyNode(transform).findPlug("nodeState");
+        if (!state.isNull()) state.getValue(record.savedNodeState);
+        ++constraintCount;
+      }
+    } else if (shape.hasFn(MFn::kIkHandle)) {
+      if (ikIndex < static_cast<int>(ikHandles.size())) {
+        MthIkHandleEntry& record = ikHandles[static_cast<size_t>(ikIndex)];
+        record.nodeIndex = i;
+        record.transform = transform;
+        mthGetIkBlend(shape, &record.ikBlend);
+        SaveIkHandleState(&record);
+        if (settings_.outputModelMotion && settings_.modelKeyType != 0)
+          Missing("IK handle key times", EntryName(i).c_str());
+        GetIkChain(ikIndex, transform);
+        ++ikIndex;
+      }
+    } else if (shape.hasFn(MFn::kIkEffector)) {
+      effectors.push_back(i);
+    } else if (shape.hasFn(MFn::kMesh)) {
+      entry.isMesh = true;
+      if (settings_.morphTargetSource == 0) {
+        MPlug inMesh = MFnDependencyNode(shape).findPlug("inMesh");
+        MPlugArray sources;
+        if (!inMesh.isNull() && inMesh.connectedTo(sources, true, false))
+          for (unsigned k = 0; k < sources.length(); ++k)
+            if (sources[k].node().hasFn(MFn::kBlendShape)) Missing("blend shapes", EntryName(i).c_str());
+      }
+      MObjectArray deformers;
+      entry.deformerKind = mthGetSkinClusters(shape, &deformers);
+      if (entry.deformerKind != 0) {
+        MObjectArray objects;
+        MIntArray indices;
+        if (entry.deformerKind == 2) {
+          mthGetSkinInfluences(deformers[0], &objects, &indices);
+        } else {
+          mthGetClusterTransforms(shape, &objects);
+          for (unsigned k = 0; k < objects.length(); ++k) indices.append(static_cast<int>(k));
+        }
+        int vertexCount = 0;
+        float* positions = nullptr;
+        DtShapeGetVertices(i, &vertexCount, &positions);
+        entry.influences.assign(objects.length(), MthInfluenceEntry{});
+        for (unsigned k = 0; k < objects.length(); ++k) {
+          MthInfluenceEntry& influence = entry.influences[k];
+          influence.boneNodeId = FindJointIndex(objects[k]);
+          MFloatArray weights;
+          mthGetInfluenceWeights(transform, objects[k], indices[k], deformers[0], &weights);
+          influence.weightCount = static_cast<int>(weights.length());
+          influence.weights.assign(static_cast<size_t>(std::max(vertexCount, 0)), 0.0f);
+          for (unsigned v = 0; v < weights.length() && v < influence.weights.size(); ++v)
+            influence.weights[v] = weights[v];
+        }
+      }
+    } else {
+      entry.influences.clear();
+    }
+    entry.cameraTarget.reset();
+    if (shape.hasFn(MFn::kCamera)) {
+      entry.cameraTarget = std::make_unique<MthCameraTarget>();
+      GetCameraTarget(i);
+    }
+  }
+  DisableIkBlend();
+  DisableConstraints();
+  for (const MthJointEntry& joint : joints)
+    if (joint.influenceKind != 0 && joint.isRoot && !joint.transform.isNull()) {
+      GetBindPose(joint.transform, MMatrix::identity, true);
+      bindPoseApplied = true;
+    }
+  BuildNodesStatic();
+  if (sceneRebuildNeeded || bindPoseApplied) RebuildSceneLayer();
+}
+
+void MthExportZQR::BuildNodesStatic() {
+  for (int i = 0; i < nodeCount; ++i) {
+    MthNodeEntry& entry = nodes[static_cast<size_t>(i)];
+    MObject transform, shape;
+    DtShapeGetTransform(i, transform);
+    DtShapeGetShapeNode(i, shape);
+    MFnTransform fn(transform);
+    MVector t = fn.translation(MSpace::kTransform) + fn.rotatePivotTranslation(MSpace::kTransform) +
+                fn.scalePivotTranslation(MSpace::kTransform);
+    for (int k = 0; k < 3; ++k) entry.restTranslation[k] = static_cast<float>(MDistance::internalToUI(t[k]));
+    MEulerRotation rotation;
+    fn.getRotation(rotation);
+    if (shape.hasFn(MFn::kJoint)) {
+      MEulerRotation axis, orient;
+      mthGetRotateAxis(shape, &axis);
+      MFnIkJoint(shape).getOrientation(orient);
+      rotation = axis * rotation * orient;
+    }
+    entry.restRotation[0] = static_cast<float>(rotation.x);
+    entry.restRotation[1] = static_cast<float>(rotation.y);
+    entry.restRotation[2] = static_cast<float>(rotation.z);
+    double scale[3] = {1, 1, 1};
+    fn.getScale(scale);
+    for (int k = 0; k < 3; ++k) entry.restScale[k] = static_cast<float>(scale[k]);
+  }
+}
+
+void MthExportZQR::MarkSkipTree(const MObject& transform) {
+  int node = DtShapeGetIDByTransform(transform);
+  if (node >= 0 && node < nodeCount) nodes[static_cast<size_t>(node)].skipTree = true;
+}

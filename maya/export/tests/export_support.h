@@ -1,0 +1,217 @@
+// In-process runs of the translator's writer with the scene export, the
+// scene taken at the hand-off and read back into plain records.
+#pragma once
+
+#include <mdt.h>
+#include <mld_options.h>
+#include <mth_export.h>
+#include <mth_plugin.h>
+#include <mth_shell.h>
+
+#include <maya/global.h>
+#include <maya/host.h>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <zqr2.h>
+
+#include <array>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace export_test {
+
+inline std::string FixturePath(const std::string& name) { return std::string(MAYA_EXPORT_FIXTURES) + "/" + name; }
+
+using Vec = std::array<float, 4>;
+
+struct NodeInfo {
+  std::string name;
+  int id = -1;
+  int envRef = 0;
+  int rotationType = -1;
+  Vec translation{}, rotation{}, quaternion{}, initTranslation{}, initRotation{};
+  std::string child, sibling;
+  int itemType = 0;
+  std::map<uint32_t, int> ints;
+  std::map<uint32_t, Vec> floats;  // one to four components
+};
+
+struct ObjectInfo {
+  int id = -1;
+  std::string name;
+  int frame = 0, cameras = 0, lights = 0, bones = 0;
+  std::string rootNode;
+};
+
+struct Snapshot {
+  bool called = false;
+  std::string toolName, sceneName;
+  int cameras = -1, lights = -1;
+  float start = 0, end = 0;
+  std::vector<ObjectInfo> objects;
+  std::map<std::string, NodeInfo> nodes;  // by the name the scene gives them
+  std::string outputDirName;
+  int result = 0;  // what the stand-in answers
+};
+
+inline Snapshot& Captured() {
+  static Snapshot snapshot;
+  return snapshot;
+}
+
+inline Vec Floats(ZQR_HANDLE* h, uint32_t member) {
+  Vec v{};
+  zqGetFloatX(h, 0, member, v.data());
+  return v;
+}
+
+inline int Int(ZQR_HANDLE* h, uint32_t member) {
+  int32_t v = 0;
+  zqGetValueSint32(h, 0, member, &v);
+  return v;
+}
+
+inline std::string Text(ZQR_HANDLE* h, uint32_t member) {
+  char buffer[1024] = {};
+  zqGetString2(h, 0, member, buffer, sizeof buffer);
+  return buffer;
+}
+
+inline std::string ReadNode(ZQR_HANDLE node, Snapshot* out) {
+  if (!zqIsValidHandle(&node)) return "";
+  NodeInfo info;
+  info.name = Text(&node, ZQM_NAME);
+  info.id = Int(&node, ZQM_ID);
+  info.envRef = Int(&node, ZQM_ENVREFNODE);
+  info.rotationType = Int(&node, ZQM_ROTATIONTYPE);
+  info.translation = Floats(&node, ZQM_TRANSLATION);
+  info.rotation = Floats(&node, ZQM_ROTATION);
+  info.quaternion = Floats(&node, ZQM_QUATERNION);
+  info.initTranslation = Floats(&node, ZQM_INITTRANSLATION);
+  info.initRotation = Floats(&node, ZQM_INITROTATION);
+  ZQR_HANDLE item{};
+  if (zqGetHandle(&node, 0, ZQM_ITEM, &item) == 0 && zqIsValidHandle(&item)) {
+    info.itemType = zqGetHandleType(&item);
+    for (uint32_t m : {ZQM_ID, ZQM_TYPE, ZQM_VECTORTYPE, ZQM_DECLINETYPE}) info.ints[m] = Int(&item, m);
+    if (info.itemType == ZQM_CAMERA)
+      for (uint32_t m : {ZQM_TARGET, ZQM_UPTARGET, ZQM_ROLL, ZQM_ANGLE, ZQM_IMAGEASPECT, ZQM_NEARZ, ZQM_FARZ})
+        info.floats[m] = Floats(&item, m);
+    if (info.itemType == ZQM_LIGHT)
+      for (uint32_t m : {ZQM_COLOR, ZQM_INTENSITY, ZQM_INNERANGLE, ZQM_OUTERANGLE, ZQM_INNERRANGE, ZQM_OUTERRANGE,
+                         ZQM_NEARRANGE_START, ZQM_NEARRANGE_END, ZQM_FARRANGE_START, ZQM_FARRANGE_END})
+        info.floats[m] = Floats(&item, m);
+  }
+  ZQR_HANDLE child{}, sibling{};
+  zqGetHandle(&node, 0, ZQM_CHILD, &child);
+  zqGetHandle(&node, 0, ZQM_SIBLING, &sibling);
+  std::string name = info.name;
+  out->nodes[name] = info;
+  out->nodes[name].child = ReadNode(child, out);
+  out->nodes[name].sibling = ReadNode(sibling, out);
+  return name;
+}
+
+inline int CaptureScene(ZQR_HANDLE scene, const KXRConvertOptions* options) {
+  Snapshot& s = Captured();
+  s.called = true;
+  s.toolName = Text(&scene, ZQM_TOOLNAME);
+  s.sceneName = Text(&scene, ZQM_NAME);
+  s.cameras = Int(&scene, ZQM_CAMERA);
+  s.lights = Int(&scene, ZQM_LIGHT);
+  ZQR_HANDLE control{};
+  zqGetHandle(&scene, 0, ZQM_ANIMCONTROL, &control);
+  zqGetValueFloat(&control, 0, ZQM_STARTFRAME, &s.start);
+  zqGetValueFloat(&control, 0, ZQM_ENDFRAME, &s.end);
+  ZQR_HANDLE object{};
+  zqGetHandle(&scene, 0, ZQM_OBJECT, &object);
+  for (int guard = 0; zqIsValidHandle(&object) && guard < 1000; ++guard) {
+    ObjectInfo info;
+    info.id = Int(&object, ZQM_ID);
+    info.name = Text(&object, ZQM_NAME);
+    info.frame = Int(&object, ZQM_FRAME);
+    info.cameras = Int(&object, ZQM_CAMERA);
+    info.lights = Int(&object, ZQM_LIGHT);
+    info.bones = Int(&object, ZQM_BONE);
+    ZQR_HANDLE node{};
+    zqGetHandle(&object, 0, ZQM_NODE, &node);
+    info.rootNode = ReadNode(node, &s);
+    s.objects.push_back(info);
+    ZQR_HANDLE next{};
+    zqGetHandle(&object, 0, ZQM_NEXT, &next);
+    object = next;
+  }
+  s.outputDirName = options->outputDirName;
+  return s.result;
+}
+
+// A clean host, the plug-in's identity and the export with the hand-off
+// stand-in; each test runs in a folder of its own.
+class ExportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    DtSceneFree();
+    kxmaya::ResetHostSwitches();
+    kxmaya::ResetScene();
+    kxmaya::SetOutputSink(nullptr);
+    kxmaya::TakeMessages();
+    mthSetProduct(MthProduct{"VAZA2010 VUVudozivi zuv ArozazI V2.0", "DIRI2010 KX Exporter for DirectX G2.0",
+                             "KX Tools", "Dec 18 2026 12:00:00"});
+    mthSetSceneExport(mthExportScene);
+    mthSetSceneHandOff(CaptureScene);
+    Captured() = Snapshot{};
+    char pattern[] = "/tmp/maya_export_test_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    folder_ = pattern;
+  }
+  void TearDown() override {
+    mthSetSceneHandOff(nullptr);
+    mthSetSceneExport(nullptr);
+    DtSceneFree();
+    kxmaya::ResetScene();
+    std::system(("rm -rf '" + folder_ + "'").c_str());
+  }
+  void Load(const std::string& name) {
+    std::string error;
+    ASSERT_TRUE(kxmaya::LoadFixture(FixturePath(name), &error)) << error;
+  }
+  // The writer on the loaded scene; every message it gave, one a line.
+  std::vector<std::string> Write(const std::string& options, const std::string& file = "") {
+    mayaToZQR translator;
+    MFileObject object;
+    object.setRawFullName(MString((file.empty() ? folder_ + "/out.zko" : file).c_str()));
+    status_ = translator.writer(object, MString(options.c_str()), MPxFileTranslator::kExportAccessMode);
+    std::vector<std::string> lines;
+    for (const std::string& message : kxmaya::TakeMessages()) {
+      size_t start = 0;
+      for (;;) {
+        size_t end = message.find('\n', start);
+        lines.push_back(message.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) break;
+        start = end + 1;
+      }
+    }
+    return lines;
+  }
+  static bool Has(const std::vector<std::string>& lines, const std::string& line) {
+    for (const std::string& l : lines)
+      if (l == line) return true;
+    return false;
+  }
+  static MPlug Plug(const char* name) {
+    MSelectionList list;
+    MObject node;
+    std::string text(name);
+    size_t dot = text.find('.');
+    if (!list.add(text.substr(0, dot).c_str()) || !list.getDependNode(0, node)) return MPlug();
+    return MFnDependencyNode(node).findPlug(text.substr(dot + 1).c_str());
+  }
+  std::string folder_;
+  MStatus status_;
+};
+
+constexpr const char* kTranslator = "VAZA2010 VUVudozivi zuv ArozazI V2.0";
+
+}  // namespace export_test

@@ -1,0 +1,347 @@
+// The scene export in process: the scene at the hand-off, the messages,
+// the progress bands, the node tree and its names, skeletons put back, and
+// the camera and light elements.
+#include "export_support.h"
+#include "exporter.h"
+
+#include <nlohmann/json.hpp>
+#include <platform/codepage.h>
+
+#include <maya/anim.h>
+
+#include <cmath>
+#include <filesystem>
+
+namespace {
+
+using export_test::Captured;
+using export_test::ExportTest;
+using export_test::kTranslator;
+
+constexpr float kDeg = 3.14159265358979f / 180.0f;
+
+// The scene as a dump shows it, without the record of MEL commands run.
+nlohmann::json SceneState() {
+  nlohmann::json dump = nlohmann::json::parse(kxmaya::DumpScene());
+  dump.erase("commands");
+  dump["session"].erase("workspace");
+  return dump;
+}
+
+std::vector<double> Keys(const char* curveName) {
+  MSelectionList list;
+  MObject node;
+  list.add(curveName);
+  list.getDependNode(0, node);
+  MFnAnimCurve curve(node);
+  std::vector<double> out;
+  for (unsigned k = 0; k < curve.numKeys(); ++k) out.push_back(curve.value(k));
+  return out;
+}
+
+TEST_F(ExportTest, TwoHierarchiesAtTheHandOffAndTheSceneGivenBack) {
+  Load("handoff.json");
+  nlohmann::json before = SceneState();
+  auto lines = Write("outputCamera=1;outputLight=1");
+  const auto& s = Captured();
+  ASSERT_TRUE(s.called) << ::testing::PrintToString(lines);
+  EXPECT_EQ(s.toolName, "MAYA");
+  EXPECT_EQ(s.sceneName, "out");
+  ASSERT_EQ(s.objects.size(), 2u) << "the camera's aim target starts no Object";
+  EXPECT_EQ(s.objects[0].id, 0);
+  EXPECT_EQ(s.objects[0].name, "root");
+  EXPECT_EQ(s.objects[1].id, 1);
+  EXPECT_EQ(s.objects[1].name, "rig");
+  EXPECT_EQ(s.objects[0].frame, 10);
+  EXPECT_EQ(s.objects[1].cameras, 1);
+  EXPECT_EQ(s.objects[1].lights, 1);
+  EXPECT_EQ(s.cameras, 1);
+  EXPECT_EQ(s.lights, 1);
+  EXPECT_FLOAT_EQ(s.start, 0.5f);
+  EXPECT_FLOAT_EQ(s.end, 10.0f);
+  EXPECT_EQ(s.outputDirName, folder_);
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[lines.size() - 2], "");
+  EXPECT_EQ(lines.back(), std::string(kTranslator) + " :\t<<<<<  Export is successful.  >>>>>");
+
+  // Skeleton: bones of a skin, the bind pose seen by the tree, the
+  // constraint blocked while the tree was read.
+  ASSERT_TRUE(s.nodes.count("knee"));
+  EXPECT_EQ(s.nodes.at("hip").envRef, 2);
+  EXPECT_EQ(s.nodes.at("knee").itemType, static_cast<int>(ZQM_BONE));
+  EXPECT_NEAR(s.nodes.at("knee").initRotation[2], 90 * kDeg, 1e-5);
+  EXPECT_EQ(s.nodes.at("box").translation, (export_test::Vec{5, 6, 7, 0})) << "the constraint's answer";
+  EXPECT_EQ(s.nodes.at("box").initTranslation, (export_test::Vec{1, 2, 3, 0})) << "blocked: the stored value";
+  EXPECT_EQ(s.nodes.at("root").child, "hip");
+  EXPECT_EQ(s.nodes.count("body"), 0u) << "a hidden mesh is no entry";
+
+  const auto& cam = s.nodes.at("cam");
+  EXPECT_EQ(cam.itemType, static_cast<int>(ZQM_CAMERA));
+  EXPECT_EQ(cam.ints.at(ZQM_TYPE), 1);
+  EXPECT_NEAR(cam.floats.at(ZQM_ROLL)[0], 30 * kDeg, 1e-6);
+  EXPECT_EQ(cam.floats.at(ZQM_TARGET), (export_test::Vec{0, 0, -100, 0}));
+  const auto& lamp = s.nodes.at("lamp");
+  EXPECT_EQ(lamp.ints.at(ZQM_TYPE), 0);
+  EXPECT_FLOAT_EQ(lamp.floats.at(ZQM_NEARRANGE_START)[0], 8);
+  EXPECT_FLOAT_EQ(lamp.floats.at(ZQM_NEARRANGE_END)[0], 9);
+  EXPECT_FLOAT_EQ(lamp.floats.at(ZQM_FARRANGE_START)[0], 9);
+  EXPECT_FLOAT_EQ(lamp.floats.at(ZQM_FARRANGE_END)[0], 10);
+
+  EXPECT_EQ(SceneState(), before) << "poses, keys and states given back";
+}
+
+TEST_F(ExportTest, SkeletonStatesDuringTheExportAndAfter) {
+  Load("handoff.json");
+  Write("outputCamera=1");
+  ASSERT_TRUE(Captured().called);
+  MthExportSettings settings;
+  mthReadExportSettings(&settings);
+  DtSceneFree();
+  mthBuildSceneLayer();
+  settings.shapeCount = DtShapeGetCount();
+  const std::vector<double> blend = Keys("handleBlend"), knee = Keys("kneeRotZ");
+  {
+    MthExportZQR exporter(settings);
+    exporter.Prepare();
+    zqSysInitSystem();
+    exporter.BuildNodesAnimated();
+    EXPECT_EQ(Plug("box_pointConstraint1.nodeState").asInt(), 2);
+    EXPECT_EQ(Keys("handleBlend"), (std::vector<double>{0, 0})) << "the handle follows the joints";
+    for (double key : Keys("kneeRotZ")) EXPECT_NEAR(key, 90 * kDeg, 1e-6) << "bind rotation on every key";
+    EXPECT_TRUE(exporter.bindPoseApplied);
+    exporter.BuildScene();
+    EXPECT_EQ(Plug("box_pointConstraint1.nodeState").asInt(), 0);
+    EXPECT_EQ(Keys("handleBlend"), blend);
+    EXPECT_EQ(Keys("kneeRotZ"), knee);
+    zqSysExitSystem();
+    exporter.ReleaseNodeData();
+  }
+}
+
+TEST_F(ExportTest, UnboundSkeletonGetsNoBindPose) {
+  std::string error;
+  ASSERT_TRUE(kxmaya::LoadFixtureText(
+      R"({"nodes": [{"name": "hip", "type": "joint"},
+                    {"name": "knee", "type": "joint", "parents": ["hip"], "attributes": {"rotate": [0, 0, 10]}},
+                    {"name": "bindPose1", "type": "dagPose", "attributes": {"worldMatrix": {"elements": {
+                      "1": [0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 0, 5, 0, 1]}}}}],
+          "connections": [["knee.message", "bindPose1.members[1]"]]})",
+      MAYA_EXPORT_FIXTURES, &error))
+      << error;
+  Write("");
+  ASSERT_TRUE(Captured().called);
+  EXPECT_NEAR(Captured().nodes.at("knee").initRotation[2], 10 * kDeg, 1e-6);
+  EXPECT_EQ(Captured().nodes.at("knee").envRef, 1);
+}
+
+TEST_F(ExportTest, FailuresLeaveTheSceneAsItWas) {
+  struct Case {
+    const char* what;
+    const char* options;
+    int handOffResult;
+    bool reachesHandOff;
+  };
+  const Case cases[] = {
+      {"converter fails", "outputCamera=1", 202, true},
+      {"a part this build lacks", "outputCamera=1;outputModelMotion=1", 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Captured() = export_test::Snapshot{};
+    Captured().result = c.handOffResult;
+    Load("handoff.json");
+    nlohmann::json before = SceneState();
+    auto lines = Write(c.options);
+    EXPECT_EQ(Captured().called, c.reachesHandOff);
+    EXPECT_EQ(lines.back(), std::string(kTranslator) + " :\t<<<<<  Export is failed.      >>>>>");
+    EXPECT_FALSE(status_);
+    EXPECT_EQ(SceneState(), before);
+  }
+}
+
+TEST_F(ExportTest, ConverterMessagesAndTheJapaneseVerdict) {
+  Load("handoff.json");
+  kxmaya::TakeMessages();
+  mthOnConvertWarning("\nw");
+  mthOnConvertInfo("i");
+  EXPECT_EQ(kxmaya::TakeMessages(),
+            (std::vector<std::string>{"KX Convert Warnning:       w", "KX Convert Information:    i"}));
+
+  std::string error;
+  ASSERT_TRUE(kxmaya::LoadFixtureText(R"({"session": {"uiLanguage": "ja_JP"}, "nodes": [{"name": "a", "type": "transform"}]})",
+                                      MAYA_EXPORT_FIXTURES, &error));
+  mthSetSceneHandOff([](ZQR_HANDLE, const KXRConvertOptions*) {
+    kxcError(202, "\nout.zko");
+    return 202;
+  });
+  auto lines = Write("");
+  std::vector<std::string> utf8;
+  for (const auto& l : lines) utf8.push_back(kxplat::Cp932ToUtf8(l).value_or(l));
+  EXPECT_TRUE(Has(utf8, "KX Convert エラー:         out.zko エラー番号 202")) << ::testing::PrintToString(utf8);
+  EXPECT_EQ(utf8.back(), std::string(kTranslator) + " :\t<<<<<  エクスポートが、失敗しました。      >>>>>");
+}
+
+TEST_F(ExportTest, ProgressBands) {
+  mthProgressOpen("KX Progress Window", 0, 30000);
+  mthProgressSet(12000);
+  EXPECT_EQ(std::string(MProgressWindow::progressStatus().asChar()), "40.00%");
+  struct Case {
+    int start;
+    std::vector<int> phases, values;
+  };
+  const Case cases[] = {
+      {23000, {0}, {24000}},
+      {23000, {0, 0}, {24000, 24002}},
+      {23000, {0, 1, 3, 2}, {24000, 25500, 28500, 28500}},
+  };
+  for (const Case& c : cases) {
+    mthProgressSet(c.start);
+    std::vector<int> values;
+    for (int phase : c.phases) {
+      mthOnConvertProgress(phase);
+      values.push_back(mthProgressGet());
+    }
+    EXPECT_EQ(values, c.values);
+  }
+  mthProgressEnd();
+}
+
+TEST_F(ExportTest, OptionResourceAndVerdictSwitches) {
+  struct Case {
+    const char* options;
+    bool kxrWritten;
+    bool verdict;
+  };
+  const Case cases[] = {
+      {"", true, true},
+      {"batchExport=1", false, true},
+      {"saveOptionMode=1", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options);
+    Load("tree.json");
+    std::string kxr = folder_ + "/opts.kxr";
+    std::filesystem::remove(kxr);
+    auto lines = Write(std::string("sceneName=s;saveKXRFile=") + kxr + ";" + c.options);
+    EXPECT_EQ(std::filesystem::exists(kxr), c.kxrWritten);
+    bool verdict = lines.back() == std::string(kTranslator) + " :\t<<<<<  Export is successful.  >>>>>";
+    EXPECT_EQ(verdict, c.verdict) << lines.back();
+  }
+}
+
+TEST_F(ExportTest, LongExportFolderIsRefused) {
+  Load("tree.json");
+  std::string deep = folder_ + "/" + std::string(150, 'd') + "/" + std::string(150, 'e');
+  auto lines = Write("", deep + "/out.zko");
+  EXPECT_FALSE(Captured().called) << "a cut folder would be another folder";
+  bool told = false;
+  for (const auto& l : lines) told = told || l.find("The export folder is longer than 255 characters") != std::string::npos;
+  EXPECT_TRUE(told) << ::testing::PrintToString(lines);
+  EXPECT_EQ(lines.back(), std::string(kTranslator) + " :\t<<<<<  Export is failed.      >>>>>");
+  EXPECT_TRUE(std::filesystem::is_empty(folder_));
+}
+
+TEST_F(ExportTest, NodeNamesTagsAndTree) {
+  Load("tree.json");
+  auto lines = Write("assignUniqueNodeName=1");
+  const auto& s = Captured();
+  ASSERT_TRUE(s.called) << ::testing::PrintToString(lines);
+  for (const char* name : {"arm", "arm_dup1", "arm_dup2", "n__KnFzpRe3__", "u__KnX0x10__", "t__KnBk__", "e"})
+    EXPECT_EQ(s.nodes.count(name), 1u) << name;
+  EXPECT_TRUE(Has(lines, std::string(kTranslator) + " :    Node name is changed from \"arm\" to \"arm_dup1\""));
+  EXPECT_TRUE(Has(lines, std::string(kTranslator) + " :    Node name is changed from \"arm\" to \"arm_dup2\""));
+  EXPECT_EQ(s.nodes.at("P").child, "A");
+  EXPECT_EQ(s.nodes.at("A").sibling, "B");
+  EXPECT_EQ(s.nodes.at("B").sibling, "C");
+  EXPECT_EQ(s.nodes.at("C").sibling, "");
+  EXPECT_EQ(s.nodes.at("A").rotationType, 6);
+  EXPECT_NEAR(s.nodes.at("A").quaternion[1], std::sqrt(0.5f), 1e-6);
+  EXPECT_NEAR(s.nodes.at("A").quaternion[3], std::sqrt(0.5f), 1e-6);
+  EXPECT_EQ(s.nodes.at("B").rotationType, 0);
+}
+
+TEST_F(ExportTest, NameTooLongForTagsIsKeptWhole) {
+  std::string name(600, 'x');
+  std::string error;
+  ASSERT_TRUE(kxmaya::LoadFixtureText(R"({"nodes": [{"name": ")" + name +
+                                          R"(", "type": "transform", "attributes": {"kxNodeSkip": true}}]})",
+                                      MAYA_EXPORT_FIXTURES, &error))
+      << error;
+  auto lines = Write("");
+  ASSERT_TRUE(Captured().called);
+  EXPECT_EQ(Captured().nodes.count(name), 1u);
+  bool told = false;
+  for (const auto& l : lines) told = told || l.find("is too long for node tags") != std::string::npos;
+  EXPECT_TRUE(told);
+}
+
+TEST_F(ExportTest, CamerasAndLights) {
+  Load("lights.json");
+  auto lines = Write("outputCamera=1;outputLight=1");
+  const auto& s = Captured();
+  ASSERT_TRUE(s.called) << ::testing::PrintToString(lines);
+  auto f = [&](const char* node, uint32_t member) { return s.nodes.at(node).floats.at(member)[0]; };
+  auto type = [&](const char* node) { return s.nodes.at(node).ints.at(ZQM_TYPE); };
+
+  EXPECT_EQ(type("plain"), 0);
+  EXPECT_EQ(s.nodes.at("plain").floats.at(ZQM_COLOR), (export_test::Vec{0.5f, 0.25f, 1, 1}));
+  EXPECT_FLOAT_EQ(f("plain", ZQM_INTENSITY), 2);
+  EXPECT_EQ(s.nodes.at("plain").ints.at(ZQM_VECTORTYPE), 2);
+  EXPECT_FLOAT_EQ(f("far", ZQM_NEARRANGE_START), 8);
+  EXPECT_FLOAT_EQ(f("far", ZQM_NEARRANGE_END), 9);
+  EXPECT_FLOAT_EQ(f("far", ZQM_FARRANGE_START), 9);
+  EXPECT_FLOAT_EQ(f("far", ZQM_FARRANGE_END), 20);
+  EXPECT_EQ(type("sun"), 1);
+  EXPECT_FLOAT_EQ(f("sun", ZQM_INNERRANGE), -1);
+  EXPECT_FLOAT_EQ(f("sun", ZQM_OUTERRANGE), -1);
+  EXPECT_EQ(type("spot"), 3);
+  EXPECT_NEAR(f("spot", ZQM_INNERANGLE), 20 * kDeg, 1e-6);
+  EXPECT_NEAR(f("spot", ZQM_OUTERANGLE), 25 * kDeg, 1e-6);
+  EXPECT_NEAR(f("spot2", ZQM_OUTERANGLE), 15 * kDeg, 1e-6);
+  // Ramp entries made at 0.7, 0.2, 0.9: first 0.2, middle 1 - 0.7.
+  EXPECT_FLOAT_EQ(f("ramp", ZQM_NEARRANGE_START), 0.2f);
+  EXPECT_FLOAT_EQ(f("ramp", ZQM_NEARRANGE_END), 1.0f - 0.7f);
+  EXPECT_FLOAT_EQ(f("ball", ZQM_NEARRANGE_START), 0);
+  EXPECT_FLOAT_EQ(f("ball", ZQM_NEARRANGE_END), 1);
+  EXPECT_FLOAT_EQ(f("ball", ZQM_FARRANGE_START), 1);
+  EXPECT_FLOAT_EQ(f("ball", ZQM_FARRANGE_END), 2);
+  EXPECT_EQ(type("cone"), 3);
+  EXPECT_NEAR(f("cone", ZQM_OUTERANGLE), 0.7853982f, 1e-6);
+  EXPECT_NEAR(f("cone", ZQM_INNERANGLE), 0.7853982f * 0.4f, 1e-6);
+  EXPECT_NEAR(s.nodes.at("cone").rotation[0], -1.5707964f, 1e-6) << "turned to aim down";
+  EXPECT_EQ(type("room"), 5);
+  EXPECT_EQ(type("panel"), 99);
+
+  EXPECT_EQ(type("still"), 0);
+  EXPECT_NEAR(f("still", ZQM_ANGLE), 0.66067f, 1e-5);
+  EXPECT_EQ(type("upCam"), 2);
+  EXPECT_EQ(s.nodes.at("upCam").floats.at(ZQM_TARGET), (export_test::Vec{0, 0, -10, 0}));
+  EXPECT_EQ(s.nodes.at("upCam").floats.at(ZQM_UPTARGET), (export_test::Vec{0, 5, 0, 0}));
+  for (const auto& object : s.objects) {
+    EXPECT_NE(object.name, "upAim");
+    EXPECT_NE(object.name, "upLoc");
+  }
+}
+
+TEST_F(ExportTest, CameraTargetsInTheUsersUnit) {
+  std::string error;
+  ASSERT_TRUE(kxmaya::LoadFixtureText(
+      R"({"session": {"units": {"linear": "m"}},
+          "nodes": [{"name": "aim", "type": "transform", "attributes": {"translate": [0, 0, -100]}},
+                    {"name": "look", "type": "lookAt"},
+                    {"name": "cam", "type": "transform", "parents": ["look"]},
+                    {"name": "camShape", "type": "camera", "parents": ["cam"],
+                     "attributes": {"nearClipPlane": 10, "farClipPlane": 1000}}],
+          "connections": [["aim.translate", "look.target[0].targetTranslate"]]})",
+      MAYA_EXPORT_FIXTURES, &error))
+      << error;
+  Write("outputCamera=1");
+  ASSERT_TRUE(Captured().called);
+  const auto& cam = Captured().nodes.at("cam");
+  EXPECT_EQ(cam.ints.at(ZQM_TYPE), 1);
+  EXPECT_FLOAT_EQ(cam.floats.at(ZQM_TARGET)[2], -1.0f);
+  EXPECT_FLOAT_EQ(cam.floats.at(ZQM_NEARZ)[0], 0.1f);
+  EXPECT_FLOAT_EQ(cam.floats.at(ZQM_FARZ)[0], 10.0f);
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+// The DirectX Generation 2.0 plug-in in the test host: the real converter
+// writes the camera and light files, the Maya scene is the same before and
+// after, also when the conversion fails.
+#include "records/out_chunk_reader.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class PluginExport : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/maya_export_host_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    folder_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  // Output lines of one export; the exit status in `status`.
+  std::vector<std::string> Export(const std::string& file, const std::string& options, int* status) {
+    std::string command = "cd '" + folder_ + "' && '" KXMAYA_HOST "' --plugin '" KX_MAYA_PLUGIN "' --scene '" +
+                          MAYA_EXPORT_FIXTURES "/handoff.json' --export '" + file + "' --options '" + options +
+                          "' --dump-before before.json --dump after.json 2>stderr";
+    std::vector<std::string> lines;
+    FILE* out = popen(command.c_str(), "r");
+    if (!out) return lines;
+    char line[4096];
+    while (std::fgets(line, sizeof line, out)) {
+      std::string text(line);
+      if (!text.empty() && text.back() == '\n') text.pop_back();
+      lines.push_back(text);
+    }
+    int raw = pclose(out);
+    *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return lines;
+  }
+  nlohmann::json Dump(const std::string& name) {
+    std::ifstream in(folder_ + "/" + name);
+    nlohmann::json dump = nlohmann::json::parse(in, nullptr, false);
+    if (dump.is_object()) {
+      dump.erase("commands");
+      dump["session"].erase("workspace");
+    }
+    return dump;
+  }
+  std::vector<fs::path> Files(const std::string& extension) {
+    std::vector<fs::path> out;
+    for (const auto& entry : fs::recursive_directory_iterator(folder_))
+      if (entry.path().extension() == extension) out.push_back(entry.path());
+    return out;
+  }
+  std::string folder_;
+};
+
+const char kSuccess[] = "VAZA2010 VUVudozivi zuv ArozazI V2.0 :\t<<<<<  Export is successful.  >>>>>";
+const char kFailure[] = "VAZA2010 VUVudozivi zuv ArozazI V2.0 :\t<<<<<  Export is failed.      >>>>>";
+
+TEST_F(PluginExport, CameraAndLightFilesAndTheSceneUnchanged) {
+  int status = -1;
+  auto lines = Export(folder_ + "/out.zko", "outputCamera=1;outputLight=1", &status);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), kSuccess) << ::testing::PrintToString(lines);
+  EXPECT_EQ(status, 0);
+  for (const char* extension : {".zkc", ".zkl"}) {
+    auto files = Files(extension);
+    ASSERT_EQ(files.size(), 1u) << extension;
+    std::ifstream in(files[0], std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    outtest::ChunkFile file;
+    EXPECT_EQ(file.Parse(bytes), "") << files[0];
+    EXPECT_FALSE(file.chunks().empty());
+  }
+  EXPECT_EQ(Dump("after.json"), Dump("before.json"));
+}
+
+TEST_F(PluginExport, FailedConversionLeavesTheSceneUnchanged) {
+  // A file where the output folder should be: nothing can be written.
+  std::ofstream(folder_ + "/blocked") << "x";
+  int status = -1;
+  auto lines = Export(folder_ + "/blocked/out.zko", "outputCamera=1;outputLight=1", &status);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), kFailure) << ::testing::PrintToString(lines);
+  EXPECT_NE(status, 0);
+  EXPECT_TRUE(Dump("after.json").is_object());
+  EXPECT_EQ(Dump("after.json"), Dump("before.json"));
+}
+
+}  // namespace
