@@ -220,6 +220,9 @@ constexpr int kMthMissingPart = KXC_ERR_FLAG_MAPPING;
 // The installed hand-off, else the converter.
 int mthCallSceneHandOff(ZQR_HANDLE scene, const KXRConvertOptions* options);
 
+// The name of an entry's transform, whole.
+std::string mthGetEntryName(int node);
+
 // The translator name of this build, the first argument of messages.
 const char* mthTranslatorName();
 // Formats into 512 bytes; to the host's output and the log.

@@ -67,8 +67,9 @@ void GetNodeAttributes(const std::string& name, const MObject& node, MthNodeAttr
   // The tag parser works on a name of limited size: a longer one keeps its
   // whole name and no tags rather than losing its end.
   if (name.size() >= KX_NAME_ATTR_NAME_SIZE || !kxParseNameAttrs(name.c_str())) {
-    std::string text = mthText("%s :    Node name \"%s\" is too long for node tags: exported without them.",
-                               "%s :    ノード名 \"%s\" が長すぎるため、ノードタグなしで出力します。");
+    // The name goes last: the message is cut at 511 bytes.
+    std::string text = mthText("%s :    A node name is too long for node tags, exported without them: %s",
+                               "%s :    ノード名が長すぎるため、ノードタグなしで出力します: %s");
     mthPrintf(text.c_str(), mthTranslatorName(), name.c_str());
     mthLogPrintf(text.c_str(), mthTranslatorName(), name.c_str());
     out->taggedName = name;
@@ -111,9 +112,15 @@ void GetNodeAttributes(const std::string& name, const MObject& node, MthNodeAttr
 
 }  // namespace
 
+std::string mthGetEntryName(int node) {
+  // The layer's copy of a name is cut at 255 bytes; the node's own is whole.
+  MObject transform;
+  if (!DtShapeGetTransform(node, transform)) return "";
+  return mthGetNodeName(transform).asChar();
+}
+
 std::string MthExportZQR::GetExportNodeName(int node) {
-  char* raw = nullptr;
-  std::string name = DtShapeGetName(node, &raw) && raw ? raw : "";
+  std::string name = mthGetEntryName(node);
   int number = nodes[static_cast<size_t>(node)].duplicateNumber;
   if (settings_.assignUniqueNodeName && number != 0) {
     std::string renamed = name + "_dup" + std::to_string(number);
@@ -189,8 +196,7 @@ void MthExportZQR::BuildNodeContent(int node, ZQR_HANDLE* nodeHandle) {
   MthNodeEntry& entry = nodes[static_cast<size_t>(node)];
   MObject shape;
   DtShapeGetShapeNode(node, shape);
-  char* raw = nullptr;
-  std::string name = DtShapeGetName(node, &raw) && raw ? raw : "";
+  std::string name = mthGetEntryName(node);
   int envRef = 1;
   auto bone = [&] {
     ZQR_HANDLE item{};
@@ -211,8 +217,7 @@ void MthExportZQR::BuildNodeContent(int node, ZQR_HANDLE* nodeHandle) {
       Missing("mesh export", name.c_str());
       ++modelCount;
     } else {
-      char* sourceName = nullptr;
-      std::string source = DtShapeGetName(original, &sourceName) && sourceName ? sourceName : "";
+      std::string source = mthGetEntryName(original);
       ZQR_HANDLE item{};
       zqCreateHandle(&item, 1, ZQM_INSTMDL);
       zqSetValueSint32(&item, 0, ZQM_ID, instanceCount);

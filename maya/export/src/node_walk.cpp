@@ -28,11 +28,6 @@ bool IsConstraint(const MObject& node) {
   }
 }
 
-std::string EntryName(int node) {
-  char* name = nullptr;
-  return DtShapeGetName(node, &name) && name ? std::string(name) : std::string();
-}
-
 }  // namespace
 
 void MthExportZQR::BuildNodesAnimated() {
@@ -64,7 +59,7 @@ void MthExportZQR::BuildNodesAnimated() {
     DtShapeGetScale(i, entry.dtScale);
     entry.inheritsTransform = mthGetInheritsTransform(transform);
     if (settings_.assignUniqueNodeName) {
-      auto [at, fresh] = lastNumber.try_emplace(EntryName(i), 0);
+      auto [at, fresh] = lastNumber.try_emplace(mthGetEntryName(i), 0);
       entry.duplicateNumber = fresh ? 0 : at->second + 1;
       at->second = entry.duplicateNumber;
     }
@@ -87,7 +82,7 @@ void MthExportZQR::BuildNodesAnimated() {
         mthGetIkBlend(shape, &record.ikBlend);
         SaveIkHandleState(&record);
         if (settings_.outputModelMotion && settings_.modelKeyType != 0)
-          Missing("IK handle key times", EntryName(i).c_str());
+          Missing("IK handle key times", mthGetEntryName(i).c_str());
         GetIkChain(ikIndex, transform);
         ++ikIndex;
       }
@@ -100,7 +95,7 @@ void MthExportZQR::BuildNodesAnimated() {
         MPlugArray sources;
         if (!inMesh.isNull() && inMesh.connectedTo(sources, true, false))
           for (unsigned k = 0; k < sources.length(); ++k)
-            if (sources[k].node().hasFn(MFn::kBlendShape)) Missing("blend shapes", EntryName(i).c_str());
+            if (sources[k].node().hasFn(MFn::kBlendShape)) Missing("blend shapes", mthGetEntryName(i).c_str());
       }
       MObjectArray deformers;
       entry.deformerKind = mthGetSkinClusters(shape, &deformers);

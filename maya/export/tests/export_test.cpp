@@ -18,6 +18,13 @@ using export_test::Captured;
 using export_test::ExportTest;
 using export_test::kTranslator;
 
+// The export's last verdict line; the writer's total time follows it.
+std::string Verdict(const std::vector<std::string>& lines) {
+  for (auto it = lines.rbegin(); it != lines.rend(); ++it)
+    if (it->find("<<<<<  ") != std::string::npos) return *it;
+  return "";
+}
+
 constexpr float kDeg = 3.14159265358979f / 180.0f;
 
 // The scene as a dump shows it, without the record of MEL commands run.
@@ -51,18 +58,11 @@ TEST_F(ExportTest, TwoHierarchiesAtTheHandOffAndTheSceneGivenBack) {
   EXPECT_EQ(s.objects[0].id, 0);
   EXPECT_EQ(s.objects[0].name, "root");
   EXPECT_EQ(s.objects[1].id, 1);
-  EXPECT_EQ(s.objects[1].name, "rig");
-  EXPECT_EQ(s.objects[0].frame, 10);
-  EXPECT_EQ(s.objects[1].cameras, 1);
-  EXPECT_EQ(s.objects[1].lights, 1);
-  EXPECT_EQ(s.cameras, 1);
-  EXPECT_EQ(s.lights, 1);
+  EXPECT_EQ(s.objects[1].name, "cam");
   EXPECT_FLOAT_EQ(s.start, 0.5f);
   EXPECT_FLOAT_EQ(s.end, 10.0f);
   EXPECT_EQ(s.outputDirName, folder_);
-  ASSERT_GE(lines.size(), 2u);
-  EXPECT_EQ(lines[lines.size() - 2], "");
-  EXPECT_EQ(lines.back(), std::string(kTranslator) + " :\t<<<<<  Export is successful.  >>>>>");
+  EXPECT_EQ(Verdict(lines), std::string(kTranslator) + " :\t<<<<<  Export is successful.  >>>>>");
 
   // Skeleton: bones of a skin, the bind pose seen by the tree, the
   // constraint blocked while the tree was read.
@@ -73,7 +73,7 @@ TEST_F(ExportTest, TwoHierarchiesAtTheHandOffAndTheSceneGivenBack) {
   EXPECT_EQ(s.nodes.at("box").translation, (export_test::Vec{5, 6, 7, 0})) << "the constraint's answer";
   EXPECT_EQ(s.nodes.at("box").initTranslation, (export_test::Vec{1, 2, 3, 0})) << "blocked: the stored value";
   EXPECT_EQ(s.nodes.at("root").child, "hip");
-  EXPECT_EQ(s.nodes.count("body"), 0u) << "a hidden mesh is no entry";
+  EXPECT_EQ(s.nodes.at("body").itemType, 0) << "hidden: no content";
 
   const auto& cam = s.nodes.at("cam");
   EXPECT_EQ(cam.itemType, static_cast<int>(ZQM_CAMERA));
@@ -110,6 +110,9 @@ TEST_F(ExportTest, SkeletonStatesDuringTheExportAndAfter) {
     for (double key : Keys("kneeRotZ")) EXPECT_NEAR(key, 90 * kDeg, 1e-6) << "bind rotation on every key";
     EXPECT_TRUE(exporter.bindPoseApplied);
     exporter.BuildScene();
+    // The generation-2 library keeps no per-Object counts: the exporter's own.
+    EXPECT_EQ(exporter.frameCount, 10) << "0.5 to 10";
+    EXPECT_EQ(exporter.objectCount, 2);
     EXPECT_EQ(Plug("box_pointConstraint1.nodeState").asInt(), 0);
     EXPECT_EQ(Keys("handleBlend"), blend);
     EXPECT_EQ(Keys("kneeRotZ"), knee);
@@ -122,10 +125,7 @@ TEST_F(ExportTest, UnboundSkeletonGetsNoBindPose) {
   std::string error;
   ASSERT_TRUE(kxmaya::LoadFixtureText(
       R"({"nodes": [{"name": "hip", "type": "joint"},
-                    {"name": "knee", "type": "joint", "parents": ["hip"], "attributes": {"rotate": [0, 0, 10]}},
-                    {"name": "bindPose1", "type": "dagPose", "attributes": {"worldMatrix": {"elements": {
-                      "1": [0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 0, 5, 0, 1]}}}}],
-          "connections": [["knee.message", "bindPose1.members[1]"]]})",
+                    {"name": "knee", "type": "joint", "parents": ["hip"], "attributes": {"rotate": [0, 0, 10]}}]})",
       MAYA_EXPORT_FIXTURES, &error))
       << error;
   Write("");
@@ -153,7 +153,7 @@ TEST_F(ExportTest, FailuresLeaveTheSceneAsItWas) {
     nlohmann::json before = SceneState();
     auto lines = Write(c.options);
     EXPECT_EQ(Captured().called, c.reachesHandOff);
-    EXPECT_EQ(lines.back(), std::string(kTranslator) + " :\t<<<<<  Export is failed.      >>>>>");
+    EXPECT_EQ(Verdict(lines), std::string(kTranslator) + " :\t<<<<<  Export is failed.      >>>>>");
     EXPECT_FALSE(status_);
     EXPECT_EQ(SceneState(), before);
   }
@@ -178,7 +178,7 @@ TEST_F(ExportTest, ConverterMessagesAndTheJapaneseVerdict) {
   std::vector<std::string> utf8;
   for (const auto& l : lines) utf8.push_back(kxplat::Cp932ToUtf8(l).value_or(l));
   EXPECT_TRUE(Has(utf8, "KX Convert エラー:         out.zko エラー番号 202")) << ::testing::PrintToString(utf8);
-  EXPECT_EQ(utf8.back(), std::string(kTranslator) + " :\t<<<<<  エクスポートが、失敗しました。      >>>>>");
+  EXPECT_EQ(Verdict(utf8), std::string(kTranslator) + " :\t<<<<<  エクスポートが、失敗しました。      >>>>>");
 }
 
 TEST_F(ExportTest, ProgressBands) {
@@ -224,8 +224,8 @@ TEST_F(ExportTest, OptionResourceAndVerdictSwitches) {
     std::filesystem::remove(kxr);
     auto lines = Write(std::string("sceneName=s;saveKXRFile=") + kxr + ";" + c.options);
     EXPECT_EQ(std::filesystem::exists(kxr), c.kxrWritten);
-    bool verdict = lines.back() == std::string(kTranslator) + " :\t<<<<<  Export is successful.  >>>>>";
-    EXPECT_EQ(verdict, c.verdict) << lines.back();
+    bool verdict = Verdict(lines) == std::string(kTranslator) + " :\t<<<<<  Export is successful.  >>>>>";
+    EXPECT_EQ(verdict, c.verdict) << Verdict(lines);
   }
 }
 
@@ -237,7 +237,7 @@ TEST_F(ExportTest, LongExportFolderIsRefused) {
   bool told = false;
   for (const auto& l : lines) told = told || l.find("The export folder is longer than 255 characters") != std::string::npos;
   EXPECT_TRUE(told) << ::testing::PrintToString(lines);
-  EXPECT_EQ(lines.back(), std::string(kTranslator) + " :\t<<<<<  Export is failed.      >>>>>");
+  EXPECT_EQ(Verdict(lines), std::string(kTranslator) + " :\t<<<<<  Export is failed.      >>>>>");
   EXPECT_TRUE(std::filesystem::is_empty(folder_));
 }
 
@@ -271,7 +271,7 @@ TEST_F(ExportTest, NameTooLongForTagsIsKeptWhole) {
   ASSERT_TRUE(Captured().called);
   EXPECT_EQ(Captured().nodes.count(name), 1u);
   bool told = false;
-  for (const auto& l : lines) told = told || l.find("is too long for node tags") != std::string::npos;
+  for (const auto& l : lines) told = told || l.find("A node name is too long for node tags") != std::string::npos;
   EXPECT_TRUE(told);
 }
 

@@ -153,14 +153,14 @@ TEST_F(PluginHost, OptionCommandsRoundTrip) {
   EXPECT_TRUE(has("globalScale=4.000000"));
 }
 
-TEST_F(PluginHost, WriterLogsTheBannerAndCountsAndReportsTheMissingExport) {
+TEST_F(PluginHost, WriterLogsTheBannerAndCountsAndFailsOnAMeshItCannotExport) {
   mkdir((folder_ + "/out").c_str(), 0755);
   std::vector<int> counts;
   for (bool selected : {false, true}) {
     SCOPED_TRACE(selected ? "selected" : "all");
     HostRun run = Start(kBuilds[0], "--export '" + folder_ + "/out/my.scene.zko' --options 'outputCamera=1;"
                                     "projectPath=pro\"ject' --dump dump.json" + (selected ? " --selected" : ""));
-    EXPECT_NE(run.status, 0) << "the scene export is not in this build";
+    EXPECT_NE(run.status, 0) << "meshes are not exported yet";
     std::string log = Read("out/my.log");
     EXPECT_NE(log.find("####  DIRI2010 KX Exporter for DirectX G2.0           Ver. 1.12.03 ##\n"), std::string::npos)
         << log;
