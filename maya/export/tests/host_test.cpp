@@ -65,14 +65,21 @@ class PluginExport : public ::testing::Test {
   std::string folder_;
 };
 
+// The export's verdict; the writer's total time and the unload follow it.
+std::string Verdict(const std::vector<std::string>& lines) {
+  for (auto it = lines.rbegin(); it != lines.rend(); ++it)
+    if (it->find("<<<<<  ") != std::string::npos) return *it;
+  return "";
+}
+
 const char kSuccess[] = "VAZA2010 VUVudozivi zuv ArozazI V2.0 :\t<<<<<  Export is successful.  >>>>>";
 const char kFailure[] = "VAZA2010 VUVudozivi zuv ArozazI V2.0 :\t<<<<<  Export is failed.      >>>>>";
 
 TEST_F(PluginExport, CameraAndLightFilesAndTheSceneUnchanged) {
   int status = -1;
-  auto lines = Export(folder_ + "/out.zko", "outputCamera=1;outputLight=1", &status);
+  auto lines = Export(folder_ + "/out.zko", "outputFileType=1;outputCamera=1;outputLight=1", &status);
   ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines.back(), kSuccess) << ::testing::PrintToString(lines);
+  EXPECT_EQ(Verdict(lines), kSuccess) << ::testing::PrintToString(lines);
   EXPECT_EQ(status, 0);
   for (const char* extension : {".zkc", ".zkl"}) {
     auto files = Files(extension);
@@ -92,7 +99,7 @@ TEST_F(PluginExport, FailedConversionLeavesTheSceneUnchanged) {
   int status = -1;
   auto lines = Export(folder_ + "/blocked/out.zko", "outputCamera=1;outputLight=1", &status);
   ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines.back(), kFailure) << ::testing::PrintToString(lines);
+  EXPECT_EQ(Verdict(lines), kFailure) << ::testing::PrintToString(lines);
   EXPECT_NE(status, 0);
   EXPECT_TRUE(Dump("after.json").is_object());
   EXPECT_EQ(Dump("after.json"), Dump("before.json"));
