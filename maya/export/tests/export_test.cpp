@@ -4,6 +4,8 @@
 #include "export_support.h"
 #include "exporter.h"
 
+#include <mth_rig.h>
+
 #include <nlohmann/json.hpp>
 #include <platform/codepage.h>
 
@@ -309,6 +311,7 @@ TEST_F(ExportTest, CamerasAndLights) {
   EXPECT_NEAR(f("cone", ZQM_OUTERANGLE), 0.7853982f, 1e-6);
   EXPECT_NEAR(f("cone", ZQM_INNERANGLE), 0.7853982f * 0.4f, 1e-6);
   EXPECT_NEAR(s.nodes.at("cone").rotation[0], -1.5707964f, 1e-6) << "turned to aim down";
+  EXPECT_EQ(type("crate"), 99) << "a box volume";
   EXPECT_EQ(type("room"), 5);
   EXPECT_EQ(type("panel"), 99);
 
@@ -342,6 +345,57 @@ TEST_F(ExportTest, CameraTargetsInTheUsersUnit) {
   EXPECT_FLOAT_EQ(cam.floats.at(ZQM_TARGET)[2], -1.0f);
   EXPECT_FLOAT_EQ(cam.floats.at(ZQM_NEARZ)[0], 0.1f);
   EXPECT_FLOAT_EQ(cam.floats.at(ZQM_FARZ)[0], 10.0f);
+}
+
+MObject Node(const char* name) {
+  MSelectionList list;
+  MObject node;
+  list.add(name);
+  list.getDependNode(0, node);
+  return node;
+}
+
+TEST_F(ExportTest, SkinAndIkQueries) {
+  Load("handoff.json");
+  MObjectArray deformers;
+  EXPECT_EQ(mthGetSkinClusters(Node("bodyShape"), &deformers), 2);
+  ASSERT_EQ(deformers.length(), 1u);
+  EXPECT_TRUE(deformers[0] == Node("skinCluster1"));
+  MObjectArray influences;
+  MIntArray indices;
+  mthGetSkinInfluences(deformers[0], &influences, &indices);
+  EXPECT_EQ(indices, (MIntArray{0, 1}));
+  EXPECT_EQ(mthGetInfluenceKind(Node("hip")), 2);
+  EXPECT_EQ(mthGetInfluenceKind(Node("box")), 0) << "no null bones";
+  MObject found;
+  EXPECT_TRUE(mthFindJointIkHandle(Node("hip"), &found));
+  EXPECT_TRUE(found == Node("handle"));
+  EXPECT_TRUE(mthFindJointEffector(Node("knee"), &found)) << "the effector beside it";
+  EXPECT_TRUE(found == Node("effector1"));
+  EXPECT_FALSE(mthFindJointEffector(Node("hip"), &found));
+  EXPECT_TRUE(found.isNull());
+  EXPECT_TRUE(mthFindEffectorIkHandle(Node("effector1"), &found));
+  EXPECT_TRUE(found == Node("handle"));
+  bool blend = false;
+  EXPECT_EQ(mthGetIkBlend(Node("box"), &blend), 0) << "no IK handle";
+}
+
+TEST_F(ExportTest, AttributeMatrixNeedsSixteenValues) {
+  std::string error;
+  ASSERT_TRUE(kxmaya::LoadFixtureText(
+      R"({"nodes": [{"name": "pose", "type": "dagPose", "attributes": {
+            "worldMatrix": {"elements": {"0": [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 4, 5, 6, 1]}},
+            "short": {"type": "double3", "array": true, "elements": {"0": [1, 2, 3]}}}}]})",
+      MAYA_EXPORT_FIXTURES, &error))
+      << error;
+  kxmaya::TakeMessages();
+  MMatrix m;
+  EXPECT_TRUE(mthGetAttrMatrix(&m, "pose.worldMatrix", 0));
+  EXPECT_EQ(m(3, 0), 4);
+  EXPECT_EQ(m(3, 2), 6);
+  EXPECT_FALSE(mthGetAttrMatrix(&m, "pose.short", 0));
+  EXPECT_TRUE(m == MMatrix::identity);
+  EXPECT_EQ(kxmaya::TakeMessages().size(), 1u) << "said once";
 }
 
 }  // namespace

@@ -80,6 +80,8 @@ TEST_F(PluginExport, CameraAndLightFilesAndTheSceneUnchanged) {
   auto lines = Export(folder_ + "/out.zko", "outputFileType=1;outputCamera=1;outputLight=1", &status);
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(Verdict(lines), kSuccess) << ::testing::PrintToString(lines);
+  for (size_t i = 1; i < lines.size(); ++i)
+    if (lines[i] == kSuccess) EXPECT_EQ(lines[i - 1], "") << "the verdict starts with a line feed";
   EXPECT_EQ(status, 0);
   for (const char* extension : {".zkc", ".zkl"}) {
     auto files = Files(extension);
