@@ -85,7 +85,27 @@ void BM_ExportWalkAndTree(benchmark::State& state) {
   state.counters["peakMB"] = kxbench::PeakMegabytes();
 }
 
+// The walks alone, without the scene library.
+void BM_ExportWalk(benchmark::State& state) {
+  Load(state, static_cast<int>(state.range(0)));
+  Setup();
+  DtSceneBuild();
+  MthExportSettings settings;
+  settings.shapeCount = DtShapeGetCount();
+  settings.assignUniqueNodeName = true;
+  for (auto _ : state) {
+    MthExportZQR exporter(settings);
+    exporter.Prepare();
+    exporter.BuildNodesAnimated();
+    state.PauseTiming();
+    exporter.ReleaseNodeData();
+    state.ResumeTiming();
+  }
+  DtSceneFree();
+}
+
 BENCHMARK(BM_SceneLayerBuild)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportWalk)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportWalkAndTree)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

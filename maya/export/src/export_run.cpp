@@ -133,7 +133,6 @@ void MthExportZQR::Prepare() {
   constraintCount = nodeCursor = jointCursor = 0;
   firstObject = true;
   sceneRebuildNeeded = bindPoseApplied = false;
-  restored_ = false;
   nodeCount = settings_.shapeCount;
   jointCount = DtJointGetCount();
   ikHandleCount = DtIkHandleGetCount();
@@ -185,7 +184,6 @@ void MthExportZQR::BuildScene() {
 void MthExportZQR::BuildObjects() {
   objectCount = 0;
   firstObject = true;
-  bool motionsMissing = false;
   for (nodeCursor = 0; nodeCursor < nodeCount; ++nodeCursor) {
     nodeSerial = modelCount = instanceCount = boneCount = cameraCount = lightCount = 0;
     frameCount = static_cast<int>(std::trunc(settings_.animEndFrame - settings_.animStartFrame)) + 1;
@@ -203,8 +201,9 @@ void MthExportZQR::BuildObjects() {
   RestoreJointPoses();
   RestoreIkHandles();
   RestoreConstraintStates();
+  // Motions come with later work: an export that asks for them fails.
   const MthExportSettings& s = settings_;
-  motionsMissing = s.outputModelMotion || s.outputCameraMotion || s.outputLightMotion || s.outputNodeHideMotion ||
+  bool motionsMissing = s.outputModelMotion || s.outputCameraMotion || s.outputLightMotion || s.outputNodeHideMotion ||
                    s.outputMorphWtMotion || s.outputNodeUserDataMotion;
   if (motionsMissing) Missing("node, camera, light and user data motions", settings_.exportBaseName.c_str());
 }

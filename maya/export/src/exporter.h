@@ -211,7 +211,6 @@ class MthExportZQR {
 
  private:
   MthExportSettings settings_;
-  bool restored_ = false;
 };
 
 // The failure code of a part this build cannot export.

@@ -380,6 +380,38 @@ TEST_F(ExportTest, SkinAndIkQueries) {
   EXPECT_EQ(mthGetIkBlend(Node("box"), &blend), 0) << "no IK handle";
 }
 
+TEST_F(ExportTest, ClusterChainDrivers) {
+  std::string error;
+  ASSERT_TRUE(kxmaya::LoadFixtureText(R"({"nodes": [
+      {"name": "cap", "type": "transform"},
+      {"name": "capShape", "type": "mesh", "parents": ["cap"], "mesh": {
+        "points": [[0, 0, 0], [1, 0, 0], [0, 1, 0]], "faces": [[0, 1, 2]]}},
+      {"name": "tweak1", "type": "tweak"},
+      {"name": "groupParts1", "type": "groupParts"},
+      {"name": "groupParts2", "type": "groupParts"},
+      {"name": "cluster1", "type": "cluster"},
+      {"name": "cluster2", "type": "cluster"},
+      {"name": "handle1", "type": "transform"},
+      {"name": "handle2", "type": "transform"}],
+    "connections": [
+      ["tweak1.vlist[0].vertex", "capShape.tweakLocation"],
+      ["tweak1.outputGeometry[0]", "groupParts1.inputGeometry"],
+      ["groupParts1.outputGeometry", "groupParts2.inputGeometry"],
+      ["groupParts2.outputGeometry", "cluster1.input[0].inputGeometry"],
+      ["cluster1.outputGeometry[0]", "cluster2.input[0].inputGeometry"],
+      ["cluster2.outputGeometry[0]", "capShape.inMesh"],
+      ["handle1.worldMatrix[0]", "cluster1.matrix"],
+      ["handle2.worldMatrix[0]", "cluster2.matrix"]]})",
+                                      MAYA_EXPORT_FIXTURES, &error))
+      << error;
+  MObjectArray deformers, drivers;
+  EXPECT_EQ(mthGetSkinClusters(Node("capShape"), &deformers), 3);
+  mthGetClusterTransforms(Node("capShape"), &drivers);
+  ASSERT_EQ(drivers.length(), 2u) << "down the chain past the group parts";
+  EXPECT_TRUE(drivers[0] == Node("handle1"));
+  EXPECT_TRUE(drivers[1] == Node("handle2"));
+}
+
 TEST_F(ExportTest, AttributeMatrixNeedsSixteenValues) {
   std::string error;
   ASSERT_TRUE(kxmaya::LoadFixtureText(

@@ -181,7 +181,7 @@ int mthGetInfluenceKind(const MObject& node) {
 
 void mthGetClusterTransforms(const MObject& mesh, MObjectArray* transforms) {
   transforms->clear();
-  if (!mesh.hasFn(MFn::kDependencyNode) && mesh.isNull()) return;
+  if (mesh.isNull()) return;
   auto appendDrivers = [&](const MObject& filter) {
     for (const MPlug& plug : Elements(Plug(filter, "matrix")))
       for (const MObject& source : mdt::Sources(plug)) transforms->append(source);
