@@ -115,7 +115,7 @@ struct ModelReader {
         int32_t count = ListCount(vertices);
         weightStart.assign(static_cast<size_t>(count), 0);
         weightCount.assign(static_cast<size_t>(count), 0);
-        if (!zqcReserveArray(&mesh.positions, count)) return 0;
+        zqcReserveArray(&mesh.positions, count);
         int32_t badWeights = 0;
         for (int32_t i = 0; i < count; ++i) {
             // Per-element reads name their operation only when they fail.
@@ -163,7 +163,7 @@ struct ModelReader {
     template <class T>
     int ReadValues(ZQR_HANDLE* list, KXC_ARRAY<T>* into) {
         const int32_t count = ListCount(list);
-        if (!zqcReserveArray(into, int64_t{into->count} + count)) return 0;
+        zqcReserveArray(into, int64_t{into->count} + count);
         for (int32_t i = 0; i < count; ++i) {
             float f[4] = {0, 0, 0, 1};
             if constexpr (sizeof(T) == 12)
@@ -224,10 +224,10 @@ struct ModelReader {
         bool looked = false;
         const int32_t polygonCount = ListCount(&polygons);
         // Room for quads: big models would otherwise be moved (and their
-        // pages touched anew) at every growth.
-        if (!zqcReserveArray(&out->polygons, polygonCount) ||
-            !zqcReserveArray(&mesh.polygonVertices, int64_t{4} * polygonCount))
-            return 0;
+        // pages touched anew) at every growth. Only a hint: when it cannot
+        // be had, the lists grow as they are filled.
+        zqcReserveArray(&out->polygons, polygonCount);
+        zqcReserveArray(&mesh.polygonVertices, int64_t{4} * polygonCount);
         for (int32_t p = 0; p < polygonCount; ++p) {
             int32_t clusterId = -1, normalId = -1;
             zqcCheckSceneError(cluster.Get(&polygons, p, &clusterId),
