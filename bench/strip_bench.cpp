@@ -235,13 +235,16 @@ void print(const char* builder, const Result& r) {
 int main(int argc, char** argv) {
     // "--quick" skips the classic search, which tries many start orders;
     // "--hard" adds the 256-pattern search on meshes of up to 10,000
-    // triangles; any other argument runs only the meshes whose name holds it.
+    // triangles; "--default" runs only meshoptimizer and the default builder
+    // (for profiles); any other argument runs only the meshes whose name
+    // holds it.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    bool quick = false, hard = false;
+    bool quick = false, hard = false, defaultOnly = false;
     std::string only;
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == "--quick") quick = true;
         else if (std::string(argv[i]) == "--hard") hard = true;
+        else if (std::string(argv[i]) == "--default") defaultOnly = true;
         else only = argv[i];
     }
     KXRConvertOptions base{};
@@ -260,6 +263,12 @@ int main(int argc, char** argv) {
         print("meshopt_stripify", runMeshopt(m));
         KXRConvertOptions o = base;
         o.newStrip = 1;
+        if (defaultOnly) {
+            o.stripNumCost = 8;
+            o.stripVertexNumCost = 2;
+            print("pattern (QUICK, 2:8)", runBuilder(m, o));
+            continue;
+        }
         print("pattern (QUICK)", runBuilder(m, o));
         o.stripSearchMode = 1;
         print("pattern (STANDARD)", runBuilder(m, o));

@@ -87,6 +87,22 @@ T* zqcGrowArray(KXC_ARRAY<T>* a) {
     return &a->items[a->count++];
 }
 
+// Room for at least `capacity` elements, so a list filled one element at a
+// time whose size is known (or bounded) up front is not moved as it grows;
+// false when memory runs out (the array unchanged).
+template <class T>
+bool zqcReserveArray(KXC_ARRAY<T>* a, int64_t capacity) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    capacity = std::min<int64_t>(capacity, INT32_MAX);
+    if (a->items && capacity <= a->capacity) return true;
+    if (capacity <= 0) return true;
+    auto* grown = static_cast<T*>(ZQC_REALLOC(a->items, sizeof(T) * static_cast<size_t>(capacity)));
+    if (!grown) return false;
+    a->items = grown;
+    a->capacity = static_cast<int32_t>(capacity);
+    return true;
+}
+
 // Gives back the room past the last element (an array that only shrank
 // keeps it otherwise until it is freed); the array is unchanged when the
 // smaller block cannot be had.

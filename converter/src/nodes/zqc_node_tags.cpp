@@ -140,14 +140,16 @@ int zqcFlagNodeGeometry(KXC_OBJECT* object) {
         const KXC_MESHMODEL& model = object->meshModels[m];
         const KXC_MESH& mesh = model.mesh;
         if (!Valid(nodes, model.nodeIndex)) continue;
-        KXC_NODE& owner = nodes[model.nodeIndex];
+        // The owner's flags gather in a local: the node writes in the loop
+        // would otherwise keep them in memory through every corner.
+        uint32_t ownerFlags = 0;
         for (int32_t v = 0; v < mesh.polygonVertices.count; ++v) {
             const KXC_POLYVERTEX& pv = mesh.polygonVertices[v];
             if (pv.weightCount <= 0) {
-                owner.flags |= ZQC_NODE_RIGID_MESH;
+                ownerFlags |= ZQC_NODE_RIGID_MESH;
                 continue;
             }
-            owner.flags |= ZQC_NODE_ENVELOPE_MESH;
+            ownerFlags |= ZQC_NODE_ENVELOPE_MESH;
             for (int32_t w = 0; w < pv.weightCount; ++w) {
                 const int32_t e = pv.weightStart + w;
                 if (e < 0 || e >= mesh.weights.count) break;
@@ -155,6 +157,7 @@ int zqcFlagNodeGeometry(KXC_OBJECT* object) {
                 if (Valid(nodes, bone)) nodes[bone].flags |= ZQC_NODE_BONE;
             }
         }
+        nodes[model.nodeIndex].flags |= ownerFlags;
     }
     if ((object->flags & ZQC_OBJECT_SEPARATE_NODES) && nodes.count > 0) {
         for (int32_t top = nodes[0].firstChild, guard = 0; Valid(nodes, top) && guard < nodes.count;

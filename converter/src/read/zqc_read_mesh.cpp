@@ -115,6 +115,7 @@ struct ModelReader {
         int32_t count = ListCount(vertices);
         weightStart.assign(static_cast<size_t>(count), 0);
         weightCount.assign(static_cast<size_t>(count), 0);
+        zqcReserveArray(&mesh.positions, count);
         int32_t badWeights = 0;
         for (int32_t i = 0; i < count; ++i) {
             // Per-element reads name their operation only when they fail.
@@ -161,7 +162,9 @@ struct ModelReader {
 
     template <class T>
     int ReadValues(ZQR_HANDLE* list, KXC_ARRAY<T>* into) {
-        for (int32_t i = 0, count = ListCount(list); i < count; ++i) {
+        const int32_t count = ListCount(list);
+        zqcReserveArray(into, int64_t{into->count} + count);
+        for (int32_t i = 0; i < count; ++i) {
             float f[4] = {0, 0, 0, 1};
             if constexpr (sizeof(T) == 12)
                 value3.Get(list, i, f);
@@ -219,7 +222,13 @@ struct ModelReader {
         // Polygons come in runs of one cluster; the lookup walks every cluster.
         int32_t lastCluster = 0, lastMaterial = -1;
         bool looked = false;
-        for (int32_t p = 0, polygonCount = ListCount(&polygons); p < polygonCount; ++p) {
+        const int32_t polygonCount = ListCount(&polygons);
+        // Room for quads: big models would otherwise be moved (and their
+        // pages touched anew) at every growth. Only a hint: when it cannot
+        // be had, the lists grow as they are filled.
+        zqcReserveArray(&out->polygons, polygonCount);
+        zqcReserveArray(&mesh.polygonVertices, int64_t{4} * polygonCount);
+        for (int32_t p = 0; p < polygonCount; ++p) {
             int32_t clusterId = -1, normalId = -1;
             zqcCheckSceneError(cluster.Get(&polygons, p, &clusterId),
                                "get material cluster id. model id %d", modelId);
@@ -363,6 +372,11 @@ struct ModelReader {
             if (v->uvCount >= kMaxUvSets) {
                 result = 0;
                 continue;
+            }
+            if (out->mesh.uvs.capacity == 0) {
+                // As many as the corners, for the common single UV set.
+                zqcReserveArray(&out->mesh.uvs, out->mesh.polygonVertices.capacity);
+                uvSources.reserve(static_cast<size_t>(out->mesh.polygonVertices.capacity));
             }
             if (!Append(&out->mesh.uvs, KXC_FLOAT2{u, w})) return 1;
             uvSources.push_back({materialIndex, static_cast<int32_t>(k), id});

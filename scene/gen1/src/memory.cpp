@@ -24,7 +24,7 @@ zqMemContext* Resolve(zqMemContext* context) { return ZQR_CORE::ResolveMemContex
 constexpr uint32_t kSlotAlign = 8;
 constexpr uint32_t kSizeClasses = ZQR_CORE::kLargestSlot / kSlotAlign;
 constexpr uint32_t kFirstChunkBytes = 4096;
-constexpr uint32_t kLargestChunkBytes = 256 * 1024;
+constexpr uint32_t kLargestChunkBytes = 16 * 1024 * 1024;
 
 struct FreeSlot {
     FreeSlot* next;
