@@ -182,3 +182,19 @@ TEST(TtPreviewPvr, Ps2TextureFilesHandOutTheirOwnCopies) {
               TT_ERR_LAST);
     EXPECT_EQ(raw, nullptr);
 }
+
+TEST(TtPreviewPvr, DdsFormatNamesCoverEveryRow) {
+    struct Case {
+        int row;
+        const char* name;
+    } cases[] = {{0, "UNKNOWN"}, {10, "A8R3G3B2"}, {11, "X4R4G4B4"}, {33, "DXT1"}, {37, "DXT5"},
+                 {45, "D32F_LOCKABLE"}, {59, "CxV8U8"}, {60, nullptr}, {-1, nullptr}};
+    for (const Case& c : cases) {
+        const char* name = TTGetDdsFormatName(c.row);
+        if (!c.name)
+            EXPECT_EQ(name, nullptr) << c.row;
+        else
+            EXPECT_STREQ(name, c.name) << c.row;
+    }
+    EXPECT_STREQ(TTGetDdsKindName(), "DDS");
+}
