@@ -77,7 +77,7 @@ TEST(TtPreviewPvr, CodebookSizesBySide) {
 
 TEST(TtPreviewPvr, RefusedAndReducedTextures) {
     tttest::Captured c;
-    for (uint32_t type : {0x0500u, 0x0608u, 0x0800u}) {
+    for (uint32_t type : {0x0500u, 0x0608u, 0x0701u, 0x0800u}) {
         Preview p;
         Load(&p, tttest::TextureChunk("PVRT", type, 16, 16, std::vector<uint8_t>(512)), 0);
         EXPECT_EQ(p.result, TT_ERR_READ) << std::hex << type;
