@@ -354,9 +354,8 @@ int TTGetPaletteFileInfo(const char* path, TTImageInfo* info, const char* search
     info->width = info->height = 16;
     TTSuggestMode(TTGetWorkingSettings()->target, info);
     if (big) {
-        size_t room = static_cast<size_t>(bytes.data() + bytes.size() - (payload + 8));
-        if (room > ttGet32(chunk + 4) - 8) room = ttGet32(chunk + 4) - 8;
-        info->alphaKind = GcPaletteAlpha(payload + 8, room, info->paletteEntries, format);
+        // The walk kept the chunk inside the file and its length at least 8.
+        info->alphaKind = GcPaletteAlpha(payload + 8, ttGet32(chunk + 4) - 8, info->paletteEntries, format);
     } else {
         // The palette's 16 x 16 image is padded with clear entries: only the
         // palette's own entries count.
