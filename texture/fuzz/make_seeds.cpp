@@ -187,6 +187,9 @@ int main(int argc, char** argv) {
         // Entry 4 suffix index: 2 ".gvr", 5 ".pvp", 6 ".svp", 7 ".gvp", 8 ".uvp", 20 none.
         {"probe_gvr.bin", Prefix({kProbe, 2}, clut8)},
         {"probe_gvr_mipmap.bin", Prefix({kProbe, 2}, mip565)},
+        {"probe_gvr_rgba8.bin", Prefix({kProbe, 2}, rgba8)},
+        {"probe_gvr_rgb5a3_2x2.bin", Prefix({kProbe, 2}, Gvr(0x0005, 2, 2, Ramp(32, 3)))},
+        {"probe_gvr_bind_rgb5a3.bin", Prefix({kProbe, 2}, GvrBind(0x2808, 8, 8, Ramp(32, 13), 5, Ramp(32, 7)))},
         {"probe_gvp.bin", Prefix({kProbe, 7}, gvp16)},
         {"probe_svp.bin", Prefix({kProbe, 6}, pvp256)},
         {"probe_pvp.bin", Prefix({kProbe, 5}, pvp16)},

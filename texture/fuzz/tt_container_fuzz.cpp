@@ -7,8 +7,8 @@
 //   3  container as 32-bit texels through registered memory files; a flags
 //      byte (bit 0 level 0 only, the rest picks the palette suffix), then the
 //      same split as 2
-//   4  source probing and loading of a registered file; next byte picks the
-//      suffix
+//   4  texture headers by path, source probing and loading of a registered
+//      file; next byte picks the suffix
 // A first byte of exactly 5 feeds the rest to the VQ priority BMP reader,
 // 6 to the palette bank-list readers (next byte % 3: PVPL, UVPL, GVPL) and 7
 // to the indexed BMP/TGA palette sources (next byte: bit 0 TGA, bit 1 a
@@ -134,6 +134,9 @@ void Probe(const uint8_t* data, size_t size) {
     const char* name = kNames[data[0] % (sizeof kNames / sizeof kNames[0])];
     std::vector<uint8_t> bytes(data + 1, data + size);
     if (!TTRegisterMemoryFile(name, bytes.data(), static_cast<int32_t>(bytes.size()))) return;
+    TTTextureHeader header{};
+    TTReadTextureHeader(&header, name);
+    TTReadGvrtHeader(&header, name);
     // Probes the file, then loads it as 32-bit texels.
     PVR_Input* input = nullptr;
     if (TTLoadInput(&input, name) == 0) {

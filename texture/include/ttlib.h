@@ -1629,6 +1629,11 @@ int PVR_LoadInput(PVR_Input** out, const char* path);
 int PVR_DeleteInput(PVR_Input** input);
 int PVR_FreeVQOutputEntry(PVR_VQOutput** output);
 int PVR_ReadContainer(PVR_Input** out, int32_t* globalIndex, const char* path);
+/* Loads any image or container the library reads and converts it by code into
+ * outputPath (palette files beside it). options: {global index, palette bank
+ * id} of the written index chunk, as TTUpdateIndexChunk takes them; null
+ * writes no index chunk (-1) and bank id 0. 0 or a result code. */
+int PVR_ConvertByCode(TTConvertCode code, const char* inputPath, const char* outputPath, const int32_t options[2]);
 int PVR_ReadPaletteFile(TTPaletteBankList** out, const char* path);
 int PVR_ReadGcPaletteFile(TTPaletteBankList** out, const char* path);
 int PVR_WritePaletteFile(const char* path, const TTPaletteBankList* list);
@@ -1752,6 +1757,15 @@ const char* TTGetDdsKindName(void);
 
 #ifdef __cplusplus
 }
+
+/* Path forms of the texture chunk header readers, for C++ callers: C linkage
+ * keeps the names for the stream readers above. Open the file, find its
+ * "PVRT" or "UVRT" chunk (TTReadTextureHeader) or its "GVRT" chunk
+ * (TTReadGvrtHeader), fill *out with type, width and height in machine order
+ * and answer the payload size after the 8-byte type/size header; 0 with *out
+ * untouched when the file cannot be opened or holds no such chunk. */
+uint32_t TTReadTextureHeader(TTTextureHeader* out, const char* path);
+uint32_t TTReadGvrtHeader(TTTextureHeader* out, const char* path);
 #endif
 
 #endif /* TTLIB_H */

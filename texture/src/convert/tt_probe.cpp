@@ -231,6 +231,40 @@ std::vector<uint8_t> ReadSource(const char* path, TTImageInfo* info, const char*
     return bytes;
 }
 
+// GameCube palettes are classed on their own entries: `count` big-endian
+// words in palette format 0 IA8, 1 RGB565 or 2 RGB5A3; 0 when they do not fit.
+int GcPaletteAlpha(const uint8_t* entries, size_t room, int count, int paletteFormat) {
+    if (paletteFormat < 0 || paletteFormat > 2 || count < 0 || static_cast<size_t>(count) * 2 > room) return 0;
+    if (!TTGcPaletteFormatHasAlpha(paletteFormat)) return 1;
+    std::vector<uint8_t> words(entries, entries + static_cast<size_t>(count) * 2);
+    TTSwapGcWords(3, words.data(), count);
+    return TTGcPaletteAlphaKind(words.data(), count, paletteFormat + 3);
+}
+
+// A GameCube texture's alpha kind from what it stores: BIND types by the
+// palette they carry, direct types by their level-0 texels in their own
+// format. 0 where the decoded texels must tell (CLUT, CMPR, bad data).
+int GcTextureAlpha(const uint8_t* chunk, uint32_t type, int width, int height) {
+    size_t room = ttGet32(chunk + 4) - 8;  // the caller saw a length of at least 8
+    const uint8_t* data = chunk + 16;
+    int format = static_cast<int>(type & 0xFF);
+    if (TTIsGcBindType(type))
+        return GcPaletteAlpha(data, room, format == 8 ? 16 : 256, static_cast<int>((type >> 12) & 0xF));
+    if (((type >> 8) & 0xF) > 1 || format == 14) return 0;
+    if (!TTGcFormatHasAlpha(type)) return 1;
+    int bits = format == 2 ? 8 : format == 6 ? 32 : 16;
+    if (width < 1 || height < 1 || ttGcLevelBytes(width, height, bits) > static_cast<int64_t>(room)) return 0;
+    size_t texels = static_cast<size_t>(width) * height;
+    std::vector<uint8_t> linear(texels * static_cast<size_t>(bits / 8));
+    if (bits == 8)
+        TTGcUntile8(width, height, data, linear.data());
+    else if (bits == 16)
+        TTGcUntile16(width, height, data, linear.data());
+    else
+        TTGcUntile32(width, height, data, linear.data());
+    return TTPaletteAlphaKind(linear.data(), static_cast<int>(texels), format);
+}
+
 int QuietAlpha(const PVR_Input& input) {
     const TTTexelLevel& top = input.levels[0];
     if (!top.texels) return 0;
@@ -284,7 +318,8 @@ int TTGetContainerInfo(const char* path, TTImageInfo* info, const char* searchFo
     int kind = info->fileKind ? info->fileKind : TTGetFileKind(path);
     int result = TTLoadContainerTexels(&decoded, kind, where.c_str());
     if (result == TT_OK) {
-        info->alphaKind = QuietAlpha(decoded);
+        int stored = gc ? GcTextureAlpha(chunk, type, info->width, info->height) : 0;
+        info->alphaKind = stored ? stored : QuietAlpha(decoded);
         info->levelCount = decoded.MipmapCnt;
     }
     PVR_FreeInput(&decoded);
@@ -318,9 +353,19 @@ int TTGetPaletteFileInfo(const char* path, TTImageInfo* info, const char* search
     // A palette is shown as a 16 x 16 image of its entries.
     info->width = info->height = 16;
     TTSuggestMode(TTGetWorkingSettings()->target, info);
-    PVR_Input decoded{};
-    if (TTLoadPaletteFileTexels(&decoded, where.c_str()) == TT_OK) info->alphaKind = QuietAlpha(decoded);
-    PVR_FreeInput(&decoded);
+    if (big) {
+        // The walk kept the chunk inside the file and its length at least 8.
+        info->alphaKind = GcPaletteAlpha(payload + 8, ttGet32(chunk + 4) - 8, info->paletteEntries, format);
+    } else {
+        // The palette's 16 x 16 image is padded with clear entries: only the
+        // palette's own entries count.
+        PVR_Input decoded{};
+        const TTTexelLevel& top = decoded.levels[0];
+        int count = info->paletteEntries < 256 ? info->paletteEntries : 256;
+        if (TTLoadPaletteFileTexels(&decoded, where.c_str()) == TT_OK && top.texels)
+            info->alphaKind = TTAnalyzeAlpha(top.texels, count, 6);
+        PVR_FreeInput(&decoded);
+    }
     info->sourceFlag = 1;
     return 1;
 }

@@ -99,6 +99,17 @@ int PVR_LoadInput(PVR_Input** out, const char* path) { return TTLoadInput(out, p
 int PVR_DeleteInput(PVR_Input** input) { return TTDeleteInput(input); }
 int PVR_FreeVQOutputEntry(PVR_VQOutput** output) { return PVR_FreeVQOutput(output); }
 
+int PVR_ConvertByCode(TTConvertCode code, const char* inputPath, const char* outputPath, const int32_t options[2]) {
+    if (!inputPath || !outputPath) return TT_ERR_NULL;
+    PVR_Input* input = nullptr;
+    if (int r = TTLoadInput(&input, inputPath)) return r;
+    int32_t globalIndex = options ? options[0] : -1;
+    int bankId = options ? options[1] : 0;
+    int r = TTConvertByCode(nullptr, outputPath, nullptr, input, 0, globalIndex, bankId, code);
+    TTDeleteInput(&input);
+    return r;
+}
+
 int PVR_ReadContainer(PVR_Input** out, int32_t* globalIndex, const char* path) {
     if (!out) return TT_ERR_NULL;
     *out = nullptr;

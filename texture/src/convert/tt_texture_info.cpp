@@ -164,3 +164,42 @@ int TTPrintTextureInfo(void) {
 }
 
 }  // extern "C"
+
+namespace {
+
+// Missing chunks and files answer 0 here; the caller decides what to say.
+uint32_t ReadHeaderAt(TTTextureHeader* out, const char* path, bool gc) {
+    if (!out || !path) return 0;
+    TTPushReportMode(0);
+    FILE* file = TTFileOpen(path, "rb");
+    uint32_t length = 0;
+    TTTextureHeader header{};
+    if (file) {
+        if (gc) {
+            length = TTReadGvrtHeader(&header, file, 0, 1);
+        } else {
+            length = TTReadPvrtHeader(&header, file, 0, 1);
+            if (!length) {
+                TTFileSeek(file, 0, 0);
+                uint8_t p[8];
+                length = TTFindChunk(p, file, TT_ID_UVRT, 8, 0, 1);
+                if (length) {
+                    header.type = ttGet32(p);
+                    header.width = ttGet16(p + 4);
+                    header.height = ttGet16(p + 6);
+                }
+            }
+        }
+        TTFileClose(file);
+    }
+    TTPopReportMode();
+    // A chunk too short for its own type/size header holds no texture.
+    if (length < 8) return 0;
+    *out = header;
+    return length - 8;
+}
+
+}  // namespace
+
+uint32_t TTReadTextureHeader(TTTextureHeader* out, const char* path) { return ReadHeaderAt(out, path, false); }
+uint32_t TTReadGvrtHeader(TTTextureHeader* out, const char* path) { return ReadHeaderAt(out, path, true); }

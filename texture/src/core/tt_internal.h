@@ -59,6 +59,8 @@ int ttAddOnlyBank(PVR_Input* input, const uint8_t* data, int bytes, int entries,
 // C-source texts. The declaration alignments of the consoles.
 extern const char* const kTTAlignPs2;
 extern const char* const kTTAlignGc;
+// Name of a PSP pixel format; null for the numbers that name none.
+const char* ttUvrPixelFormatName(int format);
 // The C identifier of a path's file name.
 std::string ttSymbolOf(const char* path);
 // Comment block and declaration of a text; TTMalloc'd, null when memory is short.

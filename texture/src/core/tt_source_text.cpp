@@ -38,10 +38,11 @@ char* MakeHeader(int32_t* length, const std::string& info, const std::string& sy
 
 const char* Ps2Alignment(bool aligned) { return aligned ? kTTAlignPs2 : ""; }
 
-char* PaletteHeader(int32_t* length, int32_t chunkSize, int format, int bankId, int entryCount, bool aligned) {
+char* PaletteHeader(int32_t* length, int32_t chunkSize, const char* formatName, int bankId, int entryCount,
+                    bool aligned) {
     char info[256];
     snprintf(info, sizeof info, "PALETTE(%d) BANKID(0x%04x) %s", static_cast<uint16_t>(entryCount), bankId,
-             Text(TTGetPvrPixelFormatName(format)));
+             Text(formatName));
     return MakeHeader(length, info, Symbol(TTGetWorkingSettings()->paletteOutputPath), chunkSize,
                       Ps2Alignment(aligned));
 }
@@ -148,8 +149,11 @@ void TTMakeSymbolName(const char* path, char* symbol) {
 
 char* TTMakeTextureSourceHeader(int32_t* length, int32_t firstSize, int32_t secondSize, int32_t globalIndex,
                                 uint32_t bankId, uint32_t type, int width, int height) {
-    const char* format = TTIsXvrType(type) ? TTGetXvrPixelFormatName(static_cast<int>(type & 0xFF))
-                                           : TTGetPvrPixelFormatName(static_cast<int>(type & 0xFF));
+    // Each console names its pixel formats by its own table: PSP format 0 is RGBA5551, Quorlane's ARGB1555.
+    int low = static_cast<int>(type & 0xFF);
+    const char* format = TTIsXvrType(type)   ? TTGetXvrPixelFormatName(low)
+                         : TTIsUvrType(type) ? ttUvrPixelFormatName(low)
+                                             : TTGetPvrPixelFormatName(low);
     char info[256];
     snprintf(info, sizeof info, "%dx%d GID(0x%08x) BANKID(0x%04x) %s %s", static_cast<uint16_t>(width),
              static_cast<uint16_t>(height), static_cast<uint32_t>(globalIndex), bankId, Text(TTGetTypeName(type)),
@@ -160,12 +164,14 @@ char* TTMakeTextureSourceHeader(int32_t* length, int32_t firstSize, int32_t seco
 
 char* TTMakePaletteSourceHeader(int32_t* length, int32_t chunkSize, uint32_t textureType, int format, int bankId,
                                 int entryCount) {
-    return PaletteHeader(length, chunkSize, format, bankId, entryCount, TTIsSvrType(textureType) != 0);
+    return PaletteHeader(length, chunkSize, TTGetPvrPixelFormatName(format), bankId, entryCount,
+                         TTIsSvrType(textureType) != 0);
 }
 
 char* TTMakeUvrPaletteSourceHeader(int32_t* length, int32_t chunkSize, uint32_t textureType, int format, int bankId,
                                    int entryCount) {
-    return PaletteHeader(length, chunkSize, format, bankId, entryCount, TTIsUvrType(textureType) != 0);
+    return PaletteHeader(length, chunkSize, ttUvrPixelFormatName(format), bankId, entryCount,
+                         TTIsUvrType(textureType) != 0);
 }
 
 int TTAppendHexLines(int32_t* length, char** cursor, const uint8_t* bytes, int32_t count) {

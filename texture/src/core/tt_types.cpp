@@ -142,6 +142,11 @@ int Log2(int v) {
 
 }  // namespace
 
+const char* ttUvrPixelFormatName(int format) {
+    FormatRow row = PspFormat(format & 0xFF);
+    return row.bits ? row.name : nullptr;
+}
+
 extern "C" {
 
 int TTIsPvrType(uint32_t type) { return PvrOf(type) != nullptr; }

@@ -131,6 +131,42 @@ TEST_F(TtConvert, UncompressedWithoutMipsAndWithoutIndex) {
     EXPECT_EQ(TTConvertByCode(nullptr, longPath.c_str(), nullptr, &image.input, 0, 0, 0, DdsCode(1, 0)), 1005);
 }
 
+// The container entry loads the file itself; its options are the index
+// chunk's global index and bank id, none without them.
+TEST_F(TtConvert, ConvertByCodeFromAPath) {
+    auto dir = tttest::ScratchDir("tt_convert_by_path");
+    auto colour = [](int x, int y) { return 0xFF000000u | static_cast<uint32_t>(x * 16) << 16 | static_cast<uint32_t>(y * 16); };
+    tttest::WritePng(dir / "src.png", 16, 16, colour);
+    std::string in = (dir / "src.png").string(), out = (dir / "src.svr").string();
+    TTConvertCode code = TTMakeConvertCode(0, 2, 0, 0, 0, 0);  // PS2 GS, RGBA8888, no mips
+    const int32_t options[2] = {9, 4};
+    ASSERT_EQ(PVR_ConvertByCode(code, in.c_str(), out.c_str(), options), 0) << captured.All();
+    auto file = tttest::ReadFile(out);
+    ASSERT_GE(file.size(), 32u);
+    EXPECT_EQ(std::memcmp(file.data(), "GBIX", 4), 0);
+    EXPECT_EQ(U32(&file[8]), 9u);
+    EXPECT_EQ(std::memcmp(&file[16], "PVRT", 4), 0);
+    EXPECT_EQ(U32(&file[24]) & 0xFF00u, 0x6000u);
+    PVR_Input* back = nullptr;
+    int32_t globalIndex = 0;
+    ASSERT_EQ(PVR_ReadContainer(&back, &globalIndex, out.c_str()), 0);
+    EXPECT_EQ(globalIndex, 9);
+    ASSERT_EQ(back->levels[0].width, 16);
+    const auto* texels = reinterpret_cast<const uint8_t*>(back->levels[0].texels);
+    int wrong = 0;
+    for (int i = 0; i < 16 * 16; ++i) wrong += U32(texels + 4 * i) != colour(i % 16, i / 16);
+    EXPECT_EQ(wrong, 0);
+    PVR_DeleteInput(&back);
+
+    ASSERT_EQ(PVR_ConvertByCode(code, in.c_str(), out.c_str(), nullptr), 0);
+    EXPECT_EQ(std::memcmp(tttest::ReadFile(out).data(), "PVRT", 4), 0);
+
+    std::filesystem::remove(out);
+    EXPECT_NE(PVR_ConvertByCode(code, (dir / "none.png").c_str(), out.c_str(), options), 0);
+    EXPECT_FALSE(std::filesystem::exists(out));
+    EXPECT_EQ(PVR_ConvertByCode(code, in.c_str(), nullptr, options), 1000);
+}
+
 TEST_F(TtConvert, LevelSkipAndListEntry) {
     Image image(64, 64, Smooth);
     // Level skip 2, listed with data: the entry starts at the 16x16 level.

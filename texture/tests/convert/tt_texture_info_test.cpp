@@ -62,4 +62,41 @@ TEST(TtTextureInfo, LinesByContainer) {
     TTResetConvertSettings();
 }
 
+// The path forms read the header of the family's own chunk and answer the
+// texel bytes after it; the stream forms keep their names in C.
+TEST(TtTextureInfo, HeaderReadersByPath) {
+    tttest::Captured captured;
+    auto dir = tttest::ScratchDir("tt_texture_info_paths");
+    std::vector<uint8_t> data(64, 0x11);
+    ASSERT_EQ(TTWritePvrFile((dir / "a.svr").c_str(), 3, 0, 0x6208, 8, 16, 64, data.data(), 0), 1);
+    ASSERT_EQ(TTWriteUvrFile((dir / "b.uvr").c_str(), 3, 0, 0x8001, 16, 2, 64, data.data(), 0), 1);
+    ASSERT_EQ(TTWriteGvrFile((dir / "c.gvr").c_str(), 3, 0, 0x0105, 4, 8, 64, data.data()), 1);
+    tttest::WriteFile(dir / "short.pvr", tttest::Chunk("PVRT", {1, 2, 3, 4}));
+    struct Case {
+        const char* file;
+        bool gc;
+        uint32_t size, type;
+        int width, height;
+    } cases[] = {
+        {"a.svr", false, 64, 0x6208, 8, 16}, {"b.uvr", false, 64, 0x8001, 16, 2}, {"c.gvr", true, 64, 0x0105, 4, 8},
+        {"c.gvr", false, 0, 0, 0, 0},        {"a.svr", true, 0, 0, 0, 0},         {"short.pvr", false, 0, 0, 0, 0},
+        {"none.pvr", false, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.gc ? " as GVRT" : " as PVRT/UVRT"));
+        TTTextureHeader header{0xDEAD, 7, 7};
+        std::string path = (dir / c.file).string();
+        uint32_t size = c.gc ? TTReadGvrtHeader(&header, path.c_str()) : TTReadTextureHeader(&header, path.c_str());
+        EXPECT_EQ(size, c.size);
+        if (!c.size) {
+            EXPECT_EQ(header.type, 0xDEADu);  // left as it was
+            continue;
+        }
+        EXPECT_EQ(header.type, c.type);
+        EXPECT_EQ(header.width, c.width);
+        EXPECT_EQ(header.height, c.height);
+    }
+    EXPECT_TRUE(captured.errors.empty());
+}
+
 }  // namespace

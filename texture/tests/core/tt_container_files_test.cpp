@@ -121,8 +121,8 @@ TEST_F(TtContainerFiles, TextHeadersAndDeclarations) {
                          : TTWritePvrText(path.c_str(), 5, 0, 0x6009, 8, 8, 128, data.data(), 0);
                 break;
             case 1:
-                ok = std::strstr(c.name, "palette") ? TTWriteUvplText(path.c_str(), 0x8409, 1, 2, 0, 16, data.data())
-                                                    : TTWriteUvrText(path.c_str(), 5, 0, 0x8001, 8, 8, 128, data.data(), 0);
+                ok = std::strstr(c.name, "palette") ? TTWriteUvplText(path.c_str(), 0x8409, 3, 2, 0, 16, data.data())
+                                                    : TTWriteUvrText(path.c_str(), 5, 0, 0x8000, 8, 8, 128, data.data(), 0);
                 break;
             case 2:
                 ok = std::strstr(c.name, "palette") ? TTWriteGvplText(path.c_str(), 5, 2, 0, 16, data.data())
@@ -131,7 +131,7 @@ TEST_F(TtContainerFiles, TextHeadersAndDeclarations) {
             default:
                 ok = std::strstr(c.name, "palette")
                          ? TTWritePvplText(path.c_str(), 0x0701, 1, 2, 0, 16, data.data())
-                         : TTWritePvrText(path.c_str(), 5, 0, 0x0101, 8, 8, 128, data.data(), 0);
+                         : TTWritePvrText(path.c_str(), 5, 0, 0x0100, 8, 8, 128, data.data(), 0);
         }
         ASSERT_EQ(ok, 1);
         std::string text = Text(path);
@@ -143,6 +143,11 @@ TEST_F(TtContainerFiles, TextHeadersAndDeclarations) {
     }
     EXPECT_NE(Text(dir / "b.gtr").find("\tInfomation\t: 8x8 GID(0x00000005) BANKID(0x0000) GC RGB5A3\n"), std::string::npos);
     EXPECT_NE(Text(dir / "g.gtp").find("\tInfomation\t: PALETTE(16) BANKID(0x0002) RGB5A3\n"), std::string::npos);
+    // PSP formats 0 and 3 carry PSP names, not the Quorlane ARGB1555 and YUV422.
+    EXPECT_NE(Text(dir / "d.utr").find("\tInfomation\t: 8x8 GID(0x00000005) BANKID(0x0000) GE RGBA5551\n"),
+              std::string::npos);
+    EXPECT_NE(Text(dir / "f.utp").find("\tInfomation\t: PALETTE(16) BANKID(0x0002) RGBA8888\n"), std::string::npos);
+    EXPECT_NE(Text(dir / "c.ptr").find(" ARGB1555\n"), std::string::npos);
 
     // Every text is a C translation unit.
     if (std::system("command -v cc > /dev/null 2>&1") != 0) GTEST_SKIP() << "no C compiler";

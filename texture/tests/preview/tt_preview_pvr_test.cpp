@@ -77,7 +77,7 @@ TEST(TtPreviewPvr, CodebookSizesBySide) {
 
 TEST(TtPreviewPvr, RefusedAndReducedTextures) {
     tttest::Captured c;
-    for (uint32_t type : {0x0500u, 0x0608u, 0x0800u}) {
+    for (uint32_t type : {0x0500u, 0x0608u, 0x0701u, 0x0800u}) {
         Preview p;
         Load(&p, tttest::TextureChunk("PVRT", type, 16, 16, std::vector<uint8_t>(512)), 0);
         EXPECT_EQ(p.result, TT_ERR_READ) << std::hex << type;
@@ -181,4 +181,20 @@ TEST(TtPreviewPvr, Ps2TextureFilesHandOutTheirOwnCopies) {
     EXPECT_EQ(TTGetPs2TextureFile(&palette, &raw, &rawSize, &w, &h, &type, (dir / "none.svr").c_str(), nullptr),
               TT_ERR_LAST);
     EXPECT_EQ(raw, nullptr);
+}
+
+TEST(TtPreviewPvr, DdsFormatNamesCoverEveryRow) {
+    struct Case {
+        int row;
+        const char* name;
+    } cases[] = {{0, "UNKNOWN"}, {10, "A8R3G3B2"}, {11, "X4R4G4B4"}, {33, "DXT1"}, {37, "DXT5"},
+                 {45, "D32F_LOCKABLE"}, {59, "CxV8U8"}, {60, nullptr}, {-1, nullptr}};
+    for (const Case& c : cases) {
+        const char* name = TTGetDdsFormatName(c.row);
+        if (!c.name)
+            EXPECT_EQ(name, nullptr) << c.row;
+        else
+            EXPECT_STREQ(name, c.name) << c.row;
+    }
+    EXPECT_STREQ(TTGetDdsKindName(), "DDS");
 }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "support/tt_fixture.h"
@@ -108,6 +109,30 @@ TEST(TtVqFile, WrittenFileReadsBackEqual) {
     vq->MipmapCnt = 15;
     EXPECT_EQ(PVR_WriteVQtoBMPFile((dir / "x.bmp").c_str(), nullptr, vq, 0), TT_ERR_LEVEL_COUNT);
     vq->MipmapCnt = 1;
+    PVR_FreeVQOutput(&vq);
+}
+
+TEST(TtVqFile, MipBitmapsAreNamedBySizeFromTwiceTheIndexWidth) {
+    auto dir = tttest::ScratchDir("vq_bitmap_chain");
+    PVR_VQOutput* vq = nullptr;
+    ASSERT_EQ(PVR_AllocVQOutput(&vq), TT_OK);
+    vq->categoryCode = 0x0402;
+    vq->codebookSize = 256;
+    vq->MipmapCnt = 3;
+    for (int level = 0, side = 128; level < 3; ++level, side /= 2)
+        ASSERT_EQ(PVR_SetVQLevel(vq, level, static_cast<uint8_t*>(TTMalloc(side * side)), side, side), TT_OK);
+    ASSERT_EQ(PVR_WriteVQtoBMPFile((dir / "tex.bmp").c_str(), nullptr, vq, 1), TT_OK);
+    for (int size : {256, 128, 64}) {
+        auto path = dir / ("tex_" + std::to_string(size) + ".bmp");
+        int32_t w = 0, h = 0, bits = 0;
+        ASSERT_EQ(TTGetBmpInfoFile(path.c_str(), &w, &h, &bits), TT_OK) << path;
+        EXPECT_EQ(w, size);
+        EXPECT_EQ(h, size);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "tex_32.bmp"));
+    ASSERT_EQ(PVR_WriteVQtoBMPFile((dir / "tex").c_str(), nullptr, vq, 1), TT_OK);
+    EXPECT_TRUE(std::filesystem::exists(dir / "tex_256."));
+    EXPECT_TRUE(std::filesystem::exists(dir / "tex_64."));
     PVR_FreeVQOutput(&vq);
 }
 
