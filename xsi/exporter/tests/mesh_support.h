@@ -3,7 +3,7 @@
 // lists of the written scene.
 #pragma once
 
-#include <iostream>
+#include <cmath>
 
 #include "motion_support.h"
 
