@@ -66,6 +66,9 @@ inline std::vector<float> ValueAt(ZQR_HANDLE* list, int32_t i, int n) {
 
 // The exporter's runs with the scene state before and after each.
 class MeshRun : public ExportRun {
+ public:
+  static ZQR_HANDLE NodeOfName(SceneFile& file, const std::string& name) { return NodeOf(file, name); }
+
  protected:
   std::string ExportDumped(const std::string& json, const std::function<void(ZQRExportOptions&)>& edit = {}) {
     const std::string fixture = dir_ + "/mesh" + std::to_string(++runs_) + ".json";
