@@ -7,6 +7,7 @@
 #include "mesh_support.h"
 #include "progress.h"
 #include "writer/model_writer.h"
+#include "writer/object_writer.h"
 #include "writer/polygon_writer.h"
 #include "xe/cluster.h"
 #include "xe/export_options.h"
@@ -191,6 +192,42 @@ TEST_F(MeshParts, WarningsNameWhatCouldNotBeRead) {
   EXPECT_EQ(model.GetCount(), 0);
   EXPECT_EQ(LogTexts(), (std::vector<std::string>{"// WARNING : Geometry Point Count of Zero : bare",
                                                   "// WARNING : Nurbs Curve List or unknown object. >> plain"}));
+}
+
+TEST_F(MeshParts, AMeshBuiltInCodeIsWeightedToTheBonesBelowIt) {
+  LoadText(R"({"objects": [{"name": "b0", "type": "null"}, {"name": "b1", "type": "null"}]})");
+  std::string error;
+  ASSERT_TRUE(kxxsi::AddPolygonMesh("skin", {0, 0, 0, 1, 0, 0, 0, 1, 0}, {{0, 1, 2}}, &error)) << error;
+  EXPECT_FALSE(kxxsi::AddEnvelope("skin", {"b0"}, {100, 100}, &error)) << "a weight per point";
+  ASSERT_TRUE(kxxsi::AddEnvelope("skin", {"b0", "b1"}, {100, 0, 25, 75, 0, 0}, &error)) << error;
+  ASSERT_TRUE(kxxsi::MoveUnder("b1", "skin", &error)) << error;
+  EXPECT_FALSE(kxxsi::MoveUnder("skin", "b1", &error)) << "not below its own subtree";
+  XSI::CRef skin;
+  skin.Set(L"skin");
+  {
+    XSItoZQR::Object object(skin);
+    object.Output();
+    ZQR_HANDLE node = Link(object.GetHandle(), ZQM_NODE);
+    ZQR_HANDLE model = Link(&node, ZQM_ITEM);
+    ZQR_HANDLE vertices = Link(&model, ZQM_VERTEX);
+    ASSERT_EQ(Count(vertices), 3);
+    EXPECT_FALSE(Has(LinkAt(&vertices, 0, ZQM_ENVWEIGHT))) << "b0 lies outside the object";
+  }
+  ASSERT_TRUE(kxxsi::MoveUnder("b0", "skin", &error)) << error;
+  XSItoZQR::Object object(skin);
+  object.Output();
+  ZQR_HANDLE node = Link(object.GetHandle(), ZQM_NODE);
+  ZQR_HANDLE model = Link(&node, ZQM_ITEM);
+  ZQR_HANDLE vertices = Link(&model, ZQM_VERTEX);
+  ZQR_HANDLE weights = LinkAt(&vertices, 1, ZQM_ENVWEIGHT);
+  ASSERT_EQ(Count(weights), 2);
+  // Pre-order: skin 0, b1 1, b0 2.
+  EXPECT_EQ(IntAt(&weights, 0, ZQM_NODE), 2);
+  EXPECT_EQ(IntAt(&weights, 1, ZQM_NODE), 1);
+  float w = 0;
+  zqGetValueFloat(&weights, 1, ZQM_ENVWEIGHT, &w);
+  EXPECT_FLOAT_EQ(w, 0.75f);
+  EXPECT_FALSE(Has(LinkAt(&vertices, 2, ZQM_ENVWEIGHT)));
 }
 
 }  // namespace
