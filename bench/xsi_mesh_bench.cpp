@@ -7,6 +7,7 @@
 #include <xsi/host.h>
 #include <xsi/scene.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <random>
@@ -53,15 +54,20 @@ template <int N>
 void MergeBeside(const char* what, size_t n) {
   std::vector<double> values = Values<N>(n, 7);
   std::vector<int> map, kept;
-  auto start = Clock::now();
-  xsiexp::MergeNearValues<N>(n, [&](size_t i, double* out) {
-    for (int c = 0; c < N; ++c) out[c] = values[i * N + c];
-  }, map, kept);
-  double merge = Seconds(start);
   std::vector<unsigned int> remap(n);
-  start = Clock::now();
-  size_t unique = meshopt_generateVertexRemap(remap.data(), nullptr, n, values.data(), n, sizeof(double) * N);
-  double meshopt = Seconds(start);
+  size_t unique = 0;
+  // The best of three: the machine is shared.
+  double merge = 1e9, meshopt = 1e9;
+  for (int round = 0; round < 3; ++round) {
+    auto start = Clock::now();
+    xsiexp::MergeNearValues<N>(n, [&](size_t i, double* out) {
+      for (int c = 0; c < N; ++c) out[c] = values[i * N + c];
+    }, map, kept);
+    merge = std::min(merge, Seconds(start));
+    start = Clock::now();
+    unique = meshopt_generateVertexRemap(remap.data(), nullptr, n, values.data(), n, sizeof(double) * N);
+    meshopt = std::min(meshopt, Seconds(start));
+  }
   std::printf("%-8s %8zu values: merge %7.1f ms (%zu kept)   meshopt remap %7.1f ms (%zu unique)   ratio %.2f\n",
               what, n, merge * 1e3, kept.size(), meshopt * 1e3, unique, merge / meshopt);
 }

@@ -1,4 +1,4 @@
-// The cell table behind the merge of near-equal values.
+// Cells and their hash for the merge of near-equal values.
 #include "xe/value_merge.h"
 
 namespace xsiexp::detail {
@@ -12,22 +12,14 @@ constexpr double kCellLimit = 4.0e18;
 
 }  // namespace
 
-MergeGrid::MergeGrid(size_t expected) {
-  size_t capacity = 16;
-  while (capacity < expected * 2) capacity *= 2;
-  slots_.resize(capacity);
-  next_.reserve(expected);
-  value_.reserve(expected);
-}
-
-int64_t MergeGrid::CellOf(double x) {
+int64_t MergeCellOf(double x) {
   double cell = std::floor(x / kCellSize);
   if (!(cell > -kCellLimit)) cell = -kCellLimit;  // also NaN
   if (cell > kCellLimit) cell = kCellLimit;
   return static_cast<int64_t>(cell);
 }
 
-uint64_t MergeGrid::Hash(const int64_t* cell, int n) {
+uint64_t MergeCellHash(const int64_t* cell, int n) {
   uint64_t h = 0x9E3779B97F4A7C15ull;
   for (int c = 0; c < n; ++c) {
     uint64_t z = h ^ static_cast<uint64_t>(cell[c]);
@@ -39,37 +31,34 @@ uint64_t MergeGrid::Hash(const int64_t* cell, int n) {
   return h;
 }
 
-size_t MergeGrid::Find(uint64_t key) const {
-  size_t mask = slots_.size() - 1;
-  for (size_t i = key & mask;; i = (i + 1) & mask)
-    if (slots_[i].head < 0 || slots_[i].key == key) return i;
+MergeTable::MergeTable(size_t expected) {
+  size_t capacity = 16;
+  // Filled to at most three quarters, with room for the few kept values
+  // filed twice, so the table seldom grows and stays small.
+  while (capacity * 3 < (expected + expected / 8) * 4) capacity *= 2;
+  entries_.assign(capacity, Entry{0, -1});
 }
 
-int MergeGrid::Head(const int64_t* cell, int n) const { return slots_[Find(Hash(cell, n))].head; }
-
-void MergeGrid::Append(const int64_t* cell, int n, int value) {
-  if ((used_ + 1) * 2 > slots_.size()) Grow();
-  uint64_t key = Hash(cell, n);
-  Slot& slot = slots_[Find(key)];
-  int node = static_cast<int>(next_.size());
-  next_.push_back(-1);
-  value_.push_back(value);
-  if (slot.head < 0) {
-    slot.key = key;
-    slot.head = slot.tail = node;
-    ++used_;
-  } else {
-    next_[slot.tail] = node;
-    slot.tail = node;
-  }
+void MergeTable::Place(Entry entry) {
+  const size_t mask = entries_.size() - 1;
+  size_t i = entry.tag & mask;
+  while (entries_[i].kept >= 0) i = (i + 1) & mask;
+  entries_[i] = entry;
 }
 
-void MergeGrid::Grow() {
-  std::vector<Slot> old;
-  old.swap(slots_);
-  slots_.resize(old.size() * 2);
-  for (const Slot& s : old)
-    if (s.head >= 0) slots_[Find(s.key)] = s;
+void MergeTable::Insert(uint64_t key, int kept) {
+  if ((used_ + 1) * 4 > entries_.size() * 3) Grow();
+  Place(Entry{static_cast<uint32_t>(key), kept});
+  ++used_;
+}
+
+// Find takes the lowest of a run, so the order of re-placing is free.
+void MergeTable::Grow() {
+  std::vector<Entry> old;
+  old.swap(entries_);
+  entries_.assign(old.size() * 2, Entry{0, -1});
+  for (const Entry& e : old)
+    if (e.kept >= 0) Place(e);
 }
 
 }  // namespace xsiexp::detail

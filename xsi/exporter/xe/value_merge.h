@@ -1,10 +1,12 @@
 // Folding of near-equal values: every value maps to the first kept value
 // whose components each differ from its own by at most kMergeEpsilon; a
 // value with no such kept value is kept itself. The result is the one a
-// first-to-last scan of the kept values gives, found through a grid of cells
-// instead: a kept value is filed under every cell its tolerance box touches,
-// so a value only looks into its own cell, and a cell's values stay in kept
-// order, so the first equal one is the lowest.
+// first-to-last scan of the kept values gives, found through a grid of
+// cells instead: a kept value is filed under every cell its tolerance box
+// touches, so every kept value equal to a value is filed under the value's
+// own cell. Cells live in one open-addressed table of small entries; all
+// entries of a cell lie in the probe run from its slot to the next empty
+// one, and the lowest equal kept value in that run is the answer.
 #pragma once
 
 #include <cmath>
@@ -28,29 +30,42 @@ bool NearEqual(const double* a, const double* b) {
 
 namespace detail {
 
-class MergeGrid {
+// The cell of a component; NaN and the far ends are clamped.
+int64_t MergeCellOf(double x);
+uint64_t MergeCellHash(const int64_t* cell, int n);
+
+class MergeTable {
  public:
-  explicit MergeGrid(size_t expected);
-  // The chain of the cell; -1 when empty.
-  int Head(const int64_t* cell, int n) const;
-  int Next(int node) const { return next_[node]; }
-  int Value(int node) const { return value_[node]; }
-  void Append(const int64_t* cell, int n, int value);
-  static int64_t CellOf(double x);
+  explicit MergeTable(size_t expected);
+  // Calls equal(kept) for the kept values filed in the run of a cell's
+  // slot and answers the lowest one it accepts; -1 when none.
+  template <class Equal>
+  int Find(uint64_t key, Equal equal) const {
+    const size_t mask = entries_.size() - 1;
+    const uint32_t tag = static_cast<uint32_t>(key);
+    int best = -1;
+    for (size_t i = tag & mask;; i = (i + 1) & mask) {
+      const Entry& e = entries_[i];
+      if (e.kept < 0) return best;
+      // Another cell's entries may share a tag, and then only hold kept
+      // values that are equal as well: the lowest of all is the answer.
+      if (e.tag == tag && (best < 0 || e.kept < best) && equal(e.kept)) best = e.kept;
+    }
+  }
+  void Insert(uint64_t key, int kept);
 
  private:
-  struct Slot {
-    uint64_t key = 0;
-    int head = -1;
-    int tail = -1;
+  // The tag is the key's low word, which also picks the slot: a table of
+  // up to 2^32 slots can be grown from its entries alone.
+  struct Entry {
+    uint32_t tag;
+    int32_t kept;  // -1: empty
   };
-  static uint64_t Hash(const int64_t* cell, int n);
-  size_t Find(uint64_t key) const;
+  void Place(Entry entry);
   void Grow();
 
-  std::vector<Slot> slots_;
+  std::vector<Entry> entries_;
   size_t used_ = 0;
-  std::vector<int> next_, value_;
 };
 
 }  // namespace detail
@@ -63,24 +78,19 @@ void MergeNearValues(size_t count, Get get, std::vector<int>& indexMap, std::vec
   indexMap.assign(count, 0);
   kept.clear();
   if (count == 0) return;
-  detail::MergeGrid grid(count);
-  std::vector<double> values(count * N);
+  detail::MergeTable table(count);
   // Wider than the tolerance, so rounding at a cell's edge never loses a
   // neighbour.
   const double margin = kMergeEpsilon * 1.5;
+  double v[N], other[N];
   for (size_t i = 0; i < count; ++i) {
-    double* v = &values[i * N];
     get(i, v);
     int64_t cell[N];
-    for (int c = 0; c < N; ++c) cell[c] = detail::MergeGrid::CellOf(v[c]);
-    int found = -1;
-    for (int node = grid.Head(cell, N); node >= 0; node = grid.Next(node)) {
-      int k = grid.Value(node);
-      if (NearEqual<N>(&values[static_cast<size_t>(kept[k]) * N], v)) {
-        found = k;
-        break;
-      }
-    }
+    for (int c = 0; c < N; ++c) cell[c] = detail::MergeCellOf(v[c]);
+    const int found = table.Find(detail::MergeCellHash(cell, N), [&](int k) {
+      get(static_cast<size_t>(kept[k]), other);
+      return NearEqual<N>(other, v);
+    });
     if (found >= 0) {
       indexMap[i] = found;
       continue;
@@ -90,8 +100,8 @@ void MergeNearValues(size_t count, Get get, std::vector<int>& indexMap, std::vec
     indexMap[i] = k;
     int64_t lo[N], hi[N];
     for (int c = 0; c < N; ++c) {
-      lo[c] = detail::MergeGrid::CellOf(v[c] - margin);
-      hi[c] = detail::MergeGrid::CellOf(v[c] + margin);
+      lo[c] = detail::MergeCellOf(v[c] - margin);
+      hi[c] = detail::MergeCellOf(v[c] + margin);
       if (hi[c] < lo[c] || hi[c] - lo[c] > 1) hi[c] = lo[c] + 1;  // NaN and the clamped ends
     }
     // Every corner cell of the box, each once.
@@ -99,11 +109,11 @@ void MergeNearValues(size_t count, Get get, std::vector<int>& indexMap, std::vec
       bool skip = false;
       int64_t at[N];
       for (int c = 0; c < N; ++c) {
-        bool upper = (mask >> c) & 1;
+        const bool upper = (mask >> c) & 1;
         if (upper && hi[c] == lo[c]) skip = true;
         at[c] = upper ? hi[c] : lo[c];
       }
-      if (!skip) grid.Append(at, N, k);
+      if (!skip) table.Insert(detail::MergeCellHash(at, N), k);
     }
   }
 }
