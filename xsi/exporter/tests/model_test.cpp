@@ -102,6 +102,36 @@ TEST_F(MeshRun, OnlyTheFirstTwoColourSetsAreWritten) {
   }
 }
 
+TEST_F(MeshRun, AMeshLeftOutWhollyStillLeavesTheNextMeshItsClusters) {
+  SceneFile file(ExportDumped(R"({"objects": [
+    {"name": "hidden", "type": "polymsh", "mesh": {"points": [[0, 0, 0], [1, 0, 0], [0, 1, 0]], "polygons": [[0, 1, 2]],
+      "clusters": [{"name": "QL_All", "type": "poly", "material": {"name": "Gone"}}]},
+     "children": [{"name": "shown", "type": "polymsh", "mesh": {
+       "points": [[0, 0, 0], [1, 0, 0], [0, 1, 0]], "polygons": [[0, 1, 2], [2, 1, 0]],
+       "clusters": [{"name": "QL_Back", "type": "poly", "elements": [1], "material": {"name": "Gone"}}]}}]}]})"));
+  ASSERT_EQ(file.result, 0);
+  EXPECT_TRUE(Faces(ModelOf(file, "hidden")).empty());
+  std::vector<Face> shown = Faces(ModelOf(file, "shown"));
+  ASSERT_EQ(shown.size(), 1u) << "the second mesh's own \"QL_\" triangle is left out too";
+  EXPECT_EQ(shown[0].id, 0);
+  EXPECT_EQ(shown[0].cluster, 0);
+  ZQR_HANDLE object = Objects(&file.scene).at(0);
+  EXPECT_EQ(Count(Link(&object, ZQM_MATERIALCLUSTER)), 1);
+}
+
+TEST_F(MeshRun, ColourIndicesOutsideAPartialColourSetAreNone) {
+  SceneFile file(ExportFileDumped(XSI_SHARED_FIXTURES "/cube.json"));
+  ASSERT_EQ(file.result, 0);
+  ZQR_HANDLE model = ModelOf(file, "cube");
+  EXPECT_EQ(Count(Link(&model, ZQM_DIFFUSE)), 2) << "the two colours of \"Paint\"";
+  std::vector<Face> faces = Faces(model);
+  ASSERT_FALSE(faces.empty());
+  // Corners are samples 0, 1, 2 of the first quad: only 0 and 1 fall in
+  // the two colours' range.
+  EXPECT_EQ(faces[0].corners[0].diffuse, 0);
+  EXPECT_EQ(faces[0].corners[2].diffuse, -1);
+}
+
 struct Weight {
   int32_t node;
   float weight;

@@ -14,6 +14,16 @@ using namespace XSI::MATH;
 
 // ---- poly-vertices
 
+void CornerInts::Assign(int count, int value) {
+  size_ = count > 0 ? count : 0;
+  if (size_ <= kInline) {
+    heap_.clear();
+    for (int& v : inline_) v = value;
+  } else {
+    heap_.assign(size_, value);
+  }
+}
+
 XEPolyVertex::XEPolyVertex(int corners) {
   XEBase::Reset(corners);
   XEPolyVertex::Reset(corners);
@@ -24,8 +34,8 @@ XEPolyVertex::~XEPolyVertex() = default;
 void XEPolyVertex::Reset(int count) {
   if (count < 0) count = 0;
   XEBase::Reset(count);
-  vertexIndices_.assign(count, 0);
-  normalIndices_.assign(count, 0);
+  vertexIndices_.Assign(count, 0);
+  normalIndices_.Assign(count, 0);
 }
 
 void XEPolyVertex::SetUVSetCount(int n) { uvIndices_.assign(n > 0 ? n : 0, {}); }
@@ -46,32 +56,33 @@ void XEPolyVertex::SetVertices(const CLongArray& points) {
 }
 
 int XEPolyVertex::GetVertex(int corner) const {
-  return corner >= 0 && corner < static_cast<int>(vertexIndices_.size()) ? vertexIndices_[corner] : 0;
+  return corner >= 0 && corner < vertexIndices_.Size() ? vertexIndices_[corner] : 0;
 }
 
 void XEPolyVertex::SetNormal(int corner, int index) {
-  if (corner >= 0 && corner < static_cast<int>(normalIndices_.size())) normalIndices_[corner] = index;
+  if (corner >= 0 && corner < normalIndices_.Size()) normalIndices_[corner] = index;
 }
 
 int XEPolyVertex::GetNormal(int corner) const {
-  return corner >= 0 && corner < static_cast<int>(normalIndices_.size()) ? normalIndices_[corner] : 0;
+  return corner >= 0 && corner < normalIndices_.Size() ? normalIndices_[corner] : 0;
 }
 
 void XEPolyVertex::SetColorSetCount(int n) {
   if (n <= 0) return;
-  colorIndices_.assign(n, std::vector<int>(GetCount(), -1));
+  colorIndices_.assign(n, CornerInts());
+  for (CornerInts& set : colorIndices_) set.Assign(GetCount(), -1);
 }
 
 void XEPolyVertex::SetColor(int set, int corner, int index) {
   if (set < 0 || set >= GetColorSetCount()) return;
-  std::vector<int>& indices = colorIndices_[set];
-  if (corner >= 0 && corner < static_cast<int>(indices.size())) indices[corner] = index;
+  CornerInts& indices = colorIndices_[set];
+  if (corner >= 0 && corner < indices.Size()) indices[corner] = index;
 }
 
 int XEPolyVertex::GetColor(int set, int corner) const {
   if (set < 0 || set >= GetColorSetCount()) return -1;
-  const std::vector<int>& indices = colorIndices_[set];
-  return corner >= 0 && corner < static_cast<int>(indices.size()) ? indices[corner] : -1;
+  const CornerInts& indices = colorIndices_[set];
+  return corner >= 0 && corner < indices.Size() ? indices[corner] : -1;
 }
 
 // ---- polygon list
@@ -147,6 +158,7 @@ void XEPolygon::Read() {
   int last = p0;
   const int colorSets = colorMap_ ? colorMap_->GetCount() : 0;
   const int count = GetCount();
+  nodeNormals_->Reserve(static_cast<size_t>(count) * 3);
   CUVArray uvs;
   for (int ti = 0; ti < count; ++ti) {
     CLongArray samples = ReadTriangleSamples(ti);

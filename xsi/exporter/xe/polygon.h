@@ -12,6 +12,22 @@ namespace xsiexp {
 
 class XECluster;
 
+// Numbers per corner; a triangle's three live inside the poly-vertex, so a
+// million triangles do not make millions of small blocks.
+class CornerInts {
+ public:
+  void Assign(int count, int value);
+  int Size() const { return size_; }
+  int& operator[](int i) { return size_ <= kInline ? inline_[i] : heap_[i]; }
+  int operator[](int i) const { return size_ <= kInline ? inline_[i] : heap_[i]; }
+
+ private:
+  static constexpr int kInline = 3;
+  int inline_[kInline] = {};
+  int size_ = 0;
+  std::vector<int> heap_;
+};
+
 class XEPolyVertex : public XEBase {
  public:
   explicit XEPolyVertex(int corners);
@@ -34,9 +50,9 @@ class XEPolyVertex : public XEBase {
 
  protected:
   int materialCluster_ = 0;
-  std::vector<int> vertexIndices_;
-  std::vector<int> normalIndices_;
-  std::vector<std::vector<int>> colorIndices_;
+  CornerInts vertexIndices_;
+  CornerInts normalIndices_;
+  std::vector<CornerInts> colorIndices_;
   std::vector<std::vector<int>> uvIndices_;
 };
 

@@ -34,6 +34,11 @@ class XEVector3Array {
   virtual XSI::MATH::CVector3 GetOrZero(int i) const;
   virtual void Merge();
 
+  void Reserve(size_t count) {
+    vectors_.reserve(count);
+    indexMap_.reserve(count);
+  }
+
  protected:
   std::vector<XSI::MATH::CVector3> vectors_;
   std::vector<int> indexMap_;
