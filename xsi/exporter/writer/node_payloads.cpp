@@ -2,6 +2,7 @@
 // camera and light payloads, TRS or layer motions and display motions.
 #include "writer/camera_light_writer.h"
 #include "writer/chain_writer.h"
+#include "writer/model_writer.h"
 #include "writer/node_writer.h"
 #include "writer/trs_motion_writer.h"
 #include "xe/export_options.h"
@@ -69,7 +70,9 @@ ZQR_HANDLE* Node::DisplayKeys() {
 
 ZQR_HANDLE* Node::PayloadMotionItem() {
   ZQR_HANDLE* item = nullptr;
-  if (auto* camera = dynamic_cast<Camera*>(payload_))
+  if (auto* model = dynamic_cast<Model*>(payload_))
+    item = model->GetModelMotionHandle();
+  else if (auto* camera = dynamic_cast<Camera*>(payload_))
     item = camera->MotionItem();
   else if (auto* light = dynamic_cast<Light*>(payload_))
     item = light->MotionItem();

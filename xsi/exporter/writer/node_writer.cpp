@@ -1,6 +1,8 @@
 // Node items: creation, export switches, members and links.
 #include "writer/node_writer.h"
 
+#include "writer/model_writer.h"
+
 #include "progress.h"
 #include "xe/export_options.h"
 #include "xe/xe_object.h"
@@ -49,7 +51,14 @@ void Node::CreateModel() {
   if (!o || !((o->outputNode & kNodeModel) || o->outputMorphWtMotion || o->outputMaterialAnimation ||
               o->outputTextureAnimation))
     return;
-  // Mesh payloads come with the model classes.
+  auto* model = new Model(owner_, ref_);
+  if (model->GetCount() <= 0) {
+    kind_ = kKindNoPayload;
+    delete model;
+    return;
+  }
+  payload_ = model;
+  if (model->HasEnvelopeMute()) ComputeRestTransform();
 }
 
 

@@ -1,6 +1,7 @@
 // Object items: the node tree and, with separate motion tracks, the layers.
 #include "writer/object_writer.h"
 
+#include "writer/cluster_writer.h"
 #include "writer/node_writer.h"
 #include "writer/trs_motion_writer.h"
 #include "xe/export_options.h"
@@ -16,6 +17,7 @@ Object::Object(const XSI::CRef& ref) : XEObject(ref), ZQRHandle(1, ZQM_OBJECT) {
 }
 
 void Object::CreateChildren() {
+  clusters_ = new ClusterArray(pictures_);
   node_ = new Node(this);
   if (CurrentExportOptions && CurrentExportOptions->xsiSeparateMotionTrack == 1) layers_ = new TRSMotionLayerArray;
 }
@@ -35,6 +37,10 @@ void Object::Output() {
   if (auto* node = static_cast<Node*>(node_)) {
     node->Output();
     zqSetValueDataHandle(&handle_, 0, ZQM_NODE, node->GetHandle());
+  }
+  if (auto* clusters = static_cast<ClusterArray*>(clusters_); clusters && clusters->GetCount() > 0) {
+    clusters->Output();
+    zqSetValueDataHandle(&handle_, 0, ZQM_MATERIALCLUSTER, clusters->GetHandle());
   }
   if (layers_ && layers_->GetCount() > 0) {
     layers_->Output();

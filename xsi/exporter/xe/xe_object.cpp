@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "progress.h"
+#include "xe/cluster.h"
 #include "xe/xe_node.h"
 #include "xe/xsi_helpers.h"
 
@@ -30,19 +31,24 @@ XEObject::XEObject(const CRef& ref) : XEBase(ref) {
 }
 
 XEObject::~XEObject() {
+  // Nodes first: a model going away may still reach its clusters.
   delete node_;
+  delete clusters_;
   delete layers_;
   delete playControl_;
 }
 
 void XEObject::Initialize() {
   counter_ = 0;
+  pictures_ = nullptr;
+  clusters_ = nullptr;
   node_ = nullptr;
   layers_ = nullptr;
   playControl_ = new XEPlayControl;
 }
 
 void XEObject::CreateChildren() {
+  clusters_ = new XEClusterArray(nullptr);
   node_ = new XENode(this);
   node_->Build();
   layers_ = nullptr;

@@ -10,6 +10,8 @@
 namespace xsiexp {
 
 class XENode;
+class XEClusterArray;
+class XEPicture;
 
 class XEObject : public XEBase {
  public:
@@ -23,6 +25,8 @@ class XEObject : public XEBase {
   virtual XETRSMotionLayer* GetMotionLayer(const XSI::CRef& track);
   virtual double GetLayerDuration(int i) const;
   virtual double GetLayerStart(int i) const;
+  virtual XEClusterArray* GetClusters() const { return clusters_; }
+  virtual XEPicture* GetPictures() const { return pictures_; }
   virtual XENode* GetNode() const { return node_; }
   virtual int GetCounter() const { return counter_; }
   virtual void IncrementCounter() { ++counter_; }
@@ -34,6 +38,8 @@ class XEObject : public XEBase {
   int ScaleInheritOff() const { return scaleInheritOff_; }
 
  protected:
+  XEPicture* pictures_ = nullptr;            // owned
+  XEClusterArray* clusters_ = nullptr;       // owned
   XENode* node_ = nullptr;                   // owned
   XETRSMotionLayerArray* layers_ = nullptr;  // owned; only with separate motion tracks
   int scaleInheritOff_ = 0;

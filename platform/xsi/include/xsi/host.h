@@ -28,6 +28,13 @@ KXXSI_API bool AddPolygonMesh(const std::string& name, const std::vector<double>
 // (u, v, w per sample) or "vertexcolor" (r, g, b, a).
 KXXSI_API bool AddSampleProperty(const std::string& object, const std::string& type, const std::vector<double>& values,
                                  std::string* error);
+// An envelope on such a mesh (as a fixture's "envelope"): deformers by
+// full name, weights in percent, one per point and deformer, point-major.
+KXXSI_API bool AddEnvelope(const std::string& object, const std::vector<std::string>& deformers,
+                           const std::vector<double>& weights, std::string* error);
+// Moves an object (with its subtree) to the end of another's children; its
+// full name stays as it was when both lie in the same model.
+KXXSI_API bool MoveUnder(const std::string& object, const std::string& parent, std::string* error);
 
 // The states exporters switch while they read a scene, as JSON text:
 // {"frame": <current frame>, "states": {"<full name>": value, ...}} with

@@ -1,0 +1,255 @@
+// Shape keys of a mesh: the keys in group order, their source meshes and
+// their weights.
+#include "xe/shape_key.h"
+
+#include <algorithm>
+#include <strings.h>
+
+#include "progress.h"
+#include "xe/model.h"
+#include "xe/motion.h"
+#include "xe/xsi_helpers.h"
+
+namespace xsiexp {
+
+using namespace XSI;
+
+namespace {
+
+CRefArray EnumElements(const CString& path) {
+  CValueArray args;
+  args.Add(CValue(path));
+  args.Add(CValue(1));
+  CValue result;
+  Application().ExecuteCommand(L"EnumElements", args, result);
+  return result;
+}
+
+bool SameNoCase(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
+
+}  // namespace
+
+XEShapeKey::XEShapeKey(const CRef& shapeCluster, XEModel* model) {
+  clusters_.Add(shapeCluster);
+  XEShapeKey::AttachModel(model);
+}
+
+XEShapeKey::~XEShapeKey() {
+  for (ShapeRecord& r : records_) delete r.weight;
+}
+
+void XEShapeKey::AttachModel(XEModel* model) {
+  SetRef(model ? *model->GetRef() : CRef());
+  model_ = model;
+  shapeKeyCount_ = weightCount_ = 0;
+  weightsFromMixer_ = true;
+  convertShape_ = false;
+  curveStart_ = curveEnd_ = 0.0;
+}
+
+void XEShapeKey::Read() {
+  if (!model_ || clusters_.GetCount() == 0 || !clusters_[0].IsValid()) return;
+  CRef combinerRef;
+  combinerRef.Set(SIObject(ref_).GetFullName() + L".polymsh.clustershapecombiner");
+  if (!combinerRef.IsValid()) return;
+  if (convertShape_) SetSampled(true);
+  combiner_ = Operator(combinerRef);
+  CRefArray properties = SceneItem(clusters_[0]).GetProperties();
+  const long n = properties.GetCount();
+  ProgressAddRange(static_cast<int>(n) * 100 + ProgressGetRange());
+
+  if (n > 0 && ProjectItem(properties[n - 1]).IsAnimated(siFCurveSource, false)) {
+    weightParameters_ = ProjectItem(properties[n - 1]).GetParameters();
+    weightCount_ = static_cast<int>(weightParameters_.GetCount());
+    weightsFromMixer_ = false;
+  }
+  std::vector<std::string> keyGroups;
+  for (long p = 0; p < n; ++p) {
+    SIObject property(properties[p]);
+    if (property.GetName() == L"ResultClusterKey" || property.GetType() != siClsKeyType) continue;
+    AddShapeKey(properties[p]);
+    keyGroups.push_back(ShapeKey(properties[p]).GetShapeGroupName().GetAsciiString());
+    FindShapeTarget(properties[p]);
+    ++shapeKeyCount_;
+  }
+
+  std::sort(groupNames_.begin(), groupNames_.end());
+  std::vector<int> keyOf;  // the shape key of each record
+  for (const std::string& group : groupNames_)
+    for (size_t i = 0; i < keyGroups.size(); ++i)
+      if (SameNoCase(keyGroups[i], group)) {
+        long k = static_cast<long>(i);
+        records_.push_back(ShapeRecord{keyNames_[k], shapeKeys_[k], targets_.GetItem(k), nullptr});
+        keyOf.push_back(static_cast<int>(i));
+      }
+
+  if (weightCount_ <= 0) return;
+  CreateChildren();
+  if (weightsFromMixer_ || weightCount_ >= shapeKeyCount_) {
+    for (size_t k = 0; k < records_.size() && static_cast<int>(k) < weightCount_; ++k) {
+      long i = keyOf[k];
+      if (!records_[k].weight) continue;
+      records_[k].weight->ReadParameter(Parameter(weightParameters_.GetItem(i)));
+      CRef clip = weightClips_.GetItem(i);
+      if (clip.IsValid()) ApplyClipTimeControl(records_[k].weight, clip);
+    }
+  } else {
+    for (ShapeRecord& r : records_) {
+      if (r.name.IsEmpty() || !r.weight) continue;
+      const CString clipName = r.name + L"_Clip";
+      for (long j = 0; j < weightCount_; ++j) {
+        CString master = ProxyParameter(weightParameters_.GetItem(j)).GetMasterParameter().GetFullName();
+        if (master.IsEmpty() || master.FindString(clipName) < 0) continue;
+        r.weight->ReadParameter(Parameter(weightParameters_.GetItem(j)));
+        CRef clip = weightClips_.GetItem(j);
+        if (clip.IsValid()) ApplyClipTimeControl(r.weight, clip);
+        break;
+      }
+    }
+  }
+  weightCount_ = std::max(weightCount_, shapeKeyCount_);
+  if (IsSampled()) {
+    bool first = true;
+    for (const ShapeRecord& r : records_) {
+      if (!r.weight || r.weight->GetCount() <= 0) continue;  // no key, no frame
+      double start = r.weight->GetKeyFrame(0), end = r.weight->GetKeyFrame(r.weight->GetCount() - 1);
+      if (first || start < curveStart_) curveStart_ = start;
+      if (first || end > curveEnd_) curveEnd_ = end;
+      first = false;
+    }
+  }
+}
+
+void XEShapeKey::AddShapeKey(const CRef& shapeKey) {
+  CString name = SIObject(shapeKey).GetName();
+  shapeKeys_.Add(shapeKey);
+  keyNames_.Add(name);
+  std::string group = ShapeKey(shapeKey).GetShapeGroupName().GetAsciiString();
+  if (std::none_of(groupNames_.begin(), groupNames_.end(), [&](const std::string& g) { return SameNoCase(g, group); }))
+    groupNames_.push_back(group);
+  FindWeightInMixer(shapeKey, name);
+}
+
+bool XEShapeKey::FindWeightInMixer(const CRef& shapeKey, const CString& keyName) {
+  if (!weightsFromMixer_) return false;
+  CRefArray tracks = ProjectItem(shapeKey).GetModel().GetMixer().GetTracks();
+  for (long t = 0; t < tracks.GetCount(); ++t) {
+    CRefArray clips = Track(tracks[t]).GetClips();
+    bool plainTried = false;
+    for (long c = 0; c < clips.GetCount(); ++c) {
+      if (clips[c].GetClassID() == siClipContainerID) {
+        if (FindWeightClipInTracks(ClipContainer(clips[c]).GetTracks(), keyName)) return true;
+      } else if (!plainTried) {
+        // Every plain clip of the track asks the same question.
+        plainTried = true;
+        if (FindWeightClip(clips, keyName)) return true;
+      }
+    }
+  }
+  weightParameters_.Add(CRef());
+  weightClips_.Add(CRef());
+  ++weightCount_;
+  return false;
+}
+
+bool XEShapeKey::FindWeightClipInTracks(const CRefArray& tracks, const CString& keyName) {
+  for (long t = 0; t < tracks.GetCount(); ++t)
+    if (FindWeightClip(Track(tracks[t]).GetClips(), keyName)) return true;
+  return false;
+}
+
+bool XEShapeKey::FindWeightClip(const CRefArray& clips, const CString& keyName) {
+  CRef clip = clips.GetItem(keyName + L"_Clip");
+  if (!clip.IsValid()) clip = clips.GetItem(keyName);
+  if (!clip.IsValid()) return false;
+  CRefArray elements = EnumElements(SIObject(clip).GetFullName() + L".ActionClip");
+  for (long e = 0; e < elements.GetCount(); ++e)
+    if (SIObject(elements[e]).GetName() == L"Weight") {
+      weightParameters_.Add(elements[e]);
+      weightClips_.Add(clip);
+      ++weightCount_;
+      return true;
+    }
+  return false;
+}
+
+bool XEShapeKey::FindShapeTarget(const CRef& shapeKey) {
+  SIObject key(shapeKey);
+  CRefArray elements = EnumElements(SIObject(key.GetParent()).GetFullName() + L"." + key.GetName());
+  for (long e = 0; e < elements.GetCount(); ++e) {
+    if (SIObject(elements[e]).GetType() != siCopyShapeOpType) continue;
+    CRefArray ports = Operator(elements[e]).GetInputPorts();
+    for (long p = 0; p < ports.GetCount(); ++p) {
+      SIObject target(Port(ports[p]).GetTarget());
+      if (target.GetType() != siPolyMeshType) continue;
+      CRef object = FindObjectByMeshName(target.GetFullName());
+      if (object.IsValid()) {
+        targets_.Add(object);
+        return true;
+      }
+    }
+    break;
+  }
+  targets_.Add(CRef());
+  return false;
+}
+
+CRef XEShapeKey::FindObjectByMeshName(const CString& meshFullName) const {
+  const std::wstring& text = meshFullName.Wide();
+  size_t cut = text.find(std::wstring(L".") + siPolyMeshType);
+  CString name(cut == std::wstring::npos ? text : text.substr(0, cut));
+  return FindObjectByFullName(Application().GetActiveSceneRoot().GetChildren(), name);
+}
+
+CRef XEShapeKey::FindObjectByFullName(const CRefArray& objects, const CString& fullName) const {
+  for (long i = 0; i < objects.GetCount(); ++i) {
+    if (SIObject(objects[i]).GetFullName() == fullName) return objects[i];
+    CRef found = FindObjectByFullName(X3DObject(objects[i]).GetChildren(), fullName);
+    if (found.IsValid()) return found;
+  }
+  return CRef();
+}
+
+CValue XEShapeKey::GetSoloIndex() const { return combiner_.GetParameterValue(L"SoloIndex"); }
+
+void XEShapeKey::SetSoloIndex(int index) { combiner_.PutParameterValue(L"SoloIndex", CValue(index)); }
+
+CValue XEShapeKey::ExchangeShowResult(bool show) {
+  CValue old = combiner_.GetParameterValue(L"ShowResult");
+  combiner_.PutParameterValue(L"ShowResult", CValue(show));
+  return old;
+}
+
+int XEShapeKey::GetGroupInstance(const CString& keyName) const {
+  CString fullName = SIObject(clusters_.GetItem(0)).GetFullName() + L"." + keyName;
+  CRefArray ports = combiner_.GetInputPorts();
+  for (long p = 0; p < ports.GetCount(); ++p) {
+    Port port(ports[p]);
+    if (SIObject(port.GetTarget()).GetFullName() == fullName) return static_cast<int>(port.GetGroupInstance()) + 1;
+  }
+  return 0;
+}
+
+void XEShapeKey::ApplyClipTimeControl(XEMotion* weight, const CRef& clip) {
+  if (!weight) return;
+  double startOffset = 0, scale = 1, clipIn = 1;
+  bool haveStart = false, haveScale = false;
+  CRefArray elements = EnumElements(SIObject(clip).GetFullName() + L".actionclip.timectrl");
+  for (long e = 0; e < elements.GetCount() && !(haveStart && haveScale); ++e) {
+    Parameter p(elements[e]);
+    CString name = p.GetScriptName();
+    if (name == L"startoffset") {
+      startOffset = static_cast<double>(p.GetValue());
+      haveStart = true;
+    } else if (name == L"scale") {
+      scale = static_cast<double>(p.GetValue());
+      haveScale = true;
+    } else if (name == L"clipin") {
+      clipIn = static_cast<double>(p.GetValue());
+    }
+  }
+  if (scale == 0.0) return;  // no time to map to
+  weight->RemapFrames(startOffset, clipIn, scale);
+}
+
+}  // namespace xsiexp
