@@ -1,0 +1,128 @@
+// Node motions at the hand-off: per-channel and merged keys, quaternion
+// nodes, channel gates, hide keys and sampled motions.
+#include "channel_values.h"
+#include "export_support.h"
+
+namespace {
+
+using export_test::ExportTest;
+using export_test::KeyList;
+
+std::vector<float> Frames(const KeyList& keys) {
+  std::vector<float> frames;
+  for (const auto& k : keys) frames.push_back(k.frame);
+  return frames;
+}
+
+class MotionTest : public ExportTest {
+ protected:
+  const export_test::NodeInfo& Run(const std::string& options, const char* node) {
+    lines_ = Write(options);
+    const auto& s = export_test::Captured();
+    EXPECT_TRUE(s.called) << ::testing::PrintToString(lines_);
+    static export_test::NodeInfo none;
+    auto found = s.nodes.find(node);
+    return found == s.nodes.end() ? none : found->second;
+  }
+  std::vector<std::string> lines_;
+};
+
+TEST_F(MotionTest, PerChannelAndMergedTranslation) {
+  const char* base = "outputModelMotion=1;modelKeyType=1;";
+  struct Case {
+    const char* options;
+    std::vector<float> x, y;
+  };
+  const Case cases[] = {
+      {"nodeMotTrnKeyType=0", {1, 10}, {1, 5, 10}},
+      {"nodeMotTrnKeyType=1", {1, 5, 10}, {1, 5, 10}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options);
+    Load("motion.json");
+    const auto& mover = Run(std::string(base) + c.options, "mover");
+    ASSERT_TRUE(mover.hasMotion);
+    EXPECT_EQ(Frames(mover.keys.at("T0")), c.x);
+    EXPECT_EQ(Frames(mover.keys.at("T1")), c.y);
+    if (c.x.size() == 3) EXPECT_FLOAT_EQ(mover.keys.at("T0")[1].value, 4);  // evaluated on the line
+    EXPECT_EQ(mover.keys.count("T2"), 0u);
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(MotionTest, TypicalMergeKeepsTypesOnlyOnTheUnion) {
+  Load("motion.json");
+  const auto& mover = Run("outputModelMotion=1;modelKeyType=2;nodeMotTrnKeyType=1", "mover");
+  ASSERT_TRUE(mover.hasMotion);
+  const KeyList& y = mover.keys.at("T1");
+  ASSERT_EQ(y.size(), 3u);
+  EXPECT_EQ(y[0].type, kMthSiSpline);
+  EXPECT_EQ(y[2].type, 0x804);
+  const KeyList& x = mover.keys.at("T0");  // fewer keys than the union: plain keys
+  ASSERT_EQ(x.size(), 3u);
+  EXPECT_EQ(x[0].type, 0);
+}
+
+TEST_F(MotionTest, QuaternionNodeGatesAndHideKeys) {
+  Load("motion.json");
+  std::string options =
+      "outputModelMotion=1;modelKeyType=1;outputNodeHideMotion=1;rootMotionTypeRotate=0;childMotionTypeRotate=1";
+  const auto& spinner = Run(options, "spinner");
+  const auto& s = export_test::Captured();
+  EXPECT_EQ(spinner.keys.count("Q"), 0u);  // a root with its rotation gate closed
+  const auto& kid = s.nodes.at("kid");
+  ASSERT_TRUE(kid.keys.count("R0"));
+  EXPECT_EQ(Frames(kid.keys.at("R0")), (std::vector<float>{1, 10}));
+  EXPECT_EQ(s.nodes.at("mover").keys.count("R0"), 0u);
+  const KeyList& hide = s.nodes.at("blinker").keys.at("D");
+  ASSERT_EQ(hide.size(), 3u);
+  EXPECT_EQ(hide[0].type, 0x803);
+  EXPECT_EQ(hide[1].type, 0x803);
+  EXPECT_EQ(hide[2].type, 0x804);
+  EXPECT_EQ(hide[1].value, 0);
+
+  TearDown();
+  SetUp();
+  Load("motion.json");
+  const auto& open = Run("outputModelMotion=1;modelKeyType=1;rootMotionTypeRotate=1", "spinner");
+  EXPECT_EQ(open.motionRotationType, 6);
+  EXPECT_EQ(Frames(open.keys.at("Q")), (std::vector<float>{2, 8}));
+}
+
+TEST_F(MotionTest, SampledListsHoldEveryVisitedFrame) {
+  struct Case {
+    float start;
+    std::vector<float> frames;
+  };
+  const Case cases[] = {
+      {1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+      {1.5f, {1.5f, 2.5f, 3.5f, 4.5f, 5.5f, 6.5f, 7.5f, 8.5f, 9.5f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.start);
+    Load("motion.json");
+    MAnimControl::setMinTime(MTime(c.start));
+    const auto& mover = Run("outputModelMotion=1;modelKeyType=0", "mover");
+    ASSERT_TRUE(mover.keys.count("T0"));
+    EXPECT_EQ(Frames(mover.keys.at("T0")), c.frames);
+    EXPECT_EQ(mover.keys.count("T2"), 0u);  // still and undriven: pruned
+    EXPECT_EQ(mover.keys.count("S0"), 0u);
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(MotionTest, ChannelValuesOfNodes) {
+  Load("motion.json");
+  MSelectionList list;
+  MObject mover;
+  ASSERT_TRUE(list.add("mover"));
+  list.getDependNode(0, mover);
+  EXPECT_FLOAT_EQ(mthGetChannelValue(-1, 31, 5, mover, false), 4);
+  EXPECT_EQ(mthGetChannelValue(-1, 34, 5, mover, false), mthGetChannelValue(-1, 31, 5, mover, false));
+  EXPECT_EQ(MAnimControl::currentTime().value(), 5);
+  for (int code : {23, 37, 99}) EXPECT_EQ(mthGetChannelValue(-1, code, 5, mover, false), 0) << code;
+}
+
+}  // namespace
