@@ -219,11 +219,11 @@ void MthExportZQR::BuildObjects() {
   const MthExportSettings& s = settings_;
   if (s.outputModelMotion || s.outputCameraMotion || s.outputLightMotion || s.outputNodeHideMotion)
     BuildNodeMotions();
-  // Camera, light, morph weight and user data motions come with later work:
-  // an export that asks for them fails.
-  bool motionsMissing = s.outputCameraMotion || s.outputLightMotion || s.outputMorphWtMotion ||
-                        s.outputNodeUserDataMotion;
-  if (motionsMissing) Missing("camera, light, morph weight and user data motions", settings_.exportBaseName.c_str());
+  BuildCameraMotions();
+  // Light, morph weight and user data motions come with later work: an
+  // export that asks for them fails.
+  bool motionsMissing = s.outputLightMotion || s.outputMorphWtMotion || s.outputNodeUserDataMotion;
+  if (motionsMissing) Missing("light, morph weight and user data motions", settings_.exportBaseName.c_str());
 }
 
 void MthExportZQR::ReleaseNodeData() {

@@ -211,6 +211,17 @@ class MthExportZQR {
   void PruneNodeMotion(int node);
   void PruneNodeMotions();
 
+  // Camera motions.
+  void BuildCameraMotions();
+  void BuildKeyedCameraMotion(int node, ZQR_HANDLE* motion);
+  void BuildSampledCameraMotion(int node, ZQR_HANDLE* motion);
+  void KeyCameraPosition(int node, ZQR_HANDLE* motion, const MObject& target, uint32_t member);
+  void KeyCameraPositionShared(int node, ZQR_HANDLE* motion, const MObject& target, uint32_t member,
+                               int evaluatedCode, bool typical);
+  void KeyCameraScalar(int node, ZQR_HANDLE* motion, const MObject& object, const char* attribute, int code,
+                       uint32_t member);
+  void KeyCameraAngle(const MObject& shape, ZQR_HANDLE* motion);
+
   // Reports a part of the scene this build cannot export and fails the export.
   void Missing(const char* what, const char* nodeName);
 

@@ -4,6 +4,7 @@
 #include <mth_shell.h>
 
 #include <maya/geometry.h>
+#include <maya/graph.h>
 
 #include <cmath>
 #include <vector>
@@ -12,7 +13,7 @@ namespace {
 
 constexpr float kQuarterTurn = 1.5707964f;
 
-bool IsTranslation(int code) { return code >= 0 && code <= 2; }
+bool IsDistance(int code) { return (code >= 0 && code <= 2) || code == 29 || code == 30; }
 
 // The value of key i by the rules of the typical operations.
 float CurveOrJointValue(const MthKeyReader& keys, const MthKeyChannel& channel, int i) {
@@ -86,7 +87,7 @@ void mthSelectKeysStrict(const MthKeyReader& keys, float start, float end, int* 
 }
 
 float mthChannelOutputValue(int code, float value) {
-  return IsTranslation(code) ? static_cast<float>(MDistance::internalToUI(value)) : value;
+  return IsDistance(code) ? static_cast<float>(MDistance::internalToUI(value)) : value;
 }
 
 int mthMapRotationOrder(int mayaOrder) {
@@ -245,6 +246,45 @@ int mthGetQuaternionKeys(ZQR_HANDLE* out, const MthKeyReader& keys, const MthKey
     zqSetFloatX(out, i - first, ZQM_KEY, q);
   }
   return count;
+}
+
+std::vector<MObject> mthCurvesInto(const MObject& node, const char* attribute) {
+  std::vector<MObject> curves;
+  if (node.isNull()) return curves;
+  MPlug plug = MFnDependencyNode(node).findPlug(attribute);
+  MPlugArray sources;
+  if (plug.isNull() || !plug.connectedTo(sources, true, false)) return curves;
+  for (unsigned i = 0; i < sources.length(); ++i)
+    if (sources[i].node().hasFn(MFn::kAnimCurve)) curves.push_back(sources[i].node());
+  return curves;
+}
+
+int mthGetKeysByType(int keyType, ZQR_HANDLE* out, const MthKeyReader& keys, const MthKeyChannel& channel,
+                     const MthKeyRange& range) {
+  switch (keyType) {
+    case 1: return mthGetChannelKeys(out, keys, channel, range);
+    case 2:
+      return keys.Typical() ? mthGetChannelTypicalKeys(out, keys, channel, range)
+                            : mthGetChannelKeys(out, keys, channel, range);
+    case 3: return mthGetTypicalKeys(out, keys, channel, range);
+    default: return 0;
+  }
+}
+
+void mthTakeStrictRecords(const MthKeyReader& keys, float start, float end, std::vector<MthKeyRecord>* out) {
+  int first = 0, last = -1;
+  mthSelectKeysStrict(keys, start, end, &first, &last);
+  out->clear();
+  for (int i = first; i <= last; ++i) {
+    MthKeyRecord r;
+    r.frame = keys.Time(i);
+    r.value = keys.Value(i);
+    r.inType = keys.Interpolation(i, true);
+    r.outType = keys.Interpolation(i, false);
+    keys.Tangent(i, true, &r.inTangent[0], &r.inTangent[1]);
+    keys.Tangent(i, false, &r.outTangent[0], &r.outTangent[1]);
+    out->push_back(r);
+  }
 }
 
 bool mthFindFloatKey(float frame, int count, const float* pairs, int* index) {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 // One copied key; the tangent triples are laid out to be written as they are.
 struct MthKeyRecord {
@@ -107,9 +108,19 @@ void mthWriteTypicalKeys(ZQR_HANDLE* list, const MthKeyRecord* records, int coun
 void mthSetFCurveAnimControl(ZQR_HANDLE* fcurve, const MthKeyReader& keys, float frameRate);
 void mthSetKeyBezierParams(ZQR_HANDLE* list, const MthKeyRecord* key, const MthKeyRecord* next, int index, float fps);
 void mthSetKeySlopeParams(ZQR_HANDLE* list, const MthKeyRecord* key, const MthKeyRecord* next, int index, float fps);
-// A value written for a channel: translations in the user's distance unit.
+// A value written for a channel: translations and clip planes in the
+// user's distance unit.
 float mthChannelOutputValue(int code, float value);
 int mthMapRotationOrder(int mayaOrder);
+
+// The animation curves feeding one attribute, in connection order.
+std::vector<MObject> mthCurvesInto(const MObject& node, const char* attribute);
+// Keys by the key type option: 1 plain, 2 typical where the curve needs it,
+// 3 a bare typical list; 0 for any other value.
+int mthGetKeysByType(int keyType, ZQR_HANDLE* out, const MthKeyReader& keys, const MthKeyChannel& channel,
+                     const MthKeyRange& range);
+// Strictly selected keys as full records with the curve's own values.
+void mthTakeStrictRecords(const MthKeyReader& keys, float start, float end, std::vector<MthKeyRecord>* out);
 
 bool mthFindFloatKey(float frame, int count, const float* pairs, int* index);
 bool mthIsConstantKeyList(ZQR_HANDLE* list, int count);

@@ -21,17 +21,6 @@ const char* const kChannelAttributes[9] = {"translateX", "translateY", "translat
                                            "rotateZ",    "scaleX",     "scaleY",     "scaleZ"};
 const uint32_t kGroupMembers[3] = {ZQM_TRANSLATION, ZQM_ROTATION, ZQM_SCALE};
 
-// The animation curves feeding one attribute, in connection order.
-std::vector<MObject> CurvesInto(const MObject& node, const char* attribute) {
-  std::vector<MObject> curves;
-  MPlug plug = MFnDependencyNode(node).findPlug(attribute);
-  MPlugArray sources;
-  if (plug.isNull() || !plug.connectedTo(sources, true, false)) return curves;
-  for (unsigned i = 0; i < sources.length(); ++i)
-    if (sources[i].node().hasFn(MFn::kAnimCurve)) curves.push_back(sources[i].node());
-  return curves;
-}
-
 void LinkGroup(ZQR_HANDLE* trs, int group, ZQR_HANDLE lists[3]) { zqSetHandleX(trs, 0, kGroupMembers[group], lists); }
 
 // Union of sorted key times, each exact value once.
@@ -50,19 +39,9 @@ struct ChannelKeys {
 };
 
 void TakeStrictKeys(const MthKeyReader& keys, float start, float end, ChannelKeys* out) {
-  int first = 0, last = -1;
-  mthSelectKeysStrict(keys, start, end, &first, &last);
-  out->records.clear();
+  mthTakeStrictRecords(keys, start, end, &out->records);
   out->pairs.clear();
-  for (int i = first; i <= last; ++i) {
-    MthKeyRecord r;
-    r.frame = keys.Time(i);
-    r.value = keys.Value(i);
-    r.inType = keys.Interpolation(i, true);
-    r.outType = keys.Interpolation(i, false);
-    keys.Tangent(i, true, &r.inTangent[0], &r.inTangent[1]);
-    keys.Tangent(i, false, &r.outTangent[0], &r.outTangent[1]);
-    out->records.push_back(r);
+  for (const MthKeyRecord& r : out->records) {
     out->pairs.push_back(r.frame);
     out->pairs.push_back(r.value);
   }
@@ -239,7 +218,7 @@ void MthExportZQR::mthiSetTRSKeyFrame(int k) {
     if (quaternion && (c == 3 || c == 4)) continue;
     components[j] = ZQR_HANDLE{};
     MthKeyChannel channel = NodeChannel(k, c);
-    for (const MObject& object : CurvesInto(transform, kChannelAttributes[c])) {
+    for (const MObject& object : mthCurvesInto(transform, kChannelAttributes[c])) {
       MFnAnimCurve curve(object);
       MthCurveKeyReader keys(curve);
       if (quaternion && c == 5) {
@@ -248,14 +227,7 @@ void MthExportZQR::mthiSetTRSKeyFrame(int k) {
         continue;
       }
       ZQR_HANDLE result{};
-      int written = 0;
-      if (keyType == 1 || (keyType == 2 && !keys.Typical()))
-        written = mthGetChannelKeys(&result, keys, channel, range);
-      else if (keyType == 2)
-        written = mthGetChannelTypicalKeys(&result, keys, channel, range);
-      else if (keyType == 3)
-        written = mthGetTypicalKeys(&result, keys, channel, range);
-      components[j] = written > 0 ? result : ZQR_HANDLE{};
+      components[j] = mthGetKeysByType(keyType, &result, keys, channel, range) > 0 ? result : ZQR_HANDLE{};
     }
     if (j == 2) LinkNodeGroup(k, c / 3, way.gated, components, &quaternionList);
   }
@@ -290,7 +262,7 @@ void MthExportZQR::SetMergedKeyFrame(int k, bool typical) {
   ChannelKeys channels[9];
   std::vector<float> unions[3];
   for (int c = 0; c < 9; ++c) {
-    for (const MObject& object : CurvesInto(transform, kChannelAttributes[c])) {
+    for (const MObject& object : mthCurvesInto(transform, kChannelAttributes[c])) {
       MFnAnimCurve curve(object);
       MthCurveKeyReader keys(curve);
       TakeStrictKeys(keys, range.start, range.end, &channels[c]);
@@ -346,7 +318,7 @@ void MthExportZQR::SetMergedKeyFrame(int k, bool typical) {
 void MthExportZQR::BuildNodeHideKeys(int k) {
   MObject transform;
   DtShapeGetTransform(k, transform);
-  std::vector<MObject> curves = CurvesInto(transform, "visibility");
+  std::vector<MObject> curves = mthCurvesInto(transform, "visibility");
   if (curves.empty()) return;
   MFnAnimCurve curve(curves.front());
   MthCurveKeyReader keys(curve);
