@@ -220,10 +220,11 @@ void MthExportZQR::BuildObjects() {
   if (s.outputModelMotion || s.outputCameraMotion || s.outputLightMotion || s.outputNodeHideMotion)
     BuildNodeMotions();
   BuildCameraMotions();
-  // Light, morph weight and user data motions come with later work: an
-  // export that asks for them fails.
-  bool motionsMissing = s.outputLightMotion || s.outputMorphWtMotion || s.outputNodeUserDataMotion;
-  if (motionsMissing) Missing("light, morph weight and user data motions", settings_.exportBaseName.c_str());
+  BuildLightMotions();
+  // Morph weight and user data motions come with later work: an export that
+  // asks for them fails.
+  if (s.outputMorphWtMotion || s.outputNodeUserDataMotion)
+    Missing("morph weight and user data motions", settings_.exportBaseName.c_str());
 }
 
 void MthExportZQR::ReleaseNodeData() {

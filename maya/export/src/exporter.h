@@ -222,6 +222,14 @@ class MthExportZQR {
                        uint32_t member);
   void KeyCameraAngle(const MObject& shape, ZQR_HANDLE* motion);
 
+  // Light motions.
+  void BuildLightMotions();
+  void BuildKeyedLightMotion(int node);
+  void BuildSampledLightMotion(int node);
+  bool KeySpotAngles(const MObject& shape, ZQR_HANDLE* motion);
+  bool KeyVolumeAngles(const MObject& shape, const MObject& transform, ZQR_HANDLE* motion);
+  bool KeyVolumeRanges(const MObject& shape, const MObject& transform, ZQR_HANDLE* motion);
+
   // Reports a part of the scene this build cannot export and fails the export.
   void Missing(const char* what, const char* nodeName);
 
