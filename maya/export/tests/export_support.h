@@ -16,6 +16,7 @@
 #include <zqr2.h>
 
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -47,6 +48,8 @@ struct NodeInfo {
   int motionRotationType = -1;
   // "T0".."T2", "R0".."R2", "S0".."S2", "Q" (x of each quaternion), "D" (display)
   std::map<std::string, KeyList> keys;
+  int itemMotionType = 0;
+  std::map<std::string, int> itemLinks;  // bits of the linked components
 };
 
 struct ObjectInfo {
@@ -126,6 +129,33 @@ inline void ReadMotion(ZQR_HANDLE* node, NodeInfo* info) {
     zqGetHandleX(&trs, 0, member, lists);
     for (int j = 0; j < 3; ++j)
       if (zqIsValidHandle(&lists[j])) info->keys[prefix + std::to_string(j)] = ReadKeys(lists[j]);
+  }
+  // Camera and light motions: "<member in hex>/<component>" or "<member in hex>".
+  ZQR_HANDLE item{};
+  if (zqGetHandle(&motion, 0, ZQM_ITEM, &item) == 0 && zqIsValidHandle(&item)) {
+    info->itemMotionType = zqGetHandleType(&item);
+    auto hex = [](uint32_t member) {
+      char text[16];
+      std::snprintf(text, sizeof text, "%x", member);
+      return std::string(text);
+    };
+    for (uint32_t member : {ZQM_TARGET, ZQM_UPTARGET, ZQM_COLOR}) {
+      if (info->itemMotionType == 0x25000 && member == ZQM_COLOR) continue;
+      if (info->itemMotionType == 0x26000 && member == ZQM_UPTARGET) continue;
+      ZQR_HANDLE lists[4] = {};
+      if (zqGetHandleX(&item, 0, member, lists) != 0) continue;
+      info->itemLinks[hex(member)] = 0;
+      for (int j = 0; j < 4; ++j) {
+        if (!zqIsValidHandle(&lists[j])) continue;
+        info->itemLinks[hex(member)] |= 1 << j;
+        info->keys[hex(member) + "/" + std::to_string(j)] = ReadKeys(lists[j]);
+      }
+    }
+    for (uint32_t member : {ZQM_ROLL, ZQM_ANGLE, ZQM_NEARZ, ZQM_FARZ, ZQM_INTENSITY, ZQM_INNERANGLE, ZQM_OUTERANGLE,
+                            ZQM_NEARRANGE_START, ZQM_NEARRANGE_END, ZQM_FARRANGE_START, ZQM_FARRANGE_END}) {
+      ZQR_HANDLE list{};
+      if (zqGetHandle(&item, 0, member, &list) == 0 && zqIsValidHandle(&list)) info->keys[hex(member)] = ReadKeys(list);
+    }
   }
   ZQR_HANDLE quaternion{}, display{};
   if (zqGetHandle(&trs, 0, ZQM_QUATERNION, &quaternion) == 0 && zqIsValidHandle(&quaternion))

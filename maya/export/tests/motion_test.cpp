@@ -126,3 +126,92 @@ TEST_F(MotionTest, ChannelValuesOfNodes) {
 }
 
 }  // namespace
+
+namespace {
+
+using export_test::ExportTest;
+using export_test::KeyList;
+
+class CameraLightMotionTest : public ExportTest {
+ protected:
+  const export_test::NodeInfo& Node(const std::string& options, const char* node) {
+    Load("camlight.json");
+    lines_ = Write(options);
+    const auto& s = export_test::Captured();
+    EXPECT_TRUE(s.called) << ::testing::PrintToString(lines_);
+    static export_test::NodeInfo none;
+    auto found = s.nodes.find(node);
+    return found == s.nodes.end() ? none : found->second;
+  }
+  static std::vector<float> Frames(const KeyList& keys) {
+    std::vector<float> frames;
+    for (const auto& k : keys) frames.push_back(k.frame);
+    return frames;
+  }
+  std::vector<std::string> lines_;
+};
+
+const char* const kCameraOn = "outputCamera=1;cameraFileType=1;";
+const char* const kLightOn = "outputLight=1;lightFileType=1;";
+
+TEST_F(CameraLightMotionTest, CameraFileTypeZeroGivesNoCameraMotion) {
+  const auto& cam = Node("outputCamera=1;cameraFileType=0;outputCameraInterpType=1", "cam");
+  EXPECT_EQ(cam.itemMotionType, 0);
+}
+
+TEST_F(CameraLightMotionTest, SampledTargetDropsOnlyZeroComponents) {
+  const auto& cam = Node(std::string(kCameraOn) + "outputCameraInterpType=0", "cam");
+  ASSERT_EQ(cam.itemMotionType, 0x25000) << ::testing::PrintToString(lines_);
+  const KeyList& x = cam.keys.at("13001/0");
+  ASSERT_EQ(x.size(), 24u);
+  EXPECT_EQ(x.front().frame, 1);
+  EXPECT_EQ(x.back().frame, 24);
+  EXPECT_FLOAT_EQ(x.front().value, 1);  // 100 cm in metres
+  EXPECT_EQ(cam.itemLinks.at("13001"), 1);  // Y and Z stay at 0
+}
+
+TEST_F(CameraLightMotionTest, KeyedTargetsAgreeWithSampledOnes) {
+  std::string keyed = std::string(kCameraOn) + "outputCameraInterpType=1;cameraMotTgtKeyType=1";
+  KeyList shared = Node(keyed, "cam").keys.at("13001/0");
+  EXPECT_EQ(Frames(shared), (std::vector<float>{1, 5, 10}));
+  TearDown();
+  SetUp();
+  KeyList sampled = Node(std::string(kCameraOn) + "outputCameraInterpType=0", "cam").keys.at("13001/0");
+  for (const auto& key : shared) EXPECT_FLOAT_EQ(key.value, sampled[static_cast<size_t>(key.frame) - 1].value);
+  const auto& angle = export_test::Captured().nodes.at("cam").keys;
+  ASSERT_TRUE(angle.count("13003"));
+}
+
+TEST_F(CameraLightMotionTest, AngleKeysAtEveryLensKeyTime) {
+  const auto& cam = Node(std::string(kCameraOn) + "outputCameraInterpType=1", "cam");
+  EXPECT_EQ(Frames(cam.keys.at("13003")), (std::vector<float>{1, 15, 30}));
+}
+
+TEST_F(CameraLightMotionTest, SampledLightChannels) {
+  const auto& lamp = Node(std::string(kLightOn) + "outputLightInterpType=0", "lamp");
+  ASSERT_EQ(lamp.itemMotionType, 0x26000) << ::testing::PrintToString(lines_);
+  EXPECT_EQ(lamp.itemLinks.at("15010"), 2);  // green only
+  EXPECT_EQ(lamp.keys.at("15010/1").size(), 24u);
+  EXPECT_EQ(export_test::Captured().nodes.at("still").itemMotionType, 0);  // nothing moves: no motion
+}
+
+TEST_F(CameraLightMotionTest, KeyedSpotAnglesMatchTheSampledWay) {
+  KeyList keyedInner, keyedOuter;
+  {
+    const auto& spot = Node(std::string(kLightOn) + "outputLightInterpType=1", "spot");
+    keyedInner = spot.keys.at("15002");
+    keyedOuter = spot.keys.at("15001");
+  }
+  EXPECT_EQ(Frames(keyedInner), (std::vector<float>{1, 10}));
+  EXPECT_EQ(Frames(keyedOuter), (std::vector<float>{1, 5, 10, 20}));
+  TearDown();
+  SetUp();
+  const auto& spot = Node(std::string(kLightOn) + "outputLightInterpType=0", "spot");
+  const KeyList& inner = spot.keys.at("15002");
+  const KeyList& outer = spot.keys.at("15001");
+  for (const auto& key : keyedInner) EXPECT_FLOAT_EQ(key.value, inner[static_cast<size_t>(key.frame) - 1].value);
+  for (const auto& key : keyedOuter) EXPECT_FLOAT_EQ(key.value, outer[static_cast<size_t>(key.frame) - 1].value);
+  EXPECT_FLOAT_EQ(keyedInner[0].value, 0.3f);
+}
+
+}  // namespace
