@@ -197,7 +197,7 @@ class MthExportZQR {
   MthNodeKind NodeKind(int node) const;
   MthNodeKeyWay NodeKeyWay(int node) const;
   bool GateOpen(int node, int group) const;
-  int RotationType(int node) const;
+  int NodeRotationType(int node) const;
   MthKeyChannel NodeChannel(int node, int code) const;
   MthKeyRange KeyRange() const;
   static int SampledFrameCount();

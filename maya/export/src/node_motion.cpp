@@ -85,7 +85,7 @@ bool MthExportZQR::GateOpen(int node, int group) const {
                                                      : settings_.childMotionType[group];
 }
 
-int MthExportZQR::RotationType(int node) const {
+int MthExportZQR::NodeRotationType(int node) const {
   if (nodes[static_cast<size_t>(node)].rotationInterpolation == 3) return 6;
   int order = 1;
   DtShapeGetRotationOrder(node, &order);
@@ -237,7 +237,7 @@ void MthExportZQR::LinkNodeGroup(int k, int group, bool gated, ZQR_HANDLE compon
   if (gated && !GateOpen(k, group)) return;
   MthNodeEntry& entry = nodes[static_cast<size_t>(k)];
   if (group == 1) {
-    int type = RotationType(k);
+    int type = NodeRotationType(k);
     zqSetValueSint32(&entry.motion, 0, ZQM_ROTATIONTYPE, type);
     if (type == 6) {
       zqSetHandle(&entry.trsMotion, 0, ZQM_QUATERNION, quaternionList);

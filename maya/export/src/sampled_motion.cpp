@@ -56,7 +56,7 @@ void MthExportZQR::CreateSampledKeys(int k, int frames, bool camera) {
   }
   if (camera || GateOpen(k, 0)) zqSetHandleX(&entry.trsMotion, 0, ZQM_TRANSLATION, translation);
   if (camera ? !lookAt : GateOpen(k, 1)) {
-    zqSetValueSint32(&entry.motion, 0, ZQM_ROTATIONTYPE, RotationType(k));
+    zqSetValueSint32(&entry.motion, 0, ZQM_ROTATIONTYPE, NodeRotationType(k));
     if (quaternion)
       zqSetHandle(&entry.trsMotion, 0, ZQM_QUATERNION, &quaternionList);
     else

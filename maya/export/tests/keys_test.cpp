@@ -120,7 +120,9 @@ TEST_F(Keys, MarginAndStrictSelection) {
     EXPECT_EQ(last, c.marginLast) << c.start;
     mthSelectKeysStrict(keys, c.start, c.end, &first, &last);
     EXPECT_EQ(last - first + 1, std::max(0, c.strictLast - c.strictFirst + 1)) << c.start;
-    if (c.strictLast >= c.strictFirst) EXPECT_EQ(first, c.strictFirst) << c.start;
+    if (c.strictLast >= c.strictFirst) {
+      EXPECT_EQ(first, c.strictFirst) << c.start;
+    }
   }
   // Curve values take the margin, evaluated colours the strict keys.
   ZQR_HANDLE fcurve{};

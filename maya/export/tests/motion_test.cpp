@@ -31,11 +31,12 @@ TEST_F(MotionTest, PerChannelAndMergedTranslation) {
   const char* base = "outputModelMotion=1;modelKeyType=1;";
   struct Case {
     const char* options;
-    std::vector<float> x, y;
+    std::vector<float> x, y, z;
   };
+  // Merged, the unkeyed Z is evaluated on the shared times.
   const Case cases[] = {
-      {"nodeMotTrnKeyType=0", {1, 10}, {1, 5, 10}},
-      {"nodeMotTrnKeyType=1", {1, 5, 10}, {1, 5, 10}},
+      {"nodeMotTrnKeyType=0", {1, 10}, {1, 5, 10}, {}},
+      {"nodeMotTrnKeyType=1", {1, 5, 10}, {1, 5, 10}, {1, 5, 10}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.options);
@@ -44,8 +45,10 @@ TEST_F(MotionTest, PerChannelAndMergedTranslation) {
     ASSERT_TRUE(mover.hasMotion);
     EXPECT_EQ(Frames(mover.keys.at("T0")), c.x);
     EXPECT_EQ(Frames(mover.keys.at("T1")), c.y);
-    if (c.x.size() == 3) EXPECT_FLOAT_EQ(mover.keys.at("T0")[1].value, 4);  // evaluated on the line
-    EXPECT_EQ(mover.keys.count("T2"), 0u);
+    if (c.x.size() == 3) {
+      EXPECT_FLOAT_EQ(mover.keys.at("T0")[1].value, 4);  // evaluated on the line
+    }
+    EXPECT_EQ(mover.keys.count("T2") ? Frames(mover.keys.at("T2")) : std::vector<float>{}, c.z);
     TearDown();
     SetUp();
   }
@@ -211,7 +214,7 @@ TEST_F(CameraLightMotionTest, KeyedSpotAnglesMatchTheSampledWay) {
   const KeyList& outer = spot.keys.at("15001");
   for (const auto& key : keyedInner) EXPECT_FLOAT_EQ(key.value, inner[static_cast<size_t>(key.frame) - 1].value);
   for (const auto& key : keyedOuter) EXPECT_FLOAT_EQ(key.value, outer[static_cast<size_t>(key.frame) - 1].value);
-  EXPECT_FLOAT_EQ(keyedInner[0].value, 0.3f);
+  EXPECT_FLOAT_EQ(keyedInner[0].value, 0.3f * 3.14159265f / 180);  // half the curve's 0.6 degrees
 }
 
 }  // namespace
