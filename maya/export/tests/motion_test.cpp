@@ -218,3 +218,24 @@ TEST_F(CameraLightMotionTest, KeyedSpotAnglesMatchTheSampledWay) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MotionTest, IkChainJointsKeyedAtTheirHandlesKeyTimes) {
+  Load("handoff.json");
+  const auto& hip = Run("outputModelMotion=1;modelKeyType=1", "hip");
+  ASSERT_TRUE(hip.keys.count("R2")) << ::testing::PrintToString(lines_);
+  EXPECT_EQ(Frames(hip.keys.at("R2")), (std::vector<float>{1, 10}));
+}
+
+TEST_F(MotionTest, LightRangeChannelsShareTheMiddle) {
+  Load("lights.json");
+  MSelectionList list;
+  MObject far;
+  ASSERT_TRUE(list.add("farShape"));
+  list.getDependNode(0, far);
+  EXPECT_EQ(mthGetChannelValue(-1, 45, 1, far, false), mthGetChannelValue(-1, 46, 1, far, false));
+  EXPECT_FLOAT_EQ(mthGetChannelValue(-1, 47, 1, far, false), 20);
+}
+
+}  // namespace
