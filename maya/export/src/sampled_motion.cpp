@@ -101,10 +101,39 @@ void MthExportZQR::SampleRotation(int k, float out[3]) {
   DtShapeGetRotation(k, out, order, MSpace::kTransform);
 }
 
+namespace {
+
+// The lists of one sampled node, fetched once rather than at every frame.
+struct SampledLists {
+  int node = 0;
+  bool quaternion = false;
+  ZQR_HANDLE groups[3][3] = {};
+  ZQR_HANDLE rotation{};
+};
+
+void WriteGroup(ZQR_HANDLE lists[3], int index, float frame, const float values[3]) {
+  for (int j = 0; j < 3; ++j) {
+    if (!zqIsValidHandle(&lists[j])) continue;
+    zqSetValueFloat(&lists[j], index, ZQM_FRAME, frame);
+    zqSetValueFloat(&lists[j], index, ZQM_KEY, values[j]);
+  }
+}
+
+}  // namespace
+
 void MthExportZQR::SampleNodeMotions(int frames) {
-  std::vector<int> sampled;
-  for (int k = 0; k < nodeCount; ++k)
-    if (!nodes[static_cast<size_t>(k)].skipTree && IsSampled(k)) sampled.push_back(k);
+  std::vector<SampledLists> sampled;
+  const uint32_t members[3] = {ZQM_TRANSLATION, ZQM_ROTATION, ZQM_SCALE};
+  for (int k = 0; k < nodeCount; ++k) {
+    MthNodeEntry& entry = nodes[static_cast<size_t>(k)];
+    if (entry.skipTree || !IsSampled(k)) continue;
+    SampledLists lists;
+    lists.node = k;
+    lists.quaternion = entry.rotationInterpolation == 3;
+    for (int g = 0; g < 3; ++g) zqGetHandleX(&entry.trsMotion, 0, members[g], lists.groups[g]);
+    if (lists.quaternion) zqGetHandle(&entry.trsMotion, 0, ZQM_QUATERNION, &lists.rotation);
+    sampled.push_back(lists);
+  }
   MFrameUtil keep;
   MTime t = MAnimControl::minTime();
   MTime end = MAnimControl::maxTime();
@@ -112,24 +141,23 @@ void MthExportZQR::SampleNodeMotions(int frames) {
   for (int i = 0; i < frames && t <= end; ++i, t = MTime(t.value() + 1, t.unit())) {
     mthSetCurrentTime(t);
     float frame = static_cast<float>(t.value());
-    for (int k : sampled) {
-      MthNodeEntry& entry = nodes[static_cast<size_t>(k)];
+    for (SampledLists& lists : sampled) {
+      int k = lists.node;
       float v[4] = {0, 0, 0, 1};
       Translation(k, v);
-      WriteKeys(&entry.trsMotion, ZQM_TRANSLATION, i, frame, v);
-      if (entry.rotationInterpolation == 3) {
+      WriteGroup(lists.groups[0], i, frame, v);
+      if (lists.quaternion) {
         DtShapeGetQuaternion(k, v, MSpace::kTransform);
-        ZQR_HANDLE list{};
-        if (zqGetHandle(&entry.trsMotion, 0, ZQM_QUATERNION, &list) == 0 && zqIsValidHandle(&list)) {
-          zqSetValueFloat(&list, i, ZQM_FRAME, frame);
-          zqSetFloatX(&list, i, ZQM_KEY, v);
+        if (zqIsValidHandle(&lists.rotation)) {
+          zqSetValueFloat(&lists.rotation, i, ZQM_FRAME, frame);
+          zqSetFloatX(&lists.rotation, i, ZQM_KEY, v);
         }
       } else {
         SampleRotation(k, v);
-        WriteKeys(&entry.trsMotion, ZQM_ROTATION, i, frame, v);
+        WriteGroup(lists.groups[1], i, frame, v);
       }
       DtShapeGetScale(k, v);
-      WriteKeys(&entry.trsMotion, ZQM_SCALE, i, frame, v);
+      WriteGroup(lists.groups[2], i, frame, v);
     }
   }
 }
