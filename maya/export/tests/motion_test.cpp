@@ -196,6 +196,13 @@ TEST_F(CameraLightMotionTest, SampledLightChannels) {
   EXPECT_EQ(lamp.itemLinks.at("15010"), 2);  // green only
   EXPECT_EQ(lamp.keys.at("15010/1").size(), 24u);
   EXPECT_EQ(export_test::Captured().nodes.at("still").itemMotionType, 0);  // nothing moves: no motion
+  // The falloff middle is both the near end and the far start.
+  const auto& bulb = export_test::Captured().nodes.at("bulb").keys;
+  ASSERT_TRUE(bulb.count("15006") && bulb.count("15007"));
+  EXPECT_EQ(bulb.at("15006").size(), 24u);
+  for (size_t i = 0; i < 24; ++i) EXPECT_EQ(bulb.at("15006")[i].value, bulb.at("15007")[i].value);
+  EXPECT_FLOAT_EQ(bulb.at("15006").back().value, 15);
+  EXPECT_EQ(bulb.count("15005") + bulb.count("15008"), 0u);
 }
 
 TEST_F(CameraLightMotionTest, KeyedSpotAnglesMatchTheSampledWay) {
