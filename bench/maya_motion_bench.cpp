@@ -62,16 +62,23 @@ void BuildLayer(int frames) {
 }
 
 // The motions of every node, from the tree to the pruned lists.
-void RunMotions(benchmark::State& state, MthExportSettings settings, int* nodes) {
+// The walks and the tree are set up outside the timing; the host's time
+// changes are counted for the motions alone.
+void RunMotions(benchmark::State& state, MthExportSettings settings, int* nodes, uint64_t* timeChanges) {
   settings.shapeCount = DtShapeGetCount();
   settings.outputModelMotion = true;
+  *timeChanges = 0;
   for (auto _ : state) {
+    state.PauseTiming();
     MthExportZQR exporter(settings);
     exporter.Prepare();
     zqSysInitSystem();
     exporter.BuildNodesAnimated();
     exporter.BuildScene();
+    uint64_t before = kxmaya::TimeChangeCount();
+    state.ResumeTiming();
     exporter.BuildNodeMotions();
+    *timeChanges += kxmaya::TimeChangeCount() - before;
     *nodes = exporter.nodeCount;
     state.PauseTiming();
     zqSysExitSystem();
@@ -88,13 +95,13 @@ void BM_SampledNodeMotions(benchmark::State& state) {
   settings.animStartFrame = 1;
   settings.animEndFrame = static_cast<float>(frames);
   settings.modelKeyType = 0;
-  uint64_t before = kxmaya::TimeChangeCount();
   int nodes = 0;
-  RunMotions(state, settings, &nodes);
+  uint64_t timeChanges = 0;
+  RunMotions(state, settings, &nodes, &timeChanges);
   DtSceneFree();
   state.counters["nodes"] = nodes;
   state.counters["timeChanges/iteration"] =
-      static_cast<double>(kxmaya::TimeChangeCount() - before) / static_cast<double>(state.iterations());
+      static_cast<double>(timeChanges) / static_cast<double>(state.iterations());
 }
 
 // The same curves read at the same frames with nothing around them.
@@ -127,7 +134,8 @@ void BM_MergedLongCurves(benchmark::State& state) {
   settings.modelKeyType = 1;
   settings.mergeNodeKeys[0] = true;
   int nodes = 0;
-  RunMotions(state, settings, &nodes);
+  uint64_t timeChanges = 0;
+  RunMotions(state, settings, &nodes, &timeChanges);
   DtSceneFree();
 }
 
