@@ -271,7 +271,7 @@ class MthExportZQR {
   void LinkNodeGroup(int node, int group, bool gated, ZQR_HANDLE components[3], ZQR_HANDLE* quaternionList);
   void CreateSampledKeys(int node, int frames, bool camera);
   bool IsSampled(int node) const;
-  void SampleRotation(int node, float out[3]);
+  void SampleRotation(int node, bool joint, int order, float out[3]);
 
   MthExportSettings settings_;
 };

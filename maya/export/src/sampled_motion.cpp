@@ -77,10 +77,8 @@ bool MthExportZQR::IsSampled(int k) const {
   }
 }
 
-void MthExportZQR::SampleRotation(int k, float out[3]) {
-  MObject shape;
-  DtShapeGetShapeNode(k, shape);
-  if (shape.apiType() == MFn::kJoint) {
+void MthExportZQR::SampleRotation(int k, bool joint, int order, float out[3]) {
+  if (joint) {
     mthGetJointRotation(k, out, 0);
     return;
   }
@@ -96,8 +94,6 @@ void MthExportZQR::SampleRotation(int k, float out[3]) {
     out[2] = static_cast<float>(turned.z);
     return;
   }
-  int order = 1;
-  DtShapeGetRotationOrder(k, &order);
   DtShapeGetRotation(k, out, order, MSpace::kTransform);
 }
 
@@ -107,6 +103,8 @@ namespace {
 struct SampledLists {
   int node = 0;
   bool quaternion = false;
+  bool joint = false;
+  int order = 1;
   ZQR_HANDLE groups[3][3] = {};
   ZQR_HANDLE rotation{};
 };
@@ -130,6 +128,10 @@ void MthExportZQR::SampleNodeMotions(int frames) {
     SampledLists lists;
     lists.node = k;
     lists.quaternion = entry.rotationInterpolation == 3;
+    MObject shape;
+    DtShapeGetShapeNode(k, shape);
+    lists.joint = shape.apiType() == MFn::kJoint;
+    DtShapeGetRotationOrder(k, &lists.order);
     for (int g = 0; g < 3; ++g) zqGetHandleX(&entry.trsMotion, 0, members[g], lists.groups[g]);
     if (lists.quaternion) zqGetHandle(&entry.trsMotion, 0, ZQM_QUATERNION, &lists.rotation);
     sampled.push_back(lists);
@@ -153,7 +155,7 @@ void MthExportZQR::SampleNodeMotions(int frames) {
           zqSetFloatX(&lists.rotation, i, ZQM_KEY, v);
         }
       } else {
-        SampleRotation(k, v);
+        SampleRotation(k, lists.joint, lists.order, v);
         WriteGroup(lists.groups[1], i, frame, v);
       }
       DtShapeGetScale(k, v);
