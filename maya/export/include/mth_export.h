@@ -39,6 +39,17 @@ struct MthExportSettings {
   bool outputNodeUserDataMotion = false;
   int morphTargetSource = 0;
   int modelKeyType = 0;
+  // Channel gates (translation, rotation, scale) of tree roots and of the rest.
+  bool rootMotionType[3] = {true, true, true};
+  bool childMotionType[3] = {true, true, true};
+  // Groups whose components share one set of key times.
+  bool mergeNodeKeys[3] = {false, false, false};
+  int outputCameraInterpType = 0;
+  int cameraMotTrnKeyType = 0;
+  int cameraMotRotKeyType = 0;
+  int cameraMotTgtKeyType = 0;
+  int cameraMotUpTgtKeyType = 0;
+  int outputLightInterpType = 0;
   bool siResetScaling[3] = {false, false, false};
 
   bool batchExport = false;

@@ -56,6 +56,21 @@ void mthReadExportSettings(MthExportSettings* s) {
   s->outputNodeUserDataMotion = Bool("outputNodeUserDataMotion");
   s->morphTargetSource = Int("morphTargetSource");
   s->modelKeyType = Int("modelKeyType");
+  const char* roots[3] = {"rootMotionTypeTranslate", "rootMotionTypeRotate", "rootMotionTypeScale"};
+  const char* children[3] = {"childMotionTypeTranslate", "childMotionTypeRotate", "childMotionTypeScale"};
+  for (int g = 0; g < 3; ++g) {
+    s->rootMotionType[g] = Bool(roots[g]);
+    s->childMotionType[g] = Bool(children[g]);
+  }
+  s->mergeNodeKeys[0] = Int("nodeMotTrnKeyType") == 1;
+  s->mergeNodeKeys[1] = Int("nodeMotRotKeyType") != 0;
+  s->mergeNodeKeys[2] = Int("nodeMotSclKeyType") == 1;
+  s->outputCameraInterpType = Int("outputCameraInterpType");
+  s->cameraMotTrnKeyType = Int("cameraMotTrnKeyType");
+  s->cameraMotRotKeyType = Int("cameraMotRotKeyType");
+  s->cameraMotTgtKeyType = Int("cameraMotTgtKeyType");
+  s->cameraMotUpTgtKeyType = Int("cameraMotUpTgtKeyType");
+  s->outputLightInterpType = Int("outputLightInterpType");
   s->siResetScaling[0] = Bool("siResetScalingX");
   s->siResetScaling[1] = Bool("siResetScalingY");
   s->siResetScaling[2] = Bool("siResetScalingZ");
@@ -201,11 +216,15 @@ void MthExportZQR::BuildObjects() {
   RestoreJointPoses();
   RestoreIkHandles();
   RestoreConstraintStates();
-  // Motions come with later work: an export that asks for them fails.
   const MthExportSettings& s = settings_;
-  bool motionsMissing = s.outputModelMotion || s.outputCameraMotion || s.outputLightMotion || s.outputNodeHideMotion ||
-                   s.outputMorphWtMotion || s.outputNodeUserDataMotion;
-  if (motionsMissing) Missing("node, camera, light and user data motions", settings_.exportBaseName.c_str());
+  if (s.outputModelMotion || s.outputCameraMotion || s.outputLightMotion || s.outputNodeHideMotion)
+    BuildNodeMotions();
+  BuildCameraMotions();
+  BuildLightMotions();
+  // Morph weight and user data motions come with later work: an export that
+  // asks for them fails.
+  if (s.outputMorphWtMotion || s.outputNodeUserDataMotion)
+    Missing("morph weight and user data motions", settings_.exportBaseName.c_str());
 }
 
 void MthExportZQR::ReleaseNodeData() {

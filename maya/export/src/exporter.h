@@ -8,6 +8,8 @@
 #include <maya/dag.h>
 #include <maya/geometry.h>
 
+#include "keys.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -100,6 +102,8 @@ struct MthIkHandleEntry {
   // The plug's own value, which a boolean would not give back exactly.
   double ikBlendValue = 0;
   bool ikBlendChanged = false;
+  // Key times of the handle's translation inside the export range, ascending.
+  std::vector<float> keyTimes;
 };
 
 struct MthConstraintEntry {
@@ -122,6 +126,16 @@ struct MthNodeAttributes {
   bool nodeSeparateNodeTree = false;
   int rotEpsilonId = 0;
   std::string taggedName;
+};
+
+enum class MthNodeKind { kOrdinary, kCamera, kLight };
+
+// How a node's curves become keys: the key type option, whether the root
+// and child gates apply, and which groups share their key times.
+struct MthNodeKeyWay {
+  int keyType = 1;
+  bool gated = true;
+  bool merge[3] = {false, false, false};
 };
 
 class MthExportZQR {
@@ -172,6 +186,50 @@ class MthExportZQR {
   void GetCameraTargetPosition(const MObject& object, float out[3]);
   void BuildLight(int node, ZQR_HANDLE* nodeHandle);
 
+  // Node motions.
+  void CreateNodeMotion(int node, ZQR_HANDLE* nodeHandle);
+  void BuildNodeMotions();
+  void mthiSetTRSKeyFrame(int node);
+  // The merging builders: typical keys (mthiSetXYZTKeyFrame) or plain ones.
+  void SetMergedKeyFrame(int node, bool typical);
+  void BuildNodeHideKeys(int node);
+  bool IsTranslationDriven(const MObject& object);
+  MthNodeKind NodeKind(int node) const;
+  MthNodeKeyWay NodeKeyWay(int node) const;
+  bool GateOpen(int node, int group) const;
+  int NodeRotationType(int node) const;
+  MthKeyChannel NodeChannel(int node, int code) const;
+  MthKeyRange KeyRange() const;
+  static int SampledFrameCount();
+
+  // Sampled motions.
+  void CreateSampledNodeKeys(int node, int frames);
+  void CreateSampledCameraKeys(int node, int frames);
+  void SampleNodeMotions(int frames);
+  void SampleIkChainMotion(int node);
+  std::vector<float> GetTranslateKeyTimes(const MObject& ikTransform);
+  void PruneNodeMotion(int node);
+  void PruneNodeMotions();
+
+  // Camera motions.
+  void BuildCameraMotions();
+  void BuildKeyedCameraMotion(int node, ZQR_HANDLE* motion);
+  void BuildSampledCameraMotion(int node, ZQR_HANDLE* motion);
+  void KeyCameraPosition(int node, ZQR_HANDLE* motion, const MObject& target, uint32_t member);
+  void KeyCameraPositionShared(int node, ZQR_HANDLE* motion, const MObject& target, uint32_t member,
+                               int evaluatedCode, bool typical);
+  void KeyCameraScalar(int node, ZQR_HANDLE* motion, const MObject& object, const char* attribute, int code,
+                       uint32_t member);
+  void KeyCameraAngle(const MObject& shape, ZQR_HANDLE* motion);
+
+  // Light motions.
+  void BuildLightMotions();
+  void BuildKeyedLightMotion(int node);
+  void BuildSampledLightMotion(int node);
+  bool KeySpotAngles(const MObject& shape, ZQR_HANDLE* motion);
+  bool KeyVolumeAngles(const MObject& shape, const MObject& transform, ZQR_HANDLE* motion);
+  bool KeyVolumeRanges(const MObject& shape, const MObject& transform, ZQR_HANDLE* motion);
+
   // Reports a part of the scene this build cannot export and fails the export.
   void Missing(const char* what, const char* nodeName);
 
@@ -210,6 +268,11 @@ class MthExportZQR {
   std::vector<MthNodeEntry> nodes;
 
  private:
+  void LinkNodeGroup(int node, int group, bool gated, ZQR_HANDLE components[3], ZQR_HANDLE* quaternionList);
+  void CreateSampledKeys(int node, int frames, bool camera);
+  bool IsSampled(int node) const;
+  void SampleRotation(int node, bool joint, int order, float out[3]);
+
   MthExportSettings settings_;
 };
 

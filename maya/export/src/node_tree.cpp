@@ -179,6 +179,10 @@ void MthExportZQR::BuildNodeTree(int node, bool isRoot, int siblingIndex, ZQR_HA
   zqSetString(&handle, 0, ZQM_NAME, attributes.taggedName.c_str());
   if (visible) BuildNodeContent(node, &handle);
   SetNodeTransform(node, &handle);
+  const MthExportSettings& s = settings_;
+  if (s.outputModelMotion || s.outputNodeHideMotion || s.outputCameraMotion || s.outputLightMotion ||
+      s.outputNodeUserDataMotion)
+    CreateNodeMotion(node, &handle);
   int count = 0;
   int* children = nullptr;
   DtShapeGetChildIDs(node, &count, &children);

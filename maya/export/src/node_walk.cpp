@@ -82,7 +82,7 @@ void MthExportZQR::BuildNodesAnimated() {
         mthGetIkBlend(shape, &record.ikBlend);
         SaveIkHandleState(&record);
         if (settings_.outputModelMotion && settings_.modelKeyType != 0)
-          Missing("IK handle key times", mthGetEntryName(i).c_str());
+          record.keyTimes = GetTranslateKeyTimes(transform);
         GetIkChain(ikIndex, transform);
         ++ikIndex;
       }

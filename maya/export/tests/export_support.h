@@ -16,6 +16,7 @@
 #include <zqr2.h>
 
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -27,6 +28,12 @@ inline std::string FixturePath(const std::string& name) { return std::string(MAY
 
 using Vec = std::array<float, 4>;
 
+struct KeyInfo {
+  float frame = 0, value = 0;
+  int type = 0;
+};
+using KeyList = std::vector<KeyInfo>;
+
 struct NodeInfo {
   std::string name;
   int id = -1;
@@ -37,6 +44,12 @@ struct NodeInfo {
   int itemType = 0;
   std::map<uint32_t, int> ints;
   std::map<uint32_t, Vec> floats;  // one to four components
+  bool hasMotion = false;
+  int motionRotationType = -1;
+  // "T0".."T2", "R0".."R2", "S0".."S2", "Q" (x of each quaternion), "D" (display)
+  std::map<std::string, KeyList> keys;
+  int itemMotionType = 0;
+  std::map<std::string, int> itemLinks;  // bits of the linked components
 };
 
 struct ObjectInfo {
@@ -80,6 +93,77 @@ inline std::string Text(ZQR_HANDLE* h, uint32_t member) {
   return buffer;
 }
 
+// Keys of a list, or of the list an FCurve links.
+inline KeyList ReadKeys(ZQR_HANDLE list) {
+  if (zqIsValidHandle(&list) && zqGetHandleType(&list) == 0x60000) {
+    ZQR_HANDLE inner{};
+    zqGetHandle(&list, 0, ZQM_KEY, &inner);
+    list = inner;
+  }
+  KeyList keys(zqIsValidHandle(&list) ? static_cast<size_t>(zqGetHandleDataCount(&list)) : 0);
+  bool typical = zqIsValidHandle(&list) && zqGetHandleType(&list) == 0x104000;
+  for (size_t i = 0; i < keys.size(); ++i) {
+    int index = static_cast<int>(i);
+    zqGetValueFloat(&list, index, ZQM_FRAME, &keys[i].frame);
+    float value[4] = {};
+    if (zqGetHandleType(&list) == 0x101000)
+      zqGetFloatX(&list, index, ZQM_KEY, value);
+    else
+      zqGetValueFloat(&list, index, ZQM_KEY, value);
+    keys[i].value = value[0];
+    if (typical) zqGetValueSint32(&list, index, ZQM_TYPE, &keys[i].type);
+  }
+  return keys;
+}
+
+inline void ReadMotion(ZQR_HANDLE* node, NodeInfo* info) {
+  ZQR_HANDLE motion{};
+  if (zqGetHandle(node, 0, ZQM_MOTION, &motion) != 0 || !zqIsValidHandle(&motion)) return;
+  info->hasMotion = true;
+  info->motionRotationType = Int(&motion, ZQM_ROTATIONTYPE);
+  ZQR_HANDLE trs{};
+  zqGetHandle(&motion, 0, ZQM_TRSMOTION, &trs);
+  const std::pair<uint32_t, const char*> groups[] = {{ZQM_TRANSLATION, "T"}, {ZQM_ROTATION, "R"}, {ZQM_SCALE, "S"}};
+  for (const auto& [member, prefix] : groups) {
+    ZQR_HANDLE lists[3] = {};
+    zqGetHandleX(&trs, 0, member, lists);
+    for (int j = 0; j < 3; ++j)
+      if (zqIsValidHandle(&lists[j])) info->keys[prefix + std::to_string(j)] = ReadKeys(lists[j]);
+  }
+  // Camera and light motions: "<member in hex>/<component>" or "<member in hex>".
+  ZQR_HANDLE item{};
+  if (zqGetHandle(&motion, 0, ZQM_ITEM, &item) == 0 && zqIsValidHandle(&item)) {
+    info->itemMotionType = zqGetHandleType(&item);
+    auto hex = [](uint32_t member) {
+      char text[16];
+      std::snprintf(text, sizeof text, "%x", member);
+      return std::string(text);
+    };
+    for (uint32_t member : {ZQM_TARGET, ZQM_UPTARGET, ZQM_COLOR}) {
+      if (info->itemMotionType == 0x25000 && member == ZQM_COLOR) continue;
+      if (info->itemMotionType == 0x26000 && member == ZQM_UPTARGET) continue;
+      ZQR_HANDLE lists[4] = {};
+      if (zqGetHandleX(&item, 0, member, lists) != 0) continue;
+      info->itemLinks[hex(member)] = 0;
+      for (int j = 0; j < 4; ++j) {
+        if (!zqIsValidHandle(&lists[j])) continue;
+        info->itemLinks[hex(member)] |= 1 << j;
+        info->keys[hex(member) + "/" + std::to_string(j)] = ReadKeys(lists[j]);
+      }
+    }
+    for (uint32_t member : {ZQM_ROLL, ZQM_ANGLE, ZQM_NEARZ, ZQM_FARZ, ZQM_INTENSITY, ZQM_INNERANGLE, ZQM_OUTERANGLE,
+                            ZQM_NEARRANGE_START, ZQM_NEARRANGE_END, ZQM_FARRANGE_START, ZQM_FARRANGE_END}) {
+      ZQR_HANDLE list{};
+      if (zqGetHandle(&item, 0, member, &list) == 0 && zqIsValidHandle(&list)) info->keys[hex(member)] = ReadKeys(list);
+    }
+  }
+  ZQR_HANDLE quaternion{}, display{};
+  if (zqGetHandle(&trs, 0, ZQM_QUATERNION, &quaternion) == 0 && zqIsValidHandle(&quaternion))
+    info->keys["Q"] = ReadKeys(quaternion);
+  if (zqGetHandle(&motion, 0, ZQM_DISPLAY, &display) == 0 && zqIsValidHandle(&display))
+    info->keys["D"] = ReadKeys(display);
+}
+
 inline std::string ReadNode(ZQR_HANDLE node, Snapshot* out) {
   if (!zqIsValidHandle(&node)) return "";
   NodeInfo info;
@@ -104,6 +188,7 @@ inline std::string ReadNode(ZQR_HANDLE node, Snapshot* out) {
                          ZQM_NEARRANGE_START, ZQM_NEARRANGE_END, ZQM_FARRANGE_START, ZQM_FARRANGE_END})
         info.floats[m] = Floats(&item, m);
   }
+  ReadMotion(&node, &info);
   ZQR_HANDLE child{}, sibling{};
   zqGetHandle(&node, 0, ZQM_CHILD, &child);
   zqGetHandle(&node, 0, ZQM_SIBLING, &sibling);

@@ -145,7 +145,8 @@ TEST_F(ExportTest, FailuresLeaveTheSceneAsItWas) {
   };
   const Case cases[] = {
       {"converter fails", "outputCamera=1", 202, true},
-      {"a part this build lacks", "outputCamera=1;outputModelMotion=1", 0, false},
+      {"a part this build lacks", "outputCamera=1;outputNodeUserDataMotion=1", 0, false},
+      {"motions sampled, then the converter fails", "outputCamera=1;outputModelMotion=1;modelKeyType=0", 202, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -95,6 +95,24 @@ TEST_F(PluginExport, CameraAndLightFilesAndTheSceneUnchanged) {
   EXPECT_EQ(Dump("after.json"), Dump("before.json"));
 }
 
+TEST_F(PluginExport, NodeAndCameraMotionsWriteMotionFiles) {
+  int status = -1;
+  auto lines = Export(folder_ + "/out.zko",
+                      "outputFileType=1;outputModelMotion=1;modelKeyType=1;outputCamera=1;cameraFileType=1;"
+                      "outputLight=1;lightFileType=1",
+                      &status);
+  EXPECT_EQ(Verdict(lines), kSuccess) << ::testing::PrintToString(lines);
+  EXPECT_EQ(status, 0);
+  auto files = Files(".zkm");
+  ASSERT_EQ(files.size(), 1u);
+  std::ifstream in(files[0], std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  outtest::ChunkFile file;
+  EXPECT_EQ(file.Parse(bytes), "") << files[0];
+  EXPECT_FALSE(file.chunks().empty());
+  EXPECT_EQ(Dump("after.json"), Dump("before.json"));
+}
+
 TEST_F(PluginExport, FailedConversionLeavesTheSceneUnchanged) {
   // A file where the output folder should be: nothing can be written.
   std::ofstream(folder_ + "/blocked") << "x";

@@ -1,0 +1,148 @@
+// The scene export's node motions: 1,000 nodes sampled over 1,000 frames
+// beside the host's bare evaluation of the same curves at the same frames,
+// and two 10,000-key curves put on shared key times.
+#include <benchmark/benchmark.h>
+
+#include <mdt.h>
+#include <mth_export.h>
+
+#include <maya/anim.h>
+#include <maya/graph.h>
+#include <maya/host.h>
+
+#include <string>
+#include <vector>
+
+#include "exporter.h"
+
+namespace {
+
+// `nodes` transforms, translateX driven by a curve of `keys` keys from
+// frame 1 to `frames`; `offset` moves a second curve on translateY.
+std::string CurveScene(int nodes, int keys, int frames, bool second) {
+  std::string list, connections;
+  auto curve = [&](const std::string& name, double shift) {
+    std::string k;
+    for (int i = 0; i < keys; ++i) {
+      double t = 1 + shift + (frames - 1.0) * i / (keys - 1);
+      k += (i ? ", [" : "[") + std::to_string(t) + ", " + std::to_string(i % 7) + "]";
+    }
+    return "{\"name\": \"" + name + "\", \"type\": \"animCurveTL\", \"keys\": [" + k + "]}";
+  };
+  for (int n = 0; n < nodes; ++n) {
+    std::string id = std::to_string(n);
+    list += (n ? ",\n" : "") + std::string("{\"name\": \"t") + id + "\", \"type\": \"transform\"},\n" +
+            curve("kx" + id, 0);
+    connections += (n ? ",\n" : "") + std::string("[\"kx") + id + ".output\", \"t" + id + ".translateX\"]";
+    if (second) {
+      list += ",\n" + curve("ky" + id, 0.5);
+      connections += ",\n[\"ky" + id + ".output\", \"t" + id + ".translateY\"]";
+    }
+  }
+  return "{\"frames\": {\"start\": 1, \"end\": " + std::to_string(frames) +
+         ", \"current\": 1, \"rate\": 24},\n\"nodes\": [\n" + list + "\n],\n\"connections\": [\n" + connections +
+         "\n]}\n";
+}
+
+void Load(benchmark::State& state, const std::string& text) {
+  std::string error;
+  if (!kxmaya::LoadFixtureText(text, "/bench", &error)) state.SkipWithError(error.c_str());
+}
+
+void BuildLayer(int frames) {
+  DtExtSetWalkMode(0);
+  DtExtSetTransformMode(2);
+  DtExtSetShapeChildren(1);
+  DtExtSetKeepEmptyTransforms(1);
+  DtSceneInit("bench");
+  DtFrameSetStart(1);
+  DtFrameSetEnd(frames);
+  DtFrameSetBy(1);
+  DtSceneBuild();
+}
+
+// The motions of every node, from the tree to the pruned lists.
+// The walks and the tree are set up outside the timing; the host's time
+// changes are counted for the motions alone.
+void RunMotions(benchmark::State& state, MthExportSettings settings, int* nodes, uint64_t* timeChanges) {
+  settings.shapeCount = DtShapeGetCount();
+  settings.outputModelMotion = true;
+  *timeChanges = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    MthExportZQR exporter(settings);
+    exporter.Prepare();
+    zqSysInitSystem();
+    exporter.BuildNodesAnimated();
+    exporter.BuildScene();
+    uint64_t before = kxmaya::TimeChangeCount();
+    state.ResumeTiming();
+    exporter.BuildNodeMotions();
+    *timeChanges += kxmaya::TimeChangeCount() - before;
+    *nodes = exporter.nodeCount;
+    state.PauseTiming();
+    zqSysExitSystem();
+    exporter.ReleaseNodeData();
+    state.ResumeTiming();
+  }
+}
+
+void BM_SampledNodeMotions(benchmark::State& state) {
+  int count = static_cast<int>(state.range(0)), frames = static_cast<int>(state.range(1));
+  Load(state, CurveScene(count, 20, frames, false));
+  BuildLayer(frames);
+  MthExportSettings settings;
+  settings.animStartFrame = 1;
+  settings.animEndFrame = static_cast<float>(frames);
+  settings.modelKeyType = 0;
+  int nodes = 0;
+  uint64_t timeChanges = 0;
+  RunMotions(state, settings, &nodes, &timeChanges);
+  DtSceneFree();
+  state.counters["nodes"] = nodes;
+  state.counters["timeChanges/iteration"] =
+      static_cast<double>(timeChanges) / static_cast<double>(state.iterations());
+}
+
+// The same curves read at the same frames with nothing around them.
+void BM_BareCurveEvaluation(benchmark::State& state) {
+  int count = static_cast<int>(state.range(0)), frames = static_cast<int>(state.range(1));
+  Load(state, CurveScene(count, 20, frames, false));
+  std::vector<MPlug> plugs;
+  for (int n = 0; n < count; ++n) {
+    MSelectionList list;
+    MObject node;
+    list.add(MString(("t" + std::to_string(n)).c_str()));
+    list.getDependNode(0, node);
+    plugs.push_back(MFnDependencyNode(node).findPlug("translateX"));
+  }
+  for (auto _ : state)
+    for (int f = 1; f <= frames; ++f) {
+      MAnimControl::setCurrentTime(MTime(f, MTime::kFilm));
+      for (const MPlug& plug : plugs) benchmark::DoNotOptimize(plug.asDouble());
+    }
+}
+
+// Two long curves on one node, merged onto the union of their key times.
+void BM_MergedLongCurves(benchmark::State& state) {
+  int keys = static_cast<int>(state.range(0));
+  Load(state, CurveScene(1, keys, keys, true));
+  BuildLayer(keys);
+  MthExportSettings settings;
+  settings.animStartFrame = 1;
+  settings.animEndFrame = static_cast<float>(keys + 1);
+  settings.modelKeyType = 1;
+  settings.mergeNodeKeys[0] = true;
+  int nodes = 0;
+  uint64_t timeChanges = 0;
+  RunMotions(state, settings, &nodes, &timeChanges);
+  DtSceneFree();
+}
+
+BENCHMARK(BM_SampledNodeMotions)->Args({1000, 1000})->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_BareCurveEvaluation)->Args({1000, 1000})->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_MergedLongCurves)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,230 @@
+// Motions sampled frame by frame, joints of IK chains sampled at their
+// handle's key times, and the pruning of channels that never change.
+#include "channel_values.h"
+#include "exporter.h"
+#include "keys.h"
+
+#include <mdt.h>
+#include <mth_rig.h>
+#include <mth_shell.h>
+
+#include <maya/geometry.h>
+#include <maya/graph.h>
+#include <maya/transform.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+void CreateLists(ZQR_HANDLE lists[3], int count) {
+  for (int j = 0; j < 3; ++j) {
+    lists[j] = ZQR_HANDLE{};
+    if (count > 0) zqCreateHandle(&lists[j], count, kMthFloatKeyList);
+  }
+}
+
+void WriteKeys(ZQR_HANDLE* trs, uint32_t member, int index, float frame, const float values[3]) {
+  ZQR_HANDLE lists[3] = {};
+  if (zqGetHandleX(trs, 0, member, lists) != 0) return;
+  for (int j = 0; j < 3; ++j) {
+    if (!zqIsValidHandle(&lists[j])) continue;
+    zqSetValueFloat(&lists[j], index, ZQM_FRAME, frame);
+    zqSetValueFloat(&lists[j], index, ZQM_KEY, values[j]);
+  }
+}
+
+void Translation(int k, float out[3]) {
+  DtShapeGetTranslation(k, out, MSpace::kTransform);
+  for (int j = 0; j < 3; ++j) out[j] = static_cast<float>(MDistance::internalToUI(out[j]));
+}
+
+}  // namespace
+
+void MthExportZQR::CreateSampledKeys(int k, int frames, bool camera) {
+  MthNodeEntry& entry = nodes[static_cast<size_t>(k)];
+  bool quaternion = entry.rotationInterpolation == 3;
+  bool lookAt = camera && entry.cameraTarget && entry.cameraTarget->targetKind != 0;
+  ZQR_HANDLE translation[3], rotation[3] = {}, scale[3];
+  CreateLists(translation, frames);
+  CreateLists(scale, frames);
+  ZQR_HANDLE quaternionList{};
+  if (quaternion) {
+    if (frames > 0) zqCreateHandle(&quaternionList, frames, kMthQuaternionKeyList);
+  } else {
+    CreateLists(rotation, frames);
+  }
+  if (camera || GateOpen(k, 0)) zqSetHandleX(&entry.trsMotion, 0, ZQM_TRANSLATION, translation);
+  if (camera ? !lookAt : GateOpen(k, 1)) {
+    zqSetValueSint32(&entry.motion, 0, ZQM_ROTATIONTYPE, NodeRotationType(k));
+    if (quaternion)
+      zqSetHandle(&entry.trsMotion, 0, ZQM_QUATERNION, &quaternionList);
+    else
+      zqSetHandleX(&entry.trsMotion, 0, ZQM_ROTATION, rotation);
+  }
+  if (camera || GateOpen(k, 2)) zqSetHandleX(&entry.trsMotion, 0, ZQM_SCALE, scale);
+}
+
+void MthExportZQR::CreateSampledNodeKeys(int k, int frames) { CreateSampledKeys(k, frames, false); }
+void MthExportZQR::CreateSampledCameraKeys(int k, int frames) { CreateSampledKeys(k, frames, true); }
+
+bool MthExportZQR::IsSampled(int k) const {
+  const MthExportSettings& s = settings_;
+  switch (NodeKind(k)) {
+    case MthNodeKind::kCamera: return s.outputCameraMotion && s.outputCameraInterpType == 0;
+    case MthNodeKind::kLight: return s.outputLightMotion && s.outputLightInterpType == 0;
+    default: return s.outputModelMotion && s.modelKeyType == 0;
+  }
+}
+
+void MthExportZQR::SampleRotation(int k, bool joint, int order, float out[3]) {
+  if (joint) {
+    mthGetJointRotation(k, out, 0);
+    return;
+  }
+  if (nodes[static_cast<size_t>(k)].lightAim) {
+    // A cone volume light points down its Y axis: turn it onto -Z first.
+    MObject transform;
+    DtShapeGetTransform(k, transform);
+    MEulerRotation rotation;
+    MFnTransform(transform).getRotation(rotation);
+    MEulerRotation turned = MEulerRotation(-1.5707963705062866, 0, 0, MEulerRotation::kXYZ) * rotation;
+    out[0] = static_cast<float>(turned.x);
+    out[1] = static_cast<float>(turned.y);
+    out[2] = static_cast<float>(turned.z);
+    return;
+  }
+  DtShapeGetRotation(k, out, order, MSpace::kTransform);
+}
+
+namespace {
+
+// The lists of one sampled node, fetched once rather than at every frame.
+struct SampledLists {
+  int node = 0;
+  bool quaternion = false;
+  bool joint = false;
+  int order = 1;
+  ZQR_HANDLE groups[3][3] = {};
+  ZQR_HANDLE rotation{};
+};
+
+void WriteGroup(ZQR_HANDLE lists[3], int index, float frame, const float values[3]) {
+  for (int j = 0; j < 3; ++j) {
+    if (!zqIsValidHandle(&lists[j])) continue;
+    zqSetValueFloat(&lists[j], index, ZQM_FRAME, frame);
+    zqSetValueFloat(&lists[j], index, ZQM_KEY, values[j]);
+  }
+}
+
+}  // namespace
+
+void MthExportZQR::SampleNodeMotions(int frames) {
+  std::vector<SampledLists> sampled;
+  const uint32_t members[3] = {ZQM_TRANSLATION, ZQM_ROTATION, ZQM_SCALE};
+  for (int k = 0; k < nodeCount; ++k) {
+    MthNodeEntry& entry = nodes[static_cast<size_t>(k)];
+    if (entry.skipTree || !IsSampled(k)) continue;
+    SampledLists lists;
+    lists.node = k;
+    lists.quaternion = entry.rotationInterpolation == 3;
+    MObject shape;
+    DtShapeGetShapeNode(k, shape);
+    lists.joint = shape.apiType() == MFn::kJoint;
+    DtShapeGetRotationOrder(k, &lists.order);
+    for (int g = 0; g < 3; ++g) zqGetHandleX(&entry.trsMotion, 0, members[g], lists.groups[g]);
+    if (lists.quaternion) zqGetHandle(&entry.trsMotion, 0, ZQM_QUATERNION, &lists.rotation);
+    sampled.push_back(lists);
+  }
+  MFrameUtil keep;
+  MTime t = MAnimControl::minTime();
+  MTime end = MAnimControl::maxTime();
+  // One evaluation a frame serves every node.
+  for (int i = 0; i < frames && t <= end; ++i, t = MTime(t.value() + 1, t.unit())) {
+    mthSetCurrentTime(t);
+    float frame = static_cast<float>(t.value());
+    for (SampledLists& lists : sampled) {
+      int k = lists.node;
+      float v[4] = {0, 0, 0, 1};
+      Translation(k, v);
+      WriteGroup(lists.groups[0], i, frame, v);
+      if (lists.quaternion) {
+        DtShapeGetQuaternion(k, v, MSpace::kTransform);
+        if (zqIsValidHandle(&lists.rotation)) {
+          zqSetValueFloat(&lists.rotation, i, ZQM_FRAME, frame);
+          zqSetFloatX(&lists.rotation, i, ZQM_KEY, v);
+        }
+      } else {
+        SampleRotation(k, lists.joint, lists.order, v);
+        WriteGroup(lists.groups[1], i, frame, v);
+      }
+      DtShapeGetScale(k, v);
+      WriteGroup(lists.groups[2], i, frame, v);
+    }
+  }
+}
+
+void MthExportZQR::SampleIkChainMotion(int k) {
+  if (!settings_.outputModelMotion) return;
+  MthNodeEntry& entry = nodes[static_cast<size_t>(k)];
+  if (entry.ikHandleIndex < 0 || entry.ikHandleIndex >= static_cast<int>(ikHandles.size())) return;
+  const std::vector<float>& times = ikHandles[static_cast<size_t>(entry.ikHandleIndex)].keyTimes;
+  int n = static_cast<int>(times.size());
+  ZQR_HANDLE lists[3][3];
+  for (auto& group : lists) CreateLists(group, n);
+  const uint32_t members[3] = {ZQM_TRANSLATION, ZQM_ROTATION, ZQM_SCALE};
+  for (int g = 0; g < 3; ++g) {
+    if (!GateOpen(k, g)) continue;
+    if (g == 1) {
+      int order = 1;
+      DtShapeGetRotationOrder(k, &order);
+      zqSetValueSint32(&entry.motion, 0, ZQM_ROTATIONTYPE, mthMapRotationOrder(order));
+    }
+    zqSetHandleX(&entry.trsMotion, 0, members[g], lists[g]);
+  }
+  MFrameUtil keep;
+  for (int i = 0; i < n; ++i) {
+    mthSetCurrentTime(MTime(times[static_cast<size_t>(i)], MAnimControl::currentTime().unit()));
+    float v[3][3] = {};
+    Translation(k, v[0]);
+    mthGetJointRotation(k, v[1], 0);
+    DtShapeGetScale(k, v[2]);
+    for (int g = 0; g < 3; ++g)
+      if (GateOpen(k, g)) WriteKeys(&entry.trsMotion, members[g], i, times[static_cast<size_t>(i)], v[g]);
+  }
+}
+
+std::vector<float> MthExportZQR::GetTranslateKeyTimes(const MObject& object) {
+  std::vector<float> times;
+  MthKeyRange range = KeyRange();
+  for (const char* attribute : {"translateX", "translateY", "translateZ"}) {
+    MPlug plug = MFnDependencyNode(object).findPlug(attribute);
+    MPlugArray sources;
+    if (plug.isNull() || !plug.connectedTo(sources, true, false)) continue;
+    for (unsigned s = 0; s < sources.length(); ++s) {
+      if (!sources[s].node().hasFn(MFn::kAnimCurve)) continue;
+      MFnAnimCurve curve(sources[s].node());
+      MthCurveKeyReader keys(curve);
+      int first = 0, last = -1;
+      mthSelectKeysStrict(keys, range.start, range.end, &first, &last);
+      for (int i = first; i <= last; ++i) times.push_back(keys.Time(i));
+    }
+  }
+  // A sort and one pass rather than sorted inserts: long curves stay linear-logarithmic.
+  std::sort(times.begin(), times.end());
+  times.erase(std::unique(times.begin(), times.end()), times.end());
+  return times;
+}
+
+void MthExportZQR::PruneNodeMotion(int k) {
+  MthNodeEntry& entry = nodes[static_cast<size_t>(k)];
+  MObject transform;
+  DtShapeGetTransform(k, transform);
+  mthPruneStaticChannels(&entry.trsMotion, transform, 0);
+  if (entry.rotationInterpolation != 3) mthPruneStaticChannels(&entry.trsMotion, transform, 1);
+  mthPruneStaticChannels(&entry.trsMotion, transform, 2);
+}
+
+void MthExportZQR::PruneNodeMotions() {
+  for (int k = 0; k < nodeCount; ++k) PruneNodeMotion(k);
+}
