@@ -32,6 +32,11 @@ function(kx_add_test name)
   set(props "")
   if(T_LABELS)
     set(props PROPERTIES LABELS "${T_LABELS}")
+    # llvmpipe's rasteriser threads can still be winding down when the leak
+    # checker stops the world at exit, which now and then crashes its tracer.
+    if("gl" IN_LIST T_LABELS OR "gui" IN_LIST T_LABELS)
+      list(APPEND props ENVIRONMENT "LP_NUM_THREADS=0")
+    endif()
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} ${props})
