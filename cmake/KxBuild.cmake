@@ -27,7 +27,7 @@ function(kx_add_test name)
   add_executable(${name} ${T_SOURCES})
   # The code under test keeps the build's optimisation; the test programs'
   # own code, mostly expanded test macros, compiles in half the time without.
-  target_compile_options(${name} PRIVATE $<$<CONFIG:Debug>:-O0>)
+  target_compile_options(${name} PRIVATE $<$<CONFIG:Debug>:-O0 -g1>)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   # The test framework's header is most of a small test file's compile time.
   target_precompile_headers(${name} PRIVATE
