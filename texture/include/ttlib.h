@@ -795,6 +795,15 @@ int TTConvertTexture(TTConvertSettings* settings);
 /* Mode 8: the header lines of the container named by the working input path,
  * on the log channel. 2005 for a file without a texture chunk. */
 int TTPrintTextureInfo(void);
+/* Path forms of the texture chunk header readers (the stream readers keep the
+ * names TTReadTextureHeader and TTReadGvrtHeader in C; C++ also has them as
+ * overloads at the end of this header). Open the file, find its "PVRT" or
+ * "UVRT" chunk (TTReadTextureHeaderFile) or its "GVRT" chunk
+ * (TTReadGvrtHeaderFile), fill *out with type, width and height in machine
+ * order and answer the payload size after the 8-byte type/size header; 0 with
+ * *out untouched when the file cannot be opened or holds no such chunk. */
+uint32_t TTReadTextureHeaderFile(TTTextureHeader* out, const char* path);
+uint32_t TTReadGvrtHeaderFile(TTTextureHeader* out, const char* path);
 /* The DDS writer (category 0xA000). */
 int TTWriteDdsTexture(uint32_t category);
 /* Direct-colour writers: Quorlane 0x0100/0x0900/0x0B00/0x0E00, PS2 0x6000,
@@ -1758,14 +1767,10 @@ const char* TTGetDdsKindName(void);
 #ifdef __cplusplus
 }
 
-/* Path forms of the texture chunk header readers, for C++ callers: C linkage
- * keeps the names for the stream readers above. Open the file, find its
- * "PVRT" or "UVRT" chunk (TTReadTextureHeader) or its "GVRT" chunk
- * (TTReadGvrtHeader), fill *out with type, width and height in machine order
- * and answer the payload size after the 8-byte type/size header; 0 with *out
- * untouched when the file cannot be opened or holds no such chunk. */
-uint32_t TTReadTextureHeader(TTTextureHeader* out, const char* path);
-uint32_t TTReadGvrtHeader(TTTextureHeader* out, const char* path);
+/* The same path readers under the texture information's own names; C has no
+ * overloads, so C callers use the ...File names above. */
+inline uint32_t TTReadTextureHeader(TTTextureHeader* out, const char* path) { return TTReadTextureHeaderFile(out, path); }
+inline uint32_t TTReadGvrtHeader(TTTextureHeader* out, const char* path) { return TTReadGvrtHeaderFile(out, path); }
 #endif
 
 #endif /* TTLIB_H */

@@ -201,5 +201,9 @@ uint32_t ReadHeaderAt(TTTextureHeader* out, const char* path, bool gc) {
 
 }  // namespace
 
-uint32_t TTReadTextureHeader(TTTextureHeader* out, const char* path) { return ReadHeaderAt(out, path, false); }
-uint32_t TTReadGvrtHeader(TTTextureHeader* out, const char* path) { return ReadHeaderAt(out, path, true); }
+extern "C" {
+
+uint32_t TTReadTextureHeaderFile(TTTextureHeader* out, const char* path) { return ReadHeaderAt(out, path, false); }
+uint32_t TTReadGvrtHeaderFile(TTTextureHeader* out, const char* path) { return ReadHeaderAt(out, path, true); }
+
+}  // extern "C"

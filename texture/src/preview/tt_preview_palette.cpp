@@ -244,8 +244,15 @@ int TTDecodePs2ClutTexture(uint32_t** texels, int32_t* width, int32_t* height, i
     if (TTIsSvrType(t))
         if (int r = TTCheckPs2Size(t, w, h)) return r;
     if (!TTIsPaletteType(t)) return TT_ERR_UNSUPPORTED;
+    // Each family's indices in its own layout: GS order is PS2's only, and its
+    // size rule is what keeps odd sides out of the 4-bit levels.
     PVR_Input input{};
-    if (int r = TTDecodeSvrTexels(&input, payload + 8, static_cast<int32_t>(length - 8), w, h, t)) {
+    const uint8_t* texelData = payload + 8;
+    int32_t texelBytes = static_cast<int32_t>(length - 8);
+    int decoded = TTIsSvrType(t)   ? TTDecodeSvrTexels(&input, texelData, texelBytes, w, h, t)
+                  : TTIsPvrType(t) ? TTDecodePvrTexels(&input, texelData, texelBytes, w, h, t)
+                                   : TT_ERR_UNSUPPORTED;
+    if (int r = decoded) {
         TTFreeDecodedInput(&input);
         return r;
     }

@@ -92,11 +92,16 @@ TEST_F(TtPalettized, ContainersDecodeBackToTheirIndicesAndPalette) {
         {"Quorlane 8", [] { TTSelectPvrTarget(); }, TTSetPvrPalette8, "src.pvr", "src.pvp", 8, 0x07},
         {"PS2 CLUT4", [] { TTSelectPs2Target(); }, TTSetPs2Clut4, "src.svr", "src.svp", 4, 0x62},
         {"PS2 CLUT8", [] { TTSelectPs2Target(); }, TTSetPs2Clut8, "src.svr", "src.svp", 8, 0x64},
+        {"PS2 BIND4", [] { TTSelectPs2Target(); }, TTSetPs2Bind4, "src.svr", nullptr, 4, 0x66},
         {"PS2 BIND8", [] { TTSelectPs2Target(); }, TTSetPs2Bind8, "src.svr", nullptr, 8, 0x6A},
         {"GC CLUT4", [] { TTSelectGcTarget(); }, TTSetGcClut4, "src.gvr", "src.gvp", 4, 0x02},
+        {"GC CLUT8", [] { TTSelectGcTarget(); }, TTSetGcClut8, "src.gvr", "src.gvp", 8, 0x02},
+        {"GC BIND4", [] { TTSelectGcTarget(); }, TTSetGcBind4, "src.gvr", nullptr, 4, 0x08},
         {"GC BIND8", [] { TTSelectGcTarget(); }, TTSetGcBind8, "src.gvr", nullptr, 8, 0x08},
+        {"PSP CLUT4", [] { TTSelectPspTarget(); }, TTSetPspClut4, "src.uvr", "src.uvp", 4, 0x82},
         {"PSP CLUT8", [] { TTSelectPspTarget(); }, TTSetPspClut8, "src.uvr", "src.uvp", 8, 0x84},
         {"PSP BIND4", [] { TTSelectPspTarget(); }, TTSetPspBind4, "src.uvr", nullptr, 4, 0x86},
+        {"PSP BIND8", [] { TTSelectPspTarget(); }, TTSetPspBind8, "src.uvr", nullptr, 8, 0x8A},
     };
     const int w = 64, h = 64;
     for (const Target& t : targets)

@@ -59,11 +59,18 @@ TEST(TtTextureInfo, LinesByContainer) {
     EXPECT_EQ(result, 2005);
     Info(dir / "none.pvr", &result);
     EXPECT_EQ(result, 1002);
+    // A texture chunk shorter than its own type/size header has no size to print.
+    tttest::WriteFile(dir / "short.pvr",
+                      tttest::Join({tttest::Chunk("PVRT", {1, 2, 3, 4}), tttest::Chunk("GBIX", std::vector<uint8_t>(8))}));
+    std::string text = Info(dir / "short.pvr", &result);
+    EXPECT_EQ(result, 2005);
+    EXPECT_EQ(text.find("DATA SIZE"), std::string::npos) << text;
     TTResetConvertSettings();
 }
 
 // The path forms read the header of the family's own chunk and answer the
-// texel bytes after it; the stream forms keep their names in C.
+// texel bytes after it; C reaches them as the ...File names, the stream forms
+// keep the shared names.
 TEST(TtTextureInfo, HeaderReadersByPath) {
     tttest::Captured captured;
     auto dir = tttest::ScratchDir("tt_texture_info_paths");
@@ -88,6 +95,10 @@ TEST(TtTextureInfo, HeaderReadersByPath) {
         std::string path = (dir / c.file).string();
         uint32_t size = c.gc ? TTReadGvrtHeader(&header, path.c_str()) : TTReadTextureHeader(&header, path.c_str());
         EXPECT_EQ(size, c.size);
+        TTTextureHeader byName{0xDEAD, 7, 7};
+        EXPECT_EQ(c.gc ? TTReadGvrtHeaderFile(&byName, path.c_str()) : TTReadTextureHeaderFile(&byName, path.c_str()),
+                  c.size);
+        EXPECT_EQ(byName.type, header.type);
         if (!c.size) {
             EXPECT_EQ(header.type, 0xDEADu);  // left as it was
             continue;

@@ -198,3 +198,63 @@ TEST(TtPreviewPvr, DdsFormatNamesCoverEveryRow) {
     }
     EXPECT_STREQ(TTGetDdsKindName(), "DDS");
 }
+
+namespace {
+
+// A palette file of `count` ARGB8888 entries from index `start`; see Entry.
+std::vector<uint8_t> ArgbPalette(int start, int count) {
+    std::vector<uint8_t> payload = {6, 0, 0, 0, static_cast<uint8_t>(start), 0, static_cast<uint8_t>(count), 0};
+    for (int i = 0; i < count; ++i) payload.insert(payload.end(), {static_cast<uint8_t>(i), static_cast<uint8_t>(i << 4), 0, 255});
+    return tttest::Chunk("PVPL", payload);
+}
+
+uint32_t Entry(int i) { return 0xFF000000u | static_cast<uint32_t>(i << 4 & 0xFF) << 8 | static_cast<uint32_t>(i); }
+
+}  // namespace
+
+// Indices become the bank's entries counted from its start; each family's
+// indices are read in their own layout, and a type of another family (here
+// a PSP CLUT with an odd side, inside a "PVRT" chunk) is refused.
+TEST(TtPreviewPvr, ClutTexturesTakeTheirEntriesFromTheBankStart) {
+    const int side = 16, start = 2, count = 16;
+    std::vector<uint8_t> linear(side * side), twiddled(side * side);
+    for (int i = 0; i < side * side; ++i) linear[i] = static_cast<uint8_t>((i % side + i / side) & 31);
+    ASSERT_EQ(TTTwiddleSquare(twiddled.data(), linear.data(), side, 8), TT_OK);
+    const struct {
+        const char* name;
+        uint32_t type;
+        const std::vector<uint8_t>& data;
+    } kCases[] = {{"PS2 CLUT8", 0x6409, linear}, {"Quorlane Palette8", 0x0700, twiddled}};
+    auto palette = ArgbPalette(start, count);
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        auto file = tttest::TextureChunk("PVRT", c.type, side, side, c.data);
+        uint32_t* texels = nullptr;
+        int32_t w = 0, h = 0, levels = 0, first = -1, entries = 0;
+        uint32_t type = 0;
+        ASSERT_EQ(TTDecodePs2ClutTexture(&texels, &w, &h, &levels, &first, &entries, &type, file.data(),
+                                         static_cast<int32_t>(file.size()), palette.data(),
+                                         static_cast<int32_t>(palette.size())),
+                  TT_OK);
+        EXPECT_EQ(w, side);
+        EXPECT_EQ(levels, 1);
+        EXPECT_EQ(first, start);
+        EXPECT_EQ(entries, count);
+        EXPECT_EQ(type, c.type);
+        int wrong = 0;
+        for (int i = 0; i < side * side; ++i) {
+            int entry = linear[i] - start;
+            wrong += texels[i] != (entry >= 0 && entry < count ? Entry(entry) : 0u);
+        }
+        EXPECT_EQ(wrong, 0);
+        TTFree(texels);
+    }
+    std::vector<uint8_t> odd(335 / 2 + 1, 0x11);
+    auto psp = tttest::TextureChunk("PVRT", 0x8208, 5, 67, odd);
+    uint32_t* texels = nullptr;
+    EXPECT_EQ(TTDecodePs2ClutTexture(&texels, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, psp.data(),
+                                     static_cast<int32_t>(psp.size()), palette.data(),
+                                     static_cast<int32_t>(palette.size())),
+              TT_ERR_UNSUPPORTED);
+    EXPECT_EQ(texels, nullptr);
+}

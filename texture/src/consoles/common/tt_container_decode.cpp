@@ -252,6 +252,8 @@ int TTDecodePvrTexels(PVR_Input* input, const uint8_t* payload, int32_t length, 
 int TTDecodeSvrTexels(PVR_Input* input, const uint8_t* payload, int32_t length, int width, int height,
                       uint32_t type) {
     if (!input || !payload || width < 1 || height < 1) return TT_ERR_NULL;
+    // The size check below passes other families' types unchecked.
+    if (!TTIsSvrType(type)) return TT_ERR_UNSUPPORTED;
     if (int r = TTCheckPs2Size(type, width, height)) return r;
     int format = static_cast<int>(type & 0xFF);
     bool palette = TTIsPaletteType(type);
