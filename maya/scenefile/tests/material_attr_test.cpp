@@ -173,6 +173,11 @@ std::vector<Case> Cases() {
        },
        "mat__KsCc1ff40", none, {"kxPS2ColorClampRGB2"}},
 
+      {"K times 16 wraps as a 32-bit word", [](TableSource& s) {
+         s.ints["kxPS2ManualMipmap1"] = 1, s.ints["kxPS2MipmapLCM1"] = 1, s.ints["kxPS2MipmapK11"] = 0x7fffffff;
+       },
+       "mat__Ks_T1Mp10ff0", [](const MaterialNameAttrBlock& b) { EXPECT_EQ(b.ps2.texture[0].mipmapK, -16); }},
+
       // GameCube.
       {"light blend per slot", [](TableSource& s) {
          s.ints["kxGCLightBlend1"] = 1, s.ints["kxGCLightBlend2"] = 0;
@@ -206,6 +211,10 @@ std::vector<Case> Cases() {
          s.ints["kxXBBlendMode3"] = 2, s.ints["kxXBLightStage3"] = 5;
        },
        "mat__Kx_T3BrL", none},
+      {"the largest blend mode wraps and writes no mode", [](TableSource& s) {
+         s.ints["kxXBBlendMode1"] = 0x7fffffff;
+       },
+       "mat__Kx_T1Lf", none},
       {"blend mode 9", [](TableSource& s) { s.ints["kxXBBlendMode2"] = 9, s.ints["kxXBLightStage2"] = 1; },
        "mat", [](const MaterialNameAttrBlock& b) {
          EXPECT_EQ(b.xbox.texture[1].stage, 0);
