@@ -1,5 +1,6 @@
-// The builder on shader nodes of the host: plug types, text numbers, the
-// Phong glossiness and a file texture on the cosine power.
+// The builder on shader nodes of the host: int, bool, enum, float and text
+// plugs, text numbers, the Phong glossiness and a file texture on the
+// cosine power.
 #include <mth_material_attr.h>
 
 #include <maya/global.h>
@@ -14,7 +15,8 @@ namespace {
 constexpr const char* kScene = R"({
   "nodes": [
     {"name": "shiny", "type": "phong", "attributes": {
-      "kxIgnoreLight": 1, "kxUserData": "0x10", "kxPSPBlendColorA1": "0XFF",
+      "kxIgnoreLight": 1, "kxDisableFogging": true, "kxAlphaFlag": {"type": "enum", "value": 2},
+      "kxUserData": "0x10", "kxPSPBlendColorA1": "0XFF",
       "kxXBLODBias1": {"type": "float", "value": 1.0}, "kxShaderFXName": "water.fx",
       "kxDoubleSidePolygon": {"type": "int", "value": 2}}},
     {"name": "flat", "type": "phong", "attributes": {"cosinePower": {"type": "float", "value": 4}}},
@@ -50,8 +52,8 @@ class HostSourceTest : public ::testing::Test {
 TEST_F(HostSourceTest, ReadsIntFloatAndTextPlugs) {
   const MaterialNameAttrBlock block = Build("shiny");
   EXPECT_EQ(block.name,
-            "shiny__KsD2NlX0x00000010__KgD2NlX0x00000010__KxD2NlX0x00000010_T1Lb0x3f800000"
-            "__KqD2NlX0x00000010__KuD2NlX0x00000010Bxa0x0000ff");
+            "shiny__KsD2NlNfAtrX0x00000010__KgD2NlNfAtrX0x00000010__KxD2NlNfAtrX0x00000010_T1Lb0x3f800000"
+            "__KqD2NlNfAtrX0x00000010__KuD2NlNfAtrX0x00000010Bxa0x0000ff");
   EXPECT_EQ(block.shaderFxName, "water.fx");
   EXPECT_NEAR(block.glossiness, 0.2322f, 5e-5);  // the default cosine power 20
   EXPECT_EQ(Build("shiny", 1).name.find("D2"), std::string::npos);
