@@ -3,6 +3,7 @@
 // another kind is left alone and that a short buffer changes nothing.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -121,6 +122,9 @@ std::vector<Case> Cases() {
                       r.texture[1].blendA = 0, r.texture[1].blendB = 1;
                       r.texture[1].blendC = 2, r.texture[1].blendFix = 128, r.texture[1].blendD = 2;
                   }),
+        Make<Ps2>("largest sort key", "mat", "mat__KsSk4294967295", [](auto& r) { r.material.sortKey = -1; }),
+        Make<Gc>("sort key of ten digits", "mat", "mat__KgSk2147483648",
+                 [](auto& r) { r.material.sortKey = INT32_MIN; }),
         Make<Gc>("light blend per slot", "mat", "mat__Kg_T1Lbo_T2Lbf",
                  [](auto& r) { r.texture[0].lodBias = 1, r.texture[1].lodBias = 0; }),
         Make<Gc>("manual alpha reference", "mat", "mat__KgAr080",
