@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
 #include <optional>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -435,6 +438,35 @@ TEST(MaterialAttrBuilder, TheNameGrowsWithItsTags) {
   EXPECT_EQ(block.name.substr(0, longName.size()), longName);
   EXPECT_EQ(block.name.substr(longName.size()),
             "__KsNlSk7__KgNlSk7_T1Um_T2Um_T3Um_T4Um__KxNlSk7__KqNlSk7__KuNlSk7");
+}
+
+// Any values at all: what the builder writes, the readers take back to a
+// record that writes the same tags.
+TEST(MaterialAttrBuilder, RandomAttributesWriteTagsThatReadBack) {
+  std::mt19937 random(78);
+  const int32_t extremes[] = {0, 1, 2, 9, 15, 16, 63, 64, 255, 256, -1, -2049, 0x7fffffff, INT32_MIN};
+  auto value = [&]() -> int32_t {
+    return random() % 4 == 0 ? extremes[random() % std::size(extremes)] : static_cast<int32_t>(random() % 12);
+  };
+  for (int round = 0; round < 300; ++round) {
+    SCOPED_TRACE(round);
+    TableSource source;
+    // Each pass opens gates, which ask for more names.
+    for (int pass = 0; pass < 4; ++pass) {
+      Build(source);
+      for (const std::string& name : std::set<std::string>(source.asked)) {
+        if (random() % 3 == 0 || source.ints.count(name) || source.floats.count(name) || source.texts.count(name))
+          continue;
+        source.ints[name] = value();
+        source.floats[name] = static_cast<float>(value()) / 8.0f;
+        char text[16];
+        std::snprintf(text, sizeof text, random() % 2 ? "0x%x" : "%d", value());
+        source.texts[name] = text;
+      }
+    }
+    const MaterialNameAttrBlock block = Build(source);
+    EXPECT_EQ(Reencoded(block.name), block.name);
+  }
 }
 
 }  // namespace
