@@ -1,8 +1,9 @@
 // PlayStation 2 ("__Ks") and GameCube ("__Kg") material tags: decoders over
 // one code table per section. A row's format is letters to match, then value
 // characters: '#' the row's constant, '$' two hex digits, '%' up to two
-// decimal digits below 64, '*' and '+' a C number of up to eight characters,
-// '!' the row's own reader for the rest of the code.
+// decimal digits below 64, '*' and '+' a C number (eight hex digits after
+// "0x", else up to ten digits), '!' the row's own reader for the rest of the
+// code.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -45,14 +46,16 @@ int HexDigit(char c) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Up to eight characters of a number after an optional "0x", by the C base
-// rules; false when no digit is there.
+// A number by the C base rules: eight hex digits after "0x", else up to ten
+// digits, so every 32-bit value the writers put out ("%u" of a sort key
+// above 99999999 too) reads back; false when no digit is there.
 bool ReadNumber(const char* s, int n, int* used, uint32_t* value) {
     int i = 0;
     const bool hex = n >= 2 && s[0] == '0' && s[1] == 'x';
     if (hex) i = 2;
     const int start = i;
-    while (i < n && i - start < 8 && HexDigit(s[i]) >= 0) ++i;
+    const int digits = hex ? 8 : 10;
+    while (i < n && i - start < digits && HexDigit(s[i]) >= 0) ++i;
     if (i == start) return false;
     uint32_t v = 0;
     if (hex) {

@@ -3,6 +3,7 @@
 // another kind is left alone and that a short buffer changes nothing.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -121,6 +122,9 @@ std::vector<Case> Cases() {
                       r.texture[1].blendA = 0, r.texture[1].blendB = 1;
                       r.texture[1].blendC = 2, r.texture[1].blendFix = 128, r.texture[1].blendD = 2;
                   }),
+        Make<Ps2>("largest sort key", "mat", "mat__KsSk4294967295", [](auto& r) { r.material.sortKey = -1; }),
+        Make<Gc>("sort key of ten digits", "mat", "mat__KgSk2147483648",
+                 [](auto& r) { r.material.sortKey = INT32_MIN; }),
         Make<Gc>("light blend per slot", "mat", "mat__Kg_T1Lbo_T2Lbf",
                  [](auto& r) { r.texture[0].lodBias = 1, r.texture[1].lodBias = 0; }),
         Make<Gc>("manual alpha reference", "mat", "mat__KgAr080",
@@ -178,18 +182,32 @@ TEST(ConsoleTagEncode, EachWriterReplacesOnlyItsOwnTag) {
     EXPECT_STREQ(buffer, "wall__KuD__KxCb__KsNl__KgVte__KqNf");
 }
 
+// Each writer needs room for the whole new name and its zero: one byte less
+// answers -1 and leaves the old name and tag in place.
+template <class K>
+void ExpectExactRoom(const char* start, const typename K::Record& r, const char* after) {
+    SCOPED_TRACE(after);
+    const size_t room = std::strlen(after) + 1;
+    std::string name = start;
+    EXPECT_EQ(K::Write(&name, r, room - 1), -1);
+    EXPECT_EQ(name, start);
+    EXPECT_EQ(K::Write(&name, r, room), static_cast<int>(std::strlen(after) - std::strlen("mat")));
+    EXPECT_EQ(name, after);
+}
+
 TEST(ConsoleTagEncode, AShortBufferLeavesTheNameAsItWas) {
     KXGcMaterialNameAttr gc = Gc::Defaults();
-    gc.material.depthCompare = 0;  // "__KgZcf": 7 characters
-    const std::string start = "mat__KgNl";
-    for (size_t size : {start.size() + 1, std::string("mat__KgZcf").size()}) {
-        std::string name = start;
-        EXPECT_EQ(Gc::Write(&name, gc, size), -1) << size;
-        EXPECT_EQ(name, start);
-    }
-    std::string name = start;
-    EXPECT_EQ(Gc::Write(&name, gc, std::string("mat__KgZcf").size() + 1), 7);
-    EXPECT_EQ(name, "mat__KgZcf");
+    gc.material.depthCompare = 0;
+    ExpectExactRoom<Gc>("mat__KgNl", gc, "mat__KgZcf");
+    KXPs2MaterialNameAttr ps2 = Ps2::Defaults();
+    ps2.texture[1].envMap = 1;
+    ExpectExactRoom<Ps2>("mat__KsNl", ps2, "mat__Ks_T2Me");
+    KXXboxMaterialNameAttr xbox = Xbox::Defaults();
+    xbox.texture[3].wrapU = 3;
+    ExpectExactRoom<Xbox>("mat__KxNl", xbox, "mat__Kx_T4Um");
+    KXPspMaterialNameAttr psp = Psp::Defaults();
+    psp.layer[1].depthMask = 1;
+    ExpectExactRoom<Psp>("mat__KuNl", psp, "mat__Ku_L2Dm1");
 }
 
 TEST(ConsoleTagEncode, ValueWriters) {
@@ -228,7 +246,9 @@ TEST(ConsoleTagEncode, ValueWriters) {
         std::strcpy(text, "junk");
         const int n = row.writer(text, sizeof text, row.values.data());
         EXPECT_EQ(n, static_cast<int>(std::strlen(row.expected)));
-        if (n > 0) EXPECT_STREQ(text, row.expected);
+        if (n > 0) {
+            EXPECT_STREQ(text, row.expected);
+        }
     }
 }
 

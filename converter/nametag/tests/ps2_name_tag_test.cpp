@@ -129,6 +129,18 @@ TEST(Ps2MaterialTag, CodesOfTheWrongSectionOrValueAreSkipped) {
     EXPECT_EQ(attr.material.ta0, 0);
 }
 
+TEST(Ps2MaterialTag, NumbersOfTenDigitsReadEleventhRefuses) {
+    KXGcMaterialNameAttr gc;
+    EXPECT_EQ(kxDecodeGcMaterialNameAttr(&gc, "m__KgSk123456789"), 1);
+    EXPECT_EQ(gc.material.sortKey, 123456789);
+    KXPs2MaterialNameAttr attr;
+    EXPECT_EQ(kxDecodePs2MaterialNameAttr(&attr, "m__KsSk4294967295X0xfffffffe"), 2);
+    EXPECT_EQ(attr.material.sortKey, -1);
+    EXPECT_EQ(attr.material.userData, -2);
+    EXPECT_EQ(kxDecodePs2MaterialNameAttr(&attr, "m__KsSk12345678901X0x123456789"), 0);
+    EXPECT_EQ(attr.material.sortKey, 100);
+}
+
 TEST(Ps2MaterialTag, CodeAtTheEndOfTheNameStopsThere) {
     // Values cut by the end of the name are refused without reading past it.
     const char* names[] = {"m__KsTa1", "m__KsCc1f", "m__KsAr1", "m__KsAbsd", "m__Ks_T1Mp1", "m__KsX", "m__KsSk0x"};
