@@ -55,7 +55,8 @@ TEST_F(MeshRun, MaterialClustersAreNumberedAcrossTheMeshesOfAnObject) {
     {"name": "a", "type": "polymsh", "mesh": {
       "points": [[0, 0, 0], [1, 0, 0], [1, 1, 0], [0, 1, 0]], "polygons": [[0, 1, 2], [0, 2, 3]],
       "clusters": [{"name": "Red", "type": "poly", "elements": [0], "material": {"name": "Red"}},
-                   {"name": "Blue", "type": "poly", "elements": [1], "material": {"name": "Blue", "parameters": {"CAV": "Paint"}}}]},
+                   {"name": "Blue", "type": "poly", "elements": [1], "material": {"name": "Blue", "parameters": {
+                     "surface": {"shader": {"name": "Flat", "prog": "Softimage.material-lambert.1"}}, "CAV": "Paint"}}}]},
      "children": [{"name": "b", "type": "polymsh", "material": {"name": "Grey"},
                    "mesh": {"points": [[0, 0, 0], [1, 0, 0], [0, 1, 0], [1, 1, 0]], "polygons": [[0, 1, 2], [1, 3, 2]]}}]}]})"));
   ASSERT_EQ(file.result, 0);

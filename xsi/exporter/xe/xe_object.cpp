@@ -5,6 +5,7 @@
 
 #include "progress.h"
 #include "xe/cluster.h"
+#include "xe/picture.h"
 #include "xe/xe_node.h"
 #include "xe/xsi_helpers.h"
 
@@ -34,6 +35,7 @@ XEObject::~XEObject() {
   // Nodes first: a model going away may still reach its clusters.
   delete node_;
   delete clusters_;
+  delete pictures_;
   delete layers_;
   delete playControl_;
 }
