@@ -340,3 +340,55 @@ TEST_F(MaterialRun, SequencesBeyondTheLimitsAreOnePictureWithAWarning) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace xsiexp_test;
+
+std::string Transparent(bool animated, bool inverted) {
+  const std::string alpha = animated ? R"({"keys": [[1, 0.2], [10, 0.7]]})" : "0.2";
+  return Surface("Softimage.material-phong.1", std::string(R"({"inverttrans": )") + (inverted ? "true" : "false") +
+                                                   R"(, "transparency": {"parameters": {"red": 0, "green": 0,
+      "blue": 0, "alpha": )" + alpha + "}}}");
+}
+
+TEST_F(MaterialRun, TransparencyAnimationIsInvertedAndSampledByTheKeyType) {
+  struct Case {
+    int keyType;
+    std::vector<float> frames, values;
+  };
+  const Case cases[] = {
+      {1, {1, 10}, {0.8f, 0.3f}},
+      {0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keyType);
+    SceneFile file(ExportDumped(R"({"frames": {"start": 1, "end": 10}, "objects": [)" +
+                                    Tri("keyed", Transparent(true, true)) + ", " +
+                                    Tri("still", Transparent(false, true)) + "]}",
+                                [&](ZQRExportOptions& o) {
+                                  o.outputMaterialAnimation = kOutput | 0x1u;
+                                  o.materialAnimationKeyType = c.keyType;
+                                }));
+    ASSERT_EQ(file.result, 0);
+    ZQR_HANDLE still = MaterialsOf(file, "still");
+    EXPECT_FALSE(HasLink(&still, ZQM_MATANI)) << "nothing animated";
+    EXPECT_FLOAT_EQ(FloatAt(&still, 0, ZQM_TRANSPARENCY), 0.8f);
+    ZQR_HANDLE keyed = MaterialsOf(file, "keyed");
+    ZQR_HANDLE animation = Link(&keyed, ZQM_MATANI);
+    ASSERT_TRUE(Has(animation));
+    ZQR_HANDLE keys = Link(&animation, ZQM_TRANSPARENCY);
+    EXPECT_EQ(Frames(keys), c.frames);
+    std::vector<float> values = Values(keys);
+    if (!c.values.empty()) {
+      ASSERT_EQ(values.size(), c.values.size());
+      for (size_t i = 0; i < values.size(); ++i) EXPECT_NEAR(values[i], c.values[i], 1e-6f) << i;
+    } else {
+      ASSERT_EQ(values.size(), 10u);
+      EXPECT_NEAR(values.front(), 0.8f, 1e-6f);
+      EXPECT_NEAR(values.back(), 0.3f, 1e-6f);
+    }
+  }
+}
+
+}  // namespace

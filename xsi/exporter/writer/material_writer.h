@@ -3,9 +3,18 @@
 #pragma once
 
 #include "writer/zqr_handle.h"
+#include "xe/material_anim.h"
 #include "xe/material_list.h"
 
 namespace XSItoZQR {
+
+// The material animation item (ZQM_MATANI) linking its channels' key lists.
+class MaterialAnim : public xsiexp::XEMaterialAnim, public ZQRHandle {
+ public:
+  // The channels the material animation option selects.
+  MaterialAnim();
+  void Output() override;
+};
 
 class Material : public xsiexp::XEMaterial {
  public:

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "progress.h"
+#include "xe/material_anim.h"
 #include "xe/texture.h"
 
 namespace xsiexp {
@@ -36,18 +37,27 @@ void SetColor(double* target, double r, double g, double b) {
 
 }  // namespace
 
-XEMaterial::~XEMaterial() { delete textures_; }
+XEMaterial::~XEMaterial() {
+  delete animation_;
+  delete textures_;
+}
 
-bool XEMaterial::IsAnimated() const { return (textures_ && textures_->IsAnyAnimated()) || XEBase::IsAnimated(); }
+bool XEMaterial::IsAnimated() const {
+  return (textures_ && textures_->IsAnyAnimated()) || (animation_ && animation_->IsAnimated()) || XEBase::IsAnimated();
+}
 
-bool XEMaterial::IsSampled() const { return (textures_ && textures_->IsAnySampled()) || XEBase::IsSampled(); }
+bool XEMaterial::IsSampled() const {
+  return (textures_ && textures_->IsAnySampled()) || (animation_ && animation_->IsSampled()) || XEBase::IsSampled();
+}
 
 void XEMaterial::Sample(int frameIndex, double frame) {
   if (textures_) textures_->Sample(frameIndex, frame);
+  if (animation_) animation_->Sample(frameIndex, frame);
 }
 
 void XEMaterial::Output() {
   if (textures_ && textures_->GetCount() > 0) textures_->Output();
+  if (animation_ && animation_->IsAnimated()) animation_->Output();
 }
 
 int XEMaterial::AddTexture(const CRef& source, int kind, int projection) {
@@ -75,6 +85,7 @@ void XEMaterial::ReadMaterial(const SceneItem& item) {
     ReadColorParameter(s, L"specular", kTexSpecular, record_.specular);
     if (IsOn(s, L"incand_inuse")) ReadColorParameter(s, L"incandescence", kTexIncandescence, nullptr);
     ReadShaderTree(material.GetRef(), s.GetRef(), kTexDiffuse);
+    if (animation_) animation_->Read(s.GetRef());
   }
   if (textures_) {
     if (Parameter p = material.GetParameter(L"environment"); SourceClassId(p.GetRef()) != 0)
@@ -215,17 +226,30 @@ bool XEMaterial::ReadMixerPort(const CRef& owner, const Shader& mixer, const CSt
     return i < components.GetCount() ? static_cast<double>(Parameter(components[i]).GetValue()) : fallback;
   };
   switch (kind) {
-    case kTexAmbient: SetColor(record_.ambient, component(0, 0), component(1, 0), component(2, 0)); break;
-    case kTexSpecular: SetColor(record_.specular, component(0, 0), component(1, 0), component(2, 0)); break;
+    case kTexAmbient:
+      SetColor(record_.ambient, component(0, 0), component(1, 0), component(2, 0));
+      if (animation_) animation_->SetAmbientParameter(p);
+      break;
+    case kTexSpecular:
+      SetColor(record_.specular, component(0, 0), component(1, 0), component(2, 0));
+      if (animation_) animation_->SetSpecularParameter(p);
+      break;
     case kTexOpacity:
       record_.transparency = 1.0 - Clamp01(static_cast<double>(p.GetParameterValue(L"alpha")));
+      if (animation_) animation_->SetTransparencyParameter(p);
       break;
-    case kTexTransparency: record_.transparency = static_cast<double>(p.GetParameterValue(L"alpha")); break;
+    case kTexTransparency:
+      record_.transparency = static_cast<double>(p.GetParameterValue(L"alpha"));
+      if (animation_) animation_->SetTransparencyParameter(p);
+      break;
     case kTexIncandescence:
       SetIncandescence(Shader(owner), static_cast<float>(component(0, 1)), static_cast<float>(component(1, 1)),
                        static_cast<float>(component(2, 1)));
       break;
-    default: SetColor(record_.diffuse, component(0, 0), component(1, 0), component(2, 0)); break;
+    default:
+      SetColor(record_.diffuse, component(0, 0), component(1, 0), component(2, 0));
+      if (animation_) animation_->SetDiffuseParameter(p);
+      break;
   }
   return true;
 }
@@ -297,6 +321,7 @@ bool XEMaterial::ReadTransparency(const CRef& owner, const Shader& shader) {
   } else if (AddTexture(t.GetRef(), inverted ? kTexOpacity : kTexTransparency, 0) >= 0) {
     return false;
   }
+  if (animation_) animation_->SetInvert(inverted);
   return true;
 }
 

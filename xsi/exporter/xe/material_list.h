@@ -11,6 +11,7 @@ namespace xsiexp {
 class XECluster;
 class XEPicture;
 class XETextureArray;
+class XEMaterialAnim;
 
 struct XEMaterialRecord {
   CStringEX name;
@@ -57,6 +58,7 @@ class XEMaterial : public XEBase {
   virtual void ReadMaterial(const XSI::SceneItem& item);
   virtual XSI::Material GetMaterial() const { return item_.GetMaterial(); }
   virtual XECluster* GetOwner() const { return owner_; }
+  virtual XEMaterialAnim* GetMaterialAnim() const { return animation_; }
   virtual XETextureArray* GetTextures() const { return textures_; }
   virtual const XEMaterialRecord& GetRecord() const { return record_; }
   virtual bool UsesVertexColor() const { return record_.useVertexColor; }
@@ -86,7 +88,8 @@ class XEMaterial : public XEBase {
   XECluster* owner_ = nullptr;      // not owned
   XEPicture* pictures_ = nullptr;   // not owned
   XEMaterialRecord record_;
-  XETextureArray* textures_ = nullptr;  // owned; none in the plain material
+  XEMaterialAnim* animation_ = nullptr;  // owned; only when material animation is written
+  XETextureArray* textures_ = nullptr;   // owned; none in the plain material
 };
 
 class XEMaterialArray : public XEBaseArray {
