@@ -1,6 +1,8 @@
 // Materials, textures and pictures through xsihost and the plug-in: the
 // shader network reduced to the material record, the textures it adds
 // with their codes, and the pictures with their image sizes.
+#include <algorithm>
+
 #include "mesh_support.h"
 
 namespace {
@@ -389,6 +391,103 @@ TEST_F(MaterialRun, TransparencyAnimationIsInvertedAndSampledByTheKeyType) {
       EXPECT_NEAR(values.back(), 0.3f, 1e-6f);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace xsiexp_test;
+
+constexpr uint32_t kUOffset = 0x1u, kVOffset = 0x2u, kPicture = 0x4u, kBlend = 0x8u;
+
+std::vector<int32_t> PictureKeys(ZQR_HANDLE list) {
+  std::vector<int32_t> out;
+  for (int32_t i = 0; i < Count(list); ++i) out.push_back(IntAt(&list, i, ZQM_KEY));
+  return out;
+}
+
+ZQR_HANDLE TextureAnimOf(SceneFile& file, const std::string& object, int32_t texture = 0) {
+  ZQR_HANDLE textures = TexturesOf(file, object);
+  return LinkAt(&textures, texture, ZQM_TEXANIM);
+}
+
+TEST_F(MaterialRun, ImageSequencesChangePicturesByTheClipsTimeControl) {
+  SceneFile file(ExportFileDumped(XSI_SHARED_FIXTURES "/sequence.json", [](ZQRExportOptions& o) {
+    o.outputTextureAnimation = kOutput | kPicture;
+    o.textureAnimationKeyType = 1;
+  }));
+  ASSERT_EQ(file.result, 0);
+  ZQR_HANDLE animation = TextureAnimOf(file, "screen");
+  ASSERT_TRUE(Has(animation));
+  ZQR_HANDLE keys = Link(&animation, ZQM_PICTURECHANGE);
+  // A forward pass, then the two bounces: backwards, forwards again.
+  // Each later pass starts a clip length on, after the clip's start
+  // offset (1).
+  EXPECT_EQ(Frames(keys), (std::vector<float>{1, 1.75f, 2.75f, 3.75f, 4, 4.75f, 5.75f, 6.75f, 7, 7.75f, 8.75f, 9.75f}));
+  // Picture numbers index the sequence's positions; number 4 lies past
+  // the four of them and is held at the last.
+  EXPECT_EQ(PictureKeys(keys), (std::vector<int32_t>{1, 2, 3, 3, 3, 3, 2, 1, 1, 2, 3, 3}));
+  std::string log;
+  for (const std::string& line : lines_) log += line + "\n";
+  EXPECT_NE(log.find("// WARNING : Picture number outside the image sequence, clamped : 4"), std::string::npos) << log;
+}
+
+TEST_F(MaterialRun, ClipsWithoutARateOrWithEndlessPassesChangeNoPicture) {
+  const std::string fixture = ReadText(XSI_SHARED_FIXTURES "/sequence.json");
+  struct Case {
+    const char* what;
+    std::string from, to;
+  };
+  const Case cases[] = {
+      {"one warp key", R"("keys":[[1,1],[4,4]])", R"("keys":[[1,1]])"},
+      {"clipin = clipout", R"("clipout":4)", R"("clipout":1)"},
+      {"bounces beyond reserving", R"("extrapaft_nbbounces":2)", R"("extrapaft_nbbounces":2000000000)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string json = fixture;
+    // The shared file spaces its keys; compare without blanks.
+    json.erase(std::remove_if(json.begin(), json.end(), [](char ch) { return ch == ' ' || ch == '\n'; }), json.end());
+    size_t at = json.find(c.from);
+    ASSERT_NE(at, std::string::npos) << json;
+    json.replace(at, c.from.size(), c.to);
+    SceneFile file(ExportDumped(json, [](ZQRExportOptions& o) {
+      o.outputTextureAnimation = kOutput | kPicture;
+      o.textureAnimationKeyType = 1;
+    }));
+    ASSERT_EQ(file.result, 0);
+    EXPECT_FALSE(Has(TextureAnimOf(file, "screen")));
+    EXPECT_EQ(Count(TexturesOf(file, "screen")), 1);
+  }
+}
+
+TEST_F(MaterialRun, OffsetKeysAreNegatedAndBlendKeysScaledByThePort) {
+  SceneFile file(ExportFileDumped(XSI_SHARED_FIXTURES "/material.json", [](ZQRExportOptions& o) {
+    o.outputTextureAnimation = kOutput | kUOffset | kVOffset;
+    o.textureAnimationKeyType = 1;
+  }));
+  ASSERT_EQ(file.result, 0);
+  // WoodImage, the second texture, uses the projection whose "projtrsv"
+  // is keyed 0 to 1.
+  ZQR_HANDLE animation = TextureAnimOf(file, "box", 1);
+  ASSERT_TRUE(Has(animation));
+  EXPECT_EQ(Values(Link(&animation, ZQM_VOFFSET)), (std::vector<float>{0, -1}));
+  EXPECT_FALSE(HasLink(&animation, ZQM_UOFFSET)) << "projtrsu is not keyed";
+
+  SceneFile blended(Run({R"({"name": "layered", "type": "polymsh", "mesh": {"points": [[0, 0, 0], [1, 0, 0], [0, 1, 0]],
+    "polygons": [[0, 1, 2]]}, "material": {"name": "Mat", "parameters": {"surface": {"shader": {"name": "Surf",
+      "prog": "Softimage.material-lambert.1", "parameters": {"diffuse": [1, 1, 1]}}}}, "layers": [{"name": "Dirt", "parameters": {
+        "weight": {"keys": [[1, 0.5], [10, 0.5]]}, "color": )" + Image("DirtImage", "dirt.tga") + R"(},
+      "ports": [{"name": "P", "target": "layered.Mat.Surf.diffuse", "parameters": {"scale": 2}}]}]}})"},
+                        [](ZQRExportOptions& o) {
+                          o.outputTextureAnimation = kOutput | kBlend;
+                          o.textureAnimationKeyType = 1;
+                        }));
+  ASSERT_EQ(blended.result, 0);
+  ZQR_HANDLE blend = TextureAnimOf(blended, "layered");
+  ASSERT_TRUE(Has(blend));
+  EXPECT_EQ(Values(Link(&blend, ZQM_BLEND)), (std::vector<float>{1, 1}));
 }
 
 }  // namespace

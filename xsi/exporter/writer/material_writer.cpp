@@ -79,7 +79,8 @@ void MaterialArray::Output() {
     zqSetValueFloat(&handle_, i, ZQM_SPECULARLEVEL, f(r.specularLevel));
     if (auto* textures = dynamic_cast<TextureArray*>(material->GetTextures()); textures && textures->GetCount() > 0)
       zqSetHandle(&handle_, i, ZQM_TEXTURE, textures->GetHandle());
-    if (auto* animation = dynamic_cast<MaterialAnim*>(material->GetMaterialAnim()); animation && animation->GetCount() != 0)
+    if (auto* animation = dynamic_cast<MaterialAnim*>(material->GetMaterialAnim()); animation && animation->GetCount() != 0 &&
+        zqIsValidHandle(animation->GetHandle()))
       zqSetHandle(&handle_, i, ZQM_MATANI, animation->GetHandle());
   }
 }

@@ -5,12 +5,30 @@
 
 #include "writer/zqr_handle.h"
 #include "xe/texture.h"
+#include "xe/texture_anim.h"
 
 namespace XSItoZQR {
 
+// Picture-change keys (ZQM_IDKEY): a frame and a picture-list position each.
+class PicChangeMotion : public xsiexp::XEPicChangeMotion, public ZQRHandle {
+ public:
+  PicChangeMotion() : ZQRHandle(ZQM_IDKEY) {}
+  PicChangeMotion(const PicChangeMotion& other) : XEPicChangeMotion(other), ZQRHandle(ZQM_IDKEY) {}
+  xsiexp::XEBase* Clone() const override { return new PicChangeMotion(*this); }
+  void Output() override;
+};
+
+// The texture animation item (ZQM_TEXANIM) with the channels the texture
+// animation option selects.
+class TextureAnim : public xsiexp::XETextureAnim, public ZQRHandle {
+ public:
+  TextureAnim();
+  void Output() override;
+};
+
 class Texture : public xsiexp::XETexture {
  public:
-  using XETexture::XETexture;
+  Texture(const XSI::CString& basePath, xsiexp::XECluster* owner, xsiexp::XEPicture* pictures);
 };
 
 class TextureArray : public xsiexp::XETextureArray, public ZQRHandle {

@@ -7,6 +7,7 @@
 
 #include "xe/cluster.h"
 #include "xe/picture.h"
+#include "xe/texture_anim.h"
 
 namespace xsiexp {
 
@@ -116,7 +117,19 @@ CRefArray EnumElementsOf(const CString& name) {
 XETexture::XETexture(const CString& basePath, XECluster* owner, XEPicture* pictures)
     : pictures_(pictures), owner_(owner), basePath_(basePath) {}
 
-XETexture::~XETexture() = default;
+XETexture::~XETexture() { delete animation_; }
+
+bool XETexture::IsAnimated() const { return XEBase::IsAnimated() || (animation_ && animation_->IsAnimated()); }
+
+bool XETexture::IsSampled() const { return XEBase::IsSampled() || (animation_ && animation_->IsSampled()); }
+
+void XETexture::Sample(int frameIndex, double frame) {
+  if (animation_) animation_->Sample(frameIndex, frame);
+}
+
+void XETexture::Output() {
+  if (animation_) animation_->Output();
+}
 
 bool XETexture::IsImageSequence(const CString& file) const {
   struct stat info {};
@@ -160,7 +173,7 @@ CStringArray XETexture::ExpandImageSequence(const CString& file) const {
   return out;
 }
 
-void XETexture::ReadClipFile(const CString& file) {
+void XETexture::ReadClipFile(const CRef& clip, const CString& file) {
   if (!pictures_) return;
   if (IsImageSequence(file)) {
     CStringArray names = ExpandImageSequence(file);
@@ -168,6 +181,7 @@ void XETexture::ReadClipFile(const CString& file) {
       CValueArray indices = pictures_->AddPicturesIndexed(names);
       record_.picture = static_cast<int>(indices[0]);
       sourceFile_ = names[0];
+      if (animation_) animation_->ReadPictureChange(clip, indices);
       return;
     }
     Application().LogMessage(L"Image Sequence out of range, used as one picture : " + file, siWarningMsg);
@@ -198,7 +212,7 @@ bool XETexture::ReadFromShader(const CRef& source, const TextureLayer& layer, co
     CRefArray clips = shader.GetImageClips();
     for (long i = 0; i < clips.GetCount() && !clip.IsValid(); ++i) clip = ImageClip(clips[i]);
   }
-  if (clip.IsValid()) ReadClipFile(static_cast<CString>(clip.GetParameterValue(L"SourceFileName")));
+  if (clip.IsValid()) ReadClipFile(clip.GetRef(), static_cast<CString>(clip.GetParameterValue(L"SourceFileName")));
 
   if (Parameter repeats = shader.GetParameter(L"repeats"); repeats.IsValid()) {
     record_.uRepeat = static_cast<double>(repeats.GetParameterValue(L"x"));
@@ -221,26 +235,39 @@ bool XETexture::ReadFromShader(const CRef& source, const TextureLayer& layer, co
     record_.blendWeight = static_cast<double>(layer.GetParameterValue(L"weight"));
     if (port.IsValid() && Has(port, L"scale"))
       record_.blendWeight *= static_cast<double>(port.GetParameterValue(L"scale"));
+    if (animation_) {
+      animation_->SetBlendParameter(layer.GetParameter(L"weight"), L"weight");
+      if (port.IsValid() && Has(port, L"scale"))
+        animation_->SetWeightFactor(static_cast<double>(port.GetParameterValue(L"scale")));
+    }
   }
   if (mixer.IsValid() && mixerIndex != 0) {
     const CString index(std::to_wstring(mixerIndex));
     Parameter weight = mixer.GetParameter(L"weight" + index);
-    if (weight.IsValid() && weight.GetParameter(L"alpha").IsValid())
+    if (weight.IsValid() && weight.GetParameter(L"alpha").IsValid()) {
       record_.blendWeight = static_cast<double>(weight.GetParameterValue(L"alpha"));
+      if (animation_) animation_->SetBlendParameter(weight.GetParameter(L"alpha"), L"alpha");
+    }
     if (Parameter mode = mixer.GetParameter(L"mode" + index); mode.IsValid()) {
       int blend = MixerBlend(static_cast<int>(mode.GetValue()));
       if (blend >= 0) record_.blend = blend;
     }
   }
 
-  CRef projectionRef;
+  CRef projectionRef, definitionRef;
   record_.uvSet = FindTextureSpace(shader, projectionRef);
   if (projectionRef.IsValid()) {
-    ProjectItem definition(FindUVProjectionDef(projectionRef));
+    definitionRef = FindUVProjectionDef(projectionRef);
+    ProjectItem definition(definitionRef);
     record_.uOffset = -Number(definition, L"projtrsu", 0.0);
     record_.vOffset = -Number(definition, L"projtrsv", 0.0);
     record_.uScale = Number(definition, L"projsclu", 1.0);
     record_.vScale = Number(definition, L"projsclv", 1.0);
+  }
+  if (animation_) {
+    animation_->ReadFromShader(shader.GetRef(), definitionRef, record_.vAlternate, record_.uAlternate);
+    if (animation_->IsAnimated()) SetAnimated(true);
+    if (animation_->IsSampled()) SetSampled(true);
   }
   return true;
 }
@@ -279,12 +306,19 @@ bool XETexture::ReadLegacyTexture(const CString& path) {
   if (Has(shader, L"altu")) record_.uAlternate = static_cast<bool>(shader.GetParameterValue(L"altu"));
   if (Has(shader, L"altv")) record_.vAlternate = static_cast<bool>(shader.GetParameterValue(L"altv"));
   CRefArray elements = EnumElementsOf(path);
+  Parameter blend;
   for (long i = 0; i < elements.GetCount(); ++i) {
     if (elements[i].GetClassID() != siParameterID) continue;
     Parameter p(elements[i]);
     if (p.GetScriptName() != L"blend") continue;
     record_.blendWeight = static_cast<double>(p.GetValue());
+    blend = p;
     break;
+  }
+  if (animation_) {
+    animation_->ReadBlendParameter(shader.GetRef(), blend);
+    if (animation_->IsAnimated()) SetAnimated(true);
+    if (animation_->IsSampled()) SetSampled(true);
   }
   return true;
 }

@@ -12,6 +12,7 @@ namespace xsiexp {
 
 class XECluster;
 class XEPicture;
+class XETextureAnim;
 
 // ---- following shader connections
 
@@ -53,6 +54,10 @@ class XETexture : public XEBase {
  public:
   XETexture(const XSI::CString& basePath, XECluster* owner, XEPicture* pictures);
   ~XETexture() override;
+  bool IsAnimated() const override;
+  bool IsSampled() const override;
+  void Sample(int frameIndex, double frame) override;
+  void Output() override;
 
   virtual bool ReadLegacyTexture(const XSI::CString& path);
   virtual bool ReadFromShader(const XSI::CRef& source, const XSI::TextureLayer& layer,
@@ -73,14 +78,16 @@ class XETexture : public XEBase {
   virtual XSI::CString BuildShaderPath(const XSI::SIObject& shader) const;
   virtual XSI::CRef FindUVProjectionDef(const XSI::CRef& projection) const;
 
+  XETextureAnim* GetTextureAnim() const { return animation_; }
   const XETextureRecord& Record() const { return record_; }
   XETextureRecord& Record() { return record_; }
   const XSI::CString& SourceFileName() const { return sourceFile_; }
 
  protected:
   // The picture of a clip's file: the sequence's names, or the file.
-  void ReadClipFile(const XSI::CString& file);
+  void ReadClipFile(const XSI::CRef& clip, const XSI::CString& file);
 
+  XETextureAnim* animation_ = nullptr;  // owned; only when texture animation is written
   XETextureRecord record_;
   XEPicture* pictures_ = nullptr;  // the object's; not owned
   XECluster* owner_ = nullptr;     // not owned
