@@ -277,6 +277,8 @@ TEST_F(MaterialRun, PicturesAreListedOncePerNameWithTheirImageSizes) {
   WriteTga("plain.tga", 64, 32);
   WriteTga("cut.tga", 4, 4, [](int i) { return i % 2 ? 255 : 0; });
   WriteTga("soft.tga", 4, 4, [](int i) { return i * 16; });
+  ASSERT_EQ(std::system(("mkdir -p '" + dir_ + "/sub'").c_str()), 0);
+  WriteTga("sub/deep.tga", 8, 2);
   SceneFile file(Run({
       R"({"name": "pictures", "type": "polymsh", "mesh": {"points": [[0, 0, 0], [1, 0, 0], [0, 1, 0]],
         "polygons": [[0, 1, 2]], "clusters": [
@@ -288,6 +290,7 @@ TEST_F(MaterialRun, PicturesAreListedOncePerNameWithTheirImageSizes) {
                                                     R"(, "ambient": )" + Image("P4", "cut.tga") +
                                                     R"(, "specular": )" + Image("P5", "soft.tga") + "}") + R"(}]}})",
       Tri("sequence", Surface("Softimage.material-constant.1", R"({"color": )" + Image("Seq", "wood[1..3;4].tga") + "}")),
+      Tri("windows", Surface("Softimage.material-constant.1", R"({"color": )" + Image("Win", "Sub\\\\deep.tga") + "}")),
   }));
   ASSERT_EQ(file.result, 0);
   ZQR_HANDLE object = ObjectNamed(file, "pictures");
@@ -313,6 +316,13 @@ TEST_F(MaterialRun, PicturesAreListedOncePerNameWithTheirImageSizes) {
   // Ambient comes first in the walk, then diffuse.
   EXPECT_EQ(TextureNames(second), (std::vector<std::string>{"P4", "P3", "P5"}));
   EXPECT_EQ(IntAt(&second, 1, ZQM_PICTURE), 0) << "the same file, the same picture";
+
+  // Written on Windows: '\' and another letter case still find the file;
+  // the scene keeps the name as written.
+  ZQR_HANDLE windowsObject = ObjectNamed(file, "windows");
+  ZQR_HANDLE windows = Link(&windowsObject, ZQM_PICTURE);
+  EXPECT_EQ(IntAt(&windows, 0, ZQM_WIDTH), 8);
+  EXPECT_NE(String(&windows, ZQM_FILENAME).find("deep.tga"), std::string::npos);
 
   ZQR_HANDLE sequenceObject = ObjectNamed(file, "sequence");
   ZQR_HANDLE frames = Link(&sequenceObject, ZQM_PICTURE);
