@@ -12,6 +12,9 @@
 #include "xe/cluster.h"
 #include "xe/export_options.h"
 #include "xe/projection.h"
+#include "writer/texture_writer.h"
+
+#include <kxmaterialattr.h>
 #include "xe/value_merge.h"
 #include "xe/vertex.h"
 
@@ -308,6 +311,32 @@ TEST_F(MeshParts, ProjectionListsAreSharedByMaterialAndKeepEachPropertyOnce) {
   EXPECT_DOUBLE_EQ(uvs[2].u, -3.0);
   EXPECT_DOUBLE_EQ(uvs[2].v, -1.0);
   EXPECT_EQ(projections.GetUVs(11, 0, samples).GetCount(), 0) << "slot 1 has no projection";
+}
+
+TEST(TextureNames, LoseTheirQvTagAndKeepTheRestWhole) {
+  CKXMaterialQV tagged;
+  KXMaterialNameAttrTexture* map = tagged.GetMapRecord(0);
+  ASSERT_NE(map, nullptr);
+  map->filterMode += 1;
+  std::string tag;
+  tagged.EncodeToName(tag);
+  ASSERT_NE(tag.find("__Kq"), std::string::npos) << tag;
+  const std::string base(3000, 'w');
+  struct Case {
+    std::string name;
+    bool coded;
+  };
+  const Case cases[] = {{base + tag, true}, {base, false}};
+  for (const Case& c : cases) {
+    XSItoZQR::TextureArray list(nullptr, nullptr);
+    auto* texture = new XSItoZQR::Texture(XSI::CString(), nullptr, nullptr);
+    texture->Record().name.Assign(c.name.c_str());
+    list.Add(texture);
+    CKXMaterialQV out;
+    EXPECT_EQ(list.ReadTextureQvAttribute(0, &out), c.coded);
+    EXPECT_EQ(std::string(texture->Record().name.GetAsciiText()), base) << "the whole name without its tag";
+    EXPECT_FALSE(list.ReadTextureQvAttribute(1, &out)) << "no such texture";
+  }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Texture list items.
 #include "writer/texture_writer.h"
 
+#include <kxmaterialattr.h>
+
 #include <string>
 
 #include "writer/motion_writer.h"
@@ -62,6 +64,18 @@ void TextureAnim::Output() {
 Texture::Texture(const XSI::CString& basePath, XECluster* owner, XEPicture* pictures)
     : XETexture(basePath, owner, pictures) {
   if (CurrentExportOptions && (CurrentExportOptions->outputTextureAnimation & kOptOutput)) animation_ = new TextureAnim;
+}
+
+bool TextureArray::ReadTextureQvAttribute(int i, CKXMaterialQV* out) {
+  XETexture* texture = i >= 0 && i < GetCount() ? TextureAt(i) : nullptr;
+  if (!texture || !out || texture->Record().name.IsEmpty()) return false;
+  std::string name = texture->Record().name.GetAsciiText();
+  out->DecodeFromName(name.c_str());
+  // A record at its defaults takes every tag off and appends none.
+  CKXMaterialQV plain;
+  plain.EncodeToName(name);
+  texture->Record().name.Assign(name.c_str());
+  return !out->IsDefault();
 }
 
 int TextureArray::GetTypeCode(const XETexture* texture) {

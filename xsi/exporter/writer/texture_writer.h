@@ -7,6 +7,8 @@
 #include "xe/texture.h"
 #include "xe/texture_anim.h"
 
+class CKXMaterialQV;
+
 namespace XSItoZQR {
 
 // Picture-change keys (ZQM_IDKEY): a frame and a picture-list position each.
@@ -38,6 +40,10 @@ class TextureArray : public xsiexp::XETextureArray, public ZQRHandle {
   xsiexp::XEBase* NewElement() override { return NewTexture(); }
   xsiexp::XETexture* NewTexture() override { return new Texture(basePath_, owner_, pictures_); }
   void Output() override;
+  // Decodes texture i's QV tag into `out` and takes the tag off the
+  // texture's name (the whole name kept, however long); true when the tag
+  // held anything but the defaults.
+  bool ReadTextureQvAttribute(int i, CKXMaterialQV* out);
 
   // Kind 15 is written as 99.
   static int GetTypeCode(const xsiexp::XETexture* texture);
