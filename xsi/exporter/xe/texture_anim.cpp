@@ -17,6 +17,12 @@ double ValueOf(const CRef& item, const wchar_t* name, double fallback) {
   return p.IsValid() ? static_cast<double>(p.GetValue()) : fallback;
 }
 
+// A whole number of the time control; `bad` for what no int holds.
+int WholeOf(const CRef& item, const wchar_t* name, int fallback, int bad) {
+  const double v = ValueOf(item, name, fallback);
+  return std::fabs(v) < 1e9 ? static_cast<int>(v) : bad;
+}
+
 }  // namespace
 
 // ---- picture change
@@ -24,7 +30,7 @@ double ValueOf(const CRef& item, const wchar_t* name, double fallback) {
 int XEPicChangeMotion::PictureIndexOf(double value) const {
   const long n = pictureIndices_.GetCount();
   if (n <= 0) return 0;
-  long at = static_cast<long>(value);
+  long at = std::fabs(value) < 1e9 ? static_cast<long>(value) : -1;
   if (at < 0 || at >= n) {
     Application().LogMessage(L"Picture number outside the image sequence, clamped : " +
                                  CString(std::to_wstring(at)),
@@ -54,10 +60,10 @@ void XEPicChangeMotion::ReadImageClip(const CRef& imageClip, const CValueArray& 
       break;
     }
   double cycles = 1, after = 0;
-  const int beforeType = static_cast<int>(ValueOf(control, L"extrapbef_type", 0));
+  const int beforeType = WholeOf(control, L"extrapbef_type", 0, 0);
   if (beforeType == 2 || beforeType == 3)
     cycles = ValueOf(control, beforeType == 2 ? L"extrapbef_nbcycles" : L"extrapbef_nbbounces", 0) + 1;
-  const int afterType = static_cast<int>(ValueOf(control, L"extrapaft_type", 0));
+  const int afterType = WholeOf(control, L"extrapaft_type", 0, 0);
   if (afterType == 2 || afterType == 3) {
     after = ValueOf(control, afterType == 2 ? L"extrapaft_nbcycles" : L"extrapaft_nbbounces", 0);
     cycles += after;
@@ -67,8 +73,8 @@ void XEPicChangeMotion::ReadImageClip(const CRef& imageClip, const CValueArray& 
   if (warpKeys.GetCount() < 2) return;
   const double t0 = FCurveKey(warpKeys[0]).GetTime().GetTime(0);
   const double t1 = FCurveKey(warpKeys[1]).GetTime().GetTime(0);
-  const int clipIn = static_cast<int>(ValueOf(control, L"clipin", 1));
-  const int clipOut = static_cast<int>(ValueOf(control, L"clipout", 1));
+  const int clipIn = WholeOf(control, L"clipin", 1, 0);
+  const int clipOut = WholeOf(control, L"clipout", 1, 0);
   const double length = static_cast<double>(clipOut) - clipIn;
   if (!(t1 != t0) || length == 0.0 || !(cycles > 0 && cycles <= kMaxPictureCycles) || !(after >= 0)) return;
   const double keyRate = length / (t1 - t0);
