@@ -1,6 +1,8 @@
 // Running an export and writing its files.
 #include "export_driver.h"
 
+#include "xe/picture.h"
+
 #include <sys/stat.h>
 
 #include <platform/atomic_file.h>
@@ -168,8 +170,7 @@ void CopyScenePictures(ZQR_HANDLE* scene, const ZQRExportOptions* options) {
         std::string file = name.substr(cut + 1);
         ProgressSetText((options->overwritePicture == 1 ? "overwrite picture >> " : "copy picture >> ") + file);
         std::string destination = outDir + separator + file;
-        std::string source = kxplat::ToNativePath(name);
-        if (std::optional<std::string> found = kxplat::ResolveCaseInsensitive(source)) source = *found;
+        std::string source = LocateImageFile(name);
         std::string reason;
         int copied = CopyPictureFile(source, kxplat::ToNativePath(destination), options->overwritePicture != 1,
                                      &reason);

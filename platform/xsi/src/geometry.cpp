@@ -152,7 +152,7 @@ Geometry Primitive::GetGeometry(double time) const {
   if (!primitive || !primitive->mesh) return Geometry();
   // Made for the caller alone: outside the name index, gone when dropped.
   auto geometry = std::make_shared<Obj>();
-  geometry->classId = siPolygonMeshID;
+  geometry->classId = primitive->type == siSrfMeshPrimType ? siNurbsSurfaceMeshID : siPolygonMeshID;
   geometry->name = primitive->name;
   geometry->type = primitive->type;
   geometry->parent = primitive->parent;

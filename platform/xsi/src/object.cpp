@@ -263,6 +263,7 @@ ObjPtr CreateObject(const std::wstring& name, const std::wstring& type, const Ob
       {siLightPrimType, siLightID},       {siChainRootPrimType, siChainRootID},
       {siChainBonePrimType, siChainBoneID}, {siChainEffPrimType, siChainEffectorID},
       {siCubePrimType, siX3DObjectID},    {siCrvListPrimType, siX3DObjectID},
+      {siSrfMeshPrimType, siX3DObjectID},
       {siTxtSupportType, siX3DObjectID},  {siCameraInterestType, siNullID},
       {siSpotInterestType, siNullID},
   };
@@ -320,6 +321,12 @@ ObjPtr CreateObject(const std::wstring& name, const std::wstring& type, const Ob
     std::string unused;
     int polygon, corner;
     primitive(siPolyMeshType)->mesh = MakeShape(BuildTopology(0, {}, &unused, &polygon, &corner), {}, nullptr);
+  } else if (type == siSrfMeshPrimType) {
+    // A NURBS surface mesh: its geometry is no polygon mesh and holds no
+    // points the host could show.
+    std::string unused;
+    int polygon, corner;
+    primitive(siSrfMeshPrimType)->mesh = MakeShape(BuildTopology(0, {}, &unused, &polygon, &corner), {}, nullptr);
   } else if (type == siCubePrimType || type == siCrvListPrimType) {
     primitive(type.c_str());
   }

@@ -174,10 +174,11 @@ TEST_F(XsiMesh, MeshesBuiltInCodeTriangulateLikeFixtures) {
   EXPECT_NE(error.find("polygon 0"), std::string::npos) << error;
 }
 
-TEST_F(XsiMesh, APolygonMeshWithoutPointsStillHasAGeometryOtherPrimitivesNone) {
+TEST_F(XsiMesh, APolygonMeshWithoutPointsAndASurfaceHaveAGeometryOtherPrimitivesNone) {
   std::string error;
   ASSERT_TRUE(kxxsi::LoadFixtureText(
-      R"({"objects": [{"name": "empty", "type": "polymsh"}, {"name": "box", "type": "cube"}]})", "", &error))
+      R"({"objects": [{"name": "empty", "type": "polymsh"}, {"name": "box", "type": "cube"},
+                      {"name": "patch", "type": "surfmsh"}]})", "", &error))
       << error;
   Geometry empty = X3DObject(Ref(L"empty")).GetActivePrimitive().GetGeometry();
   ASSERT_TRUE(empty.IsValid());
@@ -188,6 +189,12 @@ TEST_F(XsiMesh, APolygonMeshWithoutPointsStillHasAGeometryOtherPrimitivesNone) {
   Geometry none = X3DObject(Ref(L"box")).GetActivePrimitive().GetGeometry();
   EXPECT_FALSE(none.IsValid());
   EXPECT_EQ(none.GetRef().GetClassID(), siUnknownClassID);
+  // A NURBS surface has a geometry, but no polygon mesh.
+  Geometry surface = X3DObject(Ref(L"patch")).GetActivePrimitive().GetGeometry();
+  ASSERT_TRUE(surface.IsValid());
+  EXPECT_EQ(surface.GetRef().GetClassID(), siNurbsSurfaceMeshID);
+  EXPECT_FALSE(PolygonMesh(surface.GetRef()).IsValid());
+  EXPECT_EQ(surface.GetPoints().GetCount(), 0);
 }
 
 TEST_F(XsiMesh, IndicesOffTheMeshAreRefusedWithTheirPath) {

@@ -11,6 +11,10 @@
 #include "writer/polygon_writer.h"
 #include "xe/cluster.h"
 #include "xe/export_options.h"
+#include "xe/projection.h"
+#include "writer/texture_writer.h"
+
+#include <kxmaterialattr.h>
 #include "xe/value_merge.h"
 #include "xe/vertex.h"
 
@@ -228,6 +232,111 @@ TEST_F(MeshParts, AMeshBuiltInCodeIsWeightedToTheBonesBelowIt) {
   zqGetValueFloat(&weights, 1, ZQM_ENVWEIGHT, &w);
   EXPECT_FLOAT_EQ(w, 0.75f);
   EXPECT_FALSE(Has(LinkAt(&vertices, 2, ZQM_ENVWEIGHT)));
+}
+
+// A textured quad whose texture names its projection: the UVs reach the
+// corners through the material cluster's projection list.
+TEST_F(MeshParts, TexturedMeshesTakeTheirUVsThroughTheProjections) {
+  struct Case {
+    int optimize;
+    int32_t count;
+    std::vector<int32_t> corners;
+  };
+  // Without merging every corner keeps a UV of its own.
+  const Case cases[] = {{1, 2, {0, 0, 1, 0, 1, 1}}, {0, 6, {0, 1, 2, 3, 4, 5}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.optimize);
+    LoadText(R"({"objects": [{"name": "quad", "type": "polymsh", "mesh": {
+      "points": [[0, 0, 0], [1, 0, 0], [1, 1, 0], [0, 1, 0]], "polygons": [[0, 1, 2, 3]],
+      "clusters": [{"name": "UV", "type": "sample", "properties": [{"name": "Texture_Projection", "type": "uvspace",
+        "values": [[0.5, 0.5, 0], [0.5000005, 0.5, 0], [0.25, 0.5, 0], [0.25, 0.5, 0]]}]}]},
+      "material": {"name": "Mat", "parameters": {"surface": {"shader": {"name": "Surf",
+        "prog": "Softimage.material-lambert.1", "parameters": {"diffuse": {"shader": {"name": "Img",
+          "prog": "Softimage.txt2d-image-explicit.1", "texture": true, "parameters": {
+            "tex": {"clip": {"file": "quad.tga"}}, "tspace_id": {"type": "string", "value": "Texture_Projection"}}}}}}}}}}]})");
+    xsiexp::CurrentObjectOptimize = c.optimize;
+    XSItoZQR::Object object(Object(L"quad").GetRef());
+    object.Output();
+    ZQR_HANDLE node = Link(object.GetHandle(), ZQM_NODE);
+    ZQR_HANDLE model = Link(&node, ZQM_ITEM);
+    EXPECT_EQ(Count(Link(&model, ZQM_UV)), c.count);
+    std::vector<int32_t> got;
+    for (const Face& f : Faces(model))
+      for (const Corner& k : f.corners) {
+        ASSERT_EQ(k.uvs.size(), 1u);
+        got.push_back(k.uvs[0]);
+      }
+    EXPECT_EQ(got, c.corners);
+    ZQR_HANDLE materials = Link(object.GetHandle(), ZQM_MATERIAL);
+    ZQR_HANDLE textures = LinkAt(&materials, 0, ZQM_TEXTURE);
+    EXPECT_EQ(IntAt(&textures, 0, ZQM_UV), 0);
+    kxxsi::ResetScene();
+  }
+}
+
+TEST_F(MeshParts, ProjectionListsAreSharedByMaterialAndKeepEachPropertyOnce) {
+  LoadText(R"({"objects": [{"name": "tri", "type": "polymsh", "mesh": {
+    "points": [[0, 0, 0], [1, 0, 0], [0, 1, 0]], "polygons": [[0, 1, 2]],
+    "clusters": [{"name": "UV", "type": "sample", "properties": [
+      {"name": "A", "type": "uvspace", "values": [[1, 2, 0], [1, 2, 2], [3, 1, -1]]},
+      {"name": "B", "type": "uvspace", "values": [[0, 0, 0], [0, 0, 0], [0, 0, 0]]}]}]}}]})");
+  XSI::CRef cluster, a, b;
+  cluster.Set(L"tri.polymsh.UV");
+  a.Set(L"tri.polymsh.UV.A");
+  b.Set(L"tri.polymsh.UV.B");
+  ASSERT_TRUE(cluster.IsValid() && a.IsValid() && b.IsValid());
+  // Slots 0 and 2 share material 5; slot 1 has its own.
+  xsiexp::XETextureProjectionArray projections(nullptr, 10, 3, 0);
+  projections.SetSlotMaterial(0, 5);
+  projections.SetSlotMaterial(1, 6);
+  projections.SetSlotMaterial(2, 5);
+  projections.SetCurrentSlot(0);
+  EXPECT_EQ(projections.AddProjection(cluster, a), 0);
+  EXPECT_EQ(projections.AddProjection(cluster, b), 1);
+  EXPECT_EQ(projections.AddProjection(cluster, a), 0) << "the same property once";
+  EXPECT_EQ(projections.GetUVSetCount(0), 2);
+  EXPECT_EQ(projections.GetUVSetCount(2), 2) << "shared with slot 0";
+  EXPECT_EQ(projections.GetUVSetCount(1), 0);
+  EXPECT_EQ(projections.GetProjections(5).GetCount(), 2);
+  EXPECT_EQ(projections.FindSlotOfMaterial(6), 1);
+  // Object-wide index 12 is slot 2; w = 0 leaves u and v, else divides.
+  XSI::CLongArray samples;
+  for (int s : {0, 1, 2}) samples.Add(s);
+  XSI::MATH::CUVArray uvs = projections.GetUVs(12, 0, samples);
+  ASSERT_EQ(uvs.GetCount(), 3);
+  EXPECT_DOUBLE_EQ(uvs[0].u, 1.0);
+  EXPECT_DOUBLE_EQ(uvs[0].v, 2.0);
+  EXPECT_DOUBLE_EQ(uvs[1].u, 0.5);
+  EXPECT_DOUBLE_EQ(uvs[1].v, 1.0);
+  EXPECT_DOUBLE_EQ(uvs[2].u, -3.0);
+  EXPECT_DOUBLE_EQ(uvs[2].v, -1.0);
+  EXPECT_EQ(projections.GetUVs(11, 0, samples).GetCount(), 0) << "slot 1 has no projection";
+}
+
+TEST(TextureNames, LoseTheirQvTagAndKeepTheRestWhole) {
+  CKXMaterialQV tagged;
+  KXMaterialNameAttrTexture* map = tagged.GetMapRecord(0);
+  ASSERT_NE(map, nullptr);
+  map->filterMode += 1;
+  std::string tag;
+  tagged.EncodeToName(tag);
+  ASSERT_NE(tag.find("__Kq"), std::string::npos) << tag;
+  const std::string base(3000, 'w');
+  struct Case {
+    std::string name;
+    bool coded;
+  };
+  const Case cases[] = {{base + tag, true}, {base, false}};
+  for (const Case& c : cases) {
+    XSItoZQR::TextureArray list(nullptr, nullptr);
+    auto* texture = new XSItoZQR::Texture(XSI::CString(), nullptr, nullptr);
+    texture->Record().name.Assign(c.name.c_str());
+    list.Add(texture);
+    CKXMaterialQV out;
+    EXPECT_EQ(list.ReadTextureQvAttribute(0, &out), c.coded);
+    EXPECT_EQ(std::string(texture->Record().name.GetAsciiText()), base) << "the whole name without its tag";
+    EXPECT_FALSE(list.ReadTextureQvAttribute(1, &out)) << "no such texture";
+  }
 }
 
 }  // namespace

@@ -55,7 +55,8 @@ TEST_F(MeshRun, MaterialClustersAreNumberedAcrossTheMeshesOfAnObject) {
     {"name": "a", "type": "polymsh", "mesh": {
       "points": [[0, 0, 0], [1, 0, 0], [1, 1, 0], [0, 1, 0]], "polygons": [[0, 1, 2], [0, 2, 3]],
       "clusters": [{"name": "Red", "type": "poly", "elements": [0], "material": {"name": "Red"}},
-                   {"name": "Blue", "type": "poly", "elements": [1], "material": {"name": "Blue", "parameters": {"CAV": "Paint"}}}]},
+                   {"name": "Blue", "type": "poly", "elements": [1], "material": {"name": "Blue", "parameters": {
+                     "surface": {"shader": {"name": "Flat", "prog": "Softimage.material-lambert.1"}}, "CAV": "Paint"}}}]},
      "children": [{"name": "b", "type": "polymsh", "material": {"name": "Grey"},
                    "mesh": {"points": [[0, 0, 0], [1, 0, 0], [0, 1, 0], [1, 1, 0]], "polygons": [[0, 1, 2], [1, 3, 2]]}}]}]})"));
   ASSERT_EQ(file.result, 0);
@@ -183,9 +184,13 @@ TEST_F(MeshRun, DroppedAndUnwrittenModelsPutTheirDeformersBack) {
     unsigned outputNode;
     bool model;
   };
+  // Each mesh has an envelope and a shape key on an unmuted shape track.
   const char* kEnveloped = R"("mesh": {"points": [[0, 0, 0], [1, 0, 0], [0, 1, 0]], "polygons": [[0, 1, 2]],
+      "clusters": [{"name": "Shape", "type": "pnt", "properties": [
+        {"name": "Up", "type": "clskey", "values": [[0, 1, 0], [0, 1, 0], [0, 1, 0]]}]}],
       "envelope": {"deformers": ["bone"], "weights": [[100], [100], [100]]}})";
   const char* kEmpty = R"("mesh": {"points": [[0, 0, 0]], "polygons": [],
+      "clusters": [{"name": "Shape", "type": "pnt", "properties": [{"name": "Up", "type": "clskey", "values": [[0, 1, 0]]}]}],
       "envelope": {"deformers": ["bone"], "weights": [[100]]}})";
   const Case cases[] = {
       {"Output Mesh off", kEnveloped, kOutput, false},
@@ -194,24 +199,32 @@ TEST_F(MeshRun, DroppedAndUnwrittenModelsPutTheirDeformersBack) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    SceneFile file(ExportDumped(std::string(R"({"objects": [{"name": "bone", "type": "null"},
-      {"name": "skin", "type": "polymsh", )") + c.mesh + "}]}",
+    SceneFile file(ExportDumped(std::string(R"({"mixer": {"tracks": [{"name": "Shapes", "type": "shape"}]},
+      "objects": [{"name": "bone", "type": "null"}, {"name": "skin", "type": "polymsh", )") + c.mesh + "}]}",
                                 [&](ZQRExportOptions& o) { o.outputNode = c.outputNode; }));
     ASSERT_EQ(file.result, 0);
     EXPECT_EQ(Has(ModelOf(file, "skin")), c.model);
     EXPECT_EQ(StatesAfter(), StatesBefore());
     EXPECT_NE(StatesBefore().find("\"skin.polymsh.Envelope Operator.Mute\": false"), std::string::npos);
+    EXPECT_NE(StatesBefore().find("\"Scene_Root.Mixer.Shapes.mute\": false"), std::string::npos) << StatesBefore();
   }
 }
 
-TEST_F(MeshRun, AMeshWithoutFacesIsNamedInTheScriptLog) {
+TEST_F(MeshRun, MeshesThatCannotBeReadAreNamedInTheScriptLog) {
   SceneFile file(ExportDumped(R"({"objects": [
-    {"name": "nofaces", "type": "polymsh", "mesh": {"points": [[0, 0, 0]], "polygons": []}}]})"));
+    {"name": "nofaces", "type": "polymsh", "mesh": {"points": [[0, 0, 0]], "polygons": []}},
+    {"name": "patch", "type": "surfmsh"}]})"));
   ASSERT_EQ(file.result, 0);
   std::string log;
   for (const std::string& line : lines_) log += line + "\n";
-  EXPECT_NE(log.find("// WARNING : PoryMesh Face Count of Zero : nofaces.polymsh"), std::string::npos) << log;
-  EXPECT_FALSE(Has(ModelOf(file, "nofaces")));
+  for (const char* warning : {"// WARNING : PoryMesh Face Count of Zero : nofaces.polymsh\n",
+                              "// WARNING : Nurbs Surface Mesh >> patch\n"}) {
+    EXPECT_NE(log.find(warning), std::string::npos) << warning << log;
+  }
+  for (const char* name : {"nofaces", "patch"}) {
+    EXPECT_FALSE(Has(ModelOf(file, name))) << name;
+    EXPECT_TRUE(Has(NodeOf(file, name))) << name << " stays a node";
+  }
 }
 
 }  // namespace

@@ -3,28 +3,11 @@
 // switches, and the material list the clusters fill.
 #pragma once
 
+#include "writer/material_writer.h"
 #include "writer/zqr_handle.h"
 #include "xe/cluster.h"
 
 namespace XSItoZQR {
-
-class Material : public xsiexp::XEMaterial {
- public:
-  Material(xsiexp::XECluster* owner, xsiexp::XEPicture* pictures) : XEMaterial(owner), pictures_(pictures) {}
-  xsiexp::XEPicture* Pictures() const { return pictures_; }
-
- private:
-  xsiexp::XEPicture* pictures_;  // the object's; not owned
-};
-
-class MaterialArray : public xsiexp::XEMaterialArray, public ZQRHandle {
- public:
-  explicit MaterialArray(xsiexp::XEPicture* pictures) : ZQRHandle(ZQM_MATERIAL), pictures_(pictures) {}
-  xsiexp::XEMaterial* NewMaterial(xsiexp::XECluster* owner) override { return new Material(owner, pictures_); }
-
- private:
-  xsiexp::XEPicture* pictures_;  // not owned
-};
 
 // UVs come through the texture projections.
 class Cluster : public xsiexp::XECluster {

@@ -3,6 +3,7 @@
 
 #include "writer/cluster_writer.h"
 #include "writer/node_writer.h"
+#include "writer/picture_writer.h"
 #include "writer/trs_motion_writer.h"
 #include "xe/export_options.h"
 
@@ -17,6 +18,7 @@ Object::Object(const XSI::CRef& ref) : XEObject(ref), ZQRHandle(1, ZQM_OBJECT) {
 }
 
 void Object::CreateChildren() {
+  pictures_ = new Picture;
   clusters_ = new ClusterArray(pictures_);
   node_ = new Node(this);
   if (CurrentExportOptions && CurrentExportOptions->xsiSeparateMotionTrack == 1) layers_ = new TRSMotionLayerArray;
@@ -38,9 +40,17 @@ void Object::Output() {
     node->Output();
     zqSetValueDataHandle(&handle_, 0, ZQM_NODE, node->GetHandle());
   }
+  if (auto* pictures = static_cast<Picture*>(pictures_); pictures && pictures->GetCount() > 0) {
+    pictures->Output();
+    zqSetValueDataHandle(&handle_, 0, ZQM_PICTURE, pictures->GetHandle());
+  }
   if (auto* clusters = static_cast<ClusterArray*>(clusters_); clusters && clusters->GetCount() > 0) {
     clusters->Output();
     zqSetValueDataHandle(&handle_, 0, ZQM_MATERIALCLUSTER, clusters->GetHandle());
+    if (auto* materials = static_cast<MaterialArray*>(clusters->GetMaterials()); materials && materials->GetCount() > 0) {
+      materials->Output();
+      zqSetValueDataHandle(&handle_, 0, ZQM_MATERIAL, materials->GetHandle());
+    }
   }
   if (layers_ && layers_->GetCount() > 0) {
     layers_->Output();

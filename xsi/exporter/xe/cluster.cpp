@@ -1,6 +1,7 @@
 // The clusters of a mesh and the object's cluster list.
 #include "xe/cluster.h"
 
+#include "xe/projection.h"
 #include "xe/xsi_helpers.h"
 
 namespace xsiexp {
@@ -18,7 +19,7 @@ void Log(const CString& text) { Application().LogMessage(text, siWarningMsg); }
 
 XECluster::XECluster(XEMaterialArray* materials, int clusterBase) : materials_(materials), clusterBase_(clusterBase) {}
 
-XECluster::~XECluster() = default;
+XECluster::~XECluster() { delete projections_; }
 
 void XECluster::ReadFromObject(const X3DObject& object) {
   SetRef(object.GetRef());
@@ -80,7 +81,10 @@ void XECluster::ReadFromPrimitive(const Primitive& primitive) {
   Read();
 }
 
-void XECluster::CreateChildren() {}
+void XECluster::CreateChildren() {
+  delete projections_;
+  projections_ = new XETextureProjectionArray(materials_, clusterBase_, GetCount(), materials_ ? materials_->GetCount() : 0);
+}
 
 void XECluster::Read() {
   const int shift = hasDefaultCluster_ ? 1 : 0;
@@ -99,8 +103,10 @@ void XECluster::Read() {
 }
 
 void XECluster::AddMaterialCluster(const SceneItem& item, int localIndex) {
+  if (projections_) projections_->SetCurrentSlot(localIndex);
   if (!materials_ || localIndex < 0 || localIndex >= static_cast<int>(clusterMaterial_.size())) return;
   clusterMaterial_[localIndex] = materials_->AddFromItem(item, this);
+  if (projections_) projections_->SetSlotMaterial(localIndex, clusterMaterial_[localIndex]);
 }
 
 bool XECluster::IsFacetExported(int facet) const {
@@ -178,7 +184,7 @@ int XECluster::FindUVSetForTexture(const CString& imageName, const CString& proj
       if (SIObject(uvProperties_[i]).GetName() == projectionName) return static_cast<int>(i);
     return 0;
   }
-  if (property.IsValid()) return 0;
+  if (property.IsValid()) return projections_ ? projections_->AddProjection(cluster, property) : 0;
   if (projectionName.IsEmpty()) {
     Log(L"Un Set Texture Projection.");
     Log(L"    Image Name = " + imageName);
@@ -193,7 +199,8 @@ int XECluster::FindUVSetForTexture(const CString& imageName, const CString& proj
 int XECluster::FindDefaultUVSet(const CString& imageName) {
   if (useProjections_) {
     CRef cluster;
-    if (FindDefaultProjection(cluster).IsValid()) return 0;
+    CRef property = FindDefaultProjection(cluster);
+    if (property.IsValid()) return projections_ ? projections_->AddProjection(cluster, property) : 0;
     CStringEX text(L"SI3D Material No Texture Projection. Image Name = " + imageName);
     Reserved1(text.GetAsciiText(), 8);
     return -1;
@@ -204,8 +211,8 @@ int XECluster::FindDefaultUVSet(const CString& imageName) {
   return count > 0 ? static_cast<int>(count) - 1 : -1;
 }
 
-int XECluster::GetUVSetCount(int) const {
-  if (useProjections_) return 0;
+int XECluster::GetUVSetCount(int cluster) const {
+  if (useProjections_) return projections_ ? projections_->GetUVSetCount(cluster - clusterBase_) : 0;
   return static_cast<int>(uvProperties_.GetCount());
 }
 
@@ -214,9 +221,13 @@ CString XECluster::GetUVSetName(int i) const {
   return SIObject(uvProperties_[i]).GetName();
 }
 
-void XECluster::GetUVs(CUVArray& out, int, int uvSet, const CLongArray& samples) const {
+void XECluster::GetUVs(CUVArray& out, int cluster, int uvSet, const CLongArray& samples) const {
   out = CUVArray();
-  if (useProjections_ || !uvCluster_.IsValid() || uvSet < 0 || uvSet >= GetUVPropertyCount()) return;
+  if (useProjections_) {
+    if (projections_) out = projections_->GetUVs(cluster, uvSet, samples);
+    return;
+  }
+  if (!uvCluster_.IsValid() || uvSet < 0 || uvSet >= GetUVPropertyCount()) return;
   CLongArray positions;
   uvCluster_.FindIndices(samples, positions);
   CDoubleArray values = ClusterProperty(uvProperties_[uvSet]).GetElements().GetItemsByIndex(positions);

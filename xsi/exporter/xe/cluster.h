@@ -12,6 +12,7 @@
 namespace xsiexp {
 
 class XEPicture;
+class XETextureProjectionArray;
 
 class XECluster : public XEBase {
  public:
@@ -50,12 +51,14 @@ class XECluster : public XEBase {
   virtual XSI::CRef FindUVProperty(const XSI::CString& name, XSI::CRef& outCluster) const;
   virtual XSI::CRef FindDefaultProjection(XSI::CRef& outCluster) const;
 
+  XETextureProjectionArray* GetProjections() const { return projections_; }
   int ClusterBase() const { return clusterBase_; }
   bool HasDefaultCluster() const { return hasDefaultCluster_; }
   bool UsesProjections() const { return useProjections_; }
 
  protected:
   XEMaterialArray* materials_ = nullptr;  // not owned
+  XETextureProjectionArray* projections_ = nullptr;  // owned
   XSI::Geometry geometry_;
   XSI::CRefArray allClusters_;
   XSI::CRefArray materialClusters_;
@@ -72,7 +75,7 @@ class XECluster : public XEBase {
   std::vector<int> clusterMaterial_;
   bool hasDefaultCluster_ = false;
   // UVs through the texture projections instead of straight from the UV
-  // properties; no projection list exists yet, so that road answers no UV.
+  // properties.
   bool useProjections_ = false;
 };
 

@@ -8,6 +8,7 @@
 #include "progress.h"
 #include "xe/model.h"
 #include "xe/motion.h"
+#include "xe/texture.h"
 #include "xe/xsi_helpers.h"
 
 namespace xsiexp {
@@ -15,15 +16,6 @@ namespace xsiexp {
 using namespace XSI;
 
 namespace {
-
-CRefArray EnumElements(const CString& path) {
-  CValueArray args;
-  args.Add(CValue(path));
-  args.Add(CValue(1));
-  CValue result;
-  Application().ExecuteCommand(L"EnumElements", args, result);
-  return result;
-}
 
 bool SameNoCase(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
 
@@ -162,7 +154,7 @@ bool XEShapeKey::FindWeightClip(const CRefArray& clips, const CString& keyName) 
   CRef clip = clips.GetItem(keyName + L"_Clip");
   if (!clip.IsValid()) clip = clips.GetItem(keyName);
   if (!clip.IsValid()) return false;
-  CRefArray elements = EnumElements(SIObject(clip).GetFullName() + L".ActionClip");
+  CRefArray elements = EnumElementsOf(SIObject(clip).GetFullName() + L".ActionClip");
   for (long e = 0; e < elements.GetCount(); ++e)
     if (SIObject(elements[e]).GetName() == L"Weight") {
       weightParameters_.Add(elements[e]);
@@ -175,7 +167,7 @@ bool XEShapeKey::FindWeightClip(const CRefArray& clips, const CString& keyName) 
 
 bool XEShapeKey::FindShapeTarget(const CRef& shapeKey) {
   SIObject key(shapeKey);
-  CRefArray elements = EnumElements(SIObject(key.GetParent()).GetFullName() + L"." + key.GetName());
+  CRefArray elements = EnumElementsOf(SIObject(key.GetParent()).GetFullName() + L"." + key.GetName());
   for (long e = 0; e < elements.GetCount(); ++e) {
     if (SIObject(elements[e]).GetType() != siCopyShapeOpType) continue;
     CRefArray ports = Operator(elements[e]).GetInputPorts();
@@ -234,7 +226,7 @@ void XEShapeKey::ApplyClipTimeControl(XEMotion* weight, const CRef& clip) {
   if (!weight) return;
   double startOffset = 0, scale = 1, clipIn = 1;
   bool haveStart = false, haveScale = false;
-  CRefArray elements = EnumElements(SIObject(clip).GetFullName() + L".actionclip.timectrl");
+  CRefArray elements = EnumElementsOf(SIObject(clip).GetFullName() + L".actionclip.timectrl");
   for (long e = 0; e < elements.GetCount() && !(haveStart && haveScale); ++e) {
     Parameter p(elements[e]);
     CString name = p.GetScriptName();

@@ -5,6 +5,7 @@
 
 #include "progress.h"
 #include "xe/cluster.h"
+#include "xe/picture.h"
 #include "xe/xe_node.h"
 #include "xe/xsi_helpers.h"
 
@@ -34,6 +35,7 @@ XEObject::~XEObject() {
   // Nodes first: a model going away may still reach its clusters.
   delete node_;
   delete clusters_;
+  delete pictures_;
   delete layers_;
   delete playControl_;
 }
@@ -72,6 +74,11 @@ double XEObject::GetLayerStart(int i) const {
 void XEObject::Read() {
   if (node_) node_->Read();
   if (layers_) layers_->Read();
+  if (XEMaterialArray* materials = clusters_ ? clusters_->GetMaterials() : nullptr;
+      materials && materials->IsAnySampled() && materials->IsAnyAnimated()) {
+    const XEPlayControl& pc = *playControl_;
+    for (int i = 0; i < pc.frameCount; ++i) materials->Sample(i, pc.in + i);
+  }
   if (!node_ || !node_->IsSampled() || !node_->IsAnimated()) return;
   ProgressSetText(std::string("get animation >> ") + GetName() + "...");
   if (layers_)

@@ -77,6 +77,7 @@ inline constexpr const wchar_t* siChainBonePrimType = L"bone";
 inline constexpr const wchar_t* siChainEffPrimType = L"eff";
 inline constexpr const wchar_t* siCubePrimType = L"cube";
 inline constexpr const wchar_t* siCrvListPrimType = L"crvlist";
+inline constexpr const wchar_t* siSrfMeshPrimType = L"surfmsh";
 inline constexpr const wchar_t* siTxtSupportType = L"TextSupport";
 inline constexpr const wchar_t* siCameraInterestType = L"CameraInterest";
 inline constexpr const wchar_t* siSpotInterestType = L"SpotInterest";
