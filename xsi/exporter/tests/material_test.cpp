@@ -435,12 +435,35 @@ TEST_F(MaterialRun, ImageSequencesChangePicturesByTheClipsTimeControl) {
   // Each later pass starts a clip length on, after the clip's start
   // offset (1).
   EXPECT_EQ(Frames(keys), (std::vector<float>{1, 1.75f, 2.75f, 3.75f, 4, 4.75f, 5.75f, 6.75f, 7, 7.75f, 8.75f, 9.75f}));
-  // Picture numbers index the sequence's positions; number 4 lies past
-  // the four of them and is held at the last.
-  EXPECT_EQ(PictureKeys(keys), (std::vector<int32_t>{1, 2, 3, 3, 3, 3, 2, 1, 1, 2, 3, 3}));
+  // Picture number p is the sequence's file p ("[1..4]": pictures 1 to 4
+  // are its first to fourth files, list positions 0 to 3).
+  EXPECT_EQ(PictureKeys(keys), (std::vector<int32_t>{0, 1, 2, 3, 3, 2, 1, 0, 0, 1, 2, 3}));
   std::string log;
   for (const std::string& line : lines_) log += line + "\n";
-  EXPECT_NE(log.find("// WARNING : Picture number outside the image sequence, clamped : 4"), std::string::npos) << log;
+  EXPECT_EQ(log.find("Picture number outside the image sequence"), std::string::npos) << log;
+}
+
+TEST_F(MaterialRun, PictureNumbersOutsideTheSequenceAreHeldAtItsEnds) {
+  // "[2..4]" holds files 2, 3 and 4; the clip still runs 1 to 4, so its
+  // picture 1 names no file.
+  std::string json = ReadText(XSI_SHARED_FIXTURES "/sequence.json");
+  json.erase(std::remove_if(json.begin(), json.end(), [](char ch) { return ch == ' ' || ch == '\n'; }), json.end());
+  const std::string from = "frame[1..4;4]";
+  size_t at = json.find(from);
+  ASSERT_NE(at, std::string::npos);
+  json.replace(at, from.size(), "frame[2..4;4]");
+  SceneFile file(ExportDumped(json, [](ZQRExportOptions& o) {
+    o.outputTextureAnimation = kOutput | kPicture;
+    o.textureAnimationKeyType = 1;
+  }));
+  ASSERT_EQ(file.result, 0);
+  ZQR_HANDLE animation = TextureAnimOf(file, "screen");
+  ASSERT_TRUE(Has(animation));
+  EXPECT_EQ(PictureKeys(Link(&animation, ZQM_PICTURECHANGE)),
+            (std::vector<int32_t>{0, 0, 1, 2, 2, 1, 0, 0, 0, 0, 1, 2}));
+  std::string log;
+  for (const std::string& line : lines_) log += line + "\n";
+  EXPECT_NE(log.find("// WARNING : Picture number outside the image sequence, clamped : 1"), std::string::npos) << log;
 }
 
 TEST_F(MaterialRun, ClipsWithoutARateOrWithEndlessPassesChangeNoPicture) {

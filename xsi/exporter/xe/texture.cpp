@@ -142,7 +142,7 @@ bool XETexture::IsImageSequence(const CString& file) const {
          name.find(L']') != std::wstring::npos;
 }
 
-CStringArray XETexture::ExpandImageSequence(const CString& file) const {
+CStringArray XETexture::ExpandImageSequence(const CString& file, long* firstNumber) const {
   CStringArray out;
   const std::wstring& text = file.Wide();
   size_t open = text.rfind(L'[');
@@ -165,6 +165,7 @@ CStringArray XETexture::ExpandImageSequence(const CString& file) const {
   if (first < 0 || last < 0 || digits < 0 || digits > kMaxSequenceDigits || last < first ||
       last - first >= kMaxSequenceNames)
     return out;
+  if (firstNumber) *firstNumber = first;
   for (long n = first; n <= last; ++n) {
     std::wstring number = std::to_wstring(n);
     if (static_cast<long>(number.size()) < digits) number.insert(0, digits - number.size(), L'0');
@@ -176,12 +177,13 @@ CStringArray XETexture::ExpandImageSequence(const CString& file) const {
 void XETexture::ReadClipFile(const CRef& clip, const CString& file) {
   if (!pictures_) return;
   if (IsImageSequence(file)) {
-    CStringArray names = ExpandImageSequence(file);
+    long firstNumber = 0;
+    CStringArray names = ExpandImageSequence(file, &firstNumber);
     if (names.GetCount() > 0) {
       CValueArray indices = pictures_->AddPicturesIndexed(names);
       record_.picture = static_cast<int>(indices[0]);
       sourceFile_ = names[0];
-      if (animation_) animation_->ReadPictureChange(clip, indices);
+      if (animation_) animation_->ReadPictureChange(clip, indices, firstNumber);
       return;
     }
     Application().LogMessage(L"Image Sequence out of range, used as one picture : " + file, siWarningMsg);

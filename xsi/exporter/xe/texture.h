@@ -73,7 +73,8 @@ class XETexture : public XEBase {
   virtual bool IsImageSequence(const XSI::CString& file) const;
   // prefix[first..last;digits]suffix as its file names; empty when the
   // form is off or beyond the limits.
-  virtual XSI::CStringArray ExpandImageSequence(const XSI::CString& file) const;
+  // firstNumber, when given, receives the number of the first name.
+  virtual XSI::CStringArray ExpandImageSequence(const XSI::CString& file, long* firstNumber = nullptr) const;
   virtual int FindTextureSpace(const XSI::SIObject& shader, XSI::CRef& projection);
   virtual XSI::CString BuildShaderPath(const XSI::SIObject& shader) const;
   virtual XSI::CRef FindUVProjectionDef(const XSI::CRef& projection) const;

@@ -30,18 +30,21 @@ int WholeOf(const CRef& item, const wchar_t* name, int fallback, int bad) {
 int XEPicChangeMotion::PictureIndexOf(double value) const {
   const long n = pictureIndices_.GetCount();
   if (n <= 0) return 0;
-  long at = std::fabs(value) < 1e9 ? static_cast<long>(value) : -1;
+  const long number = std::fabs(value) < 1e9 ? static_cast<long>(value) : -1;
+  long at = number < 0 ? -1 : number - firstNumber_;
   if (at < 0 || at >= n) {
     Application().LogMessage(L"Picture number outside the image sequence, clamped : " +
-                                 CString(std::to_wstring(at)),
+                                 CString(std::to_wstring(number)),
                              siWarningMsg);
     at = at < 0 ? 0 : n - 1;
   }
   return static_cast<int>(pictureIndices_[at]);
 }
 
-void XEPicChangeMotion::ReadImageClip(const CRef& imageClip, const CValueArray& pictureIndices) {
+void XEPicChangeMotion::ReadImageClip(const CRef& imageClip, const CValueArray& pictureIndices,
+                                      long firstNumber) {
   pictureIndices_ = pictureIndices;
+  firstNumber_ = firstNumber;
   const CString clipName = SIObject(imageClip).GetFullName();
   FCurve warp;
   CRefArray timing = EnumElementsOf(clipName + L".timectrl");
@@ -171,9 +174,10 @@ void XETextureAnim::SetBlendParameter(const Parameter& blend, const CString& nam
   blendName_ = name;
 }
 
-void XETextureAnim::ReadPictureChange(const CRef& imageClip, const CValueArray& pictureIndices) {
+void XETextureAnim::ReadPictureChange(const CRef& imageClip, const CValueArray& pictureIndices,
+                                      long firstNumber) {
   if (!pictureChange_) return;
-  pictureChange_->ReadImageClip(imageClip, pictureIndices);
+  pictureChange_->ReadImageClip(imageClip, pictureIndices, firstNumber);
   if (pictureChange_->IsAnimated()) SetAnimated(true);
 }
 

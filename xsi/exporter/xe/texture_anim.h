@@ -17,7 +17,10 @@ class XEPicChangeMotion : public XEMotion {
  public:
   XEPicChangeMotion() = default;
   XEPicChangeMotion(const XEPicChangeMotion&) = default;
-  virtual void ReadImageClip(const XSI::CRef& imageClip, const XSI::CValueArray& pictureIndices);
+  // firstNumber: the picture number of the sequence's first file, so that
+  // a clip of "name[1..4]" shows its first file at picture 1.
+  virtual void ReadImageClip(const XSI::CRef& imageClip, const XSI::CValueArray& pictureIndices,
+                             long firstNumber = 0);
   // Keys from firstKey on for the clip's pictures clipIn..clipOut; the
   // index after the last key written.
   virtual int FillCycle(double start, int clipIn, double end, int clipOut, double keyRate, int firstKey,
@@ -27,6 +30,7 @@ class XEPicChangeMotion : public XEMotion {
 
  protected:
   XSI::CValueArray pictureIndices_;
+  long firstNumber_ = 0;
 };
 
 class XETextureAnim : public XEBase {
@@ -40,7 +44,8 @@ class XETextureAnim : public XEBase {
   virtual void ReadFromShader(const XSI::CRef& shader, const XSI::CRef& projectionDefinition, bool altV, bool altU);
   virtual void ReadBlendParameter(const XSI::CRef& ref, const XSI::Parameter& blend);
   virtual void SetBlendParameter(const XSI::Parameter& blend, const XSI::CString& name);
-  virtual void ReadPictureChange(const XSI::CRef& imageClip, const XSI::CValueArray& pictureIndices);
+  virtual void ReadPictureChange(const XSI::CRef& imageClip, const XSI::CValueArray& pictureIndices,
+                                 long firstNumber = 0);
   virtual void ReadProjection(const XSI::CRef& projectionDefinition);
   void SetWeightFactor(double factor) { weightFactor_ = factor; }
 
