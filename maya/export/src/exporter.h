@@ -163,7 +163,6 @@ class MthExportZQR {
   void BuildNodeContent(int node, ZQR_HANDLE* nodeHandle);
   void SetNodeTransform(int node, ZQR_HANDLE* nodeHandle);
   std::string GetExportNodeName(int node);
-  void FindDuplicateNames();
   void MarkSkipTree(const MObject& transform);
 
   // Skeletons.

@@ -142,11 +142,17 @@ TEST_F(ExportTest, FailuresLeaveTheSceneAsItWas) {
     const char* options;
     int handOffResult;
     bool reachesHandOff;
+    const char* missing;  // the part named, when one is missing
   };
   const Case cases[] = {
-      {"converter fails", "outputCamera=1", 202, true},
-      {"a part this build lacks", "outputCamera=1;outputNodeUserDataMotion=1", 0, false},
-      {"motions sampled, then the converter fails", "outputCamera=1;outputModelMotion=1;modelKeyType=0", 202, true},
+      {"converter fails", "outputCamera=1", 202, true, nullptr},
+      {"a part this build lacks", "outputCamera=1;outputNodeUserDataMotion=1", 0, false,
+       "needs the morph weight and user data motions"},
+      // Hidden nodes get their content with hide motions on: the mesh.
+      {"a mesh this build cannot export", "outputCamera=1;outputNodeHideMotion=1", 0, false,
+       "\"body\" needs the mesh export"},
+      {"motions sampled, then the converter fails", "outputCamera=1;outputModelMotion=1;modelKeyType=0", 202, true,
+       nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -156,6 +162,11 @@ TEST_F(ExportTest, FailuresLeaveTheSceneAsItWas) {
     nlohmann::json before = SceneState();
     auto lines = Write(c.options);
     EXPECT_EQ(Captured().called, c.reachesHandOff);
+    if (c.missing) {
+      bool named = false;
+      for (const auto& l : lines) named = named || l.find(c.missing) != std::string::npos;
+      EXPECT_TRUE(named) << ::testing::PrintToString(lines);
+    }
     EXPECT_EQ(Verdict(lines), std::string(kTranslator) + " :\t<<<<<  Export is failed.      >>>>>");
     EXPECT_FALSE(status_);
     EXPECT_EQ(SceneState(), before);

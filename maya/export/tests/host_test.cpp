@@ -30,9 +30,10 @@ class PluginExport : public ::testing::Test {
   void TearDown() override { fs::remove_all(folder_); }
 
   // Output lines of one export; the exit status in `status`.
-  std::vector<std::string> Export(const std::string& file, const std::string& options, int* status) {
+  std::vector<std::string> Export(const std::string& file, const std::string& options, int* status,
+                                  const std::string& scene = "handoff.json") {
     std::string command = "cd '" + folder_ + "' && '" KXMAYA_HOST "' --plugin '" KX_MAYA_PLUGIN "' --scene '" +
-                          MAYA_EXPORT_FIXTURES "/handoff.json' --export '" + file + "' --options '" + options +
+                          MAYA_EXPORT_FIXTURES "/" + scene + "' --export '" + file + "' --options '" + options +
                           "' --dump-before before.json --dump after.json 2>stderr";
     std::vector<std::string> lines;
     FILE* out = popen(command.c_str(), "r");
@@ -95,22 +96,46 @@ TEST_F(PluginExport, CameraAndLightFilesAndTheSceneUnchanged) {
   EXPECT_EQ(Dump("after.json"), Dump("before.json"));
 }
 
-TEST_F(PluginExport, NodeAndCameraMotionsWriteMotionFiles) {
-  int status = -1;
-  auto lines = Export(folder_ + "/out.zko",
-                      "outputFileType=1;outputModelMotion=1;modelKeyType=1;outputCamera=1;cameraFileType=1;"
-                      "outputLight=1;lightFileType=1",
-                      &status);
-  EXPECT_EQ(Verdict(lines), kSuccess) << ::testing::PrintToString(lines);
-  EXPECT_EQ(status, 0);
-  auto files = Files(".zkm");
-  ASSERT_EQ(files.size(), 1u);
-  std::ifstream in(files[0], std::ios::binary);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  outtest::ChunkFile file;
-  EXPECT_EQ(file.Parse(bytes), "") << files[0];
-  EXPECT_FALSE(file.chunks().empty());
-  EXPECT_EQ(Dump("after.json"), Dump("before.json"));
+TEST_F(PluginExport, NodeCameraAndLightMotionsWriteMotionFiles) {
+  // Node motions of the skeleton scene; camera and light motions (".zkb",
+  // ".zkn") of the scene whose camera rig and lights are keyed.
+  struct Case {
+    const char* scene;
+    const char* options;
+    std::vector<const char*> extensions;
+  };
+  const Case cases[] = {
+      {"handoff.json",
+       "outputFileType=1;outputModelMotion=1;modelKeyType=1;outputCamera=1;cameraFileType=1;outputLight=1;"
+       "lightFileType=1",
+       {".zkm"}},
+      {"camlight.json",
+       "outputFileType=1;outputModelMotion=1;modelKeyType=1;outputCamera=1;cameraFileType=1;"
+       "outputCameraInterpType=1;outputLight=1;lightFileType=1;outputLightInterpType=1",
+       {".zkb", ".zkn"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene);
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    int status = -1;
+    auto lines = Export(folder_ + "/out.zko", c.options, &status, c.scene);
+    EXPECT_EQ(Verdict(lines), kSuccess) << ::testing::PrintToString(lines);
+    EXPECT_EQ(status, 0);
+    // One file an Object: every light here is a hierarchy of its own.
+    for (const char* extension : c.extensions) {
+      auto files = Files(extension);
+      ASSERT_FALSE(files.empty()) << extension;
+      for (const fs::path& path : files) {
+        std::ifstream in(path, std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        outtest::ChunkFile file;
+        EXPECT_EQ(file.Parse(bytes), "") << path;
+        EXPECT_FALSE(file.chunks().empty()) << path;
+      }
+    }
+    EXPECT_EQ(Dump("after.json"), Dump("before.json"));
+  }
 }
 
 TEST_F(PluginExport, FailedConversionLeavesTheSceneUnchanged) {
