@@ -185,6 +185,9 @@ class MthExportZQR {
   void GetCameraTargetPosition(const MObject& object, float out[3]);
   void BuildLight(int node, ZQR_HANDLE* nodeHandle);
 
+  // Curves.
+  void BuildCurve(const MObject& shape, ZQR_HANDLE* nodeHandle);
+
   // Node motions.
   void CreateNodeMotion(int node, ZQR_HANDLE* nodeHandle);
   void BuildNodeMotions();

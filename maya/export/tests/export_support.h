@@ -50,6 +50,10 @@ struct NodeInfo {
   std::map<std::string, KeyList> keys;
   int itemMotionType = 0;
   std::map<std::string, int> itemLinks;  // bits of the linked components
+  // A Curve item: its NURBSCurve data.
+  int curveDimension = -1, curveLoop = -1;
+  std::vector<float> knots;
+  std::vector<Vec> controlPoints;
 };
 
 struct ObjectInfo {
@@ -183,6 +187,25 @@ inline std::string ReadNode(ZQR_HANDLE node, Snapshot* out) {
     if (info.itemType == ZQM_CAMERA)
       for (uint32_t m : {ZQM_TARGET, ZQM_UPTARGET, ZQM_ROLL, ZQM_ANGLE, ZQM_IMAGEASPECT, ZQM_NEARZ, ZQM_FARZ})
         info.floats[m] = Floats(&item, m);
+    if (info.itemType == ZQM_CURVE) {
+      ZQR_HANDLE data{}, knots{}, points{};
+      zqGetHandle(&item, 0, ZQM_CURVEDATA, &data);
+      info.curveDimension = Int(&data, ZQM_DIMENSION);
+      int32_t loop = -1;
+      if (zqGetValueSint32(&data, 0, ZQM_LOOPTYPE, &loop) == 0) info.curveLoop = loop;
+      if (zqGetHandle(&data, 0, ZQM_KNOT, &knots) == 0 && zqIsValidHandle(&knots))
+        for (int i = 0; i < zqGetHandleDataCount(&knots); ++i) {
+          float knot = 0;
+          zqGetValueFloat(&knots, i, ZQM_VALUE, &knot);
+          info.knots.push_back(knot);
+        }
+      if (zqGetHandle(&data, 0, ZQM_CP, &points) == 0 && zqIsValidHandle(&points))
+        for (int i = 0; i < zqGetHandleDataCount(&points); ++i) {
+          Vec point{};
+          zqGetFloatX(&points, i, ZQM_POSITION, point.data());
+          info.controlPoints.push_back(point);
+        }
+    }
     if (info.itemType == ZQM_LIGHT)
       for (uint32_t m : {ZQM_COLOR, ZQM_INTENSITY, ZQM_INNERANGLE, ZQM_OUTERANGLE, ZQM_INNERRANGE, ZQM_OUTERRANGE,
                          ZQM_NEARRANGE_START, ZQM_NEARRANGE_END, ZQM_FARRANGE_START, ZQM_FARRANGE_END})
