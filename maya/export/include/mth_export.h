@@ -51,6 +51,7 @@ struct MthExportSettings {
   int cameraMotUpTgtKeyType = 0;
   int outputLightInterpType = 0;
   bool siResetScaling[3] = {false, false, false};
+  bool useTangentSpace = false;
 
   bool batchExport = false;
   int saveOptionMode = 0;

@@ -74,6 +74,7 @@ void mthReadExportSettings(MthExportSettings* s) {
   s->siResetScaling[0] = Bool("siResetScalingX");
   s->siResetScaling[1] = Bool("siResetScalingY");
   s->siResetScaling[2] = Bool("siResetScalingZ");
+  s->useTangentSpace = Bool("useTangentSpace");
   s->batchExport = Bool("batchExport");
   s->saveOptionMode = Int("saveOptionMode");
   s->entryCrtNo = Int("entryCrtNo");

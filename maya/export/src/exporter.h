@@ -7,6 +7,7 @@
 #include <maya/anim.h>
 #include <maya/dag.h>
 #include <maya/geometry.h>
+#include <maya/mesh.h>
 
 #include "keys.h"
 
@@ -185,7 +186,16 @@ class MthExportZQR {
   void GetCameraTargetPosition(const MObject& object, float out[3]);
   void BuildLight(int node, ZQR_HANDLE* nodeHandle);
 
-  // Curves.
+  // Meshes and curves.
+  void BuildMesh(int node, ZQR_HANDLE* nodeHandle);
+  int BuildVertices(int node, ZQR_HANDLE* owner, int index, bool withSkin);
+  void BuildNormals(int node, ZQR_HANDLE* owner, int index, const MFnMesh& mesh);
+  void AppendBackNormals(int node, ZQR_HANDLE* owner, int index, const MFnMesh& mesh);
+  void BuildPolygonNormals(int node, ZQR_HANDLE* owner);
+  void AppendBackPolygonNormals(int node, ZQR_HANDLE* owner);
+  int BuildVertexColors(int node, ZQR_HANDLE* owner, int index, const MFnMesh& mesh);
+  int BuildTexCoords(ZQR_HANDLE* owner, int index, const MFnMesh& mesh);
+  int BuildTangentSpace(ZQR_HANDLE* owner, int index, const MFnMesh& mesh);
   void BuildCurve(const MObject& shape, ZQR_HANDLE* nodeHandle);
 
   // Node motions.
@@ -257,6 +267,9 @@ class MthExportZQR {
   int lightCount = 0;
   int frameCount = 0;
   int curveCount = 0;
+  int meshMaterialCount = 0;
+  // Tangents of each UV set of the mesh being built that gave any.
+  std::vector<int> meshWorkIndices;
   int nodeCursor = 0;
   int jointCursor = 0;
   bool firstObject = true;

@@ -218,7 +218,7 @@ void MthExportZQR::BuildNodeContent(int node, ZQR_HANDLE* nodeHandle) {
   } else if (shape.hasFn(MFn::kMesh)) {
     int original = DtShapeGetOriginalID(node);
     if (original == -1) {
-      Missing("mesh export", name.c_str());
+      BuildMesh(node, nodeHandle);
       ++modelCount;
     } else {
       std::string source = mthGetEntryName(original);

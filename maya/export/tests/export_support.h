@@ -50,6 +50,19 @@ struct NodeInfo {
   std::map<std::string, KeyList> keys;
   int itemMotionType = 0;
   std::map<std::string, int> itemLinks;  // bits of the linked components
+  // A Model item: its lists.
+  struct Model {
+    std::vector<Vec> positions;
+    std::vector<std::vector<std::pair<int, float>>> weights;  // (node id, weight) per vertex
+    int normals = 0, polygonNormals = 0;
+    std::vector<std::string> colourSets;  // by element
+    std::vector<std::vector<Vec>> colours;
+    std::vector<std::string> uvSets;
+    std::vector<int> uvCounts;
+    std::string tangentSpace;
+    std::vector<int> tangentIds;
+    int binormals = 0;
+  } model;
   // A Curve item: its NURBSCurve data.
   int curveDimension = -1, curveLoop = -1;
   std::vector<float> knots;
@@ -88,6 +101,12 @@ inline Vec Floats(ZQR_HANDLE* h, uint32_t member) {
 inline int Int(ZQR_HANDLE* h, uint32_t member) {
   int32_t v = 0;
   zqGetValueSint32(h, 0, member, &v);
+  return v;
+}
+
+inline int Int2(ZQR_HANDLE* h, int index, uint32_t member) {
+  int32_t v = 0;
+  zqGetValueSint32(h, index, member, &v);
   return v;
 }
 
@@ -168,6 +187,66 @@ inline void ReadMotion(ZQR_HANDLE* node, NodeInfo* info) {
     info->keys["D"] = ReadKeys(display);
 }
 
+inline int Count(ZQR_HANDLE* h) { return zqIsValidHandle(h) ? zqGetHandleDataCount(h) : 0; }
+
+inline void ReadModel(ZQR_HANDLE* model, NodeInfo::Model* out) {
+  ZQR_HANDLE list{};
+  zqGetHandle(model, 0, ZQM_VERTEX, &list);
+  for (int v = 0; v < Count(&list); ++v) {
+    Vec p{};
+    zqGetFloatX(&list, v, ZQM_POSITION, p.data());
+    out->positions.push_back(p);
+    ZQR_HANDLE weights{};
+    std::vector<std::pair<int, float>> w;
+    if (zqGetHandle(&list, v, ZQM_ENVWEIGHT, &weights) == 0)
+      for (int k = 0; k < Count(&weights); ++k) {
+        int32_t id = -1;
+        float weight = 0;
+        zqGetValueSint32(&weights, k, ZQM_NODE, &id);
+        zqGetValueFloat(&weights, k, ZQM_WEIGHT, &weight);
+        w.emplace_back(id, weight);
+      }
+    out->weights.push_back(w);
+  }
+  ZQR_HANDLE normals{}, polygonNormals{}, colours{}, uvs{}, space{};
+  zqGetHandle(model, 0, ZQM_NORMAL, &normals);
+  zqGetHandle(model, 0, ZQM_POLYNORMAL, &polygonNormals);
+  out->normals = Count(&normals);
+  out->polygonNormals = Count(&polygonNormals);
+  zqGetHandle(model, 0, ZQM_VERTEXCOLOR, &colours);
+  for (int c = 0; c < Count(&colours); ++c) {
+    char name[256] = {};
+    zqGetString2(&colours, c, ZQM_NAME, name, sizeof name);
+    out->colourSets.push_back(name);
+    ZQR_HANDLE values{};
+    zqGetHandle(&colours, c, ZQM_COLOR, &values);
+    std::vector<Vec> set;
+    for (int j = 0; j < Count(&values); ++j) {
+      Vec rgba{};
+      zqGetFloatX(&values, j, ZQM_VALUE, rgba.data());
+      set.push_back(rgba);
+    }
+    out->colours.push_back(set);
+  }
+  zqGetHandle(model, 0, ZQM_TEXCOORD, &uvs);
+  for (int s = 0; s < Count(&uvs); ++s) {
+    char name[256] = {};
+    zqGetString2(&uvs, s, ZQM_NAME, name, sizeof name);
+    out->uvSets.push_back(name);
+    ZQR_HANDLE values{};
+    zqGetHandle(&uvs, s, ZQM_UV, &values);
+    out->uvCounts.push_back(Count(&values));
+  }
+  if (zqGetHandle(model, 0, ZQM_TANGENTSPACE, &space) == 0 && zqIsValidHandle(&space)) {
+    out->tangentSpace = Text(&space, ZQM_NAME);
+    ZQR_HANDLE tangents{}, binormals{};
+    zqGetHandle(&space, 0, ZQM_TANGENT, &tangents);
+    zqGetHandle(&space, 0, ZQM_BINORMAL, &binormals);
+    for (int j = 0; j < Count(&tangents); ++j) out->tangentIds.push_back(Int2(&tangents, j, ZQM_ID));
+    out->binormals = Count(&binormals);
+  }
+}
+
 inline std::string ReadNode(ZQR_HANDLE node, Snapshot* out) {
   if (!zqIsValidHandle(&node)) return "";
   NodeInfo info;
@@ -187,6 +266,7 @@ inline std::string ReadNode(ZQR_HANDLE node, Snapshot* out) {
     if (info.itemType == ZQM_CAMERA)
       for (uint32_t m : {ZQM_TARGET, ZQM_UPTARGET, ZQM_ROLL, ZQM_ANGLE, ZQM_IMAGEASPECT, ZQM_NEARZ, ZQM_FARZ})
         info.floats[m] = Floats(&item, m);
+    if (info.itemType == ZQM_MODEL) ReadModel(&item, &info.model);
     if (info.itemType == ZQM_CURVE) {
       ZQR_HANDLE data{}, knots{}, points{};
       zqGetHandle(&item, 0, ZQM_CURVEDATA, &data);

@@ -148,9 +148,9 @@ TEST_F(ExportTest, FailuresLeaveTheSceneAsItWas) {
       {"converter fails", "outputCamera=1", 202, true, nullptr},
       {"a part this build lacks", "outputCamera=1;outputNodeUserDataMotion=1", 0, false,
        "needs the morph weight and user data motions"},
-      // Hidden nodes get their content with hide motions on: the mesh.
-      {"a mesh this build cannot export", "outputCamera=1;outputNodeHideMotion=1", 0, false,
-       "\"body\" needs the mesh export"},
+      // Hidden nodes get their content with hide motions on: a mesh without UV sets.
+      {"a mesh without UV sets", "outputCamera=1;outputNodeHideMotion=1", 0, false,
+       "// Error : Not assigned uv sets. Transform Node(body) : Shape Node(bodyShape) "},
       {"motions sampled, then the converter fails", "outputCamera=1;outputModelMotion=1;modelKeyType=0", 202, true,
        nullptr},
   };
