@@ -230,7 +230,10 @@ int MthExportZQR::BuildTangentSpace(ZQR_HANDLE* owner, int index, const MFnMesh&
   zqSetHandle(owner, index, ZQM_TANGENTSPACE, &space);
   zqSetValueSint32(&space, 0, ZQM_ID, 0);
   std::string joined;
-  for (int s = 0; s < count; ++s) joined += (s ? "+" : "") + std::string(names[static_cast<unsigned>(s)].asChar());
+  for (int s = 0; s < count; ++s) {
+    if (s) joined += '+';
+    joined += names[static_cast<unsigned>(s)].asChar();
+  }
   zqSetString(&space, 0, ZQM_NAME, joined.c_str());
   ZQR_HANDLE tangents{}, binormals{};
   int base = 0;
