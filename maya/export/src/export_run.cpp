@@ -200,8 +200,11 @@ void MthExportZQR::BuildScene() {
 void MthExportZQR::BuildObjects() {
   objectCount = 0;
   firstObject = true;
+  meshObjects.clear();
   for (nodeCursor = 0; nodeCursor < nodeCount; ++nodeCursor) {
     nodeSerial = modelCount = instanceCount = boneCount = cameraCount = lightCount = 0;
+    materials.clear();
+    clusters.clear();
     frameCount = static_cast<int>(std::trunc(settings_.animEndFrame - settings_.animStartFrame)) + 1;
     if (nodes[static_cast<size_t>(nodeCursor)].skipTree) continue;
     BuildNodeTree(nodeCursor, true, 0, nullptr, nullptr);
@@ -212,6 +215,8 @@ void MthExportZQR::BuildObjects() {
     zqSetValueSint32(object, 0, ZQM_CAMERA, cameraCount);
     zqSetValueSint32(object, 0, ZQM_LIGHT, lightCount);
     zqSetValueSint32(object, 0, ZQM_FRAME, frameCount);
+    BuildMaterialClusters(object);
+    BuildMaterials(object);
   }
   if (mthProgressGet() <= 22000) mthProgressSet(22000);
   RestoreJointPoses();

@@ -36,6 +36,31 @@ struct MthCameraTarget {
   float twist = 0;
 };
 
+// One material of the current Object: a shader's front side, or with
+// "_back" appended the side a condition node's colorIfFalse gives.
+struct MthMaterialEntry {
+  std::string name;
+  MObject shader;
+  int shadingType = 0;
+  float ambient[4] = {0, 0, 0, 0};
+  float color[4] = {0, 0, 0, 0};
+  float specular[4] = {0, 0, 0, 0};
+  float incandescence[4] = {0, 0, 0, 0};
+  float transparency = 0;
+  int animatedBlendCount = 0;
+  int textureCount = 0;
+  int uvLayerCount = 0;
+  bool hasBack = false;
+  bool isBack = false;
+};
+
+struct MthClusterEntry {
+  int materialIndex = -1;
+  int customShaderIndex = -1;
+  int vertexColor = 0;
+  int vertexColor2 = 0;
+};
+
 struct MthInfluenceEntry {
   int boneNodeId = -1;
   int weightCount = 0;
@@ -65,6 +90,7 @@ struct MthNodeEntry {
   bool lightAim = false;
   bool bindPoseApplied = false;
   bool skipTree = false;
+  bool hasBackFaces = false;
   std::unique_ptr<MthCameraTarget> cameraTarget;
   std::vector<MthInfluenceEntry> influences;
 };
@@ -197,6 +223,27 @@ class MthExportZQR {
   int BuildTexCoords(ZQR_HANDLE* owner, int index, const MFnMesh& mesh);
   int BuildTangentSpace(ZQR_HANDLE* owner, int index, const MFnMesh& mesh);
   void BuildCurve(const MObject& shape, ZQR_HANDLE* nodeHandle);
+  void BuildPolygons(int node, ZQR_HANDLE* model, const MFnMesh& mesh);
+  void BuildBackPolygons(int node, ZQR_HANDLE* model, const MFnMesh& mesh);
+  // The corners of `face` into polygon `element` of the list; a back copy
+  // takes them in reverse order, on the negated normals.
+  void BuildPolyVertices(ZQR_HANDLE* polygons, int element, int face, const MFnMesh& mesh, const MObject& bumpShader,
+                         bool back);
+  int FindCustomShaderIndex(const MObject& shader);
+  bool FaceGroup(const MObjectArray& groups, const MIntArray& perFace, int face, MObject* group) const;
+
+  // Materials.
+  bool BuildMaterial(int node, const MObject& group, MObject* shader);
+  int FindShaderMaterial(const MObject& group, bool front) const;
+  int FindMaterialEntry(const std::string& name, bool* hasBack) const;
+  void AddMaterialEntry(const MthMaterialEntry& entry);
+  static int GetShadingType(const MObject& shader);
+  static int GetHardwareShaderKind(const MObject& shader);
+  void GetMaterialColor(int row, int kind, float out[4], const MObject& shader, const MObject& texture,
+                        const MObject& condition);
+  int AddMaterialCluster(int materialIndex, int customShaderIndex, int vertexColor, int vertexColor2);
+  void BuildMaterialClusters(ZQR_HANDLE* object);
+  void BuildMaterials(ZQR_HANDLE* object);
 
   // Node motions.
   void CreateNodeMotion(int node, ZQR_HANDLE* nodeHandle);
@@ -280,6 +327,12 @@ class MthExportZQR {
   std::vector<MthJointEntry> joints;
   std::vector<MthIkHandleEntry> ikHandles;
   std::vector<int> effectors;
+  // The current Object's materials and clusters; indices start at 0 in
+  // every Object.
+  std::vector<MthMaterialEntry> materials;
+  std::vector<MthClusterEntry> clusters;
+  // Hardware shaders met on faces, in order of first use in the export.
+  std::vector<MObject> meshObjects;
   std::vector<MthNodeEntry> nodes;
 
  private:

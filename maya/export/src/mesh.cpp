@@ -64,9 +64,12 @@ void MthExportZQR::BuildMesh(int node, ZQR_HANDLE* nodeHandle) {
     return;
   }
   if (settings_.useTangentSpace) BuildTangentSpace(&model, 0, mesh);
-  // Polygons need the materials of their faces, which come with later work;
-  // the Model is linked so that its lists can be looked at.
-  Missing("mesh polygons and materials", mthGetEntryName(node).c_str());
+  BuildPolygons(node, &model, mesh);
+  if (nodes[static_cast<size_t>(node)].hasBackFaces) {
+    AppendBackNormals(node, &model, 0, mesh);
+    AppendBackPolygonNormals(node, &model);
+    BuildBackPolygons(node, &model, mesh);
+  }
   zqSetHandle(nodeHandle, 0, ZQM_ITEM, &model);
 }
 

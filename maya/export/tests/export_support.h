@@ -62,6 +62,11 @@ struct NodeInfo {
     std::string tangentSpace;
     std::vector<int> tangentIds;
     int binormals = 0;
+    struct Polygon {
+      int id = -1, cluster = -1, polygonNormal = -1;
+      std::vector<int> vertices, normals, uvs, colours;  // per corner; uvs and colours of the first set
+    };
+    std::vector<Polygon> polygons;
   } model;
   // A Curve item: its NURBSCurve data.
   int curveDimension = -1, curveLoop = -1;
@@ -69,11 +74,21 @@ struct NodeInfo {
   std::vector<Vec> controlPoints;
 };
 
+struct MaterialInfo {
+  std::string name;
+  int shadingType = 0;
+  Vec diffuse{}, ambient{};
+  bool hasSpecular = false;
+  float specularLevel = 0;
+};
+
 struct ObjectInfo {
   int id = -1;
   std::string name;
   int frame = 0, cameras = 0, lights = 0, bones = 0;
   std::string rootNode;
+  std::vector<MaterialInfo> materials;
+  std::vector<std::array<int, 2>> clusters;  // material, custom shader
 };
 
 struct Snapshot {
@@ -237,6 +252,25 @@ inline void ReadModel(ZQR_HANDLE* model, NodeInfo::Model* out) {
     zqGetHandle(&uvs, s, ZQM_UV, &values);
     out->uvCounts.push_back(Count(&values));
   }
+  ZQR_HANDLE polygons{};
+  zqGetHandle(model, 0, ZQM_POLYGON, &polygons);
+  for (int f = 0; f < Count(&polygons); ++f) {
+    NodeInfo::Model::Polygon p;
+    p.id = Int2(&polygons, f, ZQM_ID);
+    p.cluster = Int2(&polygons, f, ZQM_MATERIALCLUSTER);
+    p.polygonNormal = Int2(&polygons, f, ZQM_POLYNORMAL);
+    ZQR_HANDLE corners{};
+    zqGetHandle(&polygons, f, ZQM_POLYVTX, &corners);
+    for (int c = 0; c < Count(&corners); ++c) {
+      p.vertices.push_back(Int2(&corners, c, ZQM_VERTEX));
+      p.normals.push_back(Int2(&corners, c, ZQM_NORMAL));
+      ZQR_HANDLE uvs{}, colours{};
+      if (zqGetHandle(&corners, c, ZQM_UVLAYER, &uvs) == 0 && Count(&uvs) > 0) p.uvs.push_back(Int2(&uvs, 0, ZQM_UV));
+      if (zqGetHandle(&corners, c, ZQM_VERTEXCOLORLAYER, &colours) == 0 && Count(&colours) > 0)
+        p.colours.push_back(Int2(&colours, 0, ZQM_COLOR));
+    }
+    out->polygons.push_back(p);
+  }
   if (zqGetHandle(model, 0, ZQM_TANGENTSPACE, &space) == 0 && zqIsValidHandle(&space)) {
     out->tangentSpace = Text(&space, ZQM_NAME);
     ZQR_HANDLE tangents{}, binormals{};
@@ -326,6 +360,26 @@ inline int CaptureScene(ZQR_HANDLE scene, const KXRConvertOptions* options) {
     ZQR_HANDLE node{};
     zqGetHandle(&object, 0, ZQM_NODE, &node);
     info.rootNode = ReadNode(node, &s);
+    ZQR_HANDLE materials{}, clusters{};
+    zqGetHandle(&object, 0, ZQM_MATERIAL, &materials);
+    for (int m = 0; m < Count(&materials); ++m) {
+      MaterialInfo material;
+      char name[2048] = {};
+      zqGetString2(&materials, m, ZQM_NAME, name, sizeof name);
+      material.name = name;
+      material.shadingType = Int2(&materials, m, ZQM_SHADINGTYPE);
+      zqGetFloatX(&materials, m, ZQM_DIFFUSE, material.diffuse.data());
+      zqGetFloatX(&materials, m, ZQM_AMBIENT, material.ambient.data());
+      Vec specular{-1, -1, -1, -1};
+      zqGetFloatX(&materials, m, ZQM_SPECULAR, specular.data());
+      // An unwritten specular keeps the element's default.
+      material.hasSpecular = !(specular[0] == 0 && specular[1] == 0 && specular[2] == 0);
+      zqGetValueFloat(&materials, m, ZQM_SPECULARLEVEL, &material.specularLevel);
+      info.materials.push_back(material);
+    }
+    zqGetHandle(&object, 0, ZQM_MATERIALCLUSTER, &clusters);
+    for (int c = 0; c < Count(&clusters); ++c)
+      info.clusters.push_back({Int2(&clusters, c, ZQM_MATERIAL), Int2(&clusters, c, ZQM_CUSTOMSHADER)});
     s.objects.push_back(info);
     ZQR_HANDLE next{};
     zqGetHandle(&object, 0, ZQM_NEXT, &next);

@@ -30,6 +30,7 @@ class MeshTest : public ExportTest {
     exporter.BuildScene();
     tangentCounts_ = exporter.meshWorkIndices;
     Captured() = export_test::Snapshot{};
+    exportFailed_ = mthGetConvertError() != 0;
     KXRConvertOptions record{};
     export_test::CaptureScene(*exporter.scene(), &record);
     zqSysExitSystem();
@@ -37,6 +38,7 @@ class MeshTest : public ExportTest {
   }
   std::vector<std::string> lines_;
   std::vector<int> tangentCounts_;
+  bool exportFailed_ = false;
 };
 
 TEST_F(MeshTest, ColourSetsUvSetsTangentsAndUnits) {
@@ -55,9 +57,13 @@ TEST_F(MeshTest, ColourSetsUvSetsTangentsAndUnits) {
                                       MAYA_EXPORT_FIXTURES, &error))
       << error;
   Build("useTangentSpace=1;outputCamera=1");
-  bool named = false;
-  for (const auto& l : lines_) named = named || l.find("needs the mesh polygons and materials") != std::string::npos;
-  EXPECT_TRUE(named) << ::testing::PrintToString(lines_);
+  // Without a shading group the faces have no material: the export fails.
+  bool told = false;
+  for (const auto& l : lines_)
+    told = told || l == std::string(export_test::kTranslator) + " :    Error : Not assigned shader : s.f[0]";
+  EXPECT_TRUE(told) << ::testing::PrintToString(lines_);
+  EXPECT_TRUE(exportFailed_);
+  EXPECT_FALSE(Captured().nodes.empty());
   const auto& m = Captured().nodes.at("t").model;
   ASSERT_EQ(m.positions.size(), 6u);
   EXPECT_EQ(m.positions[2], (Vec{1, 1, 0, 0})) << "100 internal units in metres";
@@ -107,6 +113,103 @@ TEST_F(MeshTest, SkinWeightsAboveTheThreshold) {
   EXPECT_EQ(m.weights[1], (Weights{{hip, 1}, {knee, 2e-6f}}));
   EXPECT_EQ(m.weights[2], (Weights{{knee, 1}}));
   EXPECT_EQ(m.weights[3], (Weights{{hip, 0.5f}, {knee, 0.5f}}));
+}
+
+// Three quads: the first on a blinn whose colour a condition node splits,
+// two on a lambert, and a hardware shader on a second mesh.
+constexpr const char* kShaded = R"({"nodes": [
+    {"name": "t", "type": "transform"},
+    {"name": "q", "type": "mesh", "parents": ["t"], "mesh": {
+      "points": [[0, 0, 0], [1, 0, 0], [1, 1, 0], [0, 1, 0], [2, 0, 0], [2, 1, 0], [3, 0, 0], [3, 1, 0]],
+      "faces": [[0, 1, 2, 3], [1, 4, 5, 2], [4, 6, 7, 5]],
+      "uvSets": [{"name": "map1", "uvs": [[0, 0], [1, 0], [1, 1], [0, 1]],
+                  "ids": [[0, 1, 2, 3], [0, 1, 2, 3], [0, 1, -1, 3]]}],
+      "colorSets": [{"name": "c", "colors": [[1, 0, 0], [0, 1, 0]], "ids": [[0, 1, 0, 1], [0, 0, 0, 0], [1, 1, 1, 1]]}]}},
+    {"name": "h", "type": "transform"},
+    {"name": "hq", "type": "mesh", "parents": ["h"], "mesh": {
+      "points": [[0, 0, 0], [1, 0, 0], [1, 1, 0]], "faces": [[0, 1, 2]],
+      "uvSets": [{"name": "map1", "uvs": [[0, 0], [1, 0], [1, 1]], "ids": [[0, 1, 2]]}]}},
+    {"name": "cond", "type": "condition", "attributes": {"outColor": {"type": "float3", "value": [0, 0, 0]},
+      "colorIfTrue": {"type": "float3", "children": ["colorIfTrueR", "colorIfTrueG", "colorIfTrueB"], "value": [1, 0, 0]},
+      "colorIfFalse": {"type": "float3", "children": ["colorIfFalseR", "colorIfFalseG", "colorIfFalseB"], "value": [0, 0, 1]}}},
+    {"name": "blinn1", "type": "blinn", "attributes": {"outColor": {"type": "float3", "value": [0, 0, 0]}}},
+    {"name": "plain", "type": "lambert", "attributes": {"outColor": {"type": "float3", "value": [0, 0, 0]},
+      "color": [0.5, 0.25, 1], "kxIgnoreLight": {"type": "int", "value": 1}}},
+    {"name": "hlsl", "type": "hlslShader", "attributes": {"outColor": {"type": "float3", "value": [0, 0, 0]}}},
+    {"name": "splitSG", "type": "shadingEngine", "attributes": {"surfaceShader": {"type": "float3", "value": [0, 0, 0]}},
+     "members": ["|t|q.f[0]"]},
+    {"name": "plainSG", "type": "shadingEngine", "attributes": {"surfaceShader": {"type": "float3", "value": [0, 0, 0]}},
+     "members": ["|t|q.f[1:2]"]},
+    {"name": "hlslSG", "type": "shadingEngine", "attributes": {"surfaceShader": {"type": "float3", "value": [0, 0, 0]}},
+     "members": ["|h|hq"]}],
+  "connections": [["cond.outColor", "blinn1.color"], ["blinn1.outColor", "splitSG.surfaceShader"],
+                  ["plain.outColor", "plainSG.surfaceShader"], ["hlsl.outColor", "hlslSG.surfaceShader"]]})";
+
+TEST_F(MeshTest, PolygonsBackFacesMaterialsAndClusters) {
+  std::string error;
+  ASSERT_TRUE(kxmaya::LoadFixtureText(kShaded, MAYA_EXPORT_FIXTURES, &error)) << error;
+  Build("outputCamera=1");
+  EXPECT_FALSE(exportFailed_) << ::testing::PrintToString(lines_);
+  const auto& q = Captured().nodes.at("t").model;
+  // Only the split face has a back copy, numbered after the fronts.
+  ASSERT_EQ(q.polygons.size(), 4u);
+  const auto& back = q.polygons[3];
+  EXPECT_EQ(back.id, 3);
+  EXPECT_EQ(back.polygonNormal, 3 + 0) << "the negated copy of face 0's normal";
+  EXPECT_EQ(back.vertices, (std::vector<int>{3, 2, 1, 0}));
+  ASSERT_EQ(back.normals.size(), 4u);
+  EXPECT_EQ(back.normals[0], q.polygons[0].normals[3] + q.normals / 2) << "on the negated normals";
+  EXPECT_EQ(back.uvs, (std::vector<int>{3, 2, 1, 0}));
+  EXPECT_EQ(back.colours, (std::vector<int>{3, 2, 1, 0}));
+  EXPECT_EQ(q.polygons[2].uvs, (std::vector<int>{0, 1, -1, 3})) << "a corner without a UV";
+  EXPECT_EQ(q.polygonNormals, 6);
+  // Clusters: the split front, the lambert (both faces share it), the back.
+  EXPECT_EQ(q.polygons[0].cluster, 0);
+  EXPECT_EQ(q.polygons[1].cluster, 1);
+  EXPECT_EQ(q.polygons[2].cluster, 1);
+  EXPECT_EQ(back.cluster, 2);
+  const auto& object = Captured().objects[0];
+  ASSERT_EQ(object.clusters.size(), 3u);
+  EXPECT_EQ(object.clusters[0], (std::array<int, 2>{0, -1}));
+  EXPECT_EQ(object.clusters[1], (std::array<int, 2>{2, -1}));
+  EXPECT_EQ(object.clusters[2], (std::array<int, 2>{1, -1}));
+  ASSERT_EQ(object.materials.size(), 3u);
+  const auto& front = object.materials[0];
+  const auto& backMaterial = object.materials[1];
+  const auto& lambert = object.materials[2];
+  EXPECT_EQ(front.name, "blinn1");
+  EXPECT_EQ(backMaterial.name, "blinn1_back");
+  EXPECT_EQ(lambert.name, "plain__KqNl");
+  EXPECT_EQ(front.diffuse, (Vec{0.8f, 0, 0, 0})) << "colorIfTrue times the diffuse 0.8";
+  EXPECT_EQ(backMaterial.diffuse, (Vec{0, 0, 0.8f, 0}));
+  EXPECT_EQ(backMaterial.ambient, front.ambient);
+  EXPECT_EQ(front.shadingType, 4);
+  EXPECT_TRUE(front.hasSpecular);
+  EXPECT_EQ(lambert.shadingType, 2);
+  EXPECT_FALSE(lambert.hasSpecular);
+  EXPECT_FLOAT_EQ(lambert.specularLevel, 1);
+  EXPECT_NEAR(lambert.diffuse[1], 0.25f * 0.8f, 1e-6);
+  // A hardware shader: no material, the first custom shader of the export.
+  const auto& hardware = Captured().objects[1];
+  ASSERT_EQ(hardware.clusters.size(), 1u);
+  EXPECT_EQ(hardware.clusters[0], (std::array<int, 2>{-1, 0}));
+  EXPECT_TRUE(hardware.materials.empty());
+}
+
+TEST_F(MeshTest, FaceWithoutShaderFailsTheExport) {
+  std::string scene = kShaded;
+  size_t at = scene.find("\"|t|q.f[1:2]\"");
+  ASSERT_NE(at, std::string::npos);
+  scene.replace(at, std::string("\"|t|q.f[1:2]\"").size(), "\"|t|q.f[1]\"");
+  std::string error;
+  ASSERT_TRUE(kxmaya::LoadFixtureText(scene, MAYA_EXPORT_FIXTURES, &error)) << error;
+  Build("outputCamera=1");
+  EXPECT_TRUE(exportFailed_);
+  bool told = false;
+  for (const auto& l : lines_)
+    told = told || l == std::string(export_test::kTranslator) + " :    Error : Not assigned shader : q.f[2]";
+  EXPECT_TRUE(told) << ::testing::PrintToString(lines_);
+  EXPECT_EQ(Captured().nodes.at("t").model.polygons[2].cluster, 0);
 }
 
 }  // namespace
