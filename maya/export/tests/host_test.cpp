@@ -138,6 +138,24 @@ TEST_F(PluginExport, NodeCameraAndLightMotionsWriteMotionFiles) {
   }
 }
 
+TEST_F(PluginExport, MeshesWithMaterialsWriteModelFiles) {
+  int status = -1;
+  auto lines = Export(folder_ + "/out.zko", "outputFileType=1;outputModel=1", &status, "shaded.json");
+  EXPECT_EQ(Verdict(lines), kSuccess) << ::testing::PrintToString(lines);
+  EXPECT_EQ(status, 0);
+  for (const auto& line : lines) EXPECT_EQ(line.find("KX Convert Error"), std::string::npos) << line;
+  auto files = Files(".zko");
+  ASSERT_EQ(files.size(), 2u) << "one an Object";
+  for (const fs::path& path : files) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    outtest::ChunkFile file;
+    EXPECT_EQ(file.Parse(bytes), "") << path;
+    EXPECT_FALSE(file.chunks().empty()) << path;
+  }
+  EXPECT_EQ(Dump("after.json"), Dump("before.json"));
+}
+
 TEST_F(PluginExport, FailedConversionLeavesTheSceneUnchanged) {
   // A file where the output folder should be: nothing can be written.
   std::ofstream(folder_ + "/blocked") << "x";

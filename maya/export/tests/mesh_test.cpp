@@ -115,39 +115,18 @@ TEST_F(MeshTest, SkinWeightsAboveTheThreshold) {
   EXPECT_EQ(m.weights[3], (Weights{{hip, 0.5f}, {knee, 0.5f}}));
 }
 
-// Three quads: the first on a blinn whose colour a condition node splits,
-// two on a lambert, and a hardware shader on a second mesh.
-constexpr const char* kShaded = R"({"nodes": [
-    {"name": "t", "type": "transform"},
-    {"name": "q", "type": "mesh", "parents": ["t"], "mesh": {
-      "points": [[0, 0, 0], [1, 0, 0], [1, 1, 0], [0, 1, 0], [2, 0, 0], [2, 1, 0], [3, 0, 0], [3, 1, 0]],
-      "faces": [[0, 1, 2, 3], [1, 4, 5, 2], [4, 6, 7, 5]],
-      "uvSets": [{"name": "map1", "uvs": [[0, 0], [1, 0], [1, 1], [0, 1]],
-                  "ids": [[0, 1, 2, 3], [0, 1, 2, 3], [0, 1, -1, 3]]}],
-      "colorSets": [{"name": "c", "colors": [[1, 0, 0], [0, 1, 0]], "ids": [[0, 1, 0, 1], [0, 0, 0, 0], [1, 1, 1, 1]]}]}},
-    {"name": "h", "type": "transform"},
-    {"name": "hq", "type": "mesh", "parents": ["h"], "mesh": {
-      "points": [[0, 0, 0], [1, 0, 0], [1, 1, 0]], "faces": [[0, 1, 2]],
-      "uvSets": [{"name": "map1", "uvs": [[0, 0], [1, 0], [1, 1]], "ids": [[0, 1, 2]]}]}},
-    {"name": "cond", "type": "condition", "attributes": {"outColor": {"type": "float3", "value": [0, 0, 0]},
-      "colorIfTrue": {"type": "float3", "children": ["colorIfTrueR", "colorIfTrueG", "colorIfTrueB"], "value": [1, 0, 0]},
-      "colorIfFalse": {"type": "float3", "children": ["colorIfFalseR", "colorIfFalseG", "colorIfFalseB"], "value": [0, 0, 1]}}},
-    {"name": "blinn1", "type": "blinn", "attributes": {"outColor": {"type": "float3", "value": [0, 0, 0]}}},
-    {"name": "plain", "type": "lambert", "attributes": {"outColor": {"type": "float3", "value": [0, 0, 0]},
-      "color": [0.5, 0.25, 1], "kxIgnoreLight": {"type": "int", "value": 1}}},
-    {"name": "hlsl", "type": "hlslShader", "attributes": {"outColor": {"type": "float3", "value": [0, 0, 0]}}},
-    {"name": "splitSG", "type": "shadingEngine", "attributes": {"surfaceShader": {"type": "float3", "value": [0, 0, 0]}},
-     "members": ["|t|q.f[0]"]},
-    {"name": "plainSG", "type": "shadingEngine", "attributes": {"surfaceShader": {"type": "float3", "value": [0, 0, 0]}},
-     "members": ["|t|q.f[1:2]"]},
-    {"name": "hlslSG", "type": "shadingEngine", "attributes": {"surfaceShader": {"type": "float3", "value": [0, 0, 0]}},
-     "members": ["|h|hq"]}],
-  "connections": [["cond.outColor", "blinn1.color"], ["blinn1.outColor", "splitSG.surfaceShader"],
-                  ["plain.outColor", "plainSG.surfaceShader"], ["hlsl.outColor", "hlslSG.surfaceShader"]]})";
+// shaded.json: three quads, the first on a blinn whose colour a condition
+// node splits, two on a lambert; a hardware shader on a second mesh.
+std::string ShadedScene() {
+  std::ifstream in(export_test::FixturePath("shaded.json"));
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
 
 TEST_F(MeshTest, PolygonsBackFacesMaterialsAndClusters) {
   std::string error;
-  ASSERT_TRUE(kxmaya::LoadFixtureText(kShaded, MAYA_EXPORT_FIXTURES, &error)) << error;
+  ASSERT_TRUE(kxmaya::LoadFixtureText(ShadedScene(), MAYA_EXPORT_FIXTURES, &error)) << error;
   Build("outputCamera=1");
   EXPECT_FALSE(exportFailed_) << ::testing::PrintToString(lines_);
   const auto& q = Captured().nodes.at("t").model;
@@ -197,7 +176,7 @@ TEST_F(MeshTest, PolygonsBackFacesMaterialsAndClusters) {
 }
 
 TEST_F(MeshTest, FaceWithoutShaderFailsTheExport) {
-  std::string scene = kShaded;
+  std::string scene = ShadedScene();
   size_t at = scene.find("\"|t|q.f[1:2]\"");
   ASSERT_NE(at, std::string::npos);
   scene.replace(at, std::string("\"|t|q.f[1:2]\"").size(), "\"|t|q.f[1]\"");
