@@ -14,14 +14,24 @@
 
 namespace {
 
-bool ReadInt(const MFnDependencyNode& fn, const char* attribute, int32_t* value) {
+// Reads the attribute when the node has it; else the value stays.
+template <class T, class Stored>
+bool ReadAs(const MFnDependencyNode& fn, const char* attribute, Stored* value) {
   MStatus found;
   MPlug plug = fn.findPlug(attribute, &found);
   if (!found || plug.isNull()) return false;
-  int read = *value;
+  T read = static_cast<T>(*value);
   if (!plug.getValue(read)) return false;
-  *value = read;
+  *value = static_cast<Stored>(read);
   return true;
+}
+
+bool ReadInt(const MFnDependencyNode& fn, const char* attribute, int32_t* value) {
+  return ReadAs<int>(fn, attribute, value);
+}
+
+bool ReadFloat(const MFnDependencyNode& fn, const char* attribute, float* value) {
+  return ReadAs<float>(fn, attribute, value);
 }
 
 bool ReadText(const MFnDependencyNode& fn, const char* attribute, int32_t* value) {
@@ -30,16 +40,6 @@ bool ReadText(const MFnDependencyNode& fn, const char* attribute, int32_t* value
   MString text;
   if (!found || plug.isNull() || !plug.getValue(text)) return false;
   *value = static_cast<int32_t>(mthAtoi(text.asChar()));
-  return true;
-}
-
-bool ReadFloat(const MFnDependencyNode& fn, const char* attribute, float* value) {
-  MStatus found;
-  MPlug plug = fn.findPlug(attribute, &found);
-  if (!found || plug.isNull()) return false;
-  float read = *value;
-  if (!plug.getValue(read)) return false;
-  *value = read;
   return true;
 }
 

@@ -63,6 +63,19 @@ class PluginExport : public ::testing::Test {
       if (entry.path().extension() == extension) out.push_back(entry.path());
     return out;
   }
+  // Every written file of the extension walks with the chunk reader; how
+  // many there are.
+  size_t ExpectReadable(const std::string& extension) {
+    auto files = Files(extension);
+    for (const fs::path& path : files) {
+      std::ifstream in(path, std::ios::binary);
+      std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      outtest::ChunkFile file;
+      EXPECT_EQ(file.Parse(bytes), "") << path;
+      EXPECT_FALSE(file.chunks().empty()) << path;
+    }
+    return files.size();
+  }
   std::string folder_;
 };
 
@@ -82,17 +95,11 @@ TEST_F(PluginExport, CameraAndLightFilesAndTheSceneUnchanged) {
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(Verdict(lines), kSuccess) << ::testing::PrintToString(lines);
   for (size_t i = 1; i < lines.size(); ++i)
-    if (lines[i] == kSuccess) EXPECT_EQ(lines[i - 1], "") << "the verdict starts with a line feed";
+    if (lines[i] == kSuccess) {
+      EXPECT_EQ(lines[i - 1], "") << "the verdict starts with a line feed";
+    }
   EXPECT_EQ(status, 0);
-  for (const char* extension : {".zkc", ".zkl"}) {
-    auto files = Files(extension);
-    ASSERT_EQ(files.size(), 1u) << extension;
-    std::ifstream in(files[0], std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    outtest::ChunkFile file;
-    EXPECT_EQ(file.Parse(bytes), "") << files[0];
-    EXPECT_FALSE(file.chunks().empty());
-  }
+  for (const char* extension : {".zkc", ".zkl"}) EXPECT_EQ(ExpectReadable(extension), 1u) << extension;
   EXPECT_EQ(Dump("after.json"), Dump("before.json"));
 }
 
@@ -123,17 +130,7 @@ TEST_F(PluginExport, NodeCameraAndLightMotionsWriteMotionFiles) {
     EXPECT_EQ(Verdict(lines), kSuccess) << ::testing::PrintToString(lines);
     EXPECT_EQ(status, 0);
     // One file an Object: every light here is a hierarchy of its own.
-    for (const char* extension : c.extensions) {
-      auto files = Files(extension);
-      ASSERT_FALSE(files.empty()) << extension;
-      for (const fs::path& path : files) {
-        std::ifstream in(path, std::ios::binary);
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        outtest::ChunkFile file;
-        EXPECT_EQ(file.Parse(bytes), "") << path;
-        EXPECT_FALSE(file.chunks().empty()) << path;
-      }
-    }
+    for (const char* extension : c.extensions) EXPECT_GT(ExpectReadable(extension), 0u) << extension;
     EXPECT_EQ(Dump("after.json"), Dump("before.json"));
   }
 }
@@ -144,15 +141,7 @@ TEST_F(PluginExport, MeshesWithMaterialsWriteModelFiles) {
   EXPECT_EQ(Verdict(lines), kSuccess) << ::testing::PrintToString(lines);
   EXPECT_EQ(status, 0);
   for (const auto& line : lines) EXPECT_EQ(line.find("KX Convert Error"), std::string::npos) << line;
-  auto files = Files(".zko");
-  ASSERT_EQ(files.size(), 2u) << "one an Object";
-  for (const fs::path& path : files) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    outtest::ChunkFile file;
-    EXPECT_EQ(file.Parse(bytes), "") << path;
-    EXPECT_FALSE(file.chunks().empty()) << path;
-  }
+  EXPECT_EQ(ExpectReadable(".zko"), 2u) << "one an Object";
   EXPECT_EQ(Dump("after.json"), Dump("before.json"));
 }
 
