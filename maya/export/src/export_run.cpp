@@ -205,6 +205,8 @@ void MthExportZQR::BuildObjects() {
     nodeSerial = modelCount = instanceCount = boneCount = cameraCount = lightCount = 0;
     materials.clear();
     clusters.clear();
+    materialByName.clear();
+    clusterByKey.clear();
     frameCount = static_cast<int>(std::trunc(settings_.animEndFrame - settings_.animStartFrame)) + 1;
     if (nodes[static_cast<size_t>(nodeCursor)].skipTree) continue;
     BuildNodeTree(nodeCursor, true, 0, nullptr, nullptr);

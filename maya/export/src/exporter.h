@@ -11,7 +11,10 @@
 
 #include "keys.h"
 
+#include <array>
+#include <map>
 #include <memory>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -331,6 +334,8 @@ class MthExportZQR {
   // every Object.
   std::vector<MthMaterialEntry> materials;
   std::vector<MthClusterEntry> clusters;
+  std::unordered_map<std::string, int> materialByName;
+  std::map<std::array<int, 4>, int> clusterByKey;
   // Hardware shaders met on faces, in order of first use in the export.
   std::vector<MObject> meshObjects;
   std::vector<MthNodeEntry> nodes;

@@ -10,6 +10,8 @@
 
 #include <maya/graph.h>
 
+#include <array>
+
 namespace {
 
 struct ColourRow {
@@ -113,16 +115,15 @@ void MthExportZQR::GetMaterialColor(int row, int kind, float out[4], const MObje
 
 int MthExportZQR::FindMaterialEntry(const std::string& name, bool* hasBack) const {
   if (name.empty()) return -1;
-  for (size_t i = 0; i < materials.size(); ++i)
-    if (materials[i].name == name) {
-      if (hasBack) *hasBack = materials[i].hasBack;
-      return static_cast<int>(i);
-    }
-  return -1;
+  auto found = materialByName.find(name);
+  if (found == materialByName.end()) return -1;
+  if (hasBack) *hasBack = materials[static_cast<size_t>(found->second)].hasBack;
+  return found->second;
 }
 
 void MthExportZQR::AddMaterialEntry(const MthMaterialEntry& entry) {
   if (FindMaterialEntry(entry.name, nullptr) != -1) return;
+  materialByName.emplace(entry.name, static_cast<int>(materials.size()));
   materials.push_back(entry);
   ++meshMaterialCount;
 }
@@ -209,15 +210,10 @@ int MthExportZQR::FindShaderMaterial(const MObject& group, bool front) const {
 }
 
 int MthExportZQR::AddMaterialCluster(int materialIndex, int customShaderIndex, int vertexColor, int vertexColor2) {
-  MthClusterEntry wanted{materialIndex, customShaderIndex, vertexColor, vertexColor2};
-  for (size_t i = 0; i < clusters.size(); ++i) {
-    const MthClusterEntry& c = clusters[i];
-    if (c.materialIndex == materialIndex && c.customShaderIndex == customShaderIndex && c.vertexColor == vertexColor &&
-        c.vertexColor2 == vertexColor2)
-      return static_cast<int>(i);
-  }
-  clusters.push_back(wanted);
-  return static_cast<int>(clusters.size()) - 1;
+  std::array<int, 4> key{materialIndex, customShaderIndex, vertexColor, vertexColor2};
+  auto [at, fresh] = clusterByKey.try_emplace(key, static_cast<int>(clusters.size()));
+  if (fresh) clusters.push_back(MthClusterEntry{materialIndex, customShaderIndex, vertexColor, vertexColor2});
+  return at->second;
 }
 
 int MthExportZQR::FindCustomShaderIndex(const MObject& shader) {

@@ -68,26 +68,41 @@ void MthExportZQR::BuildPolygons(int node, ZQR_HANDLE* model, const MFnMesh& mes
   ZQR_HANDLE list = NewList(count, ZQM_POLYGON);
   zqSetHandle(model, 0, ZQM_POLYGON, &list);
   bool anyBack = false;
+  // Every face of a group gets the same answers: each group is asked once.
+  struct GroupAnswer {
+    bool known = false, back = false, hasMaterial = true;
+    int cluster = 0;
+    MObject bump;
+  };
+  std::vector<GroupAnswer> answers(groups.length());
   for (int i = 0; i < count; ++i) {
     int cluster = 0;
     MObject group, bump;
+    int g = static_cast<unsigned>(i) < perFace.length() ? perFace[static_cast<unsigned>(i)] : -1;
     if (!FaceGroup(groups, perFace, i, &group)) {
       NotAssignedShader(shape, i);
     } else {
-      MObject shader;
-      anyBack |= BuildMaterial(node, group, &shader);
-      int material = -1, custom = -1;
-      if (GetHardwareShaderKind(shader) != 0) {
-        custom = FindCustomShaderIndex(shader);
-      } else {
-        material = FindShaderMaterial(group, true);
-        if (material < 0) {
-          NotAssignedShader(shape, i);
-          material = 0;
+      GroupAnswer& answer = answers[static_cast<size_t>(g)];
+      if (!answer.known) {
+        MObject shader;
+        answer.back = BuildMaterial(node, group, &shader);
+        int material = -1, custom = -1;
+        if (GetHardwareShaderKind(shader) != 0) {
+          custom = FindCustomShaderIndex(shader);
+        } else {
+          material = FindShaderMaterial(group, true);
+          answer.hasMaterial = material >= 0;
+          if (material < 0) material = 0;
         }
+        answer.cluster =
+            AddMaterialCluster(material, custom, mthGetVertexColorAttr(shader), mthGetVertexColor2Attr(shader));
+        answer.bump = BumpShader(group);
+        answer.known = true;
       }
-      cluster = AddMaterialCluster(material, custom, mthGetVertexColorAttr(shader), mthGetVertexColor2Attr(shader));
-      bump = BumpShader(group);
+      anyBack |= answer.back;
+      if (!answer.hasMaterial) NotAssignedShader(shape, i);
+      cluster = answer.cluster;
+      bump = answer.bump;
     }
     zqSetValueSint32(&list, i, ZQM_ID, i);
     zqSetValueSint32(&list, i, ZQM_MATERIALCLUSTER, cluster);
@@ -114,12 +129,22 @@ void MthExportZQR::BuildBackPolygons(int node, ZQR_HANDLE* model, const MFnMesh&
     MObject shader, bump;
   };
   std::vector<Back> backs;
+  std::vector<int> backOfGroup(groups.length(), -2);  // -2 not asked yet, -1 no back
+  std::vector<Back> groupBacks(groups.length());
   for (int i = 0; i < count; ++i) {
-    MObject group, shader;
+    MObject group;
     if (!FaceGroup(groups, perFace, i, &group)) continue;
-    BuildMaterial(node, group, &shader);
-    int material = FindShaderMaterial(group, false);
-    if (material >= 0) backs.push_back(Back{i, material, shader, BumpShader(group)});
+    size_t g = static_cast<size_t>(perFace[static_cast<unsigned>(i)]);
+    if (backOfGroup[g] == -2) {
+      MObject shader;
+      BuildMaterial(node, group, &shader);
+      backOfGroup[g] = FindShaderMaterial(group, false);
+      groupBacks[g] = Back{0, backOfGroup[g], shader, BumpShader(group)};
+    }
+    if (backOfGroup[g] < 0) continue;
+    Back b = groupBacks[g];
+    b.face = i;
+    backs.push_back(b);
   }
   if (backs.empty()) return;
   ZQR_HANDLE list = NewList(static_cast<int>(backs.size()), ZQM_POLYGON);
