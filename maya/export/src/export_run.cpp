@@ -207,6 +207,8 @@ void MthExportZQR::BuildObjects() {
     clusters.clear();
     materialByName.clear();
     clusterByKey.clear();
+    pictures.clear();
+    pictureByPath.clear();
     frameCount = static_cast<int>(std::trunc(settings_.animEndFrame - settings_.animStartFrame)) + 1;
     if (nodes[static_cast<size_t>(nodeCursor)].skipTree) continue;
     BuildNodeTree(nodeCursor, true, 0, nullptr, nullptr);
@@ -217,6 +219,7 @@ void MthExportZQR::BuildObjects() {
     zqSetValueSint32(object, 0, ZQM_CAMERA, cameraCount);
     zqSetValueSint32(object, 0, ZQM_LIGHT, lightCount);
     zqSetValueSint32(object, 0, ZQM_FRAME, frameCount);
+    BuildPictures(object);
     BuildMaterialClusters(object);
     BuildMaterials(object);
   }

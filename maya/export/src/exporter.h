@@ -10,6 +10,9 @@
 #include <maya/mesh.h>
 
 #include "keys.h"
+#include "material_attrs.h"
+
+#include <mth_shading.h>
 
 #include <array>
 #include <map>
@@ -39,6 +42,37 @@ struct MthCameraTarget {
   float twist = 0;
 };
 
+// One texture input of a material side.
+struct MthTextureEntry {
+  std::string name;
+  MObject fileNode;
+  MObject layeredNode;
+  int type = 0;
+  int picture = 0;
+  bool isCubeMap = false;
+  int cubePictures[6] = {-1, -1, -1, -1, -1, -1};
+  int uvSet = 0;
+  int tangentSpaceLayer = 0;
+  int clampType = 0;
+  bool mirrorU = false, mirrorV = false;
+  float uScale = 0, vScale = 0;
+  float blend = 0;
+  int blendType = 0;
+  MthAnimatedValue uOffset, vOffset, uRepeat, vRepeat;
+  bool blendAnimated = false;
+  MObject blendCurve;
+  int spaceType = 0;
+  int layerIndex = -1;
+  MObject frameExtensionCurve;
+};
+
+// One image of the current Object.
+struct MthPictureEntry {
+  std::string name;
+  std::string path;
+  int width = 0, height = 0;
+};
+
 // One material of the current Object: a shader's front side, or with
 // "_back" appended the side a condition node's colorIfFalse gives.
 struct MthMaterialEntry {
@@ -55,6 +89,7 @@ struct MthMaterialEntry {
   int uvLayerCount = 0;
   bool hasBack = false;
   bool isBack = false;
+  std::vector<MthTextureEntry> textures;
 };
 
 struct MthClusterEntry {
@@ -248,6 +283,15 @@ class MthExportZQR {
   void BuildMaterialClusters(ZQR_HANDLE* object);
   void BuildMaterials(ZQR_HANDLE* object);
 
+  // Textures and pictures.
+  void CollectMaterialTextures(int node, MthMaterialEntry* material, bool front);
+  static int AssignTangentSpaceLayers(std::vector<MthTextureEntry>* entries);
+  bool AddPicture(const std::string& name, const std::string& path, int width, int height);
+  int FindPictureByPath(const std::string& path) const;
+  void AddSequencePictures(const MthTextureEntry& entry, const MString& fileName);
+  void BuildPictures(ZQR_HANDLE* object);
+  void BuildMaterialTextures(int index, MthMaterialAttributes* record, ZQR_HANDLE* materialList);
+
   // Node motions.
   void CreateNodeMotion(int node, ZQR_HANDLE* nodeHandle);
   void BuildNodeMotions();
@@ -335,6 +379,10 @@ class MthExportZQR {
   std::vector<MthMaterialEntry> materials;
   std::vector<MthClusterEntry> clusters;
   std::unordered_map<std::string, int> materialByName;
+  std::vector<MthPictureEntry> pictures;
+  std::unordered_map<std::string, int> pictureByPath;
+  int materialTextureCount = 0;
+  int materialAnimatedBlendCount = 0;
   std::map<std::array<int, 4>, int> clusterByKey;
   // Hardware shaders met on faces, in order of first use in the export.
   std::vector<MObject> meshObjects;

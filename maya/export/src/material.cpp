@@ -28,11 +28,6 @@ const ColourRow kRows[12] = {
     {"incandescence", 0.0f, {0, 1, 2}},   {"specularColor", 1.0f, {3, 4, 5}},   {"specularColor", 1.0f, {0, 1, 2}},
 };
 
-// The ten channels whose textures become Texture elements.
-const char* const kTextureChannels[10] = {"color",        "ambientColor", "diffuse",     "incandescence",
-                                          "transparency", "specularColor", "cosinePower", "reflectivity",
-                                          "reflectedColor", "normalCamera"};
-
 bool HasSpecularColour(const MObject& shader) {
   int type = static_cast<int>(shader.apiType());
   return type == 608 || type == 364 || type == 365 || type == 366;
@@ -45,23 +40,6 @@ std::vector<MObject> SurfaceShaders(const MObject& group) {
   if (plug.isNull() || !plug.connectedTo(sources, true, false)) return out;
   for (unsigned i = 0; i < sources.length(); ++i) out.push_back(sources[i].node());
   return out;
-}
-
-// Whether a side of the shader takes any texture, which this build cannot
-// write yet.
-bool HasTextures(const MObject& shader, bool front) {
-  for (const char* channel : kTextureChannels) {
-    MObject texture;
-    int kind = mthGetAttrTexture(channel, shader, texture);
-    if (kind == 3) {
-      int trueKind = 0, falseKind = 0;
-      MObject trueNode, falseNode;
-      mthGetConditionTextures(texture, trueKind, trueNode, falseKind, falseNode);
-      kind = front ? trueKind : falseKind;
-    }
-    if (kind != 0) return true;
-  }
-  return false;
 }
 
 }  // namespace
@@ -128,7 +106,7 @@ void MthExportZQR::AddMaterialEntry(const MthMaterialEntry& entry) {
   ++meshMaterialCount;
 }
 
-bool MthExportZQR::BuildMaterial(int, const MObject& group, MObject* shaderOut) {
+bool MthExportZQR::BuildMaterial(int node, const MObject& group, MObject* shaderOut) {
   *shaderOut = MObject::kNullObj;
   bool split = false;
   for (const MObject& shader : SurfaceShaders(group)) {
@@ -187,12 +165,16 @@ bool MthExportZQR::BuildMaterial(int, const MObject& group, MObject* shaderOut) 
         if (!c.splitHere) std::copy(c.front, c.front + 4, c.back);
       back.transparency = front.transparency;
     }
-    if (HasTextures(shader, true) || (split && HasTextures(shader, false)))
-      Missing("material textures", name.c_str());
+    CollectMaterialTextures(node, &front, true);
+    front.textureCount = materialTextureCount;
+    front.animatedBlendCount = materialAnimatedBlendCount;
     front.hasBack = split;
     AddMaterialEntry(front);
     if (split) {
       back.hasBack = true;
+      CollectMaterialTextures(node, &back, false);
+      back.textureCount = materialTextureCount;
+      back.animatedBlendCount = materialAnimatedBlendCount;
       AddMaterialEntry(back);
     }
   }
@@ -259,6 +241,8 @@ void MthExportZQR::BuildMaterials(ZQR_HANDLE* object) {
     zqSetFloatX(&list, e, ZQM_EMISSIVE, m.incandescence);
     if (m.shadingType == 3 || m.shadingType == 4) zqSetFloatX(&list, e, ZQM_SPECULAR, m.specular);
     zqSetValueFloat(&list, e, ZQM_TRANSPARENCY, m.transparency);
+    // The texture tags join the name: it is written after them.
+    BuildMaterialTextures(e, &record, &list);
     zqSetString(&list, e, ZQM_NAME, record.taggedName.c_str());
   }
 }

@@ -125,6 +125,12 @@ inline int Int2(ZQR_HANDLE* h, int index, uint32_t member) {
   return v;
 }
 
+inline std::string Text2(ZQR_HANDLE* h, int index, uint32_t member) {
+  char buffer[2048] = {};
+  zqGetString2(h, index, member, buffer, sizeof buffer);
+  return buffer;
+}
+
 inline std::string Text(ZQR_HANDLE* h, uint32_t member) {
   char buffer[1024] = {};
   zqGetString2(h, 0, member, buffer, sizeof buffer);
