@@ -30,10 +30,12 @@ class PluginExport : public ::testing::Test {
   void TearDown() override { fs::remove_all(folder_); }
 
   // Output lines of one export; the exit status in `status`.
+  // A scene named by a path is taken from there, else from the fixtures.
   std::vector<std::string> Export(const std::string& file, const std::string& options, int* status,
-                                  const std::string& scene = "handoff.json") {
-    std::string command = "cd '" + folder_ + "' && '" KXMAYA_HOST "' --plugin '" KX_MAYA_PLUGIN "' --scene '" +
-                          MAYA_EXPORT_FIXTURES "/" + scene + "' --export '" + file + "' --options '" + options +
+                                  const std::string& scene = "handoff.json", const std::string& plugin = KX_MAYA_PLUGIN) {
+    std::string scenePath = scene.front() == '/' ? scene : std::string(MAYA_EXPORT_FIXTURES) + "/" + scene;
+    std::string command = "cd '" + folder_ + "' && '" KXMAYA_HOST "' --plugin '" + plugin + "' --scene '" +
+                          scenePath + "' --export '" + file + "' --options '" + options +
                           "' --dump-before before.json --dump after.json 2>stderr";
     std::vector<std::string> lines;
     FILE* out = popen(command.c_str(), "r");
@@ -143,6 +145,32 @@ TEST_F(PluginExport, MeshesWithMaterialsWriteModelFiles) {
   for (const auto& line : lines) EXPECT_EQ(line.find("KX Convert Error"), std::string::npos) << line;
   EXPECT_EQ(ExpectReadable(".zko"), 2u) << "one an Object";
   EXPECT_EQ(Dump("after.json"), Dump("before.json"));
+}
+
+TEST_F(PluginExport, TexturedSkinnedCubeThroughBothBuilds) {
+  // The cube and its 16 x 16 image side by side: the file is named from the scene's folder.
+  for (const char* plugin : {KX_MAYA_PLUGIN, KX_MAYA_PLUGIN_X64}) {
+    SCOPED_TRACE(plugin);
+    fs::remove_all(folder_);
+    fs::create_directories(folder_ + "/out");
+    fs::copy_file(std::string(MAYA_EXPORT_FIXTURES) + "/cube.json", folder_ + "/cube.json");
+    std::ofstream image(folder_ + "/cube.tga", std::ios::binary);
+    const uint8_t header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 16, 0, 16, 0, 32, 0x28};
+    image.write(reinterpret_cast<const char*>(header), sizeof header);
+    for (int i = 0; i < 256; ++i) image.write("\x0a\x14\x1e\xff", 4);
+    image.close();
+    int status = -1;
+    auto lines = Export(folder_ + "/out/out.zko", "outputFileType=1;outputModel=1;outputTexture=1", &status,
+                        folder_ + "/cube.json", plugin);
+    EXPECT_EQ(Verdict(lines), kSuccess) << ::testing::PrintToString(lines);
+    for (const auto& line : lines) {
+      EXPECT_EQ(line.find("KX Convert Error"), std::string::npos) << line;
+      EXPECT_EQ(line.find("KX Convert Warnning"), std::string::npos) << line;
+    }
+    EXPECT_EQ(ExpectReadable(".zko"), 1u);
+    EXPECT_TRUE(fs::exists(folder_ + "/out/cube.dds"));
+    EXPECT_EQ(Dump("after.json"), Dump("before.json")) << "the bind pose given back";
+  }
 }
 
 TEST_F(PluginExport, FailedConversionLeavesTheSceneUnchanged) {
