@@ -32,6 +32,7 @@ double Since(Clock::time_point t) { return std::chrono::duration<double>(Clock::
 
 Clock::time_point g_start;
 double g_toHandOff = 0, g_conversion = 0;
+int messages = 0;
 int g_result = -1;
 
 int TimedHandOff(ZQR_HANDLE scene, const KXRConvertOptions* options) {
@@ -69,7 +70,9 @@ std::string SceneText(int meshes, int qx, int qy, int materials) {
   std::vector<std::string> members(static_cast<size_t>(materials));
   for (int m = 0; m < meshes; ++m) {
     std::string id = std::to_string(m);
-    add("{\"name\": \"root" + id + "\", \"type\": \"joint\"}");
+    // The mesh and its joints in one hierarchy: one Object.
+    add("{\"name\": \"rig" + id + "\", \"type\": \"transform\"}");
+    add("{\"name\": \"root" + id + "\", \"type\": \"joint\", \"parents\": [\"rig" + id + "\"]}");
     add("{\"name\": \"tip" + id + "\", \"type\": \"joint\", \"parents\": [\"root" + id +
         "\"], \"attributes\": {\"translate\": [0, " + std::to_string(qy) + ", 0]}}");
     std::string points, faces, uvs, weights;
@@ -85,12 +88,12 @@ std::string SceneText(int meshes, int qx, int qy, int materials) {
         int a = y * (qx + 1) + x, b = a + 1, c = a + qx + 2, d = a + qx + 1;
         Append(&faces, Tuple({double(a), double(b), double(c), double(d)}));
       }
-    add("{\"name\": \"grid" + id + "\", \"type\": \"transform\"}");
+    add("{\"name\": \"grid" + id + "\", \"type\": \"transform\", \"parents\": [\"rig" + id + "\"]}");
     add("{\"name\": \"gridShape" + id + "\", \"type\": \"mesh\", \"parents\": [\"grid" + id + "\"], \"mesh\": {\"points\": [" +
         points + "], \"faces\": [" + faces + "], \"uvSets\": [{\"name\": \"map1\", \"uvs\": [" + uvs + "], \"ids\": [" +
         faces + "]}]}}");
     add("{\"name\": \"skin" + id + "\", \"type\": \"skinCluster\", \"weights\": [" + weights + "]}");
-    add("{\"name\": \"skin" + id + "Set\", \"type\": \"objectSet\", \"members\": [\"|grid" + id + "|gridShape" + id +
+    add("{\"name\": \"skin" + id + "Set\", \"type\": \"objectSet\", \"members\": [\"|rig" + id + "|grid" + id + "|gridShape" + id +
         ".vtx[0:" + std::to_string((qx + 1) * (qy + 1) - 1) + "]\"]}");
     connect("root" + id + ".worldMatrix[0]", "skin" + id + ".matrix[0]");
     connect("tip" + id + ".worldMatrix[0]", "skin" + id + ".matrix[1]");
@@ -103,7 +106,7 @@ std::string SceneText(int meshes, int qx, int qy, int materials) {
     for (int k = 0; k < materials; ++k) {
       int first = k * run, last = k == materials - 1 ? facesPerMesh - 1 : first + run - 1;
       if (first >= facesPerMesh) break;
-      Append(&members[static_cast<size_t>(k)], "\"|grid" + id + "|gridShape" + id + ".f[" + std::to_string(first) + ":" +
+      Append(&members[static_cast<size_t>(k)], "\"|rig" + id + "|grid" + id + "|gridShape" + id + ".f[" + std::to_string(first) + ":" +
                                                    std::to_string(last) + "]\"");
     }
   }
@@ -148,7 +151,11 @@ int main(int argc, char** argv) {
                            "Dec 18 2026 12:00:00"});
   mthSetSceneExport(mthExportScene);
   mthSetSceneHandOff(TimedHandOff);
-  kxmaya::SetOutputSink([](const std::string&) {});
+  // Messages are counted, the first few shown.
+  kxmaya::SetOutputSink([](const std::string& text) {
+    bool problem = text.find("KX Convert Error") != std::string::npos || text.find("KX Convert Warnning") != std::string::npos;
+    if (problem && ++messages <= 3) std::fprintf(stderr, "%s\n", text.c_str());
+  });
   mayaToZQR translator;
   MFileObject file;
   file.setRawFullName(MString((folder / "out.zko").c_str()));
@@ -162,7 +169,8 @@ int main(int argc, char** argv) {
   std::printf("  %-22s %9.3f s\n", "export to the hand-off", g_toHandOff);
   std::printf("  %-22s %9.3f s\n", "conversion", g_conversion);
   std::printf("  %-22s %9.3f s\n", "writer total", total);
-  std::printf("  result %d, peak resident size %.1f MB\n", g_result, kxbench::PeakMegabytes());
+  std::printf("  result %d, %d converter errors and warnings, peak resident size %.1f MB\n", g_result, messages,
+              kxbench::PeakMegabytes());
   std::filesystem::remove_all(folder);
   return g_result == 0 ? 0 : 1;
 }

@@ -203,6 +203,15 @@ struct MthNodeKeyWay {
   bool merge[3] = {false, false, false};
 };
 
+// What every corner of one mesh shares, read once per mesh: its colour
+// and UV sets, the colour layers and the number of normals.
+struct MthMeshCorners {
+  explicit MthMeshCorners(const MFnMesh& mesh);
+  MStringArray colourSets, uvSets;
+  std::vector<int> layers;
+  int normalCount = 0;
+};
+
 class MthExportZQR {
  public:
   explicit MthExportZQR(const MthExportSettings& settings);
@@ -265,8 +274,8 @@ class MthExportZQR {
   void BuildBackPolygons(int node, ZQR_HANDLE* model, const MFnMesh& mesh);
   // The corners of `face` into polygon `element` of the list; a back copy
   // takes them in reverse order, on the negated normals.
-  void BuildPolyVertices(ZQR_HANDLE* polygons, int element, int face, const MFnMesh& mesh, const MObject& bumpShader,
-                         bool back);
+  void BuildPolyVertices(ZQR_HANDLE* polygons, int element, int face, const MFnMesh& mesh,
+                         const MthMeshCorners& sets, const MObject& bumpShader, bool back);
   int FindCustomShaderIndex(const MObject& shader);
   bool FaceGroup(const MObjectArray& groups, const MIntArray& perFace, int face, MObject* group) const;
 

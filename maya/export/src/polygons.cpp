@@ -67,6 +67,7 @@ void MthExportZQR::BuildPolygons(int node, ZQR_HANDLE* model, const MFnMesh& mes
   int count = mesh.numPolygons();
   ZQR_HANDLE list = NewList(count, ZQM_POLYGON);
   zqSetHandle(model, 0, ZQM_POLYGON, &list);
+  const MthMeshCorners sets(mesh);
   bool anyBack = false;
   // Every face of a group gets the same answers: each group is asked once.
   struct GroupAnswer {
@@ -108,7 +109,7 @@ void MthExportZQR::BuildPolygons(int node, ZQR_HANDLE* model, const MFnMesh& mes
     zqSetValueSint32(&list, i, ZQM_MATERIALCLUSTER, cluster);
     zqSetValueSint32(&list, i, ZQM_POLYNORMAL, i);
     zqSetValueSint32(&list, i, ZQM_TYPE, 1);
-    BuildPolyVertices(&list, i, i, mesh, bump, false);
+    BuildPolyVertices(&list, i, i, mesh, sets, bump, false);
   }
   nodes[static_cast<size_t>(node)].hasBackFaces = anyBack;
 }
@@ -147,6 +148,7 @@ void MthExportZQR::BuildBackPolygons(int node, ZQR_HANDLE* model, const MFnMesh&
     backs.push_back(b);
   }
   if (backs.empty()) return;
+  const MthMeshCorners sets(mesh);
   ZQR_HANDLE list = NewList(static_cast<int>(backs.size()), ZQM_POLYGON);
   for (size_t j = 0; j < backs.size(); ++j) {
     const Back& b = backs[j];
@@ -156,15 +158,31 @@ void MthExportZQR::BuildBackPolygons(int node, ZQR_HANDLE* model, const MFnMesh&
     zqSetValueSint32(&list, e, ZQM_MATERIALCLUSTER, cluster);
     zqSetValueSint32(&list, e, ZQM_POLYNORMAL, polygonNormals + b.face);
     zqSetValueSint32(&list, e, ZQM_TYPE, 1);
-    BuildPolyVertices(&list, e, b.face, mesh, b.bump, true);
+    BuildPolyVertices(&list, e, b.face, mesh, sets, b.bump, true);
   }
   ZQR_HANDLE front{};
   zqGetHandle(model, 0, ZQM_POLYGON, &front);
   zqAppendHandle(&front, &list);
 }
 
+MthMeshCorners::MthMeshCorners(const MFnMesh& mesh) {
+  mesh.getColorSetNames(colourSets);
+  mesh.getUVSetNames(uvSets);
+  MString current;
+  mesh.getCurrentColorSetName(current);
+  // Layer of each colour set: the current one first, as the Model lists them.
+  int next = 1;
+  for (unsigned s = 0; s < colourSets.length(); ++s) {
+    int layer = colourSets[s] == current ? 0 : next++;
+    layers.push_back(layer < static_cast<int>(colourSets.length()) ? layer : static_cast<int>(s));
+  }
+  MFloatVectorArray normals;
+  mesh.getNormals(normals, MSpace::kPostTransform);
+  normalCount = static_cast<int>(normals.length());
+}
+
 void MthExportZQR::BuildPolyVertices(ZQR_HANDLE* polygons, int element, int face, const MFnMesh& mesh,
-                                     const MObject& bumpShader, bool back) {
+                                     const MthMeshCorners& sets, const MObject& bumpShader, bool back) {
   int k = mesh.polygonVertexCount(face);
   if (k < 3) return;
   ZQR_HANDLE corners = NewList(k, ZQM_POLYVTX);
@@ -172,24 +190,10 @@ void MthExportZQR::BuildPolyVertices(ZQR_HANDLE* polygons, int element, int face
   MIntArray vertices, normalIds;
   mesh.getPolygonVertices(face, vertices);
   mesh.getFaceNormalIds(face, normalIds);
-  MStringArray colourSets, uvSets;
-  mesh.getColorSetNames(colourSets);
-  mesh.getUVSetNames(uvSets);
-  MString current;
-  mesh.getCurrentColorSetName(current);
-  // Layer of each colour set: the current one first, as the Model lists them.
-  std::vector<int> layers;
-  int next = 1;
-  for (unsigned s = 0; s < colourSets.length(); ++s) {
-    int layer = colourSets[s] == current ? 0 : next++;
-    layers.push_back(layer < static_cast<int>(colourSets.length()) ? layer : static_cast<int>(s));
-  }
-  int normalOffset = 0;
-  if (back) {
-    MFloatVectorArray normals;
-    mesh.getNormals(normals, MSpace::kPostTransform);
-    normalOffset = static_cast<int>(normals.length());
-  }
+  const MStringArray& colourSets = sets.colourSets;
+  const MStringArray& uvSets = sets.uvSets;
+  const std::vector<int>& layers = sets.layers;
+  int normalOffset = back ? sets.normalCount : 0;
   for (int e = 0; e < k; ++e) {
     int c = back ? k - 1 - e : e;
     unsigned uc = static_cast<unsigned>(c);
