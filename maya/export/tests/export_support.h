@@ -79,7 +79,7 @@ struct MaterialInfo {
   int shadingType = 0;
   Vec diffuse{}, ambient{};
   bool hasSpecular = false;
-  float specularLevel = 0;
+  float specularLevel = 0, transparency = -1;
 };
 
 struct ObjectInfo {
@@ -381,6 +381,7 @@ inline int CaptureScene(ZQR_HANDLE scene, const KXRConvertOptions* options) {
       // An unwritten specular keeps the element's default.
       material.hasSpecular = !(specular[0] == 0 && specular[1] == 0 && specular[2] == 0);
       zqGetValueFloat(&materials, m, ZQM_SPECULARLEVEL, &material.specularLevel);
+      zqGetValueFloat(&materials, m, ZQM_TRANSPARENCY, &material.transparency);
       info.materials.push_back(material);
     }
     zqGetHandle(&object, 0, ZQM_MATERIALCLUSTER, &clusters);

@@ -87,7 +87,8 @@ constexpr const char* kScene = R"({"nodes": [
       "uvSets": [{"name": "map1", "uvs": [[0, 0], [1, 0], [1, 1], [0, 1]], "ids": [[0, 1, 2, 3], [0, 2, 3]]}]}},
     {"name": "shiny", "type": "blinn", "attributes": {"outColor": {"type": "float3", "value": [0, 0, 0]}}},
     {"name": "base", "type": "file", "attributes": {"outColor": {"type": "float3", "value": [0, 0, 0]},
-      "fileTextureName": "$DIR/opaque.tga", "wrapU": true, "wrapV": false, "colorGain": [1, 0.5, 0.25],
+      "fileTextureName": "$DIR/opaque.tga", "wrapU": true, "wrapV": false,
+      "colorGain": {"type": "float3", "children": ["colorGainR", "colorGainG", "colorGainB"], "value": [1, 0.5, 0.25]},
       "kxReverseXAxis": {"type": "int", "value": 1}}},
     {"name": "again", "type": "file", "attributes": {"outColor": {"type": "float3", "value": [0, 0, 0]},
       "fileTextureName": "$DIR/opaque.tga", "wrapU": false, "wrapV": false}},
@@ -134,9 +135,68 @@ TEST_F(TextureTest, ChannelsPicturesAndSequences) {
   EXPECT_EQ(shiny[1].clamp, 1);
   EXPECT_EQ(shiny[1].picture, shiny[0].picture);
   EXPECT_EQ(shiny[2].type, 13) << "an environment map of type 1";
+  // The file's colour gain times the diffuse coefficient 0.8.
+  const auto& materials = Captured().objects[0].materials;
+  ASSERT_EQ(materials.size(), 2u);
+  EXPECT_NEAR(materials[0].diffuse[0], 0.8f, 1e-6);
+  EXPECT_NEAR(materials[0].diffuse[1], 0.4f, 1e-6);
+  EXPECT_NEAR(materials[0].diffuse[2], 0.2f, 1e-6);
   const auto& moving = textures_[materialNames_[1]];
   ASSERT_EQ(moving.size(), 1u);
   EXPECT_EQ(moving[0].picture, 2);
+}
+
+// Six quads, each on a shader of its own kind.
+constexpr const char* kKinds = R"({"nodes": [
+    {"name": "t", "type": "transform"},
+    {"name": "q", "type": "mesh", "parents": ["t"], "mesh": {
+      "points": [[0, 0, 0], [1, 0, 0], [2, 0, 0], [3, 0, 0], [4, 0, 0], [5, 0, 0], [6, 0, 0],
+                 [0, 1, 0], [1, 1, 0], [2, 1, 0], [3, 1, 0], [4, 1, 0], [5, 1, 0], [6, 1, 0]],
+      "faces": [[0, 1, 8, 7], [1, 2, 9, 8], [2, 3, 10, 9], [3, 4, 11, 10], [4, 5, 12, 11], [5, 6, 13, 12]],
+      "uvSets": [{"name": "map1", "uvs": [[0, 0]], "ids": [[0, 0, 0, 0], [0, 0, 0, 0], [0, 0, 0, 0], [0, 0, 0, 0], [0, 0, 0, 0], [0, 0, 0, 0]]}]}},
+    {"name": "aniso", "type": "anisotropic", "attributes": {"outColor": {"type": "float3", "value": [0, 0, 0]}}},
+    {"name": "stack", "type": "layeredShader", "attributes": {"outColor": {"type": "float3", "value": [0, 0, 0]}}},
+    {"name": "clear", "type": "lambert", "attributes": {"outColor": {"type": "float3", "value": [0, 0, 0]}}},
+    {"name": "veil", "type": "file", "attributes": {"outColor": {"type": "float3", "value": [0, 0, 0]},
+      "outTransparency": {"type": "float3", "value": [0, 0, 0]}, "fileTextureName": "$DIR/opaque.tga", "alphaGain": 0.25}},
+    {"name": "mirror", "type": "blinn", "attributes": {"outColor": {"type": "float3", "value": [0, 0, 0]}}},
+    {"name": "shine", "type": "file", "attributes": {"outColor": {"type": "float3", "value": [0, 0, 0]},
+      "fileTextureName": "$DIR/graded.tga"}},
+    {"name": "room", "type": "blinn", "attributes": {"outColor": {"type": "float3", "value": [0, 0, 0]}}},
+    {"name": "cube", "type": "envCube", "attributes": {"outColor": {"type": "float3", "value": [0, 0, 0]},
+      "right": {"type": "float3", "value": [0, 0, 0]}}},
+    {"name": "side", "type": "file", "attributes": {"outColor": {"type": "float3", "value": [0, 0, 0]},
+      "fileTextureName": "$DIR/img.3.tga"}},
+    {"name": "hw1", "type": "hlslShader", "attributes": {"outColor": {"type": "float3", "value": [0, 0, 0]}}},
+    {"name": "hw2", "type": "cgfxShader", "attributes": {"outColor": {"type": "float3", "value": [0, 0, 0]}}},
+    {"name": "anisoSG", "type": "shadingEngine", "attributes": {"surfaceShader": {"type": "float3"}}, "members": ["|t|q.f[0]"]},
+    {"name": "stackSG", "type": "shadingEngine", "attributes": {"surfaceShader": {"type": "float3"}}, "members": ["|t|q.f[1]"]},
+    {"name": "clearSG", "type": "shadingEngine", "attributes": {"surfaceShader": {"type": "float3"}}, "members": ["|t|q.f[2]"]},
+    {"name": "mirrorSG", "type": "shadingEngine", "attributes": {"surfaceShader": {"type": "float3"}}, "members": ["|t|q.f[3]"]},
+    {"name": "roomSG", "type": "shadingEngine", "attributes": {"surfaceShader": {"type": "float3"}}, "members": ["|t|q.f[4]"]},
+    {"name": "hw1SG", "type": "shadingEngine", "attributes": {"surfaceShader": {"type": "float3"}}, "members": ["|t|q.f[5]"]}],
+  "connections": [["aniso.outColor", "anisoSG.surfaceShader"], ["stack.outColor", "stackSG.surfaceShader"],
+                  ["veil.outTransparency", "clear.transparency"], ["clear.outColor", "clearSG.surfaceShader"],
+                  ["shine.outColor", "mirror.reflectedColor"], ["mirror.outColor", "mirrorSG.surfaceShader"],
+                  ["side.outColor", "cube.right"], ["cube.outColor", "room.reflectedColor"],
+                  ["room.outColor", "roomSG.surfaceShader"], ["hw1.outColor", "hw1SG.surfaceShader"]]})";
+
+TEST_F(TextureTest, MaterialKindsTransparencyAndReflections) {
+  Export(kKinds);
+  ASSERT_TRUE(Captured().called) << ::testing::PrintToString(lines_);
+  const auto& object = Captured().objects[0];
+  ASSERT_EQ(object.materials.size(), 5u) << "no material for the hardware shader";
+  EXPECT_EQ(object.materials[0].shadingType, 4);
+  EXPECT_TRUE(object.materials[0].hasSpecular);
+  EXPECT_EQ(object.materials[1].shadingType, 99);
+  EXPECT_EQ(object.materials[2].shadingType, 2);
+  EXPECT_FLOAT_EQ(object.materials[2].transparency, 0.75f) << "1 - the file's alphaGain";
+  ASSERT_EQ(textures_["mirror"].size(), 1u);
+  EXPECT_EQ(textures_["mirror"][0].type, 11) << "a reflectedColor file";
+  ASSERT_EQ(textures_["room"].size(), 1u);
+  EXPECT_EQ(textures_["room"][0].type, 6) << "an environment cube keeps 6";
+  ASSERT_EQ(object.clusters.size(), 6u);
+  EXPECT_EQ(object.clusters[5], (std::array<int, 2>{-1, 0}));
 }
 
 TEST_F(TextureTest, LongImageSequenceIsCapped) {
