@@ -141,7 +141,7 @@ void BM_MergedLongCurves(benchmark::State& state) {
 
 BENCHMARK(BM_SampledNodeMotions)->Args({1000, 1000})->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_BareCurveEvaluation)->Args({1000, 1000})->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_MergedLongCurves)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_MergedLongCurves)->Arg(2500)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -51,6 +51,7 @@ struct MthExportSettings {
   int cameraMotUpTgtKeyType = 0;
   int outputLightInterpType = 0;
   bool siResetScaling[3] = {false, false, false};
+  bool useTangentSpace = false;
 
   bool batchExport = false;
   int saveOptionMode = 0;
@@ -76,3 +77,15 @@ void mthSetSceneHandOff(MthSceneHandOff handOff);
 int mthExportScene();
 // The same with the caller's settings.
 int mthExportSceneWith(const MthExportSettings& settings);
+
+// What the picture probe tells of an image: alpha kind 1 none, 2 one-bit,
+// 3 graded, 0 unreadable; width and height where the probe reads them.
+struct MthImageProbeResult {
+  int alphaKind = 0;
+  int width = 0;
+  int height = 0;
+};
+using MthImageProbe = bool (*)(const char* path, MthImageProbeResult* out);
+// The probe of this build; null: the texture library's image loader.
+void mthSetImageProbe(MthImageProbe probe);
+MthImageProbeResult mthProbeImageAlpha(const char* path);

@@ -150,11 +150,11 @@ void MthExportZQR::KeyCameraPositionShared(int k, ZQR_HANDLE* motion, const MObj
       continue;
     }
     lists[c] = PlainList(static_cast<int>(times.size()));
+    std::vector<int> found = mthMatchKeyFrames(times, own[c]);
     for (size_t m = 0; m < times.size(); ++m) {
       float u = times[m];
-      auto found = std::find_if(own[c].begin(), own[c].end(), [u](const MthKeyRecord& r) { return r.frame == u; });
-      float value = found != own[c].end() ? found->value
-                                          : mthGetChannelValue(k, evaluatedCode + c, u, node, false);
+      float value = found[m] >= 0 ? own[c][static_cast<size_t>(found[m])].value
+                                  : mthGetChannelValue(k, evaluatedCode + c, u, node, false);
       SetKey(&lists[c], static_cast<int>(m), u, ToUI(value));
     }
   }

@@ -74,6 +74,7 @@ void mthReadExportSettings(MthExportSettings* s) {
   s->siResetScaling[0] = Bool("siResetScalingX");
   s->siResetScaling[1] = Bool("siResetScalingY");
   s->siResetScaling[2] = Bool("siResetScalingZ");
+  s->useTangentSpace = Bool("useTangentSpace");
   s->batchExport = Bool("batchExport");
   s->saveOptionMode = Int("saveOptionMode");
   s->entryCrtNo = Int("entryCrtNo");
@@ -199,8 +200,15 @@ void MthExportZQR::BuildScene() {
 void MthExportZQR::BuildObjects() {
   objectCount = 0;
   firstObject = true;
+  meshObjects.clear();
   for (nodeCursor = 0; nodeCursor < nodeCount; ++nodeCursor) {
     nodeSerial = modelCount = instanceCount = boneCount = cameraCount = lightCount = 0;
+    materials.clear();
+    clusters.clear();
+    materialByName.clear();
+    clusterByKey.clear();
+    pictures.clear();
+    pictureByPath.clear();
     frameCount = static_cast<int>(std::trunc(settings_.animEndFrame - settings_.animStartFrame)) + 1;
     if (nodes[static_cast<size_t>(nodeCursor)].skipTree) continue;
     BuildNodeTree(nodeCursor, true, 0, nullptr, nullptr);
@@ -211,6 +219,9 @@ void MthExportZQR::BuildObjects() {
     zqSetValueSint32(object, 0, ZQM_CAMERA, cameraCount);
     zqSetValueSint32(object, 0, ZQM_LIGHT, lightCount);
     zqSetValueSint32(object, 0, ZQM_FRAME, frameCount);
+    BuildPictures(object);
+    BuildMaterialClusters(object);
+    BuildMaterials(object);
   }
   if (mthProgressGet() <= 22000) mthProgressSet(22000);
   RestoreJointPoses();

@@ -7,10 +7,17 @@
 #include <maya/anim.h>
 #include <maya/dag.h>
 #include <maya/geometry.h>
+#include <maya/mesh.h>
 
 #include "keys.h"
+#include "material_attrs.h"
 
+#include <mth_shading.h>
+
+#include <array>
+#include <map>
 #include <memory>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -33,6 +40,63 @@ struct MthCameraTarget {
   MObject lookAt;
   int32_t targetKind = 0;
   float twist = 0;
+};
+
+// One texture input of a material side.
+struct MthTextureEntry {
+  std::string name;
+  MObject fileNode;
+  MObject layeredNode;
+  int type = 0;
+  int picture = 0;
+  bool isCubeMap = false;
+  int cubePictures[6] = {-1, -1, -1, -1, -1, -1};
+  int uvSet = 0;
+  int tangentSpaceLayer = 0;
+  int clampType = 0;
+  bool mirrorU = false, mirrorV = false;
+  float uScale = 0, vScale = 0;
+  float blend = 0;
+  int blendType = 0;
+  MthAnimatedValue uOffset, vOffset, uRepeat, vRepeat;
+  bool blendAnimated = false;
+  MObject blendCurve;
+  int spaceType = 0;
+  int layerIndex = -1;
+  MObject frameExtensionCurve;
+};
+
+// One image of the current Object.
+struct MthPictureEntry {
+  std::string name;
+  std::string path;
+  int width = 0, height = 0;
+};
+
+// One material of the current Object: a shader's front side, or with
+// "_back" appended the side a condition node's colorIfFalse gives.
+struct MthMaterialEntry {
+  std::string name;
+  MObject shader;
+  int shadingType = 0;
+  float ambient[4] = {0, 0, 0, 0};
+  float color[4] = {0, 0, 0, 0};
+  float specular[4] = {0, 0, 0, 0};
+  float incandescence[4] = {0, 0, 0, 0};
+  float transparency = 0;
+  int animatedBlendCount = 0;
+  int textureCount = 0;
+  int uvLayerCount = 0;
+  bool hasBack = false;
+  bool isBack = false;
+  std::vector<MthTextureEntry> textures;
+};
+
+struct MthClusterEntry {
+  int materialIndex = -1;
+  int customShaderIndex = -1;
+  int vertexColor = 0;
+  int vertexColor2 = 0;
 };
 
 struct MthInfluenceEntry {
@@ -64,6 +128,7 @@ struct MthNodeEntry {
   bool lightAim = false;
   bool bindPoseApplied = false;
   bool skipTree = false;
+  bool hasBackFaces = false;
   std::unique_ptr<MthCameraTarget> cameraTarget;
   std::vector<MthInfluenceEntry> influences;
 };
@@ -138,6 +203,15 @@ struct MthNodeKeyWay {
   bool merge[3] = {false, false, false};
 };
 
+// What every corner of one mesh shares, read once per mesh: its colour
+// and UV sets, the colour layers and the number of normals.
+struct MthMeshCorners {
+  explicit MthMeshCorners(const MFnMesh& mesh);
+  MStringArray colourSets, uvSets;
+  std::vector<int> layers;
+  int normalCount = 0;
+};
+
 class MthExportZQR {
  public:
   explicit MthExportZQR(const MthExportSettings& settings);
@@ -163,7 +237,6 @@ class MthExportZQR {
   void BuildNodeContent(int node, ZQR_HANDLE* nodeHandle);
   void SetNodeTransform(int node, ZQR_HANDLE* nodeHandle);
   std::string GetExportNodeName(int node);
-  void FindDuplicateNames();
   void MarkSkipTree(const MObject& transform);
 
   // Skeletons.
@@ -185,6 +258,48 @@ class MthExportZQR {
   void BuildCamera(int node, ZQR_HANDLE* nodeHandle);
   void GetCameraTargetPosition(const MObject& object, float out[3]);
   void BuildLight(int node, ZQR_HANDLE* nodeHandle);
+
+  // Meshes and curves.
+  void BuildMesh(int node, ZQR_HANDLE* nodeHandle);
+  int BuildVertices(int node, ZQR_HANDLE* owner, int index, bool withSkin);
+  void BuildNormals(int node, ZQR_HANDLE* owner, int index, const MFnMesh& mesh);
+  void AppendBackNormals(int node, ZQR_HANDLE* owner, int index, const MFnMesh& mesh);
+  void BuildPolygonNormals(int node, ZQR_HANDLE* owner);
+  void AppendBackPolygonNormals(int node, ZQR_HANDLE* owner);
+  int BuildVertexColors(int node, ZQR_HANDLE* owner, int index, const MFnMesh& mesh);
+  int BuildTexCoords(ZQR_HANDLE* owner, int index, const MFnMesh& mesh);
+  int BuildTangentSpace(ZQR_HANDLE* owner, int index, const MFnMesh& mesh);
+  void BuildCurve(const MObject& shape, ZQR_HANDLE* nodeHandle);
+  void BuildPolygons(int node, ZQR_HANDLE* model, const MFnMesh& mesh);
+  void BuildBackPolygons(int node, ZQR_HANDLE* model, const MFnMesh& mesh);
+  // The corners of `face` into polygon `element` of the list; a back copy
+  // takes them in reverse order, on the negated normals.
+  void BuildPolyVertices(ZQR_HANDLE* polygons, int element, int face, const MFnMesh& mesh,
+                         const MthMeshCorners& sets, const MObject& bumpShader, bool back);
+  int FindCustomShaderIndex(const MObject& shader);
+  bool FaceGroup(const MObjectArray& groups, const MIntArray& perFace, int face, MObject* group) const;
+
+  // Materials.
+  bool BuildMaterial(int node, const MObject& group, MObject* shader);
+  int FindShaderMaterial(const MObject& group, bool front) const;
+  int FindMaterialEntry(const std::string& name, bool* hasBack) const;
+  void AddMaterialEntry(const MthMaterialEntry& entry);
+  static int GetShadingType(const MObject& shader);
+  static int GetHardwareShaderKind(const MObject& shader);
+  void GetMaterialColor(int row, int kind, float out[4], const MObject& shader, const MObject& texture,
+                        const MObject& condition);
+  int AddMaterialCluster(int materialIndex, int customShaderIndex, int vertexColor, int vertexColor2);
+  void BuildMaterialClusters(ZQR_HANDLE* object);
+  void BuildMaterials(ZQR_HANDLE* object);
+
+  // Textures and pictures.
+  void CollectMaterialTextures(int node, MthMaterialEntry* material, bool front);
+  static int AssignTangentSpaceLayers(std::vector<MthTextureEntry>* entries);
+  bool AddPicture(const std::string& name, const std::string& path, int width, int height);
+  int FindPictureByPath(const std::string& path) const;
+  void AddSequencePictures(const MthTextureEntry& entry, const MString& fileName);
+  void BuildPictures(ZQR_HANDLE* object);
+  void BuildMaterialTextures(int index, MthMaterialAttributes* record, ZQR_HANDLE* materialList);
 
   // Node motions.
   void CreateNodeMotion(int node, ZQR_HANDLE* nodeHandle);
@@ -255,6 +370,9 @@ class MthExportZQR {
   int lightCount = 0;
   int frameCount = 0;
   int curveCount = 0;
+  int meshMaterialCount = 0;
+  // Tangents of each UV set of the mesh being built that gave any.
+  std::vector<int> meshWorkIndices;
   int nodeCursor = 0;
   int jointCursor = 0;
   bool firstObject = true;
@@ -265,6 +383,18 @@ class MthExportZQR {
   std::vector<MthJointEntry> joints;
   std::vector<MthIkHandleEntry> ikHandles;
   std::vector<int> effectors;
+  // The current Object's materials and clusters; indices start at 0 in
+  // every Object.
+  std::vector<MthMaterialEntry> materials;
+  std::vector<MthClusterEntry> clusters;
+  std::unordered_map<std::string, int> materialByName;
+  std::vector<MthPictureEntry> pictures;
+  std::unordered_map<std::string, int> pictureByPath;
+  int materialTextureCount = 0;
+  int materialAnimatedBlendCount = 0;
+  std::map<std::array<int, 4>, int> clusterByKey;
+  // Hardware shaders met on faces, in order of first use in the export.
+  std::vector<MObject> meshObjects;
   std::vector<MthNodeEntry> nodes;
 
  private:

@@ -6,6 +6,7 @@
 #include <maya/geometry.h>
 #include <maya/graph.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -294,6 +295,27 @@ bool mthFindFloatKey(float frame, int count, const float* pairs, int* index) {
       return true;
     }
   return false;
+}
+
+std::vector<int> mthMatchKeyFrames(const std::vector<float>& times, const std::vector<MthKeyRecord>& own) {
+  std::vector<int> found(times.size(), -1);
+  bool ordered = std::is_sorted(times.begin(), times.end());
+  for (size_t i = 1; ordered && i < own.size(); ++i) ordered = own[i - 1].frame <= own[i].frame;
+  if (!ordered) {
+    for (size_t m = 0; m < times.size(); ++m)
+      for (size_t i = 0; i < own.size(); ++i)
+        if (own[i].frame == times[m]) {
+          found[m] = static_cast<int>(i);
+          break;
+        }
+    return found;
+  }
+  size_t i = 0;
+  for (size_t m = 0; m < times.size(); ++m) {
+    while (i < own.size() && own[i].frame < times[m]) ++i;
+    if (i < own.size() && own[i].frame == times[m]) found[m] = static_cast<int>(i);
+  }
+  return found;
 }
 
 bool mthIsConstantKeyList(ZQR_HANDLE* list, int count) {

@@ -123,6 +123,10 @@ int mthGetKeysByType(int keyType, ZQR_HANDLE* out, const MthKeyReader& keys, con
 void mthTakeStrictRecords(const MthKeyReader& keys, float start, float end, std::vector<MthKeyRecord>* out);
 
 bool mthFindFloatKey(float frame, int count, const float* pairs, int* index);
+// For each of the ascending union times, the index of the first own key at
+// exactly that frame, or -1: what mthFindFloatKey answers time by time, in
+// one pass over keys kept in time order.
+std::vector<int> mthMatchKeyFrames(const std::vector<float>& times, const std::vector<MthKeyRecord>& own);
 bool mthIsConstantKeyList(ZQR_HANDLE* list, int count);
 bool mthIsZeroKeyList(ZQR_HANDLE* list, int count);
 // Drops the components of one channel group that carry no change.

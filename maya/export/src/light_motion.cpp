@@ -161,11 +161,6 @@ void AddKeyTimes(const MObject& curveNode, std::vector<double>* times) {
   for (unsigned i = 0; i < curve.numKeys(); ++i) times->push_back(curve.time(i).value());
 }
 
-MObject CurveDriving(const MObject& node, const char* attribute) {
-  std::vector<MObject> curves = mthCurvesInto(node, attribute);
-  return curves.empty() ? MObject::kNullObj : curves.back();
-}
-
 void SortUnique(std::vector<double>* times) {
   std::sort(times->begin(), times->end());
   times->erase(std::unique(times->begin(), times->end()), times->end());

@@ -35,16 +35,10 @@ void MergeTimes(std::vector<float>* times, const std::vector<float>& more) {
 // Keys of one channel taken by strict selection, as full records.
 struct ChannelKeys {
   std::vector<MthKeyRecord> records;
-  std::vector<float> pairs;  // frame, value
 };
 
 void TakeStrictKeys(const MthKeyReader& keys, float start, float end, ChannelKeys* out) {
   mthTakeStrictRecords(keys, start, end, &out->records);
-  out->pairs.clear();
-  for (const MthKeyRecord& r : out->records) {
-    out->pairs.push_back(r.frame);
-    out->pairs.push_back(r.value);
-  }
 }
 
 void WritePlainKeys(ZQR_HANDLE* list, int code, const std::vector<float>& frames, const std::vector<float>& values) {
@@ -292,13 +286,10 @@ void MthExportZQR::SetMergedKeyFrame(int k, bool typical) {
       }
     } else if (way.merge[g] && !(typical && n == static_cast<int>(u.size()))) {
       std::vector<float> values(u.size());
-      for (size_t m = 0; m < u.size(); ++m) {
-        int index = 0;
-        if (mthFindFloatKey(u[m], n, own.pairs.data(), &index))
-          values[m] = own.pairs[2 * static_cast<size_t>(index) + 1];
-        else
-          values[m] = mthGetChannelValue(k, c, u[m], MObject::kNullObj, false);
-      }
+      std::vector<int> found = mthMatchKeyFrames(u, own.records);
+      for (size_t m = 0; m < u.size(); ++m)
+        values[m] = found[m] >= 0 ? own.records[static_cast<size_t>(found[m])].value
+                                  : mthGetChannelValue(k, c, u[m], MObject::kNullObj, false);
       WritePlainKeys(&components[j], c, u, values);
     } else if (typical) {
       components[j] = NewList(n, kMthTypicalFloatKeyList);

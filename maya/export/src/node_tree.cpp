@@ -218,7 +218,7 @@ void MthExportZQR::BuildNodeContent(int node, ZQR_HANDLE* nodeHandle) {
   } else if (shape.hasFn(MFn::kMesh)) {
     int original = DtShapeGetOriginalID(node);
     if (original == -1) {
-      Missing("mesh export", name.c_str());
+      BuildMesh(node, nodeHandle);
       ++modelCount;
     } else {
       std::string source = mthGetEntryName(original);
@@ -233,7 +233,7 @@ void MthExportZQR::BuildNodeContent(int node, ZQR_HANDLE* nodeHandle) {
     bone();
     envRef = entry.deformerKind != 0 ? 2 : 1;
   } else if (!shape.hasFn(MFn::kLocator) && !IsPlainTransform(shape)) {
-    if (shape.hasFn(MFn::kNurbsCurve) && !IsConstraint(shape)) Missing("curve export", name.c_str());
+    if (shape.hasFn(MFn::kNurbsCurve) && !IsConstraint(shape)) BuildCurve(shape, nodeHandle);
   } else if (settings_.outputNullBone && entry.deformerKind != 0) {
     bone();
     envRef = 2;

@@ -50,6 +50,36 @@ struct NodeInfo {
   std::map<std::string, KeyList> keys;
   int itemMotionType = 0;
   std::map<std::string, int> itemLinks;  // bits of the linked components
+  // A Model item: its lists.
+  struct Model {
+    std::vector<Vec> positions;
+    std::vector<std::vector<std::pair<int, float>>> weights;  // (node id, weight) per vertex
+    int normals = 0, polygonNormals = 0;
+    std::vector<std::string> colourSets;  // by element
+    std::vector<std::vector<Vec>> colours;
+    std::vector<std::string> uvSets;
+    std::vector<int> uvCounts;
+    std::string tangentSpace;
+    std::vector<int> tangentIds;
+    int binormals = 0;
+    struct Polygon {
+      int id = -1, cluster = -1, polygonNormal = -1;
+      std::vector<int> vertices, normals, uvs, colours;  // per corner; uvs and colours of the first set
+    };
+    std::vector<Polygon> polygons;
+  } model;
+  // A Curve item: its NURBSCurve data.
+  int curveDimension = -1, curveLoop = -1;
+  std::vector<float> knots;
+  std::vector<Vec> controlPoints;
+};
+
+struct MaterialInfo {
+  std::string name;
+  int shadingType = 0;
+  Vec diffuse{}, ambient{};
+  bool hasSpecular = false;
+  float specularLevel = 0, transparency = -1;
 };
 
 struct ObjectInfo {
@@ -57,6 +87,8 @@ struct ObjectInfo {
   std::string name;
   int frame = 0, cameras = 0, lights = 0, bones = 0;
   std::string rootNode;
+  std::vector<MaterialInfo> materials;
+  std::vector<std::array<int, 2>> clusters;  // material, custom shader
 };
 
 struct Snapshot {
@@ -85,6 +117,18 @@ inline int Int(ZQR_HANDLE* h, uint32_t member) {
   int32_t v = 0;
   zqGetValueSint32(h, 0, member, &v);
   return v;
+}
+
+inline int Int2(ZQR_HANDLE* h, int index, uint32_t member) {
+  int32_t v = 0;
+  zqGetValueSint32(h, index, member, &v);
+  return v;
+}
+
+inline std::string Text2(ZQR_HANDLE* h, int index, uint32_t member) {
+  char buffer[2048] = {};
+  zqGetString2(h, index, member, buffer, sizeof buffer);
+  return buffer;
 }
 
 inline std::string Text(ZQR_HANDLE* h, uint32_t member) {
@@ -164,6 +208,85 @@ inline void ReadMotion(ZQR_HANDLE* node, NodeInfo* info) {
     info->keys["D"] = ReadKeys(display);
 }
 
+inline int Count(ZQR_HANDLE* h) { return zqIsValidHandle(h) ? zqGetHandleDataCount(h) : 0; }
+
+inline void ReadModel(ZQR_HANDLE* model, NodeInfo::Model* out) {
+  ZQR_HANDLE list{};
+  zqGetHandle(model, 0, ZQM_VERTEX, &list);
+  for (int v = 0; v < Count(&list); ++v) {
+    Vec p{};
+    zqGetFloatX(&list, v, ZQM_POSITION, p.data());
+    out->positions.push_back(p);
+    ZQR_HANDLE weights{};
+    std::vector<std::pair<int, float>> w;
+    if (zqGetHandle(&list, v, ZQM_ENVWEIGHT, &weights) == 0)
+      for (int k = 0; k < Count(&weights); ++k) {
+        int32_t id = -1;
+        float weight = 0;
+        zqGetValueSint32(&weights, k, ZQM_NODE, &id);
+        zqGetValueFloat(&weights, k, ZQM_WEIGHT, &weight);
+        w.emplace_back(id, weight);
+      }
+    out->weights.push_back(w);
+  }
+  ZQR_HANDLE normals{}, polygonNormals{}, colours{}, uvs{}, space{};
+  zqGetHandle(model, 0, ZQM_NORMAL, &normals);
+  zqGetHandle(model, 0, ZQM_POLYNORMAL, &polygonNormals);
+  out->normals = Count(&normals);
+  out->polygonNormals = Count(&polygonNormals);
+  zqGetHandle(model, 0, ZQM_VERTEXCOLOR, &colours);
+  for (int c = 0; c < Count(&colours); ++c) {
+    char name[256] = {};
+    zqGetString2(&colours, c, ZQM_NAME, name, sizeof name);
+    out->colourSets.push_back(name);
+    ZQR_HANDLE values{};
+    zqGetHandle(&colours, c, ZQM_COLOR, &values);
+    std::vector<Vec> set;
+    for (int j = 0; j < Count(&values); ++j) {
+      Vec rgba{};
+      zqGetFloatX(&values, j, ZQM_VALUE, rgba.data());
+      set.push_back(rgba);
+    }
+    out->colours.push_back(set);
+  }
+  zqGetHandle(model, 0, ZQM_TEXCOORD, &uvs);
+  for (int s = 0; s < Count(&uvs); ++s) {
+    char name[256] = {};
+    zqGetString2(&uvs, s, ZQM_NAME, name, sizeof name);
+    out->uvSets.push_back(name);
+    ZQR_HANDLE values{};
+    zqGetHandle(&uvs, s, ZQM_UV, &values);
+    out->uvCounts.push_back(Count(&values));
+  }
+  ZQR_HANDLE polygons{};
+  zqGetHandle(model, 0, ZQM_POLYGON, &polygons);
+  for (int f = 0; f < Count(&polygons); ++f) {
+    NodeInfo::Model::Polygon p;
+    p.id = Int2(&polygons, f, ZQM_ID);
+    p.cluster = Int2(&polygons, f, ZQM_MATERIALCLUSTER);
+    p.polygonNormal = Int2(&polygons, f, ZQM_POLYNORMAL);
+    ZQR_HANDLE corners{};
+    zqGetHandle(&polygons, f, ZQM_POLYVTX, &corners);
+    for (int c = 0; c < Count(&corners); ++c) {
+      p.vertices.push_back(Int2(&corners, c, ZQM_VERTEX));
+      p.normals.push_back(Int2(&corners, c, ZQM_NORMAL));
+      ZQR_HANDLE uvs{}, colours{};
+      if (zqGetHandle(&corners, c, ZQM_UVLAYER, &uvs) == 0 && Count(&uvs) > 0) p.uvs.push_back(Int2(&uvs, 0, ZQM_UV));
+      if (zqGetHandle(&corners, c, ZQM_VERTEXCOLORLAYER, &colours) == 0 && Count(&colours) > 0)
+        p.colours.push_back(Int2(&colours, 0, ZQM_COLOR));
+    }
+    out->polygons.push_back(p);
+  }
+  if (zqGetHandle(model, 0, ZQM_TANGENTSPACE, &space) == 0 && zqIsValidHandle(&space)) {
+    out->tangentSpace = Text(&space, ZQM_NAME);
+    ZQR_HANDLE tangents{}, binormals{};
+    zqGetHandle(&space, 0, ZQM_TANGENT, &tangents);
+    zqGetHandle(&space, 0, ZQM_BINORMAL, &binormals);
+    for (int j = 0; j < Count(&tangents); ++j) out->tangentIds.push_back(Int2(&tangents, j, ZQM_ID));
+    out->binormals = Count(&binormals);
+  }
+}
+
 inline std::string ReadNode(ZQR_HANDLE node, Snapshot* out) {
   if (!zqIsValidHandle(&node)) return "";
   NodeInfo info;
@@ -183,6 +306,26 @@ inline std::string ReadNode(ZQR_HANDLE node, Snapshot* out) {
     if (info.itemType == ZQM_CAMERA)
       for (uint32_t m : {ZQM_TARGET, ZQM_UPTARGET, ZQM_ROLL, ZQM_ANGLE, ZQM_IMAGEASPECT, ZQM_NEARZ, ZQM_FARZ})
         info.floats[m] = Floats(&item, m);
+    if (info.itemType == ZQM_MODEL) ReadModel(&item, &info.model);
+    if (info.itemType == ZQM_CURVE) {
+      ZQR_HANDLE data{}, knots{}, points{};
+      zqGetHandle(&item, 0, ZQM_CURVEDATA, &data);
+      info.curveDimension = Int(&data, ZQM_DIMENSION);
+      int32_t loop = -1;
+      if (zqGetValueSint32(&data, 0, ZQM_LOOPTYPE, &loop) == 0) info.curveLoop = loop;
+      if (zqGetHandle(&data, 0, ZQM_KNOT, &knots) == 0 && zqIsValidHandle(&knots))
+        for (int i = 0; i < zqGetHandleDataCount(&knots); ++i) {
+          float knot = 0;
+          zqGetValueFloat(&knots, i, ZQM_VALUE, &knot);
+          info.knots.push_back(knot);
+        }
+      if (zqGetHandle(&data, 0, ZQM_CP, &points) == 0 && zqIsValidHandle(&points))
+        for (int i = 0; i < zqGetHandleDataCount(&points); ++i) {
+          Vec point{};
+          zqGetFloatX(&points, i, ZQM_POSITION, point.data());
+          info.controlPoints.push_back(point);
+        }
+    }
     if (info.itemType == ZQM_LIGHT)
       for (uint32_t m : {ZQM_COLOR, ZQM_INTENSITY, ZQM_INNERANGLE, ZQM_OUTERANGLE, ZQM_INNERRANGE, ZQM_OUTERRANGE,
                          ZQM_NEARRANGE_START, ZQM_NEARRANGE_END, ZQM_FARRANGE_START, ZQM_FARRANGE_END})
@@ -223,6 +366,27 @@ inline int CaptureScene(ZQR_HANDLE scene, const KXRConvertOptions* options) {
     ZQR_HANDLE node{};
     zqGetHandle(&object, 0, ZQM_NODE, &node);
     info.rootNode = ReadNode(node, &s);
+    ZQR_HANDLE materials{}, clusters{};
+    zqGetHandle(&object, 0, ZQM_MATERIAL, &materials);
+    for (int m = 0; m < Count(&materials); ++m) {
+      MaterialInfo material;
+      char name[2048] = {};
+      zqGetString2(&materials, m, ZQM_NAME, name, sizeof name);
+      material.name = name;
+      material.shadingType = Int2(&materials, m, ZQM_SHADINGTYPE);
+      zqGetFloatX(&materials, m, ZQM_DIFFUSE, material.diffuse.data());
+      zqGetFloatX(&materials, m, ZQM_AMBIENT, material.ambient.data());
+      Vec specular{-1, -1, -1, -1};
+      zqGetFloatX(&materials, m, ZQM_SPECULAR, specular.data());
+      // An unwritten specular keeps the element's default.
+      material.hasSpecular = !(specular[0] == 0 && specular[1] == 0 && specular[2] == 0);
+      zqGetValueFloat(&materials, m, ZQM_SPECULARLEVEL, &material.specularLevel);
+      zqGetValueFloat(&materials, m, ZQM_TRANSPARENCY, &material.transparency);
+      info.materials.push_back(material);
+    }
+    zqGetHandle(&object, 0, ZQM_MATERIALCLUSTER, &clusters);
+    for (int c = 0; c < Count(&clusters); ++c)
+      info.clusters.push_back({Int2(&clusters, c, ZQM_MATERIAL), Int2(&clusters, c, ZQM_CUSTOMSHADER)});
     s.objects.push_back(info);
     ZQR_HANDLE next{};
     zqGetHandle(&object, 0, ZQM_NEXT, &next);

@@ -142,11 +142,17 @@ TEST_F(ExportTest, FailuresLeaveTheSceneAsItWas) {
     const char* options;
     int handOffResult;
     bool reachesHandOff;
+    const char* missing;  // the part named, when one is missing
   };
   const Case cases[] = {
-      {"converter fails", "outputCamera=1", 202, true},
-      {"a part this build lacks", "outputCamera=1;outputNodeUserDataMotion=1", 0, false},
-      {"motions sampled, then the converter fails", "outputCamera=1;outputModelMotion=1;modelKeyType=0", 202, true},
+      {"converter fails", "outputCamera=1", 202, true, nullptr},
+      {"a part this build lacks", "outputCamera=1;outputNodeUserDataMotion=1", 0, false,
+       "needs the morph weight and user data motions"},
+      // Hidden nodes get their content with hide motions on: a mesh without UV sets.
+      {"a mesh without UV sets", "outputCamera=1;outputNodeHideMotion=1", 0, false,
+       "// Error : Not assigned uv sets. Transform Node(body) : Shape Node(bodyShape) "},
+      {"motions sampled, then the converter fails", "outputCamera=1;outputModelMotion=1;modelKeyType=0", 202, true,
+       nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -156,6 +162,11 @@ TEST_F(ExportTest, FailuresLeaveTheSceneAsItWas) {
     nlohmann::json before = SceneState();
     auto lines = Write(c.options);
     EXPECT_EQ(Captured().called, c.reachesHandOff);
+    if (c.missing) {
+      bool named = false;
+      for (const auto& l : lines) named = named || l.find(c.missing) != std::string::npos;
+      EXPECT_TRUE(named) << ::testing::PrintToString(lines);
+    }
     EXPECT_EQ(Verdict(lines), std::string(kTranslator) + " :\t<<<<<  Export is failed.      >>>>>");
     EXPECT_FALSE(status_);
     EXPECT_EQ(SceneState(), before);
@@ -346,6 +357,38 @@ TEST_F(ExportTest, CameraTargetsInTheUsersUnit) {
   EXPECT_FLOAT_EQ(cam.floats.at(ZQM_TARGET)[2], -1.0f);
   EXPECT_FLOAT_EQ(cam.floats.at(ZQM_NEARZ)[0], 0.1f);
   EXPECT_FLOAT_EQ(cam.floats.at(ZQM_FARZ)[0], 10.0f);
+}
+
+TEST_F(ExportTest, NurbsCurves) {
+  // Closed and cubic with 7 control points: Maya's 9 knots, the ends twice.
+  std::string error;
+  ASSERT_TRUE(kxmaya::LoadFixtureText(
+      R"({"session": {"units": {"linear": "m"}},
+          "nodes": [{"name": "ring", "type": "transform"},
+                    {"name": "ringShape", "type": "nurbsCurve", "parents": ["ring"], "attributes": {"form": 1},
+                     "nurbs": {"degree": 3, "knots": [-2, -1, 0, 1, 2, 3, 4, 5, 6],
+                               "cvs": [[0, 0, 100], [1, 0, 1], [2, 0, 0], [1, 0, -1], [0, 0, -1], [-1, 0, 0],
+                                       [0, 0, 100, 2]]}},
+                    {"name": "line", "type": "transform"},
+                    {"name": "lineShape", "type": "nurbsCurve", "parents": ["line"], "attributes": {"form": 0},
+                     "nurbs": {"degree": 1, "cvs": [[0, 0, 0], [1, 0, 0]]}}]})",
+      MAYA_EXPORT_FIXTURES, &error))
+      << error;
+  auto lines = Write("");
+  ASSERT_TRUE(Captured().called) << ::testing::PrintToString(lines);
+  const auto& ring = Captured().nodes.at("ring");
+  EXPECT_EQ(ring.itemType, static_cast<int>(ZQM_CURVE));
+  EXPECT_EQ(ring.ints.at(ZQM_ID), 0);
+  EXPECT_EQ(ring.curveDimension, 3);
+  EXPECT_EQ(ring.curveLoop, 1);
+  EXPECT_EQ(ring.knots, (std::vector<float>{-2, -2, -1, 0, 1, 2, 3, 4, 5, 6, 6}));
+  ASSERT_EQ(ring.controlPoints.size(), 7u);
+  EXPECT_EQ(ring.controlPoints[0], (export_test::Vec{0, 0, 100, 1})) << "object space, not converted";
+  EXPECT_EQ(ring.controlPoints[6], (export_test::Vec{0, 0, 100, 2}));
+  const auto& line = Captured().nodes.at("line");
+  EXPECT_EQ(line.curveLoop, 0);
+  EXPECT_EQ(line.knots, (std::vector<float>{0, 0, 1, 1}));
+  EXPECT_EQ(line.ints.at(ZQM_ID), 0) << "counted per Object";
 }
 
 MObject Node(const char* name) {

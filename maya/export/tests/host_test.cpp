@@ -30,9 +30,12 @@ class PluginExport : public ::testing::Test {
   void TearDown() override { fs::remove_all(folder_); }
 
   // Output lines of one export; the exit status in `status`.
-  std::vector<std::string> Export(const std::string& file, const std::string& options, int* status) {
-    std::string command = "cd '" + folder_ + "' && '" KXMAYA_HOST "' --plugin '" KX_MAYA_PLUGIN "' --scene '" +
-                          MAYA_EXPORT_FIXTURES "/handoff.json' --export '" + file + "' --options '" + options +
+  // A scene named by a path is taken from there, else from the fixtures.
+  std::vector<std::string> Export(const std::string& file, const std::string& options, int* status,
+                                  const std::string& scene = "handoff.json", const std::string& plugin = KX_MAYA_PLUGIN) {
+    std::string scenePath = scene.front() == '/' ? scene : std::string(MAYA_EXPORT_FIXTURES) + "/" + scene;
+    std::string command = "cd '" + folder_ + "' && '" KXMAYA_HOST "' --plugin '" + plugin + "' --scene '" +
+                          scenePath + "' --export '" + file + "' --options '" + options +
                           "' --dump-before before.json --dump after.json 2>stderr";
     std::vector<std::string> lines;
     FILE* out = popen(command.c_str(), "r");
@@ -62,6 +65,19 @@ class PluginExport : public ::testing::Test {
       if (entry.path().extension() == extension) out.push_back(entry.path());
     return out;
   }
+  // Every written file of the extension walks with the chunk reader; how
+  // many there are.
+  size_t ExpectReadable(const std::string& extension) {
+    auto files = Files(extension);
+    for (const fs::path& path : files) {
+      std::ifstream in(path, std::ios::binary);
+      std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      outtest::ChunkFile file;
+      EXPECT_EQ(file.Parse(bytes), "") << path;
+      EXPECT_FALSE(file.chunks().empty()) << path;
+    }
+    return files.size();
+  }
   std::string folder_;
 };
 
@@ -81,36 +97,80 @@ TEST_F(PluginExport, CameraAndLightFilesAndTheSceneUnchanged) {
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(Verdict(lines), kSuccess) << ::testing::PrintToString(lines);
   for (size_t i = 1; i < lines.size(); ++i)
-    if (lines[i] == kSuccess) EXPECT_EQ(lines[i - 1], "") << "the verdict starts with a line feed";
+    if (lines[i] == kSuccess) {
+      EXPECT_EQ(lines[i - 1], "") << "the verdict starts with a line feed";
+    }
   EXPECT_EQ(status, 0);
-  for (const char* extension : {".zkc", ".zkl"}) {
-    auto files = Files(extension);
-    ASSERT_EQ(files.size(), 1u) << extension;
-    std::ifstream in(files[0], std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    outtest::ChunkFile file;
-    EXPECT_EQ(file.Parse(bytes), "") << files[0];
-    EXPECT_FALSE(file.chunks().empty());
-  }
+  for (const char* extension : {".zkc", ".zkl"}) EXPECT_EQ(ExpectReadable(extension), 1u) << extension;
   EXPECT_EQ(Dump("after.json"), Dump("before.json"));
 }
 
-TEST_F(PluginExport, NodeAndCameraMotionsWriteMotionFiles) {
+TEST_F(PluginExport, NodeCameraAndLightMotionsWriteMotionFiles) {
+  // Node motions of the skeleton scene; camera and light motions (".zkb",
+  // ".zkn") of the scene whose camera rig and lights are keyed.
+  struct Case {
+    const char* scene;
+    const char* options;
+    std::vector<const char*> extensions;
+  };
+  const Case cases[] = {
+      {"handoff.json",
+       "outputFileType=1;outputModelMotion=1;modelKeyType=1;outputCamera=1;cameraFileType=1;outputLight=1;"
+       "lightFileType=1",
+       {".zkm"}},
+      {"camlight.json",
+       "outputFileType=1;outputModelMotion=1;modelKeyType=1;outputCamera=1;cameraFileType=1;"
+       "outputCameraInterpType=1;outputLight=1;lightFileType=1;outputLightInterpType=1",
+       {".zkb", ".zkn"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene);
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    int status = -1;
+    auto lines = Export(folder_ + "/out.zko", c.options, &status, c.scene);
+    EXPECT_EQ(Verdict(lines), kSuccess) << ::testing::PrintToString(lines);
+    EXPECT_EQ(status, 0);
+    // One file an Object: every light here is a hierarchy of its own.
+    for (const char* extension : c.extensions) EXPECT_GT(ExpectReadable(extension), 0u) << extension;
+    EXPECT_EQ(Dump("after.json"), Dump("before.json"));
+  }
+}
+
+TEST_F(PluginExport, MeshesWithMaterialsWriteModelFiles) {
   int status = -1;
-  auto lines = Export(folder_ + "/out.zko",
-                      "outputFileType=1;outputModelMotion=1;modelKeyType=1;outputCamera=1;cameraFileType=1;"
-                      "outputLight=1;lightFileType=1",
-                      &status);
+  auto lines = Export(folder_ + "/out.zko", "outputFileType=1;outputModel=1", &status, "shaded.json");
   EXPECT_EQ(Verdict(lines), kSuccess) << ::testing::PrintToString(lines);
   EXPECT_EQ(status, 0);
-  auto files = Files(".zkm");
-  ASSERT_EQ(files.size(), 1u);
-  std::ifstream in(files[0], std::ios::binary);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  outtest::ChunkFile file;
-  EXPECT_EQ(file.Parse(bytes), "") << files[0];
-  EXPECT_FALSE(file.chunks().empty());
+  for (const auto& line : lines) EXPECT_EQ(line.find("KX Convert Error"), std::string::npos) << line;
+  EXPECT_EQ(ExpectReadable(".zko"), 2u) << "one an Object";
   EXPECT_EQ(Dump("after.json"), Dump("before.json"));
+}
+
+TEST_F(PluginExport, TexturedSkinnedCubeThroughBothBuilds) {
+  // The cube and its 16 x 16 image side by side: the file is named from the scene's folder.
+  for (const char* plugin : {KX_MAYA_PLUGIN, KX_MAYA_PLUGIN_X64}) {
+    SCOPED_TRACE(plugin);
+    fs::remove_all(folder_);
+    fs::create_directories(folder_ + "/out");
+    fs::copy_file(std::string(MAYA_EXPORT_FIXTURES) + "/cube.json", folder_ + "/cube.json");
+    std::ofstream image(folder_ + "/cube.tga", std::ios::binary);
+    const uint8_t header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 16, 0, 16, 0, 32, 0x28};
+    image.write(reinterpret_cast<const char*>(header), sizeof header);
+    for (int i = 0; i < 256; ++i) image.write("\x0a\x14\x1e\xff", 4);
+    image.close();
+    int status = -1;
+    auto lines = Export(folder_ + "/out/out.zko", "outputFileType=1;outputModel=1;outputTexture=1", &status,
+                        folder_ + "/cube.json", plugin);
+    EXPECT_EQ(Verdict(lines), kSuccess) << ::testing::PrintToString(lines);
+    for (const auto& line : lines) {
+      EXPECT_EQ(line.find("KX Convert Error"), std::string::npos) << line;
+      EXPECT_EQ(line.find("KX Convert Warnning"), std::string::npos) << line;
+    }
+    EXPECT_EQ(ExpectReadable(".zko"), 1u);
+    EXPECT_TRUE(fs::exists(folder_ + "/out/cube.dds"));
+    EXPECT_EQ(Dump("after.json"), Dump("before.json")) << "the bind pose given back";
+  }
 }
 
 TEST_F(PluginExport, FailedConversionLeavesTheSceneUnchanged) {

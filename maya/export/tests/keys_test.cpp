@@ -282,6 +282,39 @@ TEST_F(Keys, PruningKeepsDrivenAndChangingChannels) {
   EXPECT_TRUE(zqIsValidHandle(&read[2]));
 }
 
+TEST_F(Keys, UnionTimesFindTheFirstOwnKeyOfTheirFrame) {
+  auto records = [](std::vector<float> frames) {
+    std::vector<MthKeyRecord> out;
+    for (float f : frames) out.push_back(MthKeyRecord{f, f * 10});
+    return out;
+  };
+  const std::vector<float> times = {1, 2, 5, 7, 10};
+  struct Case {
+    std::vector<float> own;
+    std::vector<int> found;
+  };
+  const Case cases[] = {
+      {{1, 5, 10}, {0, -1, 1, -1, 2}},
+      {{}, {-1, -1, -1, -1, -1}},
+      {{5, 5, 7}, {-1, -1, 0, 2, -1}},   // the first of two keys at one frame
+      {{10, 1, 7}, {1, -1, -1, 2, 0}},   // out of time order: searched time by time
+  };
+  for (const Case& c : cases) {
+    std::vector<MthKeyRecord> own = records(c.own);
+    EXPECT_EQ(mthMatchKeyFrames(times, own), c.found);
+    std::vector<float> pairs;
+    for (const MthKeyRecord& r : own) {
+      pairs.push_back(r.frame);
+      pairs.push_back(r.value);
+    }
+    for (size_t m = 0; m < times.size(); ++m) {
+      int index = -1;
+      bool hit = mthFindFloatKey(times[m], static_cast<int>(own.size()), pairs.data(), &index);
+      EXPECT_EQ(hit ? index : -1, c.found[m]) << times[m];
+    }
+  }
+}
+
 TEST_F(Keys, StepAndQuaternionKeysAtStrictKeys) {
   TableReader keys({{1, 1}, {5, 0}, {10, 1}, {20, 0}});
   ZQR_HANDLE list{};

@@ -3,6 +3,10 @@
 #include "channel_values.h"
 #include "export_support.h"
 
+#include <maya/anim.h>
+
+#include <cmath>
+
 namespace {
 
 using export_test::ExportTest;
@@ -175,14 +179,77 @@ TEST_F(CameraLightMotionTest, SampledTargetDropsOnlyZeroComponents) {
 
 TEST_F(CameraLightMotionTest, KeyedTargetsAgreeWithSampledOnes) {
   std::string keyed = std::string(kCameraOn) + "outputCameraInterpType=1;cameraMotTgtKeyType=1";
-  KeyList shared = Node(keyed, "cam").keys.at("13001/0");
-  EXPECT_EQ(Frames(shared), (std::vector<float>{1, 5, 10}));
+  const auto& keyedCam = Node(keyed, "cam");
+  // translateX keyed at 1 and 10, translateY at 5, Z not at all.
+  for (const char* component : {"13001/0", "13001/1", "13001/2"}) {
+    ASSERT_TRUE(keyedCam.keys.count(component)) << component;
+    EXPECT_EQ(Frames(keyedCam.keys.at(component)), (std::vector<float>{1, 5, 10})) << component;
+  }
+  KeyList shared = keyedCam.keys.at("13001/0");
   TearDown();
   SetUp();
   KeyList sampled = Node(std::string(kCameraOn) + "outputCameraInterpType=0", "cam").keys.at("13001/0");
   for (const auto& key : shared) EXPECT_FLOAT_EQ(key.value, sampled[static_cast<size_t>(key.frame) - 1].value);
   const auto& angle = export_test::Captured().nodes.at("cam").keys;
   ASSERT_TRUE(angle.count("13003"));
+}
+
+TEST_F(CameraLightMotionTest, SampledCameraWithALookAtHasNoRotation) {
+  // Its rotateY is keyed, so rotation lists, had they been made, would stay.
+  const auto& cam = Node(std::string(kCameraOn) + "outputCameraInterpType=0", "cam");
+  ASSERT_TRUE(cam.hasMotion);
+  ASSERT_TRUE(cam.keys.count("S0")) << ::testing::PrintToString(lines_);
+  EXPECT_EQ(cam.keys.at("S0").size(), 24u);
+  for (const char* rotation : {"R0", "R1", "R2", "Q"}) EXPECT_EQ(cam.keys.count(rotation), 0u) << rotation;
+}
+
+TEST_F(CameraLightMotionTest, CameraTransformKeysByWay) {
+  // scaleX keyed at 1 and 10, scaleY at 5: shared times merge the scale
+  // always, the per-channel way never.
+  struct Case {
+    const char* options;
+    std::vector<float> x, y, z;
+  };
+  const Case cases[] = {
+      {"outputCameraInterpType=2;cameraMotTrnKeyType=0;cameraMotRotKeyType=0", {1, 10}, {5}, {}},
+      {"outputCameraInterpType=2;cameraMotTrnKeyType=1;cameraMotRotKeyType=0", {1, 5, 10}, {1, 5, 10}, {1, 5, 10}},
+      {"outputCameraInterpType=1;cameraMotTrnKeyType=0;cameraMotRotKeyType=1", {1, 5, 10}, {1, 5, 10}, {1, 5, 10}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options);
+    const auto& cam = Node(std::string(kCameraOn) + c.options, "cam");
+    ASSERT_TRUE(cam.hasMotion);
+    auto frames = [&](const char* list) { return cam.keys.count(list) ? Frames(cam.keys.at(list)) : std::vector<float>{}; };
+    EXPECT_EQ(frames("S0"), c.x);
+    EXPECT_EQ(frames("S1"), c.y);
+    EXPECT_EQ(frames("S2"), c.z);
+    EXPECT_EQ(frames("R1"), (std::vector<float>{1, 24})) << "rotation stays in its own member";
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(CameraLightMotionTest, KeyedVolumeLightAnglesAndRanges) {
+  const auto& s = export_test::Captured();
+  Node(std::string(kLightOn) + "outputLightInterpType=1", "beam");
+  // Cone: scaleY keyed at 2 and 8 gives both angles at those times.
+  const auto& beam = s.nodes.at("beam").keys;
+  ASSERT_TRUE(beam.count("15001") && beam.count("15002")) << ::testing::PrintToString(lines_);
+  EXPECT_EQ(Frames(beam.at("15001")), (std::vector<float>{2, 8}));
+  EXPECT_EQ(Frames(beam.at("15002")), (std::vector<float>{2, 8}));
+  EXPECT_NEAR(beam.at("15001")[0].value, std::atan(2.0 / 2.0), 1e-6);
+  EXPECT_NEAR(beam.at("15001")[1].value, std::atan(2.0 / 4.0), 1e-6);
+  EXPECT_NEAR(beam.at("15002")[1].value, std::atan(2.0 / 4.0) * 0.5, 1e-6) << "an empty penumbra's middle";
+  // Sphere: scaleX keyed at 1 and 10, the first ramp position at 5.
+  const auto& glow = s.nodes.at("glow").keys;
+  ASSERT_TRUE(glow.count("15005") && glow.count("15006") && glow.count("15007") && glow.count("15008"));
+  EXPECT_EQ(Frames(glow.at("15005")), (std::vector<float>{1, 5, 10}));
+  EXPECT_EQ(Frames(glow.at("15006")), (std::vector<float>{1, 10}));
+  EXPECT_EQ(Frames(glow.at("15007")), (std::vector<float>{1, 10}));
+  EXPECT_EQ(Frames(glow.at("15008")), (std::vector<float>{1, 10}));
+  EXPECT_FLOAT_EQ(glow.at("15008")[0].value, 2);
+  EXPECT_FLOAT_EQ(glow.at("15008")[1].value, 4);
+  EXPECT_NEAR(glow.at("15005")[1].value, (2 + 2 * 4.0 / 9) * 0.25, 1e-5) << "scale X at 5 times the position";
 }
 
 TEST_F(CameraLightMotionTest, AngleKeysAtEveryLensKeyTime) {
@@ -229,10 +296,33 @@ TEST_F(CameraLightMotionTest, KeyedSpotAnglesMatchTheSampledWay) {
 namespace {
 
 TEST_F(MotionTest, IkChainJointsKeyedAtTheirHandlesKeyTimes) {
-  Load("handoff.json");
-  const auto& hip = Run("outputModelMotion=1;modelKeyType=1", "hip");
-  ASSERT_TRUE(hip.keys.count("R2")) << ::testing::PrintToString(lines_);
-  EXPECT_EQ(Frames(hip.keys.at("R2")), (std::vector<float>{1, 10}));
+  // The handle's translateX is keyed at 1 and 20, its translateY at 10.
+  struct Case {
+    float end;
+    std::vector<float> frames;
+  };
+  const Case cases[] = {{10, {1, 10}}, {20, {1, 10, 20}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.end);
+    Load("handoff.json");
+    MAnimControl::setMaxTime(MTime(c.end));
+    Run("outputModelMotion=1;modelKeyType=1", "hip");
+    const auto& s = export_test::Captured();
+    for (const char* joint : {"hip", "knee"}) {
+      ASSERT_TRUE(s.nodes.at(joint).keys.count("R2")) << joint << ::testing::PrintToString(lines_);
+      EXPECT_EQ(Frames(s.nodes.at(joint).keys.at("R2")), c.frames) << joint;
+    }
+    // The knee's own rotation, evaluated at each of the handle's times.
+    const KeyList& knee = s.nodes.at("knee").keys.at("R2");
+    MSelectionList list;
+    MObject curve;
+    list.add("kneeRotZ");
+    list.getDependNode(0, curve);
+    for (const auto& key : knee)
+      EXPECT_NEAR(key.value, MFnAnimCurve(curve).evaluate(MTime(key.frame)), 1e-5) << key.frame;
+    TearDown();
+    SetUp();
+  }
 }
 
 TEST_F(MotionTest, LightRangeChannelsShareTheMiddle) {

@@ -1,0 +1,274 @@
+// Meshes: the Model of a mesh shape with its vertices and skin weights,
+// normals, polygon normals, colour sets, UV sets and tangent spaces. The
+// list builders take the element to fill, so morph targets and shape keys
+// can use them on their own elements.
+#include "exporter.h"
+
+#include <mdt.h>
+#include <mth_shell.h>
+
+#include <maya/geometry.h>
+#include <maya/graph.h>
+#include <maya/mesh.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Influences at or below this weight leave no envelope weight.
+constexpr float kWeightThreshold = 1e-6f;
+
+ZQR_HANDLE NewList(int count, uint32_t type) {
+  ZQR_HANDLE list{};
+  if (count > 0) zqCreateHandle(&list, count, type);
+  return list;
+}
+
+void SetVector3(ZQR_HANDLE* list, int entry, int id, float x, float y, float z) {
+  const float value[3] = {x, y, z};
+  zqSetValueSint32(list, entry, ZQM_ID, id);
+  zqSetFloatX(list, entry, ZQM_VALUE, value);
+}
+
+// Maya marks an unset colour component with exactly -1.
+float ColourComponent(float value, bool alpha) {
+  if (value == -1.0f) return alpha ? 1.0f : 0.0f;
+  if (value > 1.0f) return 1.0f;
+  if (value < 0.0f) return 0.0f;
+  return value;
+}
+
+}  // namespace
+
+void MthExportZQR::BuildMesh(int node, ZQR_HANDLE* nodeHandle) {
+  meshMaterialCount = 0;
+  MObject transform, shape;
+  DtShapeGetTransform(node, transform);
+  DtShapeGetShapeNode(node, shape);
+  MFnMesh mesh(shape);
+  ZQR_HANDLE model{};
+  zqCreateHandle(&model, 1, ZQM_MODEL);
+  zqSetValueSint32(&model, 0, ZQM_ID, modelCount);
+  if (BuildVertices(node, &model, 0, true) <= 0) return;
+  BuildNormals(node, &model, 0, mesh);
+  BuildPolygonNormals(node, &model);
+  BuildVertexColors(node, &model, 0, mesh);
+  BuildTexCoords(&model, 0, mesh);
+  MStringArray uvSets;
+  mesh.getUVSetNames(uvSets);
+  if (uvSets.length() == 0) {
+    mthPrintAndLog("// Error : Not assigned uv sets. Transform Node(%s) : Shape Node(%s) ",
+                   mthGetNodeName(transform).asChar(), mthGetNodeName(shape).asChar());
+    mthSetConvertError(-2);
+    return;
+  }
+  if (settings_.useTangentSpace) BuildTangentSpace(&model, 0, mesh);
+  BuildPolygons(node, &model, mesh);
+  if (nodes[static_cast<size_t>(node)].hasBackFaces) {
+    AppendBackNormals(node, &model, 0, mesh);
+    AppendBackPolygonNormals(node, &model);
+    BuildBackPolygons(node, &model, mesh);
+  }
+  zqSetHandle(nodeHandle, 0, ZQM_ITEM, &model);
+}
+
+int MthExportZQR::BuildVertices(int node, ZQR_HANDLE* owner, int index, bool withSkin) {
+  int count = 0;
+  float* positions = nullptr;
+  DtShapeGetVertices(node, &count, &positions);
+  if (count <= 0 || !positions) return count;
+  ZQR_HANDLE list = NewList(count, withSkin ? ZQM_VERTEX : ZQM_VECTOR3);
+  zqSetHandle(owner, index, ZQM_VERTEX, &list);
+  const MthNodeEntry& entry = nodes[static_cast<size_t>(node)];
+  for (int v = 0; v < count; ++v) {
+    float p[3];
+    for (int k = 0; k < 3; ++k) p[k] = static_cast<float>(MDistance::internalToUI(positions[3 * v + k]));
+    zqSetValueSint32(&list, v, ZQM_ID, v);
+    if (!withSkin) {
+      zqSetFloatX(&list, v, ZQM_VALUE, p);
+      continue;
+    }
+    zqSetFloatX(&list, v, ZQM_POSITION, p);
+    if (entry.deformerKind == 0) continue;
+    auto weightAt = [&](const MthInfluenceEntry& influence) {
+      return static_cast<size_t>(v) < influence.weights.size() ? influence.weights[static_cast<size_t>(v)] : 0.0f;
+    };
+    int weighted = 0;
+    for (const MthInfluenceEntry& influence : entry.influences) weighted += weightAt(influence) > kWeightThreshold;
+    if (weighted == 0) continue;
+    ZQR_HANDLE weights = NewList(weighted, ZQM_ENVWEIGHT);
+    zqSetHandle(&list, v, ZQM_ENVWEIGHT, &weights);
+    int w = 0;
+    for (const MthInfluenceEntry& influence : entry.influences) {
+      float weight = weightAt(influence);
+      if (weight <= kWeightThreshold) continue;
+      zqSetValueSint32(&weights, w, ZQM_NODE, influence.boneNodeId);
+      zqSetValueFloat(&weights, w, ZQM_WEIGHT, weight);
+      ++w;
+    }
+  }
+  return count;
+}
+
+void MthExportZQR::BuildNormals(int, ZQR_HANDLE* owner, int index, const MFnMesh& mesh) {
+  MFloatVectorArray normals;
+  mesh.getNormals(normals, MSpace::kPostTransform);
+  int count = static_cast<int>(normals.length());
+  ZQR_HANDLE list = NewList(count, ZQM_VECTOR3);
+  zqSetHandle(owner, index, ZQM_NORMAL, &list);
+  for (int i = 0; i < count; ++i) {
+    const MFloatVector& n = normals[static_cast<unsigned>(i)];
+    SetVector3(&list, i, i, n.x, n.y, n.z);
+  }
+}
+
+void MthExportZQR::AppendBackNormals(int, ZQR_HANDLE* owner, int index, const MFnMesh& mesh) {
+  MFloatVectorArray normals;
+  mesh.getNormals(normals, MSpace::kPostTransform);
+  int count = static_cast<int>(normals.length());
+  if (count == 0) return;
+  ZQR_HANDLE back = NewList(count, ZQM_VECTOR3);
+  for (int i = 0; i < count; ++i) {
+    const MFloatVector& n = normals[static_cast<unsigned>(i)];
+    SetVector3(&back, i, count + i, -n.x, -n.y, -n.z);
+  }
+  ZQR_HANDLE list{};
+  zqGetHandle(owner, index, ZQM_NORMAL, &list);
+  zqAppendHandle(&list, &back);
+}
+
+void MthExportZQR::BuildPolygonNormals(int node, ZQR_HANDLE* owner) {
+  int count = 0;
+  float* normals = nullptr;
+  DtShapeGetNormals(node, &count, &normals);
+  ZQR_HANDLE list = NewList(count, ZQM_VECTOR3);
+  zqSetHandle(owner, 0, ZQM_POLYNORMAL, &list);
+  for (int j = 0; j < count && normals; ++j) SetVector3(&list, j, j, normals[3 * j], normals[3 * j + 1], normals[3 * j + 2]);
+}
+
+void MthExportZQR::AppendBackPolygonNormals(int node, ZQR_HANDLE* owner) {
+  int count = 0;
+  float* normals = nullptr;
+  DtShapeGetNormals(node, &count, &normals);
+  if (count <= 0 || !normals) return;
+  ZQR_HANDLE back = NewList(count, ZQM_VECTOR3);
+  for (int j = 0; j < count; ++j)
+    SetVector3(&back, j, count + j, -normals[3 * j], -normals[3 * j + 1], -normals[3 * j + 2]);
+  ZQR_HANDLE list{};
+  zqGetHandle(owner, 0, ZQM_POLYNORMAL, &list);
+  zqAppendHandle(&list, &back);
+}
+
+int MthExportZQR::BuildVertexColors(int, ZQR_HANDLE* owner, int index, const MFnMesh& mesh) {
+  MStringArray names;
+  mesh.getColorSetNames(names);
+  int count = static_cast<int>(names.length());
+  if (count == 0) return 0;
+  ZQR_HANDLE list = NewList(count, ZQM_VERTEXCOLOR);
+  zqSetHandle(owner, index, ZQM_VERTEXCOLOR, &list);
+  MString current;
+  mesh.getCurrentColorSetName(current);
+  // The current set is layer 0, the vertex colours; the others follow in order.
+  int next = 1;
+  for (int s = 0; s < count; ++s) {
+    const MString& name = names[static_cast<unsigned>(s)];
+    int layer = name == current ? 0 : next++;
+    // Without a current set among them the sets keep their own order.
+    if (layer >= count) layer = s;
+    zqSetValueSint32(&list, layer, ZQM_ID, layer);
+    zqSetString(&list, layer, ZQM_NAME, name.asChar());
+    zqSetValueSint32(&list, layer, ZQM_USEVTXCOLOR, 1);
+    zqSetValueSint32(&list, layer, ZQM_TYPE, 0);
+    MColorArray colours;
+    mesh.getFaceVertexColors(colours, &name);
+    int n = static_cast<int>(colours.length());
+    ZQR_HANDLE values = NewList(n, ZQM_VECTOR4);
+    zqSetHandle(&list, layer, ZQM_COLOR, &values);
+    for (int j = 0; j < n; ++j) {
+      const MColor& c = colours[static_cast<unsigned>(j)];
+      const float rgba[4] = {ColourComponent(c.r, false), ColourComponent(c.g, false), ColourComponent(c.b, false),
+                             ColourComponent(c.a, true)};
+      zqSetValueSint32(&values, j, ZQM_ID, j);
+      zqSetFloatX(&values, j, ZQM_VALUE, rgba);
+    }
+  }
+  return count;
+}
+
+int MthExportZQR::BuildTexCoords(ZQR_HANDLE* owner, int index, const MFnMesh& mesh) {
+  MStringArray names;
+  mesh.getUVSetNames(names);
+  int count = static_cast<int>(names.length());
+  if (count == 0) return 0;
+  ZQR_HANDLE list = NewList(count, ZQM_TEXCOORD);
+  for (int s = 0; s < count; ++s) {
+    const MString& name = names[static_cast<unsigned>(s)];
+    MFloatArray u, v;
+    mesh.getUVs(u, v, &name);
+    zqSetValueSint32(&list, s, ZQM_ID, s);
+    zqSetString(&list, s, ZQM_NAME, name.asChar());
+    int n = static_cast<int>(u.length());
+    if (n == 0) continue;
+    ZQR_HANDLE uvs = NewList(n, ZQM_VECTOR2);
+    for (int j = 0; j < n; ++j) {
+      const float value[2] = {u[static_cast<unsigned>(j)], v[static_cast<unsigned>(j)]};
+      zqSetValueSint32(&uvs, j, ZQM_ID, j);
+      zqSetFloatX(&uvs, j, ZQM_VALUE, value);
+    }
+    zqSetHandle(&list, s, ZQM_UV, &uvs);
+  }
+  zqSetHandle(owner, index, ZQM_TEXCOORD, &list);
+  return count;
+}
+
+int MthExportZQR::BuildTangentSpace(ZQR_HANDLE* owner, int index, const MFnMesh& mesh) {
+  MStringArray names;
+  mesh.getUVSetNames(names);
+  int count = static_cast<int>(names.length());
+  if (count == 0) return 0;
+  meshWorkIndices.clear();
+  ZQR_HANDLE space{};
+  zqCreateHandle(&space, 1, ZQM_TANGENTSPACE);
+  zqSetHandle(owner, index, ZQM_TANGENTSPACE, &space);
+  zqSetValueSint32(&space, 0, ZQM_ID, 0);
+  std::string joined;
+  for (int s = 0; s < count; ++s) {
+    if (s) joined += '+';
+    joined += names[static_cast<unsigned>(s)].asChar();
+  }
+  zqSetString(&space, 0, ZQM_NAME, joined.c_str());
+  ZQR_HANDLE tangents{}, binormals{};
+  int base = 0;
+  for (int s = 0; s < count; ++s) {
+    const MString& name = names[static_cast<unsigned>(s)];
+    MFloatVectorArray t, b;
+    mesh.getTangents(t, MSpace::kObject, &name);
+    mesh.getBinormals(b, MSpace::kObject, &name);
+    if (t.length() == 0 || b.length() == 0) continue;
+    int n = static_cast<int>(t.length());
+    ZQR_HANDLE setTangents = NewList(n, ZQM_VECTOR3), setBinormals = NewList(n, ZQM_VECTOR3);
+    for (int j = 0; j < n; ++j) {
+      const MFloatVector& tj = t[static_cast<unsigned>(j)];
+      SetVector3(&setTangents, j, base + j, tj.x, tj.y, tj.z);
+      if (static_cast<unsigned>(j) < b.length()) {
+        const MFloatVector& bj = b[static_cast<unsigned>(j)];
+        SetVector3(&setBinormals, j, base + j, bj.x, bj.y, bj.z);
+      }
+    }
+    if (meshWorkIndices.empty()) {
+      tangents = setTangents;
+      binormals = setBinormals;
+    } else {
+      zqAppendHandle(&tangents, &setTangents);
+      zqAppendHandle(&binormals, &setBinormals);
+    }
+    base += n;
+    meshWorkIndices.push_back(n);
+  }
+  if (!meshWorkIndices.empty()) {
+    zqSetHandle(&space, 0, ZQM_TANGENT, &tangents);
+    zqSetHandle(&space, 0, ZQM_BINORMAL, &binormals);
+  }
+  return count;
+}

@@ -1,0 +1,238 @@
+// Mesh polygons: one per face with its cluster and corners, and reversed
+// back copies for the faces whose material has a "_back" side.
+#include "exporter.h"
+#include "material_attrs.h"
+
+#include <mdt.h>
+#include <mth_shading.h>
+#include <mth_shell.h>
+
+#include <maya/dag.h>
+#include <maya/geometry.h>
+#include <maya/graph.h>
+#include <maya/mesh.h>
+
+namespace {
+
+ZQR_HANDLE NewList(int count, uint32_t type) {
+  ZQR_HANDLE list{};
+  if (count > 0) zqCreateHandle(&list, count, type);
+  return list;
+}
+
+// The shading groups of the node's instance and, per face, the position of
+// its group in them (-1 for none).
+void FaceShading(int node, const MFnMesh& mesh, MObjectArray* groups, MIntArray* perFace) {
+  MObject transform;
+  DtShapeGetTransform(node, transform);
+  MDagPath path;
+  MFnDagNode(transform).getPath(path);
+  mesh.getConnectedShaders(path.instanceNumber(), *groups, *perFace);
+}
+
+MObject BumpShader(const MObject& group) {
+  MObjectArray shaders;
+  mthAddShadingGroupShader(group, shaders);
+  return shaders.length() > 0 ? shaders[0] : MObject::kNullObj;
+}
+
+void NotAssignedShader(const MObject& shape, int face) {
+  mthPrintAndLog("%s :    Error : Not assigned shader : %s.f[%d]", mthTranslatorName(), mthGetNodeName(shape).asChar(),
+                 face);
+  mthSetConvertError(-1);
+}
+
+}  // namespace
+
+bool MthExportZQR::FaceGroup(const MObjectArray& groups, const MIntArray& perFace, int face, MObject* group) const {
+  int g = static_cast<unsigned>(face) < perFace.length() ? perFace[static_cast<unsigned>(face)] : -1;
+  if (g < 0 || static_cast<unsigned>(g) >= groups.length()) return false;
+  *group = groups[static_cast<unsigned>(g)];
+  return true;
+}
+
+void MthExportZQR::BuildPolygons(int node, ZQR_HANDLE* model, const MFnMesh& mesh) {
+  MObject shape;
+  DtShapeGetShapeNode(node, shape);
+  MObjectArray groups;
+  MIntArray perFace;
+  FaceShading(node, mesh, &groups, &perFace);
+  if (perFace.length() == 0) {
+    // No shading group at all: the mesh would lose every face.
+    mthPrintAndLog("%s :    Error : Not assigned uv sets : %s.f[%d]", mthTranslatorName(),
+                   MFnDagNode(shape).fullPathName().asChar(), 0);
+    mthSetConvertError(-1);
+    return;
+  }
+  int count = mesh.numPolygons();
+  ZQR_HANDLE list = NewList(count, ZQM_POLYGON);
+  zqSetHandle(model, 0, ZQM_POLYGON, &list);
+  const MthMeshCorners sets(mesh);
+  bool anyBack = false;
+  // Every face of a group gets the same answers: each group is asked once.
+  struct GroupAnswer {
+    bool known = false, back = false, hasMaterial = true;
+    int cluster = 0;
+    MObject bump;
+  };
+  std::vector<GroupAnswer> answers(groups.length());
+  for (int i = 0; i < count; ++i) {
+    int cluster = 0;
+    MObject group, bump;
+    int g = static_cast<unsigned>(i) < perFace.length() ? perFace[static_cast<unsigned>(i)] : -1;
+    if (!FaceGroup(groups, perFace, i, &group)) {
+      NotAssignedShader(shape, i);
+    } else {
+      GroupAnswer& answer = answers[static_cast<size_t>(g)];
+      if (!answer.known) {
+        MObject shader;
+        answer.back = BuildMaterial(node, group, &shader);
+        int material = -1, custom = -1;
+        if (GetHardwareShaderKind(shader) != 0) {
+          custom = FindCustomShaderIndex(shader);
+        } else {
+          material = FindShaderMaterial(group, true);
+          answer.hasMaterial = material >= 0;
+          if (material < 0) material = 0;
+        }
+        answer.cluster =
+            AddMaterialCluster(material, custom, mthGetVertexColorAttr(shader), mthGetVertexColor2Attr(shader));
+        answer.bump = BumpShader(group);
+        answer.known = true;
+      }
+      anyBack |= answer.back;
+      if (!answer.hasMaterial) NotAssignedShader(shape, i);
+      cluster = answer.cluster;
+      bump = answer.bump;
+    }
+    zqSetValueSint32(&list, i, ZQM_ID, i);
+    zqSetValueSint32(&list, i, ZQM_MATERIALCLUSTER, cluster);
+    zqSetValueSint32(&list, i, ZQM_POLYNORMAL, i);
+    zqSetValueSint32(&list, i, ZQM_TYPE, 1);
+    BuildPolyVertices(&list, i, i, mesh, sets, bump, false);
+  }
+  nodes[static_cast<size_t>(node)].hasBackFaces = anyBack;
+}
+
+void MthExportZQR::BuildBackPolygons(int node, ZQR_HANDLE* model, const MFnMesh& mesh) {
+  MObjectArray groups;
+  MIntArray perFace;
+  FaceShading(node, mesh, &groups, &perFace);
+  if (perFace.length() == 0) return;
+  int polygonNormals = 0;
+  float* normals = nullptr;
+  DtShapeGetNormals(node, &polygonNormals, &normals);
+  int count = mesh.numPolygons();
+  // Only faces whose material has a back side get a copy, numbered on
+  // after the fronts; the others keep one side.
+  struct Back {
+    int face, material;
+    MObject shader, bump;
+  };
+  std::vector<Back> backs;
+  std::vector<int> backOfGroup(groups.length(), -2);  // -2 not asked yet, -1 no back
+  std::vector<Back> groupBacks(groups.length());
+  for (int i = 0; i < count; ++i) {
+    MObject group;
+    if (!FaceGroup(groups, perFace, i, &group)) continue;
+    size_t g = static_cast<size_t>(perFace[static_cast<unsigned>(i)]);
+    if (backOfGroup[g] == -2) {
+      MObject shader;
+      BuildMaterial(node, group, &shader);
+      backOfGroup[g] = FindShaderMaterial(group, false);
+      groupBacks[g] = Back{0, backOfGroup[g], shader, BumpShader(group)};
+    }
+    if (backOfGroup[g] < 0) continue;
+    Back b = groupBacks[g];
+    b.face = i;
+    backs.push_back(b);
+  }
+  if (backs.empty()) return;
+  const MthMeshCorners sets(mesh);
+  ZQR_HANDLE list = NewList(static_cast<int>(backs.size()), ZQM_POLYGON);
+  for (size_t j = 0; j < backs.size(); ++j) {
+    const Back& b = backs[j];
+    int e = static_cast<int>(j);
+    int cluster = AddMaterialCluster(b.material, -1, mthGetVertexColorAttr(b.shader), mthGetVertexColor2Attr(b.shader));
+    zqSetValueSint32(&list, e, ZQM_ID, count + e);
+    zqSetValueSint32(&list, e, ZQM_MATERIALCLUSTER, cluster);
+    zqSetValueSint32(&list, e, ZQM_POLYNORMAL, polygonNormals + b.face);
+    zqSetValueSint32(&list, e, ZQM_TYPE, 1);
+    BuildPolyVertices(&list, e, b.face, mesh, sets, b.bump, true);
+  }
+  ZQR_HANDLE front{};
+  zqGetHandle(model, 0, ZQM_POLYGON, &front);
+  zqAppendHandle(&front, &list);
+}
+
+MthMeshCorners::MthMeshCorners(const MFnMesh& mesh) {
+  mesh.getColorSetNames(colourSets);
+  mesh.getUVSetNames(uvSets);
+  MString current;
+  mesh.getCurrentColorSetName(current);
+  // Layer of each colour set: the current one first, as the Model lists them.
+  int next = 1;
+  for (unsigned s = 0; s < colourSets.length(); ++s) {
+    int layer = colourSets[s] == current ? 0 : next++;
+    layers.push_back(layer < static_cast<int>(colourSets.length()) ? layer : static_cast<int>(s));
+  }
+  MFloatVectorArray normals;
+  mesh.getNormals(normals, MSpace::kPostTransform);
+  normalCount = static_cast<int>(normals.length());
+}
+
+void MthExportZQR::BuildPolyVertices(ZQR_HANDLE* polygons, int element, int face, const MFnMesh& mesh,
+                                     const MthMeshCorners& sets, const MObject& bumpShader, bool back) {
+  int k = mesh.polygonVertexCount(face);
+  if (k < 3) return;
+  ZQR_HANDLE corners = NewList(k, ZQM_POLYVTX);
+  zqSetHandle(polygons, element, ZQM_POLYVTX, &corners);
+  MIntArray vertices, normalIds;
+  mesh.getPolygonVertices(face, vertices);
+  mesh.getFaceNormalIds(face, normalIds);
+  const MStringArray& colourSets = sets.colourSets;
+  const MStringArray& uvSets = sets.uvSets;
+  const std::vector<int>& layers = sets.layers;
+  int normalOffset = back ? sets.normalCount : 0;
+  for (int e = 0; e < k; ++e) {
+    int c = back ? k - 1 - e : e;
+    unsigned uc = static_cast<unsigned>(c);
+    int vertex = uc < vertices.length() ? vertices[uc] : 0;
+    zqSetValueSint32(&corners, e, ZQM_VERTEX, vertex);
+    if (static_cast<unsigned>(back ? e : c) < normalIds.length())
+      zqSetValueSint32(&corners, e, ZQM_NORMAL, normalOffset + normalIds[uc]);
+    if (colourSets.length() > 0) {
+      ZQR_HANDLE colours = NewList(static_cast<int>(colourSets.length()), ZQM_VERTEXCOLORLAYER);
+      zqSetHandle(&corners, e, ZQM_VERTEXCOLORLAYER, &colours);
+      for (unsigned s = 0; s < colourSets.length(); ++s) {
+        int index = -1;
+        mesh.getFaceVertexColorIndex(face, c, index, &colourSets[s]);
+        zqSetValueSint32(&colours, layers[s], ZQM_COLOR, index);
+      }
+    }
+    if (uvSets.length() == 0) continue;
+    ZQR_HANDLE uvs = NewList(static_cast<int>(uvSets.length()), ZQM_UVLAYER);
+    zqSetHandle(&corners, e, ZQM_UVLAYER, &uvs);
+    for (unsigned j = 0; j < uvSets.length(); ++j) {
+      int id = -1;
+      if (!mesh.getPolygonUVid(face, c, id, &uvSets[j])) id = -1;
+      zqSetValueSint32(&uvs, static_cast<int>(j), ZQM_UV, id);
+    }
+    if (!settings_.useTangentSpace) continue;
+    ZQR_HANDLE layer = NewList(back ? static_cast<int>(uvSets.length()) : 1, ZQM_TANGENTSPACELAYER);
+    zqSetHandle(&corners, e, ZQM_TANGENTSPACELAYER, &layer);
+    int tangent = mesh.getTangentId(face, vertex);
+    int offset = 0;
+    for (unsigned j = 0; j < uvSets.length(); ++j) {
+      bool bump = !bumpShader.isNull() && mthIsBumpOnUVSet(mesh, uvSets[j], bumpShader);
+      if (j == 0 || bump) {
+        int id = -1;
+        int index = mesh.getPolygonUVid(face, c, id, &uvSets[j]) ? tangent + offset : -1;
+        zqSetValueSint32(&layer, 0, ZQM_TANGENT, index);
+        zqSetValueSint32(&layer, 0, ZQM_BINORMAL, index);
+        if (bump) break;
+      }
+      if (j < meshWorkIndices.size()) offset += meshWorkIndices[j];
+    }
+  }
+}

@@ -1,0 +1,194 @@
+// Meshes: the Model's vertices and skin weights, normals, colour sets, UV
+// sets and tangent space, read from the scene the export built.
+#include "export_support.h"
+#include "exporter.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using export_test::Captured;
+using export_test::ExportTest;
+using export_test::Vec;
+
+class MeshTest : public ExportTest {
+ protected:
+  // The export's steps up to the finished scene, read before it is freed
+  // (the export itself fails: polygons come with later work).
+  void Build(const std::string& options) {
+    lines_ = Write(options);
+    MthExportSettings settings;
+    mthReadExportSettings(&settings);
+    DtSceneFree();
+    mthBuildSceneLayer();
+    settings.shapeCount = DtShapeGetCount();
+    MthExportZQR exporter(settings);
+    exporter.Prepare();
+    zqSysInitSystem();
+    exporter.BuildNodesAnimated();
+    exporter.BuildScene();
+    tangentCounts_ = exporter.meshWorkIndices;
+    Captured() = export_test::Snapshot{};
+    exportFailed_ = mthGetConvertError() != 0;
+    KXRConvertOptions record{};
+    export_test::CaptureScene(*exporter.scene(), &record);
+    zqSysExitSystem();
+    exporter.ReleaseNodeData();
+  }
+  std::vector<std::string> lines_;
+  std::vector<int> tangentCounts_;
+  bool exportFailed_ = false;
+};
+
+TEST_F(MeshTest, ColourSetsUvSetsTangentsAndUnits) {
+  std::string error;
+  ASSERT_TRUE(kxmaya::LoadFixtureText(R"({"session": {"units": {"linear": "m"}}, "nodes": [
+      {"name": "t", "type": "transform"},
+      {"name": "s", "type": "mesh", "parents": ["t"], "mesh": {
+        "points": [[0, 0, 0], [100, 0, 0], [100, 100, 0], [0, 100, 0], [200, 0, 0], [200, 100, 0]],
+        "faces": [[0, 1, 2, 3], [1, 4, 5, 2]],
+        "uvSets": [{"name": "P", "uvs": [[0, 0], [1, 0], [1, 1], [0, 1]], "ids": [[0, 1, 2, 3], [0, 1, 2, 3]]},
+                   {"name": "Q", "uvs": [[0, 0], [1, 0], [1, 1]], "ids": [[0, 1, 2, -1], [-1, -1, -1, -1]]}],
+        "colorSets": [{"name": "A", "colors": [[1, 0, 0]], "ids": [[0, -1, -1, -1], [-1, -1, -1, -1]]},
+                      {"name": "B", "colors": [[1.5, -0.2, 0.5, 2.0]], "ids": [[0, 0, 0, 0], [0, 0, 0, 0]]},
+                      {"name": "C", "colors": [[0, 0, 1]], "ids": [[0, 0, 0, 0], [0, 0, 0, 0]]}],
+        "currentColorSet": "B"}}]})",
+                                      MAYA_EXPORT_FIXTURES, &error))
+      << error;
+  Build("useTangentSpace=1;outputCamera=1");
+  // Without a shading group the faces have no material: the export fails.
+  bool told = false;
+  for (const auto& l : lines_)
+    told = told || l == std::string(export_test::kTranslator) + " :    Error : Not assigned shader : s.f[0]";
+  EXPECT_TRUE(told) << ::testing::PrintToString(lines_);
+  EXPECT_TRUE(exportFailed_);
+  EXPECT_FALSE(Captured().nodes.empty());
+  const auto& m = Captured().nodes.at("t").model;
+  ASSERT_EQ(m.positions.size(), 6u);
+  EXPECT_EQ(m.positions[2], (Vec{1, 1, 0, 0})) << "100 internal units in metres";
+  for (const auto& w : m.weights) EXPECT_TRUE(w.empty()) << "a rigid mesh has no weights";
+  EXPECT_EQ(m.polygonNormals, 2);
+  EXPECT_GT(m.normals, 0);
+  // The current set first: it holds the vertex colours.
+  EXPECT_EQ(m.colourSets, (std::vector<std::string>{"B", "A", "C"}));
+  ASSERT_EQ(m.colours[0].size(), 8u);
+  EXPECT_EQ(m.colours[0][0], (Vec{1, 0, 0.5f, 1}));
+  EXPECT_EQ(m.colours[1][0], (Vec{1, 0, 0, 1}));
+  EXPECT_EQ(m.colours[1][1], (Vec{0, 0, 0, 1})) << "unset: opaque black";
+  EXPECT_EQ(m.uvSets, (std::vector<std::string>{"P", "Q"}));
+  EXPECT_EQ(m.uvCounts, (std::vector<int>{4, 3}));
+  EXPECT_EQ(m.tangentSpace, "P+Q");
+  ASSERT_EQ(tangentCounts_.size(), 2u);
+  int total = tangentCounts_[0] + tangentCounts_[1];
+  ASSERT_EQ(static_cast<int>(m.tangentIds.size()), total);
+  EXPECT_EQ(m.binormals, total);
+  for (int j = 0; j < total; ++j) EXPECT_EQ(m.tangentIds[static_cast<size_t>(j)], j) << "numbered on across the sets";
+}
+
+TEST_F(MeshTest, SkinWeightsAboveTheThreshold) {
+  // The skeleton scene with its hidden mesh built, one weight at the
+  // threshold and one just above it.
+  std::ifstream in(export_test::FixturePath("handoff.json"));
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string scene = text.str();
+  auto replace = [&](const std::string& from, const std::string& to) {
+    size_t at = scene.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    scene.replace(at, from.size(), to);
+  };
+  replace(R"("weights": [[1, 0], [1, 0], [0, 1], [0, 1]])", R"("weights": [[1, 1e-6], [1, 2e-6], [0, 1], [0.5, 0.5]])");
+  replace(R"("faces": [[0, 1, 2, 3]]})",
+          R"("faces": [[0, 1, 2, 3]], "uvSets": [{"name": "map1", "uvs": [[0, 0], [1, 0], [1, 1], [0, 1]], "ids": [[0, 1, 2, 3]]}]})");
+  std::string error;
+  ASSERT_TRUE(kxmaya::LoadFixtureText(scene, MAYA_EXPORT_FIXTURES, &error)) << error;
+  Build("outputNodeHideMotion=1");
+  const auto& s = Captured();
+  const auto& m = s.nodes.at("body").model;
+  ASSERT_EQ(m.weights.size(), 4u) << ::testing::PrintToString(lines_);
+  int hip = s.nodes.at("hip").id, knee = s.nodes.at("knee").id;
+  using Weights = std::vector<std::pair<int, float>>;
+  EXPECT_EQ(m.weights[0], (Weights{{hip, 1}}));
+  EXPECT_EQ(m.weights[1], (Weights{{hip, 1}, {knee, 2e-6f}}));
+  EXPECT_EQ(m.weights[2], (Weights{{knee, 1}}));
+  EXPECT_EQ(m.weights[3], (Weights{{hip, 0.5f}, {knee, 0.5f}}));
+}
+
+// shaded.json: three quads, the first on a blinn whose colour a condition
+// node splits, two on a lambert; a hardware shader on a second mesh.
+std::string ShadedScene() {
+  std::ifstream in(export_test::FixturePath("shaded.json"));
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST_F(MeshTest, PolygonsBackFacesMaterialsAndClusters) {
+  std::string error;
+  ASSERT_TRUE(kxmaya::LoadFixtureText(ShadedScene(), MAYA_EXPORT_FIXTURES, &error)) << error;
+  Build("outputCamera=1");
+  EXPECT_FALSE(exportFailed_) << ::testing::PrintToString(lines_);
+  const auto& q = Captured().nodes.at("t").model;
+  // Only the split face has a back copy, numbered after the fronts.
+  ASSERT_EQ(q.polygons.size(), 4u);
+  const auto& back = q.polygons[3];
+  EXPECT_EQ(back.id, 3);
+  EXPECT_EQ(back.polygonNormal, 3 + 0) << "the negated copy of face 0's normal";
+  EXPECT_EQ(back.vertices, (std::vector<int>{3, 2, 1, 0}));
+  ASSERT_EQ(back.normals.size(), 4u);
+  EXPECT_EQ(back.normals[0], q.polygons[0].normals[3] + q.normals / 2) << "on the negated normals";
+  EXPECT_EQ(back.uvs, (std::vector<int>{3, 2, 1, 0}));
+  EXPECT_EQ(back.colours, (std::vector<int>{3, 2, 1, 0}));
+  EXPECT_EQ(q.polygons[2].uvs, (std::vector<int>{0, 1, -1, 3})) << "a corner without a UV";
+  EXPECT_EQ(q.polygonNormals, 6);
+  // Clusters: the split front, the lambert (both faces share it), the back.
+  EXPECT_EQ(q.polygons[0].cluster, 0);
+  EXPECT_EQ(q.polygons[1].cluster, 1);
+  EXPECT_EQ(q.polygons[2].cluster, 1);
+  EXPECT_EQ(back.cluster, 2);
+  const auto& object = Captured().objects[0];
+  ASSERT_EQ(object.clusters.size(), 3u);
+  EXPECT_EQ(object.clusters[0], (std::array<int, 2>{0, -1}));
+  EXPECT_EQ(object.clusters[1], (std::array<int, 2>{2, -1}));
+  EXPECT_EQ(object.clusters[2], (std::array<int, 2>{1, -1}));
+  ASSERT_EQ(object.materials.size(), 3u);
+  const auto& front = object.materials[0];
+  const auto& backMaterial = object.materials[1];
+  const auto& lambert = object.materials[2];
+  EXPECT_EQ(front.name, "blinn1");
+  EXPECT_EQ(backMaterial.name, "blinn1_back");
+  EXPECT_EQ(lambert.name, "plain__KqNl");
+  EXPECT_EQ(front.diffuse, (Vec{0.8f, 0, 0, 0})) << "colorIfTrue times the diffuse 0.8";
+  EXPECT_EQ(backMaterial.diffuse, (Vec{0, 0, 0.8f, 0}));
+  EXPECT_EQ(backMaterial.ambient, front.ambient);
+  EXPECT_EQ(front.shadingType, 4);
+  EXPECT_TRUE(front.hasSpecular);
+  EXPECT_EQ(lambert.shadingType, 2);
+  EXPECT_FALSE(lambert.hasSpecular);
+  EXPECT_FLOAT_EQ(lambert.specularLevel, 1);
+  EXPECT_NEAR(lambert.diffuse[1], 0.25f * 0.8f, 1e-6);
+  // A hardware shader: no material, the first custom shader of the export.
+  const auto& hardware = Captured().objects[1];
+  ASSERT_EQ(hardware.clusters.size(), 1u);
+  EXPECT_EQ(hardware.clusters[0], (std::array<int, 2>{-1, 0}));
+  EXPECT_TRUE(hardware.materials.empty());
+}
+
+TEST_F(MeshTest, FaceWithoutShaderFailsTheExport) {
+  std::string scene = ShadedScene();
+  size_t at = scene.find("\"|t|q.f[1:2]\"");
+  ASSERT_NE(at, std::string::npos);
+  scene.replace(at, std::string("\"|t|q.f[1:2]\"").size(), "\"|t|q.f[1]\"");
+  std::string error;
+  ASSERT_TRUE(kxmaya::LoadFixtureText(scene, MAYA_EXPORT_FIXTURES, &error)) << error;
+  Build("outputCamera=1");
+  EXPECT_TRUE(exportFailed_);
+  bool told = false;
+  for (const auto& l : lines_)
+    told = told || l == std::string(export_test::kTranslator) + " :    Error : Not assigned shader : q.f[2]";
+  EXPECT_TRUE(told) << ::testing::PrintToString(lines_);
+  EXPECT_EQ(Captured().nodes.at("t").model.polygons[2].cluster, 0);
+}
+
+}  // namespace
