@@ -4,6 +4,7 @@
 #include <kxmaterialattr.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <utility>
 
@@ -597,10 +598,11 @@ const TargetTag kTargetTags[] = {
 
 TEST_F(MaterialRun, TargetTagsFollowTheNameInTheirOrderEachOldOneReplaced) {
   const std::string longName(2000, 'a');
-  SceneFile file(Run({
+  const std::string scene = Run({
       Tri("old", TaggedMaterial("m__KiNf__KuNf__KxNf__KgNf__KsNf__KmNf__KqNf", "", AllTargetsIgnoringLight())),
       Tri("long", TaggedMaterial(longName, "", AllTargetsIgnoringLight())),
-  }));
+  });
+  SceneFile file(scene);
   ASSERT_EQ(file.result, 0);
   ZQR_HANDLE old = MaterialsOf(file, "old");
   const std::string name = String(&old, ZQM_NAME);
@@ -612,6 +614,16 @@ TEST_F(MaterialRun, TargetTagsFollowTheNameInTheirOrderEachOldOneReplaced) {
     const bool light = std::string(t.target) != "QV";
     EXPECT_EQ(t.lightAndFog(name.c_str()), (std::pair<int32_t, int32_t>{light, fog})) << t.target;
   }
+
+#ifdef XSIEXP_CONVERTER
+  // The converter takes the tagged names for DirectX Generation 2.0.
+  const std::string out = scene.substr(0, scene.find_last_of('/')) + "/dxg20";
+  kxxsi_testing::HostRun converted =
+      kxxsi_testing::RunXsiHost(XSIEXP_CONVERTER, "StandAlone '" + scene + "' -xe -dd '" + out + "'");
+  EXPECT_EQ(converted.status, 0) << converted.errors;
+  EXPECT_TRUE(std::filesystem::exists(out + "/Scene_old.zto"));
+  EXPECT_TRUE(std::filesystem::exists(out + "/Scene_long.zto"));
+#endif
 
   ZQR_HANDLE longMaterial = MaterialsOf(file, "long");
   EXPECT_EQ(LongString(&longMaterial, ZQM_NAME), longName + "__KqNl__KmNl__KsNl__KgNl__KxNl__KuNl__KiNl")
