@@ -2,6 +2,7 @@
 // material's name under the name's own tag, the map texts and the states
 // that follow the switches.
 #include <cstring>
+#include <functional>
 
 #include "material_test_support.h"
 
@@ -191,6 +192,37 @@ TEST_F(ConsoleMaterial, ColourChannelsTruncateToTheirByte) {
   editor.ReadFromProperty(property);
   editor.LoadNameRecord(property);
   EXPECT_EQ(static_cast<uint32_t>(editor.NameRecord().layer[0].pixelMask), 0xff7ffe00u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ConsoleMaterial, ValuesATagCannotCarryAreNamedInAWarning) {
+  struct Lost {
+    std::function<CustomProperty()> define;
+    std::function<void(std::string&)> encode;
+    std::vector<Value> values;
+    const char* warning;
+  };
+  const Lost cases[] = {
+      {[] { return Defined<CKXMaterialGC>(Wood()); }, [](std::string& n) { CKXMaterialGC().EncodeToName(Wood(), n); },
+       {{L"UsePalette1", CValue(true)}, {L"PaletteBank1", CValue(64)}},
+       "box.Wood: the GameCube tag cannot carry PaletteBank1 (64)"},
+      {[] { return Defined<CKXMaterialXB>(Wood()); }, [](std::string& n) { CKXMaterialXB().EncodeToName(Wood(), n); },
+       {{L"Operate", CValue(7)}}, "box.Wood: the Xbox tag cannot carry Operate (7)"},
+      {[] { return Defined<CKXMaterialPSP>(Wood()); }, [](std::string& n) { CKXMaterialPSP().EncodeToName(Wood(), n); },
+       {{L"MaxLevel1", CValue(9)}}, "box.Wood: the PSP tag cannot carry MaxLevel1 (9)"},
+  };
+  for (const Lost& c : cases) {
+    Load(kxmat_test::kScene);
+    CustomProperty property = c.define();
+    for (const Value& v : c.values) property.PutParameterValue(v.name, v.value);
+    std::string name = "box";
+    c.encode(name);
+    const std::string warnings = Warnings();
+    EXPECT_NE(warnings.find(c.warning), std::string::npos) << c.warning << "\n" << warnings;
+  }
 }
 
 }  // namespace
