@@ -192,6 +192,47 @@ class CKXMaterialBase {
   XSI_MaterialAttribute* m_holder = nullptr;  // the target's holder; none for Pelta
 };
 
+// ---- targets whose maps are the record's texture parts -------------------
+
+// The operations such targets share, over the record type `Record` (a
+// material part, then its texture parts), its texture part `Map` and the
+// target's holder. The target class `Derived` brings its parameter
+// definitions and enable rules; the rest comes from its row tables and
+// codec (param_table.h).
+template <class Derived, class Record, class Map, class Holder>
+class CKXMaterialMapped : public CKXMaterialBase {
+ public:
+  void PutNameAttribute(XSI::CustomProperty property) override;
+  void PutMapNameAttribute(XSI::CustomProperty property, int map) override;
+  void PutAllNameAttributes(XSI::CustomProperty property) override;
+  void OnNameAttributeChanged(XSI::Parameter parameter) override;
+  void OnMapNameAttributeChanged(XSI::Parameter parameter, int map) override;
+  void PutRecordParameters(XSI::CustomProperty property) override;
+  void PutMapParameters(XSI::CustomProperty property, int map) override;
+  void CopyRecordFromProperty(XSI::CustomProperty property) override;
+  void CopyMapFromProperty(XSI::CustomProperty property, int map) override;
+  int DecodeFromName(const char* name) override;
+  void ReadFromProperty(XSI::CustomProperty property) override;
+
+  // The property's values into the name record (maps as texture parts).
+  void LoadNameRecord(XSI::CustomProperty property);
+  // The export: without the property the name is unchanged; otherwise the
+  // property's values, under the values the name's own tag sets off their
+  // defaults, become the name's tag. Values the tag cannot carry are named
+  // in a warning.
+  void EncodeToName(XSI::Material material, std::string& name);
+
+  const Record& NameRecord() const { return m_name; }
+  Record& EditorRecord() { return m_attr.record; }
+  Map* GetEditorMap(int index);
+
+ protected:
+  CKXMaterialMapped();
+
+  Holder m_attr;
+  Record m_name;
+};
+
 // ---- Torveline board ("KXMaterialQV", "__Kq") ------------------------------
 
 class CKXMaterialQV : public CKXMaterialBase {
@@ -239,38 +280,12 @@ void RemoveMaterialNameTagQV(std::string& name);
 
 // ---- MQ12 ("KXMaterialMQ12", "__Km") ---------------------------------------
 
-class CKXMaterialMQ12 : public CKXMaterialBase {
+class CKXMaterialMQ12 : public CKXMaterialMapped<CKXMaterialMQ12, KXMq12MaterialNameAttr, KXMq12MaterialNameAttrTexture, XSI_MaterialAttribute_MQ12> {
  public:
   CKXMaterialMQ12();
 
   void DefineParameters(XSI::CustomProperty property) override;
-  void PutNameAttribute(XSI::CustomProperty property) override;
-  void PutMapNameAttribute(XSI::CustomProperty property, int map) override;
-  void PutAllNameAttributes(XSI::CustomProperty property) override;
-  void OnNameAttributeChanged(XSI::Parameter parameter) override;
-  void OnMapNameAttributeChanged(XSI::Parameter parameter, int map) override;
-  void PutRecordParameters(XSI::CustomProperty property) override;
-  void PutMapParameters(XSI::CustomProperty property, int map) override;
   void UpdateParameterStates(XSI::CustomProperty property) override;
-  void CopyRecordFromProperty(XSI::CustomProperty property) override;
-  void CopyMapFromProperty(XSI::CustomProperty property, int map) override;
-  int DecodeFromName(const char* name) override;
-  void ReadFromProperty(XSI::CustomProperty property) override;
-
-  // The property's values into the name record (maps as texture parts).
-  void LoadNameRecord(XSI::CustomProperty property);
-  // The export: without the property the name is unchanged; otherwise the
-  // property's values, under the values the name's own "__Km" tag sets off
-  // their defaults, become the name's tag.
-  void EncodeToName(XSI::Material material, std::string& name);
-
-  const KXMq12MaterialNameAttr& NameRecord() const { return m_name; }
-  KXMq12MaterialNameAttr& EditorRecord() { return m_attr.record; }
-  KXMq12MaterialNameAttrTexture* GetEditorMap(int index);
-
- private:
-  XSI_MaterialAttribute_MQ12 m_attr;
-  KXMq12MaterialNameAttr m_name;
 };
 
 // ---- PlayStation 2 ("KXMaterialPS2", "__Ks") -------------------------------
@@ -282,39 +297,14 @@ class CKXMaterialMQ12 : public CKXMaterialBase {
 void kxSetPs2AlphaBlendType(int32_t* blendWords, int32_t type);
 void kxGetPs2AlphaBlendType(int32_t* type, const int32_t* blendWords);
 
-class CKXMaterialPS2 : public CKXMaterialBase {
+class CKXMaterialPS2 : public CKXMaterialMapped<CKXMaterialPS2, KXPs2MaterialNameAttr, KXPs2MaterialNameAttrTexture, XSI_MaterialAttribute_PS2> {
  public:
   CKXMaterialPS2();
 
   void DefineParameters(XSI::CustomProperty property) override;
-  void PutNameAttribute(XSI::CustomProperty property) override;
-  void PutMapNameAttribute(XSI::CustomProperty property, int map) override;
-  void PutAllNameAttributes(XSI::CustomProperty property) override;
-  void OnNameAttributeChanged(XSI::Parameter parameter) override;
-  void OnMapNameAttributeChanged(XSI::Parameter parameter, int map) override;
-  void PutRecordParameters(XSI::CustomProperty property) override;
-  void PutMapParameters(XSI::CustomProperty property, int map) override;
   void UpdateParameterStates(XSI::CustomProperty property) override;
-  void CopyRecordFromProperty(XSI::CustomProperty property) override;
-  void CopyMapFromProperty(XSI::CustomProperty property, int map) override;
-  int DecodeFromName(const char* name) override;
-  void ReadFromProperty(XSI::CustomProperty property) override;
-
-  // The property's values into the name record (maps as texture parts).
-  void LoadNameRecord(XSI::CustomProperty property);
-  // The export: without the property the name is unchanged; otherwise the
-  // property's values, under the values the name's own "__Ks" tag sets off
-  // their defaults, become the name's tag. Values the tag cannot carry are
-  // named in a warning.
-  void EncodeToName(XSI::Material material, std::string& name);
-
-  const KXPs2MaterialNameAttr& NameRecord() const { return m_name; }
-  KXPs2MaterialNameAttr& EditorRecord() { return m_attr.record; }
-  KXPs2MaterialNameAttrTexture* GetEditorMap(int index);
-
- private:
-  XSI_MaterialAttribute_PS2 m_attr;
-  KXPs2MaterialNameAttr m_name;
+  // Also shows the blend type of the map's blend words.
+  void PutMapParameters(XSI::CustomProperty property, int map) override;
 };
 
 // Words of `source` off their defaults over `destination`.
@@ -322,78 +312,24 @@ void MergePs2NameRecord(const KXPs2MaterialNameAttr* source, KXPs2MaterialNameAt
 
 // ---- GameCube ("KXMaterialGC", "__Kg") -------------------------------------
 
-class CKXMaterialGC : public CKXMaterialBase {
+class CKXMaterialGC : public CKXMaterialMapped<CKXMaterialGC, KXGcMaterialNameAttr, KXGcMaterialNameAttrTexture, XSI_MaterialAttribute_GC> {
  public:
   CKXMaterialGC();
 
   void DefineParameters(XSI::CustomProperty property) override;
-  void PutNameAttribute(XSI::CustomProperty property) override;
-  void PutMapNameAttribute(XSI::CustomProperty property, int map) override;
-  void PutAllNameAttributes(XSI::CustomProperty property) override;
-  void OnNameAttributeChanged(XSI::Parameter parameter) override;
-  void OnMapNameAttributeChanged(XSI::Parameter parameter, int map) override;
-  void PutRecordParameters(XSI::CustomProperty property) override;
-  void PutMapParameters(XSI::CustomProperty property, int map) override;
   void UpdateParameterStates(XSI::CustomProperty property) override;
-  void CopyRecordFromProperty(XSI::CustomProperty property) override;
-  void CopyMapFromProperty(XSI::CustomProperty property, int map) override;
-  int DecodeFromName(const char* name) override;
-  void ReadFromProperty(XSI::CustomProperty property) override;
-
-  // The property's values into the name record (maps as texture parts).
-  void LoadNameRecord(XSI::CustomProperty property);
-  // The export: without the property the name is unchanged; otherwise the
-  // property's values, under the values the name's own "__Kg" tag sets off
-  // their defaults, become the name's tag. Values the tag cannot carry are
-  // named in a warning.
-  void EncodeToName(XSI::Material material, std::string& name);
-
-  const KXGcMaterialNameAttr& NameRecord() const { return m_name; }
-  KXGcMaterialNameAttr& EditorRecord() { return m_attr.record; }
-  KXGcMaterialNameAttrTexture* GetEditorMap(int index);
-
- private:
-  XSI_MaterialAttribute_GC m_attr;
-  KXGcMaterialNameAttr m_name;
 };
 
 void MergeGcNameRecord(const KXGcMaterialNameAttr* source, KXGcMaterialNameAttr* destination);
 
 // ---- Xbox ("KXMaterialXB", "__Kx") -----------------------------------------
 
-class CKXMaterialXB : public CKXMaterialBase {
+class CKXMaterialXB : public CKXMaterialMapped<CKXMaterialXB, KXXboxMaterialNameAttr, KXXboxTexAttr, XSI_MaterialAttribute_XB> {
  public:
   CKXMaterialXB();
 
   void DefineParameters(XSI::CustomProperty property) override;
-  void PutNameAttribute(XSI::CustomProperty property) override;
-  void PutMapNameAttribute(XSI::CustomProperty property, int map) override;
-  void PutAllNameAttributes(XSI::CustomProperty property) override;
-  void OnNameAttributeChanged(XSI::Parameter parameter) override;
-  void OnMapNameAttributeChanged(XSI::Parameter parameter, int map) override;
-  void PutRecordParameters(XSI::CustomProperty property) override;
-  void PutMapParameters(XSI::CustomProperty property, int map) override;
   void UpdateParameterStates(XSI::CustomProperty property) override;
-  void CopyRecordFromProperty(XSI::CustomProperty property) override;
-  void CopyMapFromProperty(XSI::CustomProperty property, int map) override;
-  int DecodeFromName(const char* name) override;
-  void ReadFromProperty(XSI::CustomProperty property) override;
-
-  // The property's values into the name record (maps as texture parts).
-  void LoadNameRecord(XSI::CustomProperty property);
-  // The export: without the property the name is unchanged; otherwise the
-  // property's values, under the values the name's own "__Kx" tag sets off
-  // their defaults, become the name's tag. Values the tag cannot carry are
-  // named in a warning.
-  void EncodeToName(XSI::Material material, std::string& name);
-
-  const KXXboxMaterialNameAttr& NameRecord() const { return m_name; }
-  KXXboxMaterialNameAttr& EditorRecord() { return m_attr.record; }
-  KXXboxTexAttr* GetEditorMap(int index);
-
- private:
-  XSI_MaterialAttribute_XB m_attr;
-  KXXboxMaterialNameAttr m_name;
 };
 
 // The level-of-detail bias is compared as a float.

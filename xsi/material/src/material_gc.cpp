@@ -1,12 +1,12 @@
 // GameCube material attributes: the "KXMaterialGC" property (material
 // parameters and four maps) over the "__Kg" record.
 #include <iterator>
-#include <vector>
 
-#include "param_table.h"
+#include "mapped_target.h"
 
 using namespace XSI;
 using kxmat::Field;
+using kxmat::Gate;
 using kxmat::kOwn;
 using kxmat::Param;
 using kxmat::Plain;
@@ -15,8 +15,6 @@ using kxmat::Ranged;
 namespace {
 
 constexpr int kMaps = KX_GC_MATERIAL_NAME_ATTR_TEXTURES;
-constexpr int kMaterialWords = sizeof(KXGcMaterialNameAttrMaterial) / sizeof(int32_t);
-constexpr int kMapWords = sizeof(KXGcMaterialNameAttrTexture) / sizeof(int32_t);
 
 #define M(field) static_cast<int>(offsetof(KXGcMaterialNameAttrMaterial, field) / sizeof(int32_t))
 #define T(field) static_cast<int>(offsetof(KXGcMaterialNameAttrTexture, field) / sizeof(int32_t))
@@ -66,43 +64,45 @@ constexpr int kMapRowCount = static_cast<int>(std::size(kMapRows));
 const kxmat::Gate kMaterialGates[] = {{M(alphaRef0Set), M(alphaRef0), 1}};
 const kxmat::Gate kMapGates[] = {{T(paletteBankSet), T(paletteBank), 1}};
 
-int32_t* Words(void* part) { return static_cast<int32_t*>(part); }
-const int32_t* Words(const void* part) { return static_cast<const int32_t*>(part); }
-
 CString Numbered(const wchar_t* name, int map) { return CString(name) + std::to_wstring(map + 1).c_str(); }
-
-KXGcMaterialNameAttr Defaults() {
-  KXGcMaterialNameAttr r;
-  kxInitGcMaterialNameAttr(&r);
-  return r;
-}
-
-CString Encoded(const KXGcMaterialNameAttr& record) {
-  std::string text;
-  kxmat::EncodeInto(text, kxEncodeGcMaterialNameAttr, &record);
-  CString wide;
-  CKXMaterialBase::FromAnsiText(text.c_str(), wide);
-  return wide;
-}
 
 }  // namespace
 
 void MergeGcNameRecord(const KXGcMaterialNameAttr* source, KXGcMaterialNameAttr* destination) {
   if (!source || !destination) return;
-  const KXGcMaterialNameAttr defaults = Defaults();
-  kxmat::MergeWords(Words(source), Words(destination), Words(&defaults), sizeof defaults / sizeof(int32_t));
+  const KXGcMaterialNameAttr defaults = kxmat::DefaultsOf(kxInitGcMaterialNameAttr);
+  kxmat::MergeWords(kxmat::WordsOf(source), kxmat::WordsOf(destination), kxmat::WordsOf(&defaults),
+                    sizeof defaults / sizeof(int32_t));
 }
+
+template <>
+struct kxmat::Target<CKXMaterialGC> {
+  static constexpr const wchar_t* property = L"KXMaterialGC";
+  static constexpr const wchar_t* title = L"GameCube";
+  static constexpr auto init = kxInitGcMaterialNameAttr;
+  static constexpr auto decode = kxDecodeGcMaterialNameAttr;
+  static constexpr auto encode = kxEncodeGcMaterialNameAttr;
+  static constexpr auto merge = MergeGcNameRecord;
+  static constexpr const Param* materialRows = kMaterialRows;
+  static constexpr int materialRowCount = kMaterialRowCount;
+  static constexpr const Param* mapRows = kMapRows;
+  static constexpr int mapRowCount = kMapRowCount;
+  static constexpr const Gate* materialGates = kMaterialGates;
+  static constexpr int materialGateCount = static_cast<int>(std::size(kMaterialGates));
+  static constexpr const Gate* mapGates = kMapGates;
+  static constexpr int mapGateCount = static_cast<int>(std::size(kMapGates));
+  static void Unused(KXGcMaterialNameAttr&, const KXGcMaterialNameAttr&) {}
+};
+
+template class CKXMaterialMapped<CKXMaterialGC, KXGcMaterialNameAttr, KXGcMaterialNameAttrTexture,
+                                 XSI_MaterialAttribute_GC>;
 
 XSI_MaterialAttribute_GC::XSI_MaterialAttribute_GC() : XSI_MaterialAttributeOf(kMaps) {
   kxInitGcMaterialNameAttr(&record);
   for (int i = 0; i < kMaps; ++i) maps[i] = record.texture[i];
 }
 
-CKXMaterialGC::CKXMaterialGC() {
-  m_holder = &m_attr;
-  m_propertyName = L"KXMaterialGC";
-  kxInitGcMaterialNameAttr(&m_name);
-}
+CKXMaterialGC::CKXMaterialGC() = default;
 
 void CKXMaterialGC::DefineParameters(CustomProperty property) {
   kxmat::DefineTexts(*this, property, g_KXEditorVersionGC);
@@ -116,48 +116,6 @@ void CKXMaterialGC::DefineParameters(CustomProperty property) {
   PutToProperty(CustomProperty(again));
 }
 
-void CKXMaterialGC::PutNameAttribute(CustomProperty property) {
-  WriteParameter(property, L"MaterialNameAttribute", CValue(Encoded(m_attr.record)));
-}
-
-void CKXMaterialGC::PutMapNameAttribute(CustomProperty property, int map) {
-  if (map < 0 || map >= kMaps) return;
-  KXGcMaterialNameAttr record = Defaults();
-  record.texture[map] = m_attr.maps[map];
-  WriteParameter(property, Numbered(L"MaterialNameAttribute", map), CValue(Encoded(record)));
-}
-
-void CKXMaterialGC::PutAllNameAttributes(CustomProperty property) {
-  PutNameAttribute(property);
-  for (int i = 0; i < kMaps; ++i) PutMapNameAttribute(property, i);
-}
-
-void CKXMaterialGC::OnNameAttributeChanged(Parameter parameter) {
-  const std::string text = ToAnsiText(parameter.GetValue().GetAsText());
-  KXGcMaterialNameAttr record = Defaults();
-  if (!text.empty()) kxDecodeGcMaterialNameAttr(&record, text.c_str());
-  m_attr.record = record;
-  PutRecordParameters(CustomProperty(parameter.GetParent()));
-}
-
-void CKXMaterialGC::OnMapNameAttributeChanged(Parameter parameter, int map) {
-  if (map < 0 || map >= kMaps) return;
-  const std::string text = ToAnsiText(parameter.GetValue().GetAsText());
-  KXGcMaterialNameAttr record = Defaults();
-  if (!text.empty()) kxDecodeGcMaterialNameAttr(&record, text.c_str());
-  m_attr.maps[map] = record.texture[map];
-  PutMapParameters(CustomProperty(parameter.GetParent()), map);
-}
-
-void CKXMaterialGC::PutRecordParameters(CustomProperty property) {
-  kxmat::WriteRows(*this, property, kMaterialRows, kMaterialRowCount, 0, Words(&m_attr.record.material));
-}
-
-void CKXMaterialGC::PutMapParameters(CustomProperty property, int map) {
-  if (map < 0 || map >= kMaps) return;
-  kxmat::WriteRows(*this, property, kMapRows, kMapRowCount, map + 1, Words(&m_attr.maps[map]));
-}
-
 void CKXMaterialGC::UpdateParameterStates(CustomProperty property) {
   const KXGcMaterialNameAttrMaterial& m = m_attr.record.material;
   SetParameterEnabled(property, L"UserData", m.callBack != 0);
@@ -168,59 +126,4 @@ void CKXMaterialGC::UpdateParameterStates(CustomProperty property) {
     SetParameterEnabled(property, name, m.depthCompare != 0);
   for (int i = 0; i < kMaps; ++i)
     SetParameterEnabled(property, Numbered(L"PaletteBank", i), m_attr.maps[i].paletteBankSet != 0);
-}
-
-void CKXMaterialGC::CopyRecordFromProperty(CustomProperty property) {
-  CKXMaterialGC temporary;
-  temporary.ReadFromProperty(property);
-  m_attr.CopyRecord(&temporary.m_attr.record, sizeof temporary.m_attr.record);
-}
-
-void CKXMaterialGC::CopyMapFromProperty(CustomProperty property, int map) {
-  if (map < 0 || map >= kMaps) return;
-  CKXMaterialGC temporary;
-  temporary.ReadFromProperty(property);
-  m_attr.maps[map] = temporary.m_attr.maps[map];
-}
-
-int CKXMaterialGC::DecodeFromName(const char* name) { return kxDecodeGcMaterialNameAttr(&m_name, name); }
-
-void CKXMaterialGC::ReadFromProperty(CustomProperty property) {
-  kxmat::ReadRows(*this, property, kMaterialRows, kMaterialRowCount, 0, Words(&m_attr.record.material));
-  for (int i = 0; i < kMaps; ++i)
-    kxmat::ReadRows(*this, property, kMapRows, kMapRowCount, i + 1, Words(&m_attr.maps[i]));
-}
-
-void CKXMaterialGC::LoadNameRecord(CustomProperty property) {
-  ReadFromProperty(property);
-  m_name = m_attr.record;
-  for (int i = 0; i < kMaps; ++i) m_name.texture[i] = m_attr.maps[i];
-}
-
-void CKXMaterialGC::EncodeToName(Material material, std::string& name) {
-  CustomProperty property;
-  if (!FindPropertyOnMaterial(material, property)) return;
-  LoadNameRecord(property);
-  KXGcMaterialNameAttr own;
-  kxDecodeGcMaterialNameAttr(&own, name.c_str());
-  MergeGcNameRecord(&own, &m_name);
-  kxmat::EncodeInto(name, kxEncodeGcMaterialNameAttr, &m_name);
-
-  KXGcMaterialNameAttr carried, wanted = m_name;
-  const KXGcMaterialNameAttr defaults = Defaults();
-  kxDecodeGcMaterialNameAttr(&carried, name.c_str());
-  kxmat::ClearGated(Words(&wanted.material), Words(&defaults.material), kMaterialGates,
-                    static_cast<int>(std::size(kMaterialGates)));
-  for (int i = 0; i < kMaps; ++i)
-    kxmat::ClearGated(Words(&wanted.texture[i]), Words(&defaults.texture[i]), kMapGates,
-                      static_cast<int>(std::size(kMapGates)));
-  std::vector<kxmat::LostWords> parts = {
-      {Words(&wanted.material), Words(&carried.material), kMaterialWords, kMaterialRows, kMaterialRowCount, 0}};
-  for (int i = 0; i < kMaps; ++i)
-    parts.push_back({Words(&wanted.texture[i]), Words(&carried.texture[i]), kMapWords, kMapRows, kMapRowCount, i + 1});
-  kxmat::WarnLostValues(material.GetFullName(), L"GameCube", parts.data(), static_cast<int>(parts.size()));
-}
-
-KXGcMaterialNameAttrTexture* CKXMaterialGC::GetEditorMap(int index) {
-  return index >= 0 && index < kMaps ? &m_attr.maps[index] : nullptr;
 }

@@ -3,10 +3,11 @@
 // record, and the blend types that name the common blend words.
 #include <iterator>
 
-#include "param_table.h"
+#include "mapped_target.h"
 
 using namespace XSI;
 using kxmat::Field;
+using kxmat::Gate;
 using kxmat::kOwn;
 using kxmat::Param;
 using kxmat::Plain;
@@ -15,8 +16,6 @@ using kxmat::Ranged;
 namespace {
 
 constexpr int kMaps = KX_PS2_MATERIAL_NAME_ATTR_TEXTURES;
-constexpr int kMaterialWords = sizeof(KXPs2MaterialNameAttrMaterial) / sizeof(int32_t);
-constexpr int kMapWords = sizeof(KXPs2MaterialNameAttrTexture) / sizeof(int32_t);
 
 #define M(field) static_cast<int>(offsetof(KXPs2MaterialNameAttrMaterial, field) / sizeof(int32_t))
 #define T(field) static_cast<int>(offsetof(KXPs2MaterialNameAttrTexture, field) / sizeof(int32_t))
@@ -76,7 +75,7 @@ constexpr int kMapRowCount = static_cast<int>(std::size(kMapRows));
 constexpr int kTextAfter = 11;
 
 // Words a switched-off code does not carry.
-const kxmat::Gate kMapGates[] = {
+const Gate kMapGates[] = {
     {T(paletteBankSet), T(paletteBank), 1},
     {T(mipmapSet), T(mipmapLcm), 3},
     {T(colorClampSet), T(colorMax), 2},
@@ -102,24 +101,7 @@ bool IsOneOf(int32_t type, std::initializer_list<int32_t> types) {
 }
 bool KeepsFix(int32_t type) { return IsOneOf(type, {4, 7, 9, 10, 17, 18, 25, 28}); }
 
-int32_t* Words(void* part) { return static_cast<int32_t*>(part); }
-const int32_t* Words(const void* part) { return static_cast<const int32_t*>(part); }
-
 CString Numbered(const wchar_t* name, int map) { return CString(name) + std::to_wstring(map + 1).c_str(); }
-
-KXPs2MaterialNameAttr Defaults() {
-  KXPs2MaterialNameAttr r;
-  kxInitPs2MaterialNameAttr(&r);
-  return r;
-}
-
-CString Encoded(const KXPs2MaterialNameAttr& record) {
-  std::string text;
-  kxmat::EncodeInto(text, kxEncodePs2MaterialNameAttr, &record);
-  CString wide;
-  CKXMaterialBase::FromAnsiText(text.c_str(), wide);
-  return wide;
-}
 
 }  // namespace
 
@@ -153,20 +135,42 @@ void kxGetPs2AlphaBlendType(int32_t* type, const int32_t* words) {
 
 void MergePs2NameRecord(const KXPs2MaterialNameAttr* source, KXPs2MaterialNameAttr* destination) {
   if (!source || !destination) return;
-  const KXPs2MaterialNameAttr defaults = Defaults();
-  kxmat::MergeWords(Words(source), Words(destination), Words(&defaults), sizeof defaults / sizeof(int32_t));
+  const KXPs2MaterialNameAttr defaults = kxmat::DefaultsOf(kxInitPs2MaterialNameAttr);
+  kxmat::MergeWords(kxmat::WordsOf(source), kxmat::WordsOf(destination), kxmat::WordsOf(&defaults),
+                    sizeof defaults / sizeof(int32_t));
 }
+
+template <>
+struct kxmat::Target<CKXMaterialPS2> {
+  static constexpr const wchar_t* property = L"KXMaterialPS2";
+  static constexpr const wchar_t* title = L"PlayStation 2";
+  static constexpr auto init = kxInitPs2MaterialNameAttr;
+  static constexpr auto decode = kxDecodePs2MaterialNameAttr;
+  static constexpr auto encode = kxEncodePs2MaterialNameAttr;
+  static constexpr auto merge = MergePs2NameRecord;
+  static constexpr const Param* materialRows = kMaterialRows;
+  static constexpr int materialRowCount = kMaterialRowCount;
+  static constexpr const Param* mapRows = kMapRows;
+  static constexpr int mapRowCount = kMapRowCount;
+  static constexpr const Gate* materialGates = nullptr;
+  static constexpr int materialGateCount = 0;
+  static constexpr const Gate* mapGates = kMapGates;
+  static constexpr int mapGateCount = static_cast<int>(std::size(kMapGates));
+  static void Unused(KXPs2MaterialNameAttr& wanted, const KXPs2MaterialNameAttr& carried) {
+    // The fixed value counts only where C blends by it.
+    for (int i = 0; i < kMaps; ++i)
+      if (wanted.texture[i].blendC != 2) wanted.texture[i].blendFix = carried.texture[i].blendFix;
+  }
+};
+
+template class CKXMaterialMapped<CKXMaterialPS2, KXPs2MaterialNameAttr, KXPs2MaterialNameAttrTexture, XSI_MaterialAttribute_PS2>;
 
 XSI_MaterialAttribute_PS2::XSI_MaterialAttribute_PS2() : XSI_MaterialAttributeOf(kMaps) {
   kxInitPs2MaterialNameAttr(&record);
   for (int i = 0; i < kMaps; ++i) maps[i] = record.texture[i];
 }
 
-CKXMaterialPS2::CKXMaterialPS2() {
-  m_holder = &m_attr;
-  m_propertyName = L"KXMaterialPS2";
-  kxInitPs2MaterialNameAttr(&m_name);
-}
+CKXMaterialPS2::CKXMaterialPS2() = default;
 
 void CKXMaterialPS2::DefineParameters(CustomProperty property) {
   kxmat::DefineTexts(*this, property, g_KXEditorVersionPS2);
@@ -186,49 +190,11 @@ void CKXMaterialPS2::DefineParameters(CustomProperty property) {
   PutToProperty(CustomProperty(again));
 }
 
-void CKXMaterialPS2::PutNameAttribute(CustomProperty property) {
-  WriteParameter(property, L"MaterialNameAttribute", CValue(Encoded(m_attr.record)));
-}
-
-void CKXMaterialPS2::PutMapNameAttribute(CustomProperty property, int map) {
-  if (map < 0 || map >= kMaps) return;
-  KXPs2MaterialNameAttr record = Defaults();
-  record.texture[map] = m_attr.maps[map];
-  WriteParameter(property, Numbered(L"MaterialNameAttribute", map), CValue(Encoded(record)));
-}
-
-void CKXMaterialPS2::PutAllNameAttributes(CustomProperty property) {
-  PutNameAttribute(property);
-  for (int i = 0; i < kMaps; ++i) PutMapNameAttribute(property, i);
-}
-
-void CKXMaterialPS2::OnNameAttributeChanged(Parameter parameter) {
-  const std::string text = ToAnsiText(parameter.GetValue().GetAsText());
-  KXPs2MaterialNameAttr record = Defaults();
-  if (!text.empty()) kxDecodePs2MaterialNameAttr(&record, text.c_str());
-  m_attr.record = record;
-  PutRecordParameters(CustomProperty(parameter.GetParent()));
-}
-
-void CKXMaterialPS2::OnMapNameAttributeChanged(Parameter parameter, int map) {
-  if (map < 0 || map >= kMaps) return;
-  const std::string text = ToAnsiText(parameter.GetValue().GetAsText());
-  KXPs2MaterialNameAttr record = Defaults();
-  if (!text.empty()) kxDecodePs2MaterialNameAttr(&record, text.c_str());
-  m_attr.maps[map] = record.texture[map];
-  PutMapParameters(CustomProperty(parameter.GetParent()), map);
-}
-
-void CKXMaterialPS2::PutRecordParameters(CustomProperty property) {
-  kxmat::WriteRows(*this, property, kMaterialRows, kMaterialRowCount, 0, Words(&m_attr.record.material));
-}
-
 void CKXMaterialPS2::PutMapParameters(CustomProperty property, int map) {
   if (map < 0 || map >= kMaps) return;
-  const KXPs2MaterialNameAttrTexture& m = m_attr.maps[map];
-  kxmat::WriteRows(*this, property, kMapRows, kMapRowCount, map + 1, Words(&m));
+  CKXMaterialMapped::PutMapParameters(property, map);
   int32_t type = 0;
-  kxGetPs2AlphaBlendType(&type, &m.blendA);
+  kxGetPs2AlphaBlendType(&type, &m_attr.maps[map].blendA);
   WriteParameterLong(property, Numbered(L"AlphaBlending", map), type);
 }
 
@@ -274,61 +240,4 @@ void CKXMaterialPS2::UpdateParameterStates(CustomProperty property) {
     }
     SetParameterEnabled(property, name(L"MipmapL"), manual);
   }
-}
-
-void CKXMaterialPS2::CopyRecordFromProperty(CustomProperty property) {
-  CKXMaterialPS2 temporary;
-  temporary.ReadFromProperty(property);
-  m_attr.CopyRecord(&temporary.m_attr.record, sizeof temporary.m_attr.record);
-}
-
-void CKXMaterialPS2::CopyMapFromProperty(CustomProperty property, int map) {
-  if (map < 0 || map >= kMaps) return;
-  CKXMaterialPS2 temporary;
-  temporary.ReadFromProperty(property);
-  m_attr.maps[map] = temporary.m_attr.maps[map];
-}
-
-int CKXMaterialPS2::DecodeFromName(const char* name) { return kxDecodePs2MaterialNameAttr(&m_name, name); }
-
-void CKXMaterialPS2::ReadFromProperty(CustomProperty property) {
-  kxmat::ReadRows(*this, property, kMaterialRows, kMaterialRowCount, 0, Words(&m_attr.record.material));
-  for (int i = 0; i < kMaps; ++i)
-    kxmat::ReadRows(*this, property, kMapRows, kMapRowCount, i + 1, Words(&m_attr.maps[i]));
-}
-
-void CKXMaterialPS2::LoadNameRecord(CustomProperty property) {
-  ReadFromProperty(property);
-  m_name = m_attr.record;
-  for (int i = 0; i < kMaps; ++i) m_name.texture[i] = m_attr.maps[i];
-}
-
-void CKXMaterialPS2::EncodeToName(Material material, std::string& name) {
-  CustomProperty property;
-  if (!FindPropertyOnMaterial(material, property)) return;
-  LoadNameRecord(property);
-  KXPs2MaterialNameAttr own;
-  kxDecodePs2MaterialNameAttr(&own, name.c_str());
-  MergePs2NameRecord(&own, &m_name);
-  kxmat::EncodeInto(name, kxEncodePs2MaterialNameAttr, &m_name);
-
-  KXPs2MaterialNameAttr carried, wanted = m_name;
-  const KXPs2MaterialNameAttr defaults = Defaults();
-  kxDecodePs2MaterialNameAttr(&carried, name.c_str());
-  for (int i = 0; i < kMaps; ++i) {
-    kxmat::ClearGated(Words(&wanted.texture[i]), Words(&defaults.texture[i]), kMapGates,
-                      static_cast<int>(std::size(kMapGates)));
-    // The fixed value counts only where C blends by it.
-    if (wanted.texture[i].blendC != 2) wanted.texture[i].blendFix = carried.texture[i].blendFix;
-  }
-  const kxmat::LostWords parts[] = {
-      {Words(&wanted.material), Words(&carried.material), kMaterialWords, kMaterialRows, kMaterialRowCount, 0},
-      {Words(&wanted.texture[0]), Words(&carried.texture[0]), kMapWords, kMapRows, kMapRowCount, 1},
-      {Words(&wanted.texture[1]), Words(&carried.texture[1]), kMapWords, kMapRows, kMapRowCount, 2},
-  };
-  kxmat::WarnLostValues(material.GetFullName(), L"PlayStation 2", parts, static_cast<int>(std::size(parts)));
-}
-
-KXPs2MaterialNameAttrTexture* CKXMaterialPS2::GetEditorMap(int index) {
-  return index >= 0 && index < kMaps ? &m_attr.maps[index] : nullptr;
 }

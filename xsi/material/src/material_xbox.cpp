@@ -3,13 +3,13 @@
 // "__Kx" record.
 #include <bit>
 #include <iterator>
-#include <vector>
 
-#include "param_table.h"
+#include "mapped_target.h"
 
 using namespace XSI;
 using kxmat::Channel;
 using kxmat::Field;
+using kxmat::Gate;
 using kxmat::kOwn;
 using kxmat::Param;
 using kxmat::Plain;
@@ -18,7 +18,6 @@ using kxmat::Ranged;
 namespace {
 
 constexpr int kMaps = KX_XBOX_NAME_ATTR_TEXTURES;
-constexpr int kMaterialWords = sizeof(KXXboxMaterialAttr) / sizeof(int32_t);
 constexpr int kMapWords = sizeof(KXXboxTexAttr) / sizeof(int32_t);
 
 #define M(field) static_cast<int>(offsetof(KXXboxMaterialAttr, field) / sizeof(int32_t))
@@ -70,33 +69,16 @@ constexpr int kMaterialRowCount = static_cast<int>(std::size(kMaterialRows));
 constexpr int kMapRowCount = static_cast<int>(std::size(kMapRows));
 
 // Words a switched-off code does not carry ("Abf" drops the four blend words).
-const kxmat::Gate kMaterialGates[] = {{M(blendEnable), M(blendOp), 4}, {M(alphaRefGiven), M(alphaRef), 1}};
-const kxmat::Gate kMapGates[] = {{T(filterSet), T(magFilter), 2}};
-
-int32_t* Words(void* part) { return static_cast<int32_t*>(part); }
-const int32_t* Words(const void* part) { return static_cast<const int32_t*>(part); }
+const Gate kMaterialGates[] = {{M(blendEnable), M(blendOp), 4}, {M(alphaRefGiven), M(alphaRef), 1}};
+const Gate kMapGates[] = {{T(filterSet), T(magFilter), 2}};
 
 CString Numbered(const wchar_t* name, int map) { return CString(name) + std::to_wstring(map + 1).c_str(); }
-
-KXXboxMaterialNameAttr Defaults() {
-  KXXboxMaterialNameAttr r;
-  kxInitXboxMaterialNameAttr(&r);
-  return r;
-}
-
-CString Encoded(const KXXboxMaterialNameAttr& record) {
-  std::string text;
-  kxmat::EncodeInto(text, kxEncodeXboxMaterialNameAttr, &record);
-  CString wide;
-  CKXMaterialBase::FromAnsiText(text.c_str(), wide);
-  return wide;
-}
 
 void MergeXboxTexturePart(const KXXboxTexAttr* source, KXXboxTexAttr* destination, const KXXboxTexAttr& defaults) {
   if (!source || !destination) return;
   const float bias = std::bit_cast<float>(source->mipmapBias);
   const int32_t kept = destination->mipmapBias;
-  kxmat::MergeWords(Words(source), Words(destination), Words(&defaults), kMapWords);
+  kxmat::MergeWords(kxmat::WordsOf(source), kxmat::WordsOf(destination), kxmat::WordsOf(&defaults), kMapWords);
   destination->mipmapBias = bias != std::bit_cast<float>(defaults.mipmapBias) ? source->mipmapBias : kept;
 }
 
@@ -104,23 +86,40 @@ void MergeXboxTexturePart(const KXXboxTexAttr* source, KXXboxTexAttr* destinatio
 
 void MergeXboxNameRecord(const KXXboxMaterialNameAttr* source, KXXboxMaterialNameAttr* destination) {
   if (!source || !destination) return;
-  const KXXboxMaterialNameAttr defaults = Defaults();
-  kxmat::MergeWords(Words(&source->material), Words(&destination->material), Words(&defaults.material),
-                    kMaterialWords);
+  const KXXboxMaterialNameAttr defaults = kxmat::DefaultsOf(kxInitXboxMaterialNameAttr);
+  kxmat::MergeWords(kxmat::WordsOf(&source->material), kxmat::WordsOf(&destination->material), kxmat::WordsOf(&defaults.material),
+                    static_cast<int>(sizeof defaults.material / sizeof(int32_t)));
   for (int i = 0; i < kMaps; ++i)
     MergeXboxTexturePart(&source->texture[i], &destination->texture[i], defaults.texture[i]);
 }
+
+template <>
+struct kxmat::Target<CKXMaterialXB> {
+  static constexpr const wchar_t* property = L"KXMaterialXB";
+  static constexpr const wchar_t* title = L"Xbox";
+  static constexpr auto init = kxInitXboxMaterialNameAttr;
+  static constexpr auto decode = kxDecodeXboxMaterialNameAttr;
+  static constexpr auto encode = kxEncodeXboxMaterialNameAttr;
+  static constexpr auto merge = MergeXboxNameRecord;
+  static constexpr const Param* materialRows = kMaterialRows;
+  static constexpr int materialRowCount = kMaterialRowCount;
+  static constexpr const Param* mapRows = kMapRows;
+  static constexpr int mapRowCount = kMapRowCount;
+  static constexpr const Gate* materialGates = kMaterialGates;
+  static constexpr int materialGateCount = static_cast<int>(std::size(kMaterialGates));
+  static constexpr const Gate* mapGates = kMapGates;
+  static constexpr int mapGateCount = static_cast<int>(std::size(kMapGates));
+  static void Unused(KXXboxMaterialNameAttr&, const KXXboxMaterialNameAttr&) {}
+};
+
+template class CKXMaterialMapped<CKXMaterialXB, KXXboxMaterialNameAttr, KXXboxTexAttr, XSI_MaterialAttribute_XB>;
 
 XSI_MaterialAttribute_XB::XSI_MaterialAttribute_XB() : XSI_MaterialAttributeOf(kMaps) {
   kxInitXboxMaterialNameAttr(&record);
   for (int i = 0; i < kMaps; ++i) maps[i] = record.texture[i];
 }
 
-CKXMaterialXB::CKXMaterialXB() {
-  m_holder = &m_attr;
-  m_propertyName = L"KXMaterialXB";
-  kxInitXboxMaterialNameAttr(&m_name);
-}
+CKXMaterialXB::CKXMaterialXB() = default;
 
 void CKXMaterialXB::DefineParameters(CustomProperty property) {
   kxmat::DefineTexts(*this, property, g_KXEditorVersionXB);
@@ -132,48 +131,6 @@ void CKXMaterialXB::DefineParameters(CustomProperty property) {
   CRef again;
   again.Set(property.GetFullName());
   PutToProperty(CustomProperty(again));
-}
-
-void CKXMaterialXB::PutNameAttribute(CustomProperty property) {
-  WriteParameter(property, L"MaterialNameAttribute", CValue(Encoded(m_attr.record)));
-}
-
-void CKXMaterialXB::PutMapNameAttribute(CustomProperty property, int map) {
-  if (map < 0 || map >= kMaps) return;
-  KXXboxMaterialNameAttr record = Defaults();
-  record.texture[map] = m_attr.maps[map];
-  WriteParameter(property, Numbered(L"MaterialNameAttribute", map), CValue(Encoded(record)));
-}
-
-void CKXMaterialXB::PutAllNameAttributes(CustomProperty property) {
-  PutNameAttribute(property);
-  for (int i = 0; i < kMaps; ++i) PutMapNameAttribute(property, i);
-}
-
-void CKXMaterialXB::OnNameAttributeChanged(Parameter parameter) {
-  const std::string text = ToAnsiText(parameter.GetValue().GetAsText());
-  KXXboxMaterialNameAttr record = Defaults();
-  if (!text.empty()) kxDecodeXboxMaterialNameAttr(&record, text.c_str());
-  m_attr.record = record;
-  PutRecordParameters(CustomProperty(parameter.GetParent()));
-}
-
-void CKXMaterialXB::OnMapNameAttributeChanged(Parameter parameter, int map) {
-  if (map < 0 || map >= kMaps) return;
-  const std::string text = ToAnsiText(parameter.GetValue().GetAsText());
-  KXXboxMaterialNameAttr record = Defaults();
-  if (!text.empty()) kxDecodeXboxMaterialNameAttr(&record, text.c_str());
-  m_attr.maps[map] = record.texture[map];
-  PutMapParameters(CustomProperty(parameter.GetParent()), map);
-}
-
-void CKXMaterialXB::PutRecordParameters(CustomProperty property) {
-  kxmat::WriteRows(*this, property, kMaterialRows, kMaterialRowCount, 0, Words(&m_attr.record.material));
-}
-
-void CKXMaterialXB::PutMapParameters(CustomProperty property, int map) {
-  if (map < 0 || map >= kMaps) return;
-  kxmat::WriteRows(*this, property, kMapRows, kMapRowCount, map + 1, Words(&m_attr.maps[map]));
 }
 
 void CKXMaterialXB::UpdateParameterStates(CustomProperty property) {
@@ -191,59 +148,4 @@ void CKXMaterialXB::UpdateParameterStates(CustomProperty property) {
     SetParameterEnabled(property, Numbered(L"MagFilter", i), m_attr.maps[i].filterSet != 0);
     SetParameterEnabled(property, Numbered(L"MinFilter", i), m_attr.maps[i].filterSet != 0);
   }
-}
-
-void CKXMaterialXB::CopyRecordFromProperty(CustomProperty property) {
-  CKXMaterialXB temporary;
-  temporary.ReadFromProperty(property);
-  m_attr.CopyRecord(&temporary.m_attr.record, sizeof temporary.m_attr.record);
-}
-
-void CKXMaterialXB::CopyMapFromProperty(CustomProperty property, int map) {
-  if (map < 0 || map >= kMaps) return;
-  CKXMaterialXB temporary;
-  temporary.ReadFromProperty(property);
-  m_attr.maps[map] = temporary.m_attr.maps[map];
-}
-
-int CKXMaterialXB::DecodeFromName(const char* name) { return kxDecodeXboxMaterialNameAttr(&m_name, name); }
-
-void CKXMaterialXB::ReadFromProperty(CustomProperty property) {
-  kxmat::ReadRows(*this, property, kMaterialRows, kMaterialRowCount, 0, Words(&m_attr.record.material));
-  for (int i = 0; i < kMaps; ++i)
-    kxmat::ReadRows(*this, property, kMapRows, kMapRowCount, i + 1, Words(&m_attr.maps[i]));
-}
-
-void CKXMaterialXB::LoadNameRecord(CustomProperty property) {
-  ReadFromProperty(property);
-  m_name = m_attr.record;
-  for (int i = 0; i < kMaps; ++i) m_name.texture[i] = m_attr.maps[i];
-}
-
-void CKXMaterialXB::EncodeToName(Material material, std::string& name) {
-  CustomProperty property;
-  if (!FindPropertyOnMaterial(material, property)) return;
-  LoadNameRecord(property);
-  KXXboxMaterialNameAttr own;
-  kxDecodeXboxMaterialNameAttr(&own, name.c_str());
-  MergeXboxNameRecord(&own, &m_name);
-  kxmat::EncodeInto(name, kxEncodeXboxMaterialNameAttr, &m_name);
-
-  KXXboxMaterialNameAttr carried, wanted = m_name;
-  const KXXboxMaterialNameAttr defaults = Defaults();
-  kxDecodeXboxMaterialNameAttr(&carried, name.c_str());
-  kxmat::ClearGated(Words(&wanted.material), Words(&defaults.material), kMaterialGates,
-                    static_cast<int>(std::size(kMaterialGates)));
-  for (int i = 0; i < kMaps; ++i)
-    kxmat::ClearGated(Words(&wanted.texture[i]), Words(&defaults.texture[i]), kMapGates,
-                      static_cast<int>(std::size(kMapGates)));
-  std::vector<kxmat::LostWords> parts = {
-      {Words(&wanted.material), Words(&carried.material), kMaterialWords, kMaterialRows, kMaterialRowCount, 0}};
-  for (int i = 0; i < kMaps; ++i)
-    parts.push_back({Words(&wanted.texture[i]), Words(&carried.texture[i]), kMapWords, kMapRows, kMapRowCount, i + 1});
-  kxmat::WarnLostValues(material.GetFullName(), L"Xbox", parts.data(), static_cast<int>(parts.size()));
-}
-
-KXXboxTexAttr* CKXMaterialXB::GetEditorMap(int index) {
-  return index >= 0 && index < kMaps ? &m_attr.maps[index] : nullptr;
 }
