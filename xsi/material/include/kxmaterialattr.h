@@ -202,6 +202,8 @@ class CKXMaterialBase {
 template <class Derived, class Record, class Map, class Holder>
 class CKXMaterialMapped : public CKXMaterialBase {
  public:
+  // The texts, the material rows, then per map its text and rows.
+  void DefineParameters(XSI::CustomProperty property) override;
   void PutNameAttribute(XSI::CustomProperty property) override;
   void PutMapNameAttribute(XSI::CustomProperty property, int map) override;
   void PutAllNameAttributes(XSI::CustomProperty property) override;
@@ -284,7 +286,6 @@ class CKXMaterialMQ12 : public CKXMaterialMapped<CKXMaterialMQ12, KXMq12Material
  public:
   CKXMaterialMQ12();
 
-  void DefineParameters(XSI::CustomProperty property) override;
   void UpdateParameterStates(XSI::CustomProperty property) override;
 };
 
@@ -316,7 +317,6 @@ class CKXMaterialGC : public CKXMaterialMapped<CKXMaterialGC, KXGcMaterialNameAt
  public:
   CKXMaterialGC();
 
-  void DefineParameters(XSI::CustomProperty property) override;
   void UpdateParameterStates(XSI::CustomProperty property) override;
 };
 
@@ -328,7 +328,6 @@ class CKXMaterialXB : public CKXMaterialMapped<CKXMaterialXB, KXXboxMaterialName
  public:
   CKXMaterialXB();
 
-  void DefineParameters(XSI::CustomProperty property) override;
   void UpdateParameterStates(XSI::CustomProperty property) override;
 };
 

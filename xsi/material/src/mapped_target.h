@@ -10,7 +10,8 @@
 namespace kxmat {
 
 // A target's description, specialised in its source:
-//   property (the custom property's type), title (for warnings);
+//   property (the custom property's type), title (for warnings),
+//   Version () (the editor identity text);
 //   init, decode, encode, merge (the record's codec);
 //   materialRows / mapRows with their counts (the parameter tables);
 //   materialGates / mapGates with their counts (words a switch that is off
@@ -63,6 +64,18 @@ inline XSI::CString MapText(int map) {
 }
 
 }  // namespace kxmat
+
+template <class D, class R, class M, class H>
+void CKXMaterialMapped<D, R, M, H>::DefineParameters(XSI::CustomProperty property) {
+  using T = kxmat::Target<D>;
+  kxmat::DefineTexts(*this, property, T::Version());
+  kxmat::DefineRows(*this, property, T::materialRows, T::materialRowCount, 0);
+  for (int n = 1; n <= m_attr.GetMapCount(); ++n) {
+    kxmat::DefineMapText(*this, property, n);
+    kxmat::DefineRows(*this, property, T::mapRows, T::mapRowCount, n);
+  }
+  kxmat::PutToPropertyAgain(*this, property);
+}
 
 template <class D, class R, class M, class H>
 void CKXMaterialMapped<D, R, M, H>::PutNameAttribute(XSI::CustomProperty property) {

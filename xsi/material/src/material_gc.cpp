@@ -79,6 +79,7 @@ template <>
 struct kxmat::Target<CKXMaterialGC> {
   static constexpr const wchar_t* property = L"KXMaterialGC";
   static constexpr const wchar_t* title = L"GameCube";
+  static const XSI::CString& Version() { return g_KXEditorVersionGC; }
   static constexpr auto init = kxInitGcMaterialNameAttr;
   static constexpr auto decode = kxDecodeGcMaterialNameAttr;
   static constexpr auto encode = kxEncodeGcMaterialNameAttr;
@@ -103,18 +104,6 @@ XSI_MaterialAttribute_GC::XSI_MaterialAttribute_GC() : XSI_MaterialAttributeOf(k
 }
 
 CKXMaterialGC::CKXMaterialGC() = default;
-
-void CKXMaterialGC::DefineParameters(CustomProperty property) {
-  kxmat::DefineTexts(*this, property, g_KXEditorVersionGC);
-  kxmat::DefineRows(*this, property, kMaterialRows, kMaterialRowCount, 0);
-  for (int n = 1; n <= kMaps; ++n) {
-    kxmat::DefineMapText(*this, property, n);
-    kxmat::DefineRows(*this, property, kMapRows, kMapRowCount, n);
-  }
-  CRef again;
-  again.Set(property.GetFullName());
-  PutToProperty(CustomProperty(again));
-}
 
 void CKXMaterialGC::UpdateParameterStates(CustomProperty property) {
   const KXGcMaterialNameAttrMaterial& m = m_attr.record.material;

@@ -108,9 +108,7 @@ void CKXMaterialGLES11::DefineParameters(CustomProperty property) {
     kxmat::DefineMapText(*this, property, n);
     kxmat::DefineRows(*this, property, kMapRows, kMapRowCount, n);
   }
-  CRef again;
-  again.Set(property.GetFullName());
-  PutToProperty(CustomProperty(again));
+  kxmat::PutToPropertyAgain(*this, property);
 }
 
 void CKXMaterialGLES11::PutNameAttribute(CustomProperty property) {

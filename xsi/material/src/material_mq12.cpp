@@ -84,6 +84,7 @@ template <>
 struct kxmat::Target<CKXMaterialMQ12> {
   static constexpr const wchar_t* property = L"KXMaterialMQ12";
   static constexpr const wchar_t* title = L"MQ12";
+  static const XSI::CString& Version() { return g_KXEditorVersionMQ12; }
   static constexpr auto init = InitMaterialNameMQ12;
   static constexpr auto decode = DecodeMaterialNameMQ12;
   static constexpr auto encode = EncodeMaterialNameMQ12;
@@ -107,18 +108,6 @@ XSI_MaterialAttribute_MQ12::XSI_MaterialAttribute_MQ12() : XSI_MaterialAttribute
 }
 
 CKXMaterialMQ12::CKXMaterialMQ12() = default;
-
-void CKXMaterialMQ12::DefineParameters(CustomProperty property) {
-  kxmat::DefineTexts(*this, property, g_KXEditorVersionMQ12);
-  kxmat::DefineRows(*this, property, kMaterialRows, kMaterialRowCount, 0);
-  for (int n = 1; n <= kMaps; ++n) {
-    kxmat::DefineMapText(*this, property, n);
-    kxmat::DefineRows(*this, property, kMapRows, kMapRowCount, n);
-  }
-  CRef again;
-  again.Set(property.GetFullName());
-  PutToProperty(CustomProperty(again));
-}
 
 void CKXMaterialMQ12::UpdateParameterStates(CustomProperty property) {
   const KXMq12MaterialNameAttrMaterial& m = m_attr.record.material;

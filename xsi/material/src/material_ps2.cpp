@@ -144,6 +144,7 @@ template <>
 struct kxmat::Target<CKXMaterialPS2> {
   static constexpr const wchar_t* property = L"KXMaterialPS2";
   static constexpr const wchar_t* title = L"PlayStation 2";
+  static const XSI::CString& Version() { return g_KXEditorVersionPS2; }
   static constexpr auto init = kxInitPs2MaterialNameAttr;
   static constexpr auto decode = kxDecodePs2MaterialNameAttr;
   static constexpr auto encode = kxEncodePs2MaterialNameAttr;
@@ -185,9 +186,7 @@ void CKXMaterialPS2::DefineParameters(CustomProperty property) {
     }
     kxmat::DefineRows(*this, property, kMapRows + kTextAfter, kMapRowCount - kTextAfter, n);
   }
-  CRef again;
-  again.Set(property.GetFullName());
-  PutToProperty(CustomProperty(again));
+  kxmat::PutToPropertyAgain(*this, property);
 }
 
 void CKXMaterialPS2::PutMapParameters(CustomProperty property, int map) {

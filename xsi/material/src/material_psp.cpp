@@ -167,9 +167,7 @@ void CKXMaterialPSP::DefineParameters(CustomProperty property) {
     kxmat::DefineMapText(*this, property, kLayers + m);
     kxmat::DefineRows(*this, property, kTextureRows, kTextureRowCount, m);
   }
-  CRef again;
-  again.Set(property.GetFullName());
-  PutToProperty(CustomProperty(again));
+  kxmat::PutToPropertyAgain(*this, property);
 }
 
 void CKXMaterialPSP::PutNameAttribute(CustomProperty property) {

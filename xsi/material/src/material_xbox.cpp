@@ -97,6 +97,7 @@ template <>
 struct kxmat::Target<CKXMaterialXB> {
   static constexpr const wchar_t* property = L"KXMaterialXB";
   static constexpr const wchar_t* title = L"Xbox";
+  static const XSI::CString& Version() { return g_KXEditorVersionXB; }
   static constexpr auto init = kxInitXboxMaterialNameAttr;
   static constexpr auto decode = kxDecodeXboxMaterialNameAttr;
   static constexpr auto encode = kxEncodeXboxMaterialNameAttr;
@@ -120,18 +121,6 @@ XSI_MaterialAttribute_XB::XSI_MaterialAttribute_XB() : XSI_MaterialAttributeOf(k
 }
 
 CKXMaterialXB::CKXMaterialXB() = default;
-
-void CKXMaterialXB::DefineParameters(CustomProperty property) {
-  kxmat::DefineTexts(*this, property, g_KXEditorVersionXB);
-  kxmat::DefineRows(*this, property, kMaterialRows, kMaterialRowCount, 0);
-  for (int n = 1; n <= kMaps; ++n) {
-    kxmat::DefineMapText(*this, property, n);
-    kxmat::DefineRows(*this, property, kMapRows, kMapRowCount, n);
-  }
-  CRef again;
-  again.Set(property.GetFullName());
-  PutToProperty(CustomProperty(again));
-}
 
 void CKXMaterialXB::UpdateParameterStates(CustomProperty property) {
   const KXXboxMaterialAttr& m = m_attr.record.material;

@@ -53,6 +53,12 @@ void DefineMapText(CKXMaterialBase& owner, CustomProperty property, int mapNumbe
                           siNotPresetPersistable, CString(), CString(), CValue(L""), out);
 }
 
+void PutToPropertyAgain(CKXMaterialBase& owner, CustomProperty property) {
+  CRef again;
+  again.Set(property.GetFullName());
+  owner.PutToProperty(CustomProperty(again));
+}
+
 bool ReadValue(CKXMaterialBase& owner, CustomProperty property, const CString& scriptName, CValue& out) {
   if (!property.GetParameter(scriptName).IsValid()) return false;
   out = owner.ReadParameter(property, scriptName);

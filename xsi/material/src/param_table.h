@@ -60,6 +60,10 @@ void DefineTexts(CKXMaterialBase& owner, XSI::CustomProperty property, const XSI
 // Adds the text parameter of map `mapNumber`.
 void DefineMapText(CKXMaterialBase& owner, XSI::CustomProperty property, int mapNumber);
 
+// After defining: the property taken again by its full name (so it shows
+// the parameters just added), then the owner's records written into it.
+void PutToPropertyAgain(CKXMaterialBase& owner, XSI::CustomProperty property);
+
 // Parameters into record words; a parameter without a value (missing from
 // an older property) leaves its word.
 void ReadRows(CKXMaterialBase& owner, XSI::CustomProperty property, const Param* rows, int count, int mapNumber,
