@@ -1,7 +1,12 @@
 // Materials, textures and pictures through xsihost and the plug-in: the
 // shader network reduced to the material record, the textures it adds
 // with their codes, and the pictures with their image sizes.
+#include <kxmaterialattr.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <utility>
 
 #include "mesh_support.h"
 
@@ -524,3 +529,162 @@ TEST_F(MaterialRun, OffsetKeysAreNegatedAndBlendKeysScaledByThePort) {
 }
 
 }  // namespace
+
+// ---- the material name's target tags ----------------------------------------
+
+namespace {
+
+// A lambert material with these extra parameters and properties.
+std::string TaggedMaterial(const std::string& name, const std::string& parameters, const std::string& properties) {
+  return R"({"name": ")" + name + R"(", "parameters": {"surface": {"shader": {"name": "Surf",
+    "prog": "Softimage.material-lambert.1")" + (parameters.empty() ? "" : ", \"parameters\": " + parameters) +
+         R"(}}}, "properties": [)" + properties + "]}";
+}
+
+std::string Property(const std::string& type, const std::string& parameters) {
+  return R"({"name": ")" + type + R"(", "custom": true, "parameters": )" + parameters + "}";
+}
+
+// Every target's property with "IgnoreLight" on.
+std::string AllTargetsIgnoringLight() {
+  std::string text;
+  for (const char* type : {"KXMaterialGLES11", "KXMaterialPSP", "KXMaterialXB", "KXMaterialGC", "KXMaterialPS2",
+                           "KXMaterialMQ12", "KXMaterialQV"})
+    text += (text.empty() ? "" : ", ") + Property(type, R"({"IgnoreLight": true})");
+  return text;
+}
+
+// The material layers given, each an image shader of that name.
+std::string Layers(const std::vector<std::string>& names) {
+  std::string text = "[";
+  for (size_t i = 0; i < names.size(); ++i)
+    text += std::string(i ? ", " : "") + R"({"name": "L)" + std::to_string(i) + R"(", "parameters": {"color": )" +
+            Image(names[i], "l.tga") + "}}";
+  return text + "]";
+}
+
+// A text member of any length.
+std::string LongString(ZQR_HANDLE* h, uint32_t member, int32_t index = 0) {
+  int32_t length = 0;
+  zqGetNbString(h, index, member, &length);
+  std::string buffer(static_cast<size_t>(std::max(length, 0)) + 2, '\0');
+  zqGetString2(h, index, member, buffer.data(), static_cast<int32_t>(buffer.size()));
+  return buffer.c_str();
+}
+
+struct TargetTag {
+  const char* target;
+  std::function<std::pair<int32_t, int32_t>(const char*)> lightAndFog;  // decoded back
+};
+
+const TargetTag kTargetTags[] = {
+    {"QV", [](const char* n) { KXMaterialNameAttr r; kxDecodeMaterialNameAttr(&r, n);
+       return std::pair{r.material.ignoreLight, r.material.disableFogging}; }},
+    {"MQ12", [](const char* n) { KXMq12MaterialNameAttr r; DecodeMaterialNameMQ12(&r, n);
+       return std::pair{r.material.ignoreLight, r.material.disableFogging}; }},
+    {"PS2", [](const char* n) { KXPs2MaterialNameAttr r; kxDecodePs2MaterialNameAttr(&r, n);
+       return std::pair{r.material.ignoreLight, r.material.disableFogging}; }},
+    {"GC", [](const char* n) { KXGcMaterialNameAttr r; kxDecodeGcMaterialNameAttr(&r, n);
+       return std::pair{r.material.ignoreLight, r.material.disableFogging}; }},
+    {"Xbox", [](const char* n) { KXXboxMaterialNameAttr r; kxDecodeXboxMaterialNameAttr(&r, n);
+       return std::pair{r.material.noLighting, r.material.noFog}; }},
+    {"PSP", [](const char* n) { KXPspMaterialNameAttr r; kxDecodePspMaterialNameAttr(&r, n);
+       return std::pair{r.noLighting, r.noFog}; }},
+    {"GLES11", [](const char* n) { KXGles11MaterialNameAttr r; DecodeMaterialNameGLES11(&r, n);
+       return std::pair{r.material.ignoreLight, r.material.disableFogging}; }},
+};
+
+}  // namespace
+
+TEST_F(MaterialRun, TargetTagsFollowTheNameInTheirOrderEachOldOneReplaced) {
+  const std::string longName(2000, 'a');
+  const std::string scene = Run({
+      Tri("old", TaggedMaterial("m__KiNf__KuNf__KxNf__KgNf__KsNf__KmNf__KqNf", "", AllTargetsIgnoringLight())),
+      Tri("long", TaggedMaterial(longName, "", AllTargetsIgnoringLight())),
+  });
+  SceneFile file(scene);
+  ASSERT_EQ(file.result, 0);
+  ZQR_HANDLE old = MaterialsOf(file, "old");
+  const std::string name = String(&old, ZQM_NAME);
+  // The board's tag comes from the name alone; the GLES 1.1 tag is replaced
+  // whole; the others keep what the old tag set.
+  EXPECT_EQ(name, "m__KqNf__KmNlNf__KsNlNf__KgNlNf__KxNlNf__KuNlNf__KiNl");
+  for (const TargetTag& t : kTargetTags) {
+    const bool fog = std::string(t.target) != "GLES11";
+    const bool light = std::string(t.target) != "QV";
+    EXPECT_EQ(t.lightAndFog(name.c_str()), (std::pair<int32_t, int32_t>{light, fog})) << t.target;
+  }
+
+#ifdef XSIEXP_CONVERTER
+  // The converter takes the tagged names for DirectX Generation 2.0.
+  const std::string out = scene.substr(0, scene.find_last_of('/')) + "/dxg20";
+  kxxsi_testing::HostRun converted =
+      kxxsi_testing::RunXsiHost(XSIEXP_CONVERTER, "StandAlone '" + scene + "' -xe -dd '" + out + "'");
+  EXPECT_EQ(converted.status, 0) << converted.errors;
+  EXPECT_TRUE(std::filesystem::exists(out + "/Scene_old.zto"));
+  EXPECT_TRUE(std::filesystem::exists(out + "/Scene_long.zto"));
+#endif
+
+  ZQR_HANDLE longMaterial = MaterialsOf(file, "long");
+  EXPECT_EQ(LongString(&longMaterial, ZQM_NAME), longName + "__KqNl__KmNl__KsNl__KgNl__KxNl__KuNl__KiNl")
+      << "the name grows with its tags";
+}
+
+TEST_F(MaterialRun, TheBoardTagComesFromTheNameThenTheTexturesThenTheProperty) {
+  // Mixer ports 1 to 3: modes 1, 1 and 15 give the blends 1, 1 and 0.
+  const std::string mixer = R"({"diffuse": {"shader": {"name": "Mix", "prog": "Softimage.sib_color_8mix.1",
+      "parameters": {"base_color": [0.2, 0.4, 0.6, 1], "color1": )" + Image("A", "a.tga") + R"(, "inuse1": true, "mode1": 1, "color2": )" +
+                            Image("B", "b.tga") + R"(, "inuse2": true, "mode2": 1, "color3": )" +
+                            Image("C", "c.tga") + R"(, "inuse3": true, "mode3": 15}}}})";
+  const std::string wraps = Property("KXMaterialQV", R"({"WrapType_U2": 0, "WrapType_U3": 3, "WrapType_U1": 4,
+      "WrapType_U12": 3})");
+  const std::string ignoring = Property("KXMaterialQV", R"({"IgnoreLight": true})");
+  std::vector<std::string> nine;
+  for (int i = 1; i <= 9; ++i) nine.push_back("t" + std::to_string(i) + "__Kq_T1Ur");
+  SceneFile file(Run({
+      Tri("mixed", TaggedMaterial("m", mixer, wraps)),
+      Tri("env", R"({"name": "e", "parameters": {"surface": {"shader": {"name": "Surf",
+        "prog": "Softimage.material-lambert.1"}}, "environment": )" + Image("Env", "e.tga") + R"(},
+        "properties": [)" + wraps + "]}"),
+      Tri("wood", TaggedMaterial("w", R"({"diffuse": )" + Image("wood__Kq_T1Ur", "w.tga") + "}", ignoring)),
+      Tri("nine", R"({"name": "n", "parameters": {"surface": {"shader": {"name": "Surf",
+        "prog": "Softimage.material-lambert.1"}}}, "layers": )" + Layers(nine) + "}"),
+  }));
+  ASSERT_EQ(file.result, 0);
+
+  ZQR_HANDLE mixedTextures = TexturesOf(file, "mixed");
+  ASSERT_EQ(Count(mixedTextures), 3);
+  std::vector<int32_t> blends;
+  for (int32_t i = 0; i < 3; ++i) blends.push_back(IntAt(&mixedTextures, i, ZQM_BLENDTYPE));
+  ASSERT_EQ(blends, (std::vector<int32_t>{1, 1, 0}));
+  ZQR_HANDLE mixed = MaterialsOf(file, "mixed");
+  EXPECT_EQ(String(&mixed, ZQM_NAME), "m__Kq_T1Uc_T2Ub_T3Ue") << "DecalMap, DecalMap2, BaseMap";
+
+  ZQR_HANDLE env = MaterialsOf(file, "env");
+  EXPECT_EQ(String(&env, ZQM_NAME), "e__Kq_T1Ub") << "an environment projection takes EnvironmentMap";
+
+  ZQR_HANDLE wood = MaterialsOf(file, "wood");
+  EXPECT_EQ(String(&wood, ZQM_NAME), "w__Kq_T1Ur") << "the property is not read";
+  EXPECT_EQ(TextureNames(TexturesOf(file, "wood")), (std::vector<std::string>{"wood"}));
+
+  ZQR_HANDLE nineMaterial = MaterialsOf(file, "nine");
+  EXPECT_EQ(String(&nineMaterial, ZQM_NAME), "n__Kq_T1Ur_T2Ur_T3Ur_T4Ur_T5Ur_T6Ur_T7Ur_T8Ur");
+  const std::vector<std::string> names = TextureNames(TexturesOf(file, "nine"));
+  ASSERT_EQ(names.size(), 9u);
+  EXPECT_EQ(names[0], "t1");
+  EXPECT_EQ(names[8], "t9__Kq_T1Ur") << "a ninth texture takes no part";
+}
+
+TEST_F(MaterialRun, PeltaNamesTakeOnlyThePeltaPrefix) {
+  const std::string properties = Property("PeltaMaterial", R"({"IgnoreLight": true})") + ", " +
+                                 Property("KXMaterialQV", R"({"IgnoreLight": true})") + ", " +
+                                 Property("KXMaterialPS2", R"({"IgnoreLight": true})");
+  SceneFile file(Run({Tri("p", TaggedMaterial("p", "", properties))},
+                     [](ZQRExportOptions& o) { o.xsiGetPeltaMatAttr = 1; }));
+  ASSERT_EQ(file.result, 0);
+  ZQR_HANDLE p = MaterialsOf(file, "p");
+  const std::string name = String(&p, ZQM_NAME);
+  EXPECT_EQ(name.find("__K"), std::string::npos) << name;
+  EXPECT_EQ(name.substr(name.size() - 2), "_p") << name;
+  EXPECT_TRUE(HasPeltaCodePrefix(name.c_str())) << name;
+}

@@ -1,6 +1,8 @@
 // Material list items.
 #include "writer/material_writer.h"
 
+#include <kxmaterialattr.h>
+
 #include <string>
 
 #include "writer/motion_writer.h"
@@ -48,6 +50,101 @@ void MaterialAnim::Output() {
 Material::Material(XECluster* owner, XEPicture* pictures) : XEMaterial(owner, pictures) {
   if (CurrentExportOptions && (CurrentExportOptions->outputMaterialAnimation & kOptOutput)) animation_ = new MaterialAnim;
   textures_ = new TextureArray(owner, pictures);
+}
+
+void Material::SetNameFromMaterial(const XSI::Material& material) {
+  XEMaterial::SetNameFromMaterial(material);
+  std::string name = record_.name.GetAsciiText();
+  BuildMaterialNameAttribute(this, material, name);
+  record_.name.Assign(name.c_str());
+}
+
+namespace {
+
+constexpr int kQvTextures = KX_MATERIAL_NAME_ATTR_TEXTURES;
+
+// The editor maps of the "KXMaterialQV" property.
+enum QvMap {
+  kBaseMap = 0,
+  kDecalMap = 1,
+  kAddMap = 4,
+  kMultiplyMap = 5,
+  kNormalMap = 6,
+  kOpacityMap = 7,
+  kSpecularMap = 8,
+  kShininessMap = 9,
+  kReflectionMap = 10,
+  kEnvironmentMap = 11,
+  kNoMap = -1,
+};
+
+// The map a texture takes; `decals` counts the decal textures so far.
+int QvMapOf(const XETexture* texture, int& decals) {
+  switch (TextureArray::GetTypeCode(texture)) {
+    case kTexDiffuse:
+      if (TextureArray::GetMappingCode(texture) == 7) return kEnvironmentMap;
+      switch (TextureArray::GetBlendCode(texture)) {
+        case 0: return kBaseMap;
+        case 1: return decals < 3 ? kDecalMap + decals++ : kNoMap;
+        case 4: return kAddMap;
+        case 7: return kMultiplyMap;
+        default: return kNoMap;
+      }
+    case kTexSpecular: return kSpecularMap;
+    case kTexOpacity: return kOpacityMap;
+    case kTexReflect: return kReflectionMap;
+    case kTexNormal: return kNormalMap;
+    case kTexShiny: return kShininessMap;
+    default: return kNoMap;
+  }
+}
+
+TextureArray* TexturesOf(Material* material) {
+  return material ? dynamic_cast<TextureArray*>(material->GetTextures()) : nullptr;
+}
+
+}  // namespace
+
+void BuildMaterialNameAttribute(Material* material, const XSI::Material& xsiMaterial, std::string& name) {
+  if (CurrentExportOptions && CurrentExportOptions->xsiGetPeltaMatAttr) {
+    CPeltaMaterial().EncodeToName(xsiMaterial, name);
+    return;
+  }
+  CKXMaterialQV result;
+  result.DecodeFromName(name.c_str());
+  if (TextureArray* textures = TexturesOf(material)) {
+    for (int i = 0; i < kQvTextures && i < textures->GetCount(); ++i) {
+      CKXMaterialQV work;
+      if (textures->ReadTextureQvAttribute(i, &work)) result.SetMapRecord(work.GetMapRecord(0), i);
+    }
+  }
+  const XSI::CString fullName = xsiMaterial.GetFullName();
+  result.EncodeToName(name, fullName);
+  if (result.IsDefault()) BuildQvAttributeFromMaterial(material, xsiMaterial, name);
+
+  CKXMaterialMQ12().EncodeToName(xsiMaterial, name);
+  CKXMaterialPS2().EncodeToName(xsiMaterial, name);
+  CKXMaterialGC().EncodeToName(xsiMaterial, name);
+  CKXMaterialXB().EncodeToName(xsiMaterial, name);
+  CKXMaterialPSP().EncodeToName(xsiMaterial, name);
+  CKXMaterialGLES11().EncodeToName(xsiMaterial, name);
+}
+
+void BuildQvAttributeFromMaterial(Material* material, const XSI::Material& xsiMaterial, std::string& name) {
+  CKXMaterialQV property;
+  property.ReadFromMaterial(xsiMaterial);
+  CKXMaterialQV result;
+  property.MergeRecordInto(result);
+  if (TextureArray* textures = TexturesOf(material)) {
+    int decals = 0;
+    for (int i = 0; i < kQvTextures && i < textures->GetCount(); ++i) {
+      const XETexture* texture = textures->TextureAt(i);
+      if (!texture) continue;
+      const int map = QvMapOf(texture, decals);
+      if (map != kNoMap) MergeMapRecordQV(property.GetEditorMap(map), result.GetMapRecord(i));
+    }
+  }
+  result.EncodeToName(name, xsiMaterial.GetFullName());
 }
 
 void MaterialArray::Output() {

@@ -5,8 +5,9 @@
 //
 // The exporter uses, per material and target, a freshly constructed object:
 // `CKXMaterialQV` (the board's "__Kq" tag, built from the name tags first),
-// then `CKXMaterialMQ12::EncodeToName` ("__Km") and
-// `CKXMaterialGLES11::EncodeToName` ("__Ki"); or, for Pelta names,
+// then the `EncodeToName` of `CKXMaterialMQ12` ("__Km"), `CKXMaterialPS2`
+// ("__Ks"), `CKXMaterialGC` ("__Kg"), `CKXMaterialXB` ("__Kx"),
+// `CKXMaterialPSP` ("__Ku") and `CKXMaterialGLES11` ("__Ki"); or, for Pelta names,
 // `CPeltaMaterial::EncodeToName` alone. The other operations are the editing
 // side (defining parameters, writing records back, enable states).
 //
@@ -96,6 +97,23 @@ struct XSI_MaterialAttribute_GLES11
     : XSI_MaterialAttributeOf<KXGles11MaterialNameAttr, KXGles11MaterialNameAttrTexture> {
   XSI_MaterialAttribute_GLES11();
 };
+struct XSI_MaterialAttribute_PS2 : XSI_MaterialAttributeOf<KXPs2MaterialNameAttr, KXPs2MaterialNameAttrTexture> {
+  XSI_MaterialAttribute_PS2();
+};
+struct XSI_MaterialAttribute_GC : XSI_MaterialAttributeOf<KXGcMaterialNameAttr, KXGcMaterialNameAttrTexture> {
+  XSI_MaterialAttribute_GC();
+};
+struct XSI_MaterialAttribute_XB : XSI_MaterialAttributeOf<KXXboxMaterialNameAttr, KXXboxTexAttr> {
+  XSI_MaterialAttribute_XB();
+};
+// The PSP's maps are its texture parts; its two layers are kept beside them.
+struct XSI_MaterialAttribute_PSP : XSI_MaterialAttributeOf<KXPspMaterialNameAttr, KXPspTexAttr> {
+  XSI_MaterialAttribute_PSP();
+  // Never more than the two layers hold.
+  virtual void CopyLayers(const void* source, size_t bytes);
+  KXPspLayerAttr layers[KX_PSP_NAME_ATTR_PASSES];
+  int32_t layerCount = KX_PSP_NAME_ATTR_PASSES;
+};
 
 // ---- the family's base -----------------------------------------------------
 
@@ -174,6 +192,49 @@ class CKXMaterialBase {
   XSI_MaterialAttribute* m_holder = nullptr;  // the target's holder; none for Pelta
 };
 
+// ---- targets whose maps are the record's texture parts -------------------
+
+// The operations such targets share, over the record type `Record` (a
+// material part, then its texture parts), its texture part `Map` and the
+// target's holder. The target class `Derived` brings its parameter
+// definitions and enable rules; the rest comes from its row tables and
+// codec (param_table.h).
+template <class Derived, class Record, class Map, class Holder>
+class CKXMaterialMapped : public CKXMaterialBase {
+ public:
+  // The texts, the material rows, then per map its text and rows.
+  void DefineParameters(XSI::CustomProperty property) override;
+  void PutNameAttribute(XSI::CustomProperty property) override;
+  void PutMapNameAttribute(XSI::CustomProperty property, int map) override;
+  void PutAllNameAttributes(XSI::CustomProperty property) override;
+  void OnNameAttributeChanged(XSI::Parameter parameter) override;
+  void OnMapNameAttributeChanged(XSI::Parameter parameter, int map) override;
+  void PutRecordParameters(XSI::CustomProperty property) override;
+  void PutMapParameters(XSI::CustomProperty property, int map) override;
+  void CopyRecordFromProperty(XSI::CustomProperty property) override;
+  void CopyMapFromProperty(XSI::CustomProperty property, int map) override;
+  int DecodeFromName(const char* name) override;
+  void ReadFromProperty(XSI::CustomProperty property) override;
+
+  // The property's values into the name record (maps as texture parts).
+  void LoadNameRecord(XSI::CustomProperty property);
+  // The export: without the property the name is unchanged; otherwise the
+  // property's values, under the values the name's own tag sets off their
+  // defaults, become the name's tag. Values the tag cannot carry are named
+  // in a warning.
+  void EncodeToName(XSI::Material material, std::string& name);
+
+  const Record& NameRecord() const { return m_name; }
+  Record& EditorRecord() { return m_attr.record; }
+  Map* GetEditorMap(int index);
+
+ protected:
+  CKXMaterialMapped();
+
+  Holder m_attr;
+  Record m_name;
+};
+
 // ---- Torveline board ("KXMaterialQV", "__Kq") ------------------------------
 
 class CKXMaterialQV : public CKXMaterialBase {
@@ -221,9 +282,65 @@ void RemoveMaterialNameTagQV(std::string& name);
 
 // ---- MQ12 ("KXMaterialMQ12", "__Km") ---------------------------------------
 
-class CKXMaterialMQ12 : public CKXMaterialBase {
+class CKXMaterialMQ12 : public CKXMaterialMapped<CKXMaterialMQ12, KXMq12MaterialNameAttr, KXMq12MaterialNameAttrTexture, XSI_MaterialAttribute_MQ12> {
  public:
   CKXMaterialMQ12();
+
+  void UpdateParameterStates(XSI::CustomProperty property) override;
+};
+
+// ---- PlayStation 2 ("KXMaterialPS2", "__Ks") -------------------------------
+
+// The blend types 1 to 28 over the five blend words (A, B, C, fixed value,
+// D) of a texture part. Setting type 0 or an unknown type changes nothing;
+// the types that blend by a free fixed value keep the part's. Getting gives
+// 0 when no type matches.
+void kxSetPs2AlphaBlendType(int32_t* blendWords, int32_t type);
+void kxGetPs2AlphaBlendType(int32_t* type, const int32_t* blendWords);
+
+class CKXMaterialPS2 : public CKXMaterialMapped<CKXMaterialPS2, KXPs2MaterialNameAttr, KXPs2MaterialNameAttrTexture, XSI_MaterialAttribute_PS2> {
+ public:
+  CKXMaterialPS2();
+
+  void DefineParameters(XSI::CustomProperty property) override;
+  void UpdateParameterStates(XSI::CustomProperty property) override;
+  // Also shows the blend type of the map's blend words.
+  void PutMapParameters(XSI::CustomProperty property, int map) override;
+};
+
+// Words of `source` off their defaults over `destination`.
+void MergePs2NameRecord(const KXPs2MaterialNameAttr* source, KXPs2MaterialNameAttr* destination);
+
+// ---- GameCube ("KXMaterialGC", "__Kg") -------------------------------------
+
+class CKXMaterialGC : public CKXMaterialMapped<CKXMaterialGC, KXGcMaterialNameAttr, KXGcMaterialNameAttrTexture, XSI_MaterialAttribute_GC> {
+ public:
+  CKXMaterialGC();
+
+  void UpdateParameterStates(XSI::CustomProperty property) override;
+};
+
+void MergeGcNameRecord(const KXGcMaterialNameAttr* source, KXGcMaterialNameAttr* destination);
+
+// ---- Xbox ("KXMaterialXB", "__Kx") -----------------------------------------
+
+class CKXMaterialXB : public CKXMaterialMapped<CKXMaterialXB, KXXboxMaterialNameAttr, KXXboxTexAttr, XSI_MaterialAttribute_XB> {
+ public:
+  CKXMaterialXB();
+
+  void UpdateParameterStates(XSI::CustomProperty property) override;
+};
+
+// The level-of-detail bias is compared as a float.
+void MergeXboxNameRecord(const KXXboxMaterialNameAttr* source, KXXboxMaterialNameAttr* destination);
+
+// ---- PSP ("KXMaterialPSP", "__Ku") -----------------------------------------
+
+// Maps 0 and 1 are the two layers, 2 and 3 the two texture maps.
+
+class CKXMaterialPSP : public CKXMaterialBase {
+ public:
+  CKXMaterialPSP();
 
   void DefineParameters(XSI::CustomProperty property) override;
   void PutNameAttribute(XSI::CustomProperty property) override;
@@ -238,22 +355,28 @@ class CKXMaterialMQ12 : public CKXMaterialBase {
   void CopyMapFromProperty(XSI::CustomProperty property, int map) override;
   int DecodeFromName(const char* name) override;
   void ReadFromProperty(XSI::CustomProperty property) override;
+  int32_t GetMapCount() override;
 
   // The property's values into the name record (maps as texture parts).
   void LoadNameRecord(XSI::CustomProperty property);
   // The export: without the property the name is unchanged; otherwise the
-  // property's values, under the values the name's own "__Km" tag sets off
-  // their defaults, become the name's tag.
+  // property's values, under the values the name's own "__Ku" tag sets off
+  // their defaults, become the name's tag. Values the tag cannot carry are
+  // named in a warning.
   void EncodeToName(XSI::Material material, std::string& name);
 
-  const KXMq12MaterialNameAttr& NameRecord() const { return m_name; }
-  KXMq12MaterialNameAttr& EditorRecord() { return m_attr.record; }
-  KXMq12MaterialNameAttrTexture* GetEditorMap(int index);
+  const KXPspMaterialNameAttr& NameRecord() const { return m_name; }
+  KXPspMaterialNameAttr& EditorRecord() { return m_attr.record; }
+  KXPspTexAttr* GetEditorMap(int index);
+  KXPspLayerAttr* GetLayer(int index);
 
  private:
-  XSI_MaterialAttribute_MQ12 m_attr;
-  KXMq12MaterialNameAttr m_name;
+  XSI_MaterialAttribute_PSP m_attr;
+  KXPspMaterialNameAttr m_name;
 };
+
+// Layers against their own layer's defaults, floats as floats.
+void MergePspNameRecord(const KXPspMaterialNameAttr* source, KXPspMaterialNameAttr* destination);
 
 // ---- OpenGL ES 1.1 ("KXMaterialGLES11", "__Ki") ----------------------------
 

@@ -70,7 +70,6 @@ constexpr int kMaterialRowCount = static_cast<int>(std::size(kMaterialRows));
 constexpr int kMapRowCount = static_cast<int>(std::size(kMapRows));
 
 int32_t* Words(void* part) { return static_cast<int32_t*>(part); }
-const int32_t* Words(const void* part) { return static_cast<const int32_t*>(part); }
 
 CString Numbered(const wchar_t* name, int map) { return CString(name) + std::to_wstring(map + 1).c_str(); }
 
@@ -108,9 +107,7 @@ void CKXMaterialGLES11::DefineParameters(CustomProperty property) {
     kxmat::DefineMapText(*this, property, n);
     kxmat::DefineRows(*this, property, kMapRows, kMapRowCount, n);
   }
-  CRef again;
-  again.Set(property.GetFullName());
-  PutToProperty(CustomProperty(again));
+  kxmat::PutToPropertyAgain(*this, property);
 }
 
 void CKXMaterialGLES11::PutNameAttribute(CustomProperty property) {

@@ -3,11 +3,12 @@
 #include <cstring>
 #include <iterator>
 
-#include "param_table.h"
+#include "mapped_target.h"
 
 using namespace XSI;
 using kxmat::Channel;
 using kxmat::Field;
+using kxmat::Gate;
 using kxmat::kOwn;
 using kxmat::Param;
 using kxmat::Plain;
@@ -75,91 +76,38 @@ const Param kMapRows[] = {
 constexpr int kMaterialRowCount = static_cast<int>(std::size(kMaterialRows));
 constexpr int kMapRowCount = static_cast<int>(std::size(kMapRows));
 
-int32_t* Words(void* part) { return static_cast<int32_t*>(part); }
-const int32_t* Words(const void* part) { return static_cast<const int32_t*>(part); }
-
 CString Numbered(const wchar_t* name, int map) { return CString(name) + std::to_wstring(map + 1).c_str(); }
 
-KXMq12MaterialNameAttr Defaults() {
-  KXMq12MaterialNameAttr r;
-  InitMaterialNameMQ12(&r);
-  return r;
-}
-
-CString Encoded(const KXMq12MaterialNameAttr& record) {
-  std::string text;
-  kxmat::EncodeInto(text, EncodeMaterialNameMQ12, &record);
-  CString wide;
-  CKXMaterialBase::FromAnsiText(text.c_str(), wide);
-  return wide;
-}
-
 }  // namespace
+
+template <>
+struct kxmat::Target<CKXMaterialMQ12> {
+  static constexpr const wchar_t* property = L"KXMaterialMQ12";
+  static constexpr const wchar_t* title = L"MQ12";
+  static const XSI::CString& Version() { return g_KXEditorVersionMQ12; }
+  static constexpr auto init = InitMaterialNameMQ12;
+  static constexpr auto decode = DecodeMaterialNameMQ12;
+  static constexpr auto encode = EncodeMaterialNameMQ12;
+  static constexpr auto merge = MergeMaterialNameMQ12;
+  static constexpr const Param* materialRows = kMaterialRows;
+  static constexpr int materialRowCount = kMaterialRowCount;
+  static constexpr const Param* mapRows = kMapRows;
+  static constexpr int mapRowCount = kMapRowCount;
+  static constexpr const Gate* materialGates = nullptr;
+  static constexpr int materialGateCount = 0;
+  static constexpr const Gate* mapGates = nullptr;
+  static constexpr int mapGateCount = 0;
+  static void Unused(KXMq12MaterialNameAttr&, const KXMq12MaterialNameAttr&) {}
+};
+
+template class CKXMaterialMapped<CKXMaterialMQ12, KXMq12MaterialNameAttr, KXMq12MaterialNameAttrTexture, XSI_MaterialAttribute_MQ12>;
 
 XSI_MaterialAttribute_MQ12::XSI_MaterialAttribute_MQ12() : XSI_MaterialAttributeOf(kMaps) {
   InitMaterialNameMQ12(&record);
   for (int i = 0; i < kMaps; ++i) maps[i] = record.texture[i];
 }
 
-CKXMaterialMQ12::CKXMaterialMQ12() {
-  m_holder = &m_attr;
-  m_propertyName = L"KXMaterialMQ12";
-  InitMaterialNameMQ12(&m_name);
-}
-
-void CKXMaterialMQ12::DefineParameters(CustomProperty property) {
-  kxmat::DefineTexts(*this, property, g_KXEditorVersionMQ12);
-  kxmat::DefineRows(*this, property, kMaterialRows, kMaterialRowCount, 0);
-  for (int n = 1; n <= kMaps; ++n) {
-    kxmat::DefineMapText(*this, property, n);
-    kxmat::DefineRows(*this, property, kMapRows, kMapRowCount, n);
-  }
-  CRef again;
-  again.Set(property.GetFullName());
-  PutToProperty(CustomProperty(again));
-}
-
-void CKXMaterialMQ12::PutNameAttribute(CustomProperty property) {
-  WriteParameter(property, L"MaterialNameAttribute", CValue(Encoded(m_attr.record)));
-}
-
-void CKXMaterialMQ12::PutMapNameAttribute(CustomProperty property, int map) {
-  if (map < 0 || map >= kMaps) return;
-  KXMq12MaterialNameAttr record = Defaults();
-  record.texture[map] = m_attr.maps[map];
-  WriteParameter(property, Numbered(L"MaterialNameAttribute", map), CValue(Encoded(record)));
-}
-
-void CKXMaterialMQ12::PutAllNameAttributes(CustomProperty property) {
-  PutNameAttribute(property);
-  for (int i = 0; i < kMaps; ++i) PutMapNameAttribute(property, i);
-}
-
-void CKXMaterialMQ12::OnNameAttributeChanged(Parameter parameter) {
-  const std::string text = ToAnsiText(parameter.GetValue().GetAsText());
-  KXMq12MaterialNameAttr record = Defaults();
-  if (!text.empty()) DecodeMaterialNameMQ12(&record, text.c_str());
-  m_attr.record = record;
-  PutRecordParameters(CustomProperty(parameter.GetParent()));
-}
-
-void CKXMaterialMQ12::OnMapNameAttributeChanged(Parameter parameter, int map) {
-  if (map < 0 || map >= kMaps) return;
-  const std::string text = ToAnsiText(parameter.GetValue().GetAsText());
-  KXMq12MaterialNameAttr record = Defaults();
-  if (!text.empty()) DecodeMaterialNameMQ12(&record, text.c_str());
-  m_attr.maps[map] = record.texture[map];
-  PutMapParameters(CustomProperty(parameter.GetParent()), map);
-}
-
-void CKXMaterialMQ12::PutRecordParameters(CustomProperty property) {
-  kxmat::WriteRows(*this, property, kMaterialRows, kMaterialRowCount, 0, Words(&m_attr.record.material));
-}
-
-void CKXMaterialMQ12::PutMapParameters(CustomProperty property, int map) {
-  if (map < 0 || map >= kMaps) return;
-  kxmat::WriteRows(*this, property, kMapRows, kMapRowCount, map + 1, Words(&m_attr.maps[map]));
-}
+CKXMaterialMQ12::CKXMaterialMQ12() = default;
 
 void CKXMaterialMQ12::UpdateParameterStates(CustomProperty property) {
   const KXMq12MaterialNameAttrMaterial& m = m_attr.record.material;
@@ -176,54 +124,4 @@ void CKXMaterialMQ12::UpdateParameterStates(CustomProperty property) {
     SetParameterEnabled(property, Numbered(L"ChromaKeyHiR", i), m_attr.maps[i].chromaKey != 0);
     SetParameterEnabled(property, Numbered(L"ChromaKeyLoR", i), m_attr.maps[i].chromaKey != 0);
   }
-}
-
-void CKXMaterialMQ12::CopyRecordFromProperty(CustomProperty property) {
-  CKXMaterialMQ12 temporary;
-  temporary.ReadFromProperty(property);
-  m_attr.CopyRecord(&temporary.m_attr.record, sizeof temporary.m_attr.record);
-}
-
-void CKXMaterialMQ12::CopyMapFromProperty(CustomProperty property, int map) {
-  if (map < 0 || map >= kMaps) return;
-  CKXMaterialMQ12 temporary;
-  temporary.ReadFromProperty(property);
-  m_attr.maps[map] = temporary.m_attr.maps[map];
-}
-
-int CKXMaterialMQ12::DecodeFromName(const char* name) { return DecodeMaterialNameMQ12(&m_name, name); }
-
-void CKXMaterialMQ12::ReadFromProperty(CustomProperty property) {
-  kxmat::ReadRows(*this, property, kMaterialRows, kMaterialRowCount, 0, Words(&m_attr.record.material));
-  for (int i = 0; i < kMaps; ++i)
-    kxmat::ReadRows(*this, property, kMapRows, kMapRowCount, i + 1, Words(&m_attr.maps[i]));
-}
-
-void CKXMaterialMQ12::LoadNameRecord(CustomProperty property) {
-  ReadFromProperty(property);
-  m_name = m_attr.record;
-  for (int i = 0; i < kMaps; ++i) m_name.texture[i] = m_attr.maps[i];
-}
-
-void CKXMaterialMQ12::EncodeToName(Material material, std::string& name) {
-  CustomProperty property;
-  if (!FindPropertyOnMaterial(material, property)) return;
-  LoadNameRecord(property);
-  KXMq12MaterialNameAttr own;
-  DecodeMaterialNameMQ12(&own, name.c_str());
-  MergeMaterialNameMQ12(&own, &m_name);
-  kxmat::EncodeInto(name, EncodeMaterialNameMQ12, &m_name);
-
-  KXMq12MaterialNameAttr carried;
-  DecodeMaterialNameMQ12(&carried, name.c_str());
-  const kxmat::LostWords parts[] = {
-      {Words(&m_name.material), Words(&carried.material), 25, kMaterialRows, kMaterialRowCount, 0},
-      {Words(&m_name.texture[0]), Words(&carried.texture[0]), 12, kMapRows, kMapRowCount, 1},
-      {Words(&m_name.texture[1]), Words(&carried.texture[1]), 12, kMapRows, kMapRowCount, 2},
-  };
-  kxmat::WarnLostValues(material.GetFullName(), L"MQ12", parts, static_cast<int>(std::size(parts)));
-}
-
-KXMq12MaterialNameAttrTexture* CKXMaterialMQ12::GetEditorMap(int index) {
-  return index >= 0 && index < kMaps ? &m_attr.maps[index] : nullptr;
 }

@@ -129,9 +129,7 @@ void CKXMaterialQV::DefineParameters(CustomProperty property) {
     kxmat::DefineMapText(*this, property, n);
     kxmat::DefineRows(*this, property, kMapRows, static_cast<int>(std::size(kMapRows)), n);
   }
-  CRef again;
-  again.Set(property.GetFullName());
-  PutToProperty(CustomProperty(again));
+  kxmat::PutToPropertyAgain(*this, property);
 }
 
 void CKXMaterialQV::PutNameAttribute(CustomProperty property) {

@@ -53,6 +53,12 @@ void DefineMapText(CKXMaterialBase& owner, CustomProperty property, int mapNumbe
                           siNotPresetPersistable, CString(), CString(), CValue(L""), out);
 }
 
+void PutToPropertyAgain(CKXMaterialBase& owner, CustomProperty property) {
+  CRef again;
+  again.Set(property.GetFullName());
+  owner.PutToProperty(CustomProperty(again));
+}
+
 bool ReadValue(CKXMaterialBase& owner, CustomProperty property, const CString& scriptName, CValue& out) {
   if (!property.GetParameter(scriptName).IsValid()) return false;
   out = owner.ReadParameter(property, scriptName);
@@ -80,11 +86,13 @@ void ReadRows(CKXMaterialBase& owner, CustomProperty property, const Param* rows
       case Field::UInt: w = static_cast<int32_t>(static_cast<unsigned int>(v)); break;
       case Field::Float: w = std::bit_cast<int32_t>(static_cast<float>(v)); break;
       case Field::Colour: w = PutChannel(w, p.shift, static_cast<float>(v)); break;
-      case Field::DoubleSide: {
+      case Field::DoubleSide:
+      case Field::DoubleSide3: {
+        const int kinds = p.field == Field::DoubleSide3 ? 3 : 2;
         const int value = static_cast<int>(v);
-        if (value == 1) w = 1;
-        else if (value == 2) words[p.word + 1] = 1;
-        else w = words[p.word + 1] = 0;
+        if (value >= 1 && value <= kinds) words[p.word + value - 1] = 1;
+        else
+          for (int k = 0; k < kinds; ++k) words[p.word + k] = 0;
         break;
       }
       case Field::None: break;
@@ -108,6 +116,9 @@ void WriteRows(CKXMaterialBase& owner, CustomProperty property, const Param* row
                                   static_cast<float>(((static_cast<uint32_t>(w) >> p.shift) & 0xffu) / 255.0));
         break;
       case Field::DoubleSide: owner.WriteParameterLong(property, name, w ? 1 : words[p.word + 1] ? 2 : 0); break;
+      case Field::DoubleSide3:
+        owner.WriteParameterLong(property, name, w ? 1 : words[p.word + 1] ? 2 : words[p.word + 2] ? 3 : 0);
+        break;
       case Field::None: break;
     }
   }
@@ -118,7 +129,10 @@ namespace {
 CString WordName(const LostWords& part, int word) {
   for (int i = 0; i < part.rowCount; ++i) {
     const Param& p = part.rows[i];
-    if (p.word == word || (p.field == Field::DoubleSide && p.word + 1 == word)) return ScriptName(p, part.mapNumber);
+    if (p.field == Field::None && p.word < 0) continue;
+    if (p.word == word || (p.field == Field::DoubleSide && p.word + 1 == word) ||
+        (p.field == Field::DoubleSide3 && word > p.word && word <= p.word + 2))
+      return ScriptName(p, part.mapNumber);
   }
   return CString(L"word ") + std::to_wstring(word).c_str();
 }
@@ -142,6 +156,17 @@ void WarnLostValues(const CString& material, const wchar_t* target, const LostWo
                      siWarningMsg);
     }
   }
+}
+
+void MergeWords(const int32_t* source, int32_t* destination, const int32_t* defaults, int count) {
+  for (int i = 0; i < count; ++i)
+    if (source[i] != defaults[i]) destination[i] = source[i];
+}
+
+void ClearGated(int32_t* wanted, const int32_t* defaults, const Gate* gates, int gateCount) {
+  for (int g = 0; g < gateCount; ++g)
+    if (wanted[gates[g].gate] == 0)
+      for (int i = gates[g].first; i < gates[g].first + gates[g].count; ++i) wanted[i] = defaults[i];
 }
 
 }  // namespace kxmat

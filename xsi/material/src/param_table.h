@@ -21,6 +21,7 @@ enum class Field {
   Float,       // the word holds a float's bits
   Colour,      // one channel (0.0 to 1.0) of a packed colour word, at `shift`
   DoubleSide,  // 1: word, 2: word + 1
+  DoubleSide3, // as DoubleSide, and 3: word + 2
 };
 
 struct Param {
@@ -59,6 +60,10 @@ void DefineTexts(CKXMaterialBase& owner, XSI::CustomProperty property, const XSI
 // Adds the text parameter of map `mapNumber`.
 void DefineMapText(CKXMaterialBase& owner, XSI::CustomProperty property, int mapNumber);
 
+// After defining: the property taken again by its full name (so it shows
+// the parameters just added), then the owner's records written into it.
+void PutToPropertyAgain(CKXMaterialBase& owner, XSI::CustomProperty property);
+
 // Parameters into record words; a parameter without a value (missing from
 // an older property) leaves its word.
 void ReadRows(CKXMaterialBase& owner, XSI::CustomProperty property, const Param* rows, int count, int mapNumber,
@@ -87,6 +92,18 @@ struct LostWords {
 };
 void WarnLostValues(const XSI::CString& material, const wchar_t* target, const LostWords* parts, int partCount,
                     const int* skipWords = nullptr, int skipCount = 0);
+
+// `wanted` with each word of `gated` set to its default (from `defaults`)
+// while its gate word is 0: values a switched-off code does not carry are
+// not lost.
+struct Gate {
+  int gate;
+  int first, count;
+};
+void ClearGated(int32_t* wanted, const int32_t* defaults, const Gate* gates, int gateCount);
+
+// Each word of `source` off its default over `destination`.
+void MergeWords(const int32_t* source, int32_t* destination, const int32_t* defaults, int count);
 
 // Encodes with a C tag encoder into a growable name.
 template <class R>

@@ -54,9 +54,7 @@ CPeltaMaterial::CPeltaMaterial() {
 void CPeltaMaterial::DefineParameters(CustomProperty property) {
   kxmat::DefineTexts(*this, property, g_KXEditorVersionPelta);
   kxmat::DefineRows(*this, property, kRows, kRowCount, 0);
-  CRef again;
-  again.Set(property.GetFullName());
-  PutToProperty(CustomProperty(again));
+  kxmat::PutToPropertyAgain(*this, property);
 }
 
 void CPeltaMaterial::PutNameAttribute(CustomProperty property) {

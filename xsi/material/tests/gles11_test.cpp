@@ -8,13 +8,9 @@ namespace {
 
 using namespace XSI;
 using kxmat_test::MaterialTest;
+using kxmat_test::Value;
 
 using Gles11Material = MaterialTest;
-
-struct Value {
-  const wchar_t* name;
-  CValue value;
-};
 
 TEST_F(Gles11Material, ExportsThePropertyIntoTheName) {
   struct Case {

@@ -9,6 +9,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "kxmaterialattr.h"
 
@@ -27,6 +28,12 @@ inline constexpr const char* kScene = R"({
       {"name": "ball", "type": "polymsh", "material": {"name": "Stone"}}]}
   ]
 })";
+
+// One parameter value to set on a property.
+struct Value {
+  const wchar_t* name;
+  XSI::CValue value;
+};
 
 class MaterialTest : public ::testing::Test {
  protected:
@@ -66,6 +73,15 @@ class MaterialTest : public ::testing::Test {
   }
   static void Set(XSI::CustomProperty property, const wchar_t* name, const XSI::CValue& value) {
     ASSERT_EQ(property.PutParameterValue(name, value), XSI::CStatus::OK) << XSI::CString(name).GetUtf8String();
+  }
+  static void SetAll(XSI::CustomProperty property, const std::vector<Value>& values) {
+    for (const Value& v : values) Set(property, v.name, v.value);
+  }
+  static bool ReadOnly(XSI::CustomProperty property, const wchar_t* name) {
+    return property.GetParameter(name).GetCapabilityFlag(XSI::siReadOnly);
+  }
+  static int Int(XSI::CustomProperty property, const wchar_t* name) {
+    return static_cast<int>(property.GetParameterValue(name));
   }
   static std::string Text(XSI::CustomProperty property, const wchar_t* name) {
     return XSI::CString(property.GetParameterValue(name)).GetUtf8String();

@@ -9,13 +9,9 @@ namespace {
 
 using namespace XSI;
 using kxmat_test::MaterialTest;
+using kxmat_test::Value;
 
 using Mq12Material = MaterialTest;
-
-struct Value {
-  const wchar_t* name;
-  CValue value;
-};
 
 TEST_F(Mq12Material, ExportsThePropertyIntoTheName) {
   struct Case {
