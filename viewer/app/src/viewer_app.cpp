@@ -144,7 +144,7 @@ void ViewerApp::BuildHost()
     host_->SetRect(R(settings_.dialogX, settings_.dialogY, r.Width(), r.Height()));
     for (const char* tab : {"Object", "Camera", "Light", "Option"}) host_->AppendItem(kTabControl, tab);
 
-    const WindowSpec specs[4] = {ObjectPageSpec(), CameraPageSpec(), LightPageSpec(), OptionPageSpec()};
+    const WindowSpec specs[4] = {ObjectPageSpec(), CameraPageSpec(), LightPageSpec(), OptionPageSpec(hooks_.variant)};
     for (int i = 0; i < 4; ++i) {
         pages_.push_back(host_->CreatePage(kTabControl, i, specs[i]));
         pages_.back()->AcceptFiles(true);
@@ -190,7 +190,7 @@ void ViewerApp::BuildControls()
     camera.Read(iniPath_);
     LightSettings light;
     light.Read(iniPath_);
-    OptionSettings option;
+    OptionSettings option(hooks_.variant);
     option.Read(iniPath_);
     objectControls_ = std::make_unique<ObjectControls>(*pages_[0], gui_, scene_, object);
     cameraControls_ = std::make_unique<CameraControls>(*pages_[1], gui_, scene_, *cameraPage_, camera,

@@ -57,6 +57,8 @@ struct ViewerHooks {
     std::function<bool(kxgui::Window* owner, std::string& path)> chooseSaveFile;
     // The colour dialog of the "D" buttons; none: they do nothing.
     kxgui::ColorChooser chooseColor;
+    // Which viewer's option page and defaults.
+    ViewerVariant variant = ViewerVariant::OpenGL;
 };
 
 class ViewerApp {
