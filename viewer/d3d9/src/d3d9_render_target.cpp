@@ -1,6 +1,8 @@
 // Device creation, the frame and the tiled capture of the Direct3D 9 viewer.
 #include "viewer/d3d9_render_target.h"
 
+#include <epoxy/gl.h>
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -59,7 +61,35 @@ int D3d9RenderTarget::Create(HWND window, int width, int height, int vertexProce
         Destroy();
         return 1;
     }
+    viewWidth_ = backBufferWidth();
+    viewHeight_ = backBufferHeight();
+    KxD3dSetPresentHook(device_, &D3d9RenderTarget::Show, this);
     return 0;
+}
+
+void D3d9RenderTarget::ShowIn(unsigned framebuffer, int width, int height)
+{
+    viewFramebuffer_ = framebuffer;
+    viewWidth_ = width;
+    viewHeight_ = height;
+}
+
+void D3d9RenderTarget::Show(void* self, unsigned framebuffer, int width, int height)
+{
+    const auto* t = static_cast<const D3d9RenderTarget*>(self);
+    if (t->viewWidth_ <= 0 || t->viewHeight_ <= 0) return;
+    GLint read = 0, draw = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, t->viewFramebuffer_);
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, t->viewWidth_, t->viewHeight_, GL_COLOR_BUFFER_BIT,
+                      width == t->viewWidth_ && height == t->viewHeight_ ? GL_NEAREST : GL_LINEAR);
+    if (scissor) glEnable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(read));
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(draw));
 }
 
 void D3d9RenderTarget::Destroy()

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <iterator>
 
+#include <epoxy/gl.h>
+
 #include "d3d9_device_fixture.h"
 #include "viewer/d3d9_render_target.h"
 
@@ -108,6 +110,36 @@ TEST_F(D3d9RenderTargetTest, ScaleTwoCaptureWritesItsPictureAfterFiveTicks)
                     const uint32_t bgr = bmp[at] | bmp[at + 1] << 8 | bmp[at + 2] << 16;
                     EXPECT_EQ(bgr, colourOf(x, y) & 0xFFFFFFu) << x << "," << y << " at " << r << "," << c;
                 }
+}
+
+// Present stretches the fixed back buffer over the view, whatever its size.
+TEST_F(D3d9RenderTargetTest, PresentStretchesTheBackBufferOverTheView)
+{
+    ASSERT_EQ(target.Create(nullptr, 16, 8, 0), 0);
+    GLuint fbo = 0, colour = 0;
+    glGenRenderbuffers(1, &colour);
+    glBindRenderbuffer(GL_RENDERBUFFER, colour);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 48, 40);
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    target.ShowIn(fbo, 48, 40);
+    target.Frame(D3DCOLOR_ARGB(255, 200, 10, 30), nullptr);
+    EXPECT_EQ(target.backBufferWidth(), 16);
+    std::vector<uint8_t> rgba(48 * 40 * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+    glReadPixels(0, 0, 48, 40, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    for (size_t at : {size_t(0), size_t(47 * 4), size_t((39 * 48 + 47) * 4)}) {
+        EXPECT_EQ(rgba[at], 200) << at;
+        EXPECT_EQ(rgba[at + 1], 10) << at;
+        EXPECT_EQ(rgba[at + 2], 30) << at;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &fbo);
+    glDeleteRenderbuffers(1, &colour);
 }
 
 }  // namespace

@@ -31,6 +31,13 @@ public:
     // (skipped when BeginScene fails), the capture's read, Present.
     void Frame(D3DCOLOR clear, const std::function<void()>& drawScene);
 
+    // Where Present shows the back buffer: an OpenGL framebuffer (0: the
+    // view's window) of the view's size, stretched to it. Resizing the view
+    // keeps the back buffer's size.
+    void ShowIn(unsigned framebuffer, int width, int height);
+    int viewWidth() const { return viewWidth_; }
+    int viewHeight() const { return viewHeight_; }
+
     IDirect3DDevice9* device() const { return device_; }
     const D3DPRESENT_PARAMETERS& parameters() const { return parameters_; }
     int backBufferWidth() const { return int(parameters_.BackBufferWidth); }
@@ -51,6 +58,7 @@ public:
 private:
     void CaptureStep();
     void EndCapture();
+    static void Show(void* self, unsigned framebuffer, int width, int height);
 
     IDirect3D9* d3d_ = nullptr;
     IDirect3DDevice9* device_ = nullptr;
@@ -58,6 +66,8 @@ private:
     TiledCapture capture_;
     IDirect3DTexture9* readTexture_ = nullptr;
     IDirect3DSurface9* readSurface_ = nullptr;
+    unsigned viewFramebuffer_ = 0;
+    int viewWidth_ = 0, viewHeight_ = 0;
 };
 
 }  // namespace kxview
