@@ -10,13 +10,13 @@ constexpr Sint32 kProgramCapacity = 2048;
 
 }  // namespace
 
-void D3d9StdShaderPrograms::Build(const Sint32 settings[KXE_STDSET_COUNT])
+void D3d9StdShaderPrograms::Build(const Sint32 settings[KXE_STDSET_COUNT], int fogModel)
 {
     if (table_.empty()) {
         kxSetShaderErrorCallback(OnShaderCompileError);
         table_.assign(size_t(kxGetStdShaderWorkSize(kProgramCapacity)) / sizeof(uint64_t) + 1, 0);
         kxInitStdShader(settings, table_.data(), kProgramCapacity);
-        fogModelUsed_ = settings[KXE_STDSET_FOG_MODEL];
+        fogModelUsed_ = fogModel;
     }
     if (disabled) return;
     ArmShaderErrorDialog();

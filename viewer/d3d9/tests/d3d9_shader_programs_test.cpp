@@ -54,12 +54,13 @@ protected:
         kxgui::RouteMessageBoxes(nullptr);
         D3d9ViewerTest::TearDown();
     }
-    void Start(int preCompile)
+    void Start(int preCompile, int fog = 1)
     {
+        fogModel = fog;
         programs = std::make_unique<kxview::D3d9StdShaderPrograms>();
         programs->preCompile = preCompile;
         programs->builtinObjects = {objects[1]};
-        programs->Build(settings);
+        programs->Build(settings, fogModel);
     }
     void Frame(int fogModel) { programs->Frame(fogModel, 0, 0, {objects[0]}); }
     std::pair<Sint32, Sint32> Counts()
@@ -83,12 +84,13 @@ protected:
     Sint32 settings[KXE_STDSET_COUNT] = {};
     std::unique_ptr<kxview::D3d9StdShaderPrograms> programs;
     int dialogs = 0;
+    int fogModel = 1;
 };
 
 TEST_F(D3d9ShaderProgramsTest, PreCompiledProgramsComeFromTheCacheAndRebuildOnRequest)
 {
-    const int fog = settings[KXE_STDSET_FOG_MODEL];
-    Start(1);
+    const int fog = 1;
+    Start(1, fog);
     EXPECT_EQ(programs->sourcesLoaded, 1);
     Frame(fog);
     EXPECT_EQ(programs->programBuilds, 1);
@@ -122,8 +124,7 @@ TEST_F(D3d9ShaderProgramsTest, PreCompiledProgramsComeFromTheCacheAndRebuildOnRe
     programs.reset();
     std::ofstream("kxstdshader/kxstdshader.vsh") << "void main() { broken }\n";
     std::ofstream("kxstdshader/kxstdshader.psh") << "void main() { broken }\n";
-    settings[KXE_STDSET_FOG_MODEL] = fog + 1;
-    Start(1);
+    Start(1, fog + 1);
     Frame(fog + 1);
     const auto [again, compiledAgain] = Counts();
     EXPECT_GT(again, 0);
@@ -133,7 +134,7 @@ TEST_F(D3d9ShaderProgramsTest, PreCompiledProgramsComeFromTheCacheAndRebuildOnRe
 
 TEST_F(D3d9ShaderProgramsTest, DirectCompileClearsTheRebuildRequest)
 {
-    Start(0);
+    Start(0, 0);
     Frame(0);
     EXPECT_EQ(programs->programBuilds, 1);
     EXPECT_EQ(Counts().second, Counts().first);
@@ -147,7 +148,7 @@ TEST_F(D3d9ShaderProgramsTest, DirectCompileClearsTheRebuildRequest)
     // A failing source shows its first error once per build or rebuild.
     std::ofstream("kxstdshader/kxstdshader.vsh") << "void main() { broken; wrong; }\n";
     programs->Release();
-    programs->Build(settings);
+    programs->Build(settings, fogModel);
     Frame(0);
     EXPECT_EQ(dialogs, 1);
     programs->rebuildRequest = 1;
@@ -159,7 +160,7 @@ TEST_F(D3d9ShaderProgramsTest, DisabledShadersLoadAndBuildNothing)
 {
     programs = std::make_unique<kxview::D3d9StdShaderPrograms>();
     programs->disabled = 1;
-    programs->Build(settings);
+    programs->Build(settings, 0);
     Frame(0);
     Frame(1);
     EXPECT_EQ(programs->sourcesLoaded, 0);

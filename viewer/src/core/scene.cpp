@@ -7,7 +7,9 @@
 
 #include "core/library.h"
 #include "platform/settings.h"
+#ifndef KXVIEW_D3D9
 #include "viewer/textures.h"
+#endif
 
 namespace kxview {
 namespace {
@@ -101,7 +103,9 @@ void CViewerScene::BuildObjectEntries()
             switch (s.kind) {
             case KXD_KIND_TEXLIST:
                 e.folder = s.item >= 0 && s.item < table->ItemCount() ? FolderOf(table->Item(s.item).path) : "";
+#ifndef KXVIEW_D3D9
                 SetTextureFolder(e.folder);
+#endif
                 e.texFileList = static_cast<const KXS_TEXFILELIST*>(s.record);
                 break;
             case KXD_KIND_OBJECT: e.object = static_cast<const KXS_OBJECT*>(s.record); break;
@@ -206,6 +210,9 @@ void CViewerScene::FreeLightEntries()
 
 void CViewerScene::ShutDownStdShader()
 {
+#ifdef KXVIEW_D3D9
+    programs.Stop();
+#endif
     if (stdShaderTable_ == nullptr) return;
     kxDeleteStdShaderPrograms();
     kxResetStdShaderKeys();
@@ -215,8 +222,15 @@ void CViewerScene::ShutDownStdShader()
 
 void CViewerScene::InitRenderer(int renderWidth, int renderHeight)
 {
+#ifdef KXVIEW_D3D9
+    // The device, its screen and the dynamic vertex buffer come from the
+    // render window, which made them.
+    (void)renderWidth, (void)renderHeight;
+    programs.builtinObjects = {const_cast<KXS_OBJECT*>(StdLightArrow()), const_cast<KXS_OBJECT*>(ParallelLightArrow())};
+#else
     const Sint32 size[2] = {renderWidth, renderHeight};
     kxSetScreenSize(size);
+#endif
     BuildLightShapes();
     arrowPalette_ = Zeroed<KXS_MATRIX>(4);
     arrowFlags_ = Zeroed<Uint32>(4);
@@ -245,6 +259,21 @@ int CViewerScene::Build(int skipTextures)
         mipMapBiasOffset = float(std::atoi(text.c_str()));
     }
 
+#ifdef KXVIEW_D3D9
+    if (!programs.running()) {
+        kxInitStdShaderSettings(stdShaderSettings);
+        const int words[12] = {normalizeVertexNormal ? 1 : 0, rescaleVertexNormal ? 1 : 0, maxParallelLight,
+                               maxPointLight, maxSpotLight, lightAmbient ? 1 : 0, pointLightDistAtten,
+                               spotLightDistAtten, 1, distanceFog ? 1 : 0, fragmentFog ? 1 : 0, 2};
+        for (int i = 0; i < 12; ++i) stdShaderSettings[i] = words[i];
+        latchedParallel_ = fragmentParallelLighting;
+        latchedPoint_ = fragmentPointLighting;
+    }
+    programs.disabled = forceDisableShader;
+    programs.preCompile = preCompile;
+    programs.Build(stdShaderSettings, fogMode);
+    shaderSourceLoaded = programs.sourcesLoaded;
+#else
     if (stdShaderTable_ == nullptr) {
         kxInitStdShaderSettings(stdShaderSettings);
         const int words[12] = {normalizeVertexNormal ? 1 : 0, rescaleVertexNormal ? 1 : 0, maxParallelLight,
@@ -258,12 +287,14 @@ int CViewerScene::Build(int skipTextures)
         latchedPoint_ = fragmentPointLighting;
         forceRebuild_ = true;
     }
+#endif
 
     int withObject = 0;
     for (int g = 0; g < objectEntryCount; ++g)
         if (objectEntries[g].object != nullptr) ++withObject;
     objectCount += withObject;
 
+#ifndef KXVIEW_D3D9
     if (!forceDisableShader) {
         if (!preCompile && !shaderSourceLoaded)
             shaderSourceLoaded =
@@ -276,6 +307,7 @@ int CViewerScene::Build(int skipTextures)
                 CompileStdShaders(&empty, 0, 0, &shaderSource_);
         }
     }
+#endif
 
     if (printWork == nullptr) printWork = std::calloc(1, size_t(lib::kxGetPrintWorkSize(kPrintCells)));
     lib::kxInitPrint(printWork, kPrintCells, nullptr);
@@ -308,6 +340,10 @@ int CViewerScene::Build(int skipTextures)
         w.nodeFlags = Zeroed<Uint32>(size_t(w.nodeCount));
 
         const KXS_OBJECT* drawn = e.object;
+#ifdef KXVIEW_D3D9
+        // The loaded object's device buffers, made in place before its copies.
+        kxSetupObjectBuffers(const_cast<KXS_OBJECT*>(e.object), e.object, 0);
+#endif
         if (e.morphTargetList != nullptr) {
             const int targets = std::max(e.morphTargetList->n_mrphtgt, 0);
             morphAvailable = 1;
@@ -317,7 +353,11 @@ int CViewerScene::Build(int skipTextures)
             w.morphWeightsMotion = Zeroed<float>(size_t(targets));
             w.morphWeightsHand = Zeroed<float>(size_t(targets));
             morphWeights = w.morphWeightsHand;
+#ifdef KXVIEW_D3D9
+            const Sint32 size = kxGetSetupMorphObjectSize(drawn, e.morphTargetList, 1023);
+#else
             const Sint32 size = kxGetMorphObjectSize(drawn, e.morphTargetList, 1023);
+#endif
             if (size > 0 && (w.morphObject = static_cast<KXS_OBJECT*>(std::calloc(1, size_t(size)))) != nullptr) {
                 kxSetupMorphObject(w.morphObject, drawn, e.morphTargetList, 1023);
                 drawn = w.morphObject;
@@ -332,16 +372,25 @@ int CViewerScene::Build(int skipTextures)
             }
         }
         const Sint32 envSize = kxGetSetupObjectSize(drawn, 0);
-        if (envSize > 0 && (e.envelopeObject = static_cast<KXS_ENVELOPE_OBJECT*>(std::calloc(1, size_t(envSize)))))
+        if (envSize > 0 && (e.envelopeObject = static_cast<ViewerEnvelopeWork*>(std::calloc(1, size_t(envSize)))))
             kxSetupObject(e.envelopeObject, drawn, 0);
         if (e.texFileList != nullptr) {
             const int n = std::max(e.texFileList->n_texfile, 0);
+#ifdef KXVIEW_D3D9
+            w.texListMemory = std::calloc(1, size_t(kxGetTexInfoListSize(n)));
+            kxInitTexInfoList(&w.texList, n, w.texListMemory);
+            if (!skipTextures) {
+                SetD3d9TextureFolder(e.folder);
+                LoadTextureList(w.texList, e.texFileList);
+            }
+#else
             w.texListMemory = std::calloc(1, size_t(kxGetTexInfoListWorkSize(n)));
             kxInitTexInfoList(&w.texList, n, w.texListMemory);
             if (!skipTextures) {
                 SetTextureFolder(e.folder);
                 LoadTextures(w.texList, e.texFileList);
             }
+#endif
         }
     }
 
@@ -372,10 +421,15 @@ int CViewerScene::Build(int skipTextures)
 
 void CViewerScene::Release()
 {
+#ifdef KXVIEW_D3D9
+    programs.Release();
+    shaderSourceLoaded = 0;
+#else
     if (!forceDisableShader) {
         FreeStdShaderSource(&shaderSource_);
         shaderSourceLoaded = 0;
     }
+#endif
     if (reInitialize) ShutDownStdShader();
     std::free(gridWork);
     gridWork = nullptr;
@@ -390,7 +444,18 @@ void CViewerScene::Release()
         ViewerObjectEntry& e = objectEntries[g];
         if (e.object == nullptr) continue;
         ViewerObjectWork& w = objectWork[g];
+        // Before the copies it was made from.
+        if (e.envelopeObject != nullptr) {
+            kxReleaseSetupObject(e.envelopeObject);
+            std::free(e.envelopeObject);
+            e.envelopeObject = nullptr;
+        }
+#ifdef KXVIEW_D3D9
+        if (w.texList != nullptr) ReleaseTextureList(w.texList);
+        if (w.morphObject != nullptr) kxReleaseMorphObject(w.morphObject);
+#else
         if (w.texList != nullptr) DeleteTextures(w.texList);
+#endif
         std::free(w.palette);
         std::free(w.basePalette);
         std::free(w.nodeTransforms);
@@ -402,16 +467,18 @@ void CViewerScene::Release()
         std::free(w.materialMotionObject);
         std::free(w.texListMemory);
         w = ViewerObjectWork{};
-        if (e.envelopeObject != nullptr) {
-            kxReleaseSetupObject(e.envelopeObject);
-            std::free(e.envelopeObject);
-            e.envelopeObject = nullptr;
-        }
+#ifdef KXVIEW_D3D9
+        kxReleaseObjectBuffers(const_cast<KXS_OBJECT*>(e.object));
+#endif
         e.object = nullptr;
     }
     morphWeights = nullptr;
     FreeObjectEntries();
+#ifdef KXVIEW_D3D9
+    ReleaseBuiltinTexture();
+#else
     ForgetBuiltinTexture();
+#endif
     delete[] objectWork;
     objectWork = nullptr;
     std::free(matrixStackWork);

@@ -21,7 +21,8 @@ public:
     // A scene build: the first one starts the shader system with these
     // settings; with shaders enabled the error dialog is armed, the sources
     // loaded and the built-in objects' buffers made and profiles registered.
-    void Build(const Sint32 settings[KXE_STDSET_COUNT]);
+    // `fogModel`: the option page's, remembered when the system starts.
+    void Build(const Sint32 settings[KXE_STDSET_COUNT], int fogModel);
     // The frame's program management, before the objects are drawn.
     void Frame(int fogModel, Uint32 drawFlags, Uint32 drawFlags2, const std::vector<const KXS_OBJECT*>& objects);
     // Scene release: programs, keys and the built-in objects' buffers go.
