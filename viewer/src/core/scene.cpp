@@ -251,6 +251,9 @@ void CViewerScene::ReleaseRenderer()
 
 int CViewerScene::Build(int skipTextures)
 {
+#ifdef KXVIEW_D3D9
+    if (kxGetDevice() == nullptr) return -1;
+#endif
     {
         kxplat::IniFile ini;
         std::string text = "0";
