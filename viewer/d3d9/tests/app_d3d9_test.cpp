@@ -80,6 +80,11 @@ TEST_F(D3d9AppTest, DrawsTheDemoFilesOfBothByteOrders)
     }
     EXPECT_TRUE(counter);
     EXPECT_TRUE(statistics);
+    // The background shows around the two cubes.
+    int background = 0;
+    const std::vector<uint32_t> shown = kxd3d_test::ReadBackBuffer(kxGetDevice());
+    for (uint32_t p : shown) background += (p & 0xFFFFFF) == 0x205000u;
+    EXPECT_GT(background, int(shown.size()) / 2);
 }
 
 TEST_F(D3d9AppTest, TheOptionPagesModeMakesTheDeviceAtTheNextStart)

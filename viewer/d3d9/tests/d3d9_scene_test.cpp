@@ -2,6 +2,7 @@
 // demo cube loaded through the Direct3D 9 table, little- and big-endian,
 // drawn through the device layer under EGL.
 #include <filesystem>
+#include <algorithm>
 #include <iterator>
 
 #include "d3d9_device_fixture.h"
@@ -113,8 +114,25 @@ TEST_F(D3d9SceneTest, DemoCubeDrawsTheSameFromBothByteOrders)
     Load(CubeFiles("big", true));
     Frame();
     const std::vector<uint32_t> big = Frame();
-    EXPECT_EQ(Painted(big), Painted(native));
-    EXPECT_EQ(big, native);
+    // Below the text row (the frame rate differs from run to run).
+    const size_t below = 20 * 160;
+    EXPECT_TRUE(std::equal(big.begin() + long(below), big.end(), native.begin() + long(below)));
+}
+
+// Both byte orders at once: two entries of one base name, only one of them
+// with the texture list, so their draw flags differ; each finds a program.
+TEST_F(D3d9SceneTest, BothByteOrdersTogetherDrawWithPrograms)
+{
+    std::vector<std::string> files = CubeFiles("native", false), big = CubeFiles("big", true);
+    files.insert(files.end(), big.begin(), big.end());
+    Load(files);
+    ASSERT_EQ(scene->objectEntryCount, 2);
+    Frame();
+    const std::vector<uint32_t> both = Frame();
+    // Without a program the second cube would fill the view: the
+    // background still shows around the cubes.
+    EXPECT_GT(Painted(both), 200);
+    EXPECT_GT(int(both.size()) - Painted(both), int(both.size()) / 2);
 }
 
 TEST_F(D3d9SceneTest, AFogModelChangeRebuildsTheProgramsOnce)

@@ -308,7 +308,6 @@ private:
     float nodeStep_ = 0, cameraStep_ = 0, lightStep_ = 0;
     Uint32 builtDrawFlags_[2] = {};
     bool forceRebuild_ = true;
-    int firstDrawnEntry_ = -1;
     int latchedParallel_ = 0, latchedPoint_ = 0;
     ViewerStatistics staticStats_, drawnStats_;
 };

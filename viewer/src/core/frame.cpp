@@ -117,9 +117,6 @@ void CViewerScene::DrawFrame()
     for (int i = 0; i < 2; ++i)
         kxSetUserUniform(i, userUniform[i][0], userUniform[i][1], userUniform[i][2], userUniform[i][3]);
 
-    firstDrawnEntry_ = -1;
-    for (int g = 0; g < objectEntryCount && firstDrawnEntry_ < 0; ++g)
-        if (objectEntries[g].object != nullptr) firstDrawnEntry_ = g;
     for (int g = 0; g < objectEntryCount; ++g)
         if (objectEntries[g].object != nullptr) DrawEntry(g);
 
@@ -329,7 +326,7 @@ void CViewerScene::DrawEntry(int g)
         for (int i = 0; i < 2; ++i)
             kxSetUserUniform(i, userUniform[i][0], userUniform[i][1], userUniform[i][2], userUniform[i][3]);
 #ifdef KXVIEW_D3D9
-    if (g == firstDrawnEntry_) ManagePrograms();
+    ManagePrograms();
 #else
     if (fogMode != builtFogMode) {
         builtFogMode = fogMode;
@@ -413,8 +410,8 @@ void CViewerScene::DrawEntry(int g)
 }
 
 #ifdef KXVIEW_D3D9
-// Once a frame, before the first object is drawn: the programs of every
-// entry's prepared object for the draw flags as they stand.
+// Before each entry is drawn: the programs of every entry's prepared object
+// for the draw flags as they stand (entries without textures differ).
 void CViewerScene::ManagePrograms()
 {
     std::vector<const KXS_OBJECT*> objects;
