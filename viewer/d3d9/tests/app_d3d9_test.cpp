@@ -7,6 +7,7 @@
 #include <platform/gui/headless.h>
 
 #include "d3d9_device_fixture.h"
+#include "d3d9_test_files.h"
 #include "kxdata.h"
 #include "viewer/app/option_controls.h"
 #include "viewer/app/viewer_app.h"
@@ -41,20 +42,7 @@ protected:
         app = std::make_unique<kxview::ViewerApp>(gui, hooks, dir_.string());
         ASSERT_TRUE(app->Start(names));
     }
-    std::vector<std::string> DemoFiles(bool big)
-    {
-        const fs::path folder = dir_ / (big ? "big" : "native");
-        fs::create_directories(folder);
-        std::vector<std::string> names;
-        for (const char* name : {"demo_cube.zko", "demo_cube.zkm", "demo_cube.zkg"}) {
-            std::ifstream in(fs::path(KX_D3D9_FIXTURES) / name, std::ios::binary);
-            std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), {});
-            if (big) EXPECT_GT(kxdImageToBigEndian(b.data(), b.size(), nullptr, 0), 0) << name;
-            names.push_back((folder / name).string());
-            Put((big ? "big/" : "native/") + std::string(name), b);
-        }
-        return names;
-    }
+    std::vector<std::string> DemoFiles(bool big) { return kxview_test::DemoFiles(dir_ / (big ? "big" : "native"), big); }
     HeadlessWindow& Page(int index) { return static_cast<HeadlessWindow&>(app->page(index)); }
 
     kxgui::HeadlessGui gui;

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "d3d9_device_fixture.h"
+#include "d3d9_test_files.h"
 #include "kxdata.h"
 #include "viewer/d3d9_data_table.h"
 #include "viewer/scene.h"
@@ -41,20 +42,9 @@ protected:
         D3d9ViewerTest::TearDown();
         kxdSetPlatform(KXD_PLATFORM_BOARD);
     }
-    // The demo cube's files in a folder of their own, big-endian or not.
     std::vector<std::string> CubeFiles(const std::string& folder, bool big)
     {
-        fs::create_directories(dir_ / folder);
-        std::vector<std::string> names;
-        for (const char* name : {"demo_cube.zko", "demo_cube.zkm", "demo_cube.zkg"}) {
-            std::ifstream in(fs::path(KX_D3D9_FIXTURES) / name, std::ios::binary);
-            std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), {});
-            if (big) EXPECT_GT(kxdImageToBigEndian(b.data(), b.size(), nullptr, 0), 0) << name;
-            names.push_back((dir_ / folder / name).string());
-            std::ofstream(names.back(), std::ios::binary).write(reinterpret_cast<const char*>(b.data()),
-                                                                std::streamsize(b.size()));
-        }
-        return names;
+        return kxview_test::DemoFiles(dir_ / folder, big);
     }
     void Load(const std::vector<std::string>& files)
     {

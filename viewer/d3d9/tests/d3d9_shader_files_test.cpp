@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "d3d9_device_fixture.h"
+#include "d3d9_test_files.h"
 #include "platform/gui/headless.h"
 #include "viewer/d3d9_shader_files.h"
 #include "viewer/shader_error_dialog.h"
@@ -13,14 +14,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadText(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using kxview_test::ReadText;
 
 class D3d9ShaderFilesTest : public D3d9ViewerTest {
 protected:

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "d3d9_device_fixture.h"
+#include "d3d9_test_files.h"
 #include "platform/gui/headless.h"
 #include "viewer/d3d9_data_table.h"
 #include "viewer/d3d9_shader_programs.h"
@@ -11,14 +12,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadText(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using kxview_test::ReadText;
 
 class D3d9ShaderProgramsTest : public D3d9ViewerTest {
 protected:

@@ -13,6 +13,7 @@
 #include <platform/gui/gui_wx.h>
 #include <platform/gui/tree_list.h>
 
+#include "d3d9_test_files.h"
 #include "kxdata.h"
 #include "viewer/app/data_tree.h"
 #include "viewer/app/viewer_app.h"
@@ -30,20 +31,7 @@ extern "C" const char* __lsan_default_suppressions()
 
 namespace {
 
-std::vector<std::string> DemoFiles(const fs::path& folder, bool big)
-{
-    fs::create_directories(folder);
-    std::vector<std::string> names;
-    for (const char* name : {"demo_cube.zko", "demo_cube.zkm", "demo_cube.zkg"}) {
-        std::ifstream in(fs::path(KX_D3D9_FIXTURES) / name, std::ios::binary);
-        std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), {});
-        if (big) EXPECT_GT(kxdImageToBigEndian(b.data(), b.size(), nullptr, 0), 0) << name;
-        names.push_back((folder / name).string());
-        std::ofstream(names.back(), std::ios::binary).write(reinterpret_cast<const char*>(b.data()),
-                                                            std::streamsize(b.size()));
-    }
-    return names;
-}
+using kxview_test::DemoFiles;
 
 TEST(ViewerD3d9Program, DrawsBothByteOrdersWithItsTexts)
 {

@@ -9,10 +9,34 @@ namespace kxview {
 inline constexpr int kArrowStripLengths[4] = {4, 3, 4, 3};
 
 // Shaft half width w to `shaft`, head half width h to `tip`, along the axis
-// `along` (1 for Y, 2 for Z) with sign s; the flat arrows lie across the
-// two other axes.
-inline void ArrowShape(float pos[14][3], int along, float s, float w, float shaft, float h, float tip)
+// `along` (1 for Y, 2 for Z) with sign s; the bounding sphere.
+struct ArrowSize {
+    int along;
+    float s, w, shaft, h, tip;
+    float center[3];
+    float radius;
+};
+// The standard light's arrow (from the origin along +Y, 15 long) and the
+// data lights' (along -Z, about 1 long).
+inline constexpr ArrowSize kStdLightArrowSize{1, 1, 0.5f, 10, 1.5f, 15, {0, 7.5f, 0}, 7.794f};
+inline constexpr ArrowSize kParallelLightArrowSize{2, -1, 0.03f, 0.7f, 0.1f, 1.004f, {0, 0, -0.502f}, 0.502f};
+
+// One arrow object per size, built in place on first use (the record
+// points into itself) by the build's `build(arrow, size)`.
+template <class Arrow, const ArrowSize& size, void (*build)(Arrow&, const ArrowSize&)>
+const KXS_OBJECT* BuiltArrow()
 {
+    static Arrow arrow{};
+    static const bool built = (build(arrow, size), true);
+    (void)built;
+    return &arrow.object;
+}
+
+// The flat arrows lie across the two other axes.
+inline void ArrowShape(float pos[14][3], const ArrowSize& size)
+{
+    const int along = size.along;
+    const float s = size.s, w = size.w, shaft = size.shaft, h = size.h, tip = size.tip;
     const int across[2] = {0, along == 1 ? 2 : 1};
     int v = 0;
     for (int plane = 0; plane < 2; ++plane) {
@@ -31,8 +55,10 @@ inline void ArrowShape(float pos[14][3], int along, float s, float w, float shaf
 // The meshset, node and object records around an arrow's lists and
 // material: one rigid opaque sub-object under one node at the origin.
 template <class Arrow>
-void LinkArrowRecords(Arrow& o, const float center[3], float radius)
+void LinkArrowRecords(Arrow& o, const ArrowSize& size)
 {
+    const float* center = size.center;
+    const float radius = size.radius;
     o.meshset = {};
     for (int i = 0; i < 3; ++i) o.meshset.center[i] = center[i];
     o.meshset.radius = radius;

@@ -28,10 +28,9 @@ struct ArrowObject {
     KXS_OBJECT object;
 };
 
-void Build(ArrowObject& o, int along, float s, float w, float shaft, float h, float tip, const float center[3],
-           float radius)
+void Build(ArrowObject& o, const ArrowSize& size)
 {
-    ArrowShape(o.pos, along, s, w, shaft, h, tip);
+    ArrowShape(o.pos, size);
     for (int i = 0; i < 14; ++i) o.index[i] = Uint16(i);
     for (int i = 0, at = 0; i < 4; at += kArrowStripLengths[i], ++i) {
         o.count[i] = kArrowStripLengths[i];
@@ -46,34 +45,12 @@ void Build(ArrowObject& o, int along, float s, float w, float shaft, float h, fl
     o.color = {0, {0.2f, 0.2f, 0.2f, 1}, {1, 1, 1, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}, 0, 0};
     o.material = {KXD_MATFLAG_DOUBLESIDE | KXD_MATFLAG_DISABLE_LIGHTING, 0, &o.color, nullptr, nullptr, 0, nullptr};
     o.matPtr = {KXD_MATTYPE_GL_FIXEDDESC, &o.material};
-    LinkArrowRecords(o, center, radius);
+    LinkArrowRecords(o, size);
 }
 
 }  // namespace
 
-const KXS_OBJECT* StdLightArrow()
-{
-    // Built in place: the record points into itself.
-    static ArrowObject arrow{};
-    static const bool built = [] {
-        const float c[3] = {0, 7.5f, 0};
-        Build(arrow, 1, 1, 0.5f, 10, 1.5f, 15, c, 7.794f);
-        return true;
-    }();
-    (void)built;
-    return &arrow.object;
-}
-
-const KXS_OBJECT* ParallelLightArrow()
-{
-    static ArrowObject arrow{};
-    static const bool built = [] {
-        const float c[3] = {0, 0, -0.502f};
-        Build(arrow, 2, -1, 0.03f, 0.7f, 0.1f, 1.004f, c, 0.502f);
-        return true;
-    }();
-    (void)built;
-    return &arrow.object;
-}
+const KXS_OBJECT* StdLightArrow() { return BuiltArrow<ArrowObject, kStdLightArrowSize, Build>(); }
+const KXS_OBJECT* ParallelLightArrow() { return BuiltArrow<ArrowObject, kParallelLightArrowSize, Build>(); }
 
 }  // namespace kxview

@@ -353,11 +353,7 @@ void CViewerScene::SetupLights(const KXS_MATRIX* viewMatrix)
             KXS_VECTOR d;
             kxRotateVector(&d, &inverse, &ahead);
             stdLightData.user = 0;
-#ifdef KXVIEW_D3D9
-            MakeParallelLight(&stdLightData, stdLightColor, stdLightIntensity, &d);
-#else
             kxMakeParallelLight(&stdLightData, stdLightColor, stdLightIntensity, &d);
-#endif
             lightsChanged = 0;
         }
         for (const KXS_LIGHTPTR*& s : lightSlots) s = nullptr;

@@ -312,11 +312,7 @@ void CViewerScene::DrawEntry(int g)
     }
 
     if (!shaderEnvelope) {
-#ifdef KXVIEW_D3D9
-        if (e.envelopeObject != nullptr) kxCalcSoftwareEnvelope(e.envelopeObject, w.palette, w.nodeFlags);
-#else
         if (e.envelopeObject != nullptr) kxCalcSoftwareEnvelopeClip(e.envelopeObject, w.palette, w.nodeFlags, 0);
-#endif
     } else {
         drawFlags[1] |= KXD_DRAWOBJ2_SHADER_ENVELOPE;
     }

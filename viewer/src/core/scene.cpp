@@ -103,9 +103,7 @@ void CViewerScene::BuildObjectEntries()
             switch (s.kind) {
             case KXD_KIND_TEXLIST:
                 e.folder = s.item >= 0 && s.item < table->ItemCount() ? FolderOf(table->Item(s.item).path) : "";
-#ifndef KXVIEW_D3D9
                 SetTextureFolder(e.folder);
-#endif
                 e.texFileList = static_cast<const KXS_TEXFILELIST*>(s.record);
                 break;
             case KXD_KIND_OBJECT: e.object = static_cast<const KXS_OBJECT*>(s.record); break;
@@ -356,11 +354,7 @@ int CViewerScene::Build(int skipTextures)
             w.morphWeightsMotion = Zeroed<float>(size_t(targets));
             w.morphWeightsHand = Zeroed<float>(size_t(targets));
             morphWeights = w.morphWeightsHand;
-#ifdef KXVIEW_D3D9
-            const Sint32 size = kxGetSetupMorphObjectSize(drawn, e.morphTargetList, 1023);
-#else
             const Sint32 size = kxGetMorphObjectSize(drawn, e.morphTargetList, 1023);
-#endif
             if (size > 0 && (w.morphObject = static_cast<KXS_OBJECT*>(std::calloc(1, size_t(size)))) != nullptr) {
                 kxSetupMorphObject(w.morphObject, drawn, e.morphTargetList, 1023);
                 drawn = w.morphObject;
@@ -379,21 +373,12 @@ int CViewerScene::Build(int skipTextures)
             kxSetupObject(e.envelopeObject, drawn, 0);
         if (e.texFileList != nullptr) {
             const int n = std::max(e.texFileList->n_texfile, 0);
-#ifdef KXVIEW_D3D9
-            w.texListMemory = std::calloc(1, size_t(kxGetTexInfoListSize(n)));
-            kxInitTexInfoList(&w.texList, n, w.texListMemory);
-            if (!skipTextures) {
-                SetD3d9TextureFolder(e.folder);
-                LoadTextureList(w.texList, e.texFileList);
-            }
-#else
             w.texListMemory = std::calloc(1, size_t(kxGetTexInfoListWorkSize(n)));
             kxInitTexInfoList(&w.texList, n, w.texListMemory);
             if (!skipTextures) {
                 SetTextureFolder(e.folder);
                 LoadTextures(w.texList, e.texFileList);
             }
-#endif
         }
     }
 
@@ -453,11 +438,9 @@ void CViewerScene::Release()
             std::free(e.envelopeObject);
             e.envelopeObject = nullptr;
         }
-#ifdef KXVIEW_D3D9
-        if (w.texList != nullptr) ReleaseTextureList(w.texList);
-        if (w.morphObject != nullptr) kxReleaseMorphObject(w.morphObject);
-#else
         if (w.texList != nullptr) DeleteTextures(w.texList);
+#ifdef KXVIEW_D3D9
+        if (w.morphObject != nullptr) kxReleaseMorphObject(w.morphObject);
 #endif
         std::free(w.palette);
         std::free(w.basePalette);
@@ -477,11 +460,7 @@ void CViewerScene::Release()
     }
     morphWeights = nullptr;
     FreeObjectEntries();
-#ifdef KXVIEW_D3D9
-    ReleaseBuiltinTexture();
-#else
     ForgetBuiltinTexture();
-#endif
     delete[] objectWork;
     objectWork = nullptr;
     std::free(matrixStackWork);

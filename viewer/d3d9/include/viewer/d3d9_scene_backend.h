@@ -3,6 +3,8 @@
 // the textures of this viewer.
 #pragma once
 
+#include <string>
+
 #include "kxruntime_d3d9.h"
 #include "viewer/d3d9_shader_programs.h"
 #include "viewer/d3d9_textures.h"
@@ -27,9 +29,27 @@ using ViewerEnvelopeWork = KXWorkObject;
 using ViewerTexList = KXTexInfoList;
 inline constexpr int kViewerStdShaderSettings = KXE_STDSET_COUNT;
 
+// The OpenGL build's names of the calls the scene makes, over this back end.
+inline void SetTextureFolder(const std::string& folder) { SetD3d9TextureFolder(folder); }
+inline int LoadTextures(KXTexInfoList* list, const KXS_TEXFILELIST* files) { return LoadTextureList(list, files); }
+inline int DeleteTextures(KXTexInfoList* list)
+{
+    ReleaseTextureList(list);
+    return 1;
+}
+inline void ForgetBuiltinTexture() { ReleaseBuiltinTexture(); }
+inline Sint32 kxGetTexInfoListWorkSize(Sint32 count) { return ::kxGetTexInfoListSize(count); }
+inline Sint32 kxGetMorphObjectSize(const KXS_OBJECT* object, const KXS_MORPHTARGETLIST* targets, Sint32 kinds)
+{
+    return ::kxGetSetupMorphObjectSize(object, targets, kinds);
+}
+inline void kxCalcSoftwareEnvelopeClip(KXWorkObject* work, const KXS_MATRIX* palette, const Uint32* nodeFlags, Sint32)
+{
+    ::kxCalcSoftwareEnvelope(work, palette, nodeFlags);
+}
 // The standard light's record from its colour, intensity and direction.
-inline void MakeParallelLight(KXS_LIGHT_PARALLEL* light, const Float32 color[4], Float32 intensity,
-                              const KXS_VECTOR* direction)
+inline void kxMakeParallelLight(KXS_LIGHT_PARALLEL* light, const Float32 color[4], Float32 intensity,
+                                const KXS_VECTOR* direction)
 {
     for (int i = 0; i < 4; ++i) light->col[i] = color[i];
     light->intensity = intensity;
