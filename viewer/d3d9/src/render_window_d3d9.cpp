@@ -81,17 +81,7 @@ void CRenderWindow::CaptureStep() {}
 int CRenderWindow::Destroy()
 {
     if (!created) return 0;
-    scene_.Release();
-    scene_.ReleaseRenderer();
-    scene_.FreeObjectEntries();
-    scene_.ClearCameraEntries();
-    scene_.FreeLightEntries();
-    if (scene_.table != nullptr) {
-        scene_.table->ClearObjectSlots();
-        scene_.table->ClearCameraSlots();
-        scene_.table->ClearLightSlots();
-        scene_.table->ReleaseUnusedData();
-    }
+    ReleaseSceneAndData(scene_);
     kxSetDynamicVertexBuffer(nullptr, 0);
     if (dynamic_ != nullptr) dynamic_->Release();
     dynamic_ = nullptr;

@@ -21,6 +21,10 @@
 
 namespace kxview {
 
+// At the view's end: the scene and its renderer, the draw tables, and the
+// data table's slots and the files nothing refers to any more.
+void ReleaseSceneAndData(CViewerScene& scene);
+
 class CRenderWindow {
 public:
     CRenderWindow(CViewerScene& scene, WindowSettings& settings) : scene_(scene), settings_(settings) {}
