@@ -338,6 +338,21 @@ void kxMarkNodeBranch(Uint32 *flags, const KXS_NODE *nodes, Sint32 count, Sint32
 void kxInitDebugSphere(void);
 const KXS_VECTOR *kxGetDebugSphere(void);
 
+/* Bounding volumes: display flags 0x100 the object's sphere, 0x200 node
+ * volumes, 0x400 meshset spheres, 0x8000 spheres for every node, 0x10000
+ * also the volumes that fail the view test or belong to hidden nodes; each
+ * drawn through the back end's outline calls under the base matrix (null:
+ * identity) and the stack. Colours by view test: kxGetBoundsColor. */
+typedef void (*KXBoundingSphereDraw)(const KXS_VECTOR *center, Float32 radius, const KXS_MATRIX *m,
+                                     const Float32 color[4], Sint32 blend);
+typedef void (*KXBoundingBoxDraw)(const KXS_VECTOR *center, Float32 ex, Float32 ey, Float32 ez, const KXS_MATRIX *m,
+                                  const Float32 color[4], Sint32 blend);
+void kxWalkBoundingVolumes(const KXS_OBJECT *obj, const KXS_NODE_TRANSFORM *transforms, const KXS_MATRIX *base,
+                           KXS_MATRIX_STACK *stack, Uint32 flags, KXBoundingSphereDraw sphere, KXBoundingBoxDraw box);
+/* 0 green, 1 magenta, 17 yellow, 2 and 34 white, 32 cyan, 4 red, else black;
+ * alpha 0.3. */
+const Float32 *kxGetBoundsColor(Uint32 result);
+
 /* ---- cameras and lights ------------------------------------------------------------- */
 
 void kxMakeViewMatrix(KXS_MATRIX *dst, const KXS_VECTOR *eye, const KXS_VECTOR *x, const KXS_VECTOR *y,

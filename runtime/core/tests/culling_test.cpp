@@ -200,4 +200,75 @@ TEST(RuntimeDebugSphere, ThreeUnitCircles)
     EXPECT_NEAR(v[80].y, 0.0f, 1e-3);  // the third circle is horizontal
 }
 
+// The bounding volume walk: which volumes it hands to the back end, in which
+// colours, for nodes in view, outside it and hidden.
+struct DrawnVolume {
+    char kind;  // 's' sphere, 'b' box
+    float z, radius;
+    const Float32 *colour;
+};
+std::vector<DrawnVolume> g_drawn;
+void RecordSphere(const KXS_VECTOR *c, Float32 r, const KXS_MATRIX *m, const Float32 colour[4], Sint32)
+{
+    g_drawn.push_back({'s', c->z + m->m[14], r, colour});
+}
+void RecordBox(const KXS_VECTOR *c, Float32 x, Float32, Float32, const KXS_MATRIX *m, const Float32 colour[4], Sint32)
+{
+    g_drawn.push_back({'b', c->z + m->m[14], x, colour});
+}
+
+TEST_F(RuntimeCulling, BoundingVolumesByViewTestAndHiding)
+{
+    // Root in view at z -50; child 1 behind the camera; child 2 hidden;
+    // child 3 a box in view.
+    Tree t;
+    t.Add(-1);
+    for (int i = 1; i <= 3; ++i) t.Add(0, i == 2 ? KXD_NODETYPE_HIDE : i == 3 ? KXD_NODETYPE_BBOX_DATA : 0);
+    for (KXS_NODE &n : t.nodes) n.radius = 1;
+    t.nodes[0].center[2] = -50;
+    t.nodes[1].center[2] = 60;
+    t.nodes[2].center[2] = -40;
+    t.nodes[3].center[2] = -30;
+    t.nodes[3].ext0.f = t.nodes[3].ext1.f = t.nodes[3].ext2.f = 2;
+    std::vector<KXS_NODE_TRANSFORM> pose(t.nodes.size(), KXS_NODE_TRANSFORM{{0, 0, 0}, {0, 0, 0, 1}, {1, 1, 1}});
+    KXS_MATRIX memory[8];
+    KXS_MATRIX_STACK stack;
+    kxInitMatrixStack(&stack, memory, 8);
+    auto walk = [&](Uint32 flags) {
+        g_drawn.clear();
+        kxWalkBoundingVolumes(t.Object(), pose.data(), nullptr, &stack, flags, RecordSphere, RecordBox);
+        return g_drawn;
+    };
+    const Float32 *green = kxGetBoundsColor(0), *magenta = kxGetBoundsColor(1);
+    EXPECT_EQ(magenta[0], 1.0f);
+    EXPECT_EQ(magenta[1], 0.0f);
+    EXPECT_EQ(magenta[2], 1.0f);
+    EXPECT_EQ(magenta[3], 0.3f);
+    EXPECT_TRUE(walk(0).empty());
+
+    std::vector<DrawnVolume> d = walk(0x200);
+    ASSERT_EQ(d.size(), 2u);  // the root and the box in view
+    EXPECT_EQ(d[0].kind, 's');
+    EXPECT_EQ(d[0].z, -50.0f);
+    EXPECT_EQ(d[1].kind, 'b');
+    EXPECT_EQ(d[1].radius, 2.0f);
+
+    d = walk(0x10200);
+    ASSERT_EQ(d.size(), 4u);
+    EXPECT_EQ(d[1].z, 60.0f);
+    EXPECT_NE(d[1].colour, green);
+    EXPECT_NE(d[1].colour, magenta);
+    EXPECT_EQ(d[2].z, -40.0f);
+    EXPECT_EQ(d[2].colour, magenta);
+    // 0x8000 draws every node as a sphere.
+    d = walk(0x18200);
+    ASSERT_EQ(d.size(), 4u);
+    EXPECT_EQ(d[3].kind, 's');
+
+    // Links that point back are not followed.
+    t.nodes[3].child = 0;
+    t.nodes[3].sibling = 1;
+    EXPECT_EQ(walk(0x10200).size(), 4u);
+}
+
 }  // namespace

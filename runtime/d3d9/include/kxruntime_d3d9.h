@@ -688,6 +688,17 @@ void kxDrawMeshsetDirections(const KXS_VTXLISTPTR *vertexList, const KXS_PRIMLIS
 /* Strip lists with format bit 0x10 only. */
 void kxDrawStripColors(const KXS_VTXLISTPTR *vertexList, const KXS_PRIMLISTPTR *primitiveList,
                        const KXDrawContext *context, Sint32 pass);
+/* Outlines under the primitive matrix: a sphere (the radius scaled by the
+ * matrix's largest axis) and a box of half sizes x, y, z. */
+void kxDrawBoundingSphere(const KXS_VECTOR *centre, Float32 radius, const KXS_MATRIX *matrix, const Float32 color[4],
+                          Sint32 blend);
+void kxDrawBoundingBox(const KXS_VECTOR *centre, Float32 x, Float32 y, Float32 z, const KXS_MATRIX *matrix,
+                       const Float32 color[4], Sint32 blend);
+/* Display flags: 0x100 object sphere, 0x200 node volumes, 0x400 meshset
+ * spheres, 0x8000 spheres for every node, 0x10000 also the volumes that
+ * fail the view test or belong to hidden nodes (those in magenta). */
+void kxDrawCircumspheres(const KXS_OBJECT *object, const KXS_NODE_TRANSFORM *transforms, const KXS_MATRIX *base,
+                         KXS_MATRIX_STACK *stack, Uint32 flags);
 
 
 /* ---- processor envelope ----------------------------------------------------------------- */

@@ -1,6 +1,7 @@
 // debug_display.cpp - the debug displays that replace a meshset's normal
 // draw: direction lines, whole meshsets in one colour, and strips in
-// colours of their own.
+// colours of their own; and the bounding volumes of objects, nodes and
+// meshsets.
 #include <cstring>
 
 #include "std_shader.h"
@@ -172,6 +173,13 @@ void DrawStripBatch(const KXS_VTXLIST_DX_DESC *list, const KXS_PRIMTYPE_DX_STRIP
     device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, static_cast<UINT>(count - 2));
     device->SetStreamSource(0, nullptr, 0, 0);
 }
+
+// The cube from -1 to 1 as 12 separate lines.
+const Float32 kUnitBox[24][3] = {
+    {-1, 1, 1},   {1, 1, 1},    {1, 1, 1},    {1, -1, 1},   {1, -1, 1},  {-1, -1, 1}, {-1, -1, 1}, {-1, 1, 1},
+    {-1, 1, -1},  {1, 1, -1},   {1, 1, -1},   {1, -1, -1},  {1, -1, -1}, {-1, -1, -1}, {-1, -1, -1}, {-1, 1, -1},
+    {-1, 1, 1},   {-1, 1, -1},  {1, 1, 1},    {1, 1, -1},   {1, -1, 1},  {1, -1, -1},  {-1, -1, 1},  {-1, -1, -1},
+};
 
 }  // namespace
 
@@ -351,6 +359,44 @@ void kxDrawStripColors(const KXS_VTXLISTPTR *vertexList, const KXS_PRIMLISTPTR *
         start += length;
     }
     if (locked) locked->Unlock();
+}
+
+void kxDrawBoundingSphere(const KXS_VECTOR *centre, Float32 radius, const KXS_MATRIX *matrix, const Float32 colour[4],
+                          Sint32 blend)
+{
+    const KXS_VECTOR *outline = kxGetDebugSphere();
+    if (!outline || !centre) return;
+    KXS_MATRIX identity;
+    if (!matrix) matrix = kxMakeUnitMatrix(&identity);
+    const Float32 s = radius * kxCalcMatrixMaxScale(matrix);
+    KXS_VECTOR c;
+    kxTransformVector(&c, matrix, centre);
+    KXS_MATRIX m;
+    kxMakeScaleMatrix(&m, s, s, s);
+    m.m[12] = c.x, m.m[13] = c.y, m.m[14] = c.z;
+    kxSetPrimitiveMatrix(m.m);
+    kxBeginDrawLines(colour, blend);
+    kxDrawLines(0, &outline[0].x, 120);
+    kxEndDrawLines();
+}
+
+void kxDrawBoundingBox(const KXS_VECTOR *centre, Float32 x, Float32 y, Float32 z, const KXS_MATRIX *matrix,
+                       const Float32 colour[4], Sint32 blend)
+{
+    if (!centre) return;
+    KXS_MATRIX identity, m;
+    kxTranslateMatrix(&m, matrix ? matrix : kxMakeUnitMatrix(&identity), centre->x, centre->y, centre->z);
+    kxScaleMatrix(&m, &m, x, y, z);
+    kxSetPrimitiveMatrix(m.m);
+    kxBeginDrawLines(colour, blend);
+    kxDrawLines(0, &kUnitBox[0][0], 24);
+    kxEndDrawLines();
+}
+
+void kxDrawCircumspheres(const KXS_OBJECT *object, const KXS_NODE_TRANSFORM *transforms, const KXS_MATRIX *base,
+                         KXS_MATRIX_STACK *stack, Uint32 flags)
+{
+    kxWalkBoundingVolumes(object, transforms, base, stack, flags, kxDrawBoundingSphere, kxDrawBoundingBox);
 }
 
 }  // extern "C"

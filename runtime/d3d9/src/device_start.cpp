@@ -223,6 +223,9 @@ void kxReleaseDevice(void)
     kxReleaseDeviceResources();
     kxd3d9::ReleaseStripColorDeclarations();
     kxd3d9::ReleaseDeclarationCache();
+    // Not kept past its release: a later start without a device must not
+    // reach the old one.
+    D3d().device = nullptr;
 }
 
 void kxSetProjectionMatrix(const KXS_MATRIX *matrix, Sint32 kind)

@@ -26,9 +26,6 @@ Debug &D()
 }
 
 const Float32 kGridColour[4] = {1, 1, 1, 0.3f};
-const Float32 kObjectSphereColour[4] = {1, 1, 1, 0.3f};
-const Float32 kBoundColours[7][4] = {{0, 1, 0, 0.3f}, {1, 0, 1, 0.3f}, {1, 1, 0, 0.3f}, {1, 1, 1, 0.3f},
-                                     {0, 1, 1, 0.3f}, {1, 0, 0, 0.3f}, {0, 0, 0, 0.3f}};
 
 const Float32 kUnitBox[24][3] = {
     {-1, 1, 1},  {1, 1, 1},   {1, 1, 1},   {1, -1, 1},   {1, -1, 1},  {-1, -1, 1},  {-1, -1, 1}, {-1, 1, 1},
@@ -96,96 +93,6 @@ void BoneFrame(const KXS_MATRIX *base, const KXS_VECTOR &from, const KXS_VECTOR 
     kxMakeBoneMatrix(&frame, &d, &from);
     const KXS_MATRIX m = Under(base, frame);
     kxDrawBone(len, &m, (flags & 0x1) ? 1 : 0);
-}
-
-struct BoundsWalk {
-    const KXS_OBJECT *obj;
-    const KXS_NODE_TRANSFORM *tr;
-    KXS_MATRIX_STACK *stack;
-    Uint32 flags;
-    KXS_MATRIX base;
-};
-
-// Node i's matrix under the parent's (the stack top), with the inherit and
-// scale-reset rules of the node evaluation.
-KXS_MATRIX NodeMatrix(const BoundsWalk &w, Sint32 i)
-{
-    const KXS_NODE &n = w.obj->nodelist[i];
-    const KXS_NODE_TRANSFORM &t = w.tr[i];
-    KXS_MATRIX m;
-    kxTranslateMatrix(&m, kxGetMatrixStackTop(w.stack), t.trn.x, t.trn.y, t.trn.z);
-    if (n.type & KXD_NODETYPE_INHERIT_ONLY_TRANSLATION) kxCopyMatrix33(&m, &w.base);
-    if (n.type & KXD_NODETYPE_RESET_SCALING_X) kxNormalizeMatrixAxis(&m, 0);
-    if (n.type & KXD_NODETYPE_RESET_SCALING_Y) kxNormalizeMatrixAxis(&m, 1);
-    if (n.type & KXD_NODETYPE_RESET_SCALING_Z) kxNormalizeMatrixAxis(&m, 2);
-    kxRotateMatrixQuaternion(&m, &m, &t.rot);
-    kxScaleMatrix(&m, &m, t.scl.x, t.scl.y, t.scl.z);
-    return m;
-}
-
-void ObjectSphere(const KXS_OBJECT *obj, const KXS_MATRIX &m)
-{
-    KXS_MATRIX s = m;
-    const KXS_NODE &n0 = obj->nodelist[0];
-    if (!(n0.type & KXD_NODETYPE_UNIT_INIT_MATRIX)) {
-        KXS_MATRIX inv;
-        std::memcpy(inv.m, n0.invinit_mtx, sizeof inv.m);
-        kxMultiplyMatrix(&s, &m, &inv);
-    }
-    const KXS_VECTOR c = {obj->center[0], obj->center[1], obj->center[2]};
-    kxDrawSphere(&c, obj->radius, &s, kObjectSphereColour, 1);
-}
-
-void WalkBounds(BoundsWalk &w, Sint32 i, bool hidden)
-{
-    for (; i >= 0 && i < w.obj->n_node; i = w.obj->nodelist[i].sibling) {
-        const KXS_NODE &n = w.obj->nodelist[i];
-        const KXS_MATRIX M = NodeMatrix(w, i);
-        if (!kxPushMatrixStack(w.stack, &M)) return;
-        if (i == 0 && (w.flags & 0x100)) ObjectSphere(w.obj, M);
-        bool childHidden = hidden;
-        if (w.flags & 0x200) {
-            const bool sphere = !(n.type & KXD_NODETYPE_BBOX_DATA) || (n.type & KXD_NODETYPE_BBOX_PRIOR_SPHERE) ||
-                                (w.flags & 0x8000);
-            const KXS_VECTOR centre = {n.center[0], n.center[1], n.center[2]};
-            Uint32 e;
-            if ((n.type & KXD_NODETYPE_HIDE) || hidden) {
-                e = 1;
-            } else if (n.type & KXD_NODETYPE_HIDE_BRANCH) {
-                e = 1;
-                childHidden = true;
-            } else {
-                e = sphere ? kxClipSphereMaxScale(&centre, n.radius, &M) : kxClipNodeBox(&n, &M);
-                if (e & 0x10) e |= 0x1;
-            }
-            if ((w.flags & 0x10000) || !(e & 0x1)) {
-                const Float32 *colour = kBoundColours[kxGetClipColorIndex(e)];
-                if (sphere) kxDrawSphere(&centre, n.radius, &M, colour, 1);
-                else kxDrawBox(&centre, n.ext0.f, n.ext1.f, n.ext2.f, &M, colour, 1);
-            }
-        } else if (n.type & KXD_NODETYPE_HIDE_BRANCH) {
-            childHidden = true;
-        }
-        if ((w.flags & 0x400) && n.matrix >= 0) {
-            KXS_MATRIX inv, m;
-            std::memcpy(inv.m, n.invinit_mtx, sizeof inv.m);
-            kxMultiplyMatrix(&m, &M, &inv);
-            for (Sint32 s = 0; s < w.obj->n_subobj && w.obj->subobj_list; ++s) {
-                const KXS_SUBOBJ &sub = w.obj->subobj_list[s];
-                for (Sint32 k = 0; k < sub.nMsst && sub.msstList; ++k) {
-                    const KXS_MESHSET &ms = sub.msstList[k];
-                    if (ms.node != i) continue;
-                    const KXS_VECTOR c = {ms.center[0], ms.center[1], ms.center[2]};
-                    Uint32 r = kxClipSphereMaxScale(&c, ms.radius, &m);
-                    if (r == 16) r = 17;
-                    if ((w.flags & 0x10000) || !(r & 0x10))
-                        kxDrawSphere(&c, ms.radius, &m, kBoundColours[kxGetClipColorIndex(r)], 1);
-                }
-            }
-        }
-        WalkBounds(w, n.child, childHidden);
-        kxPopMatrixStack(w.stack);
-    }
 }
 
 }  // namespace
@@ -431,23 +338,7 @@ Sint32 kxGetClipColorIndex(Uint32 e)
 void kxDrawObjectBounds(const KXS_OBJECT *obj, const KXS_NODE_TRANSFORM *transforms, const KXS_MATRIX *base,
                         KXS_MATRIX_STACK *stack, Uint32 flags)
 {
-    if (!flags || !obj || !transforms || !obj->nodelist || obj->n_node <= 0) return;
-    KXS_MATRIX b;
-    if (base) b = *base;
-    else kxMakeUnitMatrix(&b);
-    if (flags == 0x100) {
-        const KXS_NODE_TRANSFORM &t = transforms[0];
-        KXS_MATRIX m;
-        kxTranslateMatrix(&m, &b, t.trn.x, t.trn.y, t.trn.z);
-        kxRotateMatrixQuaternion(&m, &m, &t.rot);
-        kxScaleMatrix(&m, &m, t.scl.x, t.scl.y, t.scl.z);
-        kxgl::ObjectSphere(obj, m);
-        return;
-    }
-    if (!stack) return;
-    kxSetMatrixStackTop(stack, &b);
-    kxgl::BoundsWalk w{obj, transforms, stack, flags, b};
-    kxgl::WalkBounds(w, 0, false);
+    kxWalkBoundingVolumes(obj, transforms, base, stack, flags, kxDrawSphere, kxDrawBox);
 }
 
 /* The name the viewer calls. */

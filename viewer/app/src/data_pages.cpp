@@ -3,6 +3,10 @@
 
 #include <platform/path.h>
 
+#ifdef KXVIEW_D3D9
+#include "viewer/d3d9_data_table.h"
+#endif
+
 namespace kxview {
 
 // ---- camera page
@@ -161,7 +165,12 @@ int UsedObjectEntries(const ViewerDataTable& data)
 int ObjectDataPage::DropFiles(const std::vector<std::string>& files)
 {
     const int before = UsedObjectEntries(data_);
+#ifdef KXVIEW_D3D9
+    // The Direct3D 9 table loads each base name's object file first.
+    const int result = static_cast<D3D9DataTable&>(data_).LoadObjectFiles(files);
+#else
     const int result = data_.LoadObjectFiles(files);
+#endif
     if (result < 0) return result;
     if (result & 2) {
         cameras_.tree().Rebuild();

@@ -51,7 +51,7 @@ void IndexSlider(FlowLayout& l, const std::string& caption, const std::string& l
 
 }  // namespace
 
-kxgui::WindowSpec OptionPageSpec()
+kxgui::WindowSpec OptionPageSpec(ViewerVariant variant)
 {
     kxgui::WindowSpec s;
     s.width = 325 * 3 / 2;
@@ -79,6 +79,10 @@ kxgui::WindowSpec OptionPageSpec()
     l.Add(0, ControlKind::Label, J("縦サイズ"), 65);
     l.Add(kScreenHeight, ControlKind::Edit, "", 60);
     l.Add(kScreenSet, ControlKind::Button, "Set", 50);
+    if (variant == ViewerVariant::Direct3D9) {
+        l.Group(J("頂点処理モード"));
+        l.Add(kVertexProcessingCombo, ControlKind::ComboEdit, "", 120);
+    }
     l.Group("Capture");
     l.Add(kCaptureSlider, ControlKind::Slider, "", 120);
     l.Add(kCaptureLabel, ControlKind::Label, "Resolusion  x1", 120);
@@ -161,6 +165,11 @@ void OptionControls::Init()
     window_.ClearItems(kFogModelCombo);
     for (const char* t : kFogModels) window_.AppendItem(kFogModelCombo, t);
     window_.SetSelection(kFogModelCombo, std::clamp(s.fogModel, 0, 3));
+    if (s.variant == ViewerVariant::Direct3D9) {
+        window_.ClearItems(kVertexProcessingCombo);
+        for (const char* t : {"AUTO", "HARDWARE", "SOFTWARE"}) window_.AppendItem(kVertexProcessingCombo, t);
+        window_.SetSelection(kVertexProcessingCombo, std::clamp(s.vertexProcessing, 0, 2));
+    }
     window_.SetChecked(kDistanceFogCheck, s.distanceFog != 0);
     window_.SetChecked(kFragmentFogCheck, s.fragmentFog != 0);
     window_.SetText(kScreenWidth, FormatInt("%d", screenWidth));
@@ -242,6 +251,10 @@ bool OptionControls::Handle(const kxgui::Notification& n)
     }
     if (n.event == Event::SelectionChanged && id == kFogModelCombo) {
         s.fogModel = std::clamp(window_.GetSelection(id), 0, 3);
+        return true;
+    }
+    if (n.event == Event::SelectionChanged && id == kVertexProcessingCombo && s.variant == ViewerVariant::Direct3D9) {
+        s.vertexProcessing = std::clamp(window_.GetSelection(id), 0, 2);
         return true;
     }
     if (n.event == Event::TextChanged) {

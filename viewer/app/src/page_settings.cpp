@@ -366,9 +366,18 @@ constexpr const char* kFogColorKeys[3] = {"FogColor_r", "FogColor_g", "FogColor_
 
 }  // namespace
 
+OptionSettings::OptionSettings(ViewerVariant v) : variant(v)
+{
+    if (v == ViewerVariant::Direct3D9) {
+        backColor[0] = 32;
+        backColor[1] = 80;
+        backColor[2] = 0;
+    }
+}
+
 void OptionSettings::Read(const std::string& iniPath)
 {
-    const OptionSettings d;
+    const OptionSettings d(variant);
     const Reader r(iniPath, kOptionSection);
     grid = r.Int("Grid", d.grid);
     gridSizeIndex = ClampIndex(r.Int("GridSizeSlider", d.gridSizeIndex));
@@ -385,6 +394,11 @@ void OptionSettings::Read(const std::string& iniPath)
     fogNear = r.Float("FogNear", "0.0");
     fogFar = r.Float("FogFar", "100.0");
     fogDensity = r.Float("FogDensity", "0.2");
+    if (variant == ViewerVariant::Direct3D9) {
+        // Outside 0..2 no device could be made: taken as automatic.
+        vertexProcessing = r.Int("VertexProcessing", d.vertexProcessing);
+        if (vertexProcessing < 0 || vertexProcessing > 2) vertexProcessing = 0;
+    }
 
     const Reader sh(iniPath, kShaderSection);
     distanceFog = sh.Int("DistanceFog", d.distanceFog);
@@ -411,6 +425,7 @@ bool OptionSettings::Write(const std::string& iniPath) const
     w.Float("FogNear", fogNear);
     w.Float("FogFar", fogFar);
     w.Float("FogDensity", fogDensity);
+    if (variant == ViewerVariant::Direct3D9) w.Int("VertexProcessing", vertexProcessing);
     // Beside the object page's keys, which keep their places.
     Writer sh(ini, kShaderSection, false);
     sh.Int("DistanceFog", distanceFog);

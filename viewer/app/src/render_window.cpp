@@ -96,17 +96,7 @@ int CRenderWindow::Destroy()
 {
     if (!created) return 0;
     capture_.End();
-    scene_.Release();
-    scene_.ReleaseRenderer();
-    scene_.FreeObjectEntries();
-    scene_.ClearCameraEntries();
-    scene_.FreeLightEntries();
-    if (scene_.table != nullptr) {
-        scene_.table->ClearObjectSlots();
-        scene_.table->ClearCameraSlots();
-        scene_.table->ClearLightSlots();
-        scene_.table->ReleaseUnusedData();
-    }
+    ReleaseSceneAndData(scene_);
     created = false;
     return 0;
 }

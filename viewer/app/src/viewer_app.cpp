@@ -56,6 +56,9 @@ ViewerApp::ViewerApp(kxgui::Gui& gui, ViewerHooks hooks, std::string folder)
     renderWindow_->reportError = [this](const std::string& text) {
         gui_.MessageBox(frame_.get(), text, "KXPCViewer", kxplat::MB_ICONEXCLAMATION);
     };
+#ifdef KXVIEW_D3D9
+    SetShaderErrorGui(&gui_);
+#endif
 }
 
 ViewerApp::~ViewerApp() { Exit(); }
@@ -81,9 +84,11 @@ bool ViewerApp::Start(const std::vector<std::string>& names)
 
 bool ViewerApp::StartRenderer()
 {
-    if (renderWindow_->created) return true;
+    if (renderWindow_->created || renderFailed_) return true;
     if (!MakeCurrent()) return true;
-    renderWindow_->Create();
+    // A renderer that cannot start (it says why) draws nothing; the data
+    // still load into the pages.
+    renderFailed_ = renderWindow_->Create() != 0;
     std::vector<std::string> drop;
     const std::vector<std::string> names = std::move(pending_);
     pending_.clear();
@@ -144,7 +149,7 @@ void ViewerApp::BuildHost()
     host_->SetRect(R(settings_.dialogX, settings_.dialogY, r.Width(), r.Height()));
     for (const char* tab : {"Object", "Camera", "Light", "Option"}) host_->AppendItem(kTabControl, tab);
 
-    const WindowSpec specs[4] = {ObjectPageSpec(), CameraPageSpec(), LightPageSpec(), OptionPageSpec()};
+    const WindowSpec specs[4] = {ObjectPageSpec(), CameraPageSpec(), LightPageSpec(), OptionPageSpec(hooks_.variant)};
     for (int i = 0; i < 4; ++i) {
         pages_.push_back(host_->CreatePage(kTabControl, i, specs[i]));
         pages_.back()->AcceptFiles(true);
@@ -190,8 +195,10 @@ void ViewerApp::BuildControls()
     camera.Read(iniPath_);
     LightSettings light;
     light.Read(iniPath_);
-    OptionSettings option;
+    OptionSettings option(hooks_.variant);
     option.Read(iniPath_);
+    // Read once: a new mode takes effect at the next start.
+    renderWindow_->vertexProcessing = option.vertexProcessing;
     objectControls_ = std::make_unique<ObjectControls>(*pages_[0], gui_, scene_, object);
     cameraControls_ = std::make_unique<CameraControls>(*pages_[1], gui_, scene_, *cameraPage_, camera,
                                                        folder_ + kCameraFileName);

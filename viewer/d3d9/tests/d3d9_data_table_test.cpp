@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "kxdata.h"
+#include "viewer/camera_file.h"
 #include "viewer/d3d9_data_table.h"
 
 namespace {
@@ -113,6 +114,25 @@ TEST_F(D3D9Table, ForeignFilesLoadNothing) {
     std::memcpy(board.data(), "KQIF", 4);
     kxview::D3D9DataTable table;
     EXPECT_EQ(table.LoadObjectFile(Put("q.qko", board)), -1);
+    EXPECT_EQ(table.ItemCount(), 0);
+    EXPECT_EQ(table.CountChunkEntries(), 0);
+}
+
+// The camera page saves the arcade board's camera file in this viewer too;
+// dropped back on it, the file adds no camera.
+TEST_F(D3D9Table, SavedCameraFileAddsNoCamera) {
+    kxview::StandardCamera camera;
+    camera.fovy = 8192;
+    camera.aspect = 4.0f / 3.0f;
+    camera.znear = 1;
+    camera.zfar = 1000;
+    camera.pos[2] = 100;
+    camera.up[1] = 1;
+    const std::string path = (dir_ / kxview::kCameraFileName).string();
+    ASSERT_TRUE(kxview::SaveCameraFile(camera, path));
+    kxview::D3D9DataTable table;
+    EXPECT_EQ(table.LoadCameraFile(path), -1);
+    EXPECT_EQ(table.GroupCount(kxview::kCameraTable), 0);
     EXPECT_EQ(table.ItemCount(), 0);
     EXPECT_EQ(table.CountChunkEntries(), 0);
 }

@@ -1,5 +1,7 @@
-// KxPViewGL: the OpenGL viewer of board runtime data. Files named on the
-// command line load as if dropped on the object page.
+// KxPViewGL: the OpenGL viewer of board runtime data; built with
+// KXVIEW_D3D9, KxPViewG20, the Direct3D 9 viewer of Direct3D 9 and Xbox 360
+// data. Files named on the command line load as if dropped on the object
+// page.
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,6 +16,18 @@
 #include "viewer/app/data_tree.h"
 #include "viewer/app/viewer_app.h"
 #include "viewer/app/window_settings.h"
+
+namespace {
+
+#ifdef KXVIEW_D3D9
+constexpr const char* kProgram = "KxPViewG20";
+constexpr kxview::ViewerVariant kVariant = kxview::ViewerVariant::Direct3D9;
+#else
+constexpr const char* kProgram = "KxPViewGL";
+constexpr kxview::ViewerVariant kVariant = kxview::ViewerVariant::OpenGL;
+#endif
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -33,11 +47,12 @@ int main(int argc, char** argv)
 
     auto gui = kxgui::StartWxGui(argc, argv);
     if (!gui) {
-        std::fprintf(stderr, "KxPViewGL: no display to open\n");
+        std::fprintf(stderr, "%s: no display to open\n", kProgram);
         return 2;
     }
     kxgui::RouteMessageBoxes(gui.get());
     kxview::ViewerHooks hooks;
+    hooks.variant = kVariant;
     hooks.createTree = [](kxgui::Window& page, int placeholder) {
         return kxgui::CreateTreeList(page, placeholder, kxview::DataTreeColumns());
     };

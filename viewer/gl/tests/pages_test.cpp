@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -603,6 +604,59 @@ TEST_F(PagesTest, OptionPageSlidersPlaneAndCapture)
     EXPECT_EQ(scene.fogDensity, 0.5f);
     EXPECT_EQ(scene.planeColor[3], 0.0f);
     EXPECT_EQ(scene.axisSize, 2.0f);
+}
+
+// The Direct3D 9 viewer's page: the vertex processing mode, kept for the
+// next start, and its own background default.
+TEST_F(PagesTest, Direct3D9OptionPageKeepsTheVertexProcessingMode)
+{
+    struct Start {
+        const char* file;
+        int selection;
+    } starts[] = {{"", 0}, {"[Option]\nVertexProcessing=2\n", 2}, {"[Option]\nVertexProcessing=7\n", 0}};
+    for (const Start& start : starts) {
+        SCOPED_TRACE(start.file);
+        Put(start.file);
+        HeadlessWindow& w = Open(OptionPageSpec(ViewerVariant::Direct3D9));
+        OptionSettings s(ViewerVariant::Direct3D9);
+        s.Read(ini);
+        OptionControls page(w, gui, scene, s, 800, 600, nullptr);
+        page.Init();
+        w.SetHandler([&](const kxgui::Notification& n) { page.Handle(n); });
+        ASSERT_EQ(w.GetItemCount(kVertexProcessingCombo), 3);
+        EXPECT_EQ(w.GetItemText(kVertexProcessingCombo, 0), "AUTO");
+        EXPECT_EQ(w.GetItemText(kVertexProcessingCombo, 1), "HARDWARE");
+        EXPECT_EQ(w.GetItemText(kVertexProcessingCombo, 2), "SOFTWARE");
+        EXPECT_EQ(w.GetSelection(kVertexProcessingCombo), start.selection);
+        EXPECT_EQ(w.GetText(kBackR), "32");
+        EXPECT_EQ(w.GetText(kBackG), "80");
+        EXPECT_EQ(w.GetText(kBackB), "0");
+    }
+    HeadlessWindow& w = Open(OptionPageSpec(ViewerVariant::Direct3D9));
+    OptionSettings s(ViewerVariant::Direct3D9);
+    s.Read(ini);
+    OptionControls page(w, gui, scene, s, 800, 600, nullptr);
+    page.Init();
+    w.SetHandler([&](const kxgui::Notification& n) { page.Handle(n); });
+    w.Choose(kVertexProcessingCombo, 2);
+    EXPECT_EQ(page.state.vertexProcessing, 2);
+    ASSERT_TRUE(page.state.Write(ini));
+    EXPECT_EQ(Get("Option", "VertexProcessing"), "2");
+    const std::vector<std::string> keys = Keys("Option");
+    const auto at = std::find(keys.begin(), keys.end(), "VertexProcessing");
+    ASSERT_NE(at, keys.end());
+    EXPECT_EQ(*(at - 1), "FogDensity");
+    OptionSettings again(ViewerVariant::Direct3D9);
+    again.Read(ini);
+    EXPECT_EQ(again.vertexProcessing, 2);
+
+    // The OpenGL page has no such control and writes no such key.
+    EXPECT_FALSE(Open(OptionPageSpec()).HasControl(kVertexProcessingCombo));
+    fs::remove(ini);
+    OptionSettings gl;
+    gl.vertexProcessing = 2;
+    ASSERT_TRUE(gl.Write(ini));
+    EXPECT_EQ(Get("Option", "VertexProcessing"), "?");
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // pages and the runtime library. Build prepares one work record per object
 // entry after every load or change; DrawFrame evaluates and draws a frame
 // from the fields the pages set; Release frees what Build made. Needs a
-// current OpenGL context for everything but the draw tables.
+// current OpenGL context (or, built with KXVIEW_D3D9, the Direct3D 9
+// library's device) for everything but the draw tables.
 #pragma once
 
 #include <array>
@@ -10,11 +11,22 @@
 #include <string>
 
 #include "kxruntime.h"
-#include "kxruntime_gl.h"
 #include "viewer/data_table.h"
+#ifdef KXVIEW_D3D9
+#include "viewer/d3d9_scene_backend.h"
+#else
+#include "kxruntime_gl.h"
 #include "viewer/std_shader_source.h"
+#endif
 
 namespace kxview {
+
+#ifndef KXVIEW_D3D9
+// The back end's records the scene keeps.
+using ViewerEnvelopeWork = KXS_ENVELOPE_OBJECT;
+using ViewerTexList = KXS_TEXINFO_LIST;
+inline constexpr int kViewerStdShaderSettings = KXE_STDSHADER_SETTINGS_COUNT;
+#endif
 
 inline constexpr int kNodeMotionPlaces = 128;
 
@@ -26,7 +38,7 @@ struct ViewerNodeMotion {
 
 struct ViewerObjectEntry {
     const KXS_OBJECT* object = nullptr;
-    KXS_ENVELOPE_OBJECT* envelopeObject = nullptr;
+    ViewerEnvelopeWork* envelopeObject = nullptr;
     const KXS_TEXFILELIST* texFileList = nullptr;
     int nodeMotionCount = 0;
     std::array<ViewerNodeMotion, kNodeMotionPlaces> nodeMotions{};
@@ -64,7 +76,7 @@ struct ViewerObjectWork {
     KXS_OBJECT* morphObject = nullptr;
     KXS_OBJECT* materialMotionObject = nullptr;
     void* texListMemory = nullptr;
-    KXS_TEXINFO_LIST* texList = nullptr;
+    ViewerTexList* texList = nullptr;
 };
 
 // One user light of the light page: on, type (1 parallel, 2 point) and
@@ -148,7 +160,7 @@ public:
     FrameReport report;
 
     // ---- library state and work memory
-    Sint32 stdShaderSettings[KXE_STDSHADER_SETTINGS_COUNT] = {};
+    Sint32 stdShaderSettings[kViewerStdShaderSettings] = {};
     uint32_t printColor = 0xFFFFFFFFu;
     int objectCount = 0;
     int activeLightCount = 0;
@@ -264,10 +276,19 @@ private:
     void BuildLightShapes();
     void FreeLightShapes();
     void BuildPrograms(bool force);
+    void ManagePrograms();
     void Print(int x, int y, const char* format, ...);
     void DrawEntry(int g);
 
+#ifdef KXVIEW_D3D9
+public:
+    // The standard-shader programs and the two light-shape objects.
+    D3d9StdShaderPrograms programs;
+
+private:
+#else
     StdShaderSource shaderSource_{};
+#endif
     void* stdShaderTable_ = nullptr;
     bool firstBuild_ = true;
     // Light shapes and the two arrow objects.

@@ -3,6 +3,7 @@
 // 1 long). Each is two crossed flat arrows, unlit, in one rigid sub-object.
 #include <epoxy/gl.h>
 
+#include "core/arrow_shape.h"
 #include "viewer/scene.h"
 
 namespace kxview {
@@ -27,29 +28,12 @@ struct ArrowObject {
     KXS_OBJECT object;
 };
 
-// Shaft half width w to `shaft`, head half width h to `tip`, along the axis
-// `along` (1 for Y, 2 for Z) with sign s; the flat arrows lie across axes a
-// and b.
-void Build(ArrowObject& o, int along, float s, float w, float shaft, float h, float tip, const float center[3],
-           float radius)
+void Build(ArrowObject& o, const ArrowSize& size)
 {
-    const int across[2] = {0, along == 1 ? 2 : 1};
-    int v = 0;
-    for (int plane = 0; plane < 2; ++plane) {
-        const int a = across[plane];
-        auto put = [&](float side, float length) {
-            float* p = o.pos[v++];
-            p[0] = p[1] = p[2] = 0;
-            p[a] = side;
-            p[along] = s * length;
-        };
-        put(-w, 0), put(w, 0), put(-w, shaft), put(w, shaft);
-        put(-h, shaft), put(h, shaft), put(0, tip);
-    }
+    ArrowShape(o.pos, size);
     for (int i = 0; i < 14; ++i) o.index[i] = Uint16(i);
-    const int lengths[4] = {4, 3, 4, 3};
-    for (int i = 0, at = 0; i < 4; at += lengths[i], ++i) {
-        o.count[i] = lengths[i];
+    for (int i = 0, at = 0; i < 4; at += kArrowStripLengths[i], ++i) {
+        o.count[i] = kArrowStripLengths[i];
         o.first[i] = &o.index[at];
     }
     o.array = {KXD_VTXARRAYTYPE_GL_POS, 3, KXD_DATATYPE_GL_FLOAT, 12, o.pos};
@@ -61,67 +45,12 @@ void Build(ArrowObject& o, int along, float s, float w, float shaft, float h, fl
     o.color = {0, {0.2f, 0.2f, 0.2f, 1}, {1, 1, 1, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}, 0, 0};
     o.material = {KXD_MATFLAG_DOUBLESIDE | KXD_MATFLAG_DISABLE_LIGHTING, 0, &o.color, nullptr, nullptr, 0, nullptr};
     o.matPtr = {KXD_MATTYPE_GL_FIXEDDESC, &o.material};
-    o.meshset = KXS_MESHSET{};
-    for (int i = 0; i < 3; ++i) o.meshset.center[i] = center[i];
-    o.meshset.radius = radius;
-    o.meshset.node = 0;
-    o.meshset.matrix = 0;
-    o.meshset.material = 0;
-    o.meshset.vtxList = 0;
-    o.meshset.primList = 0;
-    o.subobj = {KXD_SUBOBJTYPE_OPAQUE | KXD_SUBOBJTYPE_RIGID, 1, &o.meshset, 0, nullptr};
-    o.node = KXS_NODE{};
-    o.node.type = KXD_NODETYPE_UNIT_TRANSLATION | KXD_NODETYPE_UNIT_ROTATION | KXD_NODETYPE_UNIT_SCALING |
-                  KXD_NODETYPE_UNIT_INIT_MATRIX;
-    o.node.matrix = 0;
-    o.node.parent = o.node.child = o.node.sibling = -1;
-    o.node.scl[0] = o.node.scl[1] = o.node.scl[2] = 1;
-    for (int i = 0; i < 16; i += 5) o.node.invinit_mtx[i] = 1;
-    for (int i = 0; i < 3; ++i) o.node.center[i] = center[i];
-    o.node.radius = radius;
-    o.object = KXS_OBJECT{};
-    for (int i = 0; i < 3; ++i) o.object.center[i] = center[i];
-    o.object.radius = radius;
-    o.object.n_mat = 1;
-    o.object.matptr_list = &o.matPtr;
-    o.object.n_vtxlist = 1;
-    o.object.vtxlistptr_list = &o.vtxPtr;
-    o.object.n_primlist = 1;
-    o.object.primlistptr_list = &o.primPtr;
-    o.object.n_node = 1;
-    o.object.maxnodedepth = 1;
-    o.object.nodelist = &o.node;
-    o.object.n_mtxpal = 1;
-    o.object.n_subobj = 1;
-    o.object.subobj_list = &o.subobj;
-    o.object.type = KXD_OBJTYPE_OPAQUE | KXD_OBJTYPE_RIGID;
+    LinkArrowRecords(o, size);
 }
 
 }  // namespace
 
-const KXS_OBJECT* StdLightArrow()
-{
-    // Built in place: the record points into itself.
-    static ArrowObject arrow{};
-    static const bool built = [] {
-        const float c[3] = {0, 7.5f, 0};
-        Build(arrow, 1, 1, 0.5f, 10, 1.5f, 15, c, 7.794f);
-        return true;
-    }();
-    (void)built;
-    return &arrow.object;
-}
-
-const KXS_OBJECT* ParallelLightArrow()
-{
-    static ArrowObject arrow{};
-    static const bool built = [] {
-        const float c[3] = {0, 0, -0.502f};
-        Build(arrow, 2, -1, 0.03f, 0.7f, 0.1f, 1.004f, c, 0.502f);
-        return true;
-    }();
-    (void)built;
-    return &arrow.object;
-}
+const KXS_OBJECT* StdLightArrow() { return BuiltArrow<ArrowObject, kStdLightArrowSize, Build>(); }
+const KXS_OBJECT* ParallelLightArrow() { return BuiltArrow<ArrowObject, kParallelLightArrowSize, Build>(); }
 
 }  // namespace kxview

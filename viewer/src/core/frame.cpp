@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include <epoxy/gl.h>
 
@@ -320,6 +321,9 @@ void CViewerScene::DrawEntry(int g)
     if (shaders && shaderSourceLoaded)
         for (int i = 0; i < 2; ++i)
             kxSetUserUniform(i, userUniform[i][0], userUniform[i][1], userUniform[i][2], userUniform[i][3]);
+#ifdef KXVIEW_D3D9
+    ManagePrograms();
+#else
     if (fogMode != builtFogMode) {
         builtFogMode = fogMode;
         shaderRebuild = 1;
@@ -342,6 +346,7 @@ void CViewerScene::DrawEntry(int g)
             builtDrawFlags_[1] = drawFlags[1];
         }
     }
+#endif
 
     // 16. Opaque, then translucent.
     for (int p = 0; p < 2; ++p) {
@@ -362,8 +367,10 @@ void CViewerScene::DrawEntry(int g)
 
     // 17. Overlays.
     if (drawWire || drawNormal || drawTangent) {
+#ifndef KXVIEW_D3D9
         glEnable(GL_POLYGON_OFFSET_LINE);
         glPolygonOffset(-1, -1);
+#endif
         if (drawWire) DrawBothPasses(drawn, w.palette, w.nodeFlags, passFlags, KXD_DRAWOBJ_WIRE, 0);
         if (drawNormal) {
             kxSetNormalLineLength(normalLength);
@@ -374,7 +381,9 @@ void CViewerScene::DrawEntry(int g)
             kxSetBinormalLineLength(normalLength);
             DrawBothPasses(drawn, w.palette, w.nodeFlags, passFlags, KXD_DRAWOBJ_TANGENT_LINES, 0);
         }
+#ifndef KXVIEW_D3D9
         glDisable(GL_POLYGON_OFFSET_LINE);
+#endif
     }
     if (circumsphereFlags != 0)
         lib::kxDrawCircumspheres(object, w.nodeTransforms, &view, &matrixStack, circumsphereFlags);
@@ -396,6 +405,30 @@ void CViewerScene::DrawEntry(int g)
     }
 }
 
+#ifdef KXVIEW_D3D9
+// Before each entry is drawn: the programs of every entry's prepared object
+// for the draw flags as they stand (entries without textures differ).
+void CViewerScene::ManagePrograms()
+{
+    std::vector<const KXS_OBJECT*> objects;
+    for (int g = 0; g < objectEntryCount; ++g) {
+        const ViewerObjectEntry& e = objectEntries[g];
+        if (e.object == nullptr) continue;
+        const ViewerObjectWork& w = objectWork[g];
+        objects.push_back(w.materialMotionObject != nullptr ? w.materialMotionObject
+                          : w.morphObject != nullptr      ? w.morphObject
+                                                          : e.object);
+    }
+    programs.disabled = forceDisableShader;
+    programs.preCompile = preCompile;
+    if (shaderRebuild) programs.rebuildRequest = 1;
+    programs.Frame(fogMode, drawFlags[0], drawFlags[1], objects);
+    shaderRebuild = programs.rebuildRequest;
+    shaderSourceLoaded = programs.sourcesLoaded;
+}
+
+void CViewerScene::BuildPrograms(bool) {}
+#else
 void CViewerScene::BuildPrograms(bool force)
 {
     for (int g = 0; g < objectEntryCount; ++g) {
@@ -411,5 +444,7 @@ void CViewerScene::BuildPrograms(bool force)
             CompileStdShaders(o, drawFlags[0], drawFlags[1], &shaderSource_);
     }
 }
+
+#endif
 
 }  // namespace kxview

@@ -1,11 +1,11 @@
 // The runtime library calls of the viewer whose form differs between back
 // ends, under the names the viewer uses. One adapter file per build maps
-// them onto its back end (library_gl.cpp for OpenGL). Called qualified
+// them onto its back end (library_gl.cpp for OpenGL, viewer/d3d9's
+// library_d3d9.cpp for Direct3D 9). Called qualified
 // (lib::name) so a back end's own function of the same name never competes.
 #pragma once
 
 #include "kxruntime.h"
-#include "kxruntime_gl.h"
 #include "viewer/scene.h"
 
 namespace kxview::lib {
@@ -19,7 +19,7 @@ void kxSetTexMapLodBias(Sint32 kind, Sint32 mode, Float32 value);
 
 void kxDrawObject(const KXS_OBJECT* object, const KXS_MATRIX* palette, const Uint32* nodeFlags, Uint32 mask,
                   Uint32 drawFlags, Uint32 drawFlags2);
-void kxDrawEnvelopedObject(KXS_ENVELOPE_OBJECT* work, const KXS_MATRIX* modelView, const Uint32* nodeFlags,
+void kxDrawEnvelopedObject(ViewerEnvelopeWork* work, const KXS_MATRIX* modelView, const Uint32* nodeFlags,
                            Uint32 mask, Uint32 drawFlags, Uint32 drawFlags2);
 void kxDrawObjectAtMatrix(const KXS_OBJECT* object, const KXS_MATRIX* matrix, const KXS_MATRIX* nodeMatrices,
                           Uint32 mask, Uint32 drawFlags, Uint32 drawFlags2);

@@ -7,7 +7,9 @@
 
 #include "core/library.h"
 #include "platform/settings.h"
+#ifndef KXVIEW_D3D9
 #include "viewer/textures.h"
+#endif
 
 namespace kxview {
 namespace {
@@ -206,6 +208,9 @@ void CViewerScene::FreeLightEntries()
 
 void CViewerScene::ShutDownStdShader()
 {
+#ifdef KXVIEW_D3D9
+    programs.Stop();
+#endif
     if (stdShaderTable_ == nullptr) return;
     kxDeleteStdShaderPrograms();
     kxResetStdShaderKeys();
@@ -215,8 +220,15 @@ void CViewerScene::ShutDownStdShader()
 
 void CViewerScene::InitRenderer(int renderWidth, int renderHeight)
 {
+#ifdef KXVIEW_D3D9
+    // The device, its screen and the dynamic vertex buffer come from the
+    // render window, which made them.
+    (void)renderWidth, (void)renderHeight;
+    programs.builtinObjects = {const_cast<KXS_OBJECT*>(StdLightArrow()), const_cast<KXS_OBJECT*>(ParallelLightArrow())};
+#else
     const Sint32 size[2] = {renderWidth, renderHeight};
     kxSetScreenSize(size);
+#endif
     BuildLightShapes();
     arrowPalette_ = Zeroed<KXS_MATRIX>(4);
     arrowFlags_ = Zeroed<Uint32>(4);
@@ -237,6 +249,9 @@ void CViewerScene::ReleaseRenderer()
 
 int CViewerScene::Build(int skipTextures)
 {
+#ifdef KXVIEW_D3D9
+    if (kxGetDevice() == nullptr) return -1;
+#endif
     {
         kxplat::IniFile ini;
         std::string text = "0";
@@ -245,6 +260,21 @@ int CViewerScene::Build(int skipTextures)
         mipMapBiasOffset = float(std::atoi(text.c_str()));
     }
 
+#ifdef KXVIEW_D3D9
+    if (!programs.running()) {
+        kxInitStdShaderSettings(stdShaderSettings);
+        const int words[12] = {normalizeVertexNormal ? 1 : 0, rescaleVertexNormal ? 1 : 0, maxParallelLight,
+                               maxPointLight, maxSpotLight, lightAmbient ? 1 : 0, pointLightDistAtten,
+                               spotLightDistAtten, 1, distanceFog ? 1 : 0, fragmentFog ? 1 : 0, 2};
+        for (int i = 0; i < 12; ++i) stdShaderSettings[i] = words[i];
+        latchedParallel_ = fragmentParallelLighting;
+        latchedPoint_ = fragmentPointLighting;
+    }
+    programs.disabled = forceDisableShader;
+    programs.preCompile = preCompile;
+    programs.Build(stdShaderSettings, fogMode);
+    shaderSourceLoaded = programs.sourcesLoaded;
+#else
     if (stdShaderTable_ == nullptr) {
         kxInitStdShaderSettings(stdShaderSettings);
         const int words[12] = {normalizeVertexNormal ? 1 : 0, rescaleVertexNormal ? 1 : 0, maxParallelLight,
@@ -258,12 +288,14 @@ int CViewerScene::Build(int skipTextures)
         latchedPoint_ = fragmentPointLighting;
         forceRebuild_ = true;
     }
+#endif
 
     int withObject = 0;
     for (int g = 0; g < objectEntryCount; ++g)
         if (objectEntries[g].object != nullptr) ++withObject;
     objectCount += withObject;
 
+#ifndef KXVIEW_D3D9
     if (!forceDisableShader) {
         if (!preCompile && !shaderSourceLoaded)
             shaderSourceLoaded =
@@ -276,6 +308,7 @@ int CViewerScene::Build(int skipTextures)
                 CompileStdShaders(&empty, 0, 0, &shaderSource_);
         }
     }
+#endif
 
     if (printWork == nullptr) printWork = std::calloc(1, size_t(lib::kxGetPrintWorkSize(kPrintCells)));
     lib::kxInitPrint(printWork, kPrintCells, nullptr);
@@ -308,6 +341,10 @@ int CViewerScene::Build(int skipTextures)
         w.nodeFlags = Zeroed<Uint32>(size_t(w.nodeCount));
 
         const KXS_OBJECT* drawn = e.object;
+#ifdef KXVIEW_D3D9
+        // The loaded object's device buffers, made in place before its copies.
+        kxSetupObjectBuffers(const_cast<KXS_OBJECT*>(e.object), e.object, 0);
+#endif
         if (e.morphTargetList != nullptr) {
             const int targets = std::max(e.morphTargetList->n_mrphtgt, 0);
             morphAvailable = 1;
@@ -332,7 +369,7 @@ int CViewerScene::Build(int skipTextures)
             }
         }
         const Sint32 envSize = kxGetSetupObjectSize(drawn, 0);
-        if (envSize > 0 && (e.envelopeObject = static_cast<KXS_ENVELOPE_OBJECT*>(std::calloc(1, size_t(envSize)))))
+        if (envSize > 0 && (e.envelopeObject = static_cast<ViewerEnvelopeWork*>(std::calloc(1, size_t(envSize)))))
             kxSetupObject(e.envelopeObject, drawn, 0);
         if (e.texFileList != nullptr) {
             const int n = std::max(e.texFileList->n_texfile, 0);
@@ -372,10 +409,15 @@ int CViewerScene::Build(int skipTextures)
 
 void CViewerScene::Release()
 {
+#ifdef KXVIEW_D3D9
+    programs.Release();
+    shaderSourceLoaded = 0;
+#else
     if (!forceDisableShader) {
         FreeStdShaderSource(&shaderSource_);
         shaderSourceLoaded = 0;
     }
+#endif
     if (reInitialize) ShutDownStdShader();
     std::free(gridWork);
     gridWork = nullptr;
@@ -390,7 +432,16 @@ void CViewerScene::Release()
         ViewerObjectEntry& e = objectEntries[g];
         if (e.object == nullptr) continue;
         ViewerObjectWork& w = objectWork[g];
+        // Before the copies it was made from.
+        if (e.envelopeObject != nullptr) {
+            kxReleaseSetupObject(e.envelopeObject);
+            std::free(e.envelopeObject);
+            e.envelopeObject = nullptr;
+        }
         if (w.texList != nullptr) DeleteTextures(w.texList);
+#ifdef KXVIEW_D3D9
+        if (w.morphObject != nullptr) kxReleaseMorphObject(w.morphObject);
+#endif
         std::free(w.palette);
         std::free(w.basePalette);
         std::free(w.nodeTransforms);
@@ -402,11 +453,9 @@ void CViewerScene::Release()
         std::free(w.materialMotionObject);
         std::free(w.texListMemory);
         w = ViewerObjectWork{};
-        if (e.envelopeObject != nullptr) {
-            kxReleaseSetupObject(e.envelopeObject);
-            std::free(e.envelopeObject);
-            e.envelopeObject = nullptr;
-        }
+#ifdef KXVIEW_D3D9
+        kxReleaseObjectBuffers(const_cast<KXS_OBJECT*>(e.object));
+#endif
         e.object = nullptr;
     }
     morphWeights = nullptr;

@@ -1,5 +1,6 @@
 // The debug displays drawn instead of a meshset: flat colours, direction
-// lines and strip colours, through our standard shader under EGL.
+// lines and strip colours, through our standard shader under EGL; and the
+// bounding volumes of nodes.
 #include <cstring>
 #include <set>
 
@@ -209,6 +210,67 @@ TEST_F(DebugDisplayTest, LongStripsAreColouredInBatchesWithoutGaps)
     Draw(0x3000);
     KxD3dSetRecording(device, false);
     EXPECT_TRUE(Lines("DrawPrimitive(").empty());
+}
+
+// Two nodes with spheres in the middle of the view; node 1, a child of node
+// 0, is hidden. Its volume shows, in magenta, only when asked for.
+TEST_F(DebugDisplayTest, HiddenNodeVolumesShowOnlyWhenAskedInMagenta)
+{
+    kxAddPrimitiveStdShaderKey(0, 0, 0, 0, 0);
+    ASSERT_EQ(Compile(), 0);
+    const KXS_MATRIX identity{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
+    kxSetProjectionMatrix(&identity, 1);
+    KXS_NODE nodes[2] = {};
+    for (KXS_NODE &n : nodes) {
+        n.matrix = -1;
+        n.parent = n.child = n.sibling = -1;
+        n.type = KXD_NODETYPE_UNIT_INIT_MATRIX;
+        n.center[2] = 0.5f;
+        std::memcpy(n.invinit_mtx, identity.m, sizeof n.invinit_mtx);
+    }
+    nodes[0].child = 1;
+    nodes[0].radius = 0.2f;
+    nodes[1].parent = 0;
+    nodes[1].radius = 0.4f;
+    nodes[1].type |= KXD_NODETYPE_HIDE;
+    KXS_OBJECT o{};
+    o.n_node = 2;
+    o.nodelist = nodes;
+    KXS_NODE_TRANSFORM pose[2] = {};
+    for (KXS_NODE_TRANSFORM &t : pose) t.rot.w = 1, t.scl = {1, 1, 1};
+    KXS_MATRIX memory[16];
+    KXS_MATRIX_STACK stack{};
+    kxInitMatrixStack(&stack, memory, 16);
+
+    struct Result {
+        size_t draws;
+        int magenta;
+    };
+    auto draw = [&](Uint32 flags) {
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+        KxD3dClearRecording(device);
+        KxD3dSetRecording(device, true);
+        device->BeginScene();
+        kxDrawCircumspheres(&o, pose, nullptr, &stack, flags);
+        device->EndScene();
+        KxD3dSetRecording(device, false);
+        Result r{Lines("DrawPrimitive(2,").size(), 0};
+        for (uint32_t p : kxd3d_test::ReadBackBuffer(device)) {
+            const uint32_t red = (p >> 16) & 0xFF, green = (p >> 8) & 0xFF, blue = p & 0xFF;
+            if (red > 40 && blue > 40 && green < 8) ++r.magenta;
+        }
+        return r;
+    };
+    EXPECT_EQ(draw(0).draws, 0u);
+    const Result shown = draw(0x200), all = draw(0x10200);
+    EXPECT_EQ(shown.magenta, 0);
+    EXPECT_GT(all.magenta, 0);
+    EXPECT_EQ(all.draws, 2u);
+    EXPECT_LT(shown.draws, 2u);
+    // Hiding the branch at node 0 hides both.
+    nodes[0].type |= KXD_NODETYPE_HIDE_BRANCH;
+    EXPECT_EQ(draw(0x200).draws, 0u);
+    EXPECT_EQ(draw(0x10200).draws, 2u);
 }
 
 }  // namespace

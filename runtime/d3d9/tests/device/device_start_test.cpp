@@ -73,7 +73,10 @@ TEST_F(D3dDeviceTest, ASecondStartAppliesTheDefaultsAgain)
     device->SetRenderState(D3DRS_ALPHAREF, 99);
     kxBeginDrawLines(nullptr, 0);  // saves the caller's states
     kxEndDrawLines();
+    EXPECT_EQ(kxGetDevice(), device);
     Stop();
+    // A released device is no longer the library's.
+    EXPECT_EQ(kxGetDevice(), nullptr);
     Start(64, 64);
     EXPECT_EQ(State(D3DRS_CULLMODE), static_cast<DWORD>(D3DCULL_CCW));
     EXPECT_EQ(State(D3DRS_ALPHAREF), 0u);

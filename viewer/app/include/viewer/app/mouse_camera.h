@@ -18,6 +18,8 @@ public:
     void SetViewport(int width, int height, float radiusScale);
     void SetDistance(float distance) { distance_ = distance; }
     float distance() const { return distance_; }
+    int viewportWidth() const { return width_; }
+    int viewportHeight() const { return height_; }
 
     // 1 when the event was taken as a key or button event, else 0.
     int HandleInput(const kxgui::GlInput& input, CViewerScene& scene);

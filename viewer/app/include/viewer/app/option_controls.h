@@ -24,9 +24,11 @@ enum OptionPageControl : int {
     kFogSliderG = 1109, kFogSliderB = 1111, kFogPick = 1113, kFogNear = 1114, kFogFar = 1115, kFogDensity = 1182,
     kFogModelCombo = 1167, kDistanceFogCheck = 1168, kFragmentFogCheck = 1169, kScreenWidth = 1174,
     kScreenHeight = 1175, kScreenSet = 1176, kCaptureSlider = 1171, kCaptureLabel = 1173, kCaptureButton = 1172,
+    kVertexProcessingCombo = 1026,
 };
 
-kxgui::WindowSpec OptionPageSpec();
+// The Direct3D 9 page adds the vertex processing group above "Capture".
+kxgui::WindowSpec OptionPageSpec(ViewerVariant variant = ViewerVariant::OpenGL);
 
 class OptionControls {
 public:

@@ -64,13 +64,22 @@ struct LightSettings {
     bool Write(const std::string& iniPath) const;
 };
 
+// The two viewers share the pages; the Direct3D 9 one has a vertex
+// processing mode and another background default.
+enum class ViewerVariant { OpenGL, Direct3D9 };
+
 struct OptionSettings {
+    explicit OptionSettings(ViewerVariant v = ViewerVariant::OpenGL);
+
+    ViewerVariant variant = ViewerVariant::OpenGL;
     int grid = 0, gridSizeIndex = 2, gridNumIndex = 3, plane = 0;
     float planeColor[4] = {1, 1, 1, 10.0f / 255.0f};
     int axis = 0, axisSizeIndex = 3;
     float backColor[3] = {80, 32, 0}, backIntensity = 1;
     int fogSwitch = 0;
     float fogColor[3] = {1, 1, 1}, fogNear = 0, fogFar = 100, fogDensity = 0.2f;
+    // Direct3D 9: 0 "AUTO", 1 "HARDWARE", 2 "SOFTWARE"; used at the next start.
+    int vertexProcessing = 0;
     // In "StandardShaderSetting", after the object page's keys.
     int distanceFog = 0, fragmentFog = 0, fogModel = 1;
 

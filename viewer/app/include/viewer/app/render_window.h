@@ -1,6 +1,8 @@
 // The render window: one frame per timer tick through the scene, the
 // render size, the mouse camera and the tiled capture to "capture.bmp".
-// Every call but the input needs the view's OpenGL context current.
+// Every call but the input needs the view's OpenGL context current. The
+// Direct3D 9 build (KXVIEW_D3D9) draws through a device whose back buffer
+// keeps the size the render area had when it was made.
 #pragma once
 
 #include <cstdint>
@@ -13,8 +15,15 @@
 #include "viewer/app/mouse_camera.h"
 #include "viewer/app/window_settings.h"
 #include "viewer/scene.h"
+#ifdef KXVIEW_D3D9
+#include "viewer/d3d9_render_target.h"
+#endif
 
 namespace kxview {
+
+// At the view's end: the scene and its renderer, the draw tables, and the
+// data table's slots and the files nothing refers to any more.
+void ReleaseSceneAndData(CViewerScene& scene);
 
 class CRenderWindow {
 public:
@@ -37,6 +46,8 @@ public:
     std::string capturePath = kCaptureFileName;
     // The memory a capture may take; 0: what the system has available.
     uint64_t captureMemoryLimit = 0;
+    // The option page's vertex processing mode (Direct3D 9 build), read at Create.
+    int vertexProcessing = 0;
 
     // Wait and arrow cursor; a failed capture reported to the user.
     std::function<void(bool wait)> setWaitCursor;
@@ -47,8 +58,13 @@ public:
 private:
     CViewerScene& scene_;
     WindowSettings& settings_;
+#ifdef KXVIEW_D3D9
+    D3d9RenderTarget target_;
+    IDirect3DVertexBuffer9* dynamic_ = nullptr;
+#else
     TiledCapture capture_;
     float clearColor_[4] = {0, 0, 0, 0};
+#endif
 };
 
 }  // namespace kxview

@@ -25,6 +25,9 @@
 #include "viewer/app/render_window.h"
 #include "viewer/app/window_settings.h"
 #include "viewer/scene.h"
+#ifdef KXVIEW_D3D9
+#include "viewer/d3d9_data_table.h"
+#endif
 
 namespace kxview {
 
@@ -57,6 +60,8 @@ struct ViewerHooks {
     std::function<bool(kxgui::Window* owner, std::string& path)> chooseSaveFile;
     // The colour dialog of the "D" buttons; none: they do nothing.
     kxgui::ColorChooser chooseColor;
+    // Which viewer's option page and defaults.
+    ViewerVariant variant = ViewerVariant::OpenGL;
 };
 
 class ViewerApp {
@@ -124,7 +129,11 @@ private:
     std::string folder_, iniPath_;
     WindowSettings settings_;
     ViewerDocManager docs_;
+#ifdef KXVIEW_D3D9
+    D3D9DataTable data_;
+#else
     ViewerDataTable data_;
+#endif
     CViewerScene scene_;
     std::unique_ptr<CRenderWindow> renderWindow_;
     std::unique_ptr<kxgui::Window> frame_, host_;
@@ -143,6 +152,7 @@ private:
     int recentShown_ = 0;
     int frames_ = 0;
     bool exited_ = false;
+    bool renderFailed_ = false;
 };
 
 }  // namespace kxview

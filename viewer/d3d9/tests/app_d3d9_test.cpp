@@ -1,0 +1,131 @@
+// The Direct3D 9 viewer program on the display-free GUI, drawing through
+// the device layer under EGL: the device by the option page's mode, the
+// demo files named on the command line, resizes and the tiled capture.
+#include <filesystem>
+#include <iterator>
+
+#include <platform/gui/headless.h>
+
+#include "d3d9_device_fixture.h"
+#include "d3d9_test_files.h"
+#include "kxdata.h"
+#include "viewer/app/option_controls.h"
+#include "viewer/app/viewer_app.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using kxgui::HeadlessWindow;
+
+class D3d9AppTest : public D3d9ViewerTest {
+protected:
+    void SetUp() override
+    {
+        D3d9ViewerTest::SetUp();
+        std::string why;
+        if (!kxd3d_test::MakeGlCurrent(&why)) GTEST_SKIP() << why;
+        fs::create_directories("kxstdshader");
+        for (const char* name : {"kxstdshader.vsh", "kxstdshader.psh"})
+            fs::copy_file(fs::path(KX_D3D9_SHADERS) / name, fs::path("kxstdshader") / name);
+    }
+    void TearDown() override
+    {
+        app.reset();
+        KxD3dLayer() = KxD3dLayerConfig{};
+        D3d9ViewerTest::TearDown();
+        kxdSetPlatform(KXD_PLATFORM_BOARD);
+    }
+    void Start(const std::vector<std::string>& names = {})
+    {
+        kxview::ViewerHooks hooks;
+        hooks.variant = kxview::ViewerVariant::Direct3D9;
+        app = std::make_unique<kxview::ViewerApp>(gui, hooks, dir_.string());
+        ASSERT_TRUE(app->Start(names));
+    }
+    std::vector<std::string> DemoFiles(bool big) { return kxview_test::DemoFiles(dir_ / (big ? "big" : "native"), big); }
+    HeadlessWindow& Page(int index) { return static_cast<HeadlessWindow&>(app->page(index)); }
+
+    kxgui::HeadlessGui gui;
+    std::unique_ptr<kxview::ViewerApp> app;
+};
+
+TEST_F(D3d9AppTest, DrawsTheDemoFilesOfBothByteOrders)
+{
+    std::vector<std::string> names = DemoFiles(false), big = DemoFiles(true);
+    names.insert(names.end(), big.begin(), big.end());
+    Start(names);
+    ASSERT_TRUE(app->renderWindow().created);
+    EXPECT_EQ(app->scene().objectEntryCount, 2);
+    app->objectControls().state.measure = 1;
+    for (int i = 0; i < 3; ++i) app->Tick();
+    // Two entries, two passes, rigid and pliable sub-objects apart.
+    EXPECT_EQ(app->scene().report.objectDraws, 8);
+    bool counter = false, statistics = false;
+    for (int i = 0; i < app->scene().report.texts; ++i) {
+        const std::string t = app->scene().report.text[i];
+        counter = counter || t.find("FPS") != std::string::npos;
+        statistics = statistics || t.find("Static / Draw") != std::string::npos;
+    }
+    EXPECT_TRUE(counter);
+    EXPECT_TRUE(statistics);
+    // The background shows around the two cubes.
+    int background = 0;
+    const std::vector<uint32_t> shown = kxd3d_test::ReadBackBuffer(kxGetDevice());
+    for (uint32_t p : shown) background += (p & 0xFFFFFF) == 0x205000u;
+    EXPECT_GT(background, int(shown.size()) / 2);
+}
+
+TEST_F(D3d9AppTest, TheOptionPagesModeMakesTheDeviceAtTheNextStart)
+{
+    Start();
+    ASSERT_TRUE(app->renderWindow().created);
+    EXPECT_EQ(Page(3).GetText(kxview::kVertexProcessingCombo), "AUTO");
+    EXPECT_EQ(KxD3dBehaviour(kxGetDevice()) & 0xF0u, DWORD(D3DCREATE_HARDWARE_VERTEXPROCESSING));
+    EXPECT_EQ(app->scene().backColor[0], 32.0f);
+    EXPECT_EQ(app->scene().backColor[1], 80.0f);
+    Page(3).Choose(kxview::kVertexProcessingCombo, 2);
+    // The device stays as it is until the next start.
+    EXPECT_EQ(KxD3dBehaviour(kxGetDevice()) & 0xF0u, DWORD(D3DCREATE_HARDWARE_VERTEXPROCESSING));
+    app->Exit();
+    app.reset();
+    Start();
+    EXPECT_EQ(Page(3).GetText(kxview::kVertexProcessingCombo), "SOFTWARE");
+    EXPECT_EQ(KxD3dBehaviour(kxGetDevice()) & 0xF0u, DWORD(D3DCREATE_SOFTWARE_VERTEXPROCESSING));
+}
+
+TEST_F(D3d9AppTest, WithoutADeviceTheProgramSaysSoAndDrawsNothing)
+{
+    KxD3dLayer().refuseHal = true;
+    std::ofstream(dir_ / "KXPCViewer.ini") << "[Option]\nVertexProcessing=1\n";
+    Start(DemoFiles(false));
+    EXPECT_FALSE(app->renderWindow().created);
+    ASSERT_FALSE(gui.Boxes().empty());
+    EXPECT_NE(gui.Boxes()[0].text.find("Direct3D 9"), std::string::npos);
+    const size_t boxes = gui.Boxes().size();
+    for (int i = 0; i < 3; ++i) app->Tick();
+    EXPECT_EQ(app->frames(), 0);
+    EXPECT_EQ(gui.Boxes().size(), boxes);
+}
+
+TEST_F(D3d9AppTest, ResizesKeepTheBackBufferAndCapturesUseIt)
+{
+    Start(DemoFiles(false));
+    kxview::CRenderWindow& w = app->renderWindow();
+    ASSERT_TRUE(w.created);
+    app->ViewResized(1000, 700);
+    EXPECT_EQ(w.mouseCamera.viewportWidth(), 800);
+    EXPECT_EQ(w.mouseCamera.viewportHeight(), 600);
+    EXPECT_EQ(w.width, 800);
+    w.captureScale = 2;
+    w.captureRequest = true;
+    for (int tick = 1; tick <= 5; ++tick) {
+        EXPECT_FALSE(fs::exists(dir_ / "capture.bmp")) << tick;
+        app->Tick();
+    }
+    ASSERT_TRUE(fs::exists(dir_ / "capture.bmp"));
+    EXPECT_EQ(fs::file_size(dir_ / "capture.bmp"), 1600u * 1200u * 3u + 54u);
+    EXPECT_FALSE(w.captureRequest);
+    EXPECT_EQ(app->scene().captureScale, 0);
+}
+
+}  // namespace
