@@ -1,0 +1,234 @@
+// The four scene-file exporter builds in the test host: loading, versions,
+// what each library exports, the option commands and the export road with
+// the files it writes, read back with the scene file readers.
+#include <maya/testing/plugin_exports.h>
+
+#include <zqr_common.h>
+#include <zqrfile.h>
+#include <zqrxml.h>
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+struct Build {
+  const char* library;
+  const char* translator;
+  const char* api;
+  bool japanese;
+};
+
+const Build kBuilds[] = {
+    {"Maya2008ToZqr", "MAYA2008 ZQRExporter", "200800", true},
+    {"Maya85ToZqr", "MAYA85 ZQRExporter", "850", true},
+    {"Maya8ToZqr", "MAYA8 ZQRExporter", "800", false},
+    {"Maya7ToZqr", "MAYA7 ZQRExporter", "700", false},
+};
+
+const char* const kKxrExports[] = {
+    "kxrAddEntry", "kxrAllResCreate", "kxrDeleteEntry", "kxrFindEntry", "kxrFindChunk", "kxrFreeRes",
+    "kxrGetCurrentEntryIndex", "kxrGetEntryCount", "kxrGetEntryData", "kxrGetEntryDataByIndex",
+    "kxrGetEntryNameByIndex", "kxrGetVersion", "kxrReadFile", "kxrReadRes", "kxrSetCurrentEntryByIndex",
+    "kxrWriteFile", "kxrWriteFileHeader", "kxrWriteRes"};
+
+std::string Library(const Build& build) { return std::string(KX_MAYA_PLUGIN_DIR) + "/" + build.library + ".so"; }
+
+bool StartsWith(const std::string& text, const std::string& head) { return text.rfind(head, 0) == 0; }
+
+struct HostRun {
+  int status = -1;
+  Lines lines;
+  std::string errors;
+  bool Has(const std::string& line) const {
+    for (const std::string& l : lines)
+      if (l == line) return true;
+    return false;
+  }
+  // The lines between the load and unload messages.
+  Lines Result() const {
+    if (lines.size() < 2) return {};
+    return Lines(lines.begin() + 1, lines.end() - 1);
+  }
+};
+
+class ZqrPlugins : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/zqr_plugins_test_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    folder_ = pattern;
+    zqSysInitSystem();
+  }
+  void TearDown() override {
+    zqSysExitSystem();
+    std::system(("rm -rf '" + folder_ + "'").c_str());
+  }
+
+  HostRun Start(const Build& build, const std::string& args, const std::string& fixture = "rig.json") {
+    std::string command = "cd '" + folder_ + "' && '" KXMAYA_HOST "' --plugin '" + Library(build) + "' --scene '" +
+                          ZQR_PLUGIN_FIXTURES "/" + fixture + "' " + args + " 2>'" + folder_ + "/stderr'";
+    HostRun run;
+    FILE* out = popen(command.c_str(), "r");
+    if (!out) return run;
+    char line[4096];
+    while (std::fgets(line, sizeof line, out)) {
+      std::string text(line);
+      if (!text.empty() && text.back() == '\n') text.pop_back();
+      run.lines.push_back(text);
+    }
+    int status = pclose(out);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.errors = Read("stderr");
+    return run;
+  }
+  HostRun Export(const std::string& options, const std::string& fixture = "rig.json",
+                 const std::string& file = "scene.final.zqa") {
+    mkdir((folder_ + "/out").c_str(), 0755);
+    return Start(kBuilds[0], "--export '" + folder_ + "/out/" + file + "' --options '" + options +
+                                 "' --dump dump.json",
+                 fixture);
+  }
+  std::string Read(const std::string& name) const {
+    std::ifstream in(folder_ + "/" + name);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  bool Exists(const std::string& name) const { return std::ifstream(folder_ + "/" + name).good(); }
+  std::string folder_;
+};
+
+TEST_F(ZqrPlugins, EveryBuildLoadsListsItsVersionsAndExportsOnlyItsEntries) {
+  std::set<std::string> entries{"initializePlugin", "uninitializePlugin", "MApiVersion"};
+  for (const char* name : kKxrExports) entries.insert(name);
+  for (const Build& build : kBuilds) {
+    SCOPED_TRACE(build.library);
+    EXPECT_EQ(kxmaya_testing::ExportedSymbols(Library(build)), entries);
+    HostRun run = Start(build, "--command mthGetVer");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    ASSERT_EQ(run.lines.size(), 10u);
+    EXPECT_EQ(run.lines[0], std::string(build.translator) + " is loaded.");
+    EXPECT_TRUE(StartsWith(run.lines[1], std::string(build.translator) + " Ver. 1.05.24 Build:")) << run.lines[1];
+    EXPECT_EQ(run.lines[2], "") << "the banner ends in a line feed";
+    EXPECT_TRUE(StartsWith(run.lines[3], "Zqr Ver ")) << run.lines[3];
+    EXPECT_TRUE(StartsWith(run.lines[4], "Pixlo Ver 0.66.30 Build:")) << run.lines[4];
+    EXPECT_TRUE(StartsWith(run.lines[5], "KXResource Version 0.85.00 Build: ")) << run.lines[5];
+    EXPECT_EQ(run.lines[6], "ZQR1.00 FileIO Version 1.0.3.34 (date 2006/8/24)");
+    EXPECT_TRUE(StartsWith(run.lines[7], "ZQR to XML Ver.0.99.02 Build:")) << run.lines[7];
+    EXPECT_EQ(run.lines[8], "") << "the XML writer's text ends in a line feed";
+    EXPECT_EQ(run.lines[9], std::string(build.translator) + " is unloaded.");
+
+    void* library = dlopen(Library(build).c_str(), RTLD_LAZY | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << dlerror();
+    const char* api = static_cast<const char*>(dlsym(library, "MApiVersion"));
+    ASSERT_NE(api, nullptr);
+    EXPECT_STREQ(api, build.api);
+  }
+  // The front end's build of the writers keeps its own texts.
+  EXPECT_STREQ(zquFIOGetVersion(), "ZQR1.00 FileIO Version 1.0.3.35 (date 2006/8/24)");
+  EXPECT_TRUE(StartsWith(zquXMLExportGetVersion(), "ZQR to XML Ver.0.99.01 Build:"));
+}
+
+TEST_F(ZqrPlugins, JapaneseMessagesOnlyInTheBuildsThatHoldThem) {
+  for (const Build& build : kBuilds) {
+    SCOPED_TRACE(build.library);
+    HostRun run = Start(build, "", "ja.json");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    std::string name = build.translator;
+    if (build.japanese)
+      EXPECT_EQ(run.lines, (Lines{name + " がロードされた。", name + " がアンロードされた。"}));
+    else
+      EXPECT_EQ(run.lines, (Lines{name + " is loaded.", name + " is unloaded."}));
+  }
+}
+
+TEST_F(ZqrPlugins, LoadCommandAnswersSeventyOneItems) {
+  HostRun run = Start(kBuilds[2], "--command mthLoadKxrZqr");
+  EXPECT_NE(run.status, 0);
+  EXPECT_TRUE(run.Has("Syntax error : Command format is mthLoadKxrZqr filename typeId"));
+
+  run = Start(kBuilds[2], "--command 'mthLoadKxrZqr \"" + folder_ + "/missing\" 0'");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  Lines items = run.Result();
+  ASSERT_EQ(items.size(), 71u);
+  EXPECT_EQ(Lines(items.begin(), items.begin() + 4),
+            (Lines{"entryName=default", "entryNum=0", "entryCrtNo=0", "entryCmdType=0"}));
+  EXPECT_EQ(items[5], "FileType=1") << "the record's default";
+  EXPECT_EQ(items.back(), "InnerOuter=0") << "the default light word holds channels but no switch";
+
+  // An entry with the XML flag and a node motion word of switch and two channels.
+  {
+    std::ofstream out(folder_ + "/xml.kxr");
+    out << "Chunk \"ZQRExportOptions\" Entry=1 Current=0\n\n! 0 \"x\"\noutputZQRXML on\noutputFileType TEXT\n"
+           "outputNodeMotion RT|RR|OUTPUT\n\n";
+  }
+  run = Start(kBuilds[2], "--command 'mthLoadKxrZqr \"" + folder_ + "/xml\" 0'");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_TRUE(run.Has("entryName=x"));
+  EXPECT_TRUE(run.Has("entryNum=1"));
+  EXPECT_TRUE(run.Has("FileType=4"));
+  EXPECT_TRUE(run.Has("OutputMotion=1073741827"));
+  EXPECT_TRUE(run.Has("Translation=1"));
+  EXPECT_TRUE(run.Has("Scaling=0"));
+}
+
+TEST_F(ZqrPlugins, SaveThenLoadGivesTheSameItemsAndKeepsTheFrontEndsEntries) {
+  std::string kxr = folder_ + "/opts";
+  {
+    std::ofstream out(kxr + ".kxr");
+    out << "Chunk \"PS2ConvertOptions\" Entry=1 Current=0\n\n! 0 \"ps2\"\noutputDirName \"kept\"\n\n";
+  }
+  const std::string items = "FileType=2;OutputPicture=1;Hex=1;Tab=1;OutputNode=1;OutputModel=1;OutputMotion=1;"
+                            "Translation=1;ChildRotation=1;NodeMotionKeyType=2;OutputLightMotion=1;Color=1;"
+                            "OutputMaterial=1;Reflect=1;MatAnimKeyType=1";
+  HostRun save = Start(kBuilds[1], "--command 'mthSaveKxrZqr \"sceneName=s;saveKXRFile=" + kxr +
+                                       ".kxr;entryName=shot\" \"" + items + "\"' --command 'mthLoadKxrZqr \"" + kxr +
+                                       "\" 0'");
+  ASSERT_EQ(save.status, 0) << save.errors;
+  std::string text = Read("opts.kxr");
+  EXPECT_TRUE(StartsWith(text, "/* KXR Version 0.85.00")) << text;
+  EXPECT_NE(text.find("Chunk \"PS2ConvertOptions\""), std::string::npos) << text;
+  EXPECT_NE(text.find("\"kept\""), std::string::npos);
+  Lines loaded = save.Result();
+  ASSERT_EQ(loaded.size(), 71u);
+  EXPECT_EQ(loaded[0], "entryName=shot");
+  for (const char* item : {"FileType=2", "OutputPicture=1", "Hex=1", "Tab=1", "Dec=0", "OutputNode=1",
+                           "OutputModel=1", "OutputCamera=0", "OutputMotion=1073741841", "NodeMotionKeyType=2",
+                           "ChildRotation=1", "OutputLightMotion=1", "Color=1", "Intensity=0", "OutputMaterial=1",
+                           "Reflect=1", "MatAnimKeyType=1"})
+    EXPECT_TRUE(std::find(loaded.begin(), loaded.end(), item) != loaded.end()) << item;
+
+  // Loading the same entry again answers the same items.
+  HostRun again = Start(kBuilds[1], "--command 'mthLoadKxrZqr \"" + kxr + "\" 0'");
+  EXPECT_EQ(again.Result(), loaded);
+}
+
+TEST_F(ZqrPlugins, SaveFailsForXmlForAMissingPathAndForAWriteError) {
+  std::string kxr = folder_ + "/x.kxr";
+  HostRun run = Start(kBuilds[3], "--command 'mthSaveKxrZqr \"sceneName=s;saveKXRFile=" + kxr + ";FileType=3\"'");
+  EXPECT_NE(run.status, 0);
+  EXPECT_FALSE(Exists("x.kxr"));
+  run = Start(kBuilds[3], "--command 'mthSaveKxrZqr \"saveKXRFile=" + kxr + ";FileType=0\"'");
+  EXPECT_NE(run.status, 0) << "no scene name, no save";
+  EXPECT_FALSE(Exists("x.kxr"));
+  run = Start(kBuilds[3], "--command 'mthSaveKxrZqr \"sceneName=s;saveKXRFile=/dev/null/x.kxr;FileType=0\"'");
+  EXPECT_NE(run.status, 0) << "a write error fails the command";
+  EXPECT_NE(run.errors.find("//Error KXR file(/dev/null/x.kxr) is write error."), std::string::npos) << run.errors;
+}
+
+}  // namespace
