@@ -4,6 +4,7 @@
 #include <mth_zqr_options.h>
 #include <mth_zqr_plugin.h>
 
+#include <kxnametag.h>
 #include <mdt.h>
 #include <mld_options.h>
 #include <mth_shell.h>
@@ -19,6 +20,8 @@
 #include <cstring>
 #include <memory>
 #include <string>
+
+#include "exporter.h"
 
 namespace mthzqr {
 
@@ -80,18 +83,76 @@ void SetupLayer(bool storeCount) {
 void mthSaveCurrentTime() { g_savedTime = MAnimControl::currentTime(); }
 void mthRestoreCurrentTime() { MAnimControl::setCurrentTime(g_savedTime); }
 
-// One export: the scene item over the scene layer, the scene files and the
-// option save.
-class MthExportZQR {
+// The export settings of the shared scene export, from this registry.
+MthExportSettings ReadSettings() {
+  MthExportSettings s;
+  s.shapeCount = mldGetIntOpt(kOptShapeCount);
+  s.exportDirectory = mldGetStrOpt(kOptOutputDir);
+  s.exportBaseName = mldGetStrOpt(kOptSceneName);
+  s.exportWalkMode = mldGetIntOpt(kOptWalkMode);
+  s.exportTransformMode = mldGetIntOpt(kOptTransformMode);
+  s.keepEmptyTransforms = mldGetBoolOpt(kOptKeepEmpty);
+  s.animStartFrame = mldGetFloatOpt(kOptStartFrame);
+  s.animEndFrame = mldGetFloatOpt(kOptEndFrame);
+  s.animFrameRate = mldGetFloatOpt(kOptFrameRate);
+  s.outputNullBone = Bool("OutputNullBone");
+  s.outputModelMotion = Bool("OutputMotion");
+  s.outputCamera = Bool("OutputCamera");
+  s.outputLight = Bool("OutputLight");
+  s.outputMaterialMotion = Bool("OutputMaterial");
+  s.outputTexture = Bool("OutputTexture");
+  s.assignUniqueNodeName = Bool("AssignUniqueNodeName");
+  s.outputCameraMotion = Bool("OutputCameraMotion");
+  s.outputLightMotion = Bool("OutputLightMotion");
+  // Visibility keys follow the node motions.
+  s.outputNodeHideMotion = mldGetBoolOpt(kOptNodeMotion) != 0;
+  s.outputMorphTargetList = Bool("OutputMorph");
+  s.outputMorphWtMotion = Bool("OutputMorph");
+  s.morphTargetSource = mldGetIntOpt(16900);
+  s.modelKeyType = mldGetIntOpt(16384);
+  const char* roots[3] = {"Translation", "Rotation", "Scaling"};
+  const char* children[3] = {"ChildTranslation", "ChildRotation", "ChildScaling"};
+  for (int g = 0; g < 3; ++g) {
+    s.rootMotionType[g] = Bool(roots[g]);
+    s.childMotionType[g] = Bool(children[g]);
+  }
+  s.cameraMotTrnKeyType = s.cameraMotRotKeyType = s.cameraMotTgtKeyType = s.cameraMotUpTgtKeyType =
+      mldGetIntOpt(8711);
+  s.saveOptionMode = mldGetIntOpt(12291);
+  s.entryCrtNo = mldGetIntOpt(523);
+  s.entryNum = mldGetIntOpt(522);
+  s.entryCmdType = mldGetIntOpt(524);
+  s.entryName = mldGetStrOpt(521);
+  return s;
+}
+
+void RebuildLayer() { SetupLayer(false); }
+
+// One export over the shared scene export's walk and objects: the
+// generation-1 scene item, the scene files and the option save.
+class MthExportZQR : public ::MthExportZQR {
  public:
-  MthExportZQR() = default;
-  virtual ~MthExportZQR() = default;
+  MthExportZQR() : ::MthExportZQR(ReadSettings()) {}
+  ~MthExportZQR() override = default;
 
   // True when the files were written.
   bool Run() {
+    mthSetExportHost(mthTranslatorName(), RebuildLayer);
     mthUpdateAngularUnit();
+    Prepare();
     zqSysInitSystem();
+    kxSetNameAttrPrefix("Kn");
+    kxRegisterNodeNameAttrs();
     mthClearConvertError();
+    const MthExportSettings& s = settings();
+    bool animated = jointCount != 0 || ikHandleCount != 0 || effectorCount != 0 || s.outputNullBone ||
+                    s.outputModelMotion || s.outputCamera || s.outputMaterialMotion || s.outputTexture ||
+                    s.assignUniqueNodeName || s.outputCameraMotion || mldGetBoolOpt(kOptNodeMotion) ||
+                    s.outputMorphWtMotion || Bool("OutputShape") || s.outputLightMotion;
+    if (animated)
+      BuildNodesAnimated();
+    else
+      BuildNodesStatic();
     BuildScene();
     mthRestoreCurrentTime();
     bool written = false;
@@ -105,25 +166,33 @@ class MthExportZQR {
     mthProgressEnd();
     zqSysExitSystem();
     DtSceneFree();
+    ReleaseNodeData();
     return written;
   }
 
   void BuildScene() {
-    zqCreateHandle(&scene_, 1, ZQM_SCENE);
-    zqSetString(&scene_, 0, ZQM_DEVELOPERNAME, "KX Tools Development");
-    zqSetString(&scene_, 0, ZQM_TOOLNAME, "MAYA");
-    zqSetString(&scene_, 0, ZQM_TOOLVERSION, MGlobal::mayaVersion().asChar());
-    zqSetString(&scene_, 0, ZQM_NAME, mldGetStrOpt(kOptSceneName));
-    if (mthProgressGet() <= 22000) mthProgressSet(22000);
-    zqSetValueSint32(&scene_, 0, ZQM_CAMERA, cameraCount_);
-    zqSetValueSint32(&scene_, 0, ZQM_LIGHT, lightCount_);
-    zqSetValueFloat(&scene_, 0, ZQM_STARTFRAME, mldGetFloatOpt(kOptStartFrame));
-    zqSetValueFloat(&scene_, 0, ZQM_ENDFRAME, mldGetFloatOpt(kOptEndFrame));
-    zqSetValueFloat(&scene_, 0, ZQM_FRAMERATE, mldGetFloatOpt(kOptFrameRate));
+    ZQR_HANDLE* scene = sceneSlot.ref;
+    zqCreateHandle(scene, 1, ZQM_SCENE);
+    zqSetString(scene, 0, ZQM_DEVELOPERNAME, "KX Tools Development");
+    zqSetString(scene, 0, ZQM_TOOLNAME, "MAYA");
+    zqSetString(scene, 0, ZQM_TOOLVERSION, MGlobal::mayaVersion().asChar());
+    zqSetString(scene, 0, ZQM_NAME, mldGetStrOpt(kOptSceneName));
+    BuildObjects();
+    zqSetValueSint32(scene, 0, ZQM_CAMERA, cameraCount);
+    zqSetValueSint32(scene, 0, ZQM_LIGHT, lightCount);
+    zqSetValueFloat(scene, 0, ZQM_STARTFRAME, mldGetFloatOpt(kOptStartFrame));
+    zqSetValueFloat(scene, 0, ZQM_ENDFRAME, mldGetFloatOpt(kOptEndFrame));
+    zqSetValueFloat(scene, 0, ZQM_FRAMERATE, mldGetFloatOpt(kOptFrameRate));
     bool zUp = mthGetUpAxis() == 1;
-    zqSetValueSint32(&scene_, 0, ZQM_COORDINATESTYPE, zUp ? 1 : 0);
+    zqSetValueSint32(scene, 0, ZQM_COORDINATESTYPE, zUp ? 1 : 0);
     const float base[3] = {zUp ? -1.5707964f : 0.0f, 0.0f, 0.0f};
-    zqSetFloatX(&scene_, 0, ZQM_COORDINATESBASE, base);
+    zqSetFloatX(scene, 0, ZQM_COORDINATESBASE, base);
+  }
+
+  // The scene layer again with the export's settings.
+  void SetupScene() {
+    DtSceneFree();
+    SetupLayer(false);
   }
 
   // Paths are cut at 511 bytes, never overrun.
@@ -141,17 +210,17 @@ class MthExportZQR {
       if (mldGetBoolOpt(4611)) attribute |= 0x08000000u;
       if (!mldGetBoolOpt(4612)) attribute |= 0x10000000u;
       if (!mldGetBoolOpt(4613)) attribute |= 0x20000000u;
-      ok = zquExportZQRFile(&scene_, 0, attribute, path, &error) == 0 && ok;
+      ok = zquExportZQRFile(sceneSlot.ref, 0, attribute, path, &error) == 0 && ok;
     }
     if (fileType == 1 || fileType == 2) {
       std::snprintf(path, sizeof path, "%s/%s.zqb", directory, name);
       mthPrintf("\n<<<<<<<<           Execute Export ZQR Binary FIle %s", path);
-      ok = zquExportZQRFile(&scene_, 0, attribute | 0x80000000u, path, &error) == 0 && ok;
+      ok = zquExportZQRFile(sceneSlot.ref, 0, attribute | 0x80000000u, path, &error) == 0 && ok;
     }
     if (fileType == 3) {
       std::snprintf(path, sizeof path, "%s/%s.xml", directory, name);
       auto converter = std::make_unique<ZQR_XmlConverter>();
-      converter->SetScene(&scene_, 0);
+      converter->SetScene(sceneSlot.ref, 0);
       converter->SetPath(path);
       converter->Write(&error);
       ok = error == 0 && ok;
@@ -168,12 +237,6 @@ class MthExportZQR {
     return ok;
   }
 
-  ZQR_HANDLE* scene() { return &scene_; }
-
- private:
-  ZQR_HANDLE scene_{};
-  int cameraCount_ = 0;
-  int lightCount_ = 0;
 };
 
 mayaToZQR::mayaToZQR() { mldInitOptions(); }

@@ -231,4 +231,148 @@ TEST_F(ZqrPlugins, SaveFailsForXmlForAMissingPathAndForAWriteError) {
   EXPECT_NE(run.errors.find("//Error KXR file(/dev/null/x.kxr) is write error."), std::string::npos) << run.errors;
 }
 
+// What a written scene file holds: its attribute and the scene item's
+// members, read back with the readers.
+struct ReadBack {
+  int code = -1;
+  uint32_t attribute = 0;
+  std::string tool, name;
+  int32_t coordinates = -1, objects = 0;
+  float base[3] = {9, 9, 9};
+  float start = 0, end = 0;
+};
+
+ReadBack ReadScene(const std::string& path, bool xml = false) {
+  ReadBack back;
+  ZQR_HANDLE scene{};
+  int32_t detail = 0;
+  if (xml) {
+    zquXMLImportZQRFile(&scene, path.c_str(), 0, &detail);
+    back.code = zqIsValidHandle(&scene) ? 0 : 1;
+  } else {
+    back.code = zquImportZQRFile(&scene, path.c_str(), &back.attribute, &detail);
+  }
+  if (back.code != 0) return back;
+  char text[256] = {};
+  zqGetString(&scene, 0, ZQM_TOOLNAME, text);
+  back.tool = text;
+  zqGetString(&scene, 0, ZQM_NAME, text);
+  back.name = text;
+  zqGetValueSint32(&scene, 0, ZQM_COORDINATESTYPE, &back.coordinates);
+  zqGetValueFloatArray(&scene, 0, ZQM_COORDINATESBASE, back.base);
+  zqGetValueFloat(&scene, 0, ZQM_STARTFRAME, &back.start);
+  zqGetValueFloat(&scene, 0, ZQM_ENDFRAME, &back.end);
+  zqGetValueSint32(&scene, 0, ZQM_OBJECT, &back.objects);
+  return back;
+}
+
+TEST_F(ZqrPlugins, ExportWritesTheFilesOfItsFileTypeWithTheirAttributes) {
+  // The writer adds its own key-name bit (0x04000000) to what it is given.
+  struct Case {
+    const char* options;
+    bool text, binary;
+    uint32_t textAttribute;
+  };
+  const Case cases[] = {
+      {"FileType=2;ViewDefault=1;Tab=1", true, true, 0x3A000000u | 0x04000000u},
+      {"FileType=0;Optimize=1;Comment=1", true, false, 0x28000000u | 0x04000000u},
+      {"FileType=0;Optimize=1", true, false, 0x38000000u | 0x04000000u},
+      {"FileType=0;Hex=1;Tab=1;Comment=1;Dec=1", true, false, 0x1u | 0x04000000u},
+      {"FileType=1;ViewDefault=1;Hex=1;Optimize=1", false, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options);
+    std::system(("rm -rf '" + folder_ + "/out'").c_str());
+    HostRun run = Export(std::string(c.options) + ";OutputNode=1;OutputModel=1;OutputBone=1");
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(Exists("out/scene.final.zqa"), c.text);
+    EXPECT_EQ(Exists("out/scene.final.zqb"), c.binary);
+    EXPECT_TRUE(Exists("out/scene.final.log")) << "the log is named by the scene: the name up to its last dot";
+    if (c.text) {
+      ReadBack text = ReadScene(folder_ + "/out/scene.final.zqa");
+      ASSERT_EQ(text.code, 0);
+      EXPECT_EQ(text.attribute, c.textAttribute);
+      char header[32];
+      std::snprintf(header, sizeof header, "Attribute\t%08X\n", c.textAttribute);
+      EXPECT_NE(Read("out/scene.final.zqa").find(header), std::string::npos);
+      EXPECT_EQ(text.tool, "MAYA");
+      EXPECT_EQ(text.name, "scene.final");
+      EXPECT_EQ(text.objects, 2) << "root and prop";
+      EXPECT_FLOAT_EQ(text.start, 1.0f);
+      EXPECT_FLOAT_EQ(text.end, 10.5f);
+      EXPECT_EQ(text.coordinates, 0);
+    }
+    if (c.binary) {
+      ReadBack binary = ReadScene(folder_ + "/out/scene.final.zqb");
+      ASSERT_EQ(binary.code, 0);
+      EXPECT_EQ(binary.attribute, (c.text ? c.textAttribute : 0x04000000u) | 0x80000000u);
+      EXPECT_EQ(binary.tool, "MAYA");
+    }
+  }
+}
+
+TEST_F(ZqrPlugins, ExportToXmlAndWithoutAFileType) {
+  std::string kxr = folder_ + "/opts.kxr";
+  HostRun run = Export("FileType=3;AutoOptionSave=1;sceneName=s;saveKXRFile=" + kxr);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_TRUE(Exists("out/scene.final.xml"));
+  EXPECT_FALSE(Exists("opts.kxr")) << "an XML export saves no options";
+  ReadBack xml = ReadScene(folder_ + "/out/scene.final.xml", true);
+  ASSERT_EQ(xml.code, 0);
+  EXPECT_EQ(xml.tool, "MAYA");
+
+  std::system(("rm -rf '" + folder_ + "/out'").c_str());
+  run = Export("AutoOptionSave=1;sceneName=s;saveKXRFile=" + kxr);
+  EXPECT_NE(run.status, 0) << "nothing written is told to the host";
+  EXPECT_FALSE(Exists("out/scene.final.zqa"));
+  EXPECT_FALSE(Exists("out/scene.final.zqb"));
+  EXPECT_FALSE(Exists("out/scene.final.xml"));
+  EXPECT_FALSE(Exists("opts.kxr"));
+  for (const std::string& line : run.lines) EXPECT_EQ(line.find("Execute Export"), std::string::npos) << line;
+
+  // A text export saves its options when asked.
+  run = Export("FileType=0;AutoOptionSave=1;sceneName=s;entryName=auto;saveKXRFile=" + kxr);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(Read("opts.kxr").find("\"auto\""), std::string::npos);
+}
+
+TEST_F(ZqrPlugins, ExportGivesTheSceneBackAsItWas) {
+  HostRun run = Export("FileType=0;OutputMotion=1;Translation=1;projectPath=my \"pro\"ject");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  std::string dump = Read("dump.json");
+  EXPECT_NE(dump.find("\"autoKeyframe\": true"), std::string::npos) << "switched on again";
+  EXPECT_NE(dump.find("autoKeyframe -state false"), std::string::npos);
+  EXPECT_NE(dump.find("\"current\": 4.0"), std::string::npos) << "the current time comes back";
+  EXPECT_NE(dump.find(R"(setProject \"my \\\"pro\\\"ject\")"), std::string::npos) << "quoted as a MEL string";
+  std::string log = Read("out/scene.final.log");
+  EXPECT_NE(log.find("####  MAYA2008 ZQR Exporter                           Ver. 1.05.24 ##\n"), std::string::npos)
+      << log;
+  EXPECT_NE(log.find("MAYA2008 ZQRExporter :    TOTAL JOINT NODE NUMBER :        2\n"), std::string::npos) << log;
+  EXPECT_NE(log.find(":\t=====  TOTAL EXPORT TIME "), std::string::npos) << log;
+}
+
+TEST_F(ZqrPlugins, AFailedExportWritesNoFile) {
+  // Morph weight motions are not exported yet: the export fails.
+  HostRun run = Export("FileType=2;OutputMorph=1;AutoOptionSave=1;sceneName=s;saveKXRFile=" + folder_ + "/o.kxr");
+  EXPECT_NE(run.status, 0);
+  EXPECT_TRUE(run.Has("MAYA2008 ZQRExporter :\t<<<<<  Export is failed.      >>>>>")) << run.lines.size();
+  EXPECT_FALSE(Exists("out/scene.final.zqa"));
+  EXPECT_FALSE(Exists("out/scene.final.zqb"));
+  EXPECT_FALSE(Exists("o.kxr"));
+  EXPECT_NE(Read("out/scene.final.log").find("\nMAYA2008 ZQRExporter :\t<<<<<  Export is failed.      >>>>>\n"),
+            std::string::npos);
+  EXPECT_NE(Read("dump.json").find("\"autoKeyframe\": true"), std::string::npos);
+}
+
+TEST_F(ZqrPlugins, ZUpGivesCoordinatesTypeOneAndItsBase) {
+  HostRun run = Export("FileType=0", "zup.json", "up.zqa");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  ReadBack back = ReadScene(folder_ + "/out/up.zqa");
+  ASSERT_EQ(back.code, 0);
+  EXPECT_EQ(back.coordinates, 1);
+  EXPECT_FLOAT_EQ(back.base[0], -1.5707964f);
+  EXPECT_FLOAT_EQ(back.base[1], 0.0f);
+  EXPECT_FLOAT_EQ(back.base[2], 0.0f);
+}
+
 }  // namespace
