@@ -185,6 +185,12 @@ TEST_F(ZqrPlugins, LoadCommandAnswersSeventyOneItems) {
   EXPECT_TRUE(run.Has("OutputMotion=1073741827"));
   EXPECT_TRUE(run.Has("Translation=1"));
   EXPECT_TRUE(run.Has("Scaling=0"));
+
+  // Type id 2 falls back on the user's default options file.
+  run = Start(kBuilds[2], "--command 'mthLoadKxrZqr \"" + folder_ + "/missing\" 2'");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_TRUE(run.Has("entryName=user"));
+  EXPECT_TRUE(run.Has("FileType=0"));
 }
 
 TEST_F(ZqrPlugins, SaveThenLoadGivesTheSameItemsAndKeepsTheFrontEndsEntries) {
@@ -362,6 +368,17 @@ TEST_F(ZqrPlugins, AFailedExportWritesNoFile) {
   EXPECT_NE(Read("out/scene.final.log").find("\nMAYA2008 ZQRExporter :\t<<<<<  Export is failed.      >>>>>\n"),
             std::string::npos);
   EXPECT_NE(Read("dump.json").find("\"autoKeyframe\": true"), std::string::npos);
+}
+
+TEST_F(ZqrPlugins, ExportSelectionWalksTheSelection) {
+  mkdir((folder_ + "/out").c_str(), 0755);
+  HostRun all = Start(kBuilds[0], "--export '" + folder_ + "/out/all.zqa' --options 'FileType=0'");
+  HostRun some = Start(kBuilds[0], "--export '" + folder_ + "/out/some.zqa' --options 'FileType=0' --selected",
+                       "selected.json");
+  ASSERT_EQ(all.status, 0) << all.errors;
+  ASSERT_EQ(some.status, 0) << some.errors;
+  EXPECT_EQ(ReadScene(folder_ + "/out/all.zqa").objects, 2);
+  EXPECT_EQ(ReadScene(folder_ + "/out/some.zqa").objects, 1) << "the selected root and what is below it";
 }
 
 TEST_F(ZqrPlugins, ZUpGivesCoordinatesTypeOneAndItsBase) {
