@@ -3,8 +3,7 @@
 // export's option save.
 #include <mth_zqr_options.h>
 
-#include <platform/atomic_file.h>
-#include <platform/path.h>
+#include <mth_kxr_file.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -22,21 +21,6 @@ struct Resource {
   KXRAllRes* res = kxrAllResCreate(nullptr);
   ~Resource() { kxrFreeRes(res); }
 };
-
-FILE* OpenText(const char* path) {
-  if (!path || !*path) return nullptr;
-  return std::fopen(kxplat::ToNativePath(path).c_str(), "r");
-}
-
-// 0 read, -1 unreadable, 1 does not open.
-int ReadInto(KXRAllRes* res, const char* path) {
-  FILE* file = OpenText(path);
-  if (!file) return 1;
-  int32_t rc = kxrReadRes(res, file);
-  bool failed = rc != 0 || std::ferror(file);
-  std::fclose(file);
-  return failed ? -1 : 0;
-}
 
 size_t RecordSize() { return kxrGetZQRExportOptionsType()->recordSize; }
 
@@ -69,19 +53,6 @@ bool TakeFirst(KXRAllRes* res, Taken* out) {
   return kxrDeleteEntry(res, kChunk, out->name.c_str()) == KXR_OK;
 }
 
-bool WriteResource(const KXRAllRes* res, const char* path) {
-  char* text = nullptr;
-  size_t size = 0;
-  FILE* stream = open_memstream(&text, &size);
-  if (!stream) return false;
-  kxrWriteFileHeader(stream);
-  bool ok = kxrWriteRes(res, stream) == 0;
-  ok = std::fclose(stream) == 0 && ok;
-  ok = ok && kxplat::WriteFileAtomic(kxplat::ToNativePath(path), text, size);
-  std::free(text);
-  return ok;
-}
-
 }  // namespace
 
 int mldLoadKxrEntry(const char* path, ZQRExportOptions* record, int32_t* current, int32_t* count, char* name) {
@@ -89,7 +60,7 @@ int mldLoadKxrEntry(const char* path, ZQRExportOptions* record, int32_t* current
   *count = 0;
   std::snprintf(name, KXR_NAME_SIZE, "%s", "default");
   kxrGetZQRExportOptionsType()->setDefaults(record);
-  FILE* file = OpenText(path);
+  FILE* file = mthKxrOpenText(path);
   if (!file) return 2;
   Resource resource;
   if (!resource.res) {
@@ -130,7 +101,7 @@ int mldSaveKxrEntry(const char* path, const ZQRExportOptions* record, int32_t cu
   const char* temporary = mldGetStrOpt(525);
   const bool toTemporary = command >= 1 && command <= 5;
   int result = 1;
-  if (ReadInto(resource.res, temporary) == 0) {
+  if (mthKxrReadInto(resource.res, temporary) == 0) {
     result = 5;
   } else {
     kxrFreeRes(resource.res);
@@ -138,7 +109,7 @@ int mldSaveKxrEntry(const char* path, const ZQRExportOptions* record, int32_t cu
     if (!resource.res) return -1;
     // A final save without a working copy starts from what the file holds,
     // so that its other entries and chunks survive.
-    if (!toTemporary && ReadInto(resource.res, path) < 0) {
+    if (!toTemporary && mthKxrReadInto(resource.res, path) < 0) {
       kxrFreeRes(resource.res);
       resource.res = kxrAllResCreate(nullptr);
       if (!resource.res) return -1;
@@ -212,7 +183,7 @@ int mldSaveKxrEntry(const char* path, const ZQRExportOptions* record, int32_t cu
   if (!ok) return -1;
   if (kxrSetCurrentEntryByIndex(res, kChunk, current) != KXR_OK) return -1;
   const char* destination = toTemporary ? temporary : path;
-  if (!destination || !*destination || !WriteResource(res, destination)) {
+  if (!destination || !*destination || !mthKxrWriteFile(res, destination)) {
     if (toTemporary) std::fprintf(stderr, "//Error Temporary file(%s) is write error.\n", temporary ? temporary : "");
     else std::fprintf(stderr, "//Error KXR file(%s) is write error.\n", path ? path : "");
     return -1;
