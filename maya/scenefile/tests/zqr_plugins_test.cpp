@@ -157,6 +157,31 @@ TEST_F(ZqrPlugins, JapaneseMessagesOnlyInTheBuildsThatHoldThem) {
   }
 }
 
+TEST_F(ZqrPlugins, TheMaya7And8BuildsNameThePlugIn) {
+  for (const Build& build : kBuilds) {
+    SCOPED_TRACE(build.library);
+    HostRun run = Start(build, "--command 'loadPlugin \"" + Library(build) + "\"'");
+    ASSERT_EQ(run.Result().size(), 1u) << run.errors;
+    std::string product = build.translator;
+    product.replace(product.find(" ZQRExporter"), 12, " ZQR Exporter");
+    char padded[64];
+    std::snprintf(padded, sizeof padded, "%-47s", product.c_str());
+    EXPECT_EQ(run.Result()[0], build.japanese ? std::string(build.library) : std::string(padded));
+  }
+}
+
+TEST_F(ZqrPlugins, RefusedRegistrations) {
+  HostRun run = Start(kBuilds[2], "--refuse mthLoadKxrZqr --command mthGetVer");
+  EXPECT_NE(run.status, 0);
+  EXPECT_EQ(run.lines, (Lines{"mthLoadKxrZqr", "registerCommand"})) << "the name, then the status";
+  run = Start(kBuilds[2], "--refuse 'MAYA8 ZQRExporter' --command 'loadPlugin \"" + Library(kBuilds[2]) + "\"'");
+  EXPECT_EQ(run.status, 0) << "a refused translator leaves the commands";
+  ASSERT_GE(run.lines.size(), 3u);
+  EXPECT_EQ(run.lines[0], "registerFileTranslator");
+  EXPECT_EQ(run.lines[1], "MAYA8 ZQRExporter is loaded.");
+  EXPECT_EQ(run.lines[2], "MAYA8 ZQR Exporter                             ") << "named whatever the translator got";
+}
+
 TEST_F(ZqrPlugins, LoadCommandAnswersSeventyOneItems) {
   HostRun run = Start(kBuilds[2], "--command mthLoadKxrZqr");
   EXPECT_NE(run.status, 0);
