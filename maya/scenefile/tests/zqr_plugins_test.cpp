@@ -2,6 +2,7 @@
 // what each library exports, the option commands and the export road with
 // the files it writes, read back with the scene file readers.
 #include <maya/testing/plugin_exports.h>
+#include <platform/codepage.h>
 
 #include <zqr_common.h>
 #include <zqrfile.h>
@@ -404,6 +405,28 @@ TEST_F(ZqrPlugins, ExportSelectionWalksTheSelection) {
   ASSERT_EQ(some.status, 0) << some.errors;
   EXPECT_EQ(ReadScene(folder_ + "/out/all.zqa").objects, 2);
   EXPECT_EQ(ReadScene(folder_ + "/out/some.zqa").objects, 1) << "the selected root and what is below it";
+}
+
+TEST_F(ZqrPlugins, SampledNodeMotionCoversTheWholeFramesOfTheRange) {
+  HostRun run = Export("FileType=0;OutputMotion=1;Translation=1;NodeMotionKeyType=0", "animated.json", "a.zqa");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  ReadBack back = ReadScene(folder_ + "/out/a.zqa");
+  ASSERT_EQ(back.code, 0);
+  // Range 1 to 10.5: the whole part of 9.5, plus 1, and only X moves.
+  EXPECT_NE(Read("out/a.zqa").find("TranslationNumber\t   10,    0,    0\n"), std::string::npos);
+}
+
+TEST_F(ZqrPlugins, JapaneseExportTextsOnlyInTheBuildsThatHoldThem) {
+  mkdir((folder_ + "/out").c_str(), 0755);
+  for (const Build& build : {kBuilds[0], kBuilds[2]}) {
+    SCOPED_TRACE(build.library);
+    HostRun run = Start(build, "--export '" + folder_ + "/out/j.zqa' --options 'FileType=0'", "ja.json");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    std::string log = Read("out/j.log");
+    std::string japanese = kxplat::Utf8ToCp932("シーン名:").value_or("?");
+    EXPECT_EQ(log.find(japanese) != std::string::npos, build.japanese) << log;
+    EXPECT_EQ(log.find("SCENE NAME:") != std::string::npos, !build.japanese) << log;
+  }
 }
 
 TEST_F(ZqrPlugins, ZUpGivesCoordinatesTypeOneAndItsBase) {
