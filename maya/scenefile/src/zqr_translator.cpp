@@ -138,6 +138,8 @@ class MthExportZQR : public ::MthExportZQR {
   // True when the files were written.
   bool Run() {
     mthSetExportHost(mthTranslatorName(), RebuildLayer);
+    // Generation 1 has no FCurves: key lists go straight into the motions.
+    mthSetPlainKeyLists(true);
     mthUpdateAngularUnit();
     Prepare();
     zqSysInitSystem();

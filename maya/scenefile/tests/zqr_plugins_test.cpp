@@ -429,6 +429,26 @@ TEST_F(ZqrPlugins, JapaneseExportTextsOnlyInTheBuildsThatHoldThem) {
   }
 }
 
+TEST_F(ZqrPlugins, KeyedNodeMotionWritesKeyListsWithoutFCurves) {
+  struct Case {
+    int keyType;
+    const char* dataType;
+  };
+  // The first key's tangents are not linear: type 2 takes the typical keys.
+  for (Case c : {Case{1, "NormalKey"}, Case{2, "TypicalKey"}, Case{3, "TypicalKey"}}) {
+    SCOPED_TRACE(c.keyType);
+    HostRun run = Export("FileType=0;OutputMotion=1;Translation=1;NodeMotionKeyType=" + std::to_string(c.keyType),
+                         "animated.json", "k.zqa");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    ASSERT_EQ(ReadScene(folder_ + "/out/k.zqa").code, 0);
+    std::string text = Read("out/k.zqa");
+    EXPECT_NE(text.find("TranslationNumber\t    2,    0,    0\nTranslationDataType\t" + std::string(c.dataType) +
+                        ",0,0\n"),
+              std::string::npos)
+        << text.substr(0, 4000);
+  }
+}
+
 TEST_F(ZqrPlugins, ZUpGivesCoordinatesTypeOneAndItsBase) {
   HostRun run = Export("FileType=0", "zup.json", "up.zqa");
   ASSERT_EQ(run.status, 0) << run.errors;
