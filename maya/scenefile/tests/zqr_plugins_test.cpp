@@ -2,6 +2,7 @@
 // what each library exports, the option commands and the export road with
 // the files it writes, read back with the scene file readers.
 #include <maya/testing/plugin_exports.h>
+#include <maya/testing/run_host.h>
 #include <platform/codepage.h>
 
 #include <zqr_common.h>
@@ -12,7 +13,6 @@
 
 #include <dlfcn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -51,10 +51,7 @@ std::string Library(const Build& build) { return std::string(KX_MAYA_PLUGIN_DIR)
 
 bool StartsWith(const std::string& text, const std::string& head) { return text.rfind(head, 0) == 0; }
 
-struct HostRun {
-  int status = -1;
-  Lines lines;
-  std::string errors;
+struct HostRun : kxmaya_testing::HostRun {
   bool Has(const std::string& line) const {
     for (const std::string& l : lines)
       if (l == line) return true;
@@ -81,20 +78,10 @@ class ZqrPlugins : public ::testing::Test {
   }
 
   HostRun Start(const Build& build, const std::string& args, const std::string& fixture = "rig.json") {
-    std::string command = "cd '" + folder_ + "' && '" KXMAYA_HOST "' --plugin '" + Library(build) + "' --scene '" +
-                          ZQR_PLUGIN_FIXTURES "/" + fixture + "' " + args + " 2>'" + folder_ + "/stderr'";
     HostRun run;
-    FILE* out = popen(command.c_str(), "r");
-    if (!out) return run;
-    char line[4096];
-    while (std::fgets(line, sizeof line, out)) {
-      std::string text(line);
-      if (!text.empty() && text.back() == '\n') text.pop_back();
-      run.lines.push_back(text);
-    }
-    int status = pclose(out);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.errors = Read("stderr");
+    static_cast<kxmaya_testing::HostRun&>(run) = kxmaya_testing::RunMayaHost(
+        KXMAYA_HOST, folder_,
+        "--plugin '" + Library(build) + "' --scene '" + ZQR_PLUGIN_FIXTURES "/" + fixture + "' " + args);
     return run;
   }
   HostRun Export(const std::string& options, const std::string& fixture = "rig.json",
