@@ -2,6 +2,7 @@
 // name-driven setter and the flag words of the export record.
 #include <mth_zqr_options.h>
 
+#include <mth_option_block.h>
 #include <mth_shell.h>
 
 #include <algorithm>
@@ -57,37 +58,13 @@ constexpr MldOptionRow kUnnamed[] = {
 
 constexpr size_t kSlotCount = kMldOptionCount + sizeof kUnnamed / sizeof kUnnamed[0];
 
-struct Slot {
-  uint32_t id = 0;
-  int type = 0;
-  union {
-    char text[kMldStringSize];
-    int32_t integer;
-    float real;
-    uint8_t boolean;
-  } value{};
-};
+using Slot = MthOptionSlot;
 
-struct Block {
-  std::array<Slot, kSlotCount> slots{};
-  size_t count = 0;
+struct Block : MthOptionBlock<kSlotCount> {
   Block() {
-    auto add = [this](const MldOptionRow& row) {
-      for (size_t i = 0; i < count; ++i)
-        if (slots[i].id == row.id) return;
-      slots[count].id = row.id;
-      slots[count].type = row.type;
-      ++count;
-    };
-    for (const MldOptionRow& row : mldOptionTable) add(row);
-    for (const MldOptionRow& row : kUnnamed) add(row);
-    std::sort(slots.begin(), slots.begin() + static_cast<std::ptrdiff_t>(count),
-              [](const Slot& a, const Slot& b) { return a.id < b.id; });
-  }
-  Slot* Find(uint32_t id, int type) {
-    Slot* end = slots.data() + count;
-    Slot* at = std::lower_bound(slots.data(), end, id, [](const Slot& s, uint32_t v) { return s.id < v; });
-    return at != end && at->id == id && at->type == type ? at : nullptr;
+    for (const MldOptionRow& row : mldOptionTable) Add(row.id, row.type);
+    for (const MldOptionRow& row : kUnnamed) Add(row.id, row.type);
+    Sort();
   }
 };
 
@@ -139,7 +116,7 @@ void SetWord(const FlagWord& word, uint32_t value, bool always) {
 
 void mldInitOptions() {
   Block& block = TheBlock();
-  for (size_t i = 0; i < block.count; ++i) std::memset(&block.slots[i].value, 0, sizeof block.slots[i].value);
+  block.Clear();
   block.Find(256, kMldInt)->value.integer = -1;
   block.Find(kOptWalkMode, kMldInt)->value.integer = 2;
   block.Find(kOptTransformMode, kMldInt)->value.integer = 3;
