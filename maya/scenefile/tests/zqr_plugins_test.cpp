@@ -181,6 +181,7 @@ TEST_F(ZqrPlugins, LoadCommandAnswersSeventyOneItems) {
   ASSERT_EQ(items.size(), 71u);
   EXPECT_EQ(Lines(items.begin(), items.begin() + 4),
             (Lines{"entryName=default", "entryNum=0", "entryCrtNo=0", "entryCmdType=0"}));
+  EXPECT_EQ(items[4], "outputDirName=" ZQR_PLUGIN_FIXTURES "/project") << "\".\" answers the workspace";
   EXPECT_EQ(items[5], "FileType=1") << "the record's default";
   EXPECT_EQ(items.back(), "InnerOuter=0") << "the default light word holds channels but no switch";
 
