@@ -17,6 +17,10 @@ namespace {
 // The converter libraries carry the front end's code under their own version.
 constexpr char kVersionText[] = "0.87.01";
 constexpr int32_t kVersionNo = 8701;
+#elif defined(KXR_MAYA_SCENEFILE_BUILD)
+// The Maya scene-file exporters carry the current code under their own version.
+constexpr char kVersionText[] = "0.85.00";
+constexpr int32_t kVersionNo = 8500;
 #elif defined(KXR_FRONTEND_BUILD)
 // The front end links the earlier build of this library.
 constexpr char kVersionText[] = "0.87.00";

@@ -417,6 +417,9 @@ std::string mthGetEntryName(int node);
 
 // The translator name of this build, the first argument of messages.
 const char* mthTranslatorName();
+// What the plug-in running the export gives it: its translator name and
+// the set-up that rebuilds the scene layer after the walk moved joints.
+void mthSetExportHost(const char* translatorName, void (*rebuildSceneLayer)());
 // Formats into 512 bytes; to the host's output and the log.
 void mthPrintAndLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Converter callbacks.

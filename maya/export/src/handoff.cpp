@@ -2,11 +2,17 @@
 // the conversion and the verdict; and the converter's progress bands.
 #include "exporter.h"
 
+#include <kxnametag.h>
 #include <mdt.h>
 #include <mld_options.h>
 #include <mth_plugin.h>
 #include <mth_shell.h>
 
+#include <maya/global.h>
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -99,4 +105,131 @@ bool MthExportZQR::ConvertAndWrite(const std::string& directory) {
   mthPrintf(shown.c_str(), name);
   mthLogPrintf((shown + "\n").c_str(), name);
   return true;
+}
+
+// ---- The DirectX Generation 2.0 plug-ins' export: their registry's
+// settings, the run ending in the converter.
+
+namespace {
+
+uint32_t Id(const char* name) {
+  for (int i = 0; i < mldOptionTableSize; ++i)
+    if (std::strcmp(mldOptionTable[i].name, name) == 0) return mldOptionTable[i].id;
+  return 0xFFFFFFFF;
+}
+
+bool Bool(const char* name) { return mldGetBoolOpt(Id(name)); }
+int Int(const char* name) { return mldGetIntOpt(Id(name)); }
+
+}  // namespace
+
+void mthReadExportSettings(MthExportSettings* s) {
+  s->shapeCount = mldGetIntOpt(0x0000);
+  s->exportDirectory = mthGetExportFolder();
+  const char* base = mldGetStrOpt(0x0207);
+  s->exportBaseName = base ? base : "";
+  s->exportWalkMode = mldGetIntOpt(0x0300);
+  s->exportTransformMode = mldGetIntOpt(0x0301);
+  s->keepEmptyTransforms = mldGetBoolOpt(0x0304);
+  s->animStartFrame = mldGetFloatOpt(0x0305);
+  s->animEndFrame = mldGetFloatOpt(0x0306);
+  s->animFrameRate = mldGetFloatOpt(0x0307);
+  s->outputNullBone = Bool("outputNullBone");
+  s->outputModelMotion = Bool("outputModelMotion");
+  s->outputCamera = Bool("outputCamera");
+  s->outputLight = Bool("outputLight");
+  s->outputMaterialMotion = Bool("outputMaterialMotion");
+  s->outputTexture = mldGetBoolOpt(0x2800);
+  s->assignUniqueNodeName = Bool("assignUniqueNodeName");
+  s->outputCameraMotion = mldGetBoolOpt(0x2200);
+  s->outputLightMotion = mldGetBoolOpt(0x2400);
+  s->outputNodeHideMotion = Bool("outputNodeHideMotion");
+  s->outputMorphTargetList = Bool("outputMorphTargetList");
+  s->outputMorphWtMotion = Bool("outputMorphWtMotion");
+  s->outputNodeUserDataMotion = Bool("outputNodeUserDataMotion");
+  s->morphTargetSource = Int("morphTargetSource");
+  s->modelKeyType = Int("modelKeyType");
+  const char* roots[3] = {"rootMotionTypeTranslate", "rootMotionTypeRotate", "rootMotionTypeScale"};
+  const char* children[3] = {"childMotionTypeTranslate", "childMotionTypeRotate", "childMotionTypeScale"};
+  for (int g = 0; g < 3; ++g) {
+    s->rootMotionType[g] = Bool(roots[g]);
+    s->childMotionType[g] = Bool(children[g]);
+  }
+  s->mergeNodeKeys[0] = Int("nodeMotTrnKeyType") == 1;
+  s->mergeNodeKeys[1] = Int("nodeMotRotKeyType") != 0;
+  s->mergeNodeKeys[2] = Int("nodeMotSclKeyType") == 1;
+  s->outputCameraInterpType = Int("outputCameraInterpType");
+  s->cameraMotTrnKeyType = Int("cameraMotTrnKeyType");
+  s->cameraMotRotKeyType = Int("cameraMotRotKeyType");
+  s->cameraMotTgtKeyType = Int("cameraMotTgtKeyType");
+  s->cameraMotUpTgtKeyType = Int("cameraMotUpTgtKeyType");
+  s->outputLightInterpType = Int("outputLightInterpType");
+  s->siResetScaling[0] = Bool("siResetScalingX");
+  s->siResetScaling[1] = Bool("siResetScalingY");
+  s->siResetScaling[2] = Bool("siResetScalingZ");
+  s->useTangentSpace = Bool("useTangentSpace");
+  s->batchExport = Bool("batchExport");
+  s->saveOptionMode = Int("saveOptionMode");
+  s->entryCrtNo = Int("entryCrtNo");
+  s->entryNum = Int("entryNum");
+  s->entryCmdType = Int("entryCmdType");
+  const char* entry = mldGetStrOpt(Id("entryName"));
+  s->entryName = entry ? entry : "";
+}
+
+bool MthExportZQR::Run() {
+  Prepare();
+  zqSysInitSystem();
+  kxSetNameAttrPrefix("Kn");
+  kxRegisterNodeNameAttrs();
+  kxRegisterObjectNameAttrs();
+  kxRegisterSmNameAttr();
+  mthClearConvertError();
+  const MthExportSettings& s = settings_;
+  bool animated = jointCount != 0 || ikHandleCount != 0 || effectorCount != 0 || s.outputNullBone ||
+                  s.outputModelMotion || s.outputCamera || s.outputMaterialMotion || s.outputTexture ||
+                  s.assignUniqueNodeName || s.outputCameraMotion || s.outputNodeHideMotion ||
+                  s.outputMorphTargetList || s.outputMorphWtMotion;
+  if (animated)
+    BuildNodesAnimated();
+  else
+    BuildNodesStatic();
+  BuildScene();
+  bool succeeded = false;
+  if (mthGetConvertError() != 0) {
+    mthPrintf("\n%s :\t<<<<<  Export is failed.      >>>>>", mthTranslatorName());
+    mthLogPrintf("\n%s :\t<<<<<  Export is failed.      >>>>>\n", mthTranslatorName());
+  } else {
+    succeeded = ConvertAndWrite(s.exportDirectory);
+  }
+  if (mthProgressGet() <= 30000) mthProgressSet(30000);
+  mthProgressEnd();
+  zqSysExitSystem();
+  DtSceneFree();
+  ReleaseNodeData();
+  return succeeded;
+}
+
+namespace {
+
+MthSceneHandOff g_handOff = nullptr;
+
+}  // namespace
+
+void mthSetSceneHandOff(MthSceneHandOff handOff) { g_handOff = handOff; }
+
+int mthCallSceneHandOff(ZQR_HANDLE scene, const KXRConvertOptions* options) {
+  return g_handOff ? g_handOff(scene, options) : zqcConvertScene(scene, options);
+}
+
+int mthExportSceneWith(const MthExportSettings& settings) {
+  mthSetExportHost(mthGetProduct().product, mthBuildSceneLayer);
+  auto exporter = std::make_unique<MthExportZQR>(settings);
+  return exporter->Run() ? 1 : 0;
+}
+
+int mthExportScene() {
+  MthExportSettings settings;
+  mthReadExportSettings(&settings);
+  return mthExportSceneWith(settings);
 }

@@ -24,9 +24,16 @@ float CurveOrJointValue(const MthKeyReader& keys, const MthKeyChannel& channel, 
   return value;
 }
 
+bool g_plainKeyLists = false;
+
 void CreateFCurve(ZQR_HANDLE* out, ZQR_HANDLE* list, int count, int listType, const MthKeyReader& keys,
                   float frameRate) {
   *out = ZQR_HANDLE{};
+  *list = ZQR_HANDLE{};
+  if (g_plainKeyLists) {
+    zqCreateHandle(list, count, listType);
+    return;
+  }
   zqCreateHandle(out, 1, kMthFCurve);
   mthSetFCurveAnimControl(out, keys, frameRate);
   *list = ZQR_HANDLE{};
@@ -49,7 +56,17 @@ float Slope(float x, float y, float fps, float frame) {
   return std::isfinite(slope) ? slope : 0;
 }
 
+// The key list in its FCurve, or itself where the scene has no FCurves.
+void LinkKeyList(ZQR_HANDLE* out, ZQR_HANDLE* list) {
+  if (g_plainKeyLists)
+    *out = *list;
+  else
+    zqSetHandle(out, 0, ZQM_KEY, list);
+}
+
 }  // namespace
+
+void mthSetPlainKeyLists(bool plain) { g_plainKeyLists = plain; }
 
 int MthCurveKeyReader::Count() const { return static_cast<int>(curve_.numKeys()); }
 float MthCurveKeyReader::Time(int key) const { return static_cast<float>(curve_.time(key).value()); }
@@ -188,7 +205,7 @@ int mthGetChannelKeys(ZQR_HANDLE* out, const MthKeyReader& keys, const MthKeyCha
     zqSetValueFloat(&list, i - first, ZQM_FRAME, t);
     zqSetValueFloat(&list, i - first, ZQM_KEY, mthChannelOutputValue(channel.code, value));
   }
-  zqSetHandle(out, 0, ZQM_KEY, &list);
+  LinkKeyList(out, &list);
   return count;
 }
 
@@ -200,7 +217,7 @@ int mthGetChannelTypicalKeys(ZQR_HANDLE* out, const MthKeyReader& keys, const Mt
   ZQR_HANDLE list{};
   CreateFCurve(out, &list, count, kMthTypicalFloatKeyList, keys, range.frameRate);
   mthWriteTypicalKeys(&list, records.data(), count, channel.code, range.fps);
-  zqSetHandle(out, 0, ZQM_KEY, &list);
+  LinkKeyList(out, &list);
   return count;
 }
 

@@ -24,6 +24,10 @@ static_assert(sizeof(MthKeyRecord) == 40, "ten 32-bit words");
 
 constexpr int kMthQuaternionKeyList = 0x101000;
 constexpr int kMthFCurve = 0x60000;
+
+// On: the key readers answer the key list itself instead of an FCurve
+// holding it (scenes of generation 1, which have no FCurves). Off at start.
+void mthSetPlainKeyLists(bool plain);
 constexpr int kMthAnimControl = 0x61000;
 constexpr int kMthMayaLastKey = 0x804;
 

@@ -2,12 +2,12 @@
 // command, the option commands, the writer with its log, and what each
 // library exports.
 #include <maya/testing/plugin_exports.h>
+#include <maya/testing/run_host.h>
 
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -42,11 +42,7 @@ const Build kBuilds[] = {
 
 std::string Library(const Build& build) { return std::string(KX_MAYA_PLUGIN_DIR) + "/" + build.library + ".so"; }
 
-struct HostRun {
-  int status = -1;
-  Lines lines;
-  std::string errors;
-};
+using kxmaya_testing::HostRun;
 
 bool StartsWith(const std::string& text, const std::string& head) { return text.rfind(head, 0) == 0; }
 
@@ -60,21 +56,9 @@ class PluginHost : public ::testing::Test {
   void TearDown() override { std::system(("rm -rf '" + folder_ + "'").c_str()); }
 
   HostRun Start(const Build& build, const std::string& args, const std::string& fixture = "scene.json") {
-    std::string command = "cd '" + folder_ + "' && '" KXMAYA_HOST "' --plugin '" + Library(build) + "' --scene '" +
-                          KX_MAYA_PLUGIN_FIXTURES "/" + fixture + "' " + args + " 2>'" + folder_ + "/stderr'";
-    HostRun run;
-    FILE* out = popen(command.c_str(), "r");
-    if (!out) return run;
-    char line[4096];
-    while (std::fgets(line, sizeof line, out)) {
-      std::string text(line);
-      if (!text.empty() && text.back() == '\n') text.pop_back();
-      run.lines.push_back(text);
-    }
-    int status = pclose(out);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.errors = Read("stderr");
-    return run;
+    return kxmaya_testing::RunMayaHost(KXMAYA_HOST, folder_,
+                                       "--plugin '" + Library(build) + "' --scene '" +
+                                           KX_MAYA_PLUGIN_FIXTURES "/" + fixture + "' " + args);
   }
   std::string Read(const std::string& name) const {
     std::ifstream in(folder_ + "/" + name);

@@ -1,10 +1,8 @@
 // Reading the current entry of a .kxr file and editing and writing the
 // entries of one: the option commands' and the export's side of the files.
 #include <mld_options.h>
+#include <mth_kxr_file.h>
 #include <mth_shell.h>
-
-#include <platform/atomic_file.h>
-#include <platform/path.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -26,20 +24,6 @@ struct Resource {
   KXRAllRes* res = kxrAllResCreate(nullptr);
   ~Resource() { kxrFreeRes(res); }
 };
-
-FILE* OpenText(const char* path) {
-  if (!path || !*path) return nullptr;
-  return std::fopen(kxplat::ToNativePath(path).c_str(), "r");
-}
-
-// 0 when read, -1 on a reading failure, 1 when the file does not open.
-int ReadInto(KXRAllRes* res, const char* path) {
-  FILE* file = OpenText(path);
-  if (!file) return 1;
-  int32_t rc = kxrReadRes(res, file);
-  std::fclose(file);
-  return rc ? -1 : 0;
-}
 
 size_t RecordSize() { return kxrGetDirectXG20ConvertOptionsType()->recordSize; }
 
@@ -91,19 +75,6 @@ bool PutEntries(KXRAllRes* res, const std::vector<Entry>& entries) {
   return true;
 }
 
-bool WriteResource(const KXRAllRes* res, const char* path) {
-  char* text = nullptr;
-  size_t size = 0;
-  FILE* stream = open_memstream(&text, &size);
-  if (!stream) return false;
-  kxrWriteFileHeader(stream);
-  bool ok = kxrWriteRes(res, stream) == 0;
-  ok = std::fclose(stream) == 0 && ok;
-  ok = ok && kxplat::WriteFileAtomic(kxplat::ToNativePath(path), text, size);
-  std::free(text);
-  return ok;
-}
-
 }  // namespace
 
 extern "C" {
@@ -118,7 +89,7 @@ int mldLoadKxrEntry(const char* path, KXRConvertOptions* record, int32_t* curren
   *current = 0;
   std::snprintf(name, KXR_NAME_SIZE, "%s", "default");
   if (record) kxrSetDefaultDirectXG20ConvertOptions(record);
-  FILE* file = OpenText(path);
+  FILE* file = mthKxrOpenText(path);
   if (!file) return 2;
   Resource resource;
   if (!resource.res) {
@@ -164,7 +135,7 @@ int mldSaveKxrEntry(const char* path, const KXRConvertOptions* record, int32_t c
   bool toTemporary = command >= 1 && command <= 5;
   const char* destination = toTemporary ? temporary : path;
   int result = 1;
-  int read = ReadInto(resource.res, temporary);
+  int read = mthKxrReadInto(resource.res, temporary);
   if (read == 0) {
     result = 5;
   } else {
@@ -173,7 +144,7 @@ int mldSaveKxrEntry(const char* path, const KXRConvertOptions* record, int32_t c
     kxrFreeRes(resource.res);
     resource.res = kxrAllResCreate(nullptr);
     if (!resource.res) return -1;
-    if (!toTemporary && ReadInto(resource.res, destination) < 0) {
+    if (!toTemporary && mthKxrReadInto(resource.res, destination) < 0) {
       kxrFreeRes(resource.res);
       resource.res = kxrAllResCreate(nullptr);
       if (!resource.res) return -1;
@@ -243,7 +214,7 @@ int mldSaveKxrEntry(const char* path, const KXRConvertOptions* record, int32_t c
 
   if (!PutEntries(resource.res, entries)) return -1;
   if (kxrSetCurrentEntryByIndex(resource.res, kChunk, current) != KXR_OK) return -1;
-  if (!destination || !*destination || !WriteResource(resource.res, destination)) {
+  if (!destination || !*destination || !mthKxrWriteFile(resource.res, destination)) {
     if (toTemporary) std::printf("//Error Temporary file(%s) is write error.\n", temporary ? temporary : "");
     else std::printf("//Error KXR file(%s) is write error.\n", path ? path : "");
     std::fflush(stdout);

@@ -1,6 +1,7 @@
 // The option registry: typed storage of every option id in one static
 // block, with the accessors that check each id against its type.
 #include <mld_options.h>
+#include <mth_option_block.h>
 #include <mth_shell.h>
 
 #include <algorithm>
@@ -31,39 +32,14 @@ constexpr size_t kSlotCount = 207 + kUnnamedCount;
 // Set only as a side effect of 0x0301.
 constexpr uint32_t kReadOnly[] = {0x0302, 0x0303};
 
-struct Slot {
-  uint32_t id;
-  int type;
-  union {
-    char text[kMldStringSize];
-    int32_t integer;
-    uint32_t unsignedValue;
-    float real;
-    uint8_t boolean;
-  } value;
-};
+using Slot = MthOptionSlot;
 
-// Sorted by id; built once, never allocates.
-struct Block {
-  std::array<Slot, kSlotCount> slots{};
-  size_t count = 0;
-
+// Named rows first, then the unnamed ones.
+struct Block : MthOptionBlock<kSlotCount> {
   Block() {
-    auto add = [this](const MldOptionRow& row) {
-      for (size_t i = 0; i < count; ++i)
-        if (slots[i].id == row.id) return;
-      if (count < slots.size()) slots[count++] = Slot{row.id, row.type, {}};
-    };
-    for (int i = 0; i < mldOptionTableSize; ++i) add(mldOptionTable[i]);
-    for (const MldOptionRow& row : kUnnamed) add(row);
-    std::sort(slots.begin(), slots.begin() + static_cast<std::ptrdiff_t>(count),
-              [](const Slot& a, const Slot& b) { return a.id < b.id; });
-  }
-
-  Slot* Find(uint32_t id, int type) {
-    Slot* end = slots.data() + count;
-    Slot* at = std::lower_bound(slots.data(), end, id, [](const Slot& s, uint32_t v) { return s.id < v; });
-    return at != end && at->id == id && at->type == type ? at : nullptr;
+    for (int i = 0; i < mldOptionTableSize; ++i) Add(mldOptionTable[i].id, mldOptionTable[i].type);
+    for (const MldOptionRow& row : kUnnamed) Add(row.id, row.type);
+    Sort();
   }
 };
 
@@ -86,7 +62,7 @@ extern "C" {
 
 void mldInitOptions(void) {
   Block& block = TheBlock();
-  for (size_t i = 0; i < block.count; ++i) std::memset(&block.slots[i].value, 0, sizeof block.slots[i].value);
+  block.Clear();
   auto setFloat = [&](uint32_t id, float v) { block.Find(id, kMldFloat)->value.real = v; };
   auto setInt = [&](uint32_t id, int32_t v) { block.Find(id, kMldInt)->value.integer = v; };
   auto setBool = [&](uint32_t id) { block.Find(id, kMldBool)->value.boolean = 1; };

@@ -66,8 +66,11 @@ typedef void (*zquFIOWarningCallback)(int32_t itemType, const char* text);
 /* Sets the callback of the exports that follow; null: no warnings. */
 void zquFIOSetWarningCallback(zquFIOWarningCallback callback);
 
-/* "ZQR1.00 FileIO Version 1.0.3.35 (date 2006/8/24)" */
+/* "ZQR1.00 FileIO Version 1.0.3.35 (date 2006/8/24)" (1.0.3.34 in the Maya
+ * scene-file exporters' build) */
 const char* zquFIOGetVersion(void);
+/* The same text into text, which holds 64 bytes. */
+void zquFIOFormatVersion(char* text);
 
 #ifdef __cplusplus
 }

@@ -2,6 +2,7 @@
 // the item writers.
 #include "export.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include <platform/atomic_file.h>
@@ -315,7 +316,22 @@ extern "C" int zquExportZQRFile(ZQR_HANDLE* root, int32_t depth, uint32_t attrib
     return result;
 }
 
-extern "C" const char* zquFIOGetVersion(void) { return "ZQR1.00 FileIO Version 1.0.3.35 (date 2006/8/24)"; }
+// The Maya scene-file exporters carry the writer under its earlier stamp.
+#ifdef ZQR_FILES_MAYA_BUILD
+constexpr int kFioBuild = 34;
+#else
+constexpr int kFioBuild = 35;
+#endif
+
+extern "C" const char* zquFIOGetVersion(void) {
+    static char text[64];
+    zquFIOFormatVersion(text);
+    return text;
+}
+
+extern "C" void zquFIOFormatVersion(char* text) {
+    std::snprintf(text, 64, "ZQR1.00 FileIO Version %d.%d.%d.%d (date %s)", 1, 0, 3, kFioBuild, "2006/8/24");
+}
 
 int ZQR_AsciiExport::BeginBlock(int32_t itemType) {
     if (WriteValue(&itemType, kZqfItemHeader, nullptr, 0)) return 1;

@@ -77,7 +77,12 @@ std::unique_ptr<kxplat::xml::Document> zquXMLMakeDocument() {
 }  // namespace zqxml
 
 namespace {
-constexpr const char* kVersion = "Ver.0.99.01";
+#ifdef ZQR_FILES_MAYA_BUILD
+#define ZQR_XML_VERSION "Ver.0.99.02"
+#else
+#define ZQR_XML_VERSION "Ver.0.99.01"
+#endif
+constexpr const char* kVersion = ZQR_XML_VERSION;
 constexpr const char* kDefaultTool = "ZQR to XML";
 }  // namespace
 
@@ -204,6 +209,6 @@ void zquXMLImportZQRFile(ZQR_HANDLE* scene, const char* path, int32_t domSelecto
     converter.Read(&result);
 }
 
-const char* zquXMLExportGetVersion(void) { return "ZQR to XML Ver.0.99.01 Build:" __DATE__ " " __TIME__ "\n"; }
+const char* zquXMLExportGetVersion(void) { return "ZQR to XML " ZQR_XML_VERSION " Build:" __DATE__ " " __TIME__ "\n"; }
 
 }  // extern "C"

@@ -1,0 +1,451 @@
+// The four scene-file exporter builds in the test host: loading, versions,
+// what each library exports, the option commands and the export road with
+// the files it writes, read back with the scene file readers.
+#include <maya/testing/plugin_exports.h>
+#include <maya/testing/run_host.h>
+#include <platform/codepage.h>
+
+#include <zqr_common.h>
+#include <zqrfile.h>
+#include <zqrxml.h>
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+struct Build {
+  const char* library;
+  const char* translator;
+  const char* api;
+  bool japanese;
+};
+
+const Build kBuilds[] = {
+    {"Maya2008ToZqr", "MAYA2008 ZQRExporter", "200800", true},
+    {"Maya85ToZqr", "MAYA85 ZQRExporter", "850", true},
+    {"Maya8ToZqr", "MAYA8 ZQRExporter", "800", false},
+    {"Maya7ToZqr", "MAYA7 ZQRExporter", "700", false},
+};
+
+const char* const kKxrExports[] = {
+    "kxrAddEntry", "kxrAllResCreate", "kxrDeleteEntry", "kxrFindEntry", "kxrFindChunk", "kxrFreeRes",
+    "kxrGetCurrentEntryIndex", "kxrGetEntryCount", "kxrGetEntryData", "kxrGetEntryDataByIndex",
+    "kxrGetEntryNameByIndex", "kxrGetVersion", "kxrReadFile", "kxrReadRes", "kxrSetCurrentEntryByIndex",
+    "kxrWriteFile", "kxrWriteFileHeader", "kxrWriteRes"};
+
+std::string Library(const Build& build) { return std::string(KX_MAYA_PLUGIN_DIR) + "/" + build.library + ".so"; }
+
+bool StartsWith(const std::string& text, const std::string& head) { return text.rfind(head, 0) == 0; }
+
+struct HostRun : kxmaya_testing::HostRun {
+  bool Has(const std::string& line) const {
+    for (const std::string& l : lines)
+      if (l == line) return true;
+    return false;
+  }
+  // The lines between the load and unload messages.
+  Lines Result() const {
+    if (lines.size() < 2) return {};
+    return Lines(lines.begin() + 1, lines.end() - 1);
+  }
+};
+
+class ZqrPlugins : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/zqr_plugins_test_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    folder_ = pattern;
+    zqSysInitSystem();
+  }
+  void TearDown() override {
+    zqSysExitSystem();
+    std::system(("rm -rf '" + folder_ + "'").c_str());
+  }
+
+  HostRun Start(const Build& build, const std::string& args, const std::string& fixture = "rig.json") {
+    HostRun run;
+    static_cast<kxmaya_testing::HostRun&>(run) = kxmaya_testing::RunMayaHost(
+        KXMAYA_HOST, folder_,
+        "--plugin '" + Library(build) + "' --scene '" + ZQR_PLUGIN_FIXTURES "/" + fixture + "' " + args);
+    return run;
+  }
+  HostRun Export(const std::string& options, const std::string& fixture = "rig.json",
+                 const std::string& file = "scene.final.zqa") {
+    mkdir((folder_ + "/out").c_str(), 0755);
+    return Start(kBuilds[0], "--export '" + folder_ + "/out/" + file + "' --options '" + options +
+                                 "' --dump dump.json",
+                 fixture);
+  }
+  std::string Read(const std::string& name) const {
+    std::ifstream in(folder_ + "/" + name);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  bool Exists(const std::string& name) const { return std::ifstream(folder_ + "/" + name).good(); }
+  std::string folder_;
+};
+
+TEST_F(ZqrPlugins, EveryBuildLoadsListsItsVersionsAndExportsOnlyItsEntries) {
+  std::set<std::string> entries{"initializePlugin", "uninitializePlugin", "MApiVersion"};
+  for (const char* name : kKxrExports) entries.insert(name);
+  for (const Build& build : kBuilds) {
+    SCOPED_TRACE(build.library);
+    EXPECT_EQ(kxmaya_testing::ExportedSymbols(Library(build)), entries);
+    HostRun run = Start(build, "--command mthGetVer");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    ASSERT_EQ(run.lines.size(), 10u);
+    EXPECT_EQ(run.lines[0], std::string(build.translator) + " is loaded.");
+    EXPECT_TRUE(StartsWith(run.lines[1], std::string(build.translator) + " Ver. 1.05.24 Build:")) << run.lines[1];
+    EXPECT_EQ(run.lines[2], "") << "the banner ends in a line feed";
+    EXPECT_TRUE(StartsWith(run.lines[3], "Zqr Ver ")) << run.lines[3];
+    EXPECT_TRUE(StartsWith(run.lines[4], "Pixlo Ver 0.66.30 Build:")) << run.lines[4];
+    EXPECT_TRUE(StartsWith(run.lines[5], "KXResource Version 0.85.00 Build: ")) << run.lines[5];
+    EXPECT_EQ(run.lines[6], "ZQR1.00 FileIO Version 1.0.3.34 (date 2006/8/24)");
+    EXPECT_TRUE(StartsWith(run.lines[7], "ZQR to XML Ver.0.99.02 Build:")) << run.lines[7];
+    EXPECT_EQ(run.lines[8], "") << "the XML writer's text ends in a line feed";
+    EXPECT_EQ(run.lines[9], std::string(build.translator) + " is unloaded.");
+
+    void* library = dlopen(Library(build).c_str(), RTLD_LAZY | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << dlerror();
+    const char* api = static_cast<const char*>(dlsym(library, "MApiVersion"));
+    ASSERT_NE(api, nullptr);
+    EXPECT_STREQ(api, build.api);
+  }
+  // The front end's build of the writers keeps its own texts.
+  EXPECT_STREQ(zquFIOGetVersion(), "ZQR1.00 FileIO Version 1.0.3.35 (date 2006/8/24)");
+  EXPECT_TRUE(StartsWith(zquXMLExportGetVersion(), "ZQR to XML Ver.0.99.01 Build:"));
+}
+
+TEST_F(ZqrPlugins, JapaneseMessagesOnlyInTheBuildsThatHoldThem) {
+  for (const Build& build : kBuilds) {
+    SCOPED_TRACE(build.library);
+    HostRun run = Start(build, "", "ja.json");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    std::string name = build.translator;
+    if (build.japanese)
+      EXPECT_EQ(run.lines, (Lines{name + " がロードされた。", name + " がアンロードされた。"}));
+    else
+      EXPECT_EQ(run.lines, (Lines{name + " is loaded.", name + " is unloaded."}));
+  }
+}
+
+TEST_F(ZqrPlugins, TheMaya7And8BuildsNameThePlugIn) {
+  for (const Build& build : kBuilds) {
+    SCOPED_TRACE(build.library);
+    HostRun run = Start(build, "--command 'loadPlugin \"" + Library(build) + "\"'");
+    ASSERT_EQ(run.Result().size(), 1u) << run.errors;
+    std::string product = build.translator;
+    product.replace(product.find(" ZQRExporter"), 12, " ZQR Exporter");
+    char padded[64];
+    std::snprintf(padded, sizeof padded, "%-47s", product.c_str());
+    EXPECT_EQ(run.Result()[0], build.japanese ? std::string(build.library) : std::string(padded));
+  }
+}
+
+TEST_F(ZqrPlugins, RefusedRegistrations) {
+  HostRun run = Start(kBuilds[2], "--refuse mthLoadKxrZqr --command mthGetVer");
+  EXPECT_NE(run.status, 0);
+  EXPECT_EQ(run.lines, (Lines{"mthLoadKxrZqr", "registerCommand"})) << "the name, then the status";
+  run = Start(kBuilds[2], "--refuse 'MAYA8 ZQRExporter' --command 'loadPlugin \"" + Library(kBuilds[2]) + "\"'");
+  EXPECT_EQ(run.status, 0) << "a refused translator leaves the commands";
+  ASSERT_GE(run.lines.size(), 3u);
+  EXPECT_EQ(run.lines[0], "registerFileTranslator");
+  EXPECT_EQ(run.lines[1], "MAYA8 ZQRExporter is loaded.");
+  EXPECT_EQ(run.lines[2], "MAYA8 ZQR Exporter                             ") << "named whatever the translator got";
+}
+
+TEST_F(ZqrPlugins, LoadCommandAnswersSeventyOneItems) {
+  HostRun run = Start(kBuilds[2], "--command mthLoadKxrZqr");
+  EXPECT_NE(run.status, 0);
+  EXPECT_TRUE(run.Has("Syntax error : Command format is mthLoadKxrZqr filename typeId"));
+
+  run = Start(kBuilds[2], "--command 'mthLoadKxrZqr \"" + folder_ + "/missing\" 0'");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  Lines items = run.Result();
+  ASSERT_EQ(items.size(), 71u);
+  EXPECT_EQ(Lines(items.begin(), items.begin() + 4),
+            (Lines{"entryName=default", "entryNum=0", "entryCrtNo=0", "entryCmdType=0"}));
+  EXPECT_EQ(items[4], "outputDirName=" ZQR_PLUGIN_FIXTURES "/project") << "\".\" answers the workspace";
+  EXPECT_EQ(items[5], "FileType=1") << "the record's default";
+  EXPECT_EQ(items.back(), "InnerOuter=0") << "the default light word holds channels but no switch";
+
+  // An entry with the XML flag and a node motion word of switch and two channels.
+  {
+    std::ofstream out(folder_ + "/xml.kxr");
+    out << "Chunk \"ZQRExportOptions\" Entry=1 Current=0\n\n! 0 \"x\"\noutputZQRXML on\noutputFileType TEXT\n"
+           "outputNodeMotion RT|RR|OUTPUT\n\n";
+  }
+  run = Start(kBuilds[2], "--command 'mthLoadKxrZqr \"" + folder_ + "/xml\" 0'");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_TRUE(run.Has("entryName=x"));
+  EXPECT_TRUE(run.Has("entryNum=1"));
+  EXPECT_TRUE(run.Has("FileType=4"));
+  EXPECT_TRUE(run.Has("OutputMotion=1073741827"));
+  EXPECT_TRUE(run.Has("Translation=1"));
+  EXPECT_TRUE(run.Has("Scaling=0"));
+
+  // Type id 2 falls back on the user's default options file.
+  run = Start(kBuilds[2], "--command 'mthLoadKxrZqr \"" + folder_ + "/missing\" 2'");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_TRUE(run.Has("entryName=user"));
+  EXPECT_TRUE(run.Has("FileType=0"));
+}
+
+TEST_F(ZqrPlugins, SaveThenLoadGivesTheSameItemsAndKeepsTheFrontEndsEntries) {
+  std::string kxr = folder_ + "/opts";
+  {
+    std::ofstream out(kxr + ".kxr");
+    out << "Chunk \"PS2ConvertOptions\" Entry=1 Current=0\n\n! 0 \"ps2\"\noutputDirName \"kept\"\n\n";
+  }
+  const std::string items = "FileType=2;OutputPicture=1;Hex=1;Tab=1;OutputNode=1;OutputModel=1;OutputMotion=1;"
+                            "Translation=1;ChildRotation=1;NodeMotionKeyType=2;OutputLightMotion=1;Color=1;"
+                            "OutputMaterial=1;Reflect=1;MatAnimKeyType=1";
+  HostRun save = Start(kBuilds[1], "--command 'mthSaveKxrZqr \"sceneName=s;saveKXRFile=" + kxr +
+                                       ".kxr;entryName=shot\" \"" + items + "\"' --command 'mthLoadKxrZqr \"" + kxr +
+                                       "\" 0'");
+  ASSERT_EQ(save.status, 0) << save.errors;
+  std::string text = Read("opts.kxr");
+  EXPECT_TRUE(StartsWith(text, "/* KXR Version 0.85.00")) << text;
+  EXPECT_NE(text.find("Chunk \"PS2ConvertOptions\""), std::string::npos) << text;
+  EXPECT_NE(text.find("\"kept\""), std::string::npos);
+  Lines loaded = save.Result();
+  ASSERT_EQ(loaded.size(), 71u);
+  EXPECT_EQ(loaded[0], "entryName=shot");
+  for (const char* item : {"FileType=2", "OutputPicture=1", "Hex=1", "Tab=1", "Dec=0", "OutputNode=1",
+                           "OutputModel=1", "OutputCamera=0", "OutputMotion=1073741841", "NodeMotionKeyType=2",
+                           "ChildRotation=1", "OutputLightMotion=1", "Color=1", "Intensity=0", "OutputMaterial=1",
+                           "Reflect=1", "MatAnimKeyType=1"})
+    EXPECT_TRUE(std::find(loaded.begin(), loaded.end(), item) != loaded.end()) << item;
+
+  // Loading the same entry again answers the same items.
+  HostRun again = Start(kBuilds[1], "--command 'mthLoadKxrZqr \"" + kxr + "\" 0'");
+  EXPECT_EQ(again.Result(), loaded);
+}
+
+TEST_F(ZqrPlugins, SaveFailsForXmlForAMissingPathAndForAWriteError) {
+  std::string kxr = folder_ + "/x.kxr";
+  HostRun run = Start(kBuilds[3], "--command 'mthSaveKxrZqr \"sceneName=s;saveKXRFile=" + kxr + ";FileType=3\"'");
+  EXPECT_NE(run.status, 0);
+  EXPECT_FALSE(Exists("x.kxr"));
+  run = Start(kBuilds[3], "--command 'mthSaveKxrZqr \"saveKXRFile=" + kxr + ";FileType=0\"'");
+  EXPECT_NE(run.status, 0) << "no scene name, no save";
+  EXPECT_FALSE(Exists("x.kxr"));
+  run = Start(kBuilds[3], "--command 'mthSaveKxrZqr \"sceneName=s;saveKXRFile=/dev/null/x.kxr;FileType=0\"'");
+  EXPECT_NE(run.status, 0) << "a write error fails the command";
+  EXPECT_NE(run.errors.find("//Error KXR file(/dev/null/x.kxr) is write error."), std::string::npos) << run.errors;
+}
+
+// What a written scene file holds: its attribute and the scene item's
+// members, read back with the readers.
+struct ReadBack {
+  int code = -1;
+  uint32_t attribute = 0;
+  std::string tool, name;
+  int32_t coordinates = -1, objects = 0;
+  float base[3] = {9, 9, 9};
+  float start = 0, end = 0;
+};
+
+ReadBack ReadScene(const std::string& path, bool xml = false) {
+  ReadBack back;
+  ZQR_HANDLE scene{};
+  int32_t detail = 0;
+  if (xml) {
+    zquXMLImportZQRFile(&scene, path.c_str(), 0, &detail);
+    back.code = zqIsValidHandle(&scene) ? 0 : 1;
+  } else {
+    back.code = zquImportZQRFile(&scene, path.c_str(), &back.attribute, &detail);
+  }
+  if (back.code != 0) return back;
+  char text[256] = {};
+  zqGetString(&scene, 0, ZQM_TOOLNAME, text);
+  back.tool = text;
+  zqGetString(&scene, 0, ZQM_NAME, text);
+  back.name = text;
+  zqGetValueSint32(&scene, 0, ZQM_COORDINATESTYPE, &back.coordinates);
+  zqGetValueFloatArray(&scene, 0, ZQM_COORDINATESBASE, back.base);
+  zqGetValueFloat(&scene, 0, ZQM_STARTFRAME, &back.start);
+  zqGetValueFloat(&scene, 0, ZQM_ENDFRAME, &back.end);
+  zqGetValueSint32(&scene, 0, ZQM_OBJECT, &back.objects);
+  return back;
+}
+
+TEST_F(ZqrPlugins, ExportWritesTheFilesOfItsFileTypeWithTheirAttributes) {
+  // The writer adds its own key-name bit (0x04000000) to what it is given.
+  struct Case {
+    const char* options;
+    bool text, binary;
+    uint32_t textAttribute;
+  };
+  const Case cases[] = {
+      {"FileType=2;ViewDefault=1;Tab=1", true, true, 0x3A000000u | 0x04000000u},
+      {"FileType=0;Optimize=1;Comment=1", true, false, 0x28000000u | 0x04000000u},
+      {"FileType=0;Optimize=1", true, false, 0x38000000u | 0x04000000u},
+      {"FileType=0;Hex=1;Tab=1;Comment=1;Dec=1", true, false, 0x1u | 0x04000000u},
+      {"FileType=1;ViewDefault=1;Hex=1;Optimize=1", false, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options);
+    std::system(("rm -rf '" + folder_ + "/out'").c_str());
+    HostRun run = Export(std::string(c.options) + ";OutputNode=1;OutputModel=1;OutputBone=1");
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(Exists("out/scene.final.zqa"), c.text);
+    EXPECT_EQ(Exists("out/scene.final.zqb"), c.binary);
+    EXPECT_TRUE(Exists("out/scene.final.log")) << "the log is named by the scene: the name up to its last dot";
+    if (c.text) {
+      ReadBack text = ReadScene(folder_ + "/out/scene.final.zqa");
+      ASSERT_EQ(text.code, 0);
+      EXPECT_EQ(text.attribute, c.textAttribute);
+      char header[32];
+      std::snprintf(header, sizeof header, "Attribute\t%08X\n", c.textAttribute);
+      EXPECT_NE(Read("out/scene.final.zqa").find(header), std::string::npos);
+      EXPECT_EQ(text.tool, "MAYA");
+      EXPECT_EQ(text.name, "scene.final");
+      EXPECT_EQ(text.objects, 2) << "root and prop";
+      EXPECT_FLOAT_EQ(text.start, 1.0f);
+      EXPECT_FLOAT_EQ(text.end, 10.5f);
+      EXPECT_EQ(text.coordinates, 0);
+    }
+    if (c.binary) {
+      ReadBack binary = ReadScene(folder_ + "/out/scene.final.zqb");
+      ASSERT_EQ(binary.code, 0);
+      EXPECT_EQ(binary.attribute, (c.text ? c.textAttribute : 0x04000000u) | 0x80000000u);
+      EXPECT_EQ(binary.tool, "MAYA");
+    }
+  }
+}
+
+TEST_F(ZqrPlugins, ExportToXmlAndWithoutAFileType) {
+  std::string kxr = folder_ + "/opts.kxr";
+  HostRun run = Export("FileType=3;AutoOptionSave=1;sceneName=s;saveKXRFile=" + kxr);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_TRUE(Exists("out/scene.final.xml"));
+  EXPECT_FALSE(Exists("opts.kxr")) << "an XML export saves no options";
+  ReadBack xml = ReadScene(folder_ + "/out/scene.final.xml", true);
+  ASSERT_EQ(xml.code, 0);
+  EXPECT_EQ(xml.tool, "MAYA");
+
+  std::system(("rm -rf '" + folder_ + "/out'").c_str());
+  run = Export("AutoOptionSave=1;sceneName=s;saveKXRFile=" + kxr);
+  EXPECT_NE(run.status, 0) << "nothing written is told to the host";
+  EXPECT_FALSE(Exists("out/scene.final.zqa"));
+  EXPECT_FALSE(Exists("out/scene.final.zqb"));
+  EXPECT_FALSE(Exists("out/scene.final.xml"));
+  EXPECT_FALSE(Exists("opts.kxr"));
+  for (const std::string& line : run.lines) EXPECT_EQ(line.find("Execute Export"), std::string::npos) << line;
+
+  // A text export saves its options when asked.
+  run = Export("FileType=0;AutoOptionSave=1;sceneName=s;entryName=auto;saveKXRFile=" + kxr);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(Read("opts.kxr").find("\"auto\""), std::string::npos);
+}
+
+TEST_F(ZqrPlugins, ExportGivesTheSceneBackAsItWas) {
+  HostRun run = Export("FileType=0;OutputMotion=1;Translation=1;projectPath=my \"pro\"ject");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  std::string dump = Read("dump.json");
+  EXPECT_NE(dump.find("\"autoKeyframe\": true"), std::string::npos) << "switched on again";
+  EXPECT_NE(dump.find("autoKeyframe -state false"), std::string::npos);
+  EXPECT_NE(dump.find("\"current\": 4.0"), std::string::npos) << "the current time comes back";
+  EXPECT_NE(dump.find(R"(setProject \"my \\\"pro\\\"ject\")"), std::string::npos) << "quoted as a MEL string";
+  std::string log = Read("out/scene.final.log");
+  EXPECT_NE(log.find("####  MAYA2008 ZQR Exporter                           Ver. 1.05.24 ##\n"), std::string::npos)
+      << log;
+  EXPECT_NE(log.find("MAYA2008 ZQRExporter :    TOTAL JOINT NODE NUMBER :        2\n"), std::string::npos) << log;
+  EXPECT_NE(log.find(":\t=====  TOTAL EXPORT TIME "), std::string::npos) << log;
+}
+
+TEST_F(ZqrPlugins, AFailedExportWritesNoFile) {
+  // Morph weight motions are not exported yet: the export fails.
+  HostRun run = Export("FileType=2;OutputMorph=1;AutoOptionSave=1;sceneName=s;saveKXRFile=" + folder_ + "/o.kxr");
+  EXPECT_NE(run.status, 0);
+  EXPECT_TRUE(run.Has("MAYA2008 ZQRExporter :\t<<<<<  Export is failed.      >>>>>")) << run.lines.size();
+  EXPECT_FALSE(Exists("out/scene.final.zqa"));
+  EXPECT_FALSE(Exists("out/scene.final.zqb"));
+  EXPECT_FALSE(Exists("o.kxr"));
+  EXPECT_NE(Read("out/scene.final.log").find("\nMAYA2008 ZQRExporter :\t<<<<<  Export is failed.      >>>>>\n"),
+            std::string::npos);
+  EXPECT_NE(Read("dump.json").find("\"autoKeyframe\": true"), std::string::npos);
+}
+
+TEST_F(ZqrPlugins, ExportSelectionWalksTheSelection) {
+  mkdir((folder_ + "/out").c_str(), 0755);
+  HostRun all = Start(kBuilds[0], "--export '" + folder_ + "/out/all.zqa' --options 'FileType=0'");
+  HostRun some = Start(kBuilds[0], "--export '" + folder_ + "/out/some.zqa' --options 'FileType=0' --selected",
+                       "selected.json");
+  ASSERT_EQ(all.status, 0) << all.errors;
+  ASSERT_EQ(some.status, 0) << some.errors;
+  EXPECT_EQ(ReadScene(folder_ + "/out/all.zqa").objects, 2);
+  EXPECT_EQ(ReadScene(folder_ + "/out/some.zqa").objects, 1) << "the selected root and what is below it";
+}
+
+TEST_F(ZqrPlugins, SampledNodeMotionCoversTheWholeFramesOfTheRange) {
+  HostRun run = Export("FileType=0;OutputMotion=1;Translation=1;NodeMotionKeyType=0", "animated.json", "a.zqa");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  ReadBack back = ReadScene(folder_ + "/out/a.zqa");
+  ASSERT_EQ(back.code, 0);
+  // Range 1 to 10.5: the whole part of 9.5, plus 1, and only X moves.
+  EXPECT_NE(Read("out/a.zqa").find("TranslationNumber\t   10,    0,    0\n"), std::string::npos);
+}
+
+TEST_F(ZqrPlugins, JapaneseExportTextsOnlyInTheBuildsThatHoldThem) {
+  mkdir((folder_ + "/out").c_str(), 0755);
+  for (const Build& build : {kBuilds[0], kBuilds[2]}) {
+    SCOPED_TRACE(build.library);
+    HostRun run = Start(build, "--export '" + folder_ + "/out/j.zqa' --options 'FileType=0'", "ja.json");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    std::string log = Read("out/j.log");
+    std::string japanese = kxplat::Utf8ToCp932("シーン名:").value_or("?");
+    EXPECT_EQ(log.find(japanese) != std::string::npos, build.japanese) << log;
+    EXPECT_EQ(log.find("SCENE NAME:") != std::string::npos, !build.japanese) << log;
+  }
+}
+
+TEST_F(ZqrPlugins, KeyedNodeMotionWritesKeyListsWithoutFCurves) {
+  struct Case {
+    int keyType;
+    const char* dataType;
+  };
+  // The first key's tangents are not linear: type 2 takes the typical keys.
+  for (Case c : {Case{1, "NormalKey"}, Case{2, "TypicalKey"}, Case{3, "TypicalKey"}}) {
+    SCOPED_TRACE(c.keyType);
+    HostRun run = Export("FileType=0;OutputMotion=1;Translation=1;NodeMotionKeyType=" + std::to_string(c.keyType),
+                         "animated.json", "k.zqa");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    ASSERT_EQ(ReadScene(folder_ + "/out/k.zqa").code, 0);
+    std::string text = Read("out/k.zqa");
+    EXPECT_NE(text.find("TranslationNumber\t    2,    0,    0\nTranslationDataType\t" + std::string(c.dataType) +
+                        ",0,0\n"),
+              std::string::npos)
+        << text.substr(0, 4000);
+  }
+}
+
+TEST_F(ZqrPlugins, ZUpGivesCoordinatesTypeOneAndItsBase) {
+  HostRun run = Export("FileType=0", "zup.json", "up.zqa");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  ReadBack back = ReadScene(folder_ + "/out/up.zqa");
+  ASSERT_EQ(back.code, 0);
+  EXPECT_EQ(back.coordinates, 1);
+  EXPECT_FLOAT_EQ(back.base[0], -1.5707964f);
+  EXPECT_FLOAT_EQ(back.base[1], 0.0f);
+  EXPECT_FLOAT_EQ(back.base[2], 0.0f);
+}
+
+}  // namespace

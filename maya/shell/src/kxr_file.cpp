@@ -1,0 +1,35 @@
+// Reading and atomically writing whole .kxr files.
+#include <mth_kxr_file.h>
+
+#include <platform/atomic_file.h>
+#include <platform/path.h>
+
+#include <cstdlib>
+
+FILE* mthKxrOpenText(const char* path) {
+  if (!path || !*path) return nullptr;
+  return std::fopen(kxplat::ToNativePath(path).c_str(), "r");
+}
+
+int mthKxrReadInto(KXRAllRes* res, const char* path) {
+  FILE* file = mthKxrOpenText(path);
+  if (!file) return 1;
+  int32_t rc = kxrReadRes(res, file);
+  // A file that opens but cannot be read (a folder) is unreadable too.
+  bool failed = rc != 0 || std::ferror(file);
+  std::fclose(file);
+  return failed ? -1 : 0;
+}
+
+bool mthKxrWriteFile(const KXRAllRes* res, const char* path) {
+  char* text = nullptr;
+  size_t size = 0;
+  FILE* stream = open_memstream(&text, &size);
+  if (!stream) return false;
+  kxrWriteFileHeader(stream);
+  bool ok = kxrWriteRes(res, stream) == 0;
+  ok = std::fclose(stream) == 0 && ok;
+  ok = ok && kxplat::WriteFileAtomic(kxplat::ToNativePath(path), text, size);
+  std::free(text);
+  return ok;
+}
