@@ -3,6 +3,7 @@
 // it every frame.
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "device_context.h"
 
@@ -167,6 +168,110 @@ void Renormalise(Uint8 *v, Sint32 offset, bool packed)
     }
 }
 
+
+// One member of one target as the blend applies it to a vertex.
+struct MemberStep {
+    enum Kind : Uint8 { kFloats, kPacked, kColour } kind;
+    bool absolute;
+    Sint32 wOff, tOff, floats;
+};
+
+// One weighted target over one list: its steps, float runs that sit side by
+// side in both layouts merged into one.
+struct TargetPass {
+    const Uint8 *t0 = nullptr;
+    Sint32 ts = 0, count = 0;
+    Float32 w = 0.0f;
+    // The merged float run covers whole vertices of the list and the target:
+    // the blocks are then plain float arrays.
+    bool flat = false;
+    Sint32 nSteps = 0;
+    MemberStep steps[10];
+
+    void Add(MemberStep m)
+    {
+        if (m.kind == MemberStep::kFloats)
+            for (Sint32 i = 0; i < nSteps; ++i) {
+                MemberStep &o = steps[i];
+                if (o.kind != MemberStep::kFloats || o.absolute != m.absolute) continue;
+                if (o.wOff + 4 * o.floats == m.wOff && o.tOff + 4 * o.floats == m.tOff) {
+                    o.floats += m.floats;
+                    return;
+                }
+                if (m.wOff + 4 * m.floats == o.wOff && m.tOff + 4 * m.floats == o.tOff) {
+                    o.wOff = m.wOff, o.tOff = m.tOff, o.floats += m.floats;
+                    return;
+                }
+            }
+        steps[nSteps++] = m;
+    }
+};
+
+void Floats(Float32 *__restrict wv, const Float32 *__restrict tv, const Float32 *__restrict sv, size_t n,
+            bool absolute, Float32 w)
+{
+    if (absolute)
+        for (size_t i = 0; i < n; ++i) wv[i] += w * (tv[i] - sv[i]);
+    else
+        for (size_t i = 0; i < n; ++i) wv[i] += w * tv[i];
+}
+
+// The target's steps on vertices [from, to) of the working list.
+void ApplyPass(const TargetPass &p, Uint8 *w0, const Uint8 *s0, Sint32 stride, Sint32 from, Sint32 to)
+{
+    if (p.flat) {
+        const size_t at = static_cast<size_t>(from) * static_cast<size_t>(stride);
+        const size_t n = static_cast<size_t>(to - from) * static_cast<size_t>(stride) / sizeof(Float32);
+        Floats(F(w0 + at, 0), F(p.t0 + at, 0), F(s0 + at, 0), n, p.steps[0].absolute, p.w);
+        return;
+    }
+    for (Sint32 v = from; v < to; ++v) {
+        Uint8 *wp = w0 + static_cast<size_t>(v) * static_cast<size_t>(stride);
+        const Uint8 *sp = s0 + static_cast<size_t>(v) * static_cast<size_t>(stride);
+        const Uint8 *tp = p.t0 + static_cast<size_t>(v) * static_cast<size_t>(p.ts);
+        for (Sint32 i = 0; i < p.nSteps; ++i) {
+            const MemberStep &m = p.steps[i];
+            switch (m.kind) {
+            case MemberStep::kFloats:
+                Floats(F(wp, m.wOff), F(tp, m.tOff), F(sp, m.wOff), static_cast<size_t>(m.floats), m.absolute, p.w);
+                break;
+            case MemberStep::kPacked: AddVector(wp, sp, tp, m.wOff, m.tOff, true, m.absolute, p.w); break;
+            case MemberStep::kColour: AddColour(wp, sp, tp, m.wOff, m.tOff, p.w); break;
+            }
+        }
+    }
+}
+
+// The steps of target T on a list of format f under the blend mask.
+void PlanPass(TargetPass &p, const KXS_VTXLIST_DX_DESC_MORPH_TARGET &T, Uint32 f, Sint32 stride, Uint32 mask)
+{
+    const Uint32 tf = T.morphFormat;
+    const TargetLayout L(tf);
+    auto vector = [&](Sint32 wOff, Sint32 tOff, bool packed, bool absolute) {
+        p.Add({packed ? MemberStep::kPacked : MemberStep::kFloats, absolute, wOff, tOff, 3});
+    };
+    if ((mask & 0x1) && (f & 0x1) && (tf & 0x3)) vector(0, 0, false, (tf & 0x1) != 0);
+    if ((mask & 0x2) && (f & 0x6) && (tf & 0xC)) vector(kxGetVtxNormalOffset(f), L.normal, !(f & 0x2), (tf & 0x4) != 0);
+    if ((mask & 0x4) && (f & 0xC0) && (tf & 0x300000))
+        vector(kxGetVtxTangentOffset(f), L.tangent, !(f & 0x40), (tf & 0x100000) != 0);
+    if ((mask & 0x8) && (f & 0x300) && (tf & 0xC00000))
+        vector(kxGetVtxBinormalOffset(f), L.binormal, !(f & 0x100), (tf & 0x400000) != 0);
+    if ((mask & 0x10) && (f & 0x8) && (tf & 0x100))
+        p.Add({MemberStep::kColour, true, kxGetVtxDiffuseOffset(f), L.diffuse, 0});
+    if ((mask & 0x20) && (f & 0x10) && (tf & 0x200))
+        p.Add({MemberStep::kColour, true, kxGetVtxSpecularOffset(f), L.specular, 0});
+    // Only float coordinate sets are morphed.
+    if ((f & 0x300000) == 0) {
+        const Sint32 texOffset = kxGetVtxTexCoordOffset(f);
+        for (Sint32 set = kxGetVtxTexCoordSize(f) / 8; set >= 1; --set)
+            if ((mask & (0x40u << (set - 1))) && (tf & (0x10000u << (set - 1))))
+                p.Add({MemberStep::kFloats, true, texOffset + (set - 1) * 8, L.tex[set - 1], 2});
+    }
+    const MemberStep &only = p.steps[0];
+    p.flat = p.nSteps == 1 && only.kind == MemberStep::kFloats && only.wOff == 0 && only.tOff == 0 &&
+             4 * only.floats == stride && p.ts == stride;
+}
+
 }  // namespace
 
 extern "C" {
@@ -199,87 +304,51 @@ void kxCalcMorph(KXS_OBJECT *work, const KXS_OBJECT *source, const KXS_MORPHTARG
                  const Float32 *weights, Uint32 mask)
 {
     if (!work || !source || !targets || !weights) return;
+    std::vector<TargetPass> passes;
     for (Sint32 a = 0; a < source->n_vtxlist && a < work->n_vtxlist; ++a) {
         const KXS_VTXLISTPTR &we = work->vtxlistptr_list[a], &se = source->vtxlistptr_list[a];
         if (we.list == se.list || !(we.type & 0x1) || !(se.type & 0x1) || !we.list || !se.list) continue;
         auto *W = static_cast<KXS_VTXLIST_DX_DESC *>(we.list);
         const auto *S = static_cast<const KXS_VTXLIST_DX_DESC *>(se.list);
         const Uint32 f = W->format;
-        const size_t bytes = static_cast<size_t>(S->stride) * static_cast<size_t>(S->num);
-        if (!W->list || !S->list || W->stride != S->stride || W->num != S->num) continue;
-        std::memcpy(W->list, S->list, bytes);
-        const Uint32 texFormat = f & 0x300000;
-        const Sint32 texOffset = kxGetVtxTexCoordOffset(f);
-        const Sint32 texSets = kxGetVtxTexCoordSize(f) / (texFormat == 0 ? 8 : texFormat == 0x300000 ? 4 : 1);
+        const Sint32 stride = S->stride, num = S->num;
+        if (!W->list || !S->list || W->stride != stride || W->num != num || stride <= 0 || num <= 0) continue;
+        passes.clear();
         for (Sint32 k = 0; k < targets->n_mrphtgt; ++k) {
-            const Float32 w = weights[k];
             const KXS_VTXLIST_DX_DESC_MORPH_TARGET *T = TargetList(targets, k, a);
-            if (w == 0.0f || !T || !T->list) continue;
-            const Uint32 tf = T->morphFormat;
-            const TargetLayout L(tf);
+            if (weights[k] == 0.0f || !T || !T->list) continue;
+            TargetPass &p = passes.emplace_back();
+            p.t0 = static_cast<const Uint8 *>(T->list);
+            p.ts = T->stride;
             // A target longer than its list morphs only the list's vertices.
-            const Sint32 count = T->num < W->num ? T->num : W->num;
-            auto *const w0 = static_cast<Uint8 *>(W->list);
-            const auto *const s0 = static_cast<const Uint8 *>(S->list);
-            const auto *const t0 = static_cast<const Uint8 *>(T->list);
-            const Sint32 ws = W->stride, ss = S->stride, ts = T->stride;
-            // One pass per member keeps each loop free of member tests.
-            auto vectors = [&](Sint32 wOff, Sint32 tOff, bool packed, bool absolute) {
-                if (packed) {
-                    for (Sint32 v = 0; v < count; ++v)
-                        AddVector(w0 + v * ws, s0 + v * ss, t0 + v * ts, wOff, tOff, true, absolute, w);
-                    return;
-                }
-                for (Sint32 v = 0; v < count; ++v) {
-                    Float32 *wv = F(w0 + v * ws, wOff);
-                    const Float32 *tv = F(t0 + v * ts, tOff);
-                    if (absolute) {
-                        const Float32 *sv = F(s0 + v * ss, wOff);
-                        wv[0] += w * (tv[0] - sv[0]), wv[1] += w * (tv[1] - sv[1]), wv[2] += w * (tv[2] - sv[2]);
-                    } else {
-                        wv[0] += w * tv[0], wv[1] += w * tv[1], wv[2] += w * tv[2];
-                    }
-                }
-            };
-            if ((mask & 0x1) && (f & 0x1) && (tf & 0x3)) vectors(0, 0, false, (tf & 0x1) != 0);
-            if ((mask & 0x2) && (f & 0x6) && (tf & 0xC))
-                vectors(kxGetVtxNormalOffset(f), L.normal, !(f & 0x2), (tf & 0x4) != 0);
-            if ((mask & 0x4) && (f & 0xC0) && (tf & 0x300000))
-                vectors(kxGetVtxTangentOffset(f), L.tangent, !(f & 0x40), (tf & 0x100000) != 0);
-            if ((mask & 0x8) && (f & 0x300) && (tf & 0xC00000))
-                vectors(kxGetVtxBinormalOffset(f), L.binormal, !(f & 0x100), (tf & 0x400000) != 0);
-            if ((mask & 0x10) && (f & 0x8) && (tf & 0x100)) {
-                const Sint32 at = kxGetVtxDiffuseOffset(f);
-                for (Sint32 v = 0; v < count; ++v) AddColour(w0 + v * ws, s0 + v * ss, t0 + v * ts, at, L.diffuse, w);
-            }
-            if ((mask & 0x20) && (f & 0x10) && (tf & 0x200)) {
-                const Sint32 at = kxGetVtxSpecularOffset(f);
-                for (Sint32 v = 0; v < count; ++v) AddColour(w0 + v * ws, s0 + v * ss, t0 + v * ts, at, L.specular, w);
-            }
-            if (texFormat == 0)
-                for (Sint32 set = texSets; set >= 1; --set) {
-                    if (!(mask & (0x40u << (set - 1))) || !(tf & (0x10000u << (set - 1)))) continue;
-                    const Sint32 at = texOffset + (set - 1) * 8;
-                    for (Sint32 v = 0; v < count; ++v) {
-                        Float32 *uv = F(w0 + v * ws, at);
-                        const Float32 *tv = F(t0 + v * ts, L.tex[set - 1]), *sv = F(s0 + v * ss, at);
-                        uv[0] += w * (tv[0] - sv[0]), uv[1] += w * (tv[1] - sv[1]);
-                    }
-                }
+            p.count = T->num < num ? T->num : num;
+            p.w = weights[k];
+            PlanPass(p, *T, f, stride, mask);
         }
-        auto *wp = static_cast<Uint8 *>(W->list);
-        for (Sint32 v = 0; v < W->num && (mask & 0x1C00); ++v, wp += W->stride) {
-            if ((mask & 0x400) && (f & 0x6)) Renormalise(wp, kxGetVtxNormalOffset(f), !(f & 0x2));
-            if ((mask & 0x800) && (f & 0xC0)) Renormalise(wp, kxGetVtxTangentOffset(f), !(f & 0x40));
-            if ((mask & 0x1000) && (f & 0x300)) Renormalise(wp, kxGetVtxBinormalOffset(f), !(f & 0x100));
-        }
-        if (IDirect3DVertexBuffer9 *buffer = kxGetVertexListBuffer(W)) {
-            void *to = nullptr;
-            if (SUCCEEDED(buffer->Lock(0, 0, &to, D3DLOCK_DISCARD)) && to) {
-                std::memcpy(to, W->list, bytes);
-                buffer->Unlock();
+        void *to = nullptr;
+        IDirect3DVertexBuffer9 *buffer = kxGetVertexListBuffer(W);
+        if (buffer && (FAILED(buffer->Lock(0, 0, &to, D3DLOCK_DISCARD)) || !to)) buffer = nullptr, to = nullptr;
+        auto *const w0 = static_cast<Uint8 *>(W->list);
+        const auto *const s0 = static_cast<const Uint8 *>(S->list);
+        // Blocks small enough to stay in the first-level cache while every
+        // target is blended into them and they are copied to the buffer.
+        const Sint32 block = stride < 8192 ? 8192 / stride : 1;
+        for (Sint32 from = 0; from < num; from += block) {
+            const Sint32 end = num - from < block ? num : from + block;
+            const size_t at = static_cast<size_t>(from) * static_cast<size_t>(stride);
+            const size_t bytes = static_cast<size_t>(end - from) * static_cast<size_t>(stride);
+            std::memcpy(w0 + at, s0 + at, bytes);
+            for (const TargetPass &p : passes)
+                if (from < p.count) ApplyPass(p, w0, s0, stride, from, end < p.count ? end : p.count);
+            for (Sint32 v = from; v < end && (mask & 0x1C00); ++v) {
+                Uint8 *wp = w0 + static_cast<size_t>(v) * static_cast<size_t>(stride);
+                if ((mask & 0x400) && (f & 0x6)) Renormalise(wp, kxGetVtxNormalOffset(f), !(f & 0x2));
+                if ((mask & 0x800) && (f & 0xC0)) Renormalise(wp, kxGetVtxTangentOffset(f), !(f & 0x40));
+                if ((mask & 0x1000) && (f & 0x300)) Renormalise(wp, kxGetVtxBinormalOffset(f), !(f & 0x100));
             }
+            if (to) std::memcpy(static_cast<Uint8 *>(to) + at, w0 + at, bytes);
         }
+        if (buffer) buffer->Unlock();
     }
 }
 

@@ -1,5 +1,6 @@
 // The morph copy and blending weighted targets into it.
 #include <cstring>
+#include <vector>
 
 #include "device_fixture.h"
 
@@ -166,6 +167,93 @@ TEST_F(D3dDeviceTest, PackedNormalsBlendPackedAndHalfFloatCoordinatesStay)
     kxCalcMorph(copy, &object, &targets, half, 0x3FF | 0x400);
     kxUnpackNormal(out[0].normal, &n);
     EXPECT_NEAR(n.x * n.x + n.y * n.y + n.z * n.z, 1.0f, 0.01f);
+    kxReleaseMorphObject(copy);
+}
+
+}  // namespace
+
+namespace {
+
+// A list of many vertices (the blend works through it in pieces): every
+// vertex is blended, a target shorter than the list stops at its own end,
+// and the device buffer holds the whole list. Whole numbers keep the sums
+// exact.
+TEST_F(D3dDeviceTest, LongListsBlendEveryVertexAndShortTargetsStopAtTheirEnd)
+{
+    constexpr Sint32 kCount = 1000, kShort = 500;
+    struct Vertex {
+        Float32 p[3], n[3];
+    };
+    std::vector<Vertex> source(kCount);
+    for (Sint32 v = 0; v < kCount; ++v) source[v] = {{Float32(v), Float32(2 * v), 0}, {0, 0, 1}};
+    KXS_VTXLIST_DX_DESC list{};
+    list.format = 0x1 | 0x2;
+    list.stride = sizeof(Vertex);
+    list.num = kCount;
+    list.list = source.data();
+    KXS_VTXLISTPTR entry{1, &list};
+    KXS_OBJECT object{};
+    object.n_vtxlist = 1;
+    object.vtxlistptr_list = &entry;
+
+    // A: position and normal differences; B: position differences on the
+    // first kShort vertices only; C: absolute positions and normals.
+    std::vector<Vertex> a(kCount, Vertex{{2, 2, 2}, {0, 0, 2}}), c(kCount, Vertex{{8, 0, 4}, {0, 3, 0}});
+    std::vector<Float32> b(3 * kShort, 0.0f);
+    for (Sint32 v = 0; v < kShort; ++v) b[3 * v] = 4;
+    KXS_VTXLIST_DX_DESC_MORPH_TARGET t[3] = {};
+    t[0].morphFormat = KXD_VTXMEMBER_DX_MORPH_TARGET_POS_F32_DIFF | KXD_VTXMEMBER_DX_MORPH_TARGET_NRM_F32_DIFF;
+    t[0].stride = sizeof(Vertex);
+    t[0].num = kCount;
+    t[0].list = a.data();
+    t[1].morphFormat = KXD_VTXMEMBER_DX_MORPH_TARGET_POS_F32_DIFF;
+    t[1].stride = 12;
+    t[1].num = kShort;
+    t[1].list = b.data();
+    t[2] = t[0];
+    t[2].morphFormat = KXD_VTXMEMBER_DX_MORPH_TARGET_POS_F32 | KXD_VTXMEMBER_DX_MORPH_TARGET_NRM_F32;
+    t[2].list = c.data();
+    KXS_VTXLISTPTR tEntries[3];
+    KXS_MORPHTARGETPTR ptrs[3];
+    for (int k = 0; k < 3; ++k) {
+        tEntries[k] = {KXD_VTXTYPE_DX_VERTEXDESC_MORPH_TARGET, &t[k]};
+        ptrs[k] = {1, &tEntries[k]};
+    }
+    KXS_MORPHTARGETLIST targets{3, ptrs};
+    std::vector<uint64_t> memory(static_cast<size_t>(kxGetSetupMorphObjectSize(&object, &targets, 0x3FF)) / 8 + 1);
+    auto *copy = reinterpret_cast<KXS_OBJECT *>(memory.data());
+    kxSetupMorphObject(copy, &object, &targets, 0x3FF);
+    auto *d = static_cast<KXS_VTXLIST_DX_DESC *>(copy->vtxlistptr_list[0].list);
+    const auto *out = static_cast<const Vertex *>(d->list);
+
+    struct Case {
+        Float32 weights[3];
+        Uint32 mask;
+        // Expected position x, y and normal of vertex v, before and past kShort.
+        Float32 x0, x1, y, n[3];
+    } cases[] = {
+        {{0.5f, 0.25f, 0.0f}, 0x3, 1 + 1, 1, 1, {0, 0, 2}},
+        {{0.0f, 0.5f, 0.0f}, 0x3, 2, 0, 0, {0, 0, 1}},
+        {{0.5f, 0.0f, 0.0f}, 0x403, 1, 1, 1, {0, 0, 1}},  // renormalised
+        {{0.0f, 0.0f, 1.0f}, 0x3, 0, 0, 0, {0, 3, 0}},    // absolute: x = 8, y = 0 below
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(testing::Message() << "weights " << k.weights[0] << " " << k.weights[1] << " " << k.weights[2]);
+        kxCalcMorph(copy, &object, &targets, k.weights, k.mask);
+        const bool absolute = k.weights[2] != 0.0f;
+        for (Sint32 v = 0; v < kCount; ++v) {
+            const Float32 x = absolute ? 8 : Float32(v) + (v < kShort ? k.x0 : k.x1);
+            const Float32 y = absolute ? 0 : Float32(2 * v) + k.y;
+            ASSERT_EQ(out[v].p[0], x) << "vertex " << v;
+            ASSERT_EQ(out[v].p[1], y) << "vertex " << v;
+            ASSERT_EQ(out[v].n[1], k.n[1]) << "vertex " << v;
+            ASSERT_EQ(out[v].n[2], k.n[2]) << "vertex " << v;
+        }
+        void *at = nullptr;
+        ASSERT_EQ(kxGetVertexListBuffer(d)->Lock(0, 0, &at, D3DLOCK_READONLY), D3D_OK);
+        EXPECT_EQ(std::memcmp(at, out, sizeof(Vertex) * kCount), 0);
+        kxGetVertexListBuffer(d)->Unlock();
+    }
     kxReleaseMorphObject(copy);
 }
 
