@@ -168,7 +168,6 @@ void Renormalise(Uint8 *v, Sint32 offset, bool packed)
     }
 }
 
-
 // One member of one target as the blend applies it to a vertex.
 struct MemberStep {
     enum Kind : Uint8 { kFloats, kPacked, kColour } kind;
@@ -183,7 +182,7 @@ struct TargetPass {
     Sint32 ts = 0, count = 0;
     Float32 w = 0.0f;
     // The merged float run covers whole vertices of the list and the target:
-    // the blocks are then plain float arrays.
+    // both are then plain float arrays.
     bool flat = false;
     Sint32 nSteps = 0;
     MemberStep steps[10];
@@ -207,25 +206,36 @@ struct TargetPass {
     }
 };
 
-void Floats(Float32 *__restrict wv, const Float32 *__restrict tv, const Float32 *__restrict sv, size_t n,
-            bool absolute, Float32 w)
+// Floats of a target added to the working list. The pass may also start
+// from the source (instead of a copy of it made first) or also write the
+// buffer (instead of a copy made after): the same sums in fewer sweeps.
+template <bool kFromSource, bool kToBuffer>
+void FlatBlend(Float32 *__restrict wv, const Float32 *__restrict sv, const Float32 *__restrict tv,
+               Float32 *__restrict to, size_t n, bool absolute, Float32 w)
 {
     if (absolute)
-        for (size_t i = 0; i < n; ++i) wv[i] += w * (tv[i] - sv[i]);
+        for (size_t i = 0; i < n; ++i) {
+            const Float32 v = (kFromSource ? sv[i] : wv[i]) + w * (tv[i] - sv[i]);
+            wv[i] = v;
+            if constexpr (kToBuffer) to[i] = v;
+        }
     else
-        for (size_t i = 0; i < n; ++i) wv[i] += w * tv[i];
+        for (size_t i = 0; i < n; ++i) {
+            const Float32 v = (kFromSource ? sv[i] : wv[i]) + w * tv[i];
+            wv[i] = v;
+            if constexpr (kToBuffer) to[i] = v;
+        }
 }
 
-// The target's steps on vertices [from, to) of the working list.
-void ApplyPass(const TargetPass &p, Uint8 *w0, const Uint8 *s0, Sint32 stride, Sint32 from, Sint32 to)
+// The target's steps on its vertices of the working list.
+void ApplyPass(const TargetPass &p, Uint8 *w0, const Uint8 *s0, Sint32 stride)
 {
     if (p.flat) {
-        const size_t at = static_cast<size_t>(from) * static_cast<size_t>(stride);
-        const size_t n = static_cast<size_t>(to - from) * static_cast<size_t>(stride) / sizeof(Float32);
-        Floats(F(w0 + at, 0), F(p.t0 + at, 0), F(s0 + at, 0), n, p.steps[0].absolute, p.w);
+        const size_t n = static_cast<size_t>(p.count) * static_cast<size_t>(stride) / sizeof(Float32);
+        FlatBlend<false, false>(F(w0, 0), F(s0, 0), F(p.t0, 0), nullptr, n, p.steps[0].absolute, p.w);
         return;
     }
-    for (Sint32 v = from; v < to; ++v) {
+    for (Sint32 v = 0; v < p.count; ++v) {
         Uint8 *wp = w0 + static_cast<size_t>(v) * static_cast<size_t>(stride);
         const Uint8 *sp = s0 + static_cast<size_t>(v) * static_cast<size_t>(stride);
         const Uint8 *tp = p.t0 + static_cast<size_t>(v) * static_cast<size_t>(p.ts);
@@ -233,7 +243,8 @@ void ApplyPass(const TargetPass &p, Uint8 *w0, const Uint8 *s0, Sint32 stride, S
             const MemberStep &m = p.steps[i];
             switch (m.kind) {
             case MemberStep::kFloats:
-                Floats(F(wp, m.wOff), F(tp, m.tOff), F(sp, m.wOff), static_cast<size_t>(m.floats), m.absolute, p.w);
+                FlatBlend<false, false>(F(wp, m.wOff), F(sp, m.wOff), F(tp, m.tOff), nullptr,
+                                        static_cast<size_t>(m.floats), m.absolute, p.w);
                 break;
             case MemberStep::kPacked: AddVector(wp, sp, tp, m.wOff, m.tOff, true, m.absolute, p.w); break;
             case MemberStep::kColour: AddColour(wp, sp, tp, m.wOff, m.tOff, p.w); break;
@@ -324,30 +335,51 @@ void kxCalcMorph(KXS_OBJECT *work, const KXS_OBJECT *source, const KXS_MORPHTARG
             p.count = T->num < num ? T->num : num;
             p.w = weights[k];
             PlanPass(p, *T, f, stride, mask);
+            if (p.nSteps == 0) passes.pop_back();
         }
         void *to = nullptr;
         IDirect3DVertexBuffer9 *buffer = kxGetVertexListBuffer(W);
         if (buffer && (FAILED(buffer->Lock(0, 0, &to, D3DLOCK_DISCARD)) || !to)) buffer = nullptr, to = nullptr;
         auto *const w0 = static_cast<Uint8 *>(W->list);
         const auto *const s0 = static_cast<const Uint8 *>(S->list);
-        // Blocks small enough to stay in the first-level cache while every
-        // target is blended into them and they are copied to the buffer.
-        const Sint32 block = stride < 8192 ? 8192 / stride : 1;
-        for (Sint32 from = 0; from < num; from += block) {
-            const Sint32 end = num - from < block ? num : from + block;
-            const size_t at = static_cast<size_t>(from) * static_cast<size_t>(stride);
-            const size_t bytes = static_cast<size_t>(end - from) * static_cast<size_t>(stride);
-            std::memcpy(w0 + at, s0 + at, bytes);
-            for (const TargetPass &p : passes)
-                if (from < p.count) ApplyPass(p, w0, s0, stride, from, end < p.count ? end : p.count);
-            for (Sint32 v = from; v < end && (mask & 0x1C00); ++v) {
-                Uint8 *wp = w0 + static_cast<size_t>(v) * static_cast<size_t>(stride);
-                if ((mask & 0x400) && (f & 0x6)) Renormalise(wp, kxGetVtxNormalOffset(f), !(f & 0x2));
-                if ((mask & 0x800) && (f & 0xC0)) Renormalise(wp, kxGetVtxTangentOffset(f), !(f & 0x40));
-                if ((mask & 0x1000) && (f & 0x300)) Renormalise(wp, kxGetVtxBinormalOffset(f), !(f & 0x100));
+        const size_t bytes = static_cast<size_t>(stride) * static_cast<size_t>(num), floats = bytes / sizeof(Float32);
+        const bool renormalise = ((mask & 0x400) && (f & 0x6)) || ((mask & 0x800) && (f & 0xC0)) ||
+                                 ((mask & 0x1000) && (f & 0x300));
+        // A pass over every whole vertex can start from the source or end in
+        // the buffer; renormalising comes between the last pass and the copy.
+        auto whole = [num](const TargetPass &p) { return p.flat && p.count == num; };
+        auto *const buffered = static_cast<Float32 *>(to);
+        const size_t n = passes.size();
+        size_t first = 0;
+        bool inBuffer = false;
+        if (n && whole(passes[0])) {
+            const TargetPass &p = passes[0];
+            if (n == 1 && buffered && !renormalise) {
+                FlatBlend<true, true>(F(w0, 0), F(s0, 0), F(p.t0, 0), buffered, floats, p.steps[0].absolute, p.w);
+                inBuffer = true;
+            } else {
+                FlatBlend<true, false>(F(w0, 0), F(s0, 0), F(p.t0, 0), nullptr, floats, p.steps[0].absolute, p.w);
             }
-            if (to) std::memcpy(static_cast<Uint8 *>(to) + at, w0 + at, bytes);
+            first = 1;
+        } else {
+            std::memcpy(w0, s0, bytes);
         }
+        for (size_t i = first; i < n; ++i) {
+            const TargetPass &p = passes[i];
+            if (i + 1 == n && whole(p) && buffered && !renormalise) {
+                FlatBlend<false, true>(F(w0, 0), F(s0, 0), F(p.t0, 0), buffered, floats, p.steps[0].absolute, p.w);
+                inBuffer = true;
+            } else {
+                ApplyPass(p, w0, s0, stride);
+            }
+        }
+        for (Sint32 v = 0; v < num && renormalise; ++v) {
+            Uint8 *wp = w0 + static_cast<size_t>(v) * static_cast<size_t>(stride);
+            if ((mask & 0x400) && (f & 0x6)) Renormalise(wp, kxGetVtxNormalOffset(f), !(f & 0x2));
+            if ((mask & 0x800) && (f & 0xC0)) Renormalise(wp, kxGetVtxTangentOffset(f), !(f & 0x40));
+            if ((mask & 0x1000) && (f & 0x300)) Renormalise(wp, kxGetVtxBinormalOffset(f), !(f & 0x100));
+        }
+        if (buffered && !inBuffer) std::memcpy(to, w0, bytes);
         if (buffer) buffer->Unlock();
     }
 }

@@ -174,11 +174,11 @@ TEST_F(D3dDeviceTest, PackedNormalsBlendPackedAndHalfFloatCoordinatesStay)
 
 namespace {
 
-// A list of many vertices (the blend works through it in pieces): every
-// vertex is blended, a target shorter than the list stops at its own end,
-// and the device buffer holds the whole list. Whole numbers keep the sums
-// exact.
-TEST_F(D3dDeviceTest, LongListsBlendEveryVertexAndShortTargetsStopAtTheirEnd)
+// Targets whose members fill whole vertices blend as plain float arrays,
+// the first from the source and the last into the buffer; beside them a
+// target shorter than the list stops at its own end. Every vertex is checked
+// and the buffer must hold the list. Whole numbers keep the sums exact.
+TEST_F(D3dDeviceTest, WholeVertexTargetsBlendEveryVertexAndShortTargetsStopAtTheirEnd)
 {
     constexpr Sint32 kCount = 1000, kShort = 500;
     struct Vertex {
@@ -226,28 +226,25 @@ TEST_F(D3dDeviceTest, LongListsBlendEveryVertexAndShortTargetsStopAtTheirEnd)
     auto *d = static_cast<KXS_VTXLIST_DX_DESC *>(copy->vtxlistptr_list[0].list);
     const auto *out = static_cast<const Vertex *>(d->list);
 
+    // Expected: x = ax * v + (v < kShort ? b0 : b1), y = ay * v + c.
     struct Case {
         Float32 weights[3];
         Uint32 mask;
-        // Expected position x, y and normal of vertex v, before and past kShort.
-        Float32 x0, x1, y, n[3];
+        Float32 ax, b0, b1, ay, c, n[3];
     } cases[] = {
-        {{0.5f, 0.25f, 0.0f}, 0x3, 1 + 1, 1, 1, {0, 0, 2}},
-        {{0.0f, 0.5f, 0.0f}, 0x3, 2, 0, 0, {0, 0, 1}},
-        {{0.5f, 0.0f, 0.0f}, 0x403, 1, 1, 1, {0, 0, 1}},  // renormalised
-        {{0.0f, 0.0f, 1.0f}, 0x3, 0, 0, 0, {0, 3, 0}},    // absolute: x = 8, y = 0 below
+        {{0.5f, 0.25f, 0.0f}, 0x3, 1, 2, 1, 2, 1, {0, 0, 2}},
+        {{0.0f, 0.5f, 0.0f}, 0x3, 1, 2, 0, 2, 0, {0, 0, 1}},
+        {{0.5f, 0.0f, 0.0f}, 0x403, 1, 1, 1, 2, 1, {0, 0, 1}},  // renormalised
+        {{0.0f, 0.0f, 1.0f}, 0x3, 0, 8, 8, 0, 0, {0, 3, 0}},    // the absolute target alone
+        {{0.5f, 0.25f, 1.0f}, 0x3, 0, 10, 9, 0, 1, {0, 3, 1}},  // ... after the others
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(testing::Message() << "weights " << k.weights[0] << " " << k.weights[1] << " " << k.weights[2]);
         kxCalcMorph(copy, &object, &targets, k.weights, k.mask);
-        const bool absolute = k.weights[2] != 0.0f;
         for (Sint32 v = 0; v < kCount; ++v) {
-            const Float32 x = absolute ? 8 : Float32(v) + (v < kShort ? k.x0 : k.x1);
-            const Float32 y = absolute ? 0 : Float32(2 * v) + k.y;
-            ASSERT_EQ(out[v].p[0], x) << "vertex " << v;
-            ASSERT_EQ(out[v].p[1], y) << "vertex " << v;
-            ASSERT_EQ(out[v].n[1], k.n[1]) << "vertex " << v;
-            ASSERT_EQ(out[v].n[2], k.n[2]) << "vertex " << v;
+            ASSERT_EQ(out[v].p[0], k.ax * Float32(v) + (v < kShort ? k.b0 : k.b1)) << "vertex " << v;
+            ASSERT_EQ(out[v].p[1], k.ay * Float32(v) + k.c) << "vertex " << v;
+            for (int i = 0; i < 3; ++i) ASSERT_EQ(out[v].n[i], k.n[i]) << "vertex " << v;
         }
         void *at = nullptr;
         ASSERT_EQ(kxGetVertexListBuffer(d)->Lock(0, 0, &at, D3DLOCK_READONLY), D3D_OK);
