@@ -255,3 +255,40 @@ TEST_F(D3dDeviceTest, WholeVertexTargetsBlendEveryVertexAndShortTargetsStopAtThe
 }
 
 }  // namespace
+
+namespace {
+
+// A list without a vertex stride has no room in its copy: blending leaves it
+// alone instead of writing past the copy.
+TEST_F(D3dDeviceTest, AListWithoutAStrideIsNotBlended)
+{
+    Float32 source[3] = {1, 2, 3};
+    KXS_VTXLIST_DX_DESC list{};
+    list.format = 0x1;
+    list.stride = 0;
+    list.num = 2;
+    list.list = source;
+    KXS_VTXLISTPTR entry{1, &list};
+    KXS_OBJECT object{};
+    object.n_vtxlist = 1;
+    object.vtxlistptr_list = &entry;
+    Float32 delta[3] = {1, 1, 1};
+    KXS_VTXLIST_DX_DESC_MORPH_TARGET t{};
+    t.morphFormat = KXD_VTXMEMBER_DX_MORPH_TARGET_POS_F32_DIFF;
+    t.stride = 12;
+    t.num = 1;
+    t.list = delta;
+    KXS_VTXLISTPTR tEntry{KXD_VTXTYPE_DX_VERTEXDESC_MORPH_TARGET, &t};
+    KXS_MORPHTARGETPTR ptr{1, &tEntry};
+    KXS_MORPHTARGETLIST targets{1, &ptr};
+    const Sint32 size = kxGetSetupMorphObjectSize(&object, &targets, 0x3FF);
+    std::vector<Uint8> memory(static_cast<size_t>(size));
+    auto *copy = reinterpret_cast<KXS_OBJECT *>(memory.data());
+    kxSetupMorphObject(copy, &object, &targets, 0x3FF);
+    const Float32 one[1] = {1.0f};
+    kxCalcMorph(copy, &object, &targets, one, 0x3FF);
+    EXPECT_EQ(source[0], 1.0f);
+    kxReleaseMorphObject(copy);
+}
+
+}  // namespace
