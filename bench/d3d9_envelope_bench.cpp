@@ -123,45 +123,66 @@ void PerVertex(benchmark::State &state, int vertices)
                                                               benchmark::Counter::kInvert);
 }
 
+// Each measured call sits in a function of its own so that an instruction
+// count (callgrind --toggle-collect) can name it; a first call outside it
+// makes the driver's buffer storage.
+__attribute__((noinline)) void KxEnvelope(const Skinned &s, const KXS_MATRIX *palette)
+{
+    kxCalcSoftwareEnvelope(s.record, palette, nullptr);
+}
+
 void BM_D3d9Envelope(benchmark::State &state)
 {
     Skinned s(state.range(0) != 0);
     const std::vector<KXS_MATRIX> palette = Palette();
-    for (auto _ : state) kxCalcSoftwareEnvelope(s.record, palette.data(), nullptr);
+    kxCalcSoftwareEnvelope(s.record, palette.data(), nullptr);
+    for (auto _ : state) KxEnvelope(s, palette.data());
     PerVertex(state, kVertices);
 }
 BENCHMARK(BM_D3d9Envelope)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+struct GlmPalette {
+    std::vector<glm::mat4> m = std::vector<glm::mat4>(16);
+    std::vector<glm::mat3> nm = std::vector<glm::mat3>(16);
+    GlmPalette()
+    {
+        const std::vector<KXS_MATRIX> palette = Palette();
+        for (int i = 0; i < 16; ++i) {
+            std::memcpy(&m[i], palette[i].m, 64);
+            nm[i] = glm::transpose(glm::inverse(glm::mat3(m[i])));
+        }
+    }
+};
+
+__attribute__((noinline)) void GlmEnvelope(const Skinned &s, const GlmPalette &g, Uint8 *o)
+{
+    const Uint8 *p = s.data.data();
+    for (int v = 0; v < kVertices; ++v, p += s.list.stride, o += 24) {
+        glm::vec3 pos, n, w3;
+        std::memcpy(&pos, p, 12);
+        std::memcpy(&w3, p + 12, 12);
+        std::memcpy(&n, p + 28, 12);
+        const float w[4] = {w3.x, w3.y, w3.z, 1.0f - w3.x - w3.y - w3.z};
+        glm::vec3 acc(0.0f), accn(0.0f);
+        for (int k = 0; k < 4; ++k) {
+            if (!(w[k] > 0.0001f)) continue;
+            const int j = p[24 + k];
+            acc += w[k] * glm::vec3(g.m[j] * glm::vec4(pos, 1.0f));
+            accn += w[k] * (g.nm[j] * n);
+        }
+        std::memcpy(o, &acc, 12);
+        std::memcpy(o + 12, &accn, 12);
+    }
+}
+
 void BM_D3d9Envelope_glm(benchmark::State &state)
 {
     Skinned s(false);
-    std::vector<glm::mat4> m(16);
-    std::vector<glm::mat3> nm(16);
-    const std::vector<KXS_MATRIX> palette = Palette();
-    for (int i = 0; i < 16; ++i) {
-        std::memcpy(&m[i], palette[i].m, 64);
-        nm[i] = glm::transpose(glm::inverse(glm::mat3(m[i])));
-    }
+    const GlmPalette g;
     std::vector<Uint8> out(static_cast<size_t>(24) * kVertices);
+    GlmEnvelope(s, g, out.data());
     for (auto _ : state) {
-        const Uint8 *p = s.data.data();
-        Uint8 *o = out.data();
-        for (int v = 0; v < kVertices; ++v, p += s.list.stride, o += 24) {
-            glm::vec3 pos, n, w3;
-            std::memcpy(&pos, p, 12);
-            std::memcpy(&w3, p + 12, 12);
-            std::memcpy(&n, p + 28, 12);
-            const float w[4] = {w3.x, w3.y, w3.z, 1.0f - w3.x - w3.y - w3.z};
-            glm::vec3 acc(0.0f), accn(0.0f);
-            for (int k = 0; k < 4; ++k) {
-                if (!(w[k] > 0.0001f)) continue;
-                const int j = p[24 + k];
-                acc += w[k] * glm::vec3(m[j] * glm::vec4(pos, 1.0f));
-                accn += w[k] * (nm[j] * n);
-            }
-            std::memcpy(o, &acc, 12);
-            std::memcpy(o + 12, &accn, 12);
-        }
+        GlmEnvelope(s, g, out.data());
         benchmark::DoNotOptimize(out.data());
     }
     PerVertex(state, kVertices);
@@ -220,26 +241,38 @@ struct Morphing {
     ~Morphing() { kxReleaseMorphObject(copy); }
 };
 
+__attribute__((noinline)) void KxMorph(const Morphing &m, const Float32 *weights)
+{
+    kxCalcMorph(m.copy, &m.object, &m.targetList, weights, 0x3);
+}
+
 void BM_D3d9Morph(benchmark::State &state)
 {
     Morphing m;
     const Float32 weights[kTargets] = {0.1f, 0.2f, 0.3f, 0.1f, 0.05f, 0.05f, 0.1f, 0.1f};
-    for (auto _ : state) kxCalcMorph(m.copy, &m.object, &m.targetList, weights, 0x3);
+    kxCalcMorph(m.copy, &m.object, &m.targetList, weights, 0x3);
+    for (auto _ : state) KxMorph(m, weights);
     PerVertex(state, kMorphVertices);
 }
 BENCHMARK(BM_D3d9Morph)->Unit(benchmark::kMillisecond);
+
+__attribute__((noinline)) void GlmMorph(const Morphing &m, const Float32 *weights, std::vector<glm::vec3> &out)
+{
+    std::memcpy(out.data(), m.source.data(), out.size() * sizeof(glm::vec3));
+    for (int k = 0; k < kTargets; ++k) {
+        const auto *d = reinterpret_cast<const glm::vec3 *>(m.deltas[k].data());
+        for (size_t i = 0; i < out.size(); ++i) out[i] += weights[k] * d[i];
+    }
+}
 
 void BM_D3d9Morph_glm(benchmark::State &state)
 {
     Morphing m;
     const Float32 weights[kTargets] = {0.1f, 0.2f, 0.3f, 0.1f, 0.05f, 0.05f, 0.1f, 0.1f};
     std::vector<glm::vec3> out(static_cast<size_t>(2) * kMorphVertices);
+    GlmMorph(m, weights, out);
     for (auto _ : state) {
-        std::memcpy(out.data(), m.source.data(), out.size() * sizeof(glm::vec3));
-        for (int k = 0; k < kTargets; ++k) {
-            const auto *d = reinterpret_cast<const glm::vec3 *>(m.deltas[k].data());
-            for (size_t i = 0; i < out.size(); ++i) out[i] += weights[k] * d[i];
-        }
+        GlmMorph(m, weights, out);
         benchmark::DoNotOptimize(out.data());
     }
     PerVertex(state, kMorphVertices);

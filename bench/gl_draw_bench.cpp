@@ -1,7 +1,8 @@
 // Object drawing under EGL: 1,000 meshsets drawn by kxDrawObject beside a
 // plain loop of glMultiDrawElements over the same arrays, in a 1x1
 // viewport so that the processor's share dominates. Cases: one shared
-// material and vertex list, and a material and list for every meshset.
+// material or a material for every meshset, beside one shared vertex list
+// or a list for every meshset.
 #include "egl_context.h"
 
 #include "kxruntime_gl.h"
@@ -40,9 +41,9 @@ struct Scene {
     KXS_MATRIX palette[1];
     KXS_OBJECT obj = {};
 
-    explicit Scene(bool shared)
+    Scene(bool sharedMaterial, bool sharedList)
     {
-        const int lists = shared ? 1 : kMeshsets;
+        const int lists = sharedList ? 1 : kMeshsets, materials = sharedMaterial ? 1 : kMeshsets;
         vertices.resize(4 * lists);
         for (int l = 0; l < lists; ++l)
             for (int v = 0; v < 4; ++v)
@@ -60,10 +61,10 @@ struct Scene {
         }
         pdesc = {KXD_PRIMMODE_GL_TRIANGLE_STRIP, count, KXD_DATATYPE_GL_UNSIGNED_SHORT, starts, 1, 8, index, 0};
         pptr = {KXD_PRIMTYPE_GL_PRIMITIVEDESC, &pdesc};
-        colours.resize(lists);
-        descs.resize(lists);
-        mats.resize(lists);
-        for (int l = 0; l < lists; ++l) {
+        colours.resize(materials);
+        descs.resize(materials);
+        mats.resize(materials);
+        for (int l = 0; l < materials; ++l) {
             for (int i = 0; i < 4; ++i) colours[l].diffuse[i] = colours[l].ambient[i] = 1.0f;
             descs[l] = {};
             descs[l].flag = KXD_MATFLAG_DISABLE_LIGHTING;
@@ -74,12 +75,12 @@ struct Scene {
         ms.resize(kMeshsets);
         for (int k = 0; k < kMeshsets; ++k) {
             ms[k] = {};
-            ms[k].material = shared ? 0 : k;
-            ms[k].vtxList = shared ? 0 : k;
+            ms[k].material = sharedMaterial ? 0 : k;
+            ms[k].vtxList = sharedList ? 0 : k;
         }
         sub = {KXD_SUBOBJTYPE_OPAQUE | KXD_SUBOBJTYPE_RIGID, kMeshsets, ms.data(), 0, nullptr};
         kxMakeUnitMatrix(&palette[0]);
-        obj.n_mat = lists;
+        obj.n_mat = materials;
         obj.matptr_list = mats.data();
         obj.n_vtxlist = lists;
         obj.vtxlistptr_list = vptr.data();
@@ -101,48 +102,68 @@ bool Ready(benchmark::State &state)
     return false;
 }
 
+// One frame of each path. The counted ones sit in functions of their own so
+// that an instruction count (callgrind --toggle-collect) can name them; a
+// first frame outside them compiles the driver's shaders.
+void FrameKx(const Scene &s)
+{
+    kxDrawObject(&s.obj, s.palette, nullptr, KXD_SUBOBJTYPE_ALL, 0, 0);
+    glFinish();
+}
+
+void FramePlain(const Scene &s)
+{
+    Sint32 bound = -1;
+    for (const KXS_MESHSET &m : s.ms) {
+        glLoadMatrixf(s.palette[0].m);
+        if (m.vtxList != bound) {
+            const KXS_VTXARRAY_GL *a = s.vdesc[m.vtxList].pArray;
+            glVertexPointer(3, GL_FLOAT, a[0].stride, a[0].ptr);
+            glColorPointer(4, GL_UNSIGNED_BYTE, a[1].stride, a[1].ptr);
+            bound = m.vtxList;
+        }
+        glMultiDrawElements(GL_TRIANGLE_STRIP, s.count, GL_UNSIGNED_SHORT,
+                            reinterpret_cast<const void *const *>(s.starts), 1);
+    }
+    glFinish();
+}
+
+__attribute__((noinline)) void DrawKx(const Scene &s) { FrameKx(s); }
+__attribute__((noinline)) void DrawPlain(const Scene &s) { FramePlain(s); }
+
+void PerMeshset(benchmark::State &state)
+{
+    state.counters["per_meshset"] = benchmark::Counter(
+        kMeshsets, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 void BM_Draw_kx(benchmark::State &state)
 {
     if (!Ready(state)) return;
-    Scene s(state.range(0) != 0);
-    for (auto _ : state) {
-        kxDrawObject(&s.obj, s.palette, nullptr, KXD_SUBOBJTYPE_ALL, 0, 0);
-        glFinish();
-    }
-    state.counters["per_meshset"] = benchmark::Counter(
-        kMeshsets, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    Scene s(state.range(0) != 0, state.range(1) != 0);
+    FrameKx(s);
+    for (auto _ : state) DrawKx(s);
+    PerMeshset(state);
 }
 
 void BM_Draw_plain(benchmark::State &state)
 {
     if (!Ready(state)) return;
-    Scene s(state.range(0) != 0);
+    Scene s(state.range(0) != 0, state.range(1) != 0);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
     glMatrixMode(GL_MODELVIEW);
-    for (auto _ : state) {
-        Sint32 bound = -1;
-        for (const KXS_MESHSET &m : s.ms) {
-            glLoadMatrixf(s.palette[0].m);
-            if (m.vtxList != bound) {
-                const KXS_VTXARRAY_GL *a = s.vdesc[m.vtxList].pArray;
-                glVertexPointer(3, GL_FLOAT, a[0].stride, a[0].ptr);
-                glColorPointer(4, GL_UNSIGNED_BYTE, a[1].stride, a[1].ptr);
-                bound = m.vtxList;
-            }
-            glMultiDrawElements(GL_TRIANGLE_STRIP, s.count, GL_UNSIGNED_SHORT,
-                                reinterpret_cast<const void *const *>(s.starts), 1);
-        }
-        glFinish();
-    }
-    state.counters["per_meshset"] = benchmark::Counter(
-        kMeshsets, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    FramePlain(s);
+    for (auto _ : state) DrawPlain(s);
+    PerMeshset(state);
 }
 
 }  // namespace
 
-BENCHMARK(BM_Draw_kx)->ArgName("shared")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Draw_plain)->ArgName("shared")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Draw_kx)->ArgNames({"shared_material", "shared_list"})->ArgsProduct({{1, 0}, {1, 0}})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Draw_plain)->ArgNames({"shared_material", "shared_list"})->ArgsProduct({{1, 0}, {1, 0}})
+    ->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {

@@ -3,6 +3,7 @@
 // it every frame.
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "device_context.h"
 
@@ -167,6 +168,121 @@ void Renormalise(Uint8 *v, Sint32 offset, bool packed)
     }
 }
 
+// One member of one target as the blend applies it to a vertex.
+struct MemberStep {
+    enum Kind : Uint8 { kFloats, kPacked, kColour } kind;
+    bool absolute;
+    Sint32 wOff, tOff, floats;
+};
+
+// One weighted target over one list: its steps, float runs that sit side by
+// side in both layouts merged into one.
+struct TargetPass {
+    const Uint8 *t0 = nullptr;
+    Sint32 ts = 0, count = 0;
+    Float32 w = 0.0f;
+    // The merged float run covers whole vertices of the list and the target:
+    // both are then plain float arrays.
+    bool flat = false;
+    Sint32 nSteps = 0;
+    MemberStep steps[10];
+
+    void Add(MemberStep m)
+    {
+        if (m.kind == MemberStep::kFloats)
+            for (Sint32 i = 0; i < nSteps; ++i) {
+                MemberStep &o = steps[i];
+                if (o.kind != MemberStep::kFloats || o.absolute != m.absolute) continue;
+                if (o.wOff + 4 * o.floats == m.wOff && o.tOff + 4 * o.floats == m.tOff) {
+                    o.floats += m.floats;
+                    return;
+                }
+                if (m.wOff + 4 * m.floats == o.wOff && m.tOff + 4 * m.floats == o.tOff) {
+                    o.wOff = m.wOff, o.tOff = m.tOff, o.floats += m.floats;
+                    return;
+                }
+            }
+        steps[nSteps++] = m;
+    }
+};
+
+// Floats of a target added to the working list. The pass may also start
+// from the source (instead of a copy of it made first) or also write the
+// buffer (instead of a copy made after): the same sums in fewer sweeps.
+template <bool kFromSource, bool kToBuffer>
+void FlatBlend(Float32 *__restrict wv, const Float32 *__restrict sv, const Float32 *__restrict tv,
+               Float32 *__restrict to, size_t n, bool absolute, Float32 w)
+{
+    if (absolute)
+        for (size_t i = 0; i < n; ++i) {
+            const Float32 v = (kFromSource ? sv[i] : wv[i]) + w * (tv[i] - sv[i]);
+            wv[i] = v;
+            if constexpr (kToBuffer) to[i] = v;
+        }
+    else
+        for (size_t i = 0; i < n; ++i) {
+            const Float32 v = (kFromSource ? sv[i] : wv[i]) + w * tv[i];
+            wv[i] = v;
+            if constexpr (kToBuffer) to[i] = v;
+        }
+}
+
+// The target's steps on its vertices of the working list.
+void ApplyPass(const TargetPass &p, Uint8 *w0, const Uint8 *s0, Sint32 stride)
+{
+    if (p.flat) {
+        const size_t n = static_cast<size_t>(p.count) * static_cast<size_t>(stride) / sizeof(Float32);
+        FlatBlend<false, false>(F(w0, 0), F(s0, 0), F(p.t0, 0), nullptr, n, p.steps[0].absolute, p.w);
+        return;
+    }
+    for (Sint32 v = 0; v < p.count; ++v) {
+        Uint8 *wp = w0 + static_cast<size_t>(v) * static_cast<size_t>(stride);
+        const Uint8 *sp = s0 + static_cast<size_t>(v) * static_cast<size_t>(stride);
+        const Uint8 *tp = p.t0 + static_cast<size_t>(v) * static_cast<size_t>(p.ts);
+        for (Sint32 i = 0; i < p.nSteps; ++i) {
+            const MemberStep &m = p.steps[i];
+            switch (m.kind) {
+            case MemberStep::kFloats:
+                FlatBlend<false, false>(F(wp, m.wOff), F(sp, m.wOff), F(tp, m.tOff), nullptr,
+                                        static_cast<size_t>(m.floats), m.absolute, p.w);
+                break;
+            case MemberStep::kPacked: AddVector(wp, sp, tp, m.wOff, m.tOff, true, m.absolute, p.w); break;
+            case MemberStep::kColour: AddColour(wp, sp, tp, m.wOff, m.tOff, p.w); break;
+            }
+        }
+    }
+}
+
+// The steps of target T on a list of format f under the blend mask.
+void PlanPass(TargetPass &p, const KXS_VTXLIST_DX_DESC_MORPH_TARGET &T, Uint32 f, Sint32 stride, Uint32 mask)
+{
+    const Uint32 tf = T.morphFormat;
+    const TargetLayout L(tf);
+    auto vector = [&](Sint32 wOff, Sint32 tOff, bool packed, bool absolute) {
+        p.Add({packed ? MemberStep::kPacked : MemberStep::kFloats, absolute, wOff, tOff, 3});
+    };
+    if ((mask & 0x1) && (f & 0x1) && (tf & 0x3)) vector(0, 0, false, (tf & 0x1) != 0);
+    if ((mask & 0x2) && (f & 0x6) && (tf & 0xC)) vector(kxGetVtxNormalOffset(f), L.normal, !(f & 0x2), (tf & 0x4) != 0);
+    if ((mask & 0x4) && (f & 0xC0) && (tf & 0x300000))
+        vector(kxGetVtxTangentOffset(f), L.tangent, !(f & 0x40), (tf & 0x100000) != 0);
+    if ((mask & 0x8) && (f & 0x300) && (tf & 0xC00000))
+        vector(kxGetVtxBinormalOffset(f), L.binormal, !(f & 0x100), (tf & 0x400000) != 0);
+    if ((mask & 0x10) && (f & 0x8) && (tf & 0x100))
+        p.Add({MemberStep::kColour, true, kxGetVtxDiffuseOffset(f), L.diffuse, 0});
+    if ((mask & 0x20) && (f & 0x10) && (tf & 0x200))
+        p.Add({MemberStep::kColour, true, kxGetVtxSpecularOffset(f), L.specular, 0});
+    // Only float coordinate sets are morphed.
+    if ((f & 0x300000) == 0) {
+        const Sint32 texOffset = kxGetVtxTexCoordOffset(f);
+        for (Sint32 set = kxGetVtxTexCoordSize(f) / 8; set >= 1; --set)
+            if ((mask & (0x40u << (set - 1))) && (tf & (0x10000u << (set - 1))))
+                p.Add({MemberStep::kFloats, true, texOffset + (set - 1) * 8, L.tex[set - 1], 2});
+    }
+    const MemberStep &only = p.steps[0];
+    p.flat = p.nSteps == 1 && only.kind == MemberStep::kFloats && only.wOff == 0 && only.tOff == 0 &&
+             4 * only.floats == stride && p.ts == stride;
+}
+
 }  // namespace
 
 extern "C" {
@@ -199,87 +315,72 @@ void kxCalcMorph(KXS_OBJECT *work, const KXS_OBJECT *source, const KXS_MORPHTARG
                  const Float32 *weights, Uint32 mask)
 {
     if (!work || !source || !targets || !weights) return;
+    std::vector<TargetPass> passes;
     for (Sint32 a = 0; a < source->n_vtxlist && a < work->n_vtxlist; ++a) {
         const KXS_VTXLISTPTR &we = work->vtxlistptr_list[a], &se = source->vtxlistptr_list[a];
         if (we.list == se.list || !(we.type & 0x1) || !(se.type & 0x1) || !we.list || !se.list) continue;
         auto *W = static_cast<KXS_VTXLIST_DX_DESC *>(we.list);
         const auto *S = static_cast<const KXS_VTXLIST_DX_DESC *>(se.list);
         const Uint32 f = W->format;
-        const size_t bytes = static_cast<size_t>(S->stride) * static_cast<size_t>(S->num);
-        if (!W->list || !S->list || W->stride != S->stride || W->num != S->num) continue;
-        std::memcpy(W->list, S->list, bytes);
-        const Uint32 texFormat = f & 0x300000;
-        const Sint32 texOffset = kxGetVtxTexCoordOffset(f);
-        const Sint32 texSets = kxGetVtxTexCoordSize(f) / (texFormat == 0 ? 8 : texFormat == 0x300000 ? 4 : 1);
+        const Sint32 stride = S->stride, num = S->num;
+        if (!W->list || !S->list || W->stride != stride || W->num != num || stride <= 0 || num <= 0) continue;
+        passes.clear();
         for (Sint32 k = 0; k < targets->n_mrphtgt; ++k) {
-            const Float32 w = weights[k];
             const KXS_VTXLIST_DX_DESC_MORPH_TARGET *T = TargetList(targets, k, a);
-            if (w == 0.0f || !T || !T->list) continue;
-            const Uint32 tf = T->morphFormat;
-            const TargetLayout L(tf);
+            if (weights[k] == 0.0f || !T || !T->list) continue;
+            TargetPass &p = passes.emplace_back();
+            p.t0 = static_cast<const Uint8 *>(T->list);
+            p.ts = T->stride;
             // A target longer than its list morphs only the list's vertices.
-            const Sint32 count = T->num < W->num ? T->num : W->num;
-            auto *const w0 = static_cast<Uint8 *>(W->list);
-            const auto *const s0 = static_cast<const Uint8 *>(S->list);
-            const auto *const t0 = static_cast<const Uint8 *>(T->list);
-            const Sint32 ws = W->stride, ss = S->stride, ts = T->stride;
-            // One pass per member keeps each loop free of member tests.
-            auto vectors = [&](Sint32 wOff, Sint32 tOff, bool packed, bool absolute) {
-                if (packed) {
-                    for (Sint32 v = 0; v < count; ++v)
-                        AddVector(w0 + v * ws, s0 + v * ss, t0 + v * ts, wOff, tOff, true, absolute, w);
-                    return;
-                }
-                for (Sint32 v = 0; v < count; ++v) {
-                    Float32 *wv = F(w0 + v * ws, wOff);
-                    const Float32 *tv = F(t0 + v * ts, tOff);
-                    if (absolute) {
-                        const Float32 *sv = F(s0 + v * ss, wOff);
-                        wv[0] += w * (tv[0] - sv[0]), wv[1] += w * (tv[1] - sv[1]), wv[2] += w * (tv[2] - sv[2]);
-                    } else {
-                        wv[0] += w * tv[0], wv[1] += w * tv[1], wv[2] += w * tv[2];
-                    }
-                }
-            };
-            if ((mask & 0x1) && (f & 0x1) && (tf & 0x3)) vectors(0, 0, false, (tf & 0x1) != 0);
-            if ((mask & 0x2) && (f & 0x6) && (tf & 0xC))
-                vectors(kxGetVtxNormalOffset(f), L.normal, !(f & 0x2), (tf & 0x4) != 0);
-            if ((mask & 0x4) && (f & 0xC0) && (tf & 0x300000))
-                vectors(kxGetVtxTangentOffset(f), L.tangent, !(f & 0x40), (tf & 0x100000) != 0);
-            if ((mask & 0x8) && (f & 0x300) && (tf & 0xC00000))
-                vectors(kxGetVtxBinormalOffset(f), L.binormal, !(f & 0x100), (tf & 0x400000) != 0);
-            if ((mask & 0x10) && (f & 0x8) && (tf & 0x100)) {
-                const Sint32 at = kxGetVtxDiffuseOffset(f);
-                for (Sint32 v = 0; v < count; ++v) AddColour(w0 + v * ws, s0 + v * ss, t0 + v * ts, at, L.diffuse, w);
-            }
-            if ((mask & 0x20) && (f & 0x10) && (tf & 0x200)) {
-                const Sint32 at = kxGetVtxSpecularOffset(f);
-                for (Sint32 v = 0; v < count; ++v) AddColour(w0 + v * ws, s0 + v * ss, t0 + v * ts, at, L.specular, w);
-            }
-            if (texFormat == 0)
-                for (Sint32 set = texSets; set >= 1; --set) {
-                    if (!(mask & (0x40u << (set - 1))) || !(tf & (0x10000u << (set - 1)))) continue;
-                    const Sint32 at = texOffset + (set - 1) * 8;
-                    for (Sint32 v = 0; v < count; ++v) {
-                        Float32 *uv = F(w0 + v * ws, at);
-                        const Float32 *tv = F(t0 + v * ts, L.tex[set - 1]), *sv = F(s0 + v * ss, at);
-                        uv[0] += w * (tv[0] - sv[0]), uv[1] += w * (tv[1] - sv[1]);
-                    }
-                }
+            p.count = T->num < num ? T->num : num;
+            p.w = weights[k];
+            PlanPass(p, *T, f, stride, mask);
+            if (p.nSteps == 0) passes.pop_back();
         }
-        auto *wp = static_cast<Uint8 *>(W->list);
-        for (Sint32 v = 0; v < W->num && (mask & 0x1C00); ++v, wp += W->stride) {
+        void *to = nullptr;
+        IDirect3DVertexBuffer9 *buffer = kxGetVertexListBuffer(W);
+        if (buffer && (FAILED(buffer->Lock(0, 0, &to, D3DLOCK_DISCARD)) || !to)) buffer = nullptr, to = nullptr;
+        auto *const w0 = static_cast<Uint8 *>(W->list);
+        const auto *const s0 = static_cast<const Uint8 *>(S->list);
+        const size_t bytes = static_cast<size_t>(stride) * static_cast<size_t>(num), floats = bytes / sizeof(Float32);
+        const bool renormalise = ((mask & 0x400) && (f & 0x6)) || ((mask & 0x800) && (f & 0xC0)) ||
+                                 ((mask & 0x1000) && (f & 0x300));
+        // A pass over every whole vertex can start from the source or end in
+        // the buffer; renormalising comes between the last pass and the copy.
+        auto whole = [num](const TargetPass &p) { return p.flat && p.count == num; };
+        auto *const buffered = static_cast<Float32 *>(to);
+        const size_t n = passes.size();
+        size_t first = 0;
+        bool inBuffer = false;
+        if (n && whole(passes[0])) {
+            const TargetPass &p = passes[0];
+            if (n == 1 && buffered && !renormalise) {
+                FlatBlend<true, true>(F(w0, 0), F(s0, 0), F(p.t0, 0), buffered, floats, p.steps[0].absolute, p.w);
+                inBuffer = true;
+            } else {
+                FlatBlend<true, false>(F(w0, 0), F(s0, 0), F(p.t0, 0), nullptr, floats, p.steps[0].absolute, p.w);
+            }
+            first = 1;
+        } else {
+            std::memcpy(w0, s0, bytes);
+        }
+        for (size_t i = first; i < n; ++i) {
+            const TargetPass &p = passes[i];
+            if (i + 1 == n && whole(p) && buffered && !renormalise) {
+                FlatBlend<false, true>(F(w0, 0), F(s0, 0), F(p.t0, 0), buffered, floats, p.steps[0].absolute, p.w);
+                inBuffer = true;
+            } else {
+                ApplyPass(p, w0, s0, stride);
+            }
+        }
+        for (Sint32 v = 0; v < num && renormalise; ++v) {
+            Uint8 *wp = w0 + static_cast<size_t>(v) * static_cast<size_t>(stride);
             if ((mask & 0x400) && (f & 0x6)) Renormalise(wp, kxGetVtxNormalOffset(f), !(f & 0x2));
             if ((mask & 0x800) && (f & 0xC0)) Renormalise(wp, kxGetVtxTangentOffset(f), !(f & 0x40));
             if ((mask & 0x1000) && (f & 0x300)) Renormalise(wp, kxGetVtxBinormalOffset(f), !(f & 0x100));
         }
-        if (IDirect3DVertexBuffer9 *buffer = kxGetVertexListBuffer(W)) {
-            void *to = nullptr;
-            if (SUCCEEDED(buffer->Lock(0, 0, &to, D3DLOCK_DISCARD)) && to) {
-                std::memcpy(to, W->list, bytes);
-                buffer->Unlock();
-            }
-        }
+        if (buffered && !inBuffer) std::memcpy(to, w0, bytes);
+        if (buffer) buffer->Unlock();
     }
 }
 

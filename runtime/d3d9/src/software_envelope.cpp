@@ -120,21 +120,43 @@ struct Blend {
 };
 Blend g_blend;
 
+// A vertex's blended matrix: columns of four so that each weight's sum is
+// a handful of whole-column multiply-adds (the fourth rows go unused).
+struct Blended {
+    alignas(16) Float32 p[4][4];
+    alignas(16) Float32 d[3][4];
+};
+
 // The weighted sums of the paired matrices' affine and direction parts.
-void Accumulate(Float32 p[12], Float32 d[9], const KXS_MATRIX &m, const KXS_MATRIX &n, Float32 w, bool directions)
+void Accumulate(Blended &b, const KXS_MATRIX &m, const KXS_MATRIX &n, Float32 w, bool directions)
 {
-    for (int c = 0; c < 3; ++c)
-        for (int r = 0; r < 3; ++r) p[c * 3 + r] += w * m.m[c * 4 + r];
-    for (int r = 0; r < 3; ++r) p[9 + r] += w * m.m[12 + r];
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r) b.p[c][r] += w * m.m[c * 4 + r];
     if (directions)
         for (int c = 0; c < 3; ++c)
-            for (int r = 0; r < 3; ++r) d[c * 3 + r] += w * n.m[c * 4 + r];
+            for (int r = 0; r < 4; ++r) b.d[c][r] += w * n.m[c * 4 + r];
 }
 
-KXS_VECTOR Apply3(const Float32 d[9], const KXS_VECTOR &v)
+KXS_VECTOR Apply3(const Blended &b, const KXS_VECTOR &v)
 {
-    return KXS_VECTOR{d[0] * v.x + d[3] * v.y + d[6] * v.z, d[1] * v.x + d[4] * v.y + d[7] * v.z,
-                      d[2] * v.x + d[5] * v.y + d[8] * v.z};
+    Float32 o[4];
+    for (int r = 0; r < 4; ++r) o[r] = b.d[0][r] * v.x + b.d[1][r] * v.y + b.d[2][r] * v.z;
+    return KXS_VECTOR{o[0], o[1], o[2]};
+}
+
+// kxUnpackNormal by table: the same quotients, without three divisions.
+struct UnpackTable {
+    Float32 value[1024];
+    UnpackTable()
+    {
+        for (Sint32 i = 0; i < 1024; ++i) value[i] = Float32(i > 511 ? i - 1024 : i) / 511.0f;
+    }
+};
+
+KXS_VECTOR Unpack(Uint32 word)
+{
+    static const UnpackTable table;
+    return KXS_VECTOR{table.value[word & 0x3FF], table.value[(word >> 10) & 0x3FF], table.value[(word >> 20) & 0x3FF]};
 }
 
 }  // namespace
@@ -202,45 +224,43 @@ void kxEnvelopeVertexList(KXS_VTXLIST_DX_DESC *work, const KXS_VTXLIST_DX_DESC *
         Float32 w[4];
         if (packed) kxReadPackedWeights(w, 3, src + weightAt);
         else kxReadFloatWeights(w, 3, src + weightAt);
-        Float32 p[12] = {}, d[9] = {};
+        Blended b = {};
         for (Sint32 k = 0; k < terms; ++k) {
             if (!(w[k] > 0.0001f)) continue;
             const Sint32 m = indexed ? src[indexAt + k] : k;
             if (m >= count) continue;
-            Accumulate(p, d, g_blend.bones[m], g_blend.normals[m], w[k], normals);
+            Accumulate(b, g_blend.bones[m], g_blend.normals[m], w[k], normals);
         }
         Float32 x[3];
         std::memcpy(x, src, sizeof x);
-        const Float32 out[3] = {p[0] * x[0] + p[3] * x[1] + p[6] * x[2] + p[9],
-                                p[1] * x[0] + p[4] * x[1] + p[7] * x[2] + p[10],
-                                p[2] * x[0] + p[5] * x[1] + p[8] * x[2] + p[11]};
-        std::memcpy(dst, out, sizeof out);
+        Float32 out[4];
+        for (int r = 0; r < 4; ++r) out[r] = b.p[0][r] * x[0] + b.p[1][r] * x[1] + b.p[2][r] * x[2] + b.p[3][r];
+        std::memcpy(dst, out, 3 * sizeof(Float32));
         if (!normals) continue;
         KXS_VECTOR n;
         if (plainNormal == 1) {
             // The common lists read and write their normal here, not through
             // the format-driven accessors.
             std::memcpy(&n, src + srcNormal, sizeof n);
-            n = Apply3(d, n);
+            n = Apply3(b, n);
             std::memcpy(dst + dstNormal, &n, sizeof n);
         } else if (plainNormal == 2) {
             Uint32 word;
             std::memcpy(&word, src + srcNormal, sizeof word);
-            kxUnpackNormal(word, &n);
-            n = Apply3(d, n);
+            n = Apply3(b, Unpack(word));
             word = kxPackNormal(n.x, n.y, n.z);
             std::memcpy(dst + dstNormal, &word, sizeof word);
         } else {
             kxReadVtxNormal(&n, src);
-            n = Apply3(d, n);
+            n = Apply3(b, n);
             kxWriteVtxNormal(dst, &n);
         }
         if (!frames) continue;
         kxReadVtxTangent(&n, src);
-        n = Apply3(d, n);
+        n = Apply3(b, n);
         kxWriteVtxTangent(dst, &n);
         kxReadVtxBinormal(&n, src);
-        n = Apply3(d, n);
+        n = Apply3(b, n);
         kxWriteVtxBinormal(dst, &n);
     }
     buffer->Unlock();

@@ -113,9 +113,13 @@ struct State {
     Primitive primitive;
     Sint32 lockedList;  // vertex list index whose arrays are locked, or -1
     const void *lockedDesc;
-    // Client arrays the object draw enabled, valid while clientKnown.
+    // Client arrays the object draw enabled and the buffers it bound, each
+    // valid while its flag is set and only inside an object draw: callers
+    // may change them between draws.
     Uint32 clientArrays;
-    bool clientKnown;
+    Uint32 arrayBuffer, elementBuffer;
+    bool clientKnown, arrayBufferKnown, elementBufferKnown;
+    bool drawing;
 };
 
 // Debug colour generator: seed, then draws of 15 bits.
@@ -131,11 +135,19 @@ void StripColourPair(Sint32 strip, Float32 a[3], Float32 b[3]);
 
 // Locked vertex arrays of the draw loops.
 void UnlockArrays();
-// Drops the draw loops' cache of enabled client arrays (after other code
-// switched arrays).
+// Drops the draw loops' cache of enabled client arrays and bound buffers
+// (after other code switched arrays, and when a draw ends).
 void ForgetClientArrays();
 
-State &GlState();
+// Start values, the first time the state is used.
+State MakeInitialState();
+
+// Inline: the draw loops reach the state many times per meshset.
+inline State &GlState()
+{
+    static State state = MakeInitialState();
+    return state;
+}
 
 // Start values, also used by the init calls.
 void InitLightState(Lights &lights);

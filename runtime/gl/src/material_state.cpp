@@ -148,6 +148,9 @@ Float32 LodParams(const KXS_TEXTURE_LOD_PARAM &lod)
 // Shadow stages and user samplers after the maps; returns the next unit.
 Sint32 ExtraStages(const KXS_DRAW_CONTEXT *ctx, Sint32 unit)
 {
+    // Most draws have neither: every material change comes here.
+    constexpr Uint32 kSamplers = 0x3Fu * KXD_DRAWOBJ2_SAMPLER2D1;
+    if (!(ctx->drawFlags & KXD_DRAWOBJ_SHADOW_MASK) && !(ctx->drawFlags2 & kSamplers)) return unit;
     const DrawSettings &d = GlState().draw;
     const Sint32 units = GlState().caps.textureUnits;
     const Uint32 shadow = ctx->drawFlags & KXD_DRAWOBJ_SHADOW_MASK;

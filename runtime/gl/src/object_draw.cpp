@@ -46,17 +46,21 @@ enum : Uint32 {
     kAttr6 = 1u << 4,
     kAttr7 = 1u << 5,
     kTex0 = 1u << 6,  // .. kTex0 << 3
+    kAttr1 = 1u << 10,
+    kAttr5 = 1u << 11,
 };
 
 // Switches only the arrays whose state differs from the cache.
 void SetClientArrays(Uint32 want)
 {
     State &st = GlState();
-    const Uint32 change = st.clientKnown ? (want ^ st.clientArrays) : 0xFFFFFFFFu;
+    const Uint32 change = st.drawing && st.clientKnown ? (want ^ st.clientArrays) : 0xFFFFFFFFu;
     if (change & kVertex) ClientState(GL_VERTEX_ARRAY, want & kVertex);
     if (change & kNormal) ClientState(GL_NORMAL_ARRAY, want & kNormal);
     if (change & kColour) ClientState(GL_COLOR_ARRAY, want & kColour);
     if (change & kColour2) ClientState(GL_SECONDARY_COLOR_ARRAY, want & kColour2);
+    if (change & kAttr1) Attribute(1, want & kAttr1);
+    if (change & kAttr5) Attribute(5, want & kAttr5);
     if (change & kAttr6) Attribute(6, want & kAttr6);
     if (change & kAttr7) Attribute(7, want & kAttr7);
     if (change & (0xFu * kTex0)) {
@@ -71,12 +75,26 @@ void SetClientArrays(Uint32 want)
     st.clientKnown = true;
 }
 
-// The client-state part both binders share.
-void EnableByType(const KXS_VTXLIST_GL_DESC &d, Uint32 drawFlags)
+// Binds a buffer unless the draw's cache holds it already.
+void BindBuffer(GLenum target, Uint32 name, Uint32 &cached, bool &known)
 {
-    glBindBuffer(GL_ARRAY_BUFFER, d.bufName);
+    State &st = GlState();
+    if (st.drawing && known && cached == name) return;
+    glBindBuffer(target, name);
+    cached = name;
+    known = true;
+}
+
+// The client-state part both binders share; envelope: the shader skins, so
+// the weight and index attributes are on where the list has them.
+void EnableByType(const KXS_VTXLIST_GL_DESC &d, Uint32 drawFlags, bool envelope)
+{
+    State &st = GlState();
+    BindBuffer(GL_ARRAY_BUFFER, d.bufName, st.arrayBuffer, st.arrayBufferKnown);
     const bool colourMode = (drawFlags & KXD_DRAWOBJ_COLOR_MODE_MASK) != 0;
     Uint32 want = 0;
+    if (envelope && (d.type & KXD_VTXARRAYTYPE_GL_WGT)) want |= kAttr1;
+    if (envelope && (d.type & KXD_VTXARRAYTYPE_GL_MTXIDX)) want |= kAttr5;
     if (d.type & KXD_VTXARRAYTYPE_GL_POS) want |= kVertex;
     if (d.type & KXD_VTXARRAYTYPE_GL_NRM) want |= kNormal;
     if (!colourMode && (d.type & KXD_VTXARRAYTYPE_GL_COL)) want |= kColour;
@@ -144,7 +162,15 @@ void LoadMatrix(const KXS_MATRIX *m)
 
 void ForgetClientArrays()
 {
-    GlState().clientKnown = false;
+    State &st = GlState();
+    st.clientKnown = st.arrayBufferKnown = st.elementBufferKnown = false;
+}
+
+void EndObjectDraw()
+{
+    UnlockArrays();
+    ForgetClientArrays();
+    GlState().drawing = false;
 }
 
 void UnlockArrays()
@@ -232,6 +258,7 @@ void BeginObjectDraw(KXS_DRAW_CONTEXT &ctx, const KXS_OBJECT *obj, const KXS_MAT
     glPolygonMode(GL_FRONT_AND_BACK, (f0 & KXD_DRAWOBJ_COLOR_MODE_MASK) == KXD_DRAWOBJ_WIRE ? GL_LINE : GL_FILL);
     UnlockArrays();
     ForgetClientArrays();
+    GlState().drawing = true;
 }
 
 // Fills the meshset part of the context; false when the meshset's node is
@@ -281,10 +308,8 @@ void kxBindGLVertexArrays(const KXS_VTXLISTPTR *vtx, Uint32 f0, Uint32 f2)
 {
     ++kxgl::GlState().counters.arrayBinds;
     const auto &d = *static_cast<const KXS_VTXLIST_GL_DESC *>(vtx->list);
-    kxgl::EnableByType(d, f0);
     const bool envelope = (f2 & KXD_DRAWOBJ2_SHADER_ENVELOPE) != 0;
-    kxgl::Attribute(1, envelope && (d.type & KXD_VTXARRAYTYPE_GL_WGT));
-    kxgl::Attribute(5, envelope && (d.type & KXD_VTXARRAYTYPE_GL_MTXIDX));
+    kxgl::EnableByType(d, f0, envelope);
     kxgl::SetPointers(d, f0, envelope);
 }
 
@@ -292,9 +317,7 @@ void kxSetVertexArrays(const KXS_VTXLISTPTR *vtx, Uint32 f0)
 {
     ++kxgl::GlState().counters.arrayBinds;
     const auto &d = *static_cast<const KXS_VTXLIST_GL_DESC *>(vtx->list);
-    kxgl::EnableByType(d, f0);
-    glDisableVertexAttribArray(1);
-    glDisableVertexAttribArray(5);
+    kxgl::EnableByType(d, f0, false);
     kxgl::SetPointers(d, f0, false);
 }
 
@@ -302,7 +325,8 @@ void kxDrawGLPrimitives(const KXS_PRIMLISTPTR *prim, Uint32 f0, Uint32 /*f2*/)
 {
     if (!prim || !prim->list || !(prim->type & KXD_PRIMTYPE_GL_PRIMITIVEDESC)) return;
     const auto &p = *static_cast<const KXS_PRIMLIST_GL_DESC *>(prim->list);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, p.bufName);
+    kxgl::State &st = kxgl::GlState();
+    kxgl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, p.bufName, st.elementBuffer, st.elementBufferKnown);
     if ((f0 & KXD_DRAWOBJ_COLOR_MODE_MASK) != KXD_DRAWOBJ_COLOR_STRIP) {
         glMultiDrawElements(p.mode, p.pCount, p.dataType, reinterpret_cast<const void *const *>(p.pIndex), p.nPrim);
         return;
@@ -386,7 +410,7 @@ void kxDrawVertexLines(const KXS_VTXLISTPTR *vtx, const KXS_PRIMLISTPTR *prim, c
     const Sint32 slots = d.nMtx < 16 ? d.nMtx : 16;
     const KXS_MATRIX *PM[16];
     Float32 PN[16][9];
-    Float32 CN[9];
+    Float32 CN[9] = {};
     if (skinned) {
         for (Sint32 k = 0; k < slots; ++k) {
             PM[k] = &palette[d.pMtx[k]];
@@ -492,7 +516,7 @@ void kxDrawObject(const KXS_OBJECT *obj, const KXS_MATRIX *palette, const Uint32
             DrawMeshsetPasses(ctx, PrimOf(obj, ms), pliable, false, false);
         }
     }
-    UnlockArrays();
+    EndObjectDraw();
 }
 
 void kxDrawEnvelopedObject(const KXS_ENVELOPE_OBJECT *work, const KXS_MATRIX *modelView, const Uint32 *nodeFlags,
@@ -529,7 +553,7 @@ void kxDrawEnvelopedObject(const KXS_ENVELOPE_OBJECT *work, const KXS_MATRIX *mo
             LoadMatrix(modelView);
         }
     }
-    UnlockArrays();
+    EndObjectDraw();
 }
 
 }  // extern "C"

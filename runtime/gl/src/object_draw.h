@@ -9,6 +9,8 @@ namespace kxgl {
 // Fills the draw context for a new call, sets shading and polygon mode.
 void BeginObjectDraw(KXS_DRAW_CONTEXT &ctx, const KXS_OBJECT *obj, const KXS_MATRIX *palette, const Uint32 *nodeFlags,
                      Uint32 typeMask, Uint32 f0, Uint32 f2);
+// Unlocks the arrays and drops the caches the draw kept.
+void EndObjectDraw();
 // The meshset part of the context; false when its node is not drawn.
 bool EnterMeshset(KXS_DRAW_CONTEXT &ctx, const KXS_OBJECT *obj, const KXS_VTXLISTPTR *lists, Sint32 nLists,
                   const KXS_MESHSET &ms, Sint32 index);

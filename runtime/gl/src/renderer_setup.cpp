@@ -8,8 +8,6 @@
 
 namespace kxgl {
 
-namespace {
-
 State MakeInitialState()
 {
     State st = {};
@@ -36,14 +34,6 @@ State MakeInitialState()
     InitLightState(st.lights);
     InitStdShaderState(st.shader);
     return st;
-}
-
-}  // namespace
-
-State &GlState()
-{
-    static State state = MakeInitialState();
-    return state;
 }
 
 }  // namespace kxgl

@@ -132,7 +132,7 @@ void kxDrawSimpleObject(const KXS_OBJECT *obj, const KXS_MATRIX *modelView, cons
             DrawMeshsetPasses(ctx, PrimOf(obj, ms), false, true, true);
         }
     }
-    UnlockArrays();
+    EndObjectDraw();
 }
 
 void kxDrawObjectAtMatrix(const KXS_OBJECT *obj, const KXS_MATRIX *matrix, const KXS_MATRIX * /*nodes*/,

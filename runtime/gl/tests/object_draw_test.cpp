@@ -96,6 +96,38 @@ TEST_F(ObjectDraw, SharedListAndMaterialAreSetUpOnce)
     EXPECT_EQ(after.logicApplies - before.logicApplies, 1u);
 }
 
+// The draw keeps what it enabled and bound only while it runs: a caller may
+// change arrays and buffers between draws, and the public binders then set
+// everything again.
+TEST_F(ObjectDraw, BindersAfterADrawSetWhatTheCallerChanged)
+{
+    QuadObject q;
+    q.Draw();
+    GLuint buffers[2] = {};
+    glGenBuffers(2, buffers);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glEnableVertexAttribArray(5);
+    glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
+
+    kxSetVertexArrays(&q.vptr, 0);
+    EXPECT_TRUE(glIsEnabled(GL_VERTEX_ARRAY));
+    EXPECT_TRUE(glIsEnabled(GL_COLOR_ARRAY));
+    GLint on = 1, bound = -1;
+    glGetVertexAttribiv(5, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &on);
+    EXPECT_EQ(on, 0);
+    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &bound);
+    EXPECT_EQ(bound, 0);
+    // The element buffer too, or the strip would index a stranger's buffer.
+    Clear(0, 0, 0);
+    kxDrawGLPrimitives(&q.pptr, 0, 0);
+    glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &bound);
+    EXPECT_EQ(bound, 0);
+    ExpectNear(Pixel(32, 32), 200, 100, 50);
+    glDeleteBuffers(2, buffers);
+}
+
 // Colour records of equal values are sent once; whatever is skipped, the
 // material after the draw is the last meshset's.
 TEST_F(ObjectDraw, MaterialAfterTheDrawIsTheLastMeshsetsWhenEqualColoursAreSkipped)
