@@ -46,6 +46,11 @@ function(kx_add_test name)
     if("gl" IN_LIST T_LABELS OR "gui" IN_LIST T_LABELS)
       list(APPEND props ENVIRONMENT "LP_NUM_THREADS=0")
     endif()
+    # Windows on one virtual display overlap, and a covered view reads back
+    # another program's pixels: one window test at a time.
+    if("gui" IN_LIST T_LABELS)
+      list(APPEND props RESOURCE_LOCK display)
+    endif()
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} ${props})

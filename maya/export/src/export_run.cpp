@@ -110,8 +110,15 @@ void MthExportZQR::BuildScene() {
 void MthExportZQR::BuildObjects() {
   objectCount = 0;
   firstObject = true;
+  meshObjects.clear();
   for (nodeCursor = 0; nodeCursor < nodeCount; ++nodeCursor) {
     nodeSerial = modelCount = instanceCount = boneCount = cameraCount = lightCount = 0;
+    materials.clear();
+    clusters.clear();
+    materialByName.clear();
+    clusterByKey.clear();
+    pictures.clear();
+    pictureByPath.clear();
     frameCount = static_cast<int>(std::trunc(settings_.animEndFrame - settings_.animStartFrame)) + 1;
     if (nodes[static_cast<size_t>(nodeCursor)].skipTree) continue;
     BuildNodeTree(nodeCursor, true, 0, nullptr, nullptr);
@@ -122,6 +129,9 @@ void MthExportZQR::BuildObjects() {
     zqSetValueSint32(object, 0, ZQM_CAMERA, cameraCount);
     zqSetValueSint32(object, 0, ZQM_LIGHT, lightCount);
     zqSetValueSint32(object, 0, ZQM_FRAME, frameCount);
+    BuildPictures(object);
+    BuildMaterialClusters(object);
+    BuildMaterials(object);
   }
   if (mthProgressGet() <= 22000) mthProgressSet(22000);
   RestoreJointPoses();
