@@ -16,7 +16,18 @@ namespace {
 void ShowPercentage() {
   int maximum = MProgressWindow::progressMax();
   int value = MProgressWindow::progress();
-  char text[64];
+  // A step that leaves the window where the last one did (a full window
+  // takes no more) shows the same text again.
+  static bool shown = false;
+  static int shownMaximum = 0, shownValue = 0;
+  static char text[64];
+  if (shown && maximum == shownMaximum && value == shownValue) {
+    MProgressWindow::setProgressStatus(text);
+    return;
+  }
+  shown = true;
+  shownMaximum = maximum;
+  shownValue = value;
   int64_t scaled = int64_t(value) * 10000;  // hundredths times maximum
   int64_t rest = maximum > 0 && value >= 0 ? scaled % maximum : 0;
   if (maximum > 0 && value >= 0 && 2 * rest != maximum) {
