@@ -20,14 +20,15 @@ void ShowPercentage() {
   // takes no more) shows the same text again.
   static bool shown = false;
   static int shownMaximum = 0, shownValue = 0;
-  static char text[64];
+  static MString shownText;
   if (shown && maximum == shownMaximum && value == shownValue) {
-    MProgressWindow::setProgressStatus(text);
+    MProgressWindow::setProgressStatus(shownText);
     return;
   }
   shown = true;
   shownMaximum = maximum;
   shownValue = value;
+  char text[64];
   int64_t scaled = int64_t(value) * 10000;  // hundredths times maximum
   int64_t rest = maximum > 0 && value >= 0 ? scaled % maximum : 0;
   if (maximum > 0 && value >= 0 && 2 * rest != maximum) {
@@ -42,7 +43,8 @@ void ShowPercentage() {
     double percent = maximum != 0 ? 100.0 * value / maximum : 0.0;
     std::snprintf(text, sizeof text, "%.2f%%", percent);
   }
-  MProgressWindow::setProgressStatus(text);
+  shownText = MString(text);
+  MProgressWindow::setProgressStatus(shownText);
 }
 
 }  // namespace

@@ -256,11 +256,6 @@ bool ParseBool(const std::string& word, bool* value) {
   return false;
 }
 
-Host& Host::Get() {
-  static Host host;
-  return host;
-}
-
 void Host::Print(const std::string& text) {
   if (sink)
     sink(text);

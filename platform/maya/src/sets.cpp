@@ -92,7 +92,7 @@ std::vector<std::shared_ptr<Node>> InstancePath(const MObject& shape, unsigned i
   const auto& node = Access::NodeOf(shape);
   if (!node) return {};
   auto paths = kxmaya::detail::AllPaths(*node);
-  return instance < paths.size() ? paths[instance] : std::vector<std::shared_ptr<Node>>();
+  return instance < paths.size() ? std::move(paths[instance]) : std::vector<std::shared_ptr<Node>>();
 }
 
 // The sets holding the instance, in node order, with their faces (empty:
