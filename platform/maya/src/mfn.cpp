@@ -143,7 +143,8 @@ struct Chain {
   int length = 0;  // -1: longer than kept, climbed at each test
 };
 
-bool Climb(MFn::Type kind, MFn::Type base, Chain* chain) {
+// Out of line, so the test of a kept chain stays a short loop.
+[[gnu::noinline]] bool Climb(MFn::Type kind, MFn::Type base, Chain* chain) {
   for (int depth = 0; kind != MFn::kInvalid && depth < 16; ++depth) {
     if (chain) {
       if (chain->length == Chain::kKept) {
@@ -161,18 +162,20 @@ bool Climb(MFn::Type kind, MFn::Type base, Chain* chain) {
   return false;
 }
 
+// Every function-set test asks: the climb of each kind is made once, when
+// the library loads (a test before that, still empty, climbs).
+const std::vector<Chain> kChains = [] {
+  std::vector<Chain> out(4096);
+  for (size_t k = 0; k < out.size(); ++k) Climb(static_cast<MFn::Type>(k), MFn::kInvalid, &out[k]);
+  return out;
+}();
+
 }  // namespace
 
 bool KindHasFn(MFn::Type kind, MFn::Type base) {
   if (base == MFn::kInvalid) return false;
-  // Every function-set test asks: the climb of each kind is made once.
-  static const auto chains = [] {
-    std::vector<Chain> out(4096);
-    for (size_t k = 0; k < out.size(); ++k) Climb(static_cast<MFn::Type>(k), MFn::kInvalid, &out[k]);
-    return out;
-  }();
-  if (kind < 0 || kind >= static_cast<int>(chains.size()) || chains[kind].length < 0) return Climb(kind, base, nullptr);
-  const Chain& chain = chains[kind];
+  if (static_cast<unsigned>(kind) >= kChains.size() || kChains[kind].length < 0) return Climb(kind, base, nullptr);
+  const Chain& chain = kChains[kind];
   for (int i = 0; i < chain.length; ++i)
     if (chain.kinds[i] == base) return true;
   return false;
