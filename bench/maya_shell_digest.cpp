@@ -31,7 +31,40 @@ struct Case {
   std::string file;
   std::string folder;  // relative paths of the fixture
   int walkMode = 0, transformMode = 2, keepEmpty = 1;
+  bool window = true;  // false: no progress window open, as in the benchmark
 };
+
+// A mesh of quads in two shading groups with a second UV set that some
+// faces lack wholly or in part, and a colour set on some corners.
+std::string MixedMesh(int quads) {
+  std::string points, faces, full, part, colours;
+  for (int i = 0; i <= quads; ++i) {
+    std::string x = std::to_string(i);
+    points += (i ? "," : "") + ("[" + x + ",0,0],[" + x + ",1,0]");
+  }
+  for (int q = 0; q < quads; ++q) {
+    int a = 2 * q, b = a + 2, c = a + 3, d = a + 1;
+    std::string face = std::to_string(a) + "," + std::to_string(b) + "," + std::to_string(c) + "," + std::to_string(d);
+    std::string sep = q ? "," : "";
+    faces += sep + "[" + face + "]";
+    full += sep + "[0,1,2,3]";
+    part += sep + (q % 3 == 0 ? "[-1,-1,-1,-1]" : q % 3 == 1 ? "[0,-1,2,3]" : "[3,2,1,0]");
+    colours += sep + (q % 2 ? "[0,1,-1,0]" : "[-1,-1,-1,-1]");
+  }
+  std::string half = std::to_string(quads / 2 - 1), next = std::to_string(quads / 2), last = std::to_string(quads - 1);
+  return "{\"nodes\": [{\"name\": \"strip\", \"type\": \"transform\"},\n"
+         "{\"name\": \"stripShape\", \"type\": \"mesh\", \"parents\": [\"strip\"], \"mesh\": {\"points\": [" + points +
+         "], \"faces\": [" + faces + "], \"uvSets\": [{\"name\": \"map1\", \"uvs\": [[0,0],[1,0],[1,1],[0,1]], \"ids\": [" + full +
+         "]}, {\"name\": \"part\", \"uvs\": [[0,0],[1,0],[1,1],[0,1]], \"ids\": [" + part +
+         "]}], \"colorSets\": [{\"name\": \"c\", \"colors\": [[1,0,0,1],[0,1,0,0.5]], \"ids\": [" + colours + "]}]}},\n"
+         "{\"name\": \"matA\", \"type\": \"lambert\", \"attributes\": {\"outColor\": [0, 0, 0]}},\n"
+         "{\"name\": \"matB\", \"type\": \"phong\", \"attributes\": {\"outColor\": [0, 0, 0]}},\n"
+         "{\"name\": \"sgA\", \"type\": \"shadingEngine\", \"attributes\": {\"surfaceShader\": [0, 0, 0]}, "
+         "\"members\": [\"|strip|stripShape.f[0:" + half + "]\"]},\n"
+         "{\"name\": \"sgB\", \"type\": \"shadingEngine\", \"attributes\": {\"surfaceShader\": [0, 0, 0]}, "
+         "\"members\": [\"|strip|stripShape.f[" + next + ":" + last + "]\"]}],\n"
+         "\"connections\": [[\"matA.outColor\", \"sgA.surfaceShader\"], [\"matB.outColor\", \"sgB.surfaceShader\"]]}\n";
+}
 
 class Out {
  public:
@@ -167,10 +200,10 @@ std::string Run(const Case& c) {
   DtFrameSetStart(1);
   DtFrameSetEnd(1);
   DtFrameSetBy(1);
-  mthProgressOpen("digest", 0, 20000);
+  if (c.window) mthProgressOpen("digest", 0, 20000);
   DtSceneBuild();
   Tables(out);
-  mthProgressEnd();
+  if (c.window) mthProgressEnd();
   for (const std::string& m : kxmaya::TakeMessages()) out << "message" << m;
   out.Line();
   out << kxmaya::DumpScene();
@@ -182,6 +215,12 @@ std::vector<Case> Cases(const char* fixtures) {
   std::vector<Case> cases;
   for (int transforms : {20, 5000, 20000}) cases.push_back({"transforms" + std::to_string(transforms), kxbench::ManyTransforms(transforms), "", "/bench"});
   for (int faces : {7, 1000, 250000}) cases.push_back({"mesh" + std::to_string(faces), kxbench::BigMesh(faces), "", "/bench"});
+  for (int quads : {3, 40}) cases.push_back({"mixed" + std::to_string(quads), MixedMesh(quads), "", "/bench"});
+  for (Case c : {cases[0], cases[4]}) {
+    c.name += "-nowindow";
+    c.window = false;
+    cases.push_back(c);
+  }
   if (fixtures) {
     std::vector<std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(fixtures))

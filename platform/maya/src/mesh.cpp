@@ -282,6 +282,32 @@ MStatus MFnMesh::getPolygonVertices(int face, MIntArray& vertices) const {
   return MStatus::kSuccess;
 }
 
+namespace {
+
+// Written in place: bulk getters fill arrays of every face-vertex.
+void Fill(MIntArray& out, const std::vector<int>& values) {
+  out.setLength(static_cast<unsigned>(values.size()));
+  for (size_t i = 0; i < values.size(); ++i) out[static_cast<unsigned>(i)] = values[i];
+}
+
+}  // namespace
+
+MStatus MFnMesh::getVertices(MIntArray& vertexCount, MIntArray& vertexList) const {
+  if (object_.isNull()) return MStatus::kInvalidParameter;
+  const MeshData& mesh = DataOf(object_);
+  Fill(vertexCount, mesh.counts);
+  Fill(vertexList, mesh.vertices);
+  return MStatus::kSuccess;
+}
+
+MStatus MFnMesh::getNormalIds(MIntArray& normalIdCounts, MIntArray& normalIds) const {
+  if (object_.isNull()) return MStatus::kInvalidParameter;
+  const MeshData& mesh = DataOf(object_);
+  Fill(normalIdCounts, mesh.counts);
+  Fill(normalIds, mesh.normalIds);
+  return MStatus::kSuccess;
+}
+
 MStatus MFnMesh::getFaceNormalIds(int face, MIntArray& normalIds) const {
   const MeshData& mesh = DataOf(object_);
   if (object_.isNull() || face < 0 || face >= static_cast<int>(mesh.counts.size())) return MStatus::kInvalidParameter;
@@ -335,6 +361,27 @@ MStatus MFnMesh::getPolygonUVid(int face, int corner, int& uvId, const MString* 
   int id = set->ids[mesh.starts[face] + corner];
   if (id < 0) return MStatus::kFailure;
   uvId = id;
+  return MStatus::kSuccess;
+}
+
+MStatus MFnMesh::getAssignedUVs(MIntArray& uvCounts, MIntArray& uvIds, const MString* uvSet) const {
+  const MeshData& mesh = DataOf(object_);
+  const auto* set = object_.isNull() ? nullptr : mesh.FindUVSet(SetName(uvSet));
+  if (!set) return MStatus::kInvalidParameter;
+  uvCounts.setLength(static_cast<unsigned>(mesh.counts.size()));
+  uvIds.setLength(static_cast<unsigned>(set->ids.size()));
+  unsigned kept = 0;
+  for (size_t f = 0; f < mesh.counts.size(); ++f) {
+    int assigned = 0;
+    for (int c = 0; c < mesh.counts[f]; ++c) {
+      int id = set->ids[mesh.starts[f] + c];
+      if (id < 0) continue;
+      uvIds[kept++] = id;
+      ++assigned;
+    }
+    uvCounts[static_cast<unsigned>(f)] = assigned;
+  }
+  uvIds.setLength(kept);
   return MStatus::kSuccess;
 }
 
