@@ -309,14 +309,14 @@ int addTransformSurface(const MDagPath& path, const MObject& transform, const MO
 int handleDagNode(const MDagPath& path, const MObject& node) {
   MFnDagNode fn(node);
   unsigned childCount = fn.childCount();
-  std::string type = TypeOf(node);
+  std::string type = fn.typeName().str();
   if (childCount == 0) {
     if (DtExtGetKeepEmptyTransforms() && (In(type, kListA) || type == "aimConstraint"))
       return AddTransformTransform(1, path, node, node, type, type);
     return 0;
   }
   MDagPath shapePath = path;
-  if (!shapePath.extendToShape()) shapePath = path;
+  shapePath.extendToShape();  // unchanged when there is no one shape below
   bool groupLike = In(type, kListA);
   bool isTransform = type == "transform";
   for (unsigned i = 0; i < childCount; ++i) {
