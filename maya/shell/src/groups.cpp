@@ -64,6 +64,64 @@ unsigned char ColorByte(float component) {
   return static_cast<unsigned char>(component * 255);
 }
 
+constexpr size_t kBulkCorners = 64;
+
+// The corners' values of the mesh whose faces the groups list, fetched for
+// the whole mesh at once: a question per corner and value costs far more.
+// `whole` is false when the path is no mesh's (its face iterator lists no
+// faces then).
+class Corners {
+ public:
+  struct UVs {
+    bool found = false;  // false: a set the mesh lacks, no corner has a UV
+    MIntArray counts, ids;
+    std::vector<int> starts;
+  };
+  bool whole = false;
+  MIntArray counts, vertices, normals;
+  std::vector<int> starts;
+  std::vector<UVs> uvs;
+
+  const Corners& Read(const MDagPath& path, const MStringArray& uvNames, int uvSets) {
+    if (read_) return *this;
+    read_ = true;
+    MFnMesh fn;
+    MIntArray normalCounts;
+    if (!fn.setObject(path) || !fn.getVertices(counts, vertices) || !fn.getNormalIds(normalCounts, normals) ||
+        normalCounts.length() != counts.length() || normals.length() != vertices.length())
+      return *this;
+    starts = Starts(counts);
+    uvs.resize(static_cast<size_t>(uvSets));
+    for (int u = 0; u < uvSets; ++u) {
+      UVs& set = uvs[u];
+      set.found = fn.getAssignedUVs(set.counts, set.ids, &uvNames[u]) && set.counts.length() == counts.length();
+      if (set.found) set.starts = Starts(set.counts);
+    }
+    whole = true;
+    return *this;
+  }
+
+ private:
+  static std::vector<int> Starts(const MIntArray& counts) {
+    std::vector<int> out(counts.length());
+    int at = 0;
+    for (unsigned f = 0; f < counts.length(); ++f) {
+      out[f] = at;
+      at += counts[f];
+    }
+    return out;
+  }
+  bool read_ = false;
+};
+
+// A mesh without colour sets has no colour index at any corner: 0 then,
+// as the host's failed answer leaves it.
+int ColorIndex(const MFnMesh& fn, bool colours, int face, int corner) {
+  int color = 0;
+  if (colours) fn.getFaceVertexColorIndex(face, corner, color);
+  return color;
+}
+
 }  // namespace
 
 int buildShapeGroups(const MDagPath& path, const MObject& shape, const MObject& geometry, DtGeometry* out) {
@@ -100,6 +158,8 @@ int buildShapeGroups(const MDagPath& path, const MObject& shape, const MObject& 
   MDagPath geometryPath;
   MDagPath::getAPathTo(geometry, geometryPath);
 
+  Corners corners;
+  bool colours = fnShape.numColorSets() > 0;
   std::vector<std::string> shaderNames;
   int groupCount = 0;
   int assigned = 0;
@@ -168,24 +228,48 @@ int buildShapeGroups(const MDagPath& path, const MObject& shape, const MObject& 
     IndexList& normalList = out->normalIndex[group];
     IndexList& faceList = out->faceIndex[group];
     IndexList& colorList = out->colorIndex[group];
+    std::vector<IndexList*> uvLists;
+    for (int u = 0; u < uvSets; ++u) uvLists.push_back(&out->uvIndex[u][group]);
+    // A few corners cost less asked one by one than the mesh's arrays.
+    const Corners* all = expected >= kBulkCorners ? &corners.Read(path, uvNames, uvSets) : nullptr;
     for (; !faces.isDone(); faces.next()) {
       int face = faces.index();
-      int corners = static_cast<int>(faces.polygonVertexCount());
-      for (int j = 0; j < corners; ++j) {
-        vertexList.push_back(faces.vertexIndex(j));
-        for (int u = 0; u < uvSets; ++u) {
-          int uv = 0;
-          faces.getUVIndex(j, uv, &uvNames[u]);
-          out->uvIndex[u][group].push_back(uv);
+      if (!all || !all->whole) {
+        int count = static_cast<int>(faces.polygonVertexCount());
+        for (int j = 0; j < count; ++j) {
+          vertexList.push_back(faces.vertexIndex(j));
+          for (int u = 0; u < uvSets; ++u) {
+            int uv = 0;
+            faces.getUVIndex(j, uv, &uvNames[u]);
+            uvLists[u]->push_back(uv);
+          }
+          normalList.push_back(faces.normalIndex(j));
+          faceList.push_back(face);
+          colorList.push_back(ColorIndex(fnShape, colours, face, j));
         }
-        normalList.push_back(faces.normalIndex(j));
-        faceList.push_back(face);
-        int color = 0;
-        fnShape.getFaceVertexColorIndex(face, j, color);
-        colorList.push_back(color);
+      } else {
+        int count = all->counts[face], start = all->starts[face];
+        for (int j = 0; j < count; ++j) {
+          vertexList.push_back(all->vertices[start + j]);
+          normalList.push_back(all->normals[start + j]);
+          faceList.push_back(face);
+          colorList.push_back(ColorIndex(fnShape, colours, face, j));
+        }
+        for (int u = 0; u < uvSets; ++u) {
+          const Corners::UVs& set = all->uvs[u];
+          int assigned = set.found ? set.counts[face] : 0;
+          for (int j = 0; j < count; ++j) {
+            int uv = 0;
+            if (assigned == count)
+              uv = set.ids[set.starts[face] + j];
+            else if (assigned > 0)
+              faces.getUVIndex(j, uv, &uvNames[u]);  // some corners without a UV: ask which
+            uvLists[u]->push_back(uv);
+          }
+        }
       }
       vertexList.push_back(-1);
-      for (int u = 0; u < uvSets; ++u) out->uvIndex[u][group].push_back(-1);
+      for (int u = 0; u < uvSets; ++u) uvLists[u]->push_back(-1);
       normalList.push_back(-1);
       faceList.push_back(-1);
       colorList.push_back(-1);

@@ -16,6 +16,18 @@ namespace {
 void ShowPercentage() {
   int maximum = MProgressWindow::progressMax();
   int value = MProgressWindow::progress();
+  // A step that leaves the window where the last one did (a full window
+  // takes no more) shows the same text again.
+  static bool shown = false;
+  static int shownMaximum = 0, shownValue = 0;
+  static MString shownText;
+  if (shown && maximum == shownMaximum && value == shownValue) {
+    MProgressWindow::setProgressStatus(shownText);
+    return;
+  }
+  shown = true;
+  shownMaximum = maximum;
+  shownValue = value;
   char text[64];
   int64_t scaled = int64_t(value) * 10000;  // hundredths times maximum
   int64_t rest = maximum > 0 && value >= 0 ? scaled % maximum : 0;
@@ -31,7 +43,8 @@ void ShowPercentage() {
     double percent = maximum != 0 ? 100.0 * value / maximum : 0.0;
     std::snprintf(text, sizeof text, "%.2f%%", percent);
   }
-  MProgressWindow::setProgressStatus(text);
+  shownText = MString(text);
+  MProgressWindow::setProgressStatus(shownText);
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace mdt {
@@ -16,22 +18,24 @@ namespace {
 std::unique_ptr<DtSceneLocal> table;
 
 // Group-like nodes that have children.
-const char* const kListA[] = {"transform", "joint", "ikEffector", "ikHandle", "pointConstraint", "orientConstraint",
+constexpr std::string_view kListA[] = {"transform", "joint", "ikEffector", "ikHandle", "pointConstraint", "orientConstraint",
                               "normalConstraint", "poleVectorConstraint", "scaleConstraint", "tangentConstraint"};
 // Child types that make a node group-like.
-const char* const kListB[] = {"transform", "locator", "joint", "ikEffector", "ikHandle", "pointConstraint",
+constexpr std::string_view kListB[] = {"transform", "locator", "joint", "ikEffector", "ikHandle", "pointConstraint",
                               "orientConstraint", "normalConstraint", "poleVectorConstraint", "scaleConstraint",
                               "tangentConstraint", "nurbsCurve", "bezierCurve"};
-const char* const kLightShapes[] = {"ambientLight", "pointLight", "spotLight",
+constexpr std::string_view kLightShapes[] = {"ambientLight", "pointLight", "spotLight",
                                     "areaLight", "volumeLight", "directionalLight"};
-const char* const kDefaultCameras[] = {"persp", "top", "front", "side"};
-const char* const kConstraints[] = {"pointConstraint", "parentConstraint", "aimConstraint",
+constexpr std::string_view kDefaultCameras[] = {"persp", "top", "front", "side"};
+constexpr std::string_view kConstraints[] = {"pointConstraint", "parentConstraint", "aimConstraint",
                                     "geometryConstraint", "normalConstraint", "orientConstraint",
                                     "poleVectorConstraint", "scaleConstraint", "tangentConstraint"};
 
+// Views know their lengths, so most names are told apart without comparing
+// a character.
 template <size_t N>
-bool In(const std::string& type, const char* const (&list)[N]) {
-  return std::any_of(std::begin(list), std::end(list), [&](const char* name) { return type == name; });
+bool In(std::string_view type, const std::string_view (&list)[N]) {
+  return std::any_of(std::begin(list), std::end(list), [&](std::string_view name) { return type == name; });
 }
 
 std::string TypeOf(const MObject& node) { return MFnDependencyNode(node).typeName().str(); }
@@ -41,7 +45,11 @@ DtSceneLocal& Table() {
   return *table;
 }
 
-bool PlugValue(const MFnDependencyNode& fn, const char* attribute, bool* value) {
+// Made once: asked of every node the walk visits.
+const MString kVisibility("visibility");
+const MString kIntermediateObject("intermediateObject");
+
+bool PlugValue(const MFnDependencyNode& fn, const MString& attribute, bool* value) {
   MStatus status;
   MPlug plug = fn.findPlug(attribute, &status);
   return status && plug.getValue(*value, MDGContext::fsNormal);
@@ -51,29 +59,58 @@ bool PlugValue(const MFnDependencyNode& fn, const char* attribute, bool* value) 
 bool ShapeShown(const MObject& shape) {
   MFnDependencyNode fn(shape);
   bool visible = false, intermediate = true;
-  if (!PlugValue(fn, "visibility", &visible) || !PlugValue(fn, "intermediateObject", &intermediate)) return false;
+  if (!PlugValue(fn, kVisibility, &visible) || !PlugValue(fn, kIntermediateObject, &intermediate)) return false;
   return visible && !intermediate;
 }
 
-std::string ParentKey(const DtShapeEntry& entry) {
-  if (entry.kind != 2) return entry.path.fullPathName().str();
-  MDagPath up = entry.path;
-  up.pop(1);
-  return up.fullPathName().str();
+// A full path name less `levels` levels: node names hold no '|'.
+std::string_view CutLevels(std::string_view name, unsigned levels) {
+  for (; levels > 0; --levels) {
+    size_t bar = name.rfind('|');
+    name = bar == std::string_view::npos ? std::string_view() : name.substr(0, bar);
+  }
+  return name;
 }
 
 // Links every entry with a parent path to the first entry whose own path
-// (a shape entry's minus one level) names the same node path.
+// (a shape entry's minus one level) names the same node path. The names
+// are the ones the table was made with, cut rather than asked of the host;
+// only a path with a deleted node on it asks (its name is no longer its
+// nodes').
 void ResolveParents(DtSceneLocal& t) {
   int count = t.shapeCount;
-  std::unordered_map<std::string, int> keys;
+  std::vector<const std::string*> names(static_cast<size_t>(count), nullptr);
+  for (const auto& [name, index] : t.byPath)
+    if (index >= 0 && index < count) names[index] = &name;
+  std::deque<std::string> asked;
+  auto own = [&](int j) -> std::string_view {
+    if (names[j] && t.shapes[j].path.isValid()) return *names[j];
+    return asked.emplace_back(t.shapes[j].path.fullPathName().str());
+  };
+  std::unordered_map<std::string_view, int> keys;
   keys.reserve(static_cast<size_t>(count));
-  for (int j = 0; j < count; ++j) keys.emplace(ParentKey(t.shapes[j]), j);
+  for (int j = 0; j < count; ++j) {
+    const DtShapeEntry& entry = t.shapes[j];
+    std::string_view key;
+    if (entry.kind != 2) {
+      key = own(j);
+    } else if (names[j] && entry.path.isValid()) {
+      key = CutLevels(*names[j], 1);
+    } else {
+      MDagPath up = entry.path;
+      up.pop(1);
+      key = asked.emplace_back(up.fullPathName().str());
+    }
+    keys.emplace(key, j);
+  }
   for (int i = 0; i < count; ++i) {
     DtShapeEntry& entry = t.shapes[i];
     if (!entry.hasParentPath) continue;
     if (mthProgressGet() < 6000) mthProgressAdvance(1);
-    auto found = keys.find(entry.parentPath.fullPathName().str());
+    std::string_view parent = entry.parentPath.length() > 0
+                                  ? asked.emplace_back(entry.parentPath.fullPathName().str())
+                                  : CutLevels(own(i), static_cast<unsigned>(entry.kind));
+    auto found = keys.find(parent);
     if (found != keys.end() && found->second != i) entry.parent = found->second;
   }
   t.childStart.assign(static_cast<size_t>(count) + 1, 0);
@@ -105,11 +142,16 @@ int addShapeTable(int kind, const MDagPath& path, const MObject& transform, cons
   entry.kind = kind;
   entry.path = path;
   if (path.length() > static_cast<unsigned>(kind)) {
-    MDagPath up = path;
-    up.pop(static_cast<unsigned>(kind));
-    if (!up.node().isNull()) {
+    if (path.isValid()) {
+      // The parent path's name is cut from the entry's when parents are linked.
       entry.hasParentPath = true;
-      entry.parentPath = up;
+    } else {
+      MDagPath up = path;
+      up.pop(static_cast<unsigned>(kind));
+      if (!up.node().isNull()) {
+        entry.hasParentPath = true;
+        entry.parentPath = std::move(up);
+      }
     }
   }
   entry.originalIndex = t.shapeCount;
@@ -149,7 +191,7 @@ void countShape(Counter counter) {
 
 bool DtIsNodeVisible(const MDagPath& path) {
   bool intermediate = false;
-  PlugValue(MFnDependencyNode(path.node()), "intermediateObject", &intermediate);
+  PlugValue(MFnDependencyNode(path.node()), kIntermediateObject, &intermediate);
   return !intermediate;
 }
 
@@ -199,10 +241,13 @@ bool DtHasVisibleGeometryBelow(const MObject& node) {
   return false;
 }
 
-int addTransformTransform(int kind, const MDagPath& path, const MObject& node, const MObject& child) {
+namespace {
+
+// addTransformTransform with the types the node handler has read already.
+int AddTransformTransform(int kind, const MDagPath& path, const MObject& node, const MObject& child,
+                          const std::string& nodeType, const std::string& childType) {
   if (DtExtGetTransformMode() != 2) return 0;
   if (!DtExtGetKeepEmptyTransforms() && !DtHasVisibleGeometryBelow(node)) return 0;
-  std::string nodeType = TypeOf(node), childType = TypeOf(child);
   MObject shape = node;
   Counter counter = Counter::kNone;
   if (childType == "locator") {
@@ -225,6 +270,12 @@ int addTransformTransform(int kind, const MDagPath& path, const MObject& node, c
   if (!addShapeTable(kind, path, node, shape, MObject())) return 0;
   countShape(counter);
   return 1;
+}
+
+}  // namespace
+
+int addTransformTransform(int kind, const MDagPath& path, const MObject& node, const MObject& child) {
+  return AddTransformTransform(kind, path, node, child, TypeOf(node), TypeOf(child));
 }
 
 int addTransformLight(int kind, const MDagPath& path, const MObject& transform, const MObject& light) {
@@ -258,14 +309,14 @@ int addTransformSurface(const MDagPath& path, const MObject& transform, const MO
 int handleDagNode(const MDagPath& path, const MObject& node) {
   MFnDagNode fn(node);
   unsigned childCount = fn.childCount();
-  std::string type = TypeOf(node);
+  std::string type = fn.typeName().str();
   if (childCount == 0) {
     if (DtExtGetKeepEmptyTransforms() && (In(type, kListA) || type == "aimConstraint"))
-      return addTransformTransform(1, path, node, node);
+      return AddTransformTransform(1, path, node, node, type, type);
     return 0;
   }
   MDagPath shapePath = path;
-  if (!shapePath.extendToShape()) shapePath = path;
+  shapePath.extendToShape();  // unchanged when there is no one shape below
   bool groupLike = In(type, kListA);
   bool isTransform = type == "transform";
   for (unsigned i = 0; i < childCount; ++i) {
@@ -273,7 +324,7 @@ int handleDagNode(const MDagPath& path, const MObject& node) {
     std::string childType = TypeOf(child);
     if (groupLike && In(childType, kListB)) {
       int kind = childType == "locator" || childType == "nurbsCurve" || childType == "bezierCurve" ? 2 : 1;
-      if (addTransformTransform(kind, shapePath, node, child)) return 1;
+      if (AddTransformTransform(kind, shapePath, node, child, type, childType)) return 1;
     }
     if (isTransform && childType == "mesh") {
       if (!DtIsPathVisible(path)) continue;
@@ -367,21 +418,34 @@ void DtSceneBuild() {
   std::unordered_map<std::string, Answers> answers;
   for (int i = 0; i < count; ++i) {
     int groups = DtShapeGetGroupCount(i);
+    // Only the texture readers take the path, and only until their answers
+    // are settled.
     MDagPath path;
-    DtShapeGetDagPath(i, path);
+    bool havePath = false;
+    auto shapePath = [&]() -> const MDagPath& {
+      if (!havePath) {
+        DtShapeGetDagPath(i, path);
+        havePath = true;
+      }
+      return path;
+    };
     if (mthProgressGet() < 12000) mthProgressAdvance(step);
     for (int j = 0; j < groups; ++j) {
       MObject shader;
       if (!DtGroupGetShader(i, j, shader)) continue;
-      MtAddMtl(materials, shader);
+      std::string name = DtObjectGetName(shader);
+      MtMaterial* material = MtFindMaterial(materials, name.c_str());
+      if (!material) {
+        MtAddMtl(materials, shader);
+        material = MtFindMaterial(materials, name.c_str());
+      }
       MObject shape;
       DtGroupGetShapeNode(i, j, shape);
-      std::string name = DtObjectGetName(shader);
       Answers& known = answers[name];
       int colour = known.colour;
       if (colour < 0) {
         bool settled = true;
-        colour = mdt::AddColorTexture(shader, shape, path, &settled);
+        colour = mdt::AddColorTexture(shader, shape, shapePath(), &settled);
         if (settled) known.colour = colour;
       }
       if (colour) DtShapeAddTexturedGroup(i);
@@ -389,12 +453,13 @@ void DtSceneBuild() {
         int channels = known.channels;
         if (channels < 0) {
           bool settled = true;
-          channels = mdt::AddChannelTextures(shader, shape, path, &settled);
+          channels = mdt::AddChannelTextures(shader, shape, shapePath(), &settled);
           if (settled) known.channels = channels;
         }
         if (channels) DtShapeAddTexturedGroup(i);
       }
-      if (MtMaterial* material = MtFindMaterial(materials, name.c_str())) material->flag = 0;
+      // The readers add textures, never materials: the entry stays put.
+      if (material) material->flag = 0;
     }
   }
 }

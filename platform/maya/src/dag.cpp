@@ -13,7 +13,8 @@ using NodeList = std::vector<std::shared_ptr<Node>>;
 namespace {
 
 unsigned PathIndex(const NodeList& nodes) {
-  if (nodes.empty()) return 0;
+  // A node with one path at most answers 0 whatever the path.
+  if (nodes.empty() || kxmaya::detail::PathCount(*nodes.back(), 2) < 2) return 0;
   auto paths = kxmaya::detail::AllPaths(*nodes.back());
   for (size_t i = 0; i < paths.size(); ++i)
     if (paths[i] == nodes) return static_cast<unsigned>(i);

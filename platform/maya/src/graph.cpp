@@ -326,12 +326,13 @@ bool MPlug::connectedTo(MPlugArray& plugs, bool asDst, bool asSrc, MStatus* stat
     SetStatus(status, MStatus::kInvalidParameter);
     return false;
   }
-  kxmaya::detail::PlugRef self = Access::Ref(*this);
+  // Compared in place: a reference of this plug would copy its path.
+  auto isSelf = [&](const kxmaya::detail::PlugRef& end) { return end.node == node_.get() && end.path == path_; };
   Host& host = Host::Get();
   for (uint64_t id : node_->connections) {
     const kxmaya::detail::Connection& c = host.connections.at(id);
-    if (asDst && c.destination == self) plugs.append(Access::Plug(host.Shared(c.source.node), c.source.path));
-    if (asSrc && c.source == self) plugs.append(Access::Plug(host.Shared(c.destination.node), c.destination.path));
+    if (asDst && isSelf(c.destination)) plugs.append(Access::Plug(host.Shared(c.source.node), c.source.path));
+    if (asSrc && isSelf(c.source)) plugs.append(Access::Plug(host.Shared(c.destination.node), c.destination.path));
   }
   SetStatus(status, MStatus::kSuccess);
   return plugs.length() > 0;

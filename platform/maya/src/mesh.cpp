@@ -3,7 +3,9 @@
 
 #include <maya/mesh.h>
 
+#include <algorithm>
 #include <cmath>
+#include <numeric>
 
 using kxmaya::detail::Access;
 using kxmaya::detail::MeshData;
@@ -76,11 +78,14 @@ std::string SetName(const MString* name) { return name ? name->str() : std::stri
 template <class Set>
 const Set* NamedSet(const std::vector<Set>& sets, const MString* name, const std::string& current) {
   const std::string& wanted = name && !name->str().empty() ? name->str() : current;
+  const char* text = wanted.data();
+  size_t size = wanted.size();
   for (const Set& set : sets) {
-    if (set.name.size() != wanted.size()) continue;
+    if (set.name.size() != size) continue;
+    const char* other = set.name.data();
     size_t i = 0;
-    while (i < wanted.size() && set.name[i] == wanted[i]) ++i;
-    if (i == wanted.size()) return &set;
+    while (i < size && other[i] == text[i]) ++i;
+    if (i == size) return &set;
   }
   return nullptr;
 }
@@ -277,6 +282,32 @@ MStatus MFnMesh::getPolygonVertices(int face, MIntArray& vertices) const {
   return MStatus::kSuccess;
 }
 
+namespace {
+
+// Written in place: bulk getters fill arrays of every face-vertex.
+void Fill(MIntArray& out, const std::vector<int>& values) {
+  out.setLength(static_cast<unsigned>(values.size()));
+  for (size_t i = 0; i < values.size(); ++i) out[static_cast<unsigned>(i)] = values[i];
+}
+
+}  // namespace
+
+MStatus MFnMesh::getVertices(MIntArray& vertexCount, MIntArray& vertexList) const {
+  if (object_.isNull()) return MStatus::kInvalidParameter;
+  const MeshData& mesh = DataOf(object_);
+  Fill(vertexCount, mesh.counts);
+  Fill(vertexList, mesh.vertices);
+  return MStatus::kSuccess;
+}
+
+MStatus MFnMesh::getNormalIds(MIntArray& normalIdCounts, MIntArray& normalIds) const {
+  if (object_.isNull()) return MStatus::kInvalidParameter;
+  const MeshData& mesh = DataOf(object_);
+  Fill(normalIdCounts, mesh.counts);
+  Fill(normalIds, mesh.normalIds);
+  return MStatus::kSuccess;
+}
+
 MStatus MFnMesh::getFaceNormalIds(int face, MIntArray& normalIds) const {
   const MeshData& mesh = DataOf(object_);
   if (object_.isNull() || face < 0 || face >= static_cast<int>(mesh.counts.size())) return MStatus::kInvalidParameter;
@@ -330,6 +361,27 @@ MStatus MFnMesh::getPolygonUVid(int face, int corner, int& uvId, const MString* 
   int id = set->ids[mesh.starts[face] + corner];
   if (id < 0) return MStatus::kFailure;
   uvId = id;
+  return MStatus::kSuccess;
+}
+
+MStatus MFnMesh::getAssignedUVs(MIntArray& uvCounts, MIntArray& uvIds, const MString* uvSet) const {
+  const MeshData& mesh = DataOf(object_);
+  const auto* set = object_.isNull() ? nullptr : mesh.FindUVSet(SetName(uvSet));
+  if (!set) return MStatus::kInvalidParameter;
+  uvCounts.setLength(static_cast<unsigned>(mesh.counts.size()));
+  uvIds.setLength(static_cast<unsigned>(set->ids.size()));
+  unsigned kept = 0;
+  for (size_t f = 0; f < mesh.counts.size(); ++f) {
+    int assigned = 0;
+    for (int c = 0; c < mesh.counts[f]; ++c) {
+      int id = set->ids[mesh.starts[f] + c];
+      if (id < 0) continue;
+      uvIds[kept++] = id;
+      ++assigned;
+    }
+    uvCounts[static_cast<unsigned>(f)] = assigned;
+  }
+  uvIds.setLength(kept);
   return MStatus::kSuccess;
 }
 
@@ -389,6 +441,8 @@ MStatus MFnMesh::getFaceVertexColors(MColorArray& colors, const MString* colorSe
 
 MStatus MFnMesh::getFaceVertexColorIndex(int face, int corner, int& colorIndex, const MString* colorSet) const {
   const MeshData& mesh = DataOf(object_);
+  // Asked for every corner of meshes that mostly have no colours at all.
+  if (mesh.colorSets.empty()) return MStatus::kInvalidParameter;
   const auto* set = object_.isNull() ? nullptr : NamedSet(mesh.colorSets, colorSet, mesh.currentColorSet);
   if (!set || face < 0 || face >= static_cast<int>(mesh.counts.size()) || corner < 0 || corner >= mesh.counts[face])
     return MStatus::kInvalidParameter;
@@ -444,16 +498,16 @@ MStatus MItMeshPolygon::reset(const MDagPath& path, const MObject& component) {
   if (!mesh_) mesh_ = std::make_shared<MeshData>();
   int count = static_cast<int>(mesh_->counts.size());
   if (component.isNull()) {
-    for (int f = 0; f < count; ++f) faces_.push_back(f);
+    faces_.resize(static_cast<size_t>(count));
+    std::iota(faces_.begin(), faces_.end(), 0);
     return MStatus::kSuccess;
   }
-  std::vector<int> faces;
-  if (!kxmaya::detail::FaceComponentOf(component, &faces)) {
+  if (!kxmaya::detail::FaceComponentOf(component, &faces_)) {
     mesh_.reset();
     return MStatus::kInvalidParameter;
   }
-  for (int f : faces)
-    if (f >= 0 && f < count) faces_.push_back(f);
+  faces_.erase(std::remove_if(faces_.begin(), faces_.end(), [count](int f) { return f < 0 || f >= count; }),
+               faces_.end());
   return MStatus::kSuccess;
 }
 

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstring>
+#include <vector>
 
 namespace kxmaya {
 namespace {
@@ -132,14 +133,51 @@ MFn::Type KindOfTypeName(const char* typeName) {
   return detail::PluginNodeKind(typeName);
 }
 
-bool KindHasFn(MFn::Type kind, MFn::Type base) {
-  if (base == MFn::kInvalid) return false;
+namespace {
+
+// The kinds a test of `kind` compares, kind first: at most 16 levels, up to
+// the root or a kind the table does not know.
+struct Chain {
+  static constexpr int kKept = 8;
+  std::array<MFn::Type, kKept> kinds{};
+  int length = 0;  // -1: longer than kept, climbed at each test
+};
+
+// Out of line, so the test of a kept chain stays a short loop.
+[[gnu::noinline]] bool Climb(MFn::Type kind, MFn::Type base, Chain* chain) {
   for (int depth = 0; kind != MFn::kInvalid && depth < 16; ++depth) {
-    if (kind == base) return true;
+    if (chain) {
+      if (chain->length == Chain::kKept) {
+        chain->length = -1;
+        return false;
+      }
+      chain->kinds[chain->length++] = kind;
+    } else if (kind == base) {
+      return true;
+    }
     const KindInfo* info = FindKind(kind);
     if (!info) return false;
     kind = info->parent;
   }
+  return false;
+}
+
+// Every function-set test asks: the climb of each kind is made once, when
+// the library loads (a test before that, still empty, climbs).
+const std::vector<Chain> kChains = [] {
+  std::vector<Chain> out(4096);
+  for (size_t k = 0; k < out.size(); ++k) Climb(static_cast<MFn::Type>(k), MFn::kInvalid, &out[k]);
+  return out;
+}();
+
+}  // namespace
+
+bool KindHasFn(MFn::Type kind, MFn::Type base) {
+  if (base == MFn::kInvalid) return false;
+  if (static_cast<unsigned>(kind) >= kChains.size() || kChains[kind].length < 0) return Climb(kind, base, nullptr);
+  const Chain& chain = kChains[kind];
+  for (int i = 0; i < chain.length; ++i)
+    if (chain.kinds[i] == base) return true;
   return false;
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace kxmaya::detail {
 
@@ -255,11 +256,6 @@ bool ParseBool(const std::string& word, bool* value) {
   return false;
 }
 
-Host& Host::Get() {
-  static Host host;
-  return host;
-}
-
 void Host::Print(const std::string& text) {
   if (sink)
     sink(text);
@@ -456,7 +452,7 @@ bool ParseFullPlugPath(const Node& node, const std::string& text, std::vector<Pl
   while (i < text.size()) {
     size_t end = i;
     while (end < text.size() && text[end] != '.' && text[end] != '[') ++end;
-    std::string name = text.substr(i, end - i);
+    std::string_view name(text.data() + i, end - i);  // a long name would cost a copy per lookup
     if (name.empty()) return false;
     if (current && current->isArray) return false;  // a child of an array needs an element first
     const Attr* found = nullptr;
@@ -546,11 +542,27 @@ std::string PlugName(const Node& node, const std::vector<PlugStep>& path) {
 std::vector<std::vector<std::shared_ptr<Node>>> AllPaths(const Node& node) {
   std::vector<std::vector<std::shared_ptr<Node>>> out;
   if (!node.alive || !KindHasFn(node.kind, MFn::kDagNode)) return out;
-  std::shared_ptr<Node> self = Host::Get().Shared(&node);
-  if (node.parents.empty()) {
-    out.push_back({self});
-    return out;
+  // One way up, as most nodes have: the path made at once rather than
+  // copied at every level.
+  if (node.parents.size() <= 1) {
+    size_t depth = 1;
+    bool single = true;
+    for (const Node* at = &node; single && !at->parents.empty(); ++depth) {
+      at = at->parents.front();
+      if (!at->alive || !KindHasFn(at->kind, MFn::kDagNode)) return out;
+      single = at->parents.size() <= 1;
+    }
+    if (single) {
+      std::vector<std::shared_ptr<Node>>& path = out.emplace_back(depth);
+      const Node* at = &node;
+      for (size_t i = depth; i-- > 0;) {
+        path[i] = Host::Get().Shared(at);
+        if (i > 0) at = at->parents.front();
+      }
+      return out;
+    }
   }
+  std::shared_ptr<Node> self = Host::Get().Shared(&node);
   for (Node* parent : node.parents)
     for (auto& path : AllPaths(*parent)) {
       path.push_back(self);

@@ -173,7 +173,11 @@ struct Progress {
 
 class Host {
  public:
-  static Host& Get();
+  // Inline: asked on nearly every call into the host.
+  static Host& Get() {
+    static Host host;
+    return host;
+  }
 
   // Scene.
   std::vector<std::shared_ptr<Node>> nodes;

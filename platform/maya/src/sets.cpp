@@ -92,7 +92,7 @@ std::vector<std::shared_ptr<Node>> InstancePath(const MObject& shape, unsigned i
   const auto& node = Access::NodeOf(shape);
   if (!node) return {};
   auto paths = kxmaya::detail::AllPaths(*node);
-  return instance < paths.size() ? paths[instance] : std::vector<std::shared_ptr<Node>>();
+  return instance < paths.size() ? std::move(paths[instance]) : std::vector<std::shared_ptr<Node>>();
 }
 
 // The sets holding the instance, in node order, with their faces (empty:
@@ -110,6 +110,8 @@ struct Holding {
 // then cost the sets and members that name it, not the scene.
 struct SetIndex {
   std::vector<std::weak_ptr<Node>> sets;
+  // The same nodes: the host's node list holds them while it is unchanged.
+  std::vector<const Node*> held;
   size_t scanned = 0;
   std::weak_ptr<Node> last;
   std::vector<size_t> sizes;  // members of each set when the index was made
@@ -122,15 +124,24 @@ const SetIndex& Sets() {
   bool stale = false;
   if (index.scanned > nodes.size() || (index.scanned > 0 && index.last.lock() != nodes[index.scanned - 1])) {
     index.sets.clear();
+    index.held.clear();
     index.scanned = 0;
     stale = true;
   }
+  size_t before = index.scanned;
   for (; index.scanned < nodes.size(); ++index.scanned)
     if (kxmaya::KindHasFn(nodes[index.scanned]->kind, MFn::kSet)) {
       index.sets.push_back(nodes[index.scanned]);
+      index.held.push_back(nodes[index.scanned].get());
       stale = true;
     }
-  index.last = index.scanned > 0 ? nodes[index.scanned - 1] : nullptr;
+  if (index.scanned != before || stale) index.last = index.scanned > 0 ? nodes[index.scanned - 1] : nullptr;
+  if (!stale && index.sizes.size() == index.held.size()) {
+    // Every set node is still the host's: no need to lock each one.
+    size_t s = 0;
+    while (s < index.held.size() && index.held[s]->members.size() == index.sizes[s]) ++s;
+    if (s == index.held.size()) return index;
+  }
   std::vector<size_t> sizes(index.sets.size(), 0);
   for (size_t s = 0; s < index.sets.size(); ++s)
     if (auto n = index.sets[s].lock()) sizes[s] = n->members.size();

@@ -76,6 +76,55 @@ TEST_F(MayaGeometry, CubeCountsUVsAndColours) {
   EXPECT_FALSE(mesh.getFaceVertexColors(colors, &missing));
 }
 
+// The whole-mesh getters answer what the per-face and per-corner ones do,
+// face by face; a UV set skips the corners without a UV.
+TEST_F(MayaGeometry, WholeMeshArraysMatchPerFaceAnswers) {
+  Load("geometry.json");
+  MFnMesh mesh(Path("|box|boxShape"));
+  MIntArray counts, vertices, normalCounts, normals;
+  ASSERT_TRUE(mesh.getVertices(counts, vertices));
+  ASSERT_TRUE(mesh.getNormalIds(normalCounts, normals));
+  std::vector<int> wantCounts, wantVertices, wantNormals;
+  for (int f = 0; f < mesh.numPolygons(); ++f) {
+    MIntArray face, ids;
+    mesh.getPolygonVertices(f, face);
+    mesh.getFaceNormalIds(f, ids);
+    wantCounts.push_back(static_cast<int>(face.length()));
+    for (int v : Ints(face)) wantVertices.push_back(v);
+    for (int n : Ints(ids)) wantNormals.push_back(n);
+  }
+  EXPECT_EQ(Ints(counts), wantCounts);
+  EXPECT_EQ(Ints(normalCounts), wantCounts);
+  EXPECT_EQ(Ints(vertices), wantVertices);
+  EXPECT_EQ(Ints(normals), wantNormals);
+
+  for (const char* name : {"map1", "detail"}) {
+    MString set(name);
+    MIntArray uvCounts, uvIds;
+    ASSERT_TRUE(mesh.getAssignedUVs(uvCounts, uvIds, &set)) << name;
+    std::vector<int> perFace, ids;
+    for (int f = 0; f < mesh.numPolygons(); ++f) {
+      int assigned = 0;
+      for (int c = 0; c < mesh.polygonVertexCount(f); ++c) {
+        int id = -1;
+        if (!mesh.getPolygonUVid(f, c, id, &set)) continue;
+        ids.push_back(id);
+        ++assigned;
+      }
+      perFace.push_back(assigned);
+    }
+    EXPECT_EQ(Ints(uvCounts), perFace) << name;
+    EXPECT_EQ(Ints(uvIds), ids) << name;
+  }
+  MString missing("missing");
+  MIntArray uvCounts, uvIds;
+  EXPECT_FALSE(mesh.getAssignedUVs(uvCounts, uvIds, &missing));
+  MFnMesh none;
+  EXPECT_FALSE(none.getVertices(counts, vertices));
+  EXPECT_FALSE(none.getNormalIds(counts, normals));
+  EXPECT_FALSE(none.getAssignedUVs(uvCounts, uvIds));
+}
+
 TEST_F(MayaGeometry, TangentsPerUVSet) {
   Load("geometry.json");
   MFnMesh mesh(Path("|box|boxShape"));

@@ -35,6 +35,10 @@ class KXMAYA_API MFnMesh : public MFnDagNode {
   int polygonVertexCount(int face, MStatus* status = nullptr) const;
   MStatus getPolygonVertices(int face, MIntArray& vertices) const;
   MStatus getFaceNormalIds(int face, MIntArray& normalIds) const;
+  // The whole mesh at once: corners per face and each corner's point; the
+  // same with each corner's normal id.
+  MStatus getVertices(MIntArray& vertexCount, MIntArray& vertexList) const;
+  MStatus getNormalIds(MIntArray& normalIdCounts, MIntArray& normalIds) const;
   // One tangent per face-vertex: the corner of `vertex` in `face`.
   int getTangentId(int face, int vertex, MStatus* status = nullptr) const;
 
@@ -43,6 +47,9 @@ class KXMAYA_API MFnMesh : public MFnDagNode {
   MStatus getUVs(MFloatArray& u, MFloatArray& v, const MString* uvSet = nullptr) const;
   // Fails for a corner without a UV in the set.
   MStatus getPolygonUVid(int face, int corner, int& uvId, const MString* uvSet = nullptr) const;
+  // The corners of each face that have a UV in the set: their count per
+  // face and their UV ids, face by face.
+  MStatus getAssignedUVs(MIntArray& uvCounts, MIntArray& uvIds, const MString* uvSet = nullptr) const;
   // Textures that read the UV set through a uvChooser.
   MStatus getAssociatedUVSetTextures(const MString uvSet, MObjectArray& textures) const;
 
