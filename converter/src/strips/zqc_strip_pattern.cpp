@@ -244,7 +244,6 @@ private:
     // pass any of them.
     int32_t walk(int32_t t, int32_t k, int32_t variant, std::vector<int32_t>* list, int32_t* swapCount,
                  const std::vector<int32_t>* penalties, const std::vector<Pick>* best) {
-        int32_t visited = 1;
         const std::vector<int32_t>& tris = piece_->tris;
         const int32_t* c = &tris[3 * static_cast<size_t>(t)];
         int32_t swaps = 0, length = 0;
@@ -269,6 +268,7 @@ private:
         state[t] = 2;
         touched[taken++] = t;
         int32_t parity = variant, cur = t, crossed = k;
+        const int32_t cut = penalties ? giveUpAt(variant, *penalties, *best) : INT32_MAX;
         while (length < limit) {
             const int32_t g = L.neighbour(cur, crossed);
             if (!L.isFree(g)) break;
@@ -284,8 +284,7 @@ private:
             put(corners[3 * static_cast<size_t>(g) + e]);
             cur = g;
             crossed = kMod3[parity + e + 1];
-            ++visited;
-            if (penalties && swaps > variant && hopeless(length, swaps, variant, visited, *penalties, *best)) {
+            if (swaps >= cut) {
                 touchedCount_ = taken;
                 return -1;
             }
@@ -303,20 +302,23 @@ private:
         return length;
     }
 
-    // Whether a try can no longer score above any best so far. Each step on
-    // adds at most 1 to the score and takes a free triangle; the length
-    // stays within the limit and the swaps never drop, but for variant 1
-    // losing its first swap (p back). With no swap (or only that one) the
-    // try might still be perfect.
-    bool hopeless(int32_t length, int32_t swaps, int32_t variant, int32_t visited,
-                  const std::vector<int32_t>& penalties, const std::vector<Pick>& best) const {
+    // The swap count from which a try can no longer score above any best
+    // so far. Each step on adds at most 1 to the score and takes a free
+    // triangle; the length stays within the limit and the swaps never drop,
+    // but for variant 1 losing its first swap (p back). As every step adds
+    // one index and a swap one more, the length is the triangles visited
+    // plus 2 plus the swaps, so the bound depends on the swaps alone. With no
+    // swap (or only that one) the try might still be perfect.
+    int32_t giveUpAt(int32_t variant, const std::vector<int32_t>& penalties, const std::vector<Pick>& best) const {
+        auto ceilDiv = [](int64_t a, int64_t b) { return a >= 0 ? (a + b - 1) / b : -(-a / b); };
+        int64_t at = variant + 1;
         for (size_t i = 0; i < penalties.size(); ++i) {
-            const int64_t q = penalties[i];
-            const int64_t most = std::min<int64_t>(length - swaps * q + (freeCount_ - visited), limit_ - swaps * q) +
-                                 variant * (q - 1);
-            if (most > best[i].score) return false;
+            // The least s with min(2 + free - s (q - 1), limit - s q) + variant (q - 1) <= best.
+            const int64_t q = penalties[i], b = best[i].score - variant * (q - 1);
+            const int64_t byFree = q > 1 ? ceilDiv(2 + freeCount_ - b, q - 1) : 2 + freeCount_ <= b ? 0 : INT64_MAX;
+            at = std::max(at, std::min(byFree, ceilDiv(limit_ - b, q)));
         }
-        return true;
+        return static_cast<int32_t>(std::min<int64_t>(at, INT32_MAX));
     }
 
     void untouch() {
