@@ -1,9 +1,9 @@
 // Strips a grid, a sphere and a character-like mesh with each strip builder
 // and with meshoptimizer's stripifier as the reference, and prints index
-// count, strip count, vertex cache misses per triangle (16 entries), time and
-// the peak resident size so far. The pattern builder runs with the costs of
-// the DirectX Generation 2.0 settings too (2 per vertex, 8 per strip), its
-// default there.
+// count, strip count, vertex cache misses per triangle (16 entries), time,
+// the peak resident size so far and a hash of the strips (to compare two
+// builds). The pattern builder runs with the costs of the DirectX Generation
+// 2.0 settings too (2 per vertex, 8 per strip), its default there.
 #include <meshoptimizer.h>
 
 #include <chrono>
@@ -146,6 +146,7 @@ Mesh gridAndDuplicates(int32_t n) {
 struct Result {
     size_t indices = 0, strips = 0;
     double acmr = 0, ms = 0;
+    uint32_t hash = 0;  // of the strips, to compare two builds
 };
 
 // Each strip drawn on its own, as the runtime does; degenerate triangles are
@@ -166,7 +167,14 @@ double acmr(const std::vector<std::vector<int32_t>>& strips, int32_t vertices) {
 Result measure(const std::vector<std::vector<int32_t>>& strips, int32_t vertices, double ms) {
     Result r;
     r.strips = strips.size();
-    for (const auto& s : strips) r.indices += s.size();
+    uint32_t h = 2166136261u;
+    auto add = [&h](uint32_t v) { h = (h ^ v) * 16777619u; };
+    for (const auto& s : strips) {
+        r.indices += s.size();
+        add(uint32_t(s.size()));
+        for (int32_t v : s) add(uint32_t(v));
+    }
+    r.hash = h;
     r.acmr = acmr(strips, vertices);
     r.ms = ms;
     return r;
@@ -226,8 +234,8 @@ Result runBuilder(const Mesh& m, KXRConvertOptions options) {
 }
 
 void print(const char* builder, const Result& r) {
-    std::printf("  %-24s indices %9zu  strips %7zu  ACMR(16) %.3f  time %9.1f ms  peak %7.1f MB\n", builder,
-                r.indices, r.strips, r.acmr, r.ms, kxbench::PeakMegabytes());
+    std::printf("  %-24s indices %9zu  strips %7zu  ACMR(16) %.3f  time %9.1f ms  peak %7.1f MB  hash %08x\n",
+                builder, r.indices, r.strips, r.acmr, r.ms, kxbench::PeakMegabytes(), r.hash);
 }
 
 }  // namespace

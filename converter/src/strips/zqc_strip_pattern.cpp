@@ -206,8 +206,6 @@ private:
         const uint8_t* state;
         bool isFree(int32_t t) const { return state[t] == 0; }
         int32_t neighbour(int32_t t, int32_t k) const { return link[3 * static_cast<size_t>(t) + k] >> 2; }
-        // The neighbour's index of the edge across edge k of t.
-        int32_t across(int32_t t, int32_t k) const { return link[3 * static_cast<size_t>(t) + k] & 3; }
         int freeNeighbours(int32_t t) const {
             const int32_t* l = link + 3 * static_cast<size_t>(t);
             return (state[l[0] >> 2] == 0) + (state[l[1] >> 2] == 0) + (state[l[2] >> 2] == 0);
@@ -218,10 +216,11 @@ private:
     bool isFree(int32_t t) const { return state_[static_cast<size_t>(t)] == 0; }
     int32_t neighbour(int32_t t, int32_t k) const { return piece_->link[3 * static_cast<size_t>(t) + k] >> 2; }
 
-    static bool swapHere(const Links L, uint8_t rules, int32_t g, int32_t e, int32_t parity) {
+    // Whether the walk swaps in the triangle it has just entered; lb and lc
+    // link its other two edges, lb the one a swap leaves by.
+    static bool swapHere(const Links L, uint8_t rules, int32_t lb, int32_t lc, int32_t parity) {
         if (rules == 0) return false;
-        const int32_t eb = kMod3[e + parity + 1], ec = kMod3[e - parity + 5];
-        const int32_t b = L.neighbour(g, eb), c = L.neighbour(g, ec);
+        const int32_t b = lb >> 2, c = lc >> 2;
         if (!L.isFree(b)) return false;
         if (!L.isFree(c)) return (rules & 0x1) != 0;
         if ((rules & 0xE) == 0) return false;
@@ -230,8 +229,8 @@ private:
         if (nbB > nbC || (rules & 0xC) == 0) return false;
         // One step further: after a swap the parity stays, so the walk leaves B
         // flipped; without one it leaves C with the parity restored.
-        const int32_t b2 = L.neighbour(b, kMod3[1 - parity + L.across(g, eb) + 1]);
-        const int32_t c2 = L.neighbour(c, kMod3[parity + L.across(g, ec) + 1]);
+        const int32_t b2 = L.neighbour(b, kMod3[1 - parity + (lb & 3) + 1]);
+        const int32_t c2 = L.neighbour(c, kMod3[parity + (lc & 3) + 1]);
         if (!L.isFree(b2)) return false;
         if (!L.isFree(c2)) return (rules & 0x4) != 0;
         return L.freeNeighbours(b2) < L.freeNeighbours(c2) && (rules & 0x8) != 0;
@@ -244,7 +243,6 @@ private:
     // pass any of them.
     int32_t walk(int32_t t, int32_t k, int32_t variant, std::vector<int32_t>* list, int32_t* swapCount,
                  const std::vector<int32_t>* penalties, const std::vector<Pick>* best) {
-        int32_t visited = 1;
         const std::vector<int32_t>& tris = piece_->tris;
         const int32_t* c = &tris[3 * static_cast<size_t>(t)];
         int32_t swaps = 0, length = 0;
@@ -268,24 +266,29 @@ private:
         int32_t taken = touchedCount_;
         state[t] = 2;
         touched[taken++] = t;
-        int32_t parity = variant, cur = t, crossed = k;
+        int32_t parity = variant;
+        // The link to cross next: a swap leaves g across its edge after e in
+        // the walk's turn, a plain step across the other one.
+        int32_t next = L.link[3 * static_cast<size_t>(t) + k];
+        const int32_t cut = penalties ? giveUpAt(variant, *penalties, *best) : INT32_MAX;
         while (length < limit) {
-            const int32_t g = L.neighbour(cur, crossed);
+            const int32_t g = next >> 2;
             if (!L.isFree(g)) break;
-            const int32_t e = L.across(cur, crossed);
+            const int32_t e = next & 3;
             state[g] = 2;
             touched[taken++] = g;
-            if (swapHere(L, rules, g, e, parity) && length < limit - 1) {
+            const int32_t* lg = L.link + 3 * static_cast<size_t>(g);
+            const int32_t lb = lg[kMod3[e + parity + 1]], lc = lg[kMod3[e - parity + 5]];
+            if (swapHere(L, rules, lb, lc, parity) && length < limit - 1) {
                 put(list ? (*list)[list->size() - 2] : 0);
                 ++swaps;
+                next = lb;
             } else {
                 parity ^= 1;
+                next = lc;
             }
             put(corners[3 * static_cast<size_t>(g) + e]);
-            cur = g;
-            crossed = kMod3[parity + e + 1];
-            ++visited;
-            if (penalties && swaps > variant && hopeless(length, swaps, variant, visited, *penalties, *best)) {
+            if (swaps >= cut) {
                 touchedCount_ = taken;
                 return -1;
             }
@@ -303,20 +306,23 @@ private:
         return length;
     }
 
-    // Whether a try can no longer score above any best so far. Each step on
-    // adds at most 1 to the score and takes a free triangle; the length
-    // stays within the limit and the swaps never drop, but for variant 1
-    // losing its first swap (p back). With no swap (or only that one) the
-    // try might still be perfect.
-    bool hopeless(int32_t length, int32_t swaps, int32_t variant, int32_t visited,
-                  const std::vector<int32_t>& penalties, const std::vector<Pick>& best) const {
+    // The swap count from which a try can no longer score above any best
+    // so far. Each step on adds at most 1 to the score and takes a free
+    // triangle; the length stays within the limit and the swaps never drop,
+    // but for variant 1 losing its first swap (p back). As every step adds
+    // one index and a swap one more, the length is the triangles visited
+    // plus 2 plus the swaps, so the bound depends on the swaps alone. With no
+    // swap (or only that one) the try might still be perfect.
+    int32_t giveUpAt(int32_t variant, const std::vector<int32_t>& penalties, const std::vector<Pick>& best) const {
+        auto ceilDiv = [](int64_t a, int64_t b) { return a >= 0 ? (a + b - 1) / b : -(-a / b); };
+        int64_t at = variant + 1;
         for (size_t i = 0; i < penalties.size(); ++i) {
-            const int64_t q = penalties[i];
-            const int64_t most = std::min<int64_t>(length - swaps * q + (freeCount_ - visited), limit_ - swaps * q) +
-                                 variant * (q - 1);
-            if (most > best[i].score) return false;
+            // The least s with min(2 + free - s (q - 1), limit - s q) + variant (q - 1) <= best.
+            const int64_t q = penalties[i], b = best[i].score - variant * (q - 1);
+            const int64_t byFree = q > 1 ? ceilDiv(2 + freeCount_ - b, q - 1) : 2 + freeCount_ <= b ? 0 : INT64_MAX;
+            at = std::max(at, std::min(byFree, ceilDiv(limit_ - b, q)));
         }
-        return true;
+        return static_cast<int32_t>(std::min<int64_t>(at, INT32_MAX));
     }
 
     void untouch() {
