@@ -60,27 +60,7 @@ int mldLoadKxrEntry(const char* path, ZQRExportOptions* record, int32_t* current
   *count = 0;
   std::snprintf(name, KXR_NAME_SIZE, "%s", "default");
   kxrGetZQRExportOptionsType()->setDefaults(record);
-  FILE* file = mthKxrOpenText(path);
-  if (!file) return 2;
-  Resource resource;
-  if (!resource.res) {
-    std::fclose(file);
-    return -1;
-  }
-  int32_t rc = kxrReadRes(resource.res, file);
-  bool failed = rc != 0 || std::ferror(file);
-  std::fclose(file);
-  if (failed) return 3;
-  *count = kxrGetEntryCount(resource.res, kChunk);
-  if (*count == 0) return 0;
-  int32_t index = kxrGetCurrentEntryIndex(resource.res, kChunk);
-  *current = index;
-  const char* entryName = kxrGetEntryNameByIndex(resource.res, kChunk, index);
-  std::snprintf(name, KXR_NAME_SIZE, "%s", entryName ? entryName : "");
-  const void* data = kxrGetEntryDataByIndex(resource.res, kChunk, index);
-  if (!data) return 4;
-  std::memcpy(record, data, std::min(sizeof *record, RecordSize()));
-  return 1;
+  return mthKxrLoadCurrentEntry(path, kChunk, record, std::min(sizeof *record, RecordSize()), current, count, name);
 }
 
 bool mldGetKxrSavePath(char* path) {

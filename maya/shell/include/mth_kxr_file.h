@@ -14,3 +14,9 @@ int mthKxrReadInto(KXRAllRes* res, const char* path);
 // The header and the resource; false when anything failed (the file is
 // then as it was).
 bool mthKxrWriteFile(const KXRAllRes* res, const char* path);
+// The chunk's current entry (its first when none is current): *count, *current
+// and name (KXR_NAME_SIZE bytes) of it, and recordSize bytes of its data into
+// record. 1 read; 0 no entry; 2 no file; 3 unreadable; 4 an entry without data;
+// -1 out of memory. What the caller put in record and name stays on failure.
+int mthKxrLoadCurrentEntry(const char* path, const char* chunk, void* record, size_t recordSize, int32_t* current,
+                           int32_t* count, char* name);

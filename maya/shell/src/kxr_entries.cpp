@@ -89,29 +89,7 @@ int mldLoadKxrEntry(const char* path, KXRConvertOptions* record, int32_t* curren
   *current = 0;
   std::snprintf(name, KXR_NAME_SIZE, "%s", "default");
   if (record) kxrSetDefaultDirectXG20ConvertOptions(record);
-  FILE* file = mthKxrOpenText(path);
-  if (!file) return 2;
-  Resource resource;
-  if (!resource.res) {
-    std::fclose(file);
-    return -1;
-  }
-  int32_t rc = kxrReadRes(resource.res, file);
-  // A file that opens but cannot be read (a folder) is unreadable too.
-  bool failed = rc != 0 || std::ferror(file);
-  std::fclose(file);
-  if (failed) return 3;
-  *count = kxrGetEntryCount(resource.res, kChunk);
-  if (*count == 0) return 0;
-  // A chunk without a current entry reads its first.
-  int32_t index = std::max(0, kxrGetCurrentEntryIndex(resource.res, kChunk));
-  *current = index;
-  const char* entryName = kxrGetEntryNameByIndex(resource.res, kChunk, index);
-  std::snprintf(name, KXR_NAME_SIZE, "%s", entryName ? entryName : "");
-  const void* data = kxrGetEntryDataByIndex(resource.res, kChunk, index);
-  if (!data) return 4;
-  if (record) std::memcpy(record, data, std::min(sizeof *record, RecordSize()));
-  return 1;
+  return mthKxrLoadCurrentEntry(path, kChunk, record, std::min(sizeof *record, RecordSize()), current, count, name);
 }
 
 bool mldGetKxrSavePath(char* path) {
