@@ -3,6 +3,7 @@
 #include "maya_test_support.h"
 
 #include <maya/testing/plugin_exports.h>
+#include <platform_testing/run_command.h>
 
 #include <nlohmann/json.hpp>
 
@@ -16,11 +17,7 @@
 
 namespace {
 
-struct HostRun {
-  int status = -1;
-  std::vector<std::string> lines;
-  std::string errors;
-};
+using HostRun = kxplat_test::CommandRun;
 
 class MayaHost : public ::testing::Test {
  protected:
@@ -36,22 +33,7 @@ class MayaHost : public ::testing::Test {
             const std::string& plugin = KXMAYA_TEST_PLUGIN) {
     std::string command = "cd '" + folder_ + "' && '" KXMAYA_HOST "' --plugin '" + plugin + "' --scene '" +
                           kxmaya_test::FixturePath(fixture) + "' " + args + " 2>'" + folder_ + "/stderr'";
-    HostRun run;
-    FILE* out = popen(command.c_str(), "r");
-    if (!out) return run;
-    char line[4096];
-    while (std::fgets(line, sizeof line, out)) {
-      std::string text(line);
-      if (!text.empty() && text.back() == '\n') text.pop_back();
-      run.lines.push_back(text);
-    }
-    int status = pclose(out);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream errors(folder_ + "/stderr");
-    std::stringstream text;
-    text << errors.rdbuf();
-    run.errors = text.str();
-    return run;
+    return kxplat_test::RunCommand(command, folder_ + "/stderr");
   }
 
   std::string folder_;

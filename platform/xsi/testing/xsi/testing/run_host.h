@@ -2,22 +2,14 @@
 // its exit status, its output lines (the script log) and its errors.
 #pragma once
 
-#include <sys/wait.h>
+#include <platform_testing/run_command.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <vector>
 
 namespace kxxsi_testing {
 
-struct HostRun {
-  int status = -1;  // the exit status; -1 when it did not exit normally
-  std::vector<std::string> lines;
-  std::string errors;
-};
+using HostRun = kxplat_test::CommandRun;
 
 // `args` goes to the shell as it is: quote paths and texts in it.
 inline HostRun RunXsiHost(const std::string& host, const std::string& args) {
@@ -25,21 +17,7 @@ inline HostRun RunXsiHost(const std::string& host, const std::string& args) {
   char pattern[] = "/tmp/xsihost_run_XXXXXX";
   if (!mkdtemp(pattern)) return run;
   std::string folder = pattern;
-  std::string command = "'" + host + "' " + args + " 2>'" + folder + "/stderr'";
-  if (FILE* out = popen(command.c_str(), "r")) {
-    char line[4096];
-    while (std::fgets(line, sizeof line, out)) {
-      std::string text(line);
-      if (!text.empty() && text.back() == '\n') text.pop_back();
-      run.lines.push_back(text);
-    }
-    int status = pclose(out);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  std::ifstream errors(folder + "/stderr");
-  std::stringstream text;
-  text << errors.rdbuf();
-  run.errors = text.str();
+  run = kxplat_test::RunCommand("'" + host + "' " + args + " 2>'" + folder + "/stderr'", folder + "/stderr");
   std::system(("rm -rf '" + folder + "'").c_str());
   return run;
 }
