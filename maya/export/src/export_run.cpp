@@ -55,6 +55,9 @@ void mthReadExportSettings(MthExportSettings* s) {
   s->outputMorphWtMotion = Bool("outputMorphWtMotion");
   s->outputNodeUserDataMotion = Bool("outputNodeUserDataMotion");
   s->morphTargetSource = Int("morphTargetSource");
+  s->morphWtMotionKeyType = Int("morphWtMotionKeyType");
+  s->nodeUserDataMotkeyType = Int("nodeUserDataMotkeyType");
+  s->nodeUserDataMotIntp = Int("nodeUserDataMotIntp");
   s->modelKeyType = Int("modelKeyType");
   const char* roots[3] = {"rootMotionTypeTranslate", "rootMotionTypeRotate", "rootMotionTypeScale"};
   const char* children[3] = {"childMotionTypeTranslate", "childMotionTypeRotate", "childMotionTypeScale"};
@@ -230,16 +233,15 @@ void MthExportZQR::BuildObjects() {
   const MthExportSettings& s = settings_;
   if (s.outputModelMotion || s.outputCameraMotion || s.outputLightMotion || s.outputNodeHideMotion)
     BuildNodeMotions();
+  BuildModelMotions();
   BuildCameraMotions();
   BuildLightMotions();
-  // Morph weight and user data motions come with later work: an export that
-  // asks for them fails.
-  if (s.outputMorphWtMotion || s.outputNodeUserDataMotion)
-    Missing("morph weight and user data motions", settings_.exportBaseName.c_str());
+  BuildUserDataKeys();
 }
 
 void MthExportZQR::ReleaseNodeData() {
   RestoreIkHandles();
+  RestoreAllBlendShapeWeights();
   constraints.clear();
   joints.clear();
   ikHandles.clear();

@@ -105,6 +105,34 @@ struct MthInfluenceEntry {
   std::vector<float> weights;
 };
 
+// The blend shape whose base a mesh is, its weights as found and the
+// target geometry paired with each weight.
+struct MthBlendShapeEntry {
+  MObject blendShapeNode;
+  int targetCount = 0;
+  // Per weight: the target's node index, or -1, and its geometry node.
+  std::vector<int> targetNodes;
+  std::vector<MObject> targetObjects;
+  std::vector<std::string> weightNames;
+  std::vector<float> weights;
+  std::vector<int> weightAnimated;
+  // Set while the weights in the user's scene are held at 0.
+  bool weightsReset = false;
+};
+
+// Per-shape switches of morph targets, shape keys and user keys.
+struct MthMorphShapeAttributes {
+  bool morphVertex = true, morphNormal = true, morphColor = false, morphUV = false, morphTangent = false;
+  bool shapeVertex = true, shapeNormal = true, shapeColor = false, shapeUV = false, shapeTangent = false;
+  float userFloatKey = 0;
+  int userIntegerInterpType = -1;
+  int userIntegerKey = 0;
+};
+
+void mthGetMorphShapeAttributes(int node, MthMorphShapeAttributes* out);
+bool mthIsAttrAnimated(int node, const char* attribute);
+bool mthHasShapeKeyAnim(int node);
+
 struct MthNodeEntry {
   int objectIndex = 0;
   int deformerKind = 0;
@@ -131,6 +159,10 @@ struct MthNodeEntry {
   bool hasBackFaces = false;
   std::unique_ptr<MthCameraTarget> cameraTarget;
   std::vector<MthInfluenceEntry> influences;
+  // Set for a base (morphRole 2) only.
+  std::unique_ptr<MthBlendShapeEntry> blend;
+  int morphTargetCount() const { return blend ? blend->targetCount : 0; }
+  int morphWeightCount() const { return blend ? static_cast<int>(blend->weights.size()) : 0; }
 };
 
 // Channels saved per joint: translateX..Z, rotateX..Z.
@@ -344,6 +376,33 @@ class MthExportZQR {
   bool KeySpotAngles(const MObject& shape, ZQR_HANDLE* motion);
   bool KeyVolumeAngles(const MObject& shape, const MObject& transform, ZQR_HANDLE* motion);
   bool KeyVolumeRanges(const MObject& shape, const MObject& transform, ZQR_HANDLE* motion);
+
+  // Blend shapes and morph targets.
+  void GetBlendShapeTargets(int node, const MObject& shape);
+  static bool FindBlendShapeNode(const MObject& shape, MObject* blendShape);
+  static bool IsBlendShapeTarget(const MObject& shape);
+  void ReadBlendShapeWeights(int node);
+  void ResetBlendShapeWeights(int node);
+  void RestoreBlendShapeWeights(int node);
+  void RestoreAllBlendShapeWeights();
+  // Weights paired with a target that has geometry in the scene layer.
+  std::vector<int> PairedMorphWeights(int node);
+  void BuildMorphTargets(int node, ZQR_HANDLE* modelMotion);
+  void BuildMorphTargetGeometry(int node, ZQR_HANDLE* list, int element, int target);
+  void BuildMorphWeightKeys(int node, ZQR_HANDLE* list, const std::vector<int>& paired, bool typical);
+  void BuildSampledMorphTargets(int node, ZQR_HANDLE* list, int frames);
+  void SetMorphWeightKey(int node, int index, float frame, ZQR_HANDLE* list);
+
+  // Model motions and shape keys.
+  void BuildModelMotions();
+  void BuildSampledModelMotion(int node, ZQR_HANDLE* modelMotion, int flags);
+  void mthiSetShapeKeyFrame(int node, ZQR_HANDLE* modelMotion);
+  void SetShapeKey(int node, int index, float frame, ZQR_HANDLE* list);
+
+  // User data keys.
+  void BuildUserDataKeys();
+  void BuildUserFloatKeys(int node, ZQR_HANDLE* motion);
+  void BuildUserIntegerKeys(int node, ZQR_HANDLE* motion);
 
   // Reports a part of the scene this build cannot export and fails the export.
   void Missing(const char* what, const char* nodeName);
