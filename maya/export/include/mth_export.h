@@ -39,6 +39,8 @@ struct MthExportSettings {
   bool outputNodeUserDataMotion = false;
   int morphTargetSource = 0;
   int morphWtMotionKeyType = 1;
+  // Also the key type of texture animation.
+  int materialMotionKeyType = 1;
   int nodeUserDataMotkeyType = 1;
   int nodeUserDataMotIntp = 0;
   int modelKeyType = 0;

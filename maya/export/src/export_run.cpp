@@ -56,6 +56,7 @@ void mthReadExportSettings(MthExportSettings* s) {
   s->outputNodeUserDataMotion = Bool("outputNodeUserDataMotion");
   s->morphTargetSource = Int("morphTargetSource");
   s->morphWtMotionKeyType = Int("morphWtMotionKeyType");
+  s->materialMotionKeyType = Int("materialMotionKeyType");
   s->nodeUserDataMotkeyType = Int("nodeUserDataMotkeyType");
   s->nodeUserDataMotIntp = Int("nodeUserDataMotIntp");
   s->modelKeyType = Int("modelKeyType");

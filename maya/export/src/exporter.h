@@ -90,6 +90,12 @@ struct MthMaterialEntry {
   bool hasBack = false;
   bool isBack = false;
   std::vector<MthTextureEntry> textures;
+  // Components found animated: R, G, B (transparency: one).
+  uint8_t transparencyAnimated = 0;
+  uint8_t colorAnimated[3] = {0, 0, 0};
+  uint8_t ambientAnimated[3] = {0, 0, 0};
+  uint8_t specularAnimated[3] = {0, 0, 0};
+  uint8_t incandescenceAnimated[3] = {0, 0, 0};
 };
 
 struct MthClusterEntry {
@@ -333,6 +339,18 @@ class MthExportZQR {
   void BuildPictures(ZQR_HANDLE* object);
   void BuildMaterialTextures(int index, MthMaterialAttributes* record, ZQR_HANDLE* materialList);
 
+  // Material and texture motions.
+  bool IsMaterialChannelAnimated(int channel, const MObject& shader, uint8_t* flags, bool back);
+  void SampledMaterialColour(int materialIndex, int channel, float out[4]);
+  static float SampledMaterialTransparency(const MObject& shader);
+  bool CreateSampledMaterialKeys(ZQR_HANDLE* element, int materialIndex);
+  bool GetMaterialChannelKeys(ZQR_HANDLE* element, int materialIndex);
+  void BuildMaterialAnimation(int materialIndex, ZQR_HANDLE* materialList);
+  void SampleMaterialAnimations(ZQR_HANDLE* materialList, int index, float time);
+  int GetSequencePictureIndex(int frame, const MString& fileName) const;
+  void BuildTextureAnimation(int materialIndex, int textureIndex, ZQR_HANDLE* textureList);
+  void SampleTextureAnimations(int materialIndex, int index, float time);
+
   // Node motions.
   void CreateNodeMotion(int node, ZQR_HANDLE* nodeHandle);
   void BuildNodeMotions();
@@ -450,6 +468,11 @@ class MthExportZQR {
   std::vector<MthPictureEntry> pictures;
   std::unordered_map<std::string, int> pictureByPath;
   int materialTextureCount = 0;
+  // The current Object's Material list, and whether sampled material or
+  // texture keys wait for the frame loop.
+  MthHandleSlot materialListSlot;
+  bool materialsSampled = false;
+  bool texturesSampled = false;
   int materialAnimatedBlendCount = 0;
   std::map<std::array<int, 4>, int> clusterByKey;
   // Hardware shaders met on faces, in order of first use in the export.
