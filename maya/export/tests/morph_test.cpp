@@ -52,8 +52,9 @@ TEST_F(MorphTest, DiscoveryZeroWeightsWhileTheBaseIsReadAndRestoreOnEveryPath) {
   DtSceneFree();
   mthBuildSceneLayer();
   settings.shapeCount = DtShapeGetCount();
-  // The lone base has weights but no target, so the tree never restores it.
-  MPlug smile = Plug("faceBlend.weight[0]"), lone = Plug("loneBlend.weight[0]");
+  // The tree never restores the lone base, whose weight has no target, nor
+  // the hidden one, which it does not build.
+  MPlug smile = Plug("faceBlend.weight[0]"), lone = Plug("loneBlend.weight[0]"), shy = Plug("shyBlend.weight[0]");
   {
     MthExportZQR exporter(settings);
     exporter.Prepare();
@@ -72,12 +73,15 @@ TEST_F(MorphTest, DiscoveryZeroWeightsWhileTheBaseIsReadAndRestoreOnEveryPath) {
     EXPECT_EQ(role("jellyShape"), 0);
     EXPECT_EQ(smile.asFloat(), 0.0f);
     EXPECT_EQ(lone.asFloat(), 0.0f);
+    EXPECT_EQ(shy.asFloat(), 0.0f);
     exporter.BuildScene();
     EXPECT_FLOAT_EQ(smile.asFloat(), 0.5f) << "back right after the base";
     EXPECT_EQ(lone.asFloat(), 0.0f);
+    EXPECT_EQ(shy.asFloat(), 0.0f);
     zqSysExitSystem();
     exporter.ReleaseNodeData();
     EXPECT_FLOAT_EQ(lone.asFloat(), 0.7f);
+    EXPECT_FLOAT_EQ(shy.asFloat(), 0.3f);
   }
   // A whole export leaves the scene as it found it, the base read undeformed.
   TearDown();
