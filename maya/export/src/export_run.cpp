@@ -104,14 +104,6 @@ MthExportZQR::MthExportZQR(const MthExportSettings& settings) : settings_(settin
 
 MthExportZQR::~MthExportZQR() = default;
 
-void MthExportZQR::Missing(const char* what, const char* nodeName) {
-  std::string text = mthText("%s :    \"%s\" needs the %s, which this build cannot export.",
-                             "%s :    \"%s\" には %s が必要ですが、このビルドでは出力できません。");
-  mthPrintf(text.c_str(), mthTranslatorName(), nodeName, what);
-  mthLogPrintf(text.c_str(), mthTranslatorName(), nodeName, what);
-  mthSetConvertError(kMthMissingPart);
-}
-
 bool MthExportZQR::Run() {
   Prepare();
   zqSysInitSystem();

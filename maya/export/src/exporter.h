@@ -422,8 +422,6 @@ class MthExportZQR {
   void BuildUserFloatKeys(int node, ZQR_HANDLE* motion);
   void BuildUserIntegerKeys(int node, ZQR_HANDLE* motion);
 
-  // Reports a part of the scene this build cannot export and fails the export.
-  void Missing(const char* what, const char* nodeName);
 
   const MthExportSettings& settings() const { return settings_; }
   ZQR_HANDLE* scene() { return sceneSlot.ref; }
@@ -488,8 +486,6 @@ class MthExportZQR {
   MthExportSettings settings_;
 };
 
-// The failure code of a part this build cannot export.
-constexpr int kMthMissingPart = KXC_ERR_FLAG_MAPPING;
 
 // The installed hand-off, else the converter.
 int mthCallSceneHandOff(ZQR_HANDLE scene, const KXRConvertOptions* options);

@@ -232,7 +232,9 @@ TEST_F(MorphTest, UserIntegerAndFloatKeys) {
     const NodeInfo& late = Captured().nodes.at("late");
     ASSERT_TRUE(late.hasUserInteger) << "integer keys ignore the range";
     EXPECT_EQ(late.userFrames, (std::vector<float>{500}));
-    if (c.listType == 0x106000) EXPECT_EQ(late.userTypes, (std::vector<int>{0x804}));
+    if (c.listType == 0x106000) {
+      EXPECT_EQ(late.userTypes, (std::vector<int>{0x804}));
+    }
     EXPECT_FALSE(late.hasUserFloat) << "float keys keep to it";
     TearDown();
     SetUp();
