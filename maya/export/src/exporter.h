@@ -416,6 +416,7 @@ class MthExportZQR {
   void BuildSampledModelMotion(int node, ZQR_HANDLE* modelMotion, int flags);
   void mthiSetShapeKeyFrame(int node, ZQR_HANDLE* modelMotion);
   void SetShapeKey(int node, int index, float frame, ZQR_HANDLE* list);
+  int BuildCurrentVertices(int node, ZQR_HANDLE* owner, int index);
 
   // User data keys.
   void BuildUserDataKeys();

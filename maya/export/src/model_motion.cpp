@@ -6,6 +6,7 @@
 #include <mdt.h>
 #include <mth_shell.h>
 
+#include <maya/dag.h>
 #include <maya/graph.h>
 
 #include <cmath>
@@ -50,6 +51,41 @@ void MthExportZQR::BuildModelMotions() {
   }
 }
 
+// A shape key reads only its own mesh: its points are taken as they stand
+// now, in the space the scene layer uses, instead of rebuilding the whole
+// scene layer at every frame.
+int MthExportZQR::BuildCurrentVertices(int node, ZQR_HANDLE* owner, int index) {
+  MObject shape;
+  DtShapeGetShapeNode(node, shape);
+  MFnMesh mesh;
+  MSpace::Space space = MSpace::kTransform;
+  if (DtExtGetTransformMode() != 0) {
+    mesh.setObject(shape);
+  } else {
+    MDagPath path;
+    MFnDagNode(shape).getPath(path);
+    mesh.setObject(path);
+    space = MSpace::kWorld;
+  }
+  MPointArray points;
+  mesh.getPoints(points, space);
+  int count = static_cast<int>(points.length());
+  if (count <= 0) return count;
+  ZQR_HANDLE list{};
+  zqCreateHandle(&list, count, ZQM_VECTOR3);
+  zqSetHandle(owner, index, ZQM_VERTEX, &list);
+  for (int v = 0; v < count; ++v) {
+    const MPoint& p = points[static_cast<unsigned>(v)];
+    // Through float first, as the scene layer keeps them.
+    const float value[3] = {static_cast<float>(MDistance::internalToUI(static_cast<float>(p.x))),
+                            static_cast<float>(MDistance::internalToUI(static_cast<float>(p.y))),
+                            static_cast<float>(MDistance::internalToUI(static_cast<float>(p.z)))};
+    zqSetValueSint32(&list, v, ZQM_ID, v);
+    zqSetFloatX(&list, v, ZQM_VALUE, value);
+  }
+  return count;
+}
+
 void MthExportZQR::BuildSampledModelMotion(int node, ZQR_HANDLE* modelMotion, int flags) {
   // The frames the loop below visits, so that no key is left unwritten.
   int frames = SampledFrameCount();
@@ -71,7 +107,6 @@ void MthExportZQR::BuildSampledModelMotion(int node, ZQR_HANDLE* modelMotion, in
   MTime end = MAnimControl::maxTime();
   for (int k = 0; k < frames && t <= end; ++k, t = MTime(t.value() + 1, t.unit())) {
     mthSetCurrentTime(t);
-    RebuildSceneLayer();
     float f = static_cast<float>(t.value());
     if (zqIsValidHandle(&shapeKeys)) SetShapeKey(node, k, f, &shapeKeys);
     if (zqIsValidHandle(&morphs)) SetMorphWeightKey(node, k, f, &morphs);
@@ -98,7 +133,6 @@ void MthExportZQR::mthiSetShapeKeyFrame(int node, ZQR_HANDLE* modelMotion) {
   MTime::Unit unit = MAnimControl::currentTime().unit();
   for (int k = 0; k < count; ++k) {
     mthSetCurrentTime(MTime(times[static_cast<size_t>(k)], unit));
-    RebuildSceneLayer();
     SetShapeKey(node, k, times[static_cast<size_t>(k)], &list);
   }
 }
@@ -118,7 +152,7 @@ void MthExportZQR::SetShapeKey(int node, int index, float frame, ZQR_HANDLE* lis
   zqSetValueBool(list, index, ZQM_USEVTXCOLOR, a.shapeColor);
   zqSetValueBool(list, index, ZQM_USEUV, a.shapeUV);
   zqSetValueBool(list, index, ZQM_USETANGENT, a.shapeTangent);
-  if (a.shapeVertex) BuildVertices(node, list, index, false);
+  if (a.shapeVertex) BuildCurrentVertices(node, list, index);
   if (a.shapeNormal) BuildNormals(node, list, index, mesh);
   if (a.shapeColor) BuildVertexColors(node, list, index, mesh);
   if (a.shapeUV) BuildTexCoords(list, index, mesh);

@@ -170,7 +170,15 @@ TEST_F(MorphTest, ShapeKeysAtKeyTimesWithBackNormals) {
   const NodeInfo& face = Run("outputModelMotion=1;outputMorphWtMotion=1;morphWtMotionKeyType=1;morphTargetSource=1",
                              "face");
   EXPECT_TRUE(face.morphTargets.empty());
-  EXPECT_EQ(Frames(face.shapeKeys), (std::vector<float>{5, 12, 20}));
+  ASSERT_EQ(Frames(face.shapeKeys), (std::vector<float>{5, 12, 20}));
+  // Each key holds the points of its frame: blink weighs 0.5, 0.8 and 0.
+  const float z[3] = {1.0f, 1.6f, 0.0f};
+  for (int k = 0; k < 3; ++k) {
+    ASSERT_EQ(face.shapeKeys[k].positions.size(), 4u);
+    EXPECT_NEAR(face.shapeKeys[k].positions[2][2], z[k], 1e-5) << k;
+    EXPECT_NEAR(face.shapeKeys[k].positions[2][1], 1.0f, 1e-5) << "smile moves only the bottom";
+    EXPECT_NEAR(face.shapeKeys[k].positions[0][1], -0.5f, 1e-5);
+  }
 }
 
 TEST_F(MorphTest, MaterialMotionGivesEveryMeshAModelMotion) {
