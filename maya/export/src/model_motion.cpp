@@ -74,12 +74,14 @@ int MthExportZQR::BuildCurrentVertices(int node, ZQR_HANDLE* owner, int index) {
   ZQR_HANDLE list{};
   zqCreateHandle(&list, count, ZQM_VECTOR3);
   zqSetHandle(owner, index, ZQM_VERTEX, &list);
+  // The unit's size asked once, not for every coordinate.
+  double perUnit = MDistance::uiToInternal(1.0);
   for (int v = 0; v < count; ++v) {
     const MPoint& p = points[static_cast<unsigned>(v)];
     // Through float first, as the scene layer keeps them.
-    const float value[3] = {static_cast<float>(MDistance::internalToUI(static_cast<float>(p.x))),
-                            static_cast<float>(MDistance::internalToUI(static_cast<float>(p.y))),
-                            static_cast<float>(MDistance::internalToUI(static_cast<float>(p.z)))};
+    const float value[3] = {static_cast<float>(static_cast<float>(p.x) / perUnit),
+                            static_cast<float>(static_cast<float>(p.y) / perUnit),
+                            static_cast<float>(static_cast<float>(p.z) / perUnit)};
     zqSetValueSint32(&list, v, ZQM_ID, v);
     zqSetFloatX(&list, v, ZQM_VALUE, value);
   }
