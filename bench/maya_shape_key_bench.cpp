@@ -14,6 +14,7 @@
 #include <string>
 
 #include "exporter.h"
+#include "support/maya_layer.h"
 
 namespace {
 
@@ -66,14 +67,7 @@ void Load(benchmark::State& state) {
 
 void BM_ShapeKeysEveryFrame(benchmark::State& state) {
   Load(state);
-  DtExtSetWalkMode(0);
-  DtExtSetTransformMode(2);
-  DtExtSetShapeChildren(1);
-  DtExtSetKeepEmptyTransforms(1);
-  DtSceneInit("bench");
-  DtFrameSetStart(1);
-  DtFrameSetEnd(kFrames);
-  DtFrameSetBy(1);
+  SetupMayaSceneLayer(kFrames);
   DtSceneBuild();
   MthExportSettings settings;
   settings.shapeCount = DtShapeGetCount();

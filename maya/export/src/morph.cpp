@@ -12,18 +12,6 @@ namespace {
 
 constexpr int kUserFloatCode = 55;
 
-MPlugArray WeightPlugs(const MObject& blendShape) {
-  MPlugArray plugs;
-  MPlug weight = MFnDependencyNode(blendShape).findPlug("weight");
-  if (weight.isNull()) return plugs;
-  if (!weight.isArray()) {
-    plugs.append(weight);
-    return plugs;
-  }
-  for (unsigned i = 0; i < weight.numElements(); ++i) plugs.append(weight[i]);
-  return plugs;
-}
-
 // Elements in physical order when the plug is an array, else the plug.
 std::vector<MPlug> Elements(const MPlug& plug) {
   std::vector<MPlug> out;
@@ -34,6 +22,13 @@ std::vector<MPlug> Elements(const MPlug& plug) {
   }
   for (unsigned i = 0; i < plug.numElements(); ++i) out.push_back(plug[i]);
   return out;
+}
+
+// Weight i is the i-th plug of this list.
+MPlugArray WeightPlugs(const MObject& blendShape) {
+  MPlugArray plugs;
+  for (const MPlug& plug : Elements(MFnDependencyNode(blendShape).findPlug("weight"))) plugs.append(plug);
+  return plugs;
 }
 
 std::vector<MPlug> ArrayElements(const MPlug& plug) {

@@ -43,6 +43,12 @@ struct KeyInfo {
 };
 using KeyList = std::vector<KeyInfo>;
 
+inline std::vector<float> Frames(const KeyList& keys) {
+  std::vector<float> frames;
+  for (const auto& k : keys) frames.push_back(k.frame);
+  return frames;
+}
+
 struct NodeInfo {
   std::string name;
   int id = -1;

@@ -96,11 +96,7 @@ void CaptureObject(ZQR_HANDLE* object) {
   }
 }
 
-std::vector<float> Frames(const KeyList& keys) {
-  std::vector<float> frames;
-  for (const auto& k : keys) frames.push_back(k.frame);
-  return frames;
-}
+using export_test::Frames;
 
 class MaterialMotionTest : public ExportTest {
  protected:

@@ -1,7 +1,6 @@
 // Meshes: the Model's vertices and skin weights, normals, colour sets, UV
 // sets and tangent space, read from the scene the export built.
-#include "export_support.h"
-#include "exporter.h"
+#include "export_steps.h"
 
 #include <fstream>
 #include <sstream>
@@ -18,23 +17,10 @@ class MeshTest : public ExportTest {
   // (the export itself fails: polygons come with later work).
   void Build(const std::string& options) {
     lines_ = Write(options);
-    MthExportSettings settings;
-    mthReadExportSettings(&settings);
-    DtSceneFree();
-    mthBuildSceneLayer();
-    settings.shapeCount = DtShapeGetCount();
-    MthExportZQR exporter(settings);
-    exporter.Prepare();
-    zqSysInitSystem();
-    exporter.BuildNodesAnimated();
-    exporter.BuildScene();
-    tangentCounts_ = exporter.meshWorkIndices;
-    Captured() = export_test::Snapshot{};
-    exportFailed_ = mthGetConvertError() != 0;
-    KXRConvertOptions record{};
-    export_test::CaptureScene(*exporter.scene(), &record);
-    zqSysExitSystem();
-    exporter.ReleaseNodeData();
+    export_test::RunExportSteps([&](MthExportZQR& exporter) {
+      tangentCounts_ = exporter.meshWorkIndices;
+      exportFailed_ = mthGetConvertError() != 0;
+    });
   }
   std::vector<std::string> lines_;
   std::vector<int> tangentCounts_;

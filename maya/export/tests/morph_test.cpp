@@ -1,7 +1,6 @@
 // Blend shapes and morph targets, shape keys and user data keys, read from
 // the scene at the hand-off; the user's scene given back as it was.
-#include "export_support.h"
-#include "exporter.h"
+#include "export_steps.h"
 
 #include <maya/anim.h>
 
@@ -12,11 +11,7 @@ using export_test::ExportTest;
 using export_test::KeyList;
 using export_test::NodeInfo;
 
-std::vector<float> Frames(const KeyList& keys) {
-  std::vector<float> frames;
-  for (const auto& k : keys) frames.push_back(k.frame);
-  return frames;
-}
+using export_test::Frames;
 
 std::vector<float> Frames(const std::vector<NodeInfo::Geometry>& keys) {
   std::vector<float> frames;
@@ -191,21 +186,7 @@ TEST_F(MorphTest, MaterialMotionGivesEveryMeshAModelMotion) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.options);
     Write(c.options);
-    MthExportSettings settings;
-    mthReadExportSettings(&settings);
-    DtSceneFree();
-    mthBuildSceneLayer();
-    settings.shapeCount = DtShapeGetCount();
-    MthExportZQR exporter(settings);
-    exporter.Prepare();
-    zqSysInitSystem();
-    exporter.BuildNodesAnimated();
-    exporter.BuildScene();
-    Captured() = export_test::Snapshot{};
-    KXRConvertOptions record{};
-    export_test::CaptureScene(*exporter.scene(), &record);
-    zqSysExitSystem();
-    exporter.ReleaseNodeData();
+    export_test::RunExportSteps([](MthExportZQR&) {});
     const NodeInfo& blink = Captured().nodes.at("blink");
     EXPECT_EQ(blink.hasModelMotion, c.motion);
     EXPECT_FALSE(blink.hasShapeKeyList);
