@@ -350,6 +350,7 @@ class MthExportZQR {
   int GetSequencePictureIndex(int frame, const MString& fileName) const;
   void BuildTextureAnimation(int materialIndex, int textureIndex, ZQR_HANDLE* textureList);
   void SampleTextureAnimations(int materialIndex, int index, float time);
+  void DropUnwrittenBlendKeys(ZQR_HANDLE* materialList);
 
   // Node motions.
   void CreateNodeMotion(int node, ZQR_HANDLE* nodeHandle);
@@ -472,6 +473,9 @@ class MthExportZQR {
   MthHandleSlot materialListSlot;
   bool materialsSampled = false;
   bool texturesSampled = false;
+  // Per (material, texture) with a sampled blend list: which keys the
+  // frame loop wrote (a hidden layer input writes none).
+  std::map<std::pair<int, int>, std::vector<char>> blendKeysWritten;
   int materialAnimatedBlendCount = 0;
   std::map<std::array<int, 4>, int> clusterByKey;
   // Hardware shaders met on faces, in order of first use in the export.

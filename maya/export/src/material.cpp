@@ -227,6 +227,7 @@ void MthExportZQR::BuildMaterials(ZQR_HANDLE* object) {
   zqCreateHandle(&list, static_cast<int>(materials.size()), ZQM_MATERIAL);
   zqSetHandle(object, 0, ZQM_MATERIAL, &list);
   materialsSampled = texturesSampled = false;
+  blendKeysWritten.clear();
   MthMaterialAttributes record;
   for (size_t i = 0; i < materials.size(); ++i) {
     const MthMaterialEntry& m = materials[i];
@@ -256,4 +257,5 @@ void MthExportZQR::BuildMaterials(ZQR_HANDLE* object) {
     mthSetCurrentTime(t);
     SampleMaterialAnimations(&list, k, static_cast<float>(t.value()));
   }
+  DropUnwrittenBlendKeys(&list);
 }

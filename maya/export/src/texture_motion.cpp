@@ -9,6 +9,7 @@
 
 #include <maya/graph.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -64,7 +65,10 @@ void MthExportZQR::BuildTextureAnimation(int materialIndex, int textureIndex, ZQ
     for (const PlacementPart& part : kPlacement)
       if ((t.*part.value).animated) sampled(part.member, kMthFloatKeyList);
     if (!t.frameExtensionCurve.isNull()) sampled(ZQM_PICTURECHANGE, ZQM_IDKEY);
-    if (t.blendAnimated) sampled(ZQM_BLEND, kMthFloatKeyList);
+    if (t.blendAnimated) {
+      sampled(ZQM_BLEND, kMthFloatKeyList);
+      blendKeysWritten[{materialIndex, textureIndex}].assign(static_cast<size_t>(std::max(frames, 0)), 0);
+    }
   } else {
     MthKeyRange range = KeyRange();
     auto keyed = [&](const MObject& curveNode, int code, uint32_t member) {
@@ -111,8 +115,12 @@ void MthExportZQR::SampleTextureAnimations(int materialIndex, int index, float t
     auto write = [&](uint32_t member, float value) {
       ZQR_HANDLE list{};
       if (zqGetHandle(&element, 0, member, &list) != 0 || !zqIsValidHandle(&list)) return;
-      zqSetValueFloat(&list, index, ZQM_FRAME, time);
+      if (zqSetValueFloat(&list, index, ZQM_FRAME, time) != 0) return;
       zqSetValueFloat(&list, index, ZQM_KEY, value);
+      if (member != ZQM_BLEND) return;
+      auto written = blendKeysWritten.find({materialIndex, j});
+      if (written != blendKeysWritten.end() && static_cast<size_t>(index) < written->second.size())
+        written->second[static_cast<size_t>(index)] = 1;
     };
     MthTextureFileInfo info;
     mthGetFileTextureInfo(t.fileNode, info);
@@ -143,5 +151,32 @@ void MthExportZQR::SampleTextureAnimations(int materialIndex, int index, float t
           write(ZQM_BLEND, inputs.alphas[layer]);
       }
     }
+  }
+}
+
+// Keys a hidden layer input left unwritten are left out of the list, not
+// kept as keys at frame 0.
+void MthExportZQR::DropUnwrittenBlendKeys(ZQR_HANDLE* materialList) {
+  for (const auto& [at, written] : blendKeysWritten) {
+    size_t kept = static_cast<size_t>(std::count(written.begin(), written.end(), 1));
+    if (kept == written.size()) continue;
+    ZQR_HANDLE textures{}, element{}, list{};
+    if (zqGetHandle(materialList, at.first, ZQM_TEXTURE, &textures) != 0 ||
+        zqGetHandle(&textures, at.second, ZQM_TEXANI, &element) != 0 ||
+        zqGetHandle(&element, 0, ZQM_BLEND, &list) != 0 || !zqIsValidHandle(&list))
+      continue;
+    ZQR_HANDLE compact{};
+    if (kept > 0) zqCreateHandle(&compact, static_cast<int>(kept), kMthFloatKeyList);
+    int out = 0;
+    for (size_t k = 0; k < written.size(); ++k) {
+      if (!written[k]) continue;
+      float frame = 0, value = 0;
+      zqGetValueFloat(&list, static_cast<int>(k), ZQM_FRAME, &frame);
+      zqGetValueFloat(&list, static_cast<int>(k), ZQM_KEY, &value);
+      zqSetValueFloat(&compact, out, ZQM_FRAME, frame);
+      zqSetValueFloat(&compact, out, ZQM_KEY, value);
+      ++out;
+    }
+    zqSetHandle(&element, 0, ZQM_BLEND, &compact);
   }
 }

@@ -171,6 +171,15 @@ TEST_F(MaterialMotionTest, SampledColourComponentsDiffuseAndOffsets) {
   EXPECT_EQ(Seen().pictureIds[9], PictureOf("img.5.tga"));
 }
 
+TEST_F(MaterialMotionTest, HiddenLayerInputLeavesItsBlendKeysOut) {
+  Export("outputMaterialMotion=1;materialMotionKeyType=0", 1, 10);
+  const auto& layer = Seen().textureKeys.at("layer");
+  ASSERT_EQ(layer.count(ZQM_BLEND), 1u);
+  const KeyList& blend = layer.at(ZQM_BLEND);
+  EXPECT_EQ(Frames(blend), (std::vector<float>{1, 2, 3, 7, 8, 9, 10})) << "hidden at 4 to 6";
+  EXPECT_NEAR(blend[3].value, 0.7, 1e-5);
+}
+
 TEST_F(MaterialMotionTest, SampledOffsetOverTheWholeRange) {
   Export("outputMaterialMotion=1;materialMotionKeyType=0", 1, 24);
   const auto& poster = Seen().textureKeys.at("poster");
