@@ -161,6 +161,32 @@ TEST_F(MeshTest, PolygonsBackFacesMaterialsAndClusters) {
   EXPECT_TRUE(hardware.materials.empty());
 }
 
+TEST_F(MeshTest, HardwareShadersNumberedInOrderOfFirstUse) {
+  std::string tri = R"("mesh": {"points": [[0, 0, 0], [1, 0, 0], [1, 1, 0]], "faces": [[0, 1, 2]],
+      "uvSets": [{"name": "map1", "uvs": [[0, 0], [1, 0], [1, 1]], "ids": [[0, 1, 2]]}]})";
+  std::string scene = R"({"nodes": [
+      {"name": "a", "type": "transform"}, {"name": "as", "type": "mesh", "parents": ["a"], )" + tri + R"(},
+      {"name": "b", "type": "transform"}, {"name": "bs", "type": "mesh", "parents": ["b"], )" + tri + R"(},
+      {"name": "c", "type": "transform"}, {"name": "cs", "type": "mesh", "parents": ["c"], )" + tri + R"(},
+      {"name": "hlsl", "type": "hlslShader", "attributes": {"outColor": {"type": "float3", "value": [0, 0, 0]}}},
+      {"name": "cgfx", "type": "cgfxShader", "attributes": {"outColor": {"type": "float3", "value": [0, 0, 0]}}},
+      {"name": "hlslSG", "type": "shadingEngine", "attributes": {"surfaceShader": {"type": "float3", "value": [0, 0, 0]}}, "members": ["|a|as", "|c|cs"]},
+      {"name": "cgfxSG", "type": "shadingEngine", "attributes": {"surfaceShader": {"type": "float3", "value": [0, 0, 0]}}, "members": ["|b|bs"]}],
+    "connections": [["hlsl.outColor", "hlslSG.surfaceShader"], ["cgfx.outColor", "cgfxSG.surfaceShader"]]})";
+  std::string error;
+  ASSERT_TRUE(kxmaya::LoadFixtureText(scene, MAYA_EXPORT_FIXTURES, &error)) << error;
+  Build("outputCamera=1");
+  EXPECT_FALSE(exportFailed_) << ::testing::PrintToString(lines_);
+  // The index counts over the whole export, not within an Object.
+  const auto& objects = Captured().objects;
+  ASSERT_EQ(objects.size(), 3u);
+  const int expected[3] = {0, 1, 0};
+  for (int o = 0; o < 3; ++o) {
+    ASSERT_EQ(objects[o].clusters.size(), 1u) << o;
+    EXPECT_EQ(objects[o].clusters[0], (std::array<int, 2>{-1, expected[o]})) << o;
+  }
+}
+
 TEST_F(MeshTest, FaceWithoutShaderFailsTheExport) {
   std::string scene = ShadedScene();
   size_t at = scene.find("\"|t|q.f[1:2]\"");
