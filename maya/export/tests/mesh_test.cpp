@@ -187,6 +187,56 @@ TEST_F(MeshTest, HardwareShadersNumberedInOrderOfFirstUse) {
   }
 }
 
+TEST_F(MeshTest, TenSplitFacesAndOneOfTen) {
+  // A strip of ten quads: all on the split shader, or only the first.
+  std::string points, faces, uvIds;
+  for (int x = 0; x <= 10; ++x)
+    points += (x ? ", " : "") + ("[" + std::to_string(x) + ", 0, 0], [" + std::to_string(x) + ", 1, 0]");
+  for (int f = 0; f < 10; ++f) {
+    int a = 2 * f;
+    faces += (f ? ", [" : "[") + std::to_string(a) + ", " + std::to_string(a + 2) + ", " + std::to_string(a + 3) +
+             ", " + std::to_string(a + 1) + "]";
+    uvIds += f ? ", [0, 1, 2, 3]" : "[0, 1, 2, 3]";
+  }
+  for (const char* split : {"|t|s", "|t|s.f[0]"}) {
+    SCOPED_TRACE(split);
+    bool all = std::string(split) == "|t|s";
+    std::string rest = std::string(R"(, {"name": "plainSG", "type": "shadingEngine",
+        "attributes": {"surfaceShader": {"type": "float3", "value": [0, 0, 0]}}, "members": [)") +
+                       (all ? "" : R"("|t|s.f[1:9]")") + "]}";
+    std::string scene = R"({"nodes": [{"name": "t", "type": "transform"},
+        {"name": "s", "type": "mesh", "parents": ["t"], "mesh": {"points": [)" + points + R"(], "faces": [)" + faces +
+                        R"(], "uvSets": [{"name": "map1", "uvs": [[0, 0], [1, 0], [1, 1], [0, 1]], "ids": [)" + uvIds +
+                        R"(]}]}},
+        {"name": "cond", "type": "condition", "attributes": {"outColor": {"type": "float3", "value": [0, 0, 0]},
+          "colorIfTrue": {"type": "float3", "children": ["colorIfTrueR", "colorIfTrueG", "colorIfTrueB"], "value": [1, 0, 0]},
+          "colorIfFalse": {"type": "float3", "children": ["colorIfFalseR", "colorIfFalseG", "colorIfFalseB"], "value": [0, 0, 1]}}},
+        {"name": "blinn1", "type": "blinn", "attributes": {"outColor": {"type": "float3", "value": [0, 0, 0]}}},
+        {"name": "plain", "type": "lambert", "attributes": {"outColor": {"type": "float3", "value": [0, 0, 0]}}},
+        {"name": "splitSG", "type": "shadingEngine", "attributes": {"surfaceShader": {"type": "float3", "value": [0, 0, 0]}},
+         "members": [")" + std::string(split) + R"("]})" + rest + R"(],
+      "connections": [["cond.outColor", "blinn1.color"], ["blinn1.outColor", "splitSG.surfaceShader"],
+                      ["plain.outColor", "plainSG.surfaceShader"]]})";
+    std::string error;
+    ASSERT_TRUE(kxmaya::LoadFixtureText(scene, MAYA_EXPORT_FIXTURES, &error)) << error;
+    Build("outputCamera=1");
+    EXPECT_FALSE(exportFailed_) << ::testing::PrintToString(lines_);
+    const auto& model = Captured().nodes.at("t").model;
+    size_t backs = all ? 10 : 1;
+    ASSERT_EQ(model.polygons.size(), 10 + backs);
+    EXPECT_EQ(model.polygonNormals, 20) << "every face's normal and its negated copy";
+    for (size_t b = 0; b < backs; ++b) {
+      const auto& back = model.polygons[10 + b];
+      EXPECT_EQ(back.id, static_cast<int>(10 + b));
+      EXPECT_EQ(back.polygonNormal, static_cast<int>(10 + b));
+      const auto& front = model.polygons[b];
+      EXPECT_EQ(back.vertices, (std::vector<int>(front.vertices.rbegin(), front.vertices.rend())));
+    }
+    TearDown();
+    SetUp();
+  }
+}
+
 TEST_F(MeshTest, FaceWithoutShaderFailsTheExport) {
   std::string scene = ShadedScene();
   size_t at = scene.find("\"|t|q.f[1:2]\"");
