@@ -11,6 +11,7 @@
 #include <string>
 
 #include "exporter.h"
+#include "support/maya_layer.h"
 #include "support/bench_memory.h"
 
 namespace {
@@ -35,16 +36,7 @@ void Load(benchmark::State& state, int transforms) {
   if (!kxmaya::LoadFixtureText(ManyTransforms(transforms), "/bench", &error)) state.SkipWithError(error.c_str());
 }
 
-void Setup() {
-  DtExtSetWalkMode(0);
-  DtExtSetTransformMode(2);
-  DtExtSetShapeChildren(1);
-  DtExtSetKeepEmptyTransforms(1);
-  DtSceneInit("bench");
-  DtFrameSetStart(1);
-  DtFrameSetEnd(1);
-  DtFrameSetBy(1);
-}
+void Setup() { SetupMayaSceneLayer(1); }
 
 void BM_SceneLayerBuild(benchmark::State& state) {
   Load(state, static_cast<int>(state.range(0)));

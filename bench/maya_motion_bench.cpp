@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "exporter.h"
+#include "support/maya_layer.h"
 
 namespace {
 
@@ -50,14 +51,7 @@ void Load(benchmark::State& state, const std::string& text) {
 }
 
 void BuildLayer(int frames) {
-  DtExtSetWalkMode(0);
-  DtExtSetTransformMode(2);
-  DtExtSetShapeChildren(1);
-  DtExtSetKeepEmptyTransforms(1);
-  DtSceneInit("bench");
-  DtFrameSetStart(1);
-  DtFrameSetEnd(frames);
-  DtFrameSetBy(1);
+  SetupMayaSceneLayer(frames);
   DtSceneBuild();
 }
 

@@ -38,6 +38,11 @@ struct MthExportSettings {
   bool outputMorphWtMotion = false;
   bool outputNodeUserDataMotion = false;
   int morphTargetSource = 0;
+  int morphWtMotionKeyType = 1;
+  // Also the key type of texture animation.
+  int materialMotionKeyType = 1;
+  int nodeUserDataMotkeyType = 1;
+  int nodeUserDataMotIntp = 0;
   int modelKeyType = 0;
   // Channel gates (translation, rotation, scale) of tree roots and of the rest.
   bool rootMotionType[3] = {true, true, true};

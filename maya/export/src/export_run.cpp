@@ -43,14 +43,6 @@ MthExportZQR::MthExportZQR(const MthExportSettings& settings) : settings_(settin
 
 MthExportZQR::~MthExportZQR() = default;
 
-void MthExportZQR::Missing(const char* what, const char* nodeName) {
-  std::string text = mthText("%s :    \"%s\" needs the %s, which this build cannot export.",
-                             "%s :    \"%s\" には %s が必要ですが、このビルドでは出力できません。");
-  mthPrintf(text.c_str(), mthTranslatorName(), nodeName, what);
-  mthLogPrintf(text.c_str(), mthTranslatorName(), nodeName, what);
-  mthSetConvertError(kMthMissingPart);
-}
-
 void MthExportZQR::Prepare() {
   sceneSlot.Clear();
   objectSlot.Clear();
@@ -140,16 +132,15 @@ void MthExportZQR::BuildObjects() {
   const MthExportSettings& s = settings_;
   if (s.outputModelMotion || s.outputCameraMotion || s.outputLightMotion || s.outputNodeHideMotion)
     BuildNodeMotions();
+  BuildModelMotions();
   BuildCameraMotions();
   BuildLightMotions();
-  // Morph weight and user data motions come with later work: an export that
-  // asks for them fails.
-  if (s.outputMorphWtMotion || s.outputNodeUserDataMotion)
-    Missing("morph weight and user data motions", settings_.exportBaseName.c_str());
+  BuildUserDataKeys();
 }
 
 void MthExportZQR::ReleaseNodeData() {
   RestoreIkHandles();
+  RestoreAllBlendShapeWeights();
   constraints.clear();
   joints.clear();
   ikHandles.clear();

@@ -90,6 +90,12 @@ struct MthMaterialEntry {
   bool hasBack = false;
   bool isBack = false;
   std::vector<MthTextureEntry> textures;
+  // Components found animated: R, G, B (transparency: one).
+  uint8_t transparencyAnimated = 0;
+  uint8_t colorAnimated[3] = {0, 0, 0};
+  uint8_t ambientAnimated[3] = {0, 0, 0};
+  uint8_t specularAnimated[3] = {0, 0, 0};
+  uint8_t incandescenceAnimated[3] = {0, 0, 0};
 };
 
 struct MthClusterEntry {
@@ -104,6 +110,34 @@ struct MthInfluenceEntry {
   int weightCount = 0;
   std::vector<float> weights;
 };
+
+// The blend shape whose base a mesh is, its weights as found and the
+// target geometry paired with each weight.
+struct MthBlendShapeEntry {
+  MObject blendShapeNode;
+  int targetCount = 0;
+  // Per weight: the target's node index, or -1, and its geometry node.
+  std::vector<int> targetNodes;
+  std::vector<MObject> targetObjects;
+  std::vector<std::string> weightNames;
+  std::vector<float> weights;
+  std::vector<int> weightAnimated;
+  // Set while the weights in the user's scene are held at 0.
+  bool weightsReset = false;
+};
+
+// Per-shape switches of morph targets, shape keys and user keys.
+struct MthMorphShapeAttributes {
+  bool morphVertex = true, morphNormal = true, morphColor = false, morphUV = false, morphTangent = false;
+  bool shapeVertex = true, shapeNormal = true, shapeColor = false, shapeUV = false, shapeTangent = false;
+  float userFloatKey = 0;
+  int userIntegerInterpType = -1;
+  int userIntegerKey = 0;
+};
+
+void mthGetMorphShapeAttributes(int node, MthMorphShapeAttributes* out);
+bool mthIsAttrAnimated(int node, const char* attribute);
+bool mthHasShapeKeyAnim(int node);
 
 struct MthNodeEntry {
   int objectIndex = 0;
@@ -131,6 +165,10 @@ struct MthNodeEntry {
   bool hasBackFaces = false;
   std::unique_ptr<MthCameraTarget> cameraTarget;
   std::vector<MthInfluenceEntry> influences;
+  // Set for a base (morphRole 2) only.
+  std::unique_ptr<MthBlendShapeEntry> blend;
+  int morphTargetCount() const { return blend ? blend->targetCount : 0; }
+  int morphWeightCount() const { return blend ? static_cast<int>(blend->weights.size()) : 0; }
 };
 
 // Channels saved per joint: translateX..Z, rotateX..Z.
@@ -301,6 +339,19 @@ class MthExportZQR {
   void BuildPictures(ZQR_HANDLE* object);
   void BuildMaterialTextures(int index, MthMaterialAttributes* record, ZQR_HANDLE* materialList);
 
+  // Material and texture motions.
+  bool IsMaterialChannelAnimated(int channel, const MObject& shader, uint8_t* flags, bool back);
+  void SampledMaterialColour(int materialIndex, int channel, float out[4]);
+  static float SampledMaterialTransparency(const MObject& shader);
+  bool CreateSampledMaterialKeys(ZQR_HANDLE* element, int materialIndex);
+  bool GetMaterialChannelKeys(ZQR_HANDLE* element, int materialIndex);
+  void BuildMaterialAnimation(int materialIndex, ZQR_HANDLE* materialList);
+  void SampleMaterialAnimations(ZQR_HANDLE* materialList, int index, float time);
+  int GetSequencePictureIndex(int frame, const MString& fileName) const;
+  void BuildTextureAnimation(int materialIndex, int textureIndex, ZQR_HANDLE* textureList);
+  void SampleTextureAnimations(int materialIndex, int index, float time);
+  void DropUnwrittenBlendKeys(ZQR_HANDLE* materialList);
+
   // Node motions.
   void CreateNodeMotion(int node, ZQR_HANDLE* nodeHandle);
   void BuildNodeMotions();
@@ -345,8 +396,34 @@ class MthExportZQR {
   bool KeyVolumeAngles(const MObject& shape, const MObject& transform, ZQR_HANDLE* motion);
   bool KeyVolumeRanges(const MObject& shape, const MObject& transform, ZQR_HANDLE* motion);
 
-  // Reports a part of the scene this build cannot export and fails the export.
-  void Missing(const char* what, const char* nodeName);
+  // Blend shapes and morph targets.
+  void GetBlendShapeTargets(int node, const MObject& shape);
+  static bool FindBlendShapeNode(const MObject& shape, MObject* blendShape);
+  static bool IsBlendShapeTarget(const MObject& shape);
+  void ReadBlendShapeWeights(int node);
+  void ResetBlendShapeWeights(int node);
+  void RestoreBlendShapeWeights(int node);
+  void RestoreAllBlendShapeWeights();
+  // Weights paired with a target that has geometry in the scene layer.
+  std::vector<int> PairedMorphWeights(int node);
+  void BuildMorphTargets(int node, ZQR_HANDLE* modelMotion);
+  void BuildMorphTargetGeometry(int node, ZQR_HANDLE* list, int element, int target);
+  void BuildMorphWeightKeys(int node, ZQR_HANDLE* list, const std::vector<int>& paired, bool typical);
+  void BuildSampledMorphTargets(int node, ZQR_HANDLE* list, int frames);
+  void SetMorphWeightKey(int node, int index, float frame, ZQR_HANDLE* list);
+
+  // Model motions and shape keys.
+  void BuildModelMotions();
+  void BuildSampledModelMotion(int node, ZQR_HANDLE* modelMotion, int flags);
+  void mthiSetShapeKeyFrame(int node, ZQR_HANDLE* modelMotion);
+  void SetShapeKey(int node, int index, float frame, ZQR_HANDLE* list);
+  int BuildCurrentVertices(int node, ZQR_HANDLE* owner, int index);
+
+  // User data keys.
+  void BuildUserDataKeys();
+  void BuildUserFloatKeys(int node, ZQR_HANDLE* motion);
+  void BuildUserIntegerKeys(int node, ZQR_HANDLE* motion);
+
 
   const MthExportSettings& settings() const { return settings_; }
   ZQR_HANDLE* scene() { return sceneSlot.ref; }
@@ -391,6 +468,14 @@ class MthExportZQR {
   std::vector<MthPictureEntry> pictures;
   std::unordered_map<std::string, int> pictureByPath;
   int materialTextureCount = 0;
+  // The current Object's Material list, and whether sampled material or
+  // texture keys wait for the frame loop.
+  MthHandleSlot materialListSlot;
+  bool materialsSampled = false;
+  bool texturesSampled = false;
+  // Per (material, texture) with a sampled blend list: which keys the
+  // frame loop wrote (a hidden layer input writes none).
+  std::map<std::pair<int, int>, std::vector<char>> blendKeysWritten;
   int materialAnimatedBlendCount = 0;
   std::map<std::array<int, 4>, int> clusterByKey;
   // Hardware shaders met on faces, in order of first use in the export.
@@ -406,8 +491,6 @@ class MthExportZQR {
   MthExportSettings settings_;
 };
 
-// The failure code of a part this build cannot export.
-constexpr int kMthMissingPart = KXC_ERR_FLAG_MAPPING;
 
 // The installed hand-off, else the converter.
 int mthCallSceneHandOff(ZQR_HANDLE scene, const KXRConvertOptions* options);

@@ -148,6 +148,10 @@ void mthReadExportSettings(MthExportSettings* s) {
   s->outputMorphWtMotion = Bool("outputMorphWtMotion");
   s->outputNodeUserDataMotion = Bool("outputNodeUserDataMotion");
   s->morphTargetSource = Int("morphTargetSource");
+  s->morphWtMotionKeyType = Int("morphWtMotionKeyType");
+  s->materialMotionKeyType = Int("materialMotionKeyType");
+  s->nodeUserDataMotkeyType = Int("nodeUserDataMotkeyType");
+  s->nodeUserDataMotIntp = Int("nodeUserDataMotIntp");
   s->modelKeyType = Int("modelKeyType");
   const char* roots[3] = {"rootMotionTypeTranslate", "rootMotionTypeRotate", "rootMotionTypeScale"};
   const char* children[3] = {"childMotionTypeTranslate", "childMotionTypeRotate", "childMotionTypeScale"};

@@ -222,11 +222,12 @@ void MthExportZQR::BuildMaterialClusters(ZQR_HANDLE* object) {
 
 void MthExportZQR::BuildMaterials(ZQR_HANDLE* object) {
   if (materials.empty()) return;
-  // Material and texture motions come with later work.
-  if (settings_.outputMaterialMotion) Missing("material motions", settings_.exportBaseName.c_str());
-  ZQR_HANDLE list{};
+  materialListSlot.Clear();
+  ZQR_HANDLE& list = *materialListSlot.ref;
   zqCreateHandle(&list, static_cast<int>(materials.size()), ZQM_MATERIAL);
   zqSetHandle(object, 0, ZQM_MATERIAL, &list);
+  materialsSampled = texturesSampled = false;
+  blendKeysWritten.clear();
   MthMaterialAttributes record;
   for (size_t i = 0; i < materials.size(); ++i) {
     const MthMaterialEntry& m = materials[i];
@@ -244,5 +245,17 @@ void MthExportZQR::BuildMaterials(ZQR_HANDLE* object) {
     // The texture tags join the name: it is written after them.
     BuildMaterialTextures(e, &record, &list);
     zqSetString(&list, e, ZQM_NAME, record.taggedName.c_str());
+    BuildMaterialAnimation(e, &list);
   }
+  if (!materialsSampled && !texturesSampled) return;
+  // The frames the loop visits are those the sampled lists were sized for.
+  int frames = SampledFrameCount();
+  MFrameUtil keep;
+  MTime t = MAnimControl::minTime();
+  MTime end = MAnimControl::maxTime();
+  for (int k = 0; k < frames && t <= end; ++k, t = MTime(t.value() + 1, t.unit())) {
+    mthSetCurrentTime(t);
+    SampleMaterialAnimations(&list, k, static_cast<float>(t.value()));
+  }
+  DropUnwrittenBlendKeys(&list);
 }

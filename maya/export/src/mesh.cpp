@@ -81,9 +81,11 @@ int MthExportZQR::BuildVertices(int node, ZQR_HANDLE* owner, int index, bool wit
   ZQR_HANDLE list = NewList(count, withSkin ? ZQM_VERTEX : ZQM_VECTOR3);
   zqSetHandle(owner, index, ZQM_VERTEX, &list);
   const MthNodeEntry& entry = nodes[static_cast<size_t>(node)];
+  // The unit's size asked once, not for every coordinate.
+  double perUnit = MDistance::uiToInternal(1.0);
   for (int v = 0; v < count; ++v) {
     float p[3];
-    for (int k = 0; k < 3; ++k) p[k] = static_cast<float>(MDistance::internalToUI(positions[3 * v + k]));
+    for (int k = 0; k < 3; ++k) p[k] = static_cast<float>(positions[3 * v + k] / perUnit);
     zqSetValueSint32(&list, v, ZQM_ID, v);
     if (!withSkin) {
       zqSetFloatX(&list, v, ZQM_VALUE, p);

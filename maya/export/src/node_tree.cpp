@@ -219,6 +219,7 @@ void MthExportZQR::BuildNodeContent(int node, ZQR_HANDLE* nodeHandle) {
     int original = DtShapeGetOriginalID(node);
     if (original == -1) {
       BuildMesh(node, nodeHandle);
+      if (entry.morphRole == 2 && entry.morphTargetCount() > 0) RestoreBlendShapeWeights(node);
       ++modelCount;
     } else {
       std::string source = mthGetEntryName(original);

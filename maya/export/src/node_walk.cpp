@@ -91,11 +91,8 @@ void MthExportZQR::BuildNodesAnimated() {
     } else if (shape.hasFn(MFn::kMesh)) {
       entry.isMesh = true;
       if (settings_.morphTargetSource == 0) {
-        MPlug inMesh = MFnDependencyNode(shape).findPlug("inMesh");
-        MPlugArray sources;
-        if (!inMesh.isNull() && inMesh.connectedTo(sources, true, false))
-          for (unsigned k = 0; k < sources.length(); ++k)
-            if (sources[k].node().hasFn(MFn::kBlendShape)) Missing("blend shapes", mthGetEntryName(i).c_str());
+        GetBlendShapeTargets(i, shape);
+        if (entry.morphWeightCount() != 0) ResetBlendShapeWeights(i);
       }
       MObjectArray deformers;
       entry.deformerKind = mthGetSkinClusters(shape, &deformers);

@@ -264,6 +264,7 @@ void MthExportZQR::BuildMaterialTextures(int index, MthMaterialAttributes* recor
       zqSetHandle(&list, e, ZQM_CUBEMAPPICTURE, &faces);
       for (int f = 0; f < 6; ++f) zqSetValueSint32(&faces, f, ZQM_PICTURE, t.cubePictures[f]);
       zqSetValueSint32(&list, e, ZQM_MAPPINGMETHOD, 8);
+      BuildTextureAnimation(index, e, &list);
       continue;
     }
     zqSetValueSint32(&list, e, ZQM_PICTURE, t.picture);
@@ -288,5 +289,6 @@ void MthExportZQR::BuildMaterialTextures(int index, MthMaterialAttributes* recor
     zqSetValueSint32(&list, e, ZQM_BLENDTYPE, t.blendType);
     zqSetValueSint32(&list, e, ZQM_TANGENTSPACELAYER, t.tangentSpaceLayer);
     zqSetValueSint32(&list, e, ZQM_SPACETYPE, t.spaceType);
+    BuildTextureAnimation(index, e, &list);
   }
 }

@@ -12,6 +12,7 @@
 #include <maya/host.h>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <unistd.h>
 #include <zqr2.h>
 
@@ -24,6 +25,14 @@
 
 namespace export_test {
 
+// The scene as a dump shows it, without the record of MEL commands run.
+inline nlohmann::json SceneState() {
+  nlohmann::json dump = nlohmann::json::parse(kxmaya::DumpScene());
+  dump.erase("commands");
+  dump["session"].erase("workspace");
+  return dump;
+}
+
 inline std::string FixturePath(const std::string& name) { return std::string(MAYA_EXPORT_FIXTURES) + "/" + name; }
 
 using Vec = std::array<float, 4>;
@@ -33,6 +42,12 @@ struct KeyInfo {
   int type = 0;
 };
 using KeyList = std::vector<KeyInfo>;
+
+inline std::vector<float> Frames(const KeyList& keys) {
+  std::vector<float> frames;
+  for (const auto& k : keys) frames.push_back(k.frame);
+  return frames;
+}
 
 struct NodeInfo {
   std::string name;
@@ -68,6 +83,28 @@ struct NodeInfo {
     };
     std::vector<Polygon> polygons;
   } model;
+  // A ModelMotion in the node's Motion element.
+  struct Geometry {
+    int id = -1;
+    float frame = 0;
+    std::string name;
+    int use[5] = {-1, -1, -1, -1, -1};  // position, normal, colour, UV, tangent; -1 unwritten
+    std::vector<Vec> positions;
+    std::vector<Vec> normals;
+    int colourSets = 0, uvSets = 0;
+    bool tangentSpace = false;
+    bool hasWeight = false;
+    KeyList weight;
+  };
+  bool hasModelMotion = false;
+  bool hasShapeKeyList = false;
+  std::vector<Geometry> shapeKeys, morphTargets;
+  // User data keys: float keys, and the integer list's type, frames, IDs and key types.
+  bool hasUserFloat = false, hasUserInteger = false;
+  KeyList userFloat;
+  int userIntegerType = 0;
+  std::vector<float> userFrames;
+  std::vector<int> userIds, userTypes;
   // A Curve item: its NURBSCurve data.
   int curveDimension = -1, curveLoop = -1;
   std::vector<float> knots;
@@ -160,11 +197,83 @@ inline KeyList ReadKeys(ZQR_HANDLE list) {
   return keys;
 }
 
+inline int Count(ZQR_HANDLE* h);
+
+inline std::vector<NodeInfo::Geometry> ReadGeometry(ZQR_HANDLE* list, bool morph) {
+  std::vector<NodeInfo::Geometry> out;
+  for (int e = 0; e < Count(list); ++e) {
+    NodeInfo::Geometry g;
+    int32_t v = 0;
+    if (morph) {
+      zqGetValueSint32(list, e, ZQM_ID, &v);
+      g.id = v;
+      char name[256] = {};
+      zqGetString2(list, e, ZQM_NAME, name, sizeof name);
+      g.name = name;
+    } else {
+      zqGetValueFloat(list, e, ZQM_FRAME, &g.frame);
+    }
+    const uint32_t uses[5] = {ZQM_USEPOSITION, ZQM_USENORMAL, ZQM_USEVTXCOLOR, ZQM_USEUV, ZQM_USETANGENT};
+    for (int u = 0; u < 5; ++u) {
+      int32_t flag = -1;
+      if (zqGetValueBool(list, e, uses[u], &flag) == 0) g.use[u] = flag;
+    }
+    ZQR_HANDLE positions{}, normals{}, colours{}, uvs{}, space{}, weight{};
+    zqGetHandle(list, e, ZQM_VERTEX, &positions);
+    for (int p = 0; p < Count(&positions); ++p) {
+      Vec value{};
+      zqGetFloatX(&positions, p, ZQM_VALUE, value.data());
+      g.positions.push_back(value);
+    }
+    zqGetHandle(list, e, ZQM_NORMAL, &normals);
+    for (int n = 0; n < Count(&normals); ++n) {
+      Vec value{};
+      zqGetFloatX(&normals, n, ZQM_VALUE, value.data());
+      g.normals.push_back(value);
+    }
+    zqGetHandle(list, e, ZQM_VERTEXCOLOR, &colours);
+    g.colourSets = Count(&colours);
+    zqGetHandle(list, e, ZQM_TEXCOORD, &uvs);
+    g.uvSets = Count(&uvs);
+    g.tangentSpace = zqGetHandle(list, e, ZQM_TANGENTSPACE, &space) == 0 && zqIsValidHandle(&space);
+    if (morph && zqGetHandle(list, e, ZQM_WEIGHT, &weight) == 0 && zqIsValidHandle(&weight)) {
+      g.hasWeight = true;
+      g.weight = ReadKeys(weight);
+    }
+    out.push_back(g);
+  }
+  return out;
+}
+
+inline void ReadUserKeys(ZQR_HANDLE* motion, NodeInfo* info) {
+  ZQR_HANDLE floats{}, integers{};
+  if (zqGetHandle(motion, 0, ZQM_NODEUSER_FLOAT, &floats) == 0 && zqIsValidHandle(&floats)) {
+    info->hasUserFloat = true;
+    info->userFloat = ReadKeys(floats);
+  }
+  if (zqGetHandle(motion, 0, ZQM_NODEUSER_UID, &integers) == 0 && zqIsValidHandle(&integers)) {
+    info->hasUserInteger = true;
+    info->userIntegerType = zqGetHandleType(&integers);
+    for (int k = 0; k < Count(&integers); ++k) {
+      float frame = 0;
+      uint32_t id = 0;
+      int32_t type = -1;
+      zqGetValueFloat(&integers, k, ZQM_FRAME, &frame);
+      zqGetValueUint32(&integers, k, ZQM_ID, &id);
+      if (info->userIntegerType == 0x106000) zqGetValueSint32(&integers, k, ZQM_TYPE, &type);
+      info->userFrames.push_back(frame);
+      info->userIds.push_back(static_cast<int32_t>(id));
+      info->userTypes.push_back(type);
+    }
+  }
+}
+
 inline void ReadMotion(ZQR_HANDLE* node, NodeInfo* info) {
   ZQR_HANDLE motion{};
   if (zqGetHandle(node, 0, ZQM_MOTION, &motion) != 0 || !zqIsValidHandle(&motion)) return;
   info->hasMotion = true;
   info->motionRotationType = Int(&motion, ZQM_ROTATIONTYPE);
+  ReadUserKeys(&motion, info);
   ZQR_HANDLE trs{};
   zqGetHandle(&motion, 0, ZQM_TRSMOTION, &trs);
   const std::pair<uint32_t, const char*> groups[] = {{ZQM_TRANSLATION, "T"}, {ZQM_ROTATION, "R"}, {ZQM_SCALE, "S"}};
@@ -178,6 +287,16 @@ inline void ReadMotion(ZQR_HANDLE* node, NodeInfo* info) {
   ZQR_HANDLE item{};
   if (zqGetHandle(&motion, 0, ZQM_ITEM, &item) == 0 && zqIsValidHandle(&item)) {
     info->itemMotionType = zqGetHandleType(&item);
+    if (info->itemMotionType == ZQM_MODELMOT) {
+      info->hasModelMotion = true;
+      ZQR_HANDLE shapes{}, morphs{};
+      if (zqGetHandle(&item, 0, ZQM_SHAPEKEY, &shapes) == 0 && zqIsValidHandle(&shapes)) {
+        info->hasShapeKeyList = true;
+        info->shapeKeys = ReadGeometry(&shapes, false);
+      }
+      if (zqGetHandle(&item, 0, ZQM_MORPHTARGET, &morphs) == 0 && zqIsValidHandle(&morphs))
+        info->morphTargets = ReadGeometry(&morphs, true);
+    }
     auto hex = [](uint32_t member) {
       char text[16];
       std::snprintf(text, sizeof text, "%x", member);

@@ -29,13 +29,7 @@ std::string Verdict(const std::vector<std::string>& lines) {
 
 constexpr float kDeg = 3.14159265358979f / 180.0f;
 
-// The scene as a dump shows it, without the record of MEL commands run.
-nlohmann::json SceneState() {
-  nlohmann::json dump = nlohmann::json::parse(kxmaya::DumpScene());
-  dump.erase("commands");
-  dump["session"].erase("workspace");
-  return dump;
-}
+using export_test::SceneState;
 
 std::vector<double> Keys(const char* curveName) {
   MSelectionList list;
@@ -146,8 +140,6 @@ TEST_F(ExportTest, FailuresLeaveTheSceneAsItWas) {
   };
   const Case cases[] = {
       {"converter fails", "outputCamera=1", 202, true, nullptr},
-      {"a part this build lacks", "outputCamera=1;outputNodeUserDataMotion=1", 0, false,
-       "needs the morph weight and user data motions"},
       // Hidden nodes get their content with hide motions on: a mesh without UV sets.
       {"a mesh without UV sets", "outputCamera=1;outputNodeHideMotion=1", 0, false,
        "// Error : Not assigned uv sets. Transform Node(body) : Shape Node(bodyShape) "},

@@ -173,6 +173,51 @@ TEST_F(PluginExport, TexturedSkinnedCubeThroughBothBuilds) {
   }
 }
 
+TEST_F(PluginExport, MorphsShapeKeysAndMaterialMotionsWriteFiles) {
+  // The blend-shape and shape-keyed meshes (morph files), then the keyed
+  // shaders (material motion files) with an image sequence beside its images.
+  const std::string options =
+      "outputFileType=1;outputModel=1;outputTexture=1;outputModelMotion=1;modelKeyType=1;outputMorphWtMotion=1;"
+      "morphWtMotionKeyType=1;outputMaterialMotion=1;materialMotionKeyType=1";
+  struct Case {
+    const char* scene;
+    std::vector<const char*> extensions;
+    std::vector<const char*> pictures;
+  };
+  const Case cases[] = {
+      {"morph.json", {".zko", ".zkf"}, {}},
+      {"matanim.json", {".zko", ".zkv"}, {"img.3.dds", "img.5.dds", "img.9.dds"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene);
+    fs::remove_all(folder_);
+    fs::create_directories(folder_ + "/out");
+    std::ifstream in(std::string(MAYA_EXPORT_FIXTURES) + "/" + c.scene);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string fixture = text.str();
+    for (size_t at; (at = fixture.find("$DIR")) != std::string::npos;) fixture.replace(at, 4, folder_);
+    std::ofstream(folder_ + "/scene.json") << fixture;
+    for (int frame = 1; frame <= 9; ++frame) {
+      std::ofstream image(folder_ + "/img." + std::to_string(frame) + ".tga", std::ios::binary);
+      const uint8_t header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 16, 0, 16, 0, 32, 0x28};
+      image.write(reinterpret_cast<const char*>(header), sizeof header);
+      for (int i = 0; i < 256; ++i) image.write("\x0a\x14\x1e\xff", 4);
+    }
+    int status = -1;
+    auto lines = Export(folder_ + "/out/out.zko", options, &status, folder_ + "/scene.json");
+    EXPECT_EQ(Verdict(lines), kSuccess) << ::testing::PrintToString(lines);
+    EXPECT_EQ(status, 0);
+    for (const auto& line : lines) {
+      EXPECT_EQ(line.find("KX Convert Error"), std::string::npos) << line;
+      EXPECT_EQ(line.find("KX Convert Warnning"), std::string::npos) << line;
+    }
+    for (const char* extension : c.extensions) EXPECT_GT(ExpectReadable(extension), 0u) << extension;
+    for (const char* picture : c.pictures) EXPECT_TRUE(fs::exists(folder_ + "/out/" + picture)) << picture;
+    EXPECT_EQ(Dump("after.json"), Dump("before.json"));
+  }
+}
+
 TEST_F(PluginExport, FailedConversionLeavesTheSceneUnchanged) {
   // A file where the output folder should be: nothing can be written.
   std::ofstream(folder_ + "/blocked") << "x";

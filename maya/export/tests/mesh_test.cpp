@@ -1,7 +1,6 @@
 // Meshes: the Model's vertices and skin weights, normals, colour sets, UV
 // sets and tangent space, read from the scene the export built.
-#include "export_support.h"
-#include "exporter.h"
+#include "export_steps.h"
 
 #include <fstream>
 #include <sstream>
@@ -18,23 +17,10 @@ class MeshTest : public ExportTest {
   // (the export itself fails: polygons come with later work).
   void Build(const std::string& options) {
     lines_ = Write(options);
-    MthExportSettings settings;
-    mthReadExportSettings(&settings);
-    DtSceneFree();
-    mthBuildSceneLayer();
-    settings.shapeCount = DtShapeGetCount();
-    MthExportZQR exporter(settings);
-    exporter.Prepare();
-    zqSysInitSystem();
-    exporter.BuildNodesAnimated();
-    exporter.BuildScene();
-    tangentCounts_ = exporter.meshWorkIndices;
-    Captured() = export_test::Snapshot{};
-    exportFailed_ = mthGetConvertError() != 0;
-    KXRConvertOptions record{};
-    export_test::CaptureScene(*exporter.scene(), &record);
-    zqSysExitSystem();
-    exporter.ReleaseNodeData();
+    export_test::RunExportSteps([&](MthExportZQR& exporter) {
+      tangentCounts_ = exporter.meshWorkIndices;
+      exportFailed_ = mthGetConvertError() != 0;
+    });
   }
   std::vector<std::string> lines_;
   std::vector<int> tangentCounts_;
@@ -173,6 +159,82 @@ TEST_F(MeshTest, PolygonsBackFacesMaterialsAndClusters) {
   ASSERT_EQ(hardware.clusters.size(), 1u);
   EXPECT_EQ(hardware.clusters[0], (std::array<int, 2>{-1, 0}));
   EXPECT_TRUE(hardware.materials.empty());
+}
+
+TEST_F(MeshTest, HardwareShadersNumberedInOrderOfFirstUse) {
+  std::string tri = R"("mesh": {"points": [[0, 0, 0], [1, 0, 0], [1, 1, 0]], "faces": [[0, 1, 2]],
+      "uvSets": [{"name": "map1", "uvs": [[0, 0], [1, 0], [1, 1]], "ids": [[0, 1, 2]]}]})";
+  std::string scene = R"({"nodes": [
+      {"name": "a", "type": "transform"}, {"name": "as", "type": "mesh", "parents": ["a"], )" + tri + R"(},
+      {"name": "b", "type": "transform"}, {"name": "bs", "type": "mesh", "parents": ["b"], )" + tri + R"(},
+      {"name": "c", "type": "transform"}, {"name": "cs", "type": "mesh", "parents": ["c"], )" + tri + R"(},
+      {"name": "hlsl", "type": "hlslShader", "attributes": {"outColor": {"type": "float3", "value": [0, 0, 0]}}},
+      {"name": "cgfx", "type": "cgfxShader", "attributes": {"outColor": {"type": "float3", "value": [0, 0, 0]}}},
+      {"name": "hlslSG", "type": "shadingEngine", "attributes": {"surfaceShader": {"type": "float3", "value": [0, 0, 0]}}, "members": ["|a|as", "|c|cs"]},
+      {"name": "cgfxSG", "type": "shadingEngine", "attributes": {"surfaceShader": {"type": "float3", "value": [0, 0, 0]}}, "members": ["|b|bs"]}],
+    "connections": [["hlsl.outColor", "hlslSG.surfaceShader"], ["cgfx.outColor", "cgfxSG.surfaceShader"]]})";
+  std::string error;
+  ASSERT_TRUE(kxmaya::LoadFixtureText(scene, MAYA_EXPORT_FIXTURES, &error)) << error;
+  Build("outputCamera=1");
+  EXPECT_FALSE(exportFailed_) << ::testing::PrintToString(lines_);
+  // The index counts over the whole export, not within an Object.
+  const auto& objects = Captured().objects;
+  ASSERT_EQ(objects.size(), 3u);
+  const int expected[3] = {0, 1, 0};
+  for (int o = 0; o < 3; ++o) {
+    ASSERT_EQ(objects[o].clusters.size(), 1u) << o;
+    EXPECT_EQ(objects[o].clusters[0], (std::array<int, 2>{-1, expected[o]})) << o;
+  }
+}
+
+TEST_F(MeshTest, TenSplitFacesAndOneOfTen) {
+  // A strip of ten quads: all on the split shader, or only the first.
+  std::string points, faces, uvIds;
+  for (int x = 0; x <= 10; ++x)
+    points += (x ? ", " : "") + ("[" + std::to_string(x) + ", 0, 0], [" + std::to_string(x) + ", 1, 0]");
+  for (int f = 0; f < 10; ++f) {
+    int a = 2 * f;
+    faces += (f ? ", [" : "[") + std::to_string(a) + ", " + std::to_string(a + 2) + ", " + std::to_string(a + 3) +
+             ", " + std::to_string(a + 1) + "]";
+    uvIds += f ? ", [0, 1, 2, 3]" : "[0, 1, 2, 3]";
+  }
+  for (const char* split : {"|t|s", "|t|s.f[0]"}) {
+    SCOPED_TRACE(split);
+    bool all = std::string(split) == "|t|s";
+    std::string rest = std::string(R"(, {"name": "plainSG", "type": "shadingEngine",
+        "attributes": {"surfaceShader": {"type": "float3", "value": [0, 0, 0]}}, "members": [)") +
+                       (all ? "" : R"("|t|s.f[1:9]")") + "]}";
+    std::string scene = R"({"nodes": [{"name": "t", "type": "transform"},
+        {"name": "s", "type": "mesh", "parents": ["t"], "mesh": {"points": [)" + points + R"(], "faces": [)" + faces +
+                        R"(], "uvSets": [{"name": "map1", "uvs": [[0, 0], [1, 0], [1, 1], [0, 1]], "ids": [)" + uvIds +
+                        R"(]}]}},
+        {"name": "cond", "type": "condition", "attributes": {"outColor": {"type": "float3", "value": [0, 0, 0]},
+          "colorIfTrue": {"type": "float3", "children": ["colorIfTrueR", "colorIfTrueG", "colorIfTrueB"], "value": [1, 0, 0]},
+          "colorIfFalse": {"type": "float3", "children": ["colorIfFalseR", "colorIfFalseG", "colorIfFalseB"], "value": [0, 0, 1]}}},
+        {"name": "blinn1", "type": "blinn", "attributes": {"outColor": {"type": "float3", "value": [0, 0, 0]}}},
+        {"name": "plain", "type": "lambert", "attributes": {"outColor": {"type": "float3", "value": [0, 0, 0]}}},
+        {"name": "splitSG", "type": "shadingEngine", "attributes": {"surfaceShader": {"type": "float3", "value": [0, 0, 0]}},
+         "members": [")" + std::string(split) + R"("]})" + rest + R"(],
+      "connections": [["cond.outColor", "blinn1.color"], ["blinn1.outColor", "splitSG.surfaceShader"],
+                      ["plain.outColor", "plainSG.surfaceShader"]]})";
+    std::string error;
+    ASSERT_TRUE(kxmaya::LoadFixtureText(scene, MAYA_EXPORT_FIXTURES, &error)) << error;
+    Build("outputCamera=1");
+    EXPECT_FALSE(exportFailed_) << ::testing::PrintToString(lines_);
+    const auto& model = Captured().nodes.at("t").model;
+    size_t backs = all ? 10 : 1;
+    ASSERT_EQ(model.polygons.size(), 10 + backs);
+    EXPECT_EQ(model.polygonNormals, 20) << "every face's normal and its negated copy";
+    for (size_t b = 0; b < backs; ++b) {
+      const auto& back = model.polygons[10 + b];
+      EXPECT_EQ(back.id, static_cast<int>(10 + b));
+      EXPECT_EQ(back.polygonNormal, static_cast<int>(10 + b));
+      const auto& front = model.polygons[b];
+      EXPECT_EQ(back.vertices, (std::vector<int>(front.vertices.rbegin(), front.vertices.rend())));
+    }
+    TearDown();
+    SetUp();
+  }
 }
 
 TEST_F(MeshTest, FaceWithoutShaderFailsTheExport) {

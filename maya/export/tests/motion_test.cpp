@@ -12,11 +12,7 @@ namespace {
 using export_test::ExportTest;
 using export_test::KeyList;
 
-std::vector<float> Frames(const KeyList& keys) {
-  std::vector<float> frames;
-  for (const auto& k : keys) frames.push_back(k.frame);
-  return frames;
-}
+using export_test::Frames;
 
 class MotionTest : public ExportTest {
  protected:

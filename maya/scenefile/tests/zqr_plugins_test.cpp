@@ -372,8 +372,8 @@ TEST_F(ZqrPlugins, ExportGivesTheSceneBackAsItWas) {
 }
 
 TEST_F(ZqrPlugins, AFailedExportWritesNoFile) {
-  // Morph weight motions are not exported yet: the export fails.
-  HostRun run = Export("FileType=2;OutputMorph=1;AutoOptionSave=1;sceneName=s;saveKXRFile=" + folder_ + "/o.kxr");
+  // A mesh without UV sets fails the export.
+  HostRun run = Export("FileType=2;AutoOptionSave=1;sceneName=s;saveKXRFile=" + folder_ + "/o.kxr", "nouv.json");
   EXPECT_NE(run.status, 0);
   EXPECT_TRUE(run.Has("MAYA2008 ZQRExporter :\t<<<<<  Export is failed.      >>>>>")) << run.lines.size();
   EXPECT_FALSE(Exists("out/scene.final.zqa"));
