@@ -26,6 +26,7 @@
 namespace mthzqr {
 
 void ApplyOptionItems(const MString& text);
+void mthApplySceneFileMeshes(::MthExportZQR& exporter);
 
 namespace {
 
@@ -180,6 +181,7 @@ class MthExportZQR : public ::MthExportZQR {
     zqSetString(scene, 0, ZQM_TOOLVERSION, MGlobal::mayaVersion().asChar());
     zqSetString(scene, 0, ZQM_NAME, mldGetStrOpt(kOptSceneName));
     BuildObjects();
+    mthApplySceneFileMeshes(*this);
     zqSetValueSint32(scene, 0, ZQM_CAMERA, cameraCount);
     zqSetValueSint32(scene, 0, ZQM_LIGHT, lightCount);
     zqSetValueFloat(scene, 0, ZQM_STARTFRAME, mldGetFloatOpt(kOptStartFrame));

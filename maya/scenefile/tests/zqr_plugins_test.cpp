@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -446,6 +447,188 @@ TEST_F(ZqrPlugins, ZUpGivesCoordinatesTypeOneAndItsBase) {
   EXPECT_FLOAT_EQ(back.base[0], -1.5707964f);
   EXPECT_FLOAT_EQ(back.base[1], 0.0f);
   EXPECT_FLOAT_EQ(back.base[2], 0.0f);
+}
+
+// A Model as read back from a written scene file.
+struct ModelBack {
+  std::string node;
+  std::vector<std::array<float, 4>> diffuse, specular;
+  std::vector<std::array<float, 2>> uvs;
+  int normals = 0, polygonNormals = 0;
+  struct Polygon {
+    int id = -1, cluster = -1, polygonNormal = -1;
+    std::vector<int> vertices, normals, colours, speculars;
+    std::vector<std::vector<int>> layers;
+  };
+  std::vector<Polygon> polygons;
+};
+
+struct ObjectBack {
+  std::vector<ModelBack> models;
+  std::vector<std::string> materials;
+  std::vector<int> clusterMaterials;
+  bool hasClusterList = false, hasCustomShaderList = false;
+};
+
+int Count(ZQR_HANDLE* h) { return zqIsValidHandle(h) ? zqGetHandleDataCount(h) : 0; }
+
+int Int(ZQR_HANDLE* h, int index, uint32_t member) {
+  int32_t value = -1;
+  zqGetValueSint32(h, index, member, &value);
+  return value;
+}
+
+template <size_t N>
+std::vector<std::array<float, N>> Values(ZQR_HANDLE* owner, uint32_t member) {
+  std::vector<std::array<float, N>> out;
+  ZQR_HANDLE list{};
+  if (zqGetHandle(owner, 0, member, &list) != 0) return out;
+  for (int i = 0; i < Count(&list); ++i) {
+    std::array<float, N> v{};
+    zqGetFloatX(&list, i, ZQM_VALUE, v.data());
+    out.push_back(v);
+  }
+  return out;
+}
+
+void ReadModelNodes(ZQR_HANDLE node, ObjectBack* out) {
+  while (zqIsValidHandle(&node)) {
+    ZQR_HANDLE item{};
+    if (zqGetHandle(&node, 0, ZQM_ITEM, &item) == 0 && zqGetHandleType(&item) == ZQM_MODEL) {
+      ModelBack m;
+      char name[256] = {};
+      zqGetString(&node, 0, ZQM_NAME, name);
+      m.node = name;
+      m.diffuse = Values<4>(&item, ZQM_DIFFUSE);
+      m.specular = Values<4>(&item, ZQM_SPECULAR);
+      m.uvs = Values<2>(&item, ZQM_UV);
+      ZQR_HANDLE list{};
+      if (zqGetHandle(&item, 0, ZQM_NORMAL, &list) == 0) m.normals = Count(&list);
+      if (zqGetHandle(&item, 0, ZQM_POLYNORMAL, &list) == 0) m.polygonNormals = Count(&list);
+      ZQR_HANDLE polygons{};
+      zqGetHandle(&item, 0, ZQM_POLYGON, &polygons);
+      for (int p = 0; p < Count(&polygons); ++p) {
+        ModelBack::Polygon polygon;
+        polygon.id = Int(&polygons, p, ZQM_ID);
+        polygon.cluster = Int(&polygons, p, ZQM_MATERIALCLUSTER);
+        polygon.polygonNormal = Int(&polygons, p, ZQM_POLYNORMAL);
+        ZQR_HANDLE corners{};
+        zqGetHandle(&polygons, p, ZQM_POLYVTX, &corners);
+        for (int c = 0; c < Count(&corners); ++c) {
+          polygon.vertices.push_back(Int(&corners, c, ZQM_VERTEX));
+          polygon.normals.push_back(Int(&corners, c, ZQM_NORMAL));
+          polygon.colours.push_back(Int(&corners, c, ZQM_DIFFUSE));
+          polygon.speculars.push_back(Int(&corners, c, ZQM_SPECULAR));
+          ZQR_HANDLE layers{};
+          std::vector<int> ids;
+          if (zqGetHandle(&corners, c, ZQM_UVLAYER, &layers) == 0)
+            for (int l = 0; l < Count(&layers); ++l) ids.push_back(Int(&layers, l, ZQM_UV));
+          polygon.layers.push_back(ids);
+        }
+        m.polygons.push_back(polygon);
+      }
+      out->models.push_back(m);
+    }
+    ZQR_HANDLE child{};
+    if (zqGetHandle(&node, 0, ZQM_CHILD, &child) == 0) ReadModelNodes(child, out);
+    ZQR_HANDLE sibling{};
+    if (zqGetHandle(&node, 0, ZQM_SIBLING, &sibling) != 0) break;
+    node = sibling;
+  }
+}
+
+// The first Object of a written file.
+ObjectBack ReadObject(const std::string& path) {
+  ObjectBack back;
+  ZQR_HANDLE scene{}, object{}, node{};
+  uint32_t attribute = 0;
+  int32_t detail = 0;
+  if (zquImportZQRFile(&scene, path.c_str(), &attribute, &detail) != 0) return back;
+  if (zqGetHandle(&scene, 0, ZQM_OBJECT, &object) != 0) return back;
+  if (zqGetHandle(&object, 0, ZQM_NODE, &node) == 0) ReadModelNodes(node, &back);
+  ZQR_HANDLE list{};
+  if (zqGetHandle(&object, 0, ZQM_MATERIAL, &list) == 0)
+    for (int i = 0; i < Count(&list); ++i) {
+      char name[256] = {};
+      zqGetString(&list, i, ZQM_NAME, name);
+      back.materials.push_back(name);
+    }
+  back.hasClusterList = zqGetHandle(&object, 0, ZQM_MATERIALCLUSTER, &list) == 0 && Count(&list) > 0;
+  for (int i = 0; back.hasClusterList && i < Count(&list); ++i) back.clusterMaterials.push_back(Int(&list, i, ZQM_MATERIAL));
+  ZQR_HANDLE shaders{};
+  back.hasCustomShaderList = zqGetHandle(&object, 0, ZQM_CUSTOMSHADER, &shaders) == 0 && Count(&shaders) > 0;
+  return back;
+}
+
+using Ints = std::vector<int>;
+using Layers = std::vector<std::vector<int>>;
+
+TEST_F(ZqrPlugins, MeshesWriteTheirColourUvAndBackFaceListsAndShareClusters) {
+  HostRun run = Export("FileType=2;OutputNode=1;OutputModel=1", "mesh.json", "m.zqa");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  for (const char* file : {"out/m.zqa", "out/m.zqb"}) {
+    SCOPED_TRACE(file);
+    ObjectBack object = ReadObject(folder_ + "/" + file);
+    ASSERT_EQ(object.models.size(), 2u);
+    const ModelBack& s = object.models[0];
+    // Three colour sets: the current one (B) and the first other (A), the
+    // corners carrying the current set's index in both members.
+    ASSERT_EQ(s.diffuse.size(), 12u);
+    ASSERT_EQ(s.specular.size(), 12u);
+    EXPECT_EQ(s.diffuse[0], (std::array<float, 4>{0, 1, 0, 1})) << "-1 is 0 for colour and 1 for alpha; 1.5 is 1, -0.5 is 0";
+    EXPECT_EQ(s.diffuse[1], (std::array<float, 4>{0.25f, 0.5f, 0.75f, 0.5f}));
+    EXPECT_FLOAT_EQ(s.specular[0][0], 0.1f) << "set A";
+    // A file texture on the second set: both sets' UVs, its corners past the first set's.
+    ASSERT_EQ(s.uvs.size(), 7u);
+    EXPECT_EQ(s.uvs[5], (std::array<float, 2>{0.5f, 0}));
+    // Two double-sided faces: three fronts and two backs.
+    ASSERT_EQ(s.polygons.size(), 5u);
+    EXPECT_EQ(s.normals, 6);
+    EXPECT_EQ(s.polygonNormals, 6);
+    const ModelBack::Polygon& front = s.polygons[0];
+    EXPECT_EQ(front.vertices, (Ints{0, 1, 2, 3}));
+    EXPECT_EQ(front.colours, (Ints{0, 1, 2, 3}));
+    EXPECT_EQ(front.speculars, front.colours);
+    EXPECT_EQ(front.layers, (Layers{{0}, {1}, {2}, {3}}));
+    EXPECT_EQ(s.polygons[2].layers, (Layers{{6}, {5}, {4}, {6}})) << "the second set's ids plus 4";
+    for (int b = 0; b < 2; ++b) {
+      SCOPED_TRACE(b);
+      const ModelBack::Polygon& back = s.polygons[3 + static_cast<size_t>(b)];
+      const ModelBack::Polygon& of = s.polygons[static_cast<size_t>(b)];
+      EXPECT_EQ(back.id, 3 + b);
+      EXPECT_EQ(back.polygonNormal, 3 + b) << "the negated copy of its face's normal";
+      EXPECT_EQ(back.vertices, Ints(of.vertices.rbegin(), of.vertices.rend()));
+      EXPECT_EQ(back.colours, Ints(of.colours.rbegin(), of.colours.rend()));
+      EXPECT_EQ(back.layers, Layers(of.layers.rbegin(), of.layers.rend()));
+      EXPECT_EQ(back.normals[0], of.normals.back() + 3);
+      EXPECT_EQ(object.materials[static_cast<size_t>(object.clusterMaterials[static_cast<size_t>(back.cluster)])],
+                "dual_back");
+    }
+    // No colour set and no file texture on its own sets: the current set's UVs only.
+    const ModelBack& s2 = object.models[1];
+    EXPECT_TRUE(s2.diffuse.empty());
+    EXPECT_TRUE(s2.specular.empty());
+    EXPECT_EQ(s2.uvs.size(), 3u);
+    // One material on two meshes is one cluster.
+    EXPECT_EQ(object.materials, (std::vector<std::string>{"dual", "dual_back", "plain"}));
+    EXPECT_EQ(object.clusterMaterials, (Ints{0, 2, 1}));
+    EXPECT_EQ(s2.polygons[0].cluster, s.polygons[2].cluster);
+    EXPECT_FALSE(object.hasCustomShaderList);
+  }
+}
+
+TEST_F(ZqrPlugins, WithoutMeshesNoClusterListAndWithoutUvSetsTheMeshIsNamed) {
+  HostRun plain = Export("FileType=0", "rig.json", "r.zqa");
+  ASSERT_EQ(plain.status, 0) << plain.errors;
+  ObjectBack object = ReadObject(folder_ + "/out/r.zqa");
+  EXPECT_FALSE(object.hasClusterList);
+  EXPECT_FALSE(object.hasCustomShaderList);
+  HostRun bare = Export("FileType=2", "nouv.json", "n.zqa");
+  EXPECT_NE(bare.status, 0);
+  EXPECT_TRUE(bare.Has("// Error : Not assigned uv sets. Transform Node(body) : Shape Node(bodyShape) "))
+      << ::testing::PrintToString(bare.lines);
+  EXPECT_FALSE(Exists("out/n.zqa"));
+  EXPECT_FALSE(Exists("out/n.zqb"));
 }
 
 }  // namespace

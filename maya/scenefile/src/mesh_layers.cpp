@@ -1,0 +1,257 @@
+// The scene-file Model's colour and UV layout over what the shared mesh
+// builder wrote: this file format keeps one colour list of the current set
+// and one of the first other set, and one UV list across the sets, the
+// corners pointing into them with per-set offsets.
+#include <mdt.h>
+#include <mth_shading.h>
+#include <mth_shell.h>
+#include <zqr_common.h>
+
+#include <maya/dag.h>
+#include <maya/mesh.h>
+
+#include <string>
+#include <vector>
+
+#include "exporter.h"
+
+namespace mthzqr {
+
+namespace {
+
+ZQR_HANDLE NewList(int count, uint32_t type) {
+  ZQR_HANDLE list{};
+  if (count > 0) zqCreateHandle(&list, count, type);
+  return list;
+}
+
+int Count(ZQR_HANDLE* h) { return zqIsValidHandle(h) ? zqGetHandleDataCount(h) : 0; }
+
+// -1 is Maya's unset component: no colour, full alpha.
+float Clamp(float value, bool alpha) {
+  if (value == -1.0f) return alpha ? 1.0f : 0.0f;
+  return value > 1.0f ? 1.0f : value < 0.0f ? 0.0f : value;
+}
+
+void ColourList(const MFnMesh& mesh, const MString& set, ZQR_HANDLE* model, uint32_t member) {
+  MColorArray colours;
+  mesh.getFaceVertexColors(colours, &set);
+  int n = static_cast<int>(colours.length());
+  ZQR_HANDLE list = NewList(n, ZQM_VECTOR4);
+  for (int j = 0; j < n; ++j) {
+    const MColor& c = colours[static_cast<unsigned>(j)];
+    const float rgba[4] = {Clamp(c.r, false), Clamp(c.g, false), Clamp(c.b, false), Clamp(c.a, true)};
+    zqSetValueSint32(&list, j, ZQM_ID, j);
+    zqSetFloatX(&list, j, ZQM_VALUE, rgba);
+  }
+  if (n > 0) zqSetHandle(model, 0, member, &list);
+}
+
+struct MeshSets {
+  MStringArray uvNames;
+  MString currentUv;
+  int current = 0;
+  std::vector<int> uvCounts, offsets;
+  std::vector<char> textured;
+  int texturedCount = 0;
+  MString currentColour;
+  int colourSets = 0;
+};
+
+bool Contains(const MStringArray& names, const MString& name) {
+  for (unsigned i = 0; i < names.length(); ++i)
+    if (names[i] == name) return true;
+  return false;
+}
+
+// The texture count of the material a cluster of the Object names.
+int ClusterTextureCount(ZQR_HANDLE* object, int cluster) {
+  ZQR_HANDLE clusters{}, materials{};
+  if (zqGetHandle(object, 0, ZQM_MATERIALCLUSTER, &clusters) != 0 || cluster < 0 || cluster >= Count(&clusters))
+    return 0;
+  int32_t material = -1;
+  zqGetValueSint32(&clusters, cluster, ZQM_MATERIAL, &material);
+  if (zqGetHandle(object, 0, ZQM_MATERIAL, &materials) != 0 || material < 0 || material >= Count(&materials))
+    return 0;
+  ZQR_HANDLE textures{};
+  if (zqGetHandle(&materials, material, ZQM_TEXTURE, &textures) != 0) return 0;
+  return Count(&textures);
+}
+
+void UvLayers(const MFnMesh& mesh, const MeshSets& sets, const MStringArray& used, bool hasMaterial, int textures,
+              int face, int corner, bool back, const MString& shapeName, ZQR_HANDLE* corners, int e) {
+  const MString first = back ? MString("map1") : sets.uvNames[0];
+  std::vector<int> layers;
+  auto id = [&](const MString& set, bool report) {
+    int uv = 0;
+    if (!mesh.getPolygonUVid(face, corner, uv, &set)) {
+      if (report)
+        mthPrintAndLog("%s :    Error : Get no uv index : %s.vtxFace[%d][%d] UVSetName %s", mthTranslatorName(),
+                       shapeName.asChar(), corner, face, set.asChar());
+      uv = 0;
+    }
+    return uv;
+  };
+  if (!hasMaterial) {
+    layers.push_back(id(sets.uvNames[0], false));
+  } else {
+    std::vector<char> inUse = sets.textured;
+    if (used.length() > 0)
+      for (unsigned s = 0; s < sets.uvNames.length(); ++s) inUse[s] = Contains(used, sets.uvNames[s]);
+    int n = 0;
+    for (char f : inUse) n += f ? 1 : 0;
+    if (n == 0) {
+      mthPrintAndLog("%s :    Error : Not assigned UV : %s.vtxFace[%d][%d]", mthTranslatorName(), shapeName.asChar(),
+                     corner, face);
+      mthSetConvertError(-2);
+      n = 1;
+    } else if (textures > 0) {
+      n = std::min(n, textures);
+    } else {
+      n = 1;
+    }
+    if (n == 1 && used.length() == 1 && used[0] == first) {
+      layers.push_back(id(first, true));
+    } else if (textures > 0) {
+      for (unsigned s = 0; s < sets.uvNames.length() && static_cast<int>(layers.size()) < n; ++s)
+        if (inUse[s]) layers.push_back(id(sets.uvNames[s], true) + sets.offsets[s]);
+    } else {
+      layers.push_back(id(sets.currentUv, false));
+    }
+  }
+  ZQR_HANDLE list = NewList(static_cast<int>(layers.size()), ZQM_UVLAYER);
+  for (size_t l = 0; l < layers.size(); ++l) zqSetValueSint32(&list, static_cast<int>(l), ZQM_UV, layers[l]);
+  zqSetHandle(corners, e, ZQM_UVLAYER, &list);
+}
+
+void ApplyMesh(::MthExportZQR& exporter, int node, ZQR_HANDLE* object) {
+  MthNodeEntry& entry = exporter.nodes[static_cast<size_t>(node)];
+  ZQR_HANDLE model{};
+  if (zqGetHandle(&entry.nodeHandle, 0, ZQM_ITEM, &model) != 0 || zqGetHandleType(&model) != ZQM_MODEL) return;
+  MObject transform, shape;
+  DtShapeGetTransform(node, transform);
+  DtShapeGetShapeNode(node, shape);
+  MFnMesh mesh(shape);
+  MeshSets sets;
+
+  // Colours: the current set, then the first other one.
+  MStringArray colourNames;
+  mesh.getColorSetNames(colourNames);
+  mesh.getCurrentColorSetName(sets.currentColour);
+  if (colourNames.length() > 0) {
+    if (!Contains(colourNames, sets.currentColour)) sets.currentColour = colourNames[0];
+    ColourList(mesh, sets.currentColour, &model, ZQM_DIFFUSE);
+    sets.colourSets = 1;
+    for (unsigned s = 0; s < colourNames.length(); ++s) {
+      if (colourNames[s] == sets.currentColour) continue;
+      ColourList(mesh, colourNames[s], &model, ZQM_SPECULAR);
+      sets.colourSets = 2;
+      break;
+    }
+  }
+
+  // UVs: every set's when a file texture uses any, else the current set's.
+  mesh.getUVSetNames(sets.uvNames);
+  unsigned setCount = sets.uvNames.length();
+  if (setCount == 0) return;
+  mesh.getCurrentUVSetName(sets.currentUv);
+  std::vector<MFloatArray> us(setCount), vs(setCount);
+  sets.textured.assign(setCount, 0);
+  for (unsigned s = 0; s < setCount; ++s) {
+    mesh.getUVs(us[s], vs[s], &sets.uvNames[s]);
+    sets.uvCounts.push_back(static_cast<int>(us[s].length()));
+    MObjectArray textures;
+    mesh.getAssociatedUVSetTextures(sets.uvNames[s], textures);
+    for (unsigned t = 0; t < textures.length(); ++t)
+      if (textures[t].hasFn(MFn::kFileTexture)) sets.textured[s] = 1;
+    sets.texturedCount += sets.textured[s];
+    if (sets.uvNames[s] == sets.currentUv) sets.current = static_cast<int>(s);
+  }
+  std::vector<unsigned> listed;
+  if (sets.texturedCount > 0) {
+    for (unsigned s = 0; s < setCount; ++s) listed.push_back(s);
+  } else {
+    sets.textured[0] = 1;
+    listed.push_back(static_cast<unsigned>(sets.current));
+  }
+  int running = 0;
+  sets.offsets.assign(setCount, 0);
+  for (unsigned s = 0; s < setCount; ++s) {
+    sets.offsets[s] = running;
+    running += sets.uvCounts[s];
+  }
+  int total = 0;
+  for (unsigned s : listed) total += sets.uvCounts[s];
+  ZQR_HANDLE uvs = NewList(total, ZQM_UV);
+  int next = 0;
+  for (unsigned s : listed)
+    for (unsigned j = 0; j < us[s].length(); ++j, ++next) {
+      const float value[2] = {us[s][j], vs[s][j]};
+      zqSetValueSint32(&uvs, next, ZQM_ID, next);
+      zqSetFloatX(&uvs, next, ZQM_VALUE, value);
+    }
+  if (total > 0) zqSetHandle(&model, 0, ZQM_UV, &uvs);
+
+  // The corners, front faces and then their back copies.
+  MDagPath path;
+  MFnDagNode(transform).getPath(path);
+  MObjectArray groups;
+  MIntArray perFace;
+  mesh.getConnectedShaders(path.instanceNumber(), groups, perFace);
+  int faces = mesh.numPolygons();
+  ZQR_HANDLE polygons{};
+  zqGetHandle(&model, 0, ZQM_POLYGON, &polygons);
+  MString shapeName = MFnDagNode(shape).fullPathName();
+  for (int p = 0; p < Count(&polygons); ++p) {
+    int32_t polygonNormal = 0, cluster = -1;
+    zqGetValueSint32(&polygons, p, ZQM_POLYNORMAL, &polygonNormal);
+    zqGetValueSint32(&polygons, p, ZQM_MATERIALCLUSTER, &cluster);
+    bool back = p >= faces;
+    int face = back ? polygonNormal - faces : p;
+    if (face < 0 || face >= faces) continue;
+    MStringArray used;
+    int g = static_cast<unsigned>(face) < perFace.length() ? perFace[static_cast<unsigned>(face)] : -1;
+    bool hasMaterial = g >= 0 && static_cast<unsigned>(g) < groups.length();
+    if (hasMaterial) mthGetMaterialUVSets(groups[static_cast<unsigned>(g)], used, sets.uvNames[0], mesh);
+    int textures = hasMaterial ? ClusterTextureCount(object, cluster) : 0;
+    ZQR_HANDLE corners{};
+    zqGetHandle(&polygons, p, ZQM_POLYVTX, &corners);
+    int n = Count(&corners);
+    for (int e = 0; e < n; ++e) {
+      int corner = back ? n - 1 - e : e;
+      if (sets.colourSets > 0) {
+        int colour = 0;
+        mesh.getFaceVertexColorIndex(face, corner, colour, &sets.currentColour);
+        zqSetValueSint32(&corners, e, ZQM_DIFFUSE, colour);
+        if (sets.colourSets == 2) zqSetValueSint32(&corners, e, ZQM_SPECULAR, colour);
+      }
+      UvLayers(mesh, sets, used, hasMaterial, textures, face, corner, back, shapeName, &corners, e);
+    }
+  }
+}
+
+}  // namespace
+
+// Every mesh Model of the export, read against the lists of its own Object.
+void mthApplySceneFileMeshes(::MthExportZQR& exporter) {
+  std::vector<ZQR_HANDLE> objects;
+  ZQR_HANDLE object{};
+  for (int got = zqGetHandle(exporter.scene(), 0, ZQM_OBJECT, &object); got == 0 && zqIsValidHandle(&object);) {
+    objects.push_back(object);
+    ZQR_HANDLE next{};
+    got = zqGetHandle(&object, 0, ZQM_NEXT, &next);
+    object = next;
+  }
+  for (size_t n = 0; n < exporter.nodes.size(); ++n) {
+    const MthNodeEntry& entry = exporter.nodes[n];
+    if (entry.skipTree || !zqIsValidHandle(&entry.nodeHandle)) continue;
+    // The static walk leaves the mesh flag unset: ask the shape.
+    MObject shape;
+    DtShapeGetShapeNode(static_cast<int>(n), shape);
+    if (!shape.hasFn(MFn::kMesh)) continue;
+    if (entry.objectIndex < 0 || static_cast<size_t>(entry.objectIndex) >= objects.size()) continue;
+    ApplyMesh(exporter, static_cast<int>(n), &objects[static_cast<size_t>(entry.objectIndex)]);
+  }
+}
+
+}  // namespace mthzqr
