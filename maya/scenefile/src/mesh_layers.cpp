@@ -1,8 +1,9 @@
-// The scene-file Model's colour and UV layout over what the shared mesh
-// builder wrote: this file format keeps one colour list of the current set
+// The scene-file Model's colour and UV layout and the Material names and
+// custom shaders over what the shared builders wrote: this file format keeps one colour list of the current set
 // and one of the first other set, and one UV list across the sets, the
 // corners pointing into them with per-set offsets.
 #include <mdt.h>
+#include <mth_material_attr.h>
 #include <mth_shading.h>
 #include <mth_shell.h>
 #include <zqr_common.h>
@@ -10,6 +11,9 @@
 #include <maya/dag.h>
 #include <maya/mesh.h>
 
+#include <algorithm>
+#include <array>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -124,7 +128,27 @@ void UvLayers(const MFnMesh& mesh, const MeshSets& sets, const MStringArray& use
   zqSetHandle(corners, e, ZQM_UVLAYER, &list);
 }
 
-void ApplyMesh(::MthExportZQR& exporter, int node, ZQR_HANDLE* object) {
+// The shaders the faces of one Object use, by material row name, and
+// whether the row is one side of a split material.
+struct RowShader {
+  MObject shader;
+  bool split = false;
+};
+using RowShaders = std::map<std::string, RowShader>;
+
+void AddGroupShaders(const MObject& group, RowShaders* rows) {
+  MPlug plug = MFnDependencyNode(group).findPlug("surfaceShader");
+  MPlugArray sources;
+  if (plug.isNull() || !plug.connectedTo(sources, true, false)) return;
+  for (unsigned i = 0; i < sources.length(); ++i) {
+    MObject shader = sources[i].node();
+    std::string name = mthGetNodeName(shader).asChar();
+    (*rows)[name].shader = shader;
+    (*rows)[name + "_back"].shader = shader;
+  }
+}
+
+void ApplyMesh(::MthExportZQR& exporter, int node, ZQR_HANDLE* object, RowShaders* rows) {
   MthNodeEntry& entry = exporter.nodes[static_cast<size_t>(node)];
   ZQR_HANDLE model{};
   if (zqGetHandle(&entry.nodeHandle, 0, ZQM_ITEM, &model) != 0 || zqGetHandleType(&model) != ZQM_MODEL) return;
@@ -198,6 +222,7 @@ void ApplyMesh(::MthExportZQR& exporter, int node, ZQR_HANDLE* object) {
   MObjectArray groups;
   MIntArray perFace;
   mesh.getConnectedShaders(path.instanceNumber(), groups, perFace);
+  for (unsigned g = 0; g < groups.length(); ++g) AddGroupShaders(groups[g], rows);
   int faces = mesh.numPolygons();
   ZQR_HANDLE polygons{};
   zqGetHandle(&model, 0, ZQM_POLYGON, &polygons);
@@ -230,6 +255,61 @@ void ApplyMesh(::MthExportZQR& exporter, int node, ZQR_HANDLE* object) {
   }
 }
 
+// The row's name as the shared builder wrote it, without its tag.
+std::string RowName(const std::string& tagged) {
+  size_t tag = tagged.rfind("__K");
+  return tag == std::string::npos ? tagged : tagged.substr(0, tag);
+}
+
+// Material names with this format's five target tags, the specular level
+// and glossiness of the attributes, and the custom shader triples, one
+// CustomShader element per distinct triple.
+void ApplyMaterials(ZQR_HANDLE* object, const RowShaders& rows) {
+  ZQR_HANDLE list{};
+  if (zqGetHandle(object, 0, ZQM_MATERIAL, &list) != 0) return;
+  int count = Count(&list);
+  std::vector<std::string> names;
+  for (int e = 0; e < count; ++e) {
+    int size = 0;
+    zqGetNbString(&list, e, ZQM_NAME, &size);
+    std::string text(static_cast<size_t>(std::max(size, 0)) + 1, '\0');
+    zqGetString2(&list, e, ZQM_NAME, text.data(), static_cast<int32_t>(text.size()));
+    names.push_back(RowName(text.c_str()));
+  }
+  std::vector<std::array<std::string, 3>> shaders;
+  MaterialNameAttrBlock block;
+  for (int e = 0; e < count; ++e) {
+    const std::string& name = names[static_cast<size_t>(e)];
+    auto row = rows.find(name);
+    if (row == rows.end()) continue;
+    // A split material is exported single-sided on both of its rows.
+    bool split = rows.count(name + "_back") && std::count(names.begin(), names.end(), name + "_back");
+    bool back = name.size() > 5 && name.compare(name.size() - 5, 5, "_back") == 0 &&
+                std::count(names.begin(), names.end(), name.substr(0, name.size() - 5));
+    mthBuildMaterialNameAttr(name.c_str(), row->second.shader, block, split || back ? 1 : 0);
+    zqSetValueFloat(&list, e, ZQM_SPECULARLEVEL, block.specularLevel);
+    zqSetValueFloat(&list, e, ZQM_SPECULARGLOSSINESS, block.glossiness);
+    zqSetString(&list, e, ZQM_NAME, block.name.c_str());
+    if (block.shaderFxName.length() == 0) continue;
+    std::array<std::string, 3> triple{block.customShaderName.asChar(), block.shaderFxName.asChar(),
+                                      block.techniqueName.asChar()};
+    auto found = std::find(shaders.begin(), shaders.end(), triple);
+    if (found == shaders.end()) shaders.push_back(triple), found = shaders.end() - 1;
+    // A triple without a shader name is kept but never referenced.
+    if (!triple[0].empty()) zqSetValueSint32(&list, e, ZQM_CUSTOMSHADER, static_cast<int32_t>(found - shaders.begin()));
+  }
+  if (shaders.empty()) return;
+  ZQR_HANDLE table = NewList(static_cast<int>(shaders.size()), ZQM_CUSTOMSHADER);
+  for (size_t i = 0; i < shaders.size(); ++i) {
+    int e = static_cast<int>(i);
+    zqSetValueSint32(&table, e, ZQM_ID, e);
+    zqSetString(&table, e, ZQM_NAME, shaders[i][0].c_str());
+    zqSetString(&table, e, ZQM_FILENAME, shaders[i][1].c_str());
+    zqSetString(&table, e, ZQM_TECHNIQUENAME, shaders[i][2].c_str());
+  }
+  zqSetHandle(object, 0, ZQM_CUSTOMSHADER, &table);
+}
+
 }  // namespace
 
 // Every mesh Model of the export, read against the lists of its own Object.
@@ -242,6 +322,7 @@ void mthApplySceneFileMeshes(::MthExportZQR& exporter) {
     got = zqGetHandle(&object, 0, ZQM_NEXT, &next);
     object = next;
   }
+  std::vector<RowShaders> rows(objects.size());
   for (size_t n = 0; n < exporter.nodes.size(); ++n) {
     const MthNodeEntry& entry = exporter.nodes[n];
     if (entry.skipTree || !zqIsValidHandle(&entry.nodeHandle)) continue;
@@ -250,8 +331,10 @@ void mthApplySceneFileMeshes(::MthExportZQR& exporter) {
     DtShapeGetShapeNode(static_cast<int>(n), shape);
     if (!shape.hasFn(MFn::kMesh)) continue;
     if (entry.objectIndex < 0 || static_cast<size_t>(entry.objectIndex) >= objects.size()) continue;
-    ApplyMesh(exporter, static_cast<int>(n), &objects[static_cast<size_t>(entry.objectIndex)]);
+    size_t o = static_cast<size_t>(entry.objectIndex);
+    ApplyMesh(exporter, static_cast<int>(n), &objects[o], &rows[o]);
   }
+  for (size_t o = 0; o < objects.size(); ++o) ApplyMaterials(&objects[o], rows[o]);
 }
 
 }  // namespace mthzqr

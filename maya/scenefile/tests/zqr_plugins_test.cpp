@@ -466,6 +466,8 @@ struct ModelBack {
 struct ObjectBack {
   std::vector<ModelBack> models;
   std::vector<std::string> materials;
+  std::vector<int> materialShaders;  // ZQM_CUSTOMSHADER, -1 unset
+  std::vector<std::string> customShaders;  // name, file, technique joined by '|'
   std::vector<int> clusterMaterials;
   bool hasClusterList = false, hasCustomShaderList = false;
 };
@@ -552,18 +554,29 @@ ObjectBack ReadObject(const std::string& path) {
       char name[256] = {};
       zqGetString(&list, i, ZQM_NAME, name);
       back.materials.push_back(name);
+      int32_t shader = -1;
+      back.materialShaders.push_back(zqGetValueSint32(&list, i, ZQM_CUSTOMSHADER, &shader) == 0 ? shader : -1);
     }
   back.hasClusterList = zqGetHandle(&object, 0, ZQM_MATERIALCLUSTER, &list) == 0 && Count(&list) > 0;
   for (int i = 0; back.hasClusterList && i < Count(&list); ++i) back.clusterMaterials.push_back(Int(&list, i, ZQM_MATERIAL));
   ZQR_HANDLE shaders{};
   back.hasCustomShaderList = zqGetHandle(&object, 0, ZQM_CUSTOMSHADER, &shaders) == 0 && Count(&shaders) > 0;
+  for (int i = 0; back.hasCustomShaderList && i < Count(&shaders); ++i) {
+    std::string joined;
+    for (uint32_t member : {ZQM_NAME, ZQM_FILENAME, ZQM_TECHNIQUENAME}) {
+      char text[256] = {};
+      zqGetString(&shaders, i, member, text);
+      joined += (joined.empty() && member == ZQM_NAME ? "" : "|") + std::string(text);
+    }
+    back.customShaders.push_back(joined);
+  }
   return back;
 }
 
 using Ints = std::vector<int>;
 using Layers = std::vector<std::vector<int>>;
 
-TEST_F(ZqrPlugins, MeshesWriteTheirColourUvAndBackFaceListsAndShareClusters) {
+TEST_F(ZqrPlugins, MeshesWriteColourUvAndBackFaceListsAndShareClustersAndCustomShaders) {
   HostRun run = Export("FileType=2;OutputNode=1;OutputModel=1", "mesh.json", "m.zqa");
   ASSERT_EQ(run.status, 0) << run.errors;
   for (const char* file : {"out/m.zqa", "out/m.zqb"}) {
@@ -609,11 +622,14 @@ TEST_F(ZqrPlugins, MeshesWriteTheirColourUvAndBackFaceListsAndShareClusters) {
     EXPECT_TRUE(s2.diffuse.empty());
     EXPECT_TRUE(s2.specular.empty());
     EXPECT_EQ(s2.uvs.size(), 3u);
-    // One material on two meshes is one cluster.
-    EXPECT_EQ(object.materials, (std::vector<std::string>{"dual", "dual_back", "plain"}));
+    // One material on two meshes is one cluster; the double-sided lambert
+    // carries the five targets' tags.
+    EXPECT_EQ(object.materials, (std::vector<std::string>{"dual", "dual_back", "plain__KsD__KgD__KxD__KqD__KuD"}));
     EXPECT_EQ(object.clusterMaterials, (Ints{0, 2, 1}));
     EXPECT_EQ(s2.polygons[0].cluster, s.polygons[2].cluster);
-    EXPECT_FALSE(object.hasCustomShaderList);
+    // Three materials with one custom shader triple share one element.
+    EXPECT_EQ(object.customShaders, (std::vector<std::string>{"skin|skin.fx|t0"}));
+    EXPECT_EQ(object.materialShaders, (Ints{0, 0, 0}));
   }
 }
 
