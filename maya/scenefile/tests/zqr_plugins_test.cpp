@@ -647,4 +647,26 @@ TEST_F(ZqrPlugins, WithoutMeshesNoClusterListAndWithoutUvSetsTheMeshIsNamed) {
   EXPECT_FALSE(Exists("out/n.zqb"));
 }
 
+TEST_F(ZqrPlugins, NodeMotionsFollowTheRootAndChildSwitchesAndAStillLightHasNoMotion) {
+  HostRun run = Export("FileType=2;OutputMotion=1;Translation=1;Rotation=1;ChildTranslation=1;ChildRotation=0;"
+                       "NodeMotionKeyType=1;OutputLight=1;OutputLightMotion=1",
+                       "motion.json", "k.zqa");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  ASSERT_EQ(ReadScene(folder_ + "/out/k.zqa").code, 0);
+  ASSERT_EQ(ReadScene(folder_ + "/out/k.zqb").code, 0);
+  std::string text = Read("out/k.zqa");
+  // The root's rotation keys, the first and last frames of the range among them.
+  EXPECT_NE(text.find("RotationNumber\t\t    3,    0,    0\nRotationDataType\tNormalKey,0,0\nRotationPtr\t\t\t----,NULL,"
+                      "NULL\nScaleNumber\t\t\t    0,    0,    0\nScaleDataType\t\t0,0,0\nQuaternionNumber\t    0\n}\n"
+                      "#FloatKey\n{\n 1.000000, 0.000000\n 5.000000, 0.008727\n 10.000000, 0.017453\n}\n"),
+            std::string::npos)
+      << text;
+  // The child keeps its translation but, with its rotation switch off, no rotation.
+  EXPECT_NE(text.find("TranslationNumber\t    2,    0,    0\nTranslationDataType\tNormalKey,0,0\nTranslationPtr\t\t"
+                      "----,NULL,NULL\nRotationNumber\t\t    0,    0,    0\n"),
+            std::string::npos);
+  EXPECT_NE(text.find("#Light\n"), std::string::npos);
+  EXPECT_EQ(text.find("#LightMotion"), std::string::npos) << "the light has no animation";
+}
+
 }  // namespace
