@@ -82,7 +82,8 @@ class ZqrPlugins : public ::testing::Test {
     HostRun run;
     static_cast<kxmaya_testing::HostRun&>(run) = kxmaya_testing::RunMayaHost(
         KXMAYA_HOST, folder_,
-        "--plugin '" + Library(build) + "' --scene '" + ZQR_PLUGIN_FIXTURES "/" + fixture + "' " + args);
+        "--plugin '" + Library(build) + "' --scene '" +
+            (fixture[0] == '/' ? fixture : ZQR_PLUGIN_FIXTURES "/" + fixture) + "' " + args);
     return run;
   }
   HostRun Export(const std::string& options, const std::string& fixture = "rig.json",
@@ -468,6 +469,7 @@ struct ObjectBack {
   std::vector<std::string> materials;
   std::vector<int> materialShaders;  // ZQM_CUSTOMSHADER, -1 unset
   std::vector<std::string> customShaders;  // name, file, technique joined by '|'
+  std::vector<std::string> pictures;       // file names
   std::vector<int> clusterMaterials;
   bool hasClusterList = false, hasCustomShaderList = false;
 };
@@ -559,6 +561,13 @@ ObjectBack ReadObject(const std::string& path) {
     }
   back.hasClusterList = zqGetHandle(&object, 0, ZQM_MATERIALCLUSTER, &list) == 0 && Count(&list) > 0;
   for (int i = 0; back.hasClusterList && i < Count(&list); ++i) back.clusterMaterials.push_back(Int(&list, i, ZQM_MATERIAL));
+  ZQR_HANDLE pictures{};
+  if (zqGetHandle(&object, 0, ZQM_PICTURE, &pictures) == 0)
+    for (int i = 0; i < Count(&pictures); ++i) {
+      char name[512] = {};
+      zqGetString(&pictures, i, ZQM_FILENAME, name);
+      back.pictures.push_back(name);
+    }
   ZQR_HANDLE shaders{};
   back.hasCustomShaderList = zqGetHandle(&object, 0, ZQM_CUSTOMSHADER, &shaders) == 0 && Count(&shaders) > 0;
   for (int i = 0; back.hasCustomShaderList && i < Count(&shaders); ++i) {
@@ -667,6 +676,66 @@ TEST_F(ZqrPlugins, NodeMotionsFollowTheRootAndChildSwitchesAndAStillLightHasNoMo
             std::string::npos);
   EXPECT_NE(text.find("#Light\n"), std::string::npos);
   EXPECT_EQ(text.find("#LightMotion"), std::string::npos) << "the light has no animation";
+}
+
+TEST_F(ZqrPlugins, PicturesAreCopiedBesideTheSceneAndRenamedOnlyWhenTheCopyWorked) {
+  // The mesh fixture with its decal in this test's folder, named with '\'
+  // relative to the scene.
+  std::ifstream in(std::string(ZQR_PLUGIN_FIXTURES) + "/mesh.json");
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string scene = text.str();
+  size_t at = scene.find("\"decal.tga\"");
+  ASSERT_NE(at, std::string::npos);
+  scene.replace(at, 11, "\"src\\\\decal.tga\"");
+  mkdir((folder_ + "/src").c_str(), 0755);
+  std::ofstream(folder_ + "/pictures.json") << scene;
+  std::ofstream(folder_ + "/src/decal.tga") << "new image";
+  const std::string copy = folder_ + "/out/decal.tga";
+  auto run = [&](const std::string& options) {
+    mkdir((folder_ + "/out").c_str(), 0755);
+    HostRun host = Start(kBuilds[0], "--export '" + folder_ + "/out/p.zqa' --options 'FileType=0;" + options + "'",
+                         folder_ + "/pictures.json");
+    EXPECT_EQ(host.status, 0) << host.errors;
+    return host;
+  };
+  struct Case {
+    const char* options;
+    const char* before;  // the destination's content before the export; "" none, "/" a folder
+    const char* after;
+    bool renamed;
+  };
+  const Case cases[] = {
+      {"OutputPicture=1", "", "new image", true},
+      {"OutputPicture=1;OverwritePicture=0", "old image", "old image", true},
+      {"OutputPicture=1;OverwritePicture=1", "old image", "new image", true},
+      {"OutputPicture=1;OverwritePicture=1", "/", "/", false},
+      {"OutputPicture=0", "", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.options) + " over \"" + c.before + "\"");
+    std::system(("rm -rf '" + folder_ + "/out'").c_str());
+    mkdir((folder_ + "/out").c_str(), 0755);
+    if (std::string(c.before) == "/")
+      mkdir(copy.c_str(), 0755);
+    else if (*c.before)
+      std::ofstream(copy) << c.before;
+    HostRun host = run(c.options);
+    ObjectBack object = ReadObject(folder_ + "/out/p.zqa");
+    ASSERT_EQ(object.pictures.size(), 1u);
+    EXPECT_EQ(object.pictures[0], c.renamed ? "./decal.tga" : folder_ + "/src/decal.tga") << "else the source path";
+    struct stat info {};
+    if (std::string(c.after) == "/") {
+      EXPECT_TRUE(stat(copy.c_str(), &info) == 0 && S_ISDIR(info.st_mode));
+      bool warned = false;
+      for (const std::string& line : host.lines) warned |= line.find("Warning : The picture") != std::string::npos;
+      EXPECT_TRUE(warned) << ::testing::PrintToString(host.lines);
+    } else {
+      EXPECT_EQ(Read("out/decal.tga"), c.after);
+    }
+    // No temporary copy is left behind.
+    EXPECT_EQ(std::system(("ls '" + folder_ + "/out' | grep -q part").c_str()) == 0, false);
+  }
 }
 
 }  // namespace
