@@ -9,6 +9,8 @@
 #include <zqrfile.h>
 #include <zqrxml.h>
 
+#include "support/fixture_scene.h"
+
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -736,6 +738,56 @@ TEST_F(ZqrPlugins, PicturesAreCopiedBesideTheSceneAndRenamedOnlyWhenTheCopyWorke
     // No temporary copy is left behind.
     EXPECT_EQ(std::system(("ls '" + folder_ + "/out' | grep -q part").c_str()) == 0, false);
   }
+}
+
+// A fixture scene copied into the test's folder, its decal a 16 by 16 TGA
+// written there and named with '\' relative to the scene.
+std::string WriteSceneWithDecal(const std::string& folder, const std::string& fixture) {
+  std::ifstream in(std::string(ZQR_PLUGIN_FIXTURES) + "/" + fixture);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string scene = text.str();
+  size_t at = scene.find("\"decal.tga\"");
+  if (at != std::string::npos) scene.replace(at, 11, "\"src\\\\decal.tga\"");
+  mkdir((folder + "/src").c_str(), 0755);
+  const unsigned char header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 16, 0, 16, 0, 24, 0};
+  std::ofstream image(folder + "/src/decal.tga", std::ios::binary);
+  image.write(reinterpret_cast<const char*>(header), sizeof header);
+  for (int i = 0; i < 256; ++i) image.put(0).put(0).put(static_cast<char>(255));
+  std::string path = folder + "/" + fixture;
+  std::ofstream(path) << scene;
+  return path;
+}
+
+TEST_F(ZqrPlugins, AFullSceneWritesEqualTextAndBinaryFilesThatTheFrontEndConverts) {
+  std::string scene = WriteSceneWithDecal(folder_, "full.json");
+  mkdir((folder_ + "/out").c_str(), 0755);
+  HostRun run = Start(kBuilds[0],
+                      "--export '" + folder_ + "/out/f.zqa' --options 'FileType=2;OutputMotion=1;Translation=1;"
+                      "NodeMotionKeyType=1;OutputEnvelope=1;OutputPicture=1'",
+                      scene);
+  ASSERT_EQ(run.status, 0) << run.errors;
+  ZQR_HANDLE text{}, binary{};
+  uint32_t attribute = 0;
+  int32_t detail = 0;
+  ASSERT_EQ(zquImportZQRFile(&text, (folder_ + "/out/f.zqa").c_str(), &attribute, &detail), 0);
+  ASSERT_EQ(zquImportZQRFile(&binary, (folder_ + "/out/f.zqb").c_str(), &attribute, &detail), 0);
+  EXPECT_EQ(CompareScenes(&text, &binary), "");
+  ObjectBack object = ReadObject(folder_ + "/out/f.zqa");
+  ASSERT_EQ(object.models.size(), 2u);
+  EXPECT_EQ(object.pictures, (std::vector<std::string>{"./decal.tga"}));
+  EXPECT_NE(Read("out/f.zqa").find("TranslationNumber\t    2,    0,    0\n"), std::string::npos) << "keyed translation";
+  EXPECT_NE(Read("out/f.zqa").find("EnvelopeNodeNumber\t    2\n"), std::string::npos) << "a vertex on both joints";
+
+  mkdir((folder_ + "/conv").c_str(), 0755);
+  kxmaya_testing::HostRun convert = kxplat_test::RunCommand(
+      "cd '" + folder_ + "' && '" ZQRTOKX_GUI "' StandAlone out/f.zqa -xe -d conv >conv.out 2>'" + folder_ + "/conv.err'",
+      folder_ + "/conv.err");
+  EXPECT_EQ(convert.status, 0) << Read("conv.out") << convert.errors;
+  std::string log = Read("conv/f.log");
+  EXPECT_FALSE(log.empty());
+  EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+  EXPECT_TRUE(Exists("conv/DirectX Generation2.0/decal.dds"));
 }
 
 }  // namespace
