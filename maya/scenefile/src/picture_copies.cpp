@@ -1,6 +1,8 @@
-// Picture copies beside the scene file: each Picture's image is copied into
+// Picture sizes from the images themselves, and picture copies beside the
+// scene file: with the copy switch each Picture's image is copied into
 // the output folder and named "./<file>" relative to the scene, but only
 // once the copy is complete; a failed copy keeps the source path.
+#include <mth_export.h>
 #include <mth_shell.h>
 #include <platform/path.h>
 #include <zqr_common.h>
@@ -46,12 +48,19 @@ std::string Text(ZQR_HANDLE* list, int index, uint32_t member) {
   return text.c_str();
 }
 
-void CopyObjectPictures(ZQR_HANDLE* object, const std::string& directory, bool overwrite) {
+void CompleteObjectPictures(ZQR_HANDLE* object, const std::string& directory, bool copy, bool overwrite) {
   ZQR_HANDLE list{};
   if (zqGetHandle(object, 0, ZQM_PICTURE, &list) != 0 || !zqIsValidHandle(&list)) return;
   for (int e = 0; e < zqGetHandleDataCount(&list); ++e) {
     std::string source = kxplat::ToNativePath(Text(&list, e, ZQM_FILENAME));
     if (source.empty()) continue;
+    // The image's own size, not the file texture's.
+    MthImageProbeResult probe = mthProbeImageAlpha(source.c_str());
+    if (probe.width > 0 && probe.height > 0) {
+      zqSetValueSint32(&list, e, ZQM_WIDTH, probe.width);
+      zqSetValueSint32(&list, e, ZQM_HEIGHT, probe.height);
+    }
+    if (!copy) continue;
     // A path without a separator is copied under its own name.
     std::string file = kxplat::BaseName(source);
     if (file.empty()) continue;
@@ -67,10 +76,10 @@ void CopyObjectPictures(ZQR_HANDLE* object, const std::string& directory, bool o
 
 }  // namespace
 
-void mthCopyScenePictures(::MthExportZQR& exporter, const std::string& directory, bool overwrite) {
+void mthCompleteScenePictures(::MthExportZQR& exporter, const std::string& directory, bool copy, bool overwrite) {
   ZQR_HANDLE object{};
   for (int got = zqGetHandle(exporter.scene(), 0, ZQM_OBJECT, &object); got == 0 && zqIsValidHandle(&object);) {
-    CopyObjectPictures(&object, directory, overwrite);
+    CompleteObjectPictures(&object, directory, copy, overwrite);
     ZQR_HANDLE next{};
     got = zqGetHandle(&object, 0, ZQM_NEXT, &next);
     object = next;

@@ -27,7 +27,7 @@ namespace mthzqr {
 
 void ApplyOptionItems(const MString& text);
 void mthApplySceneFileMeshes(::MthExportZQR& exporter);
-void mthCopyScenePictures(::MthExportZQR& exporter, const std::string& directory, bool overwrite);
+void mthCompleteScenePictures(::MthExportZQR& exporter, const std::string& directory, bool copy, bool overwrite);
 
 namespace {
 
@@ -183,7 +183,7 @@ class MthExportZQR : public ::MthExportZQR {
     zqSetString(scene, 0, ZQM_NAME, mldGetStrOpt(kOptSceneName));
     BuildObjects();
     mthApplySceneFileMeshes(*this);
-    if (Bool("OutputPicture")) mthCopyScenePictures(*this, mldGetStrOpt(kOptOutputDir), Bool("OverwritePicture"));
+    mthCompleteScenePictures(*this, mldGetStrOpt(kOptOutputDir), Bool("OutputPicture"), Bool("OverwritePicture"));
     zqSetValueSint32(scene, 0, ZQM_CAMERA, cameraCount);
     zqSetValueSint32(scene, 0, ZQM_LIGHT, lightCount);
     zqSetValueFloat(scene, 0, ZQM_STARTFRAME, mldGetFloatOpt(kOptStartFrame));

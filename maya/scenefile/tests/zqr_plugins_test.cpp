@@ -472,6 +472,7 @@ struct ObjectBack {
   std::vector<int> materialShaders;  // ZQM_CUSTOMSHADER, -1 unset
   std::vector<std::string> customShaders;  // name, file, technique joined by '|'
   std::vector<std::string> pictures;       // file names
+  std::vector<std::pair<int, int>> pictureSizes;
   std::vector<int> clusterMaterials;
   bool hasClusterList = false, hasCustomShaderList = false;
 };
@@ -569,6 +570,7 @@ ObjectBack ReadObject(const std::string& path) {
       char name[512] = {};
       zqGetString(&pictures, i, ZQM_FILENAME, name);
       back.pictures.push_back(name);
+      back.pictureSizes.emplace_back(Int(&pictures, i, ZQM_WIDTH), Int(&pictures, i, ZQM_HEIGHT));
     }
   ZQR_HANDLE shaders{};
   back.hasCustomShaderList = zqGetHandle(&object, 0, ZQM_CUSTOMSHADER, &shaders) == 0 && Count(&shaders) > 0;
@@ -776,6 +778,7 @@ TEST_F(ZqrPlugins, AFullSceneWritesEqualTextAndBinaryFilesThatTheFrontEndConvert
   ObjectBack object = ReadObject(folder_ + "/out/f.zqa");
   ASSERT_EQ(object.models.size(), 2u);
   EXPECT_EQ(object.pictures, (std::vector<std::string>{"./decal.tga"}));
+  EXPECT_EQ(object.pictureSizes, (std::vector<std::pair<int, int>>{{16, 16}})) << "the image's own size";
   EXPECT_NE(Read("out/f.zqa").find("TranslationNumber\t    2,    0,    0\n"), std::string::npos) << "keyed translation";
   EXPECT_NE(Read("out/f.zqa").find("EnvelopeNodeNumber\t    2\n"), std::string::npos) << "a vertex on both joints";
 
