@@ -112,6 +112,10 @@ MthExportSettings ReadSettings() {
   s.outputMorphWtMotion = Bool("OutputMorph");
   s.morphTargetSource = mldGetIntOpt(16900);
   s.modelKeyType = mldGetIntOpt(16384);
+  s.morphWtMotionKeyType = mldGetIntOpt(6149);
+  // Texture motions follow the material key type in the shared builders.
+  s.materialMotionKeyType = mldGetIntOpt(9729);
+  s.useTangentSpace = mldGetBoolOpt(12822) != 0;
   const char* roots[3] = {"Translation", "Rotation", "Scaling"};
   const char* children[3] = {"ChildTranslation", "ChildRotation", "ChildScaling"};
   for (int g = 0; g < 3; ++g) {

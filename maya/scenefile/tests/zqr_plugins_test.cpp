@@ -793,4 +793,23 @@ TEST_F(ZqrPlugins, AFullSceneWritesEqualTextAndBinaryFilesThatTheFrontEndConvert
   EXPECT_TRUE(Exists("conv/DirectX Generation2.0/decal.dds"));
 }
 
+TEST_F(ZqrPlugins, MaterialMotionFollowsItsKeyTypeAndKeysOnlyTheAnimatedComponent) {
+  for (int keyType : {1, 3}) {
+    SCOPED_TRACE(keyType);
+    HostRun run = Export("FileType=0;OutputMaterial=1;MatAnimKeyType=" + std::to_string(keyType), "matanim.json",
+                         "a.zqa");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    ASSERT_EQ(ReadScene(folder_ + "/out/a.zqa").code, 0);
+    std::string text = Read("out/a.zqa");
+    if (keyType == 3) {
+      EXPECT_EQ(text.find("#MaterialAnimation"), std::string::npos) << "an unknown key type links nothing";
+      continue;
+    }
+    // Only green is keyed: the diffuse lists are {none, two keys, none}.
+    EXPECT_NE(text.find("#MaterialAnimation"), std::string::npos) << text;
+    EXPECT_NE(text.find("DiffuseNumber\t\t    0,    2,    0\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("AmbientNumber\t\t    0,    0,    0\n"), std::string::npos);
+  }
+}
+
 }  // namespace
