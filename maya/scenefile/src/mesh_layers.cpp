@@ -279,6 +279,15 @@ void ApplyMaterials(ZQR_HANDLE* object, const RowShaders& rows) {
   std::vector<std::array<std::string, 3>> shaders;
   MaterialNameAttrBlock block;
   for (int e = 0; e < count; ++e) {
+    // This format names a clamp by the axis it clamps: wrapU alone clamps
+    // V (2), wrapV alone U (3); the shared record has them the other way.
+    ZQR_HANDLE textures{};
+    if (zqGetHandle(&list, e, ZQM_TEXTURE, &textures) == 0)
+      for (int t = 0; t < Count(&textures); ++t) {
+        int32_t clamp = 0;
+        if (zqGetValueSint32(&textures, t, ZQM_CLAMPTYPE, &clamp) == 0 && (clamp == 2 || clamp == 3))
+          zqSetValueSint32(&textures, t, ZQM_CLAMPTYPE, 5 - clamp);
+      }
     const std::string& name = names[static_cast<size_t>(e)];
     auto row = rows.find(name);
     if (row == rows.end()) continue;

@@ -473,6 +473,8 @@ struct ObjectBack {
   std::vector<std::string> customShaders;  // name, file, technique joined by '|'
   std::vector<std::string> pictures;       // file names
   std::vector<std::pair<int, int>> pictureSizes;
+  // Per material, per texture: type, clamp type, picture.
+  std::vector<std::vector<std::array<int, 3>>> textures;
   std::vector<int> clusterMaterials;
   bool hasClusterList = false, hasCustomShaderList = false;
 };
@@ -559,6 +561,12 @@ ObjectBack ReadObject(const std::string& path) {
       char name[256] = {};
       zqGetString(&list, i, ZQM_NAME, name);
       back.materials.push_back(name);
+      ZQR_HANDLE textures{};
+      std::vector<std::array<int, 3>> records;
+      if (zqGetHandle(&list, i, ZQM_TEXTURE, &textures) == 0)
+        for (int t = 0; t < Count(&textures); ++t)
+          records.push_back({Int(&textures, t, ZQM_TYPE), Int(&textures, t, ZQM_CLAMPTYPE), Int(&textures, t, ZQM_PICTURE)});
+      back.textures.push_back(records);
       int32_t shader = -1;
       back.materialShaders.push_back(zqGetValueSint32(&list, i, ZQM_CUSTOMSHADER, &shader) == 0 ? shader : -1);
     }
@@ -810,6 +818,18 @@ TEST_F(ZqrPlugins, MaterialMotionFollowsItsKeyTypeAndKeysOnlyTheAnimatedComponen
     EXPECT_NE(text.find("DiffuseNumber\t\t    0,    2,    0\n"), std::string::npos) << text;
     EXPECT_NE(text.find("AmbientNumber\t\t    0,    0,    0\n"), std::string::npos);
   }
+}
+
+TEST_F(ZqrPlugins, TextureRecordsShareFilesAndPicturesAndTakeTheClampOfTheirWraps) {
+  HostRun run = Export("FileType=0", "textures.json", "t.zqa");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  ObjectBack object = ReadObject(folder_ + "/out/t.zqa");
+  ASSERT_EQ(object.textures.size(), 2u);
+  // One file on color and ambientColor: one diffuse record; wrapU only
+  // clamps V (2), neither wrap clamps both (1); one path, one Picture.
+  EXPECT_EQ(object.textures[0], (std::vector<std::array<int, 3>>{{1, 2, 0}}));
+  EXPECT_EQ(object.textures[1], (std::vector<std::array<int, 3>>{{1, 1, 0}}));
+  EXPECT_EQ(object.pictures.size(), 1u);
 }
 
 }  // namespace
