@@ -690,24 +690,34 @@ TEST_F(ZqrPlugins, NodeMotionsFollowTheRootAndChildSwitchesAndAStillLightHasNoMo
   EXPECT_EQ(text.find("#LightMotion"), std::string::npos) << "the light has no animation";
 }
 
-TEST_F(ZqrPlugins, PicturesAreCopiedBesideTheSceneAndRenamedOnlyWhenTheCopyWorked) {
-  // The mesh fixture with its decal in this test's folder, named with '\'
-  // relative to the scene.
-  std::ifstream in(std::string(ZQR_PLUGIN_FIXTURES) + "/mesh.json");
+// A fixture scene copied into the test's folder, its decal a 16 by 16 TGA
+// written there and named with '\' relative to the scene.
+std::string WriteSceneWithDecal(const std::string& folder, const std::string& fixture) {
+  std::ifstream in(std::string(ZQR_PLUGIN_FIXTURES) + "/" + fixture);
   std::stringstream text;
   text << in.rdbuf();
   std::string scene = text.str();
   size_t at = scene.find("\"decal.tga\"");
-  ASSERT_NE(at, std::string::npos);
-  scene.replace(at, 11, "\"src\\\\decal.tga\"");
-  mkdir((folder_ + "/src").c_str(), 0755);
-  std::ofstream(folder_ + "/pictures.json") << scene;
+  if (at != std::string::npos) scene.replace(at, 11, "\"src\\\\decal.tga\"");
+  mkdir((folder + "/src").c_str(), 0755);
+  const unsigned char header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 16, 0, 16, 0, 24, 0};
+  std::ofstream image(folder + "/src/decal.tga", std::ios::binary);
+  image.write(reinterpret_cast<const char*>(header), sizeof header);
+  for (int i = 0; i < 256; ++i) image.put(0).put(0).put(static_cast<char>(255));
+  std::string path = folder + "/" + fixture;
+  std::ofstream(path) << scene;
+  return path;
+}
+
+TEST_F(ZqrPlugins, PicturesAreCopiedBesideTheSceneAndRenamedOnlyWhenTheCopyWorked) {
+  std::string scene = WriteSceneWithDecal(folder_, "mesh.json");
+  // A decal whose bytes show which copy is where.
   std::ofstream(folder_ + "/src/decal.tga") << "new image";
   const std::string copy = folder_ + "/out/decal.tga";
   auto run = [&](const std::string& options) {
     mkdir((folder_ + "/out").c_str(), 0755);
     HostRun host = Start(kBuilds[0], "--export '" + folder_ + "/out/p.zqa' --options 'FileType=0;" + options + "'",
-                         folder_ + "/pictures.json");
+                         scene);
     EXPECT_EQ(host.status, 0) << host.errors;
     return host;
   };
@@ -748,25 +758,6 @@ TEST_F(ZqrPlugins, PicturesAreCopiedBesideTheSceneAndRenamedOnlyWhenTheCopyWorke
     // No temporary copy is left behind.
     EXPECT_EQ(std::system(("ls '" + folder_ + "/out' | grep -q part").c_str()) == 0, false);
   }
-}
-
-// A fixture scene copied into the test's folder, its decal a 16 by 16 TGA
-// written there and named with '\' relative to the scene.
-std::string WriteSceneWithDecal(const std::string& folder, const std::string& fixture) {
-  std::ifstream in(std::string(ZQR_PLUGIN_FIXTURES) + "/" + fixture);
-  std::stringstream text;
-  text << in.rdbuf();
-  std::string scene = text.str();
-  size_t at = scene.find("\"decal.tga\"");
-  if (at != std::string::npos) scene.replace(at, 11, "\"src\\\\decal.tga\"");
-  mkdir((folder + "/src").c_str(), 0755);
-  const unsigned char header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 16, 0, 16, 0, 24, 0};
-  std::ofstream image(folder + "/src/decal.tga", std::ios::binary);
-  image.write(reinterpret_cast<const char*>(header), sizeof header);
-  for (int i = 0; i < 256; ++i) image.put(0).put(0).put(static_cast<char>(255));
-  std::string path = folder + "/" + fixture;
-  std::ofstream(path) << scene;
-  return path;
 }
 
 TEST_F(ZqrPlugins, AFullSceneWritesEqualTextAndBinaryFilesThatTheFrontEndConverts) {
