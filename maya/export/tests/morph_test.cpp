@@ -99,9 +99,9 @@ TEST_F(MorphTest, KeyedMorphTargetsCarryGeometrySwitchesAndRangeKeys) {
   ASSERT_EQ(face.morphTargets.size(), 2u);
   const auto& smile = face.morphTargets[0];
   const auto& blink = face.morphTargets[1];
-  // No aliases in this host: the weight's own name after the last dot.
-  EXPECT_EQ(smile.name, "weight[0]");
-  EXPECT_EQ(blink.name, "weight[1]");
+  // The weights' aliases, as Maya names them after their targets.
+  EXPECT_EQ(smile.name, "smile");
+  EXPECT_EQ(blink.name, "blink");
   EXPECT_EQ(smile.id, 0);
   EXPECT_EQ(blink.id, 1);
   // usetangent belongs to the sampled list only.
