@@ -57,6 +57,9 @@ struct MthExportSettings {
   int outputLightInterpType = 0;
   bool siResetScaling[3] = {false, false, false};
   bool useTangentSpace = false;
+  // No option name sets it: shape keys also at the export range's ends
+  // when the keys do not reach them.
+  bool addRangeBoundKeys = false;
 
   bool batchExport = false;
   int saveOptionMode = 0;

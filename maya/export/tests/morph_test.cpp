@@ -145,6 +145,37 @@ TEST_F(MorphTest, SampledWeightsEveryFrameOfTheLoopWithTangentSwitch) {
   }
 }
 
+TEST_F(MorphTest, RangeBoundShapeKeysReachTheRangeEndsTheKeysMiss) {
+  Load("morph.json");
+  Write("outputModelMotion=1");
+  MthExportSettings settings;
+  mthReadExportSettings(&settings);
+  struct Case {
+    bool bounds;
+    float start, end;
+    std::vector<float> frames;
+  } cases[] = {
+      {true, 1, 30, {1, 5, 12, 20, 30}},
+      {true, 5, 20, {5, 12, 20}},  // the keys reach both ends
+      {true, 8, 10, {5, 12, 20}},  // keys outside the range count
+      {false, 1, 30, {5, 12, 20}},
+  };
+  for (const Case& c : cases) {
+    settings.addRangeBoundKeys = c.bounds;
+    settings.animStartFrame = c.start;
+    settings.animEndFrame = c.end;
+    Captured() = export_test::Snapshot{};
+    DtSceneFree();
+    mthBuildSceneLayer();
+    settings.shapeCount = DtShapeGetCount();
+    mthExportSceneWith(settings);
+    ASSERT_TRUE(Captured().called);
+    const NodeInfo& jelly = Captured().nodes["jelly"];
+    EXPECT_EQ(Frames(jelly.shapeKeys), c.frames) << c.bounds << " " << c.start << ".." << c.end;
+    for (const auto& key : jelly.shapeKeys) EXPECT_EQ(key.positions.size(), 3u) << key.frame;
+  }
+}
+
 TEST_F(MorphTest, ShapeKeysAtKeyTimesWithBackNormals) {
   Load("morph.json");
   const NodeInfo& jelly = Run("outputModelMotion=1", "jelly");
