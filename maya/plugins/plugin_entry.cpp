@@ -22,8 +22,10 @@ KX_EXPORT MStatus initializePlugin(MObject plugin) {
   zqcSelectTarget(ZQC_TARGET_DXG20);
 #ifdef KX_PLUGIN_IMAGE_MODULES
   zqcSetTexturePhase(QlConvertTextures);
+  mthSetImageProbe(mthQuilletImageProbe);
 #else
   zqcSetTexturePhase(nullptr);
+  mthSetImageProbe(nullptr);
 #endif
   mthSetSceneExport(mthExportScene);
   return mthInitializePlugin(plugin);

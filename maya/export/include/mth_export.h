@@ -97,3 +97,6 @@ using MthImageProbe = bool (*)(const char* path, MthImageProbeResult* out);
 // The probe of this build; null: the texture library's image loader.
 void mthSetImageProbe(MthImageProbe probe);
 MthImageProbeResult mthProbeImageAlpha(const char* path);
+// The x64 builds' probe: the image modules decode the picture (TGA, DDS,
+// PIC, BMP and PNG only), the pixel service tells its alpha.
+bool mthQuilletImageProbe(const char* path, MthImageProbeResult* out);
