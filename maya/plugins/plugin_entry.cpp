@@ -27,6 +27,7 @@ KX_EXPORT MStatus initializePlugin(MObject plugin) {
   zqcSetTexturePhase(nullptr);
   mthSetImageProbe(nullptr);
 #endif
+  mthSetExportBezierCurves(KX_PLUGIN_BEZIER_CURVES != 0);
   mthSetSceneExport(mthExportScene);
   return mthInitializePlugin(plugin);
 }

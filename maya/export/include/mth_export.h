@@ -97,6 +97,10 @@ using MthImageProbe = bool (*)(const char* path, MthImageProbeResult* out);
 // The probe of this build; null: the texture library's image loader.
 void mthSetImageProbe(MthImageProbe probe);
 MthImageProbeResult mthProbeImageAlpha(const char* path);
+// The builds for the 2011 and 2012 hosts also export those hosts' second
+// curve shape kind (MFn::kBezierCurve); the others export NURBS curves only.
+void mthSetExportBezierCurves(bool on);
+
 // The x64 builds' probe: the image modules decode the picture (TGA, DDS,
 // PIC, BMP and PNG only), the pixel service tells its alpha.
 bool mthQuilletImageProbe(const char* path, MthImageProbeResult* out);
