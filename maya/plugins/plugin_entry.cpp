@@ -22,9 +22,12 @@ KX_EXPORT MStatus initializePlugin(MObject plugin) {
   zqcSelectTarget(ZQC_TARGET_DXG20);
 #ifdef KX_PLUGIN_IMAGE_MODULES
   zqcSetTexturePhase(QlConvertTextures);
+  mthSetImageProbe(mthQuilletImageProbe);
 #else
   zqcSetTexturePhase(nullptr);
+  mthSetImageProbe(nullptr);
 #endif
+  mthSetExportBezierCurves(KX_PLUGIN_BEZIER_CURVES != 0);
   mthSetSceneExport(mthExportScene);
   return mthInitializePlugin(plugin);
 }

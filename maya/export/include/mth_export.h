@@ -57,6 +57,9 @@ struct MthExportSettings {
   int outputLightInterpType = 0;
   bool siResetScaling[3] = {false, false, false};
   bool useTangentSpace = false;
+  // No option name sets it: shape keys also at the export range's ends
+  // when the keys do not reach them.
+  bool addRangeBoundKeys = false;
 
   bool batchExport = false;
   int saveOptionMode = 0;
@@ -94,3 +97,10 @@ using MthImageProbe = bool (*)(const char* path, MthImageProbeResult* out);
 // The probe of this build; null: the texture library's image loader.
 void mthSetImageProbe(MthImageProbe probe);
 MthImageProbeResult mthProbeImageAlpha(const char* path);
+// The builds for the 2011 and 2012 hosts also export those hosts' second
+// curve shape kind (MFn::kBezierCurve); the others export NURBS curves only.
+void mthSetExportBezierCurves(bool on);
+
+// The x64 builds' probe: the image modules decode the picture (TGA, DDS,
+// PIC, BMP and PNG only), the pixel service tells its alpha.
+bool mthQuilletImageProbe(const char* path, MthImageProbeResult* out);

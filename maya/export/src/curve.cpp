@@ -5,8 +5,17 @@
 #include <maya/graph.h>
 #include <maya/mesh.h>
 
+namespace {
+
+bool g_bezierCurves = false;
+
+}  // namespace
+
+void mthSetExportBezierCurves(bool on) { g_bezierCurves = on; }
+
 void MthExportZQR::BuildCurve(const MObject& shape, ZQR_HANDLE* nodeHandle) {
-  if (shape.apiType() != MFn::kNurbsCurve) return;
+  MFn::Type type = shape.apiType();
+  if (type != MFn::kNurbsCurve && !(g_bezierCurves && type == MFn::kBezierCurve)) return;
   ZQR_HANDLE curve{};
   zqCreateHandle(&curve, 1, ZQM_CURVE);
   zqSetHandle(nodeHandle, 0, ZQM_ITEM, &curve);

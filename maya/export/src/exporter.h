@@ -98,6 +98,10 @@ struct MthMaterialEntry {
   uint8_t incandescenceAnimated[3] = {0, 0, 0};
 };
 
+// Blinn, phong, phongE and anisotropic; the other shaders have no
+// specular colour, neither in the material nor in its motion.
+bool mthHasSpecularColour(const MObject& shader);
+
 struct MthClusterEntry {
   int materialIndex = -1;
   int customShaderIndex = -1;

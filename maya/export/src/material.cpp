@@ -28,11 +28,6 @@ const ColourRow kRows[12] = {
     {"incandescence", 0.0f, {0, 1, 2}},   {"specularColor", 1.0f, {3, 4, 5}},   {"specularColor", 1.0f, {0, 1, 2}},
 };
 
-bool HasSpecularColour(const MObject& shader) {
-  int type = static_cast<int>(shader.apiType());
-  return type == 608 || type == 364 || type == 365 || type == 366;
-}
-
 std::vector<MObject> SurfaceShaders(const MObject& group) {
   std::vector<MObject> out;
   MPlug plug = MFnDependencyNode(group).findPlug("surfaceShader");
@@ -133,7 +128,7 @@ bool MthExportZQR::BuildMaterial(int node, const MObject& group, MObject* shader
                            {front.incandescence, back.incandescence, 2, 8, 9},
                            {front.specular, back.specular, 3, 10, 11}};
     for (int k = 0; k < 4; ++k) {
-      if (k == 3 && !HasSpecularColour(shader)) continue;
+      if (k == 3 && !mthHasSpecularColour(shader)) continue;
       Channel& c = channels[k];
       MObject texture;
       int kind = mthGetAttrTexture(kRows[c.single].channel, shader, texture);
@@ -258,4 +253,9 @@ void MthExportZQR::BuildMaterials(ZQR_HANDLE* object) {
     SampleMaterialAnimations(&list, k, static_cast<float>(t.value()));
   }
   DropUnwrittenBlendKeys(&list);
+}
+
+bool mthHasSpecularColour(const MObject& shader) {
+  int type = static_cast<int>(shader.apiType());
+  return type == 608 || type == 364 || type == 365 || type == 366;
 }

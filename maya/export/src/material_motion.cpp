@@ -27,11 +27,6 @@ const ColourChannel kAmbient = {1, "ambientColor", ZQM_AMBIENT, {17, 18, 19}, {1
 const ColourChannel kIncandescence = {2, "incandescence", ZQM_EMISSIVE, {24, 25, 26}, {2, 8, 9}, 4};
 const ColourChannel kSpecular = {3, "specularColor", ZQM_SPECULAR, {20, 21, 22}, {3, 10, 11}, 3};
 
-bool HasSpecularColour(const MObject& shader) {
-  int type = static_cast<int>(shader.apiType());
-  return type == 608 || type == 364 || type == 365 || type == 366;
-}
-
 uint8_t* Flags(MthMaterialEntry& m, int channel) {
   switch (channel) {
     case 0: return m.colorAnimated;
@@ -146,7 +141,7 @@ bool MthExportZQR::CreateSampledMaterialKeys(ZQR_HANDLE* element, int materialIn
     linked |= zqSetHandle(element, 0, ZQM_TRANSPARENCY, &list) == 0;
   }
   for (const ColourChannel* c : {&kColour, &kAmbient, &kSpecular, &kIncandescence}) {
-    if (c == &kSpecular && !HasSpecularColour(m.shader)) continue;
+    if (c == &kSpecular && !mthHasSpecularColour(m.shader)) continue;
     uint8_t* flags = Flags(m, c->channel);
     if (!IsMaterialChannelAnimated(c->channel, m.shader, flags, m.isBack)) continue;
     ZQR_HANDLE lists[4] = {};
@@ -207,6 +202,7 @@ bool MthExportZQR::GetMaterialChannelKeys(ZQR_HANDLE* element, int materialIndex
   MFrameUtil keep;
   static const char kComponents[3] = {'R', 'G', 'B'};
   for (const ColourChannel* c : {&kColour, &kAmbient, &kSpecular, &kIncandescence}) {
+    if (c == &kSpecular && !mthHasSpecularColour(m.shader)) continue;
     ZQR_HANDLE lists[4] = {};
     bool any = false;
     for (int k = 0; k < 3; ++k) {
@@ -268,7 +264,7 @@ void MthExportZQR::SampleMaterialAnimations(ZQR_HANDLE* materialList, int index,
           }
           continue;
         }
-        if (c == &kSpecular && !HasSpecularColour(m.shader)) continue;
+        if (c == &kSpecular && !mthHasSpecularColour(m.shader)) continue;
         uint8_t* flags = Flags(m, c->channel);
         if (!IsMaterialChannelAnimated(c->channel, m.shader, flags, m.isBack)) continue;
         float value[4];

@@ -124,7 +124,11 @@ void MthExportZQR::mthiSetShapeKeyFrame(int node, ZQR_HANDLE* modelMotion) {
   std::vector<float> times;
   for (const MObject& curveNode : mthCurvesInto(shape, "kxShapeKey")) {
     MFnAnimCurve curve(curveNode);
-    for (unsigned k = 0; k < curve.numKeys(); ++k) times.push_back(static_cast<float>(curve.time(k).value()));
+    unsigned keys = curve.numKeys();
+    bool bounds = settings_.addRangeBoundKeys && keys > 0;
+    if (bounds && settings_.animStartFrame < curve.time(0).value()) times.push_back(settings_.animStartFrame);
+    for (unsigned k = 0; k < keys; ++k) times.push_back(static_cast<float>(curve.time(k).value()));
+    if (bounds && curve.time(keys - 1).value() < settings_.animEndFrame) times.push_back(settings_.animEndFrame);
   }
   if (times.empty()) return;
   int count = static_cast<int>(times.size());

@@ -80,6 +80,7 @@ struct NodeInfo {
     struct Polygon {
       int id = -1, cluster = -1, polygonNormal = -1;
       std::vector<int> vertices, normals, uvs, colours;  // per corner; uvs and colours of the first set
+      std::vector<int> tangents;                         // per corner: the first tangent layer's tangent id
     };
     std::vector<Polygon> polygons;
   } model;
@@ -389,8 +390,10 @@ inline void ReadModel(ZQR_HANDLE* model, NodeInfo::Model* out) {
     for (int c = 0; c < Count(&corners); ++c) {
       p.vertices.push_back(Int2(&corners, c, ZQM_VERTEX));
       p.normals.push_back(Int2(&corners, c, ZQM_NORMAL));
-      ZQR_HANDLE uvs{}, colours{};
+      ZQR_HANDLE uvs{}, colours{}, tangents{};
       if (zqGetHandle(&corners, c, ZQM_UVLAYER, &uvs) == 0 && Count(&uvs) > 0) p.uvs.push_back(Int2(&uvs, 0, ZQM_UV));
+      if (zqGetHandle(&corners, c, ZQM_TANGENTSPACELAYER, &tangents) == 0 && Count(&tangents) > 0)
+        p.tangents.push_back(Int2(&tangents, 0, ZQM_TANGENT));
       if (zqGetHandle(&corners, c, ZQM_VERTEXCOLORLAYER, &colours) == 0 && Count(&colours) > 0)
         p.colours.push_back(Int2(&colours, 0, ZQM_COLOR));
     }

@@ -383,6 +383,28 @@ TEST_F(ExportTest, NurbsCurves) {
   EXPECT_EQ(line.ints.at(ZQM_ID), 0) << "counted per Object";
 }
 
+TEST_F(ExportTest, BezierCurvesOnlyInTheBuildsForTheHostsThatHaveThem) {
+  std::string error;
+  for (bool on : {false, true}) {
+    ASSERT_TRUE(kxmaya::LoadFixtureText(
+        R"({"nodes": [{"name": "arc", "type": "transform"},
+                      {"name": "arcShape", "type": "bezierCurve", "parents": ["arc"],
+                       "nurbs": {"degree": 3, "cvs": [[0, 0, 0], [1, 1, 0], [2, 1, 0], [3, 0, 0]]}}]})",
+        MAYA_EXPORT_FIXTURES, &error))
+        << error;
+    mthSetExportBezierCurves(on);
+    auto lines = Write("");
+    mthSetExportBezierCurves(false);
+    ASSERT_TRUE(Captured().called) << ::testing::PrintToString(lines);
+    const auto found = Captured().nodes.find("arc");
+    ASSERT_NE(found, Captured().nodes.end()) << on;
+    const auto& arc = found->second;
+    EXPECT_EQ(arc.itemType == static_cast<int>(ZQM_CURVE), on);
+    EXPECT_EQ(arc.controlPoints.size(), on ? 4u : 0u);
+    if (on) EXPECT_EQ(arc.knots, (std::vector<float>{0, 0, 0, 0, 1, 1, 1, 1}));
+  }
+}
+
 MObject Node(const char* name) {
   MSelectionList list;
   MObject node;

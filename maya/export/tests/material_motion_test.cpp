@@ -192,6 +192,24 @@ TEST_F(MaterialMotionTest, SampledOffsetOverTheWholeRange) {
   EXPECT_NEAR(poster.at(ZQM_UOFFSET)[23].value, 1, 1e-5);
 }
 
+// Only the shaders with a specular colour animate it, keyed or sampled: a
+// lambert's keyed specularColorR is left out as the sampled lists leave it.
+TEST_F(MaterialMotionTest, SpecularMotionOnlyForShadersWithASpecularColour) {
+  for (const char* keyType : {"0", "1", "2"}) {
+    Export(std::string("outputMaterialMotion=1;materialMotionKeyType=") + keyType, 1, 10);
+    EXPECT_EQ(Seen().materialKeys.at("tint").count(ZQM_SPECULAR), 0u) << keyType;
+    const auto& glint = Seen().materialKeys.at("glint");
+    ASSERT_EQ(glint.count(ZQM_SPECULAR), 1u) << keyType;
+    const Member& specular = glint.at(ZQM_SPECULAR);
+    ASSERT_TRUE(specular.components[0]) << keyType;
+    EXPECT_FALSE(specular.components[1]);
+    const KeyList& r = *specular.components[0];
+    ASSERT_FALSE(r.empty());
+    EXPECT_NEAR(r.back().value, 0.75, 1e-5) << keyType;
+    EXPECT_EQ(r.size(), std::string(keyType) == "0" ? 10u : 2u) << keyType;
+  }
+}
+
 TEST_F(MaterialMotionTest, KeyedChannelsBackSideAndPictureChanges) {
   Export("outputMaterialMotion=1;materialMotionKeyType=1");
   EXPECT_EQ(export_test::SceneState(), before_);

@@ -72,6 +72,55 @@ TEST_F(MeshTest, ColourSetsUvSetsTangentsAndUnits) {
   for (int j = 0; j < total; ++j) EXPECT_EQ(m.tangentIds[static_cast<size_t>(j)], j) << "numbered on across the sets";
 }
 
+// A bump map on the second UV set points the corners at that set's
+// tangents, past the first set's; without it they keep the first set's.
+TEST_F(MeshTest, BumpOnTheSecondUvSetAddressesItsTangents) {
+  const std::string scene = R"({"nodes": [
+      {"name": "t", "type": "transform"},
+      {"name": "s", "type": "mesh", "parents": ["t"], "mesh": {
+        "points": [[0, 0, 0], [1, 0, 0], [1, 1, 0], [0, 1, 0], [2, 0, 0], [2, 1, 0]],
+        "faces": [[0, 1, 2, 3], [1, 4, 5, 2]],
+        "uvSets": [{"name": "A", "uvs": [[0, 0], [1, 0], [1, 1], [0, 1]], "ids": [[0, 1, 2, 3], [0, 1, 2, 3]]},
+                   {"name": "B", "uvs": [[0, 0], [1, 0], [1, 1]], "ids": [[0, 1, 2, -1], [0, 1, 2, 0]]}]}},
+      {"name": "height", "type": "file", "attributes": {"outColor": {"type": "float3", "value": [0, 0, 0]},
+        "outAlpha": {"type": "float", "value": 0}, "uvCoord": {"type": "float2", "value": [0, 0]}}},
+      {"name": "heightPlace", "type": "place2dTexture", "attributes": {"uvCoord": {"type": "float2", "value": [0, 0]},
+        "outUV": {"type": "float2", "value": [0, 0]}}},
+      {"name": "pick", "type": "uvChooser", "attributes": {"uvSets": {"type": "string", "array": true, "elements": {"0": "B"}},
+        "outUv": {"type": "float2", "value": [0, 0]}}},
+      {"name": "bumper", "type": "bump2d", "attributes": {"bumpValue": {"type": "float", "value": 0},
+        "outNormal": {"type": "float3", "value": [0, 0, 0]}}},
+      {"name": "bumpy", "type": "lambert", "attributes": {"outColor": {"type": "float3", "value": [0, 0, 0]},
+        "normalCamera": {"type": "float3", "value": [0, 0, 0]}}},
+      {"name": "bumpySG", "type": "shadingEngine", "attributes": {"surfaceShader": {"type": "float3", "value": [0, 0, 0]}},
+        "members": ["|t|s"]}],
+    "connections": [["bumpy.outColor", "bumpySG.surfaceShader"], ["height.outAlpha", "bumper.bumpValue"],
+      ["bumper.outNormal", "bumpy.normalCamera"], ["pick.outUv", "heightPlace.uvCoord"],
+      ["heightPlace.outUV", "height.uvCoord"]CHOOSER]})";
+  auto tangents = [&](bool onB) {
+    std::string text = scene;
+    text.replace(text.find("CHOOSER"), 7, onB ? R"(, ["s.uvSet[1].uvSetName", "pick.uvSets[0]"])" : "");
+    std::string error;
+    EXPECT_TRUE(kxmaya::LoadFixtureText(text, MAYA_EXPORT_FIXTURES, &error)) << error;
+    Build("useTangentSpace=1;outputCamera=1");
+    EXPECT_FALSE(exportFailed_) << ::testing::PrintToString(lines_);
+    std::vector<int> ids;
+    for (const auto& p : Captured().nodes.at("t").model.polygons) ids.insert(ids.end(), p.tangents.begin(), p.tangents.end());
+    return ids;
+  };
+  std::vector<int> onA = tangents(false), onB = tangents(true);
+  ASSERT_EQ(tangentCounts_.size(), 2u);
+  ASSERT_EQ(onA.size(), 8u);
+  ASSERT_EQ(onB.size(), 8u);
+  for (size_t c = 0; c < 8; ++c) {
+    EXPECT_GE(onA[c], 0) << c;
+    EXPECT_LT(onA[c], tangentCounts_[0]) << c;
+  }
+  // B's corner without a UV (face 0, corner 3) has no tangent.
+  EXPECT_EQ(onB[3], -1);
+  for (size_t c : {0u, 1u, 2u, 4u, 5u, 6u, 7u}) EXPECT_EQ(onB[c], onA[c] + tangentCounts_[0]) << c;
+}
+
 TEST_F(MeshTest, SkinWeightsAboveTheThreshold) {
   // The skeleton scene with its hidden mesh built, one weight at the
   // threshold and one just above it.

@@ -99,9 +99,9 @@ TEST_F(MorphTest, KeyedMorphTargetsCarryGeometrySwitchesAndRangeKeys) {
   ASSERT_EQ(face.morphTargets.size(), 2u);
   const auto& smile = face.morphTargets[0];
   const auto& blink = face.morphTargets[1];
-  // No aliases in this host: the weight's own name after the last dot.
-  EXPECT_EQ(smile.name, "weight[0]");
-  EXPECT_EQ(blink.name, "weight[1]");
+  // The weights' aliases, as Maya names them after their targets.
+  EXPECT_EQ(smile.name, "smile");
+  EXPECT_EQ(blink.name, "blink");
   EXPECT_EQ(smile.id, 0);
   EXPECT_EQ(blink.id, 1);
   // usetangent belongs to the sampled list only.
@@ -142,6 +142,37 @@ TEST_F(MorphTest, SampledWeightsEveryFrameOfTheLoopWithTangentSwitch) {
   for (size_t k = 0; k < weight.size(); ++k) {
     EXPECT_EQ(weight[k].frame, static_cast<float>(k + 1));
     EXPECT_NEAR(weight[k].value, (k + 1) / 10.0, 1e-6);
+  }
+}
+
+TEST_F(MorphTest, RangeBoundShapeKeysReachTheRangeEndsTheKeysMiss) {
+  Load("morph.json");
+  Write("outputModelMotion=1");
+  MthExportSettings settings;
+  mthReadExportSettings(&settings);
+  struct Case {
+    bool bounds;
+    float start, end;
+    std::vector<float> frames;
+  } cases[] = {
+      {true, 1, 30, {1, 5, 12, 20, 30}},
+      {true, 5, 20, {5, 12, 20}},  // the keys reach both ends
+      {true, 8, 10, {5, 12, 20}},  // keys outside the range count
+      {false, 1, 30, {5, 12, 20}},
+  };
+  for (const Case& c : cases) {
+    settings.addRangeBoundKeys = c.bounds;
+    settings.animStartFrame = c.start;
+    settings.animEndFrame = c.end;
+    Captured() = export_test::Snapshot{};
+    DtSceneFree();
+    mthBuildSceneLayer();
+    settings.shapeCount = DtShapeGetCount();
+    mthExportSceneWith(settings);
+    ASSERT_TRUE(Captured().called);
+    const NodeInfo& jelly = Captured().nodes["jelly"];
+    EXPECT_EQ(Frames(jelly.shapeKeys), c.frames) << c.bounds << " " << c.start << ".." << c.end;
+    for (const auto& key : jelly.shapeKeys) EXPECT_EQ(key.positions.size(), 3u) << key.frame;
   }
 }
 

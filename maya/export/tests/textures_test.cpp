@@ -3,6 +3,10 @@
 #include "export_support.h"
 #include "exporter.h"
 
+#include <jpeglib.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 namespace {
@@ -19,6 +23,32 @@ void WriteTga(const std::string& path, const std::array<uint8_t, 4>& alphas) {
     const uint8_t pixel[4] = {10, 20, 30, a};
     out.write(reinterpret_cast<const char*>(pixel), sizeof pixel);
   }
+}
+
+// A grey RGB JPEG of the size given.
+void WriteJpeg(const std::string& path, int width, int height) {
+  jpeg_compress_struct info;
+  jpeg_error_mgr error;
+  info.err = jpeg_std_error(&error);
+  jpeg_create_compress(&info);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&info, &buffer, &size);
+  info.image_width = static_cast<JDIMENSION>(width);
+  info.image_height = static_cast<JDIMENSION>(height);
+  info.input_components = 3;
+  info.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&info);
+  jpeg_start_compress(&info, TRUE);
+  std::vector<JSAMPLE> row(static_cast<size_t>(width) * 3, 128);
+  while (info.next_scanline < info.image_height) {
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_write_scanlines(&info, rows, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(buffer), static_cast<std::streamsize>(size));
+  std::free(buffer);
 }
 
 class TextureTest : public ExportTest {
@@ -230,6 +260,39 @@ TEST_F(TextureTest, UvLayersAndProbe) {
   EXPECT_EQ(probe.width, 2);
   EXPECT_EQ(probe.height, 2);
   EXPECT_EQ(mthProbeImageAlpha((folder_ + "/missing.tga").c_str()).alphaKind, 0);
+}
+
+// The two builds' probes on the same files: the texture library reads the
+// JPEG, the image modules have no decoder for it.
+TEST_F(TextureTest, TextureLibraryAndImageModuleProbes) {
+  WriteTga(folder_ + "/graded.tga", {0, 255, 128, 255});
+  WriteTga(folder_ + "/cut.tga", {0, 255, 0, 255});
+  WriteTga(folder_ + "/solid.tga", {255, 255, 255, 255});
+  WriteJpeg(folder_ + "/photo.jpg", 16, 8);
+  struct Case {
+    const char* file;
+    MthImageProbe probe;
+    int kind, width, height;
+  } cases[] = {
+      {"graded.tga", nullptr, 3, 2, 2},
+      {"graded.tga", mthQuilletImageProbe, 3, 2, 2},
+      {"cut.tga", nullptr, 2, 2, 2},
+      {"cut.tga", mthQuilletImageProbe, 2, 2, 2},
+      {"solid.tga", nullptr, 1, 2, 2},
+      {"solid.tga", mthQuilletImageProbe, 1, 2, 2},
+      {"photo.jpg", nullptr, 1, 16, 8},
+      {"photo.jpg", mthQuilletImageProbe, 0, 0, 0},
+      {"missing.tga", mthQuilletImageProbe, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    mthSetImageProbe(c.probe);
+    MthImageProbeResult probe = mthProbeImageAlpha((folder_ + "/" + c.file).c_str());
+    const char* which = c.probe ? "image modules" : "texture library";
+    EXPECT_EQ(probe.alphaKind, c.kind) << c.file << " " << which;
+    EXPECT_EQ(probe.width, c.width) << c.file << " " << which;
+    EXPECT_EQ(probe.height, c.height) << c.file << " " << which;
+  }
+  mthSetImageProbe(nullptr);
 }
 
 }  // namespace

@@ -61,6 +61,7 @@ class Loader {
   bool Value(Attr& attr, const Json& v, const std::string& where);
   bool Keys(Node& node, const Json& v, const std::string& where);
   bool Weights(Node& node, const Json& v, const std::string& where);
+  bool Aliases(Node& node, const Json& v, const std::string& where);
   bool Elements(Attr& attr, const Json& elements, const std::string& at);
   bool Parents(const Json& nodes, const std::string& where);
   bool Connections(const Json& v, const std::string& where);
@@ -236,7 +237,9 @@ bool Loader::Nodes(const Json& nodes, const std::string& where) {
   for (size_t i = 0; i < nodes.size(); ++i) {
     const Json& entry = nodes[i];
     std::string at = Pointer(where, std::to_string(i));
-    if (!Keys(entry, at, {"name", "type", "parents", "attributes", "keys", "mesh", "nurbs", "members", "weights"})) return false;
+    if (!Keys(entry, at, {"name", "type", "parents", "attributes", "aliases", "keys", "mesh", "nurbs", "members",
+                            "weights"}))
+      return false;
     std::string name, type;
     if (!entry.contains("name")) return Fail(at, "a node needs a name");
     if (!entry.contains("type")) return Fail(at, "a node needs a type");
@@ -303,6 +306,7 @@ bool Loader::Nodes(const Json& nodes, const std::string& where) {
     }
     if (entry.contains("keys") && !Keys(*node, entry["keys"], Pointer(at, "keys"))) return false;
     if (entry.contains("weights") && !Weights(*node, entry["weights"], Pointer(at, "weights"))) return false;
+    if (entry.contains("aliases") && !Aliases(*node, entry["aliases"], Pointer(at, "aliases"))) return false;
     if (!Geometry(*node, entry, at)) return false;
   }
   return Parents(nodes, where);
@@ -542,6 +546,23 @@ bool Loader::Weights(Node& node, const Json& v, const std::string& where) {
       if (!Number(row[k], Pointer(at, std::to_string(k)), &w)) return false;
       node.weights.back().push_back(w);
     }
+  }
+  return true;
+}
+
+bool Loader::Aliases(Node& node, const Json& v, const std::string& where) {
+  if (!v.is_object()) return Fail(where, "expected an object of alias: plug");
+  for (const auto& item : v.items()) {
+    std::string at = Pointer(where, item.key()), alias, plug;
+    if (!Convert(item.key(), at, &alias) || !Text(item.value(), at, &plug)) return false;
+    if (!ValidName(alias)) return Fail(at, "not an alias name");
+    for (const Attr& a : node.attrs)
+      if (a.name == alias) return Fail(at, "\"" + alias + "\" is an attribute of the node");
+    std::vector<PlugStep> path;
+    if (!ParsePlugPath(node, plug, &path)) return Fail(at, "no plug \"" + plug + "\" on the node");
+    for (const auto& other : node.aliases)
+      if (other.second == path) return Fail(at, "the plug \"" + plug + "\" has an alias already");
+    node.aliases.emplace_back(std::move(alias), std::move(path));
   }
   return true;
 }
@@ -809,6 +830,12 @@ std::string DumpScene() {
       entry["keys"] = keys;
     }
     if (!node->weights.empty()) entry["weights"] = node->weights;
+    if (!node->aliases.empty()) {
+      Json aliases = Json::object();
+      for (const auto& alias : node->aliases)
+        aliases[detail::Out(alias.first)] = detail::Out(detail::PlugName(*node, alias.second).substr(node->name.size() + 1));
+      entry["aliases"] = aliases;
+    }
     auto out = [](const std::string& text) { return detail::Out(text); };
     if (node->mesh) entry["mesh"] = detail::WriteMesh(*node->mesh, out);
     if (node->nurbs) entry["nurbs"] = detail::WriteNurbs(*node->nurbs, node->kind == MFn::kNurbsSurface);

@@ -137,13 +137,14 @@ MObject MPlug::node(MStatus* status) const {
 
 MString MPlug::name(MStatus* status) const {
   SetStatus(status, isNull() ? MStatus::kInvalidParameter : MStatus::kSuccess);
-  return isNull() ? MString() : MString(kxmaya::detail::PlugName(*node_, path_));
+  return isNull() ? MString() : partialName(true, false, false, true);
 }
 
-MString MPlug::partialName() const {
+MString MPlug::partialName(bool includeNodeName, bool, bool, bool useAlias) const {
   if (isNull()) return MString();
-  std::string full = kxmaya::detail::PlugName(*node_, path_);
-  return MString(full.substr(node_->name.size() + 1));
+  const std::string* alias = useAlias ? kxmaya::detail::PlugAlias(*node_, path_) : nullptr;
+  std::string full = alias ? node_->name + "." + *alias : kxmaya::detail::PlugName(*node_, path_);
+  return MString(includeNodeName ? full : full.substr(node_->name.size() + 1));
 }
 
 MStatus MPlug::getValue(bool& value, MDGContext&) const { return GetNumber(*this, value); }

@@ -539,6 +539,12 @@ std::string PlugName(const Node& node, const std::vector<PlugStep>& path) {
   return name;
 }
 
+const std::string* PlugAlias(const Node& node, const std::vector<PlugStep>& path) {
+  for (const auto& alias : node.aliases)
+    if (alias.second == path) return &alias.first;
+  return nullptr;
+}
+
 std::vector<std::vector<std::shared_ptr<Node>>> AllPaths(const Node& node) {
   std::vector<std::vector<std::shared_ptr<Node>>> out;
   if (!node.alive || !KindHasFn(node.kind, MFn::kDagNode)) return out;

@@ -122,6 +122,9 @@ struct Node : std::enable_shared_from_this<Node> {
   // influence), a weight geometry filter's one row per geometry (a column
   // per point).
   std::vector<std::vector<double>> weights;
+  // Attribute aliases in the order given: a blend shape's weight[i] goes by
+  // its target's name.
+  std::vector<std::pair<std::string, std::vector<PlugStep>>> aliases;
   // Plug-in objects only.
   std::string pluginName, pluginPath, pluginVendor, pluginVersion;
 };
@@ -270,6 +273,8 @@ bool ParsePlugPath(const Node& node, const std::string& text, std::vector<PlugSt
 // the array's template (a default value).
 Attr* Resolve(Node& node, const std::vector<PlugStep>& path, bool create, Attr* scratch);
 std::string PlugName(const Node& node, const std::vector<PlugStep>& path);
+// The alias of exactly that plug, or null.
+const std::string* PlugAlias(const Node& node, const std::vector<PlugStep>& path);
 // Every path to the node, in DAG order (first parent first).
 std::vector<std::vector<std::shared_ptr<Node>>> AllPaths(const Node& node);
 // AllPaths(node).size(), counted no further than `limit`.

@@ -27,6 +27,27 @@ TEST_F(MayaFixture, DumpLoadsBackEqual) {
   EXPECT_EQ(kxmaya::CommandLog().size(), 4u);  // the three before the dump, then getAttr
 }
 
+TEST_F(MayaFixture, AliasesNameTheirPlugsAndLoadBack) {
+  std::string error;
+  ASSERT_TRUE(kxmaya::LoadFixtureText(R"({"nodes": [{"name": "face", "type": "blendShape",
+      "attributes": {"weight": {"elements": {"0": 0.5, "1": 0, "2": 1}}},
+      "aliases": {"smile": "weight[0]", "blink": "weight[1]"}}]})", "", &error)) << error;
+  MPlug weight = Plug("face", "weight");
+  MPlug smile = weight.elementByLogicalIndex(0), blink = weight.elementByLogicalIndex(1);
+  EXPECT_EQ(smile.name(), "face.smile");
+  EXPECT_EQ(blink.name(), "face.blink");
+  EXPECT_EQ(weight.elementByLogicalIndex(2).name(), "face.weight[2]");
+  EXPECT_EQ(weight.name(), "face.weight") << "the array itself has no alias";
+  EXPECT_EQ(smile.partialName(), "weight[0]");
+  EXPECT_EQ(smile.partialName(false, false, false, true), "smile");
+  EXPECT_EQ(smile.partialName(true), "face.weight[0]");
+  std::string dump = kxmaya::DumpScene();
+  EXPECT_NE(dump.find("\"smile\": \"weight[0]\""), std::string::npos) << dump;
+  ASSERT_TRUE(kxmaya::LoadFixtureText(dump, "", &error)) << error;
+  EXPECT_EQ(kxmaya::DumpScene(), dump);
+  EXPECT_EQ(Plug("face", "weight").elementByLogicalIndex(1).name(), "face.blink");
+}
+
 TEST_F(MayaFixture, UnitsPathsAndDefaults) {
   std::string error;
   ASSERT_TRUE(kxmaya::LoadFixtureText(R"({
@@ -143,6 +164,12 @@ TEST_F(MayaFixture, BadFixturesNameTheirFault) {
       {"frame rate", R"({"frames": {"rate": 0}})", "/frames/rate: the rate must be above 0"},
       {"up axis", R"({"session": {"upAxis": "x"}})", "/session/upAxis: expected \"y\" or \"z\""},
       {"angles", R"({"angles": "turns"})", "/angles: expected \"degrees\" or \"radians\""},
+      {"alias of no plug", node(R"(, "aliases": {"up": "nope"})"), "/nodes/0/aliases/up: no plug \"nope\""},
+      {"alias of an attribute", node(R"(, "aliases": {"visibility": "translateX"})"),
+       "/nodes/0/aliases/visibility: \"visibility\" is an attribute of the node"},
+      {"second alias", node(R"(, "aliases": {"up": "translateY", "high": "translateY"})"),
+       "/nodes/0/aliases/high: the plug \"translateY\" has an alias already"},
+      {"bad alias", node(R"(, "aliases": {"a.b": "translateY"})"), "/nodes/0/aliases/a.b: not an alias name"},
   };
   for (const Case& c : cases) {
     std::string error;

@@ -65,8 +65,13 @@ class KXMAYA_API MPlug {
   MObject node(MStatus* status = nullptr) const;
   // The plug's attribute as an object (MFn::kAttribute); null for a null plug.
   MObject attribute(MStatus* status = nullptr) const;
+  // "node.attr", by the plug's alias when it has one (a blend shape's
+  // weight[i] answers its target's name).
   MString name(MStatus* status = nullptr) const;
-  MString partialName() const;
+  // The attribute part alone unless includeNodeName; the alias only when
+  // useAlias. Element indices are always written.
+  MString partialName(bool includeNodeName = false, bool includeNonMandatoryIndices = false,
+                      bool includeInstancedIndices = false, bool useAlias = false) const;
 
   MStatus getValue(bool& value, MDGContext& context = MDGContext::fsNormal) const;
   MStatus getValue(int& value, MDGContext& context = MDGContext::fsNormal) const;
