@@ -264,6 +264,7 @@ TEST_F(ExportTest, NodeNamesTagsAndTree) {
   EXPECT_NEAR(s.nodes.at("A").quaternion[1], std::sqrt(0.5f), 1e-6);
   EXPECT_NEAR(s.nodes.at("A").quaternion[3], std::sqrt(0.5f), 1e-6);
   EXPECT_EQ(s.nodes.at("B").rotationType, 0);
+  EXPECT_EQ(s.nodes.at("C").rotationType, 4) << "rotateOrder zxy keeps its axis sequence";
 }
 
 TEST_F(ExportTest, NameTooLongForTagsIsKeptWhole) {

@@ -120,7 +120,7 @@ TEST_F(QueriesTest, TransformValues) {
   EXPECT_EQ(s[0], 2);
   int order = -1;
   ASSERT_EQ(DtShapeGetRotationOrder(root, &order), 1);
-  EXPECT_EQ(order, 2);
+  EXPECT_EQ(order, 3) << "rotateOrder 2 (zxy) is kZXY";
   float first[3], second[3];
   ASSERT_EQ(DtShapeGetRotation(root, first, 0, 1), 1);
   ASSERT_EQ(DtShapeGetRotation(root, second, 5, 1), 1);

@@ -302,7 +302,7 @@ MEulerRotation MTransformationMatrix::eulerRotation() const { return rotation_; 
 
 MStatus MTransformationMatrix::getRotation(double angles[3], RotationOrder& order) const {
   angles[0] = rotation_.x, angles[1] = rotation_.y, angles[2] = rotation_.z;
-  order = rotation_.order;
+  order = OrderOf(rotation_.order);
   return MStatus::kSuccess;
 }
 

@@ -82,7 +82,7 @@ MTransformationMatrix::RotationOrder MFnTransform::rotationOrder(MStatus* status
   MPlug plug = findPlug("rotateOrder", &found);
   SetStatus(status, found);
   int order = found ? plug.asInt() : 0;
-  return static_cast<MTransformationMatrix::RotationOrder>(order >= 0 && order <= 5 ? order : 0);
+  return MTransformationMatrix::OrderOf(static_cast<MEulerRotation::RotationOrder>(order >= 0 && order <= 5 ? order : 0));
 }
 
 MStatus MFnTransform::getRotation(MEulerRotation& rotation) const { return getRotation(rotation, MSpace::kTransform); }
@@ -90,7 +90,7 @@ MStatus MFnTransform::getRotation(MEulerRotation& rotation) const { return getRo
 MStatus MFnTransform::getRotation(MEulerRotation& rotation, MSpace::Space space) const {
   double r[3];
   if (!Read("rotate", r)) return MStatus::kInvalidParameter;
-  MEulerRotation local(r[0], r[1], r[2], rotationOrder());
+  MEulerRotation local(r[0], r[1], r[2], MTransformationMatrix::EulerOrderOf(rotationOrder()));
   if (space == MSpace::kWorld) {
     rotation = MEulerRotation::decompose(World(), local.order);
     return MStatus::kSuccess;
@@ -104,7 +104,7 @@ MStatus MFnTransform::getRotation(double angles[3], MTransformationMatrix::Rotat
   MStatus status = getRotation(r);
   if (!status) return status;
   angles[0] = r.x, angles[1] = r.y, angles[2] = r.z;
-  order = r.order;
+  order = MTransformationMatrix::OrderOf(r.order);
   return MStatus::kSuccess;
 }
 
@@ -123,17 +123,19 @@ MStatus MFnTransform::getRotationQuaternion(double& x, double& y, double& z, dou
 }
 
 MStatus MFnTransform::setRotation(const MEulerRotation& rotation) {
-  MEulerRotation r = rotation.order == rotationOrder() ? rotation : rotation.reorder(rotationOrder());
+  const MEulerRotation::RotationOrder own = MTransformationMatrix::EulerOrderOf(rotationOrder());
+  MEulerRotation r = rotation.order == own ? rotation : rotation.reorder(own);
   const double values[3] = {r.x, r.y, r.z};
   return Write("rotate", values);
 }
 
 MStatus MFnTransform::setRotation(const double angles[3], MTransformationMatrix::RotationOrder order) {
-  return setRotation(MEulerRotation(angles[0], angles[1], angles[2], order));
+  return setRotation(MEulerRotation(angles[0], angles[1], angles[2], MTransformationMatrix::EulerOrderOf(order)));
 }
 
 MStatus MFnTransform::setRotationQuaternion(double x, double y, double z, double w, MSpace::Space) {
-  return setRotation(MEulerRotation::decompose(MQuaternion(x, y, z, w).asMatrix(), rotationOrder()));
+  return setRotation(
+      MEulerRotation::decompose(MQuaternion(x, y, z, w).asMatrix(), MTransformationMatrix::EulerOrderOf(rotationOrder())));
 }
 
 MStatus MFnTransform::getScale(double scale[3]) const { return Read("scale", scale) ? MStatus::kSuccess : MStatus::kInvalidParameter; }

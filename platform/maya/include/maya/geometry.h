@@ -149,7 +149,13 @@ class KXMAYA_API MQuaternion {
 // A matrix taken apart into scale, rotation and translation (no shear).
 class KXMAYA_API MTransformationMatrix {
  public:
-  using RotationOrder = MEulerRotation::RotationOrder;
+  // Numbered from 1, unlike MEulerRotation's orders (0 xyz to 5 zyx).
+  enum RotationOrder { kInvalid = 0, kXYZ = 1, kYZX = 2, kZXY = 3, kXZY = 4, kYXZ = 5, kZYX = 6, kLast = 7 };
+  static RotationOrder OrderOf(MEulerRotation::RotationOrder order) { return static_cast<RotationOrder>(order + 1); }
+  // kInvalid and values outside the list read as xyz.
+  static MEulerRotation::RotationOrder EulerOrderOf(RotationOrder order) {
+    return order >= kXYZ && order <= kZYX ? static_cast<MEulerRotation::RotationOrder>(order - 1) : MEulerRotation::kXYZ;
+  }
   MTransformationMatrix() = default;
   MTransformationMatrix(const MMatrix& matrix);
 
