@@ -35,19 +35,6 @@ MTime g_savedTime;
 
 bool Bool(const char* name) { return mldGetBoolOpt(mldGetOptId(name)) != 0; }
 
-std::string MelString(const std::string& text) {
-  std::string out = "\"";
-  for (char c : text) {
-    if (c == '"' || c == '\\') out += '\\';
-    if (c == '\n') {
-      out += "\\n";
-      continue;
-    }
-    out += c;
-  }
-  return out + "\"";
-}
-
 void Both(const std::string& line) {
   mthPrintf("%s", line.c_str());
   mthLogPrintf("%s", line.c_str());
@@ -288,7 +275,7 @@ MStatus mayaToZQR::writer(const MFileObject& file, const MString& options, FileA
   mldSetBoolOpt(kOptNodeMotion, Bool("OutputMotion"));
 
   // The project path is option text: quoted as a MEL string.
-  MGlobal::executeCommand(MString(("setProject " + MelString(mldGetStrOpt(516))).c_str()), false, false);
+  MGlobal::executeCommand(MString(("setProject " + mthMelQuoted(mldGetStrOpt(516))).c_str()), false, false);
   // The shell's log follows its own switch.
   ::mldSetBoolOpt(0x3002, true);
   mthLogFileOpen(mldGetStrOpt(kOptOutputDir), mldGetStrOpt(kOptSceneName));

@@ -72,6 +72,8 @@ bool mthIsJapanese();
 // The text for the interface language: `english`, or `japanese` (UTF-8 in
 // the source) as the host's Shift_JIS.
 std::string mthText(const char* english, const char* japanese);
+// A text as a MEL string literal: quotes, backslashes and line ends escaped.
+std::string mthMelQuoted(const std::string& text);
 MString mthGetWorkspacePath();
 
 // ---- Node names.

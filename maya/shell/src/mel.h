@@ -2,6 +2,7 @@
 #pragma once
 
 #include <maya/global.h>
+#include <mth_shell.h>
 
 #include <string>
 
@@ -25,14 +26,6 @@ inline bool FirstConnection(const std::string& command, std::string* first) {
   return true;
 }
 
-// A text as a MEL string literal.
-inline std::string MelQuoted(const std::string& text) {
-  std::string out = "\"";
-  for (char c : text) {
-    if (c == '"' || c == '\\') out += '\\';
-    out += c;
-  }
-  return out + "\"";
-}
+inline std::string MelQuoted(const std::string& text) { return mthMelQuoted(text); }
 
 }  // namespace mdt

@@ -96,3 +96,16 @@ void mthOnConvertError(int32_t code, const char* text) {
 }
 
 }  // extern "C"
+
+std::string mthMelQuoted(const std::string& text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '\n') {
+      out += "\\n";
+      continue;
+    }
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + "\"";
+}

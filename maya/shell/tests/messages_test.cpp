@@ -111,6 +111,8 @@ TEST_F(ShellServices, TextHelpers) {
   mthReplaceChar(path, '/', '\\');
   EXPECT_STREQ(path, "C:\\work\\a\\b");
   EXPECT_EQ(std::string(mthGetTimeString()).size(), 24u);
+  // A project path with a quote, a backslash or a line end stays one MEL string.
+  EXPECT_EQ(mthMelQuoted("C:\\my \"work\"\nnext"), "\"C:\\\\my \\\"work\\\"\\nnext\"");
 }
 
 TEST_F(ShellServices, SessionQueries) {
