@@ -41,10 +41,13 @@ function(kx_add_test name)
   set(props "")
   if(T_LABELS)
     set(props PROPERTIES LABELS "${T_LABELS}")
-    # llvmpipe's rasteriser threads can still be winding down when the leak
-    # checker stops the world at exit, which now and then crashes its tracer.
+    # Driver threads can still be winding down when the leak checker stops
+    # the world at exit, which now and then crashes its tracer: fewer
+    # threads, and one more run when that crash alone failed a passing test.
     if("gl" IN_LIST T_LABELS OR "gui" IN_LIST T_LABELS)
       list(APPEND props ENVIRONMENT "LP_NUM_THREADS=0")
+      set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
+        "${PROJECT_SOURCE_DIR}/cmake/retry_after_leak_tracer_crash.sh")
     endif()
     # Windows on one virtual display overlap, and a covered view reads back
     # another program's pixels: one window test at a time.

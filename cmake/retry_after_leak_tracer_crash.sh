@@ -1,0 +1,17 @@
+#!/bin/sh
+# Runs a test program. When its tests passed and only the leak checker's own
+# tracer crashed at exit (it can, on driver threads still winding down), the
+# program is run once more; any other failure stands as it is.
+out=$(mktemp) || exit 1
+"$@" >"$out" 2>&1
+status=$?
+cat "$out"
+if [ "$status" -ne 0 ] && grep -q "Tracer caught signal" "$out" && grep -q "^\[  PASSED  \]" "$out" &&
+   ! grep -q "^\[  FAILED  \]" "$out"; then
+  rm -f "$out"
+  echo "(the leak checker's tracer crashed after the tests passed: running once more)"
+  "$@"
+  exit $?
+fi
+rm -f "$out"
+exit "$status"
