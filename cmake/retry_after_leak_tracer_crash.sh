@@ -2,6 +2,10 @@
 # Runs a test program. When its tests passed and only the leak checker's own
 # tracer crashed at exit (it can, on driver threads still winding down), the
 # program is run once more; any other failure stands as it is.
+# Mesa's shader cache leaves a dynamic TLS block that the leak checker's
+# tracer crashes on at exit; the tests need no cache between runs anyway.
+MESA_SHADER_CACHE_DISABLE=true
+export MESA_SHADER_CACHE_DISABLE
 out=$(mktemp) || exit 1
 "$@" >"$out" 2>&1
 status=$?
