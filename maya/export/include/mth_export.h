@@ -39,8 +39,15 @@ struct MthExportSettings {
   bool outputNodeUserDataMotion = false;
   int morphTargetSource = 0;
   int morphWtMotionKeyType = 1;
-  // Also the key type of texture animation.
   int materialMotionKeyType = 1;
+  // The DirectX Generation 2.0 plug-ins give texture animation the
+  // material key type; the scene-file plug-ins have an option of its own.
+  int textureMotionKeyType = 1;
+  // Which channels material and texture motions key.
+  bool materialMotionDiffuse = true, materialMotionAmbient = true, materialMotionSpecular = true,
+       materialMotionTransparency = true, materialMotionEmissive = true;
+  bool textureMotionUOffset = true, textureMotionVOffset = true, textureMotionRepeat = true,
+       textureMotionPictureChange = true, textureMotionBlend = true;
   int nodeUserDataMotkeyType = 1;
   int nodeUserDataMotIntp = 0;
   int modelKeyType = 0;

@@ -150,6 +150,7 @@ void mthReadExportSettings(MthExportSettings* s) {
   s->morphTargetSource = Int("morphTargetSource");
   s->morphWtMotionKeyType = Int("morphWtMotionKeyType");
   s->materialMotionKeyType = Int("materialMotionKeyType");
+  s->textureMotionKeyType = s->materialMotionKeyType;
   s->nodeUserDataMotkeyType = Int("nodeUserDataMotkeyType");
   s->nodeUserDataMotIntp = Int("nodeUserDataMotIntp");
   s->modelKeyType = Int("modelKeyType");

@@ -42,6 +42,13 @@ MObject LastCurve(const MObject& shader, const std::string& attribute) {
   return curves.empty() ? MObject() : curves.back();
 }
 
+bool ChannelOn(const MthExportSettings& s, const ColourChannel* c) {
+  if (c == &kColour) return s.materialMotionDiffuse;
+  if (c == &kAmbient) return s.materialMotionAmbient;
+  if (c == &kSpecular) return s.materialMotionSpecular;
+  return s.materialMotionEmissive;
+}
+
 }  // namespace
 
 bool MthExportZQR::IsMaterialChannelAnimated(int channel, const MObject& shader, uint8_t* flags, bool back) {
@@ -136,11 +143,13 @@ bool MthExportZQR::CreateSampledMaterialKeys(ZQR_HANDLE* element, int materialIn
     return list;
   };
   bool linked = false;
-  if (IsMaterialChannelAnimated(12, m.shader, &m.transparencyAnimated, false) && m.transparencyAnimated) {
+  if (settings_.materialMotionTransparency &&
+      IsMaterialChannelAnimated(12, m.shader, &m.transparencyAnimated, false) && m.transparencyAnimated) {
     ZQR_HANDLE list = newList();
     linked |= zqSetHandle(element, 0, ZQM_TRANSPARENCY, &list) == 0;
   }
   for (const ColourChannel* c : {&kColour, &kAmbient, &kSpecular, &kIncandescence}) {
+    if (!ChannelOn(settings_, c)) continue;
     if (c == &kSpecular && !mthHasSpecularColour(m.shader)) continue;
     uint8_t* flags = Flags(m, c->channel);
     if (!IsMaterialChannelAnimated(c->channel, m.shader, flags, m.isBack)) continue;
@@ -202,6 +211,9 @@ bool MthExportZQR::GetMaterialChannelKeys(ZQR_HANDLE* element, int materialIndex
   MFrameUtil keep;
   static const char kComponents[3] = {'R', 'G', 'B'};
   for (const ColourChannel* c : {&kColour, &kAmbient, &kSpecular, &kIncandescence}) {
+    // Curve keys follow no channel switch; a format without emissive
+    // motion takes none.
+    if (c == &kIncandescence && !settings_.materialMotionEmissive) continue;
     if (c == &kSpecular && !mthHasSpecularColour(m.shader)) continue;
     ZQR_HANDLE lists[4] = {};
     bool any = false;
@@ -257,13 +269,14 @@ void MthExportZQR::SampleMaterialAnimations(ZQR_HANDLE* materialList, int index,
       const ColourChannel* const order[5] = {&kColour, nullptr, &kAmbient, &kIncandescence, &kSpecular};
       for (const ColourChannel* c : order) {
         if (!c) {
-          if (m.transparencyAnimated) {
+          if (settings_.materialMotionTransparency && m.transparencyAnimated) {
             ZQR_HANDLE list{};
             zqGetHandle(&element, 0, ZQM_TRANSPARENCY, &list);
             write(&list, SampledMaterialTransparency(m.shader));
           }
           continue;
         }
+        if (!ChannelOn(settings_, c)) continue;
         if (c == &kSpecular && !mthHasSpecularColour(m.shader)) continue;
         uint8_t* flags = Flags(m, c->channel);
         if (!IsMaterialChannelAnimated(c->channel, m.shader, flags, m.isBack)) continue;

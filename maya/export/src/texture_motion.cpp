@@ -19,14 +19,17 @@ struct PlacementPart {
   int code;
   MthAnimatedValue MthTextureEntry::*value;
   MthAnimatedValue MthTextureFileInfo::*sampled;
+  bool MthExportSettings::*on;
 };
 
 const PlacementPart kPlacement[4] = {
-    {ZQM_UOFFSET, 24, &MthTextureEntry::uOffset, &MthTextureFileInfo::offsetU},
-    {ZQM_VOFFSET, 25, &MthTextureEntry::vOffset, &MthTextureFileInfo::offsetV},
-    {ZQM_UREPEAT, 26, &MthTextureEntry::uRepeat, &MthTextureFileInfo::repeatU},
-    {ZQM_VREPEAT, 27, &MthTextureEntry::vRepeat, &MthTextureFileInfo::repeatV},
+    {ZQM_UOFFSET, 24, &MthTextureEntry::uOffset, &MthTextureFileInfo::offsetU, &MthExportSettings::textureMotionUOffset},
+    {ZQM_VOFFSET, 25, &MthTextureEntry::vOffset, &MthTextureFileInfo::offsetV, &MthExportSettings::textureMotionVOffset},
+    {ZQM_UREPEAT, 26, &MthTextureEntry::uRepeat, &MthTextureFileInfo::repeatU, &MthExportSettings::textureMotionRepeat},
+    {ZQM_VREPEAT, 27, &MthTextureEntry::vRepeat, &MthTextureFileInfo::repeatV, &MthExportSettings::textureMotionRepeat},
 };
+
+bool IsRepeat(const PlacementPart& part) { return part.member == ZQM_UREPEAT || part.member == ZQM_VREPEAT; }
 
 constexpr int kBlendCode = 23;
 
@@ -46,11 +49,15 @@ int MthExportZQR::GetSequencePictureIndex(int frame, const MString& fileName) co
 }
 
 void MthExportZQR::BuildTextureAnimation(int materialIndex, int textureIndex, ZQR_HANDLE* textureList) {
-  int keyType = settings_.materialMotionKeyType;
-  if (!settings_.outputTexture || keyType < 0 || keyType > 2) return;
+  const MthExportSettings& s = settings_;
+  int keyType = s.textureMotionKeyType;
+  if (!s.outputTexture || keyType < 0 || keyType > 2) return;
   const MthTextureEntry& t = materials[static_cast<size_t>(materialIndex)].textures[static_cast<size_t>(textureIndex)];
+  // The animation is made for what is animated, whatever the channel
+  // switches; a format that keys no repeat does not count it.
   bool any = t.blendAnimated || !t.frameExtensionCurve.isNull();
-  for (const PlacementPart& part : kPlacement) any = any || (t.*part.value).animated;
+  for (const PlacementPart& part : kPlacement)
+    any = any || ((t.*part.value).animated && (!IsRepeat(part) || s.textureMotionRepeat));
   if (!any) return;
   ZQR_HANDLE element{};
   zqCreateHandle(&element, 1, ZQM_TEXANI);
@@ -63,9 +70,9 @@ void MthExportZQR::BuildTextureAnimation(int materialIndex, int textureIndex, ZQ
       texturesSampled = true;
     };
     for (const PlacementPart& part : kPlacement)
-      if ((t.*part.value).animated) sampled(part.member, kMthFloatKeyList);
-    if (!t.frameExtensionCurve.isNull()) sampled(ZQM_PICTURECHANGE, ZQM_IDKEY);
-    if (t.blendAnimated) {
+      if ((t.*part.value).animated && s.*part.on) sampled(part.member, kMthFloatKeyList);
+    if (!t.frameExtensionCurve.isNull() && s.textureMotionPictureChange) sampled(ZQM_PICTURECHANGE, ZQM_IDKEY);
+    if (t.blendAnimated && s.textureMotionBlend) {
       sampled(ZQM_BLEND, kMthFloatKeyList);
       blendKeysWritten[{materialIndex, textureIndex}].assign(static_cast<size_t>(std::max(frames, 0)), 0);
     }
@@ -79,10 +86,13 @@ void MthExportZQR::BuildTextureAnimation(int materialIndex, int textureIndex, ZQ
       mthGetKeysByType(keyType, &list, keys, MthKeyChannel{code, false, false, 0, {}}, range);
       if (zqIsValidHandle(&list)) zqSetHandle(&element, 0, member, &list);
     };
+    // Either offset switch copies the keys of both offsets.
+    bool offsets = s.textureMotionUOffset || s.textureMotionVOffset;
     for (const PlacementPart& part : kPlacement)
-      if ((t.*part.value).animated) keyed((t.*part.value).curve, part.code, part.member);
-    if (t.blendAnimated) keyed(t.blendCurve, kBlendCode, ZQM_BLEND);
-    if (!t.frameExtensionCurve.isNull()) {
+      if ((t.*part.value).animated && (IsRepeat(part) ? s.textureMotionRepeat : offsets))
+        keyed((t.*part.value).curve, part.code, part.member);
+    if (t.blendAnimated && s.textureMotionBlend) keyed(t.blendCurve, kBlendCode, ZQM_BLEND);
+    if (!t.frameExtensionCurve.isNull() && s.textureMotionPictureChange) {
       MFnAnimCurve curve(t.frameExtensionCurve);
       MthTextureFileInfo info;
       mthGetFileTextureInfo(t.fileNode, info);

@@ -100,8 +100,19 @@ MthExportSettings ReadSettings() {
   s.morphTargetSource = mldGetIntOpt(16900);
   s.modelKeyType = mldGetIntOpt(16384);
   s.morphWtMotionKeyType = mldGetIntOpt(6149);
-  // Texture motions follow the material key type in the shared builders.
   s.materialMotionKeyType = mldGetIntOpt(9729);
+  s.textureMotionKeyType = mldGetIntOpt(10241);
+  // This format keys no emissive colour and no texture repeat.
+  s.materialMotionDiffuse = Bool("Diffuse");
+  s.materialMotionAmbient = Bool("Ambient");
+  s.materialMotionSpecular = Bool("Specular");
+  s.materialMotionTransparency = Bool("Transparency");
+  s.materialMotionEmissive = false;
+  s.textureMotionUOffset = Bool("UOffset");
+  s.textureMotionVOffset = Bool("VOffset");
+  s.textureMotionRepeat = false;
+  s.textureMotionPictureChange = Bool("PictureChange");
+  s.textureMotionBlend = Bool("Blend");
   s.useTangentSpace = mldGetBoolOpt(12822) != 0;
   const char* roots[3] = {"Translation", "Rotation", "Scaling"};
   const char* children[3] = {"ChildTranslation", "ChildRotation", "ChildScaling"};
