@@ -1,0 +1,301 @@
+// The scene-file exporter's textures, pictures, texture motions and
+// material motions, exported through the plug-in in the test host and
+// read back with the scene file readers.
+#include <maya/testing/run_host.h>
+
+#include <zqr_common.h>
+#include <zqrfile.h>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kPlugin = std::string(KX_MAYA_PLUGIN_DIR) + "/Maya2008ToZqr.so";
+
+int Count(ZQR_HANDLE* h) { return zqIsValidHandle(h) ? zqGetHandleDataCount(h) : 0; }
+
+int Int(ZQR_HANDLE* h, int index, uint32_t member) {
+  int32_t value = -1;
+  zqGetValueSint32(h, index, member, &value);
+  return value;
+}
+
+float Float(ZQR_HANDLE* h, int index, uint32_t member) {
+  float value = -1;
+  zqGetValueFloat(h, index, member, &value);
+  return value;
+}
+
+std::string Text(ZQR_HANDLE* h, int index, uint32_t member) {
+  char text[1024] = {};
+  zqGetString2(h, index, member, text, sizeof text);
+  return text;
+}
+
+// One key list: frames and values (picture ids for picture changes).
+struct KeysBack {
+  bool present = false;
+  std::vector<float> frames, values;
+};
+
+KeysBack Keys(ZQR_HANDLE list, uint32_t valueMember) {
+  KeysBack back;
+  back.present = zqIsValidHandle(&list);
+  for (int k = 0; k < Count(&list); ++k) {
+    back.frames.push_back(Float(&list, k, ZQM_FRAME));
+    back.values.push_back(valueMember == ZQM_ID ? static_cast<float>(Int(&list, k, ZQM_ID))
+                                                : Float(&list, k, ZQM_KEY));
+  }
+  return back;
+}
+
+struct TextureBack {
+  std::string name;
+  int blendType = -1;
+  float blend = -1;
+  bool animated = false;
+  std::map<uint32_t, KeysBack> keys;  // by TextureAnimation member
+};
+
+struct MaterialBack {
+  std::string name;
+  std::vector<TextureBack> textures;
+  bool animated = false;
+  KeysBack transparency;
+  std::map<uint32_t, std::vector<KeysBack>> colours;  // by member: R, G, B
+};
+
+struct SceneBack {
+  int code = -1;
+  std::vector<std::string> pictures;
+  std::map<std::string, MaterialBack> materials;  // by name without tags
+};
+
+SceneBack ReadBack(const std::string& path) {
+  SceneBack back;
+  ZQR_HANDLE scene{}, object{}, list{};
+  uint32_t attribute = 0;
+  int32_t detail = 0;
+  back.code = zquImportZQRFile(&scene, path.c_str(), &attribute, &detail);
+  if (back.code != 0 || zqGetHandle(&scene, 0, ZQM_OBJECT, &object) != 0) return back;
+  ZQR_HANDLE pictures{};
+  if (zqGetHandle(&object, 0, ZQM_PICTURE, &pictures) == 0)
+    for (int i = 0; i < Count(&pictures); ++i) back.pictures.push_back(Text(&pictures, i, ZQM_FILENAME));
+  if (zqGetHandle(&object, 0, ZQM_MATERIAL, &list) != 0) return back;
+  for (int i = 0; i < Count(&list); ++i) {
+    MaterialBack m;
+    m.name = Text(&list, i, ZQM_NAME);
+    m.name = m.name.substr(0, m.name.find("__K"));
+    ZQR_HANDLE textures{};
+    if (zqGetHandle(&list, i, ZQM_TEXTURE, &textures) == 0)
+      for (int t = 0; t < Count(&textures); ++t) {
+        TextureBack texture;
+        texture.name = Text(&textures, t, ZQM_NAME);
+        texture.blendType = Int(&textures, t, ZQM_BLENDTYPE);
+        texture.blend = Float(&textures, t, ZQM_BLEND);
+        ZQR_HANDLE animation{};
+        texture.animated = zqGetHandle(&textures, t, ZQM_TEXANI, &animation) == 0 && zqIsValidHandle(&animation);
+        for (uint32_t member : {ZQM_UOFFSET, ZQM_VOFFSET, ZQM_PICTURECHANGE, ZQM_BLEND, ZQM_UREPEAT}) {
+          ZQR_HANDLE keys{};
+          if (texture.animated && zqGetHandle(&animation, 0, member, &keys) == 0 && zqIsValidHandle(&keys))
+            texture.keys[member] = Keys(keys, member == ZQM_PICTURECHANGE ? ZQM_ID : ZQM_KEY);
+        }
+        m.textures.push_back(texture);
+      }
+    ZQR_HANDLE animation{};
+    m.animated = zqGetHandle(&list, i, ZQM_MATANI, &animation) == 0 && zqIsValidHandle(&animation);
+    if (m.animated) {
+      ZQR_HANDLE transparency{};
+      if (zqGetHandle(&animation, 0, ZQM_TRANSPARENCY, &transparency) == 0)
+        m.transparency = Keys(transparency, ZQM_KEY);
+      for (uint32_t member : {ZQM_DIFFUSE, ZQM_AMBIENT, ZQM_SPECULAR, ZQM_EMISSIVE}) {
+        ZQR_HANDLE lists[4] = {};
+        if (zqGetHandleX(&animation, 0, member, lists) != 0) continue;
+        // A member without any list is one the file leaves out.
+        std::vector<KeysBack> rgb;
+        bool any = false;
+        for (int c = 0; c < 3; ++c) rgb.push_back(Keys(lists[c], ZQM_KEY)), any = any || rgb.back().present;
+        if (any) m.colours[member] = rgb;
+      }
+    }
+    back.materials[m.name] = m;
+  }
+  return back;
+}
+
+class ZqrPluginsTextures : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/zqr_textures_test_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    folder_ = pattern;
+    mkdir((folder_ + "/out").c_str(), 0755);
+    zqSysInitSystem();
+  }
+  void TearDown() override {
+    zqSysExitSystem();
+    std::system(("rm -rf '" + folder_ + "'").c_str());
+  }
+
+  // The fixture copied beside its images with its end frame replaced;
+  // exported with the options, read back.
+  SceneBack Export(const std::string& options, const std::string& end = "30",
+                   const std::string& fixture = "texanim.json") {
+    std::ifstream in(std::string(ZQR_PLUGIN_FIXTURES) + "/" + fixture);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string scene = text.str();
+    size_t at = scene.find("\"end\": 30");
+    if (at != std::string::npos) scene.replace(at, 9, "\"end\": " + end);
+    std::ofstream(folder_ + "/" + fixture) << scene;
+    std::system(("rm -f '" + folder_ + "/out/t.zqa'").c_str());
+    run_ = kxmaya_testing::RunMayaHost(KXMAYA_HOST, folder_,
+                                       "--plugin '" + kPlugin + "' --scene '" + folder_ + "/" + fixture +
+                                           "' --export '" + folder_ + "/out/t.zqa' --options 'FileType=0;" + options +
+                                           "'");
+    EXPECT_EQ(run_.status, 0) << run_.errors;
+    return ReadBack(folder_ + "/out/t.zqa");
+  }
+
+  bool Warned(const std::string& text) const {
+    for (const std::string& line : run_.lines)
+      if (line.find(text) != std::string::npos) return true;
+    return false;
+  }
+
+  std::string folder_;
+  kxmaya_testing::HostRun run_;
+};
+
+TEST_F(ZqrPluginsTextures, LayeredInputsComeLastFirstWithTheirAlphasAndBlendModes) {
+  SceneBack back = Export("");
+  ASSERT_EQ(back.code, 0);
+  const MaterialBack& layers = back.materials["layers"];
+  ASSERT_EQ(layers.textures.size(), 3u);
+  // Inputs A, B, C give C, B, A, each with its own input's alpha and mode
+  // (Maya's blend modes 1, 5 and 12 are the scene's 1, 6 and 15).
+  EXPECT_EQ(layers.textures[0].name, "C");
+  EXPECT_EQ(layers.textures[1].name, "B");
+  EXPECT_EQ(layers.textures[2].name, "A");
+  EXPECT_FLOAT_EQ(layers.textures[0].blend, 0.75f);
+  EXPECT_FLOAT_EQ(layers.textures[1].blend, 0.5f);
+  EXPECT_FLOAT_EQ(layers.textures[2].blend, 0.25f);
+  EXPECT_EQ(layers.textures[0].blendType, 15);
+  EXPECT_EQ(layers.textures[1].blendType, 6);
+  EXPECT_EQ(layers.textures[2].blendType, 1);
+}
+
+TEST_F(ZqrPluginsTextures, AnImageSequenceAddsAPicturePerFrameOfItsKeyedRange) {
+  SceneBack back = Export("");
+  ASSERT_EQ(back.code, 0);
+  // c, b, a (the layered inputs, last first), then the sequence's first
+  // file and its frames 2 to 10; the transparency's a.tga is the same picture.
+  std::vector<std::string> expected{"c.tga", "b.tga", "a.tga"};
+  for (int n = 1; n <= 10; ++n) expected.push_back("img." + std::to_string(n) + ".tga");
+  ASSERT_EQ(back.pictures.size(), expected.size()) << ::testing::PrintToString(back.pictures);
+  for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(back.pictures[i], folder_ + "/" + expected[i]);
+}
+
+TEST_F(ZqrPluginsTextures, SampledTextureMotionHasAKeyPerFrameOfTheSwitchedChannels) {
+  SceneBack back = Export("OutputTexture=1;UOffset=1;PictureChange=1;TexAnimKeyType=0");
+  ASSERT_EQ(back.code, 0);
+  const TextureBack& seq = back.materials["flip"].textures.at(0);
+  ASSERT_TRUE(seq.animated);
+  ASSERT_EQ(seq.keys.count(ZQM_UOFFSET), 1u);
+  ASSERT_EQ(seq.keys.count(ZQM_PICTURECHANGE), 1u);
+  EXPECT_EQ(seq.keys.size(), 2u) << "no V offset, blend or repeat list";
+  const KeysBack& u = seq.keys.at(ZQM_UOFFSET);
+  const KeysBack& pictures = seq.keys.at(ZQM_PICTURECHANGE);
+  ASSERT_EQ(u.frames.size(), 30u) << "frames 1 to 30";
+  ASSERT_EQ(pictures.frames.size(), 30u);
+  EXPECT_FLOAT_EQ(u.frames[29], 30.0f);
+  EXPECT_FLOAT_EQ(u.values[29], 1.0f);
+  // Frame f shows img.f (picture f + 2), the last image after frame 10.
+  EXPECT_EQ(pictures.values[0], 3);
+  EXPECT_EQ(pictures.values[4], 7);
+  EXPECT_EQ(pictures.values[29], 12);
+  // The layered inputs' still alphas animate nothing.
+  for (const TextureBack& t : back.materials["layers"].textures) EXPECT_FALSE(t.animated) << t.name;
+}
+
+TEST_F(ZqrPluginsTextures, TextureMotionKeyTypeAndSwitches) {
+  struct Case {
+    const char* options;
+    bool animated;
+    size_t uKeys, vKeys, pictureKeys;  // 0: no list
+  };
+  const Case cases[] = {
+      // Its own key type: the material's does not count.
+      {"OutputTexture=1;UOffset=1;PictureChange=1;MatAnimKeyType=0;TexAnimKeyType=1", true, 2, 0, 2},
+      {"OutputTexture=1;UOffset=1;PictureChange=1;TexAnimKeyType=2", true, 2, 0, 2},
+      // Either offset switch copies the offset keys.
+      {"OutputTexture=1;VOffset=1;TexAnimKeyType=1", true, 2, 0, 0},
+      {"OutputTexture=1;PictureChange=1;TexAnimKeyType=1", true, 0, 0, 2},
+      {"OutputTexture=1;VOffset=1;TexAnimKeyType=0", true, 0, 0, 0},
+      {"OutputTexture=1;UOffset=1;PictureChange=1;TexAnimKeyType=3", false, 0, 0, 0},
+      {"OutputTexture=0;UOffset=1;PictureChange=1;TexAnimKeyType=1", false, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options);
+    SceneBack back = Export(c.options);
+    ASSERT_EQ(back.code, 0);
+    const TextureBack& seq = back.materials["flip"].textures.at(0);
+    EXPECT_EQ(seq.animated, c.animated);
+    auto size = [&](uint32_t member) { return seq.keys.count(member) ? seq.keys.at(member).frames.size() : 0u; };
+    EXPECT_EQ(size(ZQM_UOFFSET), c.uKeys);
+    EXPECT_EQ(size(ZQM_VOFFSET), c.vKeys);
+    EXPECT_EQ(size(ZQM_PICTURECHANGE), c.pictureKeys);
+    if (c.pictureKeys == 2) {
+      // The keys 1 and 10 show the first and the tenth image.
+      EXPECT_EQ(seq.keys.at(ZQM_PICTURECHANGE).values, (std::vector<float>{3, 12}));
+      EXPECT_EQ(seq.keys.at(ZQM_PICTURECHANGE).frames, (std::vector<float>{1, 10}));
+    }
+  }
+}
+
+TEST_F(ZqrPluginsTextures, SampledMaterialMotionKeysTheSwitchedChannelsOverTheWholeFrames) {
+  struct Case {
+    const char* options;
+    const char* end;
+    size_t keys;
+    bool diffuse;
+  };
+  const Case cases[] = {
+      {"OutputMaterial=1;Transparency=1;Specular=1;MatAnimKeyType=0", "30", 30, false},
+      {"OutputMaterial=1;Transparency=1;Specular=1;Diffuse=1;MatAnimKeyType=0", "11.5", 11, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options);
+    SceneBack back = Export(c.options, c.end);
+    ASSERT_EQ(back.code, 0);
+    const MaterialBack& clear = back.materials["clear"];
+    ASSERT_TRUE(clear.animated);
+    // A file texture's alphaGain 0.25 is a transparency of 0.75.
+    ASSERT_EQ(clear.transparency.values.size(), c.keys);
+    for (float value : clear.transparency.values) EXPECT_FLOAT_EQ(value, 0.75f);
+    EXPECT_FLOAT_EQ(clear.transparency.frames.back(), static_cast<float>(c.keys));
+    EXPECT_EQ(clear.colours.count(ZQM_SPECULAR), 0u) << "a lambert has no specular motion";
+    EXPECT_EQ(clear.colours.count(ZQM_EMISSIVE), 0u);
+    EXPECT_EQ(clear.colours.count(ZQM_AMBIENT), 0u) << "no ambient switch";
+    ASSERT_EQ(clear.colours.count(ZQM_DIFFUSE), c.diffuse ? 1u : 0u);
+    if (c.diffuse) {
+      const std::vector<KeysBack>& rgb = clear.colours.at(ZQM_DIFFUSE);
+      EXPECT_FALSE(rgb[0].present);
+      EXPECT_EQ(rgb[1].values.size(), c.keys) << "only green";
+      EXPECT_FALSE(rgb[2].present);
+    }
+    EXPECT_FALSE(back.materials["layers"].animated) << "nothing of it is animated";
+  }
+}
+
+}  // namespace
