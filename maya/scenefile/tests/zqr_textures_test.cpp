@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <utility>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -157,6 +158,10 @@ class ZqrPluginsTextures : public ::testing::Test {
     std::string scene = text.str();
     size_t at = scene.find("\"end\": 30");
     if (at != std::string::npos) scene.replace(at, 9, "\"end\": " + end);
+    for (const auto& [from, to] : edits_) {
+      size_t found = scene.find(from);
+      if (found != std::string::npos) scene.replace(found, from.size(), to);
+    }
     std::ofstream(folder_ + "/" + fixture) << scene;
     std::system(("rm -f '" + folder_ + "/out/t.zqa'").c_str());
     run_ = kxmaya_testing::RunMayaHost(KXMAYA_HOST, folder_,
@@ -175,6 +180,8 @@ class ZqrPluginsTextures : public ::testing::Test {
 
   std::string folder_;
   kxmaya_testing::HostRun run_;
+  // Texts of the fixture replaced before the export, first match each.
+  std::vector<std::pair<std::string, std::string>> edits_;
 };
 
 TEST_F(ZqrPluginsTextures, LayeredInputsComeLastFirstWithTheirAlphasAndBlendModes) {
@@ -296,6 +303,32 @@ TEST_F(ZqrPluginsTextures, SampledMaterialMotionKeysTheSwitchedChannelsOverTheWh
     }
     EXPECT_FALSE(back.materials["layers"].animated) << "nothing of it is animated";
   }
+}
+
+TEST_F(ZqrPluginsTextures, AnAbsolutePathWithBackslashesStaysAbsolute) {
+  // "\tmp\...\wood.tga" names the image in the test's folder, not one
+  // below the scene's folder: the same file as the other texture's
+  // "wood.tga" beside the scene, so one Picture.
+  std::string windows = folder_ + "/wood.tga";
+  for (char& c : windows)
+    if (c == '/') c = '\\';
+  std::string escaped;
+  for (char c : windows) escaped += c == '\\' ? std::string("\\\\") : std::string(1, c);
+  edits_ = {{"\"wood.tga\"", "\"" + escaped + "\""}};
+  std::ofstream(folder_ + "/wood.tga") << "image";
+  SceneBack plain = Export("", "30", "textures.json");
+  ASSERT_EQ(plain.code, 0);
+  ASSERT_EQ(plain.pictures.size(), 1u) << ::testing::PrintToString(plain.pictures);
+  EXPECT_EQ(plain.pictures[0], folder_ + "/wood.tga");
+  SceneBack copied = Export("OutputPicture=1", "30", "textures.json");
+  ASSERT_EQ(copied.code, 0);
+  ASSERT_EQ(copied.pictures.size(), 1u);
+  EXPECT_EQ(copied.pictures[0], "./wood.tga");
+  EXPECT_FALSE(Warned("could not be copied")) << ::testing::PrintToString(run_.lines);
+  std::ifstream in(folder_ + "/out/wood.tga");
+  std::string content;
+  in >> content;
+  EXPECT_EQ(content, "image");
 }
 
 }  // namespace

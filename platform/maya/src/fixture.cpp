@@ -7,6 +7,7 @@
 #include <maya/anim.h>
 
 #include <platform/codepage.h>
+#include <platform/path.h>
 #include <platform/read_open.h>
 
 #include <nlohmann/json.hpp>
@@ -111,7 +112,8 @@ bool Loader::Convert(const std::string& utf8, const std::string& where, std::str
 }
 
 std::string Loader::PathValue(const std::string& text) const {
-  if (text.empty() || text[0] == '/' || base_.empty()) return text;
+  // Scenes made on Windows name absolute paths with '\' or a drive.
+  if (text.empty() || kxplat::IsAbsolute(text) || base_.empty()) return text;
   return base_ + "/" + text;
 }
 
