@@ -27,11 +27,15 @@ namespace mthzqr {
 
 void ApplyOptionItems(const MString& text);
 void mthApplySceneFileMeshes(::MthExportZQR& exporter);
+void mthApplySceneFileTextureLayers(::MthExportZQR& exporter);
 void mthCompleteScenePictures(::MthExportZQR& exporter, const std::string& directory, bool copy, bool overwrite);
 
 namespace {
 
 MTime g_savedTime;
+// The writer's output folder and scene name whole; the registry's copies
+// hold 255 characters, and a cut folder would be another folder.
+std::string g_folder, g_scene;
 
 bool Bool(const char* name) { return mldGetBoolOpt(mldGetOptId(name)) != 0; }
 
@@ -41,7 +45,7 @@ void Both(const std::string& line) {
 }
 
 void SetupLayer(bool storeCount) {
-  DtSceneInit(mldGetStrOpt(kOptSceneName));
+  DtSceneInit(g_scene.c_str());
   switch (mldGetIntOpt(kOptWalkMode)) {
     case 3: DtExtSetWalkMode(1); break;
     case 4: DtExtSetWalkMode(2); break;
@@ -76,8 +80,8 @@ void mthRestoreCurrentTime() { MAnimControl::setCurrentTime(g_savedTime); }
 MthExportSettings ReadSettings() {
   MthExportSettings s;
   s.shapeCount = mldGetIntOpt(kOptShapeCount);
-  s.exportDirectory = mldGetStrOpt(kOptOutputDir);
-  s.exportBaseName = mldGetStrOpt(kOptSceneName);
+  s.exportDirectory = g_folder;
+  s.exportBaseName = g_scene;
   s.exportWalkMode = mldGetIntOpt(kOptWalkMode);
   s.exportTransformMode = mldGetIntOpt(kOptTransformMode);
   s.keepEmptyTransforms = mldGetBoolOpt(kOptKeepEmpty);
@@ -166,7 +170,7 @@ class MthExportZQR : public ::MthExportZQR {
       mthPrintf("\n%s :\t<<<<<  Export is failed.      >>>>>", mthTranslatorName());
       mthLogPrintf("\n%s :\t<<<<<  Export is failed.      >>>>>\n", mthTranslatorName());
     } else {
-      written = WriteFiles(mldGetStrOpt(kOptOutputDir), mldGetStrOpt(kOptSceneName));
+      written = WriteFiles(g_folder, g_scene);
     }
     if (mthProgressGet() <= 30000) mthProgressSet(30000);
     mthProgressEnd();
@@ -182,10 +186,11 @@ class MthExportZQR : public ::MthExportZQR {
     zqSetString(scene, 0, ZQM_DEVELOPERNAME, "KX Tools Development");
     zqSetString(scene, 0, ZQM_TOOLNAME, "MAYA");
     zqSetString(scene, 0, ZQM_TOOLVERSION, MGlobal::mayaVersion().asChar());
-    zqSetString(scene, 0, ZQM_NAME, mldGetStrOpt(kOptSceneName));
+    zqSetString(scene, 0, ZQM_NAME, g_scene.c_str());
     BuildObjects();
     mthApplySceneFileMeshes(*this);
-    mthCompleteScenePictures(*this, mldGetStrOpt(kOptOutputDir), Bool("OutputPicture"), Bool("OverwritePicture"));
+    mthApplySceneFileTextureLayers(*this);
+    mthCompleteScenePictures(*this, g_folder, Bool("OutputPicture"), Bool("OverwritePicture"));
     zqSetValueSint32(scene, 0, ZQM_CAMERA, cameraCount);
     zqSetValueSint32(scene, 0, ZQM_LIGHT, lightCount);
     zqSetValueFloat(scene, 0, ZQM_STARTFRAME, mldGetFloatOpt(kOptStartFrame));
@@ -203,33 +208,32 @@ class MthExportZQR : public ::MthExportZQR {
     SetupLayer(false);
   }
 
-  // Paths are cut at 511 bytes, never overrun.
-  bool WriteFiles(const char* directory, const char* name) {
+  bool WriteFiles(const std::string& directory, const std::string& name) {
     const int32_t fileType = mldGetIntOpt(256);
-    char path[512];
+    std::string path;
     int32_t error = 0;
     uint32_t attribute = 0;
     bool ok = true;
     if (fileType == 0 || fileType == 2) {
-      std::snprintf(path, sizeof path, "%s/%s.zqa", directory, name);
-      mthPrintf("\n<<<<<<<<           Execute Export ZQR Ascii FIle %s", path);
+      path = directory + "/" + name + ".zqa";
+      mthPrintf("\n<<<<<<<<           Execute Export ZQR Ascii FIle %s", path.c_str());
       if (mldGetBoolOpt(4610)) attribute = 0x3A000000u;
       if (mldGetBoolOpt(4609)) attribute |= 0x1u;
       if (mldGetBoolOpt(4611)) attribute |= 0x08000000u;
       if (!mldGetBoolOpt(4612)) attribute |= 0x10000000u;
       if (!mldGetBoolOpt(4613)) attribute |= 0x20000000u;
-      ok = zquExportZQRFile(sceneSlot.ref, 0, attribute, path, &error) == 0 && ok;
+      ok = zquExportZQRFile(sceneSlot.ref, 0, attribute, path.c_str(), &error) == 0 && ok;
     }
     if (fileType == 1 || fileType == 2) {
-      std::snprintf(path, sizeof path, "%s/%s.zqb", directory, name);
-      mthPrintf("\n<<<<<<<<           Execute Export ZQR Binary FIle %s", path);
-      ok = zquExportZQRFile(sceneSlot.ref, 0, attribute | 0x80000000u, path, &error) == 0 && ok;
+      path = directory + "/" + name + ".zqb";
+      mthPrintf("\n<<<<<<<<           Execute Export ZQR Binary FIle %s", path.c_str());
+      ok = zquExportZQRFile(sceneSlot.ref, 0, attribute | 0x80000000u, path.c_str(), &error) == 0 && ok;
     }
     if (fileType == 3) {
-      std::snprintf(path, sizeof path, "%s/%s.xml", directory, name);
+      path = directory + "/" + name + ".xml";
       auto converter = std::make_unique<ZQR_XmlConverter>();
       converter->SetScene(sceneSlot.ref, 0);
-      converter->SetPath(path);
+      converter->SetPath(path.c_str());
       converter->Write(&error);
       ok = error == 0 && ok;
     }
@@ -263,11 +267,12 @@ MStatus mayaToZQR::writer(const MFileObject& file, const MString& options, FileA
   // Output names: the folder before the last '/', the name before its last '.'.
   std::string full = file.fullName().asChar();
   size_t slash = full.rfind('/');
-  mldSetStrOpt(kOptOutputDir, slash == std::string::npos ? "" : full.substr(0, slash).c_str());
-  std::string base = file.name().asChar();
-  size_t dot = base.rfind('.');
-  if (dot != std::string::npos && dot > 0) base.resize(dot);
-  mldSetStrOpt(kOptSceneName, base.c_str());
+  g_folder = slash == std::string::npos ? "" : full.substr(0, slash);
+  mldSetStrOpt(kOptOutputDir, g_folder.c_str());
+  g_scene = file.name().asChar();
+  size_t dot = g_scene.rfind('.');
+  if (dot != std::string::npos && dot > 0) g_scene.resize(dot);
+  mldSetStrOpt(kOptSceneName, g_scene.c_str());
 
   if (autoKey) mthSetAutoKeyframe(false);
 
@@ -289,7 +294,7 @@ MStatus mayaToZQR::writer(const MFileObject& file, const MString& options, FileA
   MGlobal::executeCommand(MString(("setProject " + mthMelQuoted(mldGetStrOpt(516))).c_str()), false, false);
   // The shell's log follows its own switch.
   ::mldSetBoolOpt(0x3002, true);
-  mthLogFileOpen(mldGetStrOpt(kOptOutputDir), mldGetStrOpt(kOptSceneName));
+  mthLogFileOpen(g_folder.c_str(), g_scene.c_str());
 
   // Banner.
   const std::string frame = "#####################################################################";
@@ -303,7 +308,7 @@ MStatus mayaToZQR::writer(const MFileObject& file, const MString& options, FileA
   std::string sceneLine = mthZqrText("\n%s :    SCENE NAME:                      %s",
                                      "\n%s :    シーン名:                        %s");
   char sceneText[512];
-  std::snprintf(sceneText, sizeof sceneText, sceneLine.c_str(), name, mldGetStrOpt(kOptSceneName));
+  std::snprintf(sceneText, sizeof sceneText, sceneLine.c_str(), name, g_scene.c_str());
   mthPrintf("\n%s", frame.c_str());
   for (const std::string& line : {blank, title, blank, frame, std::string(startLine)}) mthPrintf("%s", line.c_str());
   mthPrintf("%s", sceneText);

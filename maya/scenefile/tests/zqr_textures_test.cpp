@@ -331,4 +331,168 @@ TEST_F(ZqrPluginsTextures, AnAbsolutePathWithBackslashesStaysAbsolute) {
   EXPECT_EQ(content, "image");
 }
 
+// A mesh of 40 faces with 10 UV sets, every face its own lambert with a
+// custom shader triple of 1,500-character texts; the first lambert's colour
+// a layered texture of 40 file inputs (inputs 0 to 9 on UV sets 0 to 9)
+// whose images lie in a folder deeper than 512 bytes; the second lambert's
+// colour, ambient and incandescence files on UV sets 7, 3 and 7.
+std::string OversizedScene(const std::string& images) {
+  constexpr int kFaces = 40, kSets = 10, kInputs = 40;
+  auto quote = [](const std::string& text) { return "\"" + text + "\""; };
+  std::string nodes, connections;
+  auto node = [&](const std::string& text) { nodes += (nodes.empty() ? "" : ",\n") + text; };
+  auto connect = [&](const std::string& from, const std::string& to) {
+    connections += (connections.empty() ? "" : ", ") + ("[" + quote(from) + ", " + quote(to) + "]");
+  };
+  std::string points, faces, ids;
+  for (int i = 0; i <= kFaces; ++i) points += "[" + std::to_string(i) + ", 0, 0], ";
+  for (int i = 0; i <= kFaces; ++i) points += "[" + std::to_string(i) + ", 1, 0]" + (i < kFaces ? ", " : "");
+  for (int f = 0; f < kFaces; ++f) {
+    std::string sep = f + 1 < kFaces ? ", " : "";
+    faces += "[" + std::to_string(f) + ", " + std::to_string(f + 1) + ", " + std::to_string(kFaces + 2 + f) + ", " +
+             std::to_string(kFaces + 1 + f) + "]" + sep;
+    ids += "[0, 1, 2, 3]" + sep;
+  }
+  std::string sets;
+  for (int k = 0; k < kSets; ++k)
+    sets += std::string(k ? ", " : "") + "{\"name\": " + quote(k ? "set" + std::to_string(k) : "map1") +
+            ", \"uvs\": [[0, 0], [1, 0], [1, 1], [0, 1]], \"ids\": [" + ids + "]}";
+  node(R"({"name": "grid", "type": "transform"})");
+  node(R"({"name": "gridShape", "type": "mesh", "parents": ["grid"], "mesh": {"points": [)" + points +
+       "], \"faces\": [" + faces + "], \"uvSets\": [" + sets + "]}}");
+  const std::string colour = R"("outColor": {"type": "float3", "value": [0, 0, 0]})";
+  const std::string uv = R"("uvCoord": {"type": "float2", "value": [0, 0]})";
+  // A file on a UV set: set chooser -> placement -> file.
+  auto place = [&](const std::string& file, int set) {
+    node("{\"name\": " + quote(file + "Place") + ", \"type\": \"place2dTexture\", \"attributes\": {" + uv +
+         R"(, "outUV": {"type": "float2", "value": [0, 0]}}})");
+    connect("pick" + std::to_string(set) + ".outUv", file + "Place.uvCoord");
+    connect(file + "Place.outUV", file + ".uvCoord");
+  };
+  for (int k = 0; k < kSets; ++k) {
+    std::string chooser = "pick" + std::to_string(k);
+    node("{\"name\": " + quote(chooser) +
+         R"(, "type": "uvChooser", "attributes": {"uvSets": {"type": "string", "array": true, "elements": {"0": ")" +
+         (k ? "set" + std::to_string(k) : std::string("map1")) + R"("}}, "outUv": {"type": "float2", "value": [0, 0]}}})");
+    connect("gridShape.uvSet[" + std::to_string(k) + "].uvSetName", chooser + ".uvSets[0]");
+  }
+  std::string inputs;
+  for (int k = 0; k < kInputs; ++k) {
+    std::string file = "L" + std::to_string(k);
+    node("{\"name\": " + quote(file) + ", \"type\": \"file\", \"attributes\": {" + colour + ", " + uv +
+         ", \"fileTextureName\": " + quote(images + "/l" + std::to_string(k) + ".tga") + "}}");
+    inputs += std::string(k ? ", " : "") + quote(std::to_string(k)) +
+              R"(: {"color": [0, 0, 0], "alpha": 1, "blendMode": 0, "isVisible": true})";
+    connect(file + ".outColor", "stack.inputs[" + std::to_string(k) + "].color");
+    if (k < kSets) place(file, k);
+  }
+  node(R"({"name": "stack", "type": "layeredTexture", "attributes": {)" + colour +
+       R"(, "inputs": {"type": "compound", "array": true, "children": {"color": {"type": "float3", "children": ["colorR", "colorG", "colorB"]}, "alpha": {"type": "float"}, "blendMode": {"type": "int"}, "isVisible": {"type": "bool"}}, "elements": {)" +
+       inputs + "}}}}");
+  const std::pair<const char*, int> picked[3] = {{"X", 7}, {"Y", 3}, {"Z", 7}};
+  for (const auto& [name, set] : picked) {
+    node("{\"name\": " + quote(name) + ", \"type\": \"file\", \"attributes\": {" + colour + ", " + uv +
+         ", \"fileTextureName\": " + quote(std::string(name) + ".tga") + "}}");
+    place(name, set);
+  }
+  const std::string longText(1500, 'n');
+  for (int f = 0; f < kFaces; ++f) {
+    std::string m = "m" + std::to_string(f);
+    node("{\"name\": " + quote(m) + ", \"type\": \"lambert\", \"attributes\": {" + colour +
+         ", \"kxCusShaderName\": " + quote(longText + std::to_string(f)) + ", \"kxShaderFXName\": " +
+         quote("fx" + longText) + ", \"kxTechniqueName\": " + quote("t" + longText) + "}}");
+    node("{\"name\": " + quote(m + "SG") +
+         R"(, "type": "shadingEngine", "attributes": {"surfaceShader": {"type": "float3", "value": [0, 0, 0]}}, "members": ["|grid|gridShape.f[)" +
+         std::to_string(f) + "]\"]}");
+    connect(m + ".outColor", m + "SG.surfaceShader");
+  }
+  connect("stack.outColor", "m0.color");
+  connect("X.outColor", "m1.color");
+  connect("Y.outColor", "m1.ambientColor");
+  connect("Z.outColor", "m1.incandescence");
+  return "{\"frames\": {\"start\": 1, \"end\": 1, \"current\": 1, \"rate\": 30},\n"
+         "\"session\": {\"autoKeyframe\": false, \"workspace\": \"project\", \"userAppDir\": \"prefs\"},\n"
+         "\"nodes\": [\n" + nodes + "],\n\"connections\": [" + connections + "]}\n";
+}
+
+// A folder below `base` longer than 512 bytes, made.
+std::string DeepFolder(const std::string& base, char letter) {
+  std::string path = base;
+  for (int i = 0; i < 3; ++i) {
+    path += "/" + std::string(200, letter);
+    mkdir(path.c_str(), 0755);
+  }
+  return path;
+}
+
+TEST_F(ZqrPluginsTextures, OversizedInputsGrowTheirTablesAndTextsAndNothingIsCut) {
+  std::string images = DeepFolder(folder_, 'i');
+  std::ofstream(images + "/l0.tga") << "image";
+  std::string output = DeepFolder(folder_ + "/out", 'o');
+  std::ofstream(folder_ + "/big.json") << OversizedScene(images);
+  run_ = kxmaya_testing::RunMayaHost(KXMAYA_HOST, folder_,
+                                     "--plugin '" + kPlugin + "' --scene '" + folder_ + "/big.json' --export '" +
+                                         output + "/big.zqa' --options 'FileType=0;OutputPicture=1'");
+  ASSERT_EQ(run_.status, 0) << run_.errors;
+  SceneBack back = ReadBack(output + "/big.zqa");
+  ASSERT_EQ(back.code, 0) << "written whole in a folder of " << output.size() << " bytes";
+  // 40 layered inputs (last first) and X, Y, Z: 43 pictures, paths whole.
+  ASSERT_EQ(back.pictures.size(), 43u);
+  EXPECT_EQ(back.pictures[0], images + "/l39.tga");
+  EXPECT_EQ(back.pictures[39], "./l0.tga") << "the one image that exists is copied";
+  std::ifstream copy(output + "/l0.tga");
+  std::string content;
+  copy >> content;
+  EXPECT_EQ(content, "image");
+  ASSERT_EQ(back.materials.size(), 40u);
+  EXPECT_EQ(back.materials["m0"].textures.size(), 40u) << "more than 32 texture records";
+  EXPECT_EQ(back.materials["m0"].textures[0].name, "L39");
+  EXPECT_EQ(back.materials["m0"].textures[39].name, "L0");
+
+  ZQR_HANDLE scene{}, object{}, shaders{}, clusters{}, materials{}, node{}, model{};
+  uint32_t attribute = 0;
+  int32_t detail = 0;
+  ASSERT_EQ(zquImportZQRFile(&scene, (output + "/big.zqa").c_str(), &attribute, &detail), 0);
+  ASSERT_EQ(zqGetHandle(&scene, 0, ZQM_OBJECT, &object), 0);
+  ASSERT_EQ(zqGetHandle(&object, 0, ZQM_CUSTOMSHADER, &shaders), 0);
+  ASSERT_EQ(Count(&shaders), 40) << "one per distinct triple";
+  int size = 0;
+  zqGetNbString(&shaders, 39, ZQM_NAME, &size);
+  std::string name(static_cast<size_t>(size) + 1, '\0');
+  zqGetString2(&shaders, 39, ZQM_NAME, name.data(), static_cast<int32_t>(name.size()));
+  EXPECT_EQ(std::string(name.c_str()), std::string(1500, 'n') + "39") << "a 1,500-character text whole";
+  ASSERT_EQ(zqGetHandle(&object, 0, ZQM_MATERIALCLUSTER, &clusters), 0);
+  EXPECT_EQ(Count(&clusters), 40);
+  // The UVs of all ten sets.
+  ASSERT_EQ(zqGetHandle(&object, 0, ZQM_NODE, &node), 0);
+  ASSERT_EQ(zqGetHandle(&node, 0, ZQM_ITEM, &model), 0);
+  ZQR_HANDLE uvs{};
+  ASSERT_EQ(zqGetHandle(&model, 0, ZQM_UV, &uvs), 0);
+  EXPECT_EQ(Count(&uvs), 40) << "four UVs in each of ten sets";
+  // Textures keyed by UV sets 7, 3, 7 take layers 1, 0, 1 of two.
+  ASSERT_EQ(zqGetHandle(&object, 0, ZQM_MATERIAL, &materials), 0);
+  ZQR_HANDLE textures{};
+  ASSERT_EQ(zqGetHandle(&materials, 1, ZQM_TEXTURE, &textures), 0);
+  ASSERT_EQ(Count(&textures), 3);
+  EXPECT_EQ(Int(&textures, 0, ZQM_UV), 1);
+  EXPECT_EQ(Int(&textures, 1, ZQM_UV), 0);
+  EXPECT_EQ(Int(&textures, 2, ZQM_UV), 1);
+  zqDeleteHandle(&scene);
+}
+
+TEST_F(ZqrPluginsTextures, AHugeImageSequenceIsCappedWithAWarning) {
+  for (const char* keys : {"[[1, -1000000000, \"linear\", \"linear\"], [10, 1000000000,",
+                           "[[1, 1000000000, \"linear\", \"linear\"], [10, -1000000000,"}) {
+    SCOPED_TRACE(keys);
+    edits_ = {{"[[1, 1, \"linear\", \"linear\"], [10, 10,", keys}};
+    SceneBack back = Export("");
+    ASSERT_EQ(back.code, 0);
+    EXPECT_TRUE(Warned("Warning : The image sequence of seq spans")) << ::testing::PrintToString(run_.lines);
+    // c, b, a, the sequence's own file and the first 10,000 frames.
+    ASSERT_EQ(back.pictures.size(), 10004u);
+    EXPECT_EQ(back.pictures[4], folder_ + "/img.-1000000000.tga");
+    EXPECT_EQ(back.pictures.back(), folder_ + "/img.-999990001.tga");
+  }
+}
+
 }  // namespace
