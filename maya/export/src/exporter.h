@@ -102,6 +102,15 @@ struct MthMaterialEntry {
 // specular colour, neither in the material nor in its motion.
 bool mthHasSpecularColour(const MObject& shader);
 
+// A cluster's material, shader and two vertex-colour switches, mixed.
+struct MthClusterKeyHash {
+  size_t operator()(const std::array<int, 4>& key) const noexcept {
+    size_t hash = 0;
+    for (int value : key) hash = hash * 1000003u ^ static_cast<uint32_t>(value);
+    return hash;
+  }
+};
+
 struct MthClusterEntry {
   int materialIndex = -1;
   int customShaderIndex = -1;
@@ -481,7 +490,7 @@ class MthExportZQR {
   // frame loop wrote (a hidden layer input writes none).
   std::map<std::pair<int, int>, std::vector<char>> blendKeysWritten;
   int materialAnimatedBlendCount = 0;
-  std::map<std::array<int, 4>, int> clusterByKey;
+  std::unordered_map<std::array<int, 4>, int, MthClusterKeyHash> clusterByKey;
   // Hardware shaders met on faces, in order of first use in the export.
   std::vector<MObject> meshObjects;
   std::vector<MthNodeEntry> nodes;

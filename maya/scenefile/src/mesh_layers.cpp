@@ -227,6 +227,9 @@ void ApplyMesh(::MthExportZQR& exporter, int node, ZQR_HANDLE* object, RowShader
   ZQR_HANDLE polygons{};
   zqGetHandle(&model, 0, ZQM_POLYGON, &polygons);
   MString shapeName = MFnDagNode(shape).fullPathName();
+  // The UV sets of each shading group's textures, read once per group.
+  std::vector<MStringArray> groupSets(groups.length());
+  std::vector<char> groupRead(groups.length(), 0);
   for (int p = 0; p < Count(&polygons); ++p) {
     int32_t polygonNormal = 0, cluster = -1;
     zqGetValueSint32(&polygons, p, ZQM_POLYNORMAL, &polygonNormal);
@@ -234,10 +237,14 @@ void ApplyMesh(::MthExportZQR& exporter, int node, ZQR_HANDLE* object, RowShader
     bool back = p >= faces;
     int face = back ? polygonNormal - faces : p;
     if (face < 0 || face >= faces) continue;
-    MStringArray used;
+    static const MStringArray kNoSets;
     int g = static_cast<unsigned>(face) < perFace.length() ? perFace[static_cast<unsigned>(face)] : -1;
     bool hasMaterial = g >= 0 && static_cast<unsigned>(g) < groups.length();
-    if (hasMaterial) mthGetMaterialUVSets(groups[static_cast<unsigned>(g)], used, sets.uvNames[0], mesh);
+    if (hasMaterial && !groupRead[static_cast<size_t>(g)]) {
+      mthGetMaterialUVSets(groups[static_cast<unsigned>(g)], groupSets[static_cast<size_t>(g)], sets.uvNames[0], mesh);
+      groupRead[static_cast<size_t>(g)] = 1;
+    }
+    const MStringArray& used = hasMaterial ? groupSets[static_cast<size_t>(g)] : kNoSets;
     int textures = hasMaterial ? ClusterTextureCount(object, cluster) : 0;
     ZQR_HANDLE corners{};
     zqGetHandle(&polygons, p, ZQM_POLYVTX, &corners);
