@@ -31,8 +31,6 @@ void mthCompleteScenePictures(::MthExportZQR& exporter, const std::string& direc
 
 namespace {
 
-MTime g_savedTime;
-
 bool Bool(const char* name) { return mldGetBoolOpt(mldGetOptId(name)) != 0; }
 
 void Both(const std::string& line) {
@@ -62,15 +60,12 @@ void SetupLayer(bool storeCount) {
   DtExtSetKeepEmptyTransforms(mldGetBoolOpt(kOptKeepEmpty));
   DtExtSetPlacementRestore(1);
   DtExtSetAmbientTextures(1);
-  if (storeCount) g_savedTime = MAnimControl::currentTime();
+  if (storeCount) mthSaveCurrentTime();
   DtSceneBuild();
   if (storeCount) mldSetIntOpt(kOptShapeCount, DtShapeGetCount());
 }
 
 }  // namespace
-
-void mthSaveCurrentTime() { g_savedTime = MAnimControl::currentTime(); }
-void mthRestoreCurrentTime() { MAnimControl::setCurrentTime(g_savedTime); }
 
 // The export settings of the shared scene export, from this registry.
 MthExportSettings ReadSettings() {
