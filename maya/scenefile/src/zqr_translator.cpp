@@ -92,7 +92,9 @@ MthExportSettings ReadSettings() {
   s.outputNodeHideMotion = mldGetBoolOpt(kOptNodeMotion) != 0;
   s.outputMorphTargetList = Bool("OutputMorph");
   s.outputMorphWtMotion = Bool("OutputMorph");
-  s.morphTargetSource = mldGetIntOpt(16900);
+  // Without OutputMorph the walk leaves blend shapes alone (source 1 reads
+  // shape keys only), so the mesh is written as the user sees it.
+  s.morphTargetSource = Bool("OutputMorph") ? mldGetIntOpt(16900) : 1;
   s.modelKeyType = mldGetIntOpt(16384);
   s.morphWtMotionKeyType = mldGetIntOpt(6149);
   // Texture motions follow the material key type in the shared builders.
@@ -271,8 +273,9 @@ MStatus mayaToZQR::writer(const MFileObject& file, const MString& options, FileA
 
   // The project path is option text: quoted as a MEL string.
   MGlobal::executeCommand(MString(("setProject " + mthMelQuoted(mldGetStrOpt(516))).c_str()), false, false);
-  // The shell's log follows its own switch.
+  // The shell's log and its skin queries follow the shell's own switches.
   ::mldSetBoolOpt(0x3002, true);
+  ::mldSetBoolOpt(0x3206, Bool("OutputNullBone"));
   mthLogFileOpen(mldGetStrOpt(kOptOutputDir), mldGetStrOpt(kOptSceneName));
 
   // Banner.
