@@ -137,6 +137,10 @@ struct MthMorphShapeAttributes {
   float userFloatKey = 0;
   int userIntegerInterpType = -1;
   int userIntegerKey = 0;
+  // Whether blend shape targets and shape keys are built at all, and the
+  // shape keys' frames: 0 every frame, 1 or 2 the kxShapeKey curve's keys.
+  bool buildTargets = true, buildShapeKeys = true;
+  int shapeKeyType = 1;
 };
 
 void mthGetMorphShapeAttributes(int node, MthMorphShapeAttributes* out);
