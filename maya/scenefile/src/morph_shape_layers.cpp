@@ -25,8 +25,10 @@ void Switches(int, MthMorphShapeAttributes* a) {
   a->morphNormal = Option("MorphNormal");
   a->morphColor = Option("MorphColor");
   a->morphUV = Option("MorphUV");
-  // A target's tangents follow its normals here; shape keys carry none.
-  a->morphTangent = a->shapeTangent = false;
+  // No option switches tangents here (a target's follow its normals,
+  // shape keys carry none): the elements' tangent flag keeps the
+  // generation-1 default.
+  a->morphTangent = a->shapeTangent = true;
   a->shapeVertex = Option("Vertex");
   a->shapeNormal = Option("PolygonNormal");
   a->shapeColor = Option("PolygonColor");

@@ -41,6 +41,7 @@ struct Geometry {
   std::vector<Vec> positions, normals, diffuse, specular, uvs;
   std::vector<Vec> tangents;  // tangent x, y, z and binormal x
   std::vector<float> weightFrames;
+  int useTangent = -1;
 };
 
 struct NodeBack {
@@ -61,6 +62,8 @@ std::vector<Geometry> ReadGeometry(ZQR_HANDLE* list, bool morph) {
     } else {
       zqGetValueFloat(list, e, ZQM_FRAME, &g.frame);
     }
+    int32_t flag = -1;
+    if (zqGetValueBool(list, e, ZQM_USETANGENTSPACE, &flag) == 0) g.useTangent = flag;
     g.positions = Values(list, e, ZQM_VERTEX);
     g.normals = Values(list, e, ZQM_NORMAL);
     g.diffuse = Values(list, e, ZQM_DIFFUSE);
@@ -241,6 +244,7 @@ TEST_F(ZqrMorphShapes, ShapeKeysWhereNoTargetsAreExportedAtKeysOrEveryFrame) {
       EXPECT_TRUE(key.specular.empty()) << "one colour set";
       EXPECT_EQ(key.uvs.size(), 3u);
       EXPECT_TRUE(key.tangents.empty()) << "shape keys carry no tangent space";
+      EXPECT_EQ(key.useTangent, 1) << "no option switches it: the element's default";
       // The double-sided base's keys mirror its normals.
       for (const Geometry& g : face.shapeKeys) EXPECT_EQ(g.normals.size(), 2u * static_cast<size_t>(face.normals / 2));
     }
