@@ -31,12 +31,14 @@ void MthExportZQR::BuildModelMotions() {
   for (int j = 0; j < nodeCount; ++j) {
     MthNodeEntry& entry = nodes[static_cast<size_t>(j)];
     if (DtShapeGetOriginalID(j) != -1 || !entry.isMesh) continue;
+    bool hasTargets = entry.morphTargetCount() != 0;
+    bool keyed = mthHasShapeKeyAnim(j);
+    // The switches are read only where there is something to switch.
     MthMorphShapeAttributes a;
-    mthGetMorphShapeAttributes(j, &a);
-    bool targets = a.buildTargets && entry.morphTargetCount() != 0;
+    if (hasTargets || keyed) mthGetMorphShapeAttributes(j, &a);
+    bool targets = a.buildTargets && hasTargets;
     bool blend = s.morphTargetSource == 0 && targets;
-    bool shapes = a.buildShapeKeys && ((s.morphTargetSource == 0 && !targets) || s.morphTargetSource == 1) &&
-                  mthHasShapeKeyAnim(j);
+    bool shapes = a.buildShapeKeys && ((s.morphTargetSource == 0 && !targets) || s.morphTargetSource == 1) && keyed;
     if (!blend && !shapes && !s.outputMaterialMotion && !s.outputTexture) continue;
     ZQR_HANDLE modelMotion{};
     zqCreateHandle(&modelMotion, 1, ZQM_MODELMOT);
@@ -153,10 +155,11 @@ void MthExportZQR::mthiSetShapeKeyFrame(int node, ZQR_HANDLE* modelMotion) {
 void MthExportZQR::SetShapeKey(int node, int index, float frame, ZQR_HANDLE* list) {
   const MthNodeEntry& entry = nodes[static_cast<size_t>(node)];
   int source = settings_.morphTargetSource;
+  if (!mthHasShapeKeyAnim(node)) return;
   MthMorphShapeAttributes a;
   mthGetMorphShapeAttributes(node, &a);
   bool targets = a.buildTargets && entry.morphTargetCount() != 0;
-  if (!a.buildShapeKeys || !mthHasShapeKeyAnim(node) || !(source == 1 || (source == 0 && !targets))) return;
+  if (!a.buildShapeKeys || !(source == 1 || (source == 0 && !targets))) return;
   MObject shape;
   DtShapeGetShapeNode(node, shape);
   MFnMesh mesh(shape);
