@@ -201,6 +201,16 @@ TEST_F(ZqrMorphShapes, TargetsFollowTheMorphSwitchesAndMirrorADoubleSidedBase) {
     EXPECT_EQ(smile.uvs[2], (Vec{0.5f, 0.5f, 0, 0}));
     EXPECT_FALSE(face.hasShapeKeyList) << "targets are exported: no shape keys";
   }
+  // Sampled weights: a key at every frame, the same geometry.
+  for (auto& nodes : Export("OutputMorph=1;MorphMotionKeyType=0;MorphVertex=0;MorphNormal=1;MorphColor=1;MorphUV=1")) {
+    ASSERT_EQ(nodes["face"].morphs.size(), 1u);
+    const Geometry& smile = nodes["face"].morphs[0];
+    EXPECT_EQ(smile.weightFrames, (std::vector<float>{1, 2, 3}));
+    EXPECT_TRUE(smile.positions.empty());
+    EXPECT_EQ(smile.normals.size(), 2u * static_cast<size_t>(nodes["smile"].normals));
+    EXPECT_TRUE(smile.tangents.empty()) << "UseTangentSpace off";
+    EXPECT_EQ(smile.uvs.size(), 3u);
+  }
   for (auto& nodes : Export("OutputMorph=1;MorphVertex=1;MorphNormal=0;MorphColor=0;MorphUV=0;UseTangentSpace=1")) {
     ASSERT_EQ(nodes["face"].morphs.size(), 1u);
     const Geometry& smile = nodes["face"].morphs[0];
