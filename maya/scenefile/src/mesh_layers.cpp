@@ -328,14 +328,6 @@ bool mthWriteUvList(const MFnMesh& mesh, ZQR_HANDLE* owner, int element, MthMesh
   return true;
 }
 
-namespace {
-
-// Every export of this library takes morph and shape-key geometry in this
-// format's layout, switched by its registry.
-const bool g_morphShapeLayers = (mthInstallMorphShapeLayers(), true);
-
-}  // namespace
-
 // Every mesh Model of the export, read against the lists of its own Object.
 void mthApplySceneFileMeshes(::MthExportZQR& exporter) {
   std::vector<ZQR_HANDLE> objects;

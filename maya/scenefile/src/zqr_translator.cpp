@@ -22,6 +22,7 @@
 #include <string>
 
 #include "exporter.h"
+#include "mesh_layers.h"
 
 namespace mthzqr {
 
@@ -32,11 +33,6 @@ void mthCompleteScenePictures(::MthExportZQR& exporter, const std::string& direc
 namespace {
 
 bool Bool(const char* name) { return mldGetBoolOpt(mldGetOptId(name)) != 0; }
-
-void Both(const std::string& line) {
-  mthPrintf("%s", line.c_str());
-  mthLogPrintf("%s", line.c_str());
-}
 
 void SetupLayer(bool storeCount) {
   DtSceneInit(mldGetStrOpt(kOptSceneName));
@@ -130,6 +126,8 @@ class MthExportZQR : public ::MthExportZQR {
     mthSetExportHost(mthTranslatorName(), RebuildLayer);
     // Generation 1 has no FCurves: key lists go straight into the motions.
     mthSetPlainKeyLists(true);
+    // Morph targets and shape keys in this format's layout, switched by its registry.
+    mthInstallMorphShapeLayers();
     mthUpdateAngularUnit();
     Prepare();
     zqSysInitSystem();
