@@ -70,6 +70,9 @@ void MthExportZQR::Prepare() {
   effectors.reserve(static_cast<size_t>(std::max(effectorCount, 0)));
   nodes.clear();
   nodes.resize(static_cast<size_t>(std::max(nodeCount, 0)));
+  pictureCapacity = CountScenePictures();
+  pictures.reserve(static_cast<size_t>(pictureCapacity));
+  pictureByPath.reserve(static_cast<size_t>(pictureCapacity));
 }
 
 void MthExportZQR::BuildScene() {

@@ -146,6 +146,10 @@ struct MthMorphShapeAttributes {
   float userFloatKey = 0;
   int userIntegerInterpType = -1;
   int userIntegerKey = 0;
+  // Whether blend shape targets and shape keys are built at all, and the
+  // shape keys' frames: 0 every frame, 1 or 2 the kxShapeKey curve's keys.
+  bool buildTargets = true, buildShapeKeys = true;
+  int shapeKeyType = 1;
 };
 
 void mthGetMorphShapeAttributes(int node, MthMorphShapeAttributes* out);
@@ -344,6 +348,8 @@ class MthExportZQR {
   void BuildMaterials(ZQR_HANDLE* object);
 
   // Textures and pictures.
+  // The pictures the scene's materials can need, which sizes the table.
+  int CountScenePictures();
   void CollectMaterialTextures(int node, MthMaterialEntry* material, bool front);
   static int AssignTangentSpaceLayers(std::vector<MthTextureEntry>* entries);
   bool AddPicture(const std::string& name, const std::string& path, int width, int height);
@@ -478,6 +484,8 @@ class MthExportZQR {
   std::vector<MthMaterialEntry> materials;
   std::vector<MthClusterEntry> clusters;
   std::unordered_map<std::string, int> materialByName;
+  // Sized once an export by the estimate; grows past it when it falls short.
+  int pictureCapacity = 0;
   std::vector<MthPictureEntry> pictures;
   std::unordered_map<std::string, int> pictureByPath;
   int materialTextureCount = 0;

@@ -2,6 +2,7 @@
 // curves or sampled frame by frame, and the user data keys of nodes.
 #include "exporter.h"
 #include "keys.h"
+#include "morph_hooks.h"
 
 #include <mdt.h>
 #include <mth_shell.h>
@@ -30,9 +31,14 @@ void MthExportZQR::BuildModelMotions() {
   for (int j = 0; j < nodeCount; ++j) {
     MthNodeEntry& entry = nodes[static_cast<size_t>(j)];
     if (DtShapeGetOriginalID(j) != -1 || !entry.isMesh) continue;
-    bool blend = s.morphTargetSource == 0 && entry.morphTargetCount() != 0;
-    bool shapes = ((s.morphTargetSource == 0 && entry.morphTargetCount() == 0) || s.morphTargetSource == 1) &&
-                  mthHasShapeKeyAnim(j);
+    bool hasTargets = entry.morphTargetCount() != 0;
+    bool keyed = mthHasShapeKeyAnim(j);
+    // The switches are read only where there is something to switch.
+    MthMorphShapeAttributes a;
+    if (hasTargets || keyed) mthGetMorphShapeAttributes(j, &a);
+    bool targets = a.buildTargets && hasTargets;
+    bool blend = s.morphTargetSource == 0 && targets;
+    bool shapes = a.buildShapeKeys && ((s.morphTargetSource == 0 && !targets) || s.morphTargetSource == 1) && keyed;
     if (!blend && !shapes && !s.outputMaterialMotion && !s.outputTexture) continue;
     ZQR_HANDLE modelMotion{};
     zqCreateHandle(&modelMotion, 1, ZQM_MODELMOT);
@@ -45,8 +51,11 @@ void MthExportZQR::BuildModelMotions() {
       else if (s.morphWtMotionKeyType == 1 || s.morphWtMotionKeyType == 2)
         BuildMorphTargets(j, &modelMotion);
     }
-    // The translator always asks for shape keys at the curve's key times.
-    if (shapes) mthiSetShapeKeyFrame(j, &modelMotion);
+    // The DXG2 translator always asks for shape keys at the curve's key times.
+    if (shapes && a.shapeKeyType == 0)
+      flags |= 2;
+    else if (shapes && (a.shapeKeyType == 1 || a.shapeKeyType == 2))
+      mthiSetShapeKeyFrame(j, &modelMotion);
     if (flags != 0) BuildSampledModelMotion(j, &modelMotion, flags);
   }
 }
@@ -146,9 +155,11 @@ void MthExportZQR::mthiSetShapeKeyFrame(int node, ZQR_HANDLE* modelMotion) {
 void MthExportZQR::SetShapeKey(int node, int index, float frame, ZQR_HANDLE* list) {
   const MthNodeEntry& entry = nodes[static_cast<size_t>(node)];
   int source = settings_.morphTargetSource;
-  if (!mthHasShapeKeyAnim(node) || !(source == 1 || (source == 0 && entry.morphTargetCount() == 0))) return;
+  if (!mthHasShapeKeyAnim(node)) return;
   MthMorphShapeAttributes a;
   mthGetMorphShapeAttributes(node, &a);
+  bool targets = a.buildTargets && entry.morphTargetCount() != 0;
+  if (!a.buildShapeKeys || !(source == 1 || (source == 0 && !targets))) return;
   MObject shape;
   DtShapeGetShapeNode(node, shape);
   MFnMesh mesh(shape);
@@ -158,6 +169,10 @@ void MthExportZQR::SetShapeKey(int node, int index, float frame, ZQR_HANDLE* lis
   zqSetValueBool(list, index, ZQM_USEVTXCOLOR, a.shapeColor);
   zqSetValueBool(list, index, ZQM_USEUV, a.shapeUV);
   zqSetValueBool(list, index, ZQM_USETANGENT, a.shapeTangent);
+  if (const auto geometry = mthGetMorphShapeHooks().geometry) {
+    geometry(this, node, -1, list, index);
+    return;
+  }
   if (a.shapeVertex) BuildCurrentVertices(node, list, index);
   if (a.shapeNormal) BuildNormals(node, list, index, mesh);
   if (a.shapeColor) BuildVertexColors(node, list, index, mesh);

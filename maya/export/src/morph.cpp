@@ -2,6 +2,7 @@
 // while the base is read, and the MorphTarget lists of the model motions.
 #include "exporter.h"
 #include "keys.h"
+#include "morph_hooks.h"
 
 #include <mdt.h>
 #include <mth_shell.h>
@@ -65,7 +66,12 @@ std::string AfterLastDot(const std::string& name) {
   return dot == std::string::npos ? name : name.substr(dot + 1);
 }
 
+MthMorphShapeHooks g_morphShapeHooks;
+
 }  // namespace
+
+void mthSetMorphShapeHooks(const MthMorphShapeHooks& hooks) { g_morphShapeHooks = hooks; }
+const MthMorphShapeHooks& mthGetMorphShapeHooks() { return g_morphShapeHooks; }
 
 void mthGetMorphShapeAttributes(int node, MthMorphShapeAttributes* out) {
   out->morphVertex = out->morphNormal = true;
@@ -96,6 +102,7 @@ void mthGetMorphShapeAttributes(int node, MthMorphShapeAttributes* out) {
   }
   out->morphTangent = out->morphUV;
   out->shapeTangent = out->shapeUV;
+  if (g_morphShapeHooks.switches) g_morphShapeHooks.switches(node, out);
 }
 
 bool mthIsAttrAnimated(int node, const char* attribute) {
@@ -223,7 +230,11 @@ std::vector<int> MthExportZQR::PairedMorphWeights(int node) {
   return paired;
 }
 
-void MthExportZQR::BuildMorphTargetGeometry(int, ZQR_HANDLE* list, int element, int target) {
+void MthExportZQR::BuildMorphTargetGeometry(int node, ZQR_HANDLE* list, int element, int target) {
+  if (g_morphShapeHooks.geometry) {
+    g_morphShapeHooks.geometry(this, target, node, list, element);
+    return;
+  }
   MthMorphShapeAttributes a;
   mthGetMorphShapeAttributes(target, &a);
   MObject shape;

@@ -10,8 +10,11 @@
 #include <platform/path.h>
 #include <pixlo.h>
 
+#include <maya/dag.h>
+
 #include <algorithm>
 #include <cstring>
+#include <unordered_set>
 
 namespace {
 
@@ -65,7 +68,62 @@ void ColourGainBlend(MthTextureEntry* e) {
   e->blendAnimated = !curve.isNull();
 }
 
+// Pictures a file texture can add: its image and the frames of its
+// sequence, as many as the collection takes.
+int FilePictures(const MObject& file) {
+  MObject curve = mthGetFrameExtensionCurve(file);
+  if (curve.isNull()) return 1;
+  int32_t first = 0, last = 0;
+  unsigned frames = mthGetCurveValueRange(curve, &first, &last);
+  return 1 + static_cast<int>(std::min(frames, static_cast<unsigned>(kSequenceFrameCap)));
+}
+
+int BranchPictures(int kind, const MObject& texture) {
+  if (kind == kMthFileTexture) return FilePictures(texture);
+  if (kind == kMthEnvCube) return 6;
+  if (kind != kMthLayeredTexture) return 0;
+  MObjectArray files;
+  mthGetLayeredFileTextures(texture, files);
+  int count = 0;
+  for (unsigned i = 0; i < files.length(); ++i) count += FilePictures(files[i]);
+  return count;
+}
+
 }  // namespace
+
+int MthExportZQR::CountScenePictures() {
+  std::vector<MObject> shaders;
+  std::unordered_set<std::string> seen;
+  for (MItDag it(MItDag::kDepthFirst, MFn::kMesh); !it.isDone(); it.next()) {
+    MFnMesh mesh(it.item());
+    MObjectArray groups;
+    MIntArray perFace;
+    mesh.getConnectedShaders(0, groups, perFace);
+    for (unsigned g = 0; g < groups.length(); ++g) {
+      MObjectArray surface;
+      mthAddShadingGroupShader(groups[g], surface);
+      for (unsigned k = 0; k < surface.length(); ++k)
+        if (seen.insert(mthGetNodeName(surface[k]).asChar()).second) shaders.push_back(surface[k]);
+    }
+  }
+  int count = 0;
+  for (const MObject& shader : shaders) {
+    if (GetHardwareShaderKind(shader) != 0) continue;
+    for (const TextureChannel& channel : kChannels) {
+      MObject texture;
+      int kind = mthGetAttrTexture(channel.attribute, shader, texture);
+      if (kind != kMthCondition) {
+        count += BranchPictures(kind, texture);
+        continue;
+      }
+      int trueKind = 0, falseKind = 0;
+      MObject trueNode, falseNode;
+      mthGetConditionTextures(texture, trueKind, trueNode, falseKind, falseNode);
+      count += BranchPictures(trueKind, trueNode) + BranchPictures(falseKind, falseNode);
+    }
+  }
+  return count;
+}
 
 void mthSetImageProbe(MthImageProbe probe) { g_probe = probe; }
 

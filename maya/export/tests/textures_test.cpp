@@ -1,6 +1,6 @@
 // Material textures and pictures: channels, shared images, clamps, types,
 // image sequences and the alpha probe, on images the test writes.
-#include "export_support.h"
+#include "export_steps.h"
 #include "exporter.h"
 
 #include <jpeglib.h>
@@ -293,6 +293,77 @@ TEST_F(TextureTest, TextureLibraryAndImageModuleProbes) {
     EXPECT_EQ(probe.height, c.height) << c.file << " " << which;
   }
   mthSetImageProbe(nullptr);
+}
+
+// A condition node whose branches are a file and a two-input layered
+// texture, a hardware shader with a file (not counted) and a shader on no
+// mesh (not counted).
+constexpr const char* kBranches = R"({"nodes": [
+    {"name": "t", "type": "transform"},
+    {"name": "q", "type": "mesh", "parents": ["t"], "mesh": {
+      "points": [[0, 0, 0], [1, 0, 0], [1, 1, 0], [0, 1, 0]], "faces": [[0, 1, 2], [0, 2, 3]],
+      "uvSets": [{"name": "map1", "uvs": [[0, 0]], "ids": [[0, 0, 0], [0, 0, 0]]}]}},
+    {"name": "pick", "type": "condition", "attributes": {"outColor": {"type": "float3", "value": [0, 0, 0]},
+      "colorIfTrue": {"type": "float3", "children": ["colorIfTrueR", "colorIfTrueG", "colorIfTrueB"], "value": [1, 0, 0]},
+      "colorIfFalse": {"type": "float3", "children": ["colorIfFalseR", "colorIfFalseG", "colorIfFalseB"], "value": [0, 0, 1]}}},
+    {"name": "one", "type": "file", "attributes": {"outColor": {"type": "float3", "value": [0, 0, 0]},
+      "fileTextureName": "$DIR/opaque.tga"}},
+    {"name": "two", "type": "file", "attributes": {"outColor": {"type": "float3", "value": [0, 0, 0]},
+      "fileTextureName": "$DIR/graded.tga"}},
+    {"name": "three", "type": "file", "attributes": {"outColor": {"type": "float3", "value": [0, 0, 0]},
+      "fileTextureName": "$DIR/img.3.tga"}},
+    {"name": "stack", "type": "layeredTexture", "attributes": {"outColor": {"type": "float3", "value": [0, 0, 0]},
+      "inputs": {"type": "compound", "array": true, "children": {
+        "color": {"type": "float3", "children": ["colorR", "colorG", "colorB"]}, "alpha": {"type": "float"},
+        "blendMode": {"type": "int"}, "isVisible": {"type": "bool"}},
+        "elements": {"0": {"color": [0, 0, 0], "alpha": 1, "blendMode": 0, "isVisible": true},
+                     "1": {"color": [0, 0, 0], "alpha": 1, "blendMode": 0, "isVisible": true}}}}},
+    {"name": "split", "type": "blinn", "attributes": {"outColor": {"type": "float3", "value": [0, 0, 0]}}},
+    {"name": "hw", "type": "hlslShader", "attributes": {"outColor": {"type": "float3", "value": [0, 0, 0]},
+      "color": {"type": "float3", "value": [0, 0, 0]}}},
+    {"name": "loose", "type": "lambert", "attributes": {"outColor": {"type": "float3", "value": [0, 0, 0]}}},
+    {"name": "splitSG", "type": "shadingEngine", "attributes": {"surfaceShader": {"type": "float3"}}, "members": ["|t|q.f[0]"]},
+    {"name": "hwSG", "type": "shadingEngine", "attributes": {"surfaceShader": {"type": "float3"}}, "members": ["|t|q.f[1]"]}],
+  "connections": [["one.outColor", "pick.colorIfTrue"], ["two.outColor", "stack.inputs[0].color"],
+                  ["three.outColor", "stack.inputs[1].color"], ["stack.outColor", "pick.colorIfFalse"],
+                  ["pick.outColor", "split.color"], ["split.outColor", "splitSG.surfaceShader"],
+                  ["one.outColor", "hw.color"], ["hw.outColor", "hwSG.surfaceShader"],
+                  ["three.outColor", "loose.color"]]})";
+
+// The estimate over each texture kind, and the pictures that the export
+// then collects, which it never falls short of.
+TEST_F(TextureTest, PictureEstimateCountsEveryChannelOfTheMeshesShaders) {
+  struct Case {
+    const char* name;
+    const char* scene;
+    int estimate;
+  } cases[] = {
+      // Three files, one of them twice; a sequence of frames 3 to 5.
+      {"files and a sequence", kScene, 7},
+      // A transparency file, a reflection file, an environment cube.
+      {"kinds", kKinds, 8},
+      // Both condition branches: a file, a layered texture of two files.
+      {"condition branches", kBranches, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteTga(folder_ + "/opaque.tga", {255, 255, 255, 255});
+    std::string text = c.scene;
+    for (size_t at; (at = text.find("$DIR")) != std::string::npos;) text.replace(at, 4, folder_);
+    std::string error;
+    ASSERT_TRUE(kxmaya::LoadFixtureText(text, MAYA_EXPORT_FIXTURES, &error)) << error;
+    Write("");
+    size_t collected = 0;
+    export_test::RunExportSteps([&](MthExportZQR& exporter) {
+      EXPECT_EQ(exporter.pictureCapacity, c.estimate);
+      EXPECT_EQ(exporter.CountScenePictures(), c.estimate);
+      collected = exporter.pictures.size();
+    });
+    EXPECT_LE(collected, static_cast<size_t>(c.estimate));
+    EXPECT_GT(collected, 0u);
+    kxmaya::ResetScene();
+    DtSceneFree();
+  }
 }
 
 }  // namespace

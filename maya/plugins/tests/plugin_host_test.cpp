@@ -1,15 +1,19 @@
 // The five builds of the plug-in in the test host: loading, the version
 // command, the option commands, the writer with its log, and what each
 // library exports.
+#include <maya/host.h>
 #include <maya/testing/plugin_exports.h>
 #include <maya/testing/run_host.h>
 
 #include <gtest/gtest.h>
+#include <jpeglib.h>
 
 #include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -177,6 +181,105 @@ TEST_F(PluginHost, EveryBuildHasItsBanner) {
     EXPECT_NE(log.find("\n" + std::string(build.product) + " :    SCENE NAME:                      b\n"),
               std::string::npos)
         << log;
+  }
+}
+
+// The address in a loaded library of one of its own, unexported symbols,
+// placed from its offset against the exported MApiVersion.
+void* InternalSymbol(void* library, const std::string& path, const std::string& name) {
+  FILE* nm = popen(("nm --defined-only '" + path + "'").c_str(), "r");
+  if (!nm) return nullptr;
+  uintptr_t wanted = 0, api = 0;
+  char line[4096];
+  while (std::fgets(line, sizeof line, nm)) {
+    std::string text(line);
+    text.erase(text.find_last_not_of("\r\n") + 1);
+    size_t kind = text.find(' ');
+    if (kind == std::string::npos || kind + 3 > text.size()) continue;
+    std::string symbol = text.substr(kind + 3);
+    uintptr_t offset = std::strtoull(text.substr(0, kind).c_str(), nullptr, 16);
+    if (symbol == name) wanted = offset;
+    if (symbol == "MApiVersion") api = offset;
+  }
+  pclose(nm);
+  auto* exported = static_cast<char*>(dlsym(library, "MApiVersion"));
+  if (!wanted || !api || !exported) return nullptr;
+  return exported - api + wanted;
+}
+
+// A grey RGB JPEG of the size given.
+void WriteJpeg(const std::string& path, int width, int height) {
+  jpeg_compress_struct info;
+  jpeg_error_mgr error;
+  info.err = jpeg_std_error(&error);
+  jpeg_create_compress(&info);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&info, &buffer, &size);
+  info.image_width = static_cast<JDIMENSION>(width);
+  info.image_height = static_cast<JDIMENSION>(height);
+  info.input_components = 3;
+  info.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&info);
+  jpeg_start_compress(&info, TRUE);
+  std::vector<JSAMPLE> row(static_cast<size_t>(width) * 3, 128);
+  while (info.next_scanline < info.image_height) {
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_write_scanlines(&info, rows, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(buffer), static_cast<std::streamsize>(size));
+  std::free(buffer);
+}
+
+// The picture probe each build installs when it loads: the x64 builds read
+// images through the image modules, which have no JPEG decoder; the others
+// through the texture library.
+TEST_F(PluginHost, EachBuildProbesPicturesThroughItsOwnImageReader) {
+  WriteJpeg(folder_ + "/photo.jpg", 16, 8);
+  {
+    std::ofstream tga(folder_ + "/graded.tga", std::ios::binary);
+    const uint8_t header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 32, 0x28};
+    tga.write(reinterpret_cast<const char*>(header), sizeof header);
+    for (uint8_t alpha : {0, 255, 128, 255}) {
+      const uint8_t pixel[4] = {10, 20, 30, alpha};
+      tga.write(reinterpret_cast<const char*>(pixel), sizeof pixel);
+    }
+  }
+  struct Probe {
+    int alphaKind = 0, width = 0, height = 0;
+  };
+  using ProbeFunction = Probe (*)(const char* path);
+  using EntryPoint = MStatus (*)(MObject);
+  for (const Build& build : kBuilds) {
+    SCOPED_TRACE(build.library);
+    bool modules = std::string(build.library).find("x64") != std::string::npos;
+    // Kept loaded: what its static objects hold stays reachable.
+    void* library = dlopen(Library(build).c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << dlerror();
+    auto probe = reinterpret_cast<ProbeFunction>(InternalSymbol(library, Library(build), "_Z18mthProbeImageAlphaPKc"));
+    ASSERT_NE(probe, nullptr) << "the plug-in's own probe entry";
+    auto initialize = reinterpret_cast<EntryPoint>(dlsym(library, "initializePlugin"));
+    auto uninitialize = reinterpret_cast<EntryPoint>(dlsym(library, "uninitializePlugin"));
+    ASSERT_TRUE(initialize && uninitialize);
+    MObject plugin = kxmaya::CreatePluginObject(build.library, Library(build));
+    ASSERT_TRUE(static_cast<bool>(initialize(plugin)));
+    struct Case {
+      const char* file;
+      std::array<int, 3> expected;  // alpha kind, width, height
+    } cases[] = {
+        {"photo.jpg", modules ? std::array<int, 3>{0, 0, 0} : std::array<int, 3>{1, 16, 8}},
+        {"graded.tga", {3, 2, 2}},
+        {"missing.tga", {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+      Probe got = probe((folder_ + "/" + c.file).c_str());
+      EXPECT_EQ((std::array<int, 3>{got.alphaKind, got.width, got.height}), c.expected) << c.file;
+    }
+    uninitialize(plugin);
+    kxmaya::ForgetPlugins();
+    kxmaya::TakeMessages();
   }
 }
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "exporter.h"
+#include "mesh_layers.h"
 
 namespace mthzqr {
 
@@ -37,7 +38,7 @@ float Clamp(float value, bool alpha) {
   return value > 1.0f ? 1.0f : value < 0.0f ? 0.0f : value;
 }
 
-void ColourList(const MFnMesh& mesh, const MString& set, ZQR_HANDLE* model, uint32_t member) {
+void ColourList(const MFnMesh& mesh, const MString& set, ZQR_HANDLE* owner, int element, uint32_t member) {
   MColorArray colours;
   mesh.getFaceVertexColors(colours, &set);
   int n = static_cast<int>(colours.length());
@@ -48,19 +49,10 @@ void ColourList(const MFnMesh& mesh, const MString& set, ZQR_HANDLE* model, uint
     zqSetValueSint32(&list, j, ZQM_ID, j);
     zqSetFloatX(&list, j, ZQM_VALUE, rgba);
   }
-  if (n > 0) zqSetHandle(model, 0, member, &list);
+  if (n > 0) zqSetHandle(owner, element, member, &list);
 }
 
-struct MeshSets {
-  MStringArray uvNames;
-  MString currentUv;
-  int current = 0;
-  std::vector<int> uvCounts, offsets;
-  std::vector<char> textured;
-  int texturedCount = 0;
-  MString currentColour;
-  int colourSets = 0;
-};
+using MeshSets = MthMeshSets;
 
 bool Contains(const MStringArray& names, const MString& name) {
   for (unsigned i = 0; i < names.length(); ++i)
@@ -158,63 +150,8 @@ void ApplyMesh(::MthExportZQR& exporter, int node, ZQR_HANDLE* object, RowShader
   MFnMesh mesh(shape);
   MeshSets sets;
 
-  // Colours: the current set, then the first other one.
-  MStringArray colourNames;
-  mesh.getColorSetNames(colourNames);
-  mesh.getCurrentColorSetName(sets.currentColour);
-  if (colourNames.length() > 0) {
-    if (!Contains(colourNames, sets.currentColour)) sets.currentColour = colourNames[0];
-    ColourList(mesh, sets.currentColour, &model, ZQM_DIFFUSE);
-    sets.colourSets = 1;
-    for (unsigned s = 0; s < colourNames.length(); ++s) {
-      if (colourNames[s] == sets.currentColour) continue;
-      ColourList(mesh, colourNames[s], &model, ZQM_SPECULAR);
-      sets.colourSets = 2;
-      break;
-    }
-  }
-
-  // UVs: every set's when a file texture uses any, else the current set's.
-  mesh.getUVSetNames(sets.uvNames);
-  unsigned setCount = sets.uvNames.length();
-  if (setCount == 0) return;
-  mesh.getCurrentUVSetName(sets.currentUv);
-  std::vector<MFloatArray> us(setCount), vs(setCount);
-  sets.textured.assign(setCount, 0);
-  for (unsigned s = 0; s < setCount; ++s) {
-    mesh.getUVs(us[s], vs[s], &sets.uvNames[s]);
-    sets.uvCounts.push_back(static_cast<int>(us[s].length()));
-    MObjectArray textures;
-    mesh.getAssociatedUVSetTextures(sets.uvNames[s], textures);
-    for (unsigned t = 0; t < textures.length(); ++t)
-      if (textures[t].hasFn(MFn::kFileTexture)) sets.textured[s] = 1;
-    sets.texturedCount += sets.textured[s];
-    if (sets.uvNames[s] == sets.currentUv) sets.current = static_cast<int>(s);
-  }
-  std::vector<unsigned> listed;
-  if (sets.texturedCount > 0) {
-    for (unsigned s = 0; s < setCount; ++s) listed.push_back(s);
-  } else {
-    sets.textured[0] = 1;
-    listed.push_back(static_cast<unsigned>(sets.current));
-  }
-  int running = 0;
-  sets.offsets.assign(setCount, 0);
-  for (unsigned s = 0; s < setCount; ++s) {
-    sets.offsets[s] = running;
-    running += sets.uvCounts[s];
-  }
-  int total = 0;
-  for (unsigned s : listed) total += sets.uvCounts[s];
-  ZQR_HANDLE uvs = NewList(total, ZQM_UV);
-  int next = 0;
-  for (unsigned s : listed)
-    for (unsigned j = 0; j < us[s].length(); ++j, ++next) {
-      const float value[2] = {us[s][j], vs[s][j]};
-      zqSetValueSint32(&uvs, next, ZQM_ID, next);
-      zqSetFloatX(&uvs, next, ZQM_VALUE, value);
-    }
-  if (total > 0) zqSetHandle(&model, 0, ZQM_UV, &uvs);
+  mthWriteColourLists(mesh, &model, 0, &sets);
+  if (!mthWriteUvList(mesh, &model, 0, &sets)) return;
 
   // The corners, front faces and then their back copies.
   MDagPath path;
@@ -327,6 +264,76 @@ void ApplyMaterials(ZQR_HANDLE* object, const RowShaders& rows) {
 }
 
 }  // namespace
+
+void mthWriteColourLists(const MFnMesh& mesh, ZQR_HANDLE* owner, int element, MthMeshSets* sets) {
+  MStringArray colourNames;
+  mesh.getColorSetNames(colourNames);
+  mesh.getCurrentColorSetName(sets->currentColour);
+  sets->colourSets = 0;
+  if (colourNames.length() == 0) return;
+  if (!Contains(colourNames, sets->currentColour)) sets->currentColour = colourNames[0];
+  ColourList(mesh, sets->currentColour, owner, element, ZQM_DIFFUSE);
+  sets->colourSets = 1;
+  for (unsigned s = 0; s < colourNames.length(); ++s) {
+    if (colourNames[s] == sets->currentColour) continue;
+    ColourList(mesh, colourNames[s], owner, element, ZQM_SPECULAR);
+    sets->colourSets = 2;
+    break;
+  }
+}
+
+std::vector<char> mthTexturedUvSets(const MFnMesh& mesh, const MStringArray& names) {
+  std::vector<char> textured(names.length(), 0);
+  for (unsigned s = 0; s < names.length(); ++s) {
+    MObjectArray textures;
+    mesh.getAssociatedUVSetTextures(names[s], textures);
+    for (unsigned t = 0; t < textures.length(); ++t)
+      if (textures[t].hasFn(MFn::kFileTexture)) textured[s] = 1;
+  }
+  return textured;
+}
+
+bool mthWriteUvList(const MFnMesh& mesh, ZQR_HANDLE* owner, int element, MthMeshSets* sets) {
+  mesh.getUVSetNames(sets->uvNames);
+  unsigned setCount = sets->uvNames.length();
+  if (setCount == 0) return false;
+  mesh.getCurrentUVSetName(sets->currentUv);
+  std::vector<MFloatArray> us(setCount), vs(setCount);
+  sets->textured = mthTexturedUvSets(mesh, sets->uvNames);
+  sets->uvCounts.clear();
+  sets->texturedCount = 0;
+  for (unsigned s = 0; s < setCount; ++s) {
+    mesh.getUVs(us[s], vs[s], &sets->uvNames[s]);
+    sets->uvCounts.push_back(static_cast<int>(us[s].length()));
+    sets->texturedCount += sets->textured[s];
+    if (sets->uvNames[s] == sets->currentUv) sets->current = static_cast<int>(s);
+  }
+  std::vector<unsigned> listed;
+  if (sets->texturedCount > 0) {
+    for (unsigned s = 0; s < setCount; ++s) listed.push_back(s);
+  } else {
+    sets->textured[0] = 1;
+    listed.push_back(static_cast<unsigned>(sets->current));
+  }
+  int running = 0;
+  sets->offsets.assign(setCount, 0);
+  for (unsigned s = 0; s < setCount; ++s) {
+    sets->offsets[s] = running;
+    running += sets->uvCounts[s];
+  }
+  int total = 0;
+  for (unsigned s : listed) total += sets->uvCounts[s];
+  ZQR_HANDLE uvs = NewList(total, ZQM_UV);
+  int next = 0;
+  for (unsigned s : listed)
+    for (unsigned j = 0; j < us[s].length(); ++j, ++next) {
+      const float value[2] = {us[s][j], vs[s][j]};
+      zqSetValueSint32(&uvs, next, ZQM_ID, next);
+      zqSetFloatX(&uvs, next, ZQM_VALUE, value);
+    }
+  if (total > 0) zqSetHandle(owner, element, ZQM_UV, &uvs);
+  return true;
+}
 
 // Every mesh Model of the export, read against the lists of its own Object.
 void mthApplySceneFileMeshes(::MthExportZQR& exporter) {

@@ -22,6 +22,7 @@
 #include <string>
 
 #include "exporter.h"
+#include "mesh_layers.h"
 
 namespace mthzqr {
 
@@ -32,17 +33,11 @@ void mthCompleteScenePictures(::MthExportZQR& exporter, const std::string& direc
 
 namespace {
 
-MTime g_savedTime;
 // The writer's output folder and scene name whole; the registry's copies
 // hold 255 characters, and a cut folder would be another folder.
 std::string g_folder, g_scene;
 
 bool Bool(const char* name) { return mldGetBoolOpt(mldGetOptId(name)) != 0; }
-
-void Both(const std::string& line) {
-  mthPrintf("%s", line.c_str());
-  mthLogPrintf("%s", line.c_str());
-}
 
 void SetupLayer(bool storeCount) {
   DtSceneInit(g_scene.c_str());
@@ -66,15 +61,12 @@ void SetupLayer(bool storeCount) {
   DtExtSetKeepEmptyTransforms(mldGetBoolOpt(kOptKeepEmpty));
   DtExtSetPlacementRestore(1);
   DtExtSetAmbientTextures(1);
-  if (storeCount) g_savedTime = MAnimControl::currentTime();
+  if (storeCount) mthSaveCurrentTime();
   DtSceneBuild();
   if (storeCount) mldSetIntOpt(kOptShapeCount, DtShapeGetCount());
 }
 
 }  // namespace
-
-void mthSaveCurrentTime() { g_savedTime = MAnimControl::currentTime(); }
-void mthRestoreCurrentTime() { MAnimControl::setCurrentTime(g_savedTime); }
 
 // The export settings of the shared scene export, from this registry.
 MthExportSettings ReadSettings() {
@@ -101,7 +93,9 @@ MthExportSettings ReadSettings() {
   s.outputNodeHideMotion = mldGetBoolOpt(kOptNodeMotion) != 0;
   s.outputMorphTargetList = Bool("OutputMorph");
   s.outputMorphWtMotion = Bool("OutputMorph");
-  s.morphTargetSource = mldGetIntOpt(16900);
+  // Without OutputMorph the walk leaves blend shapes alone (source 1 reads
+  // shape keys only), so the mesh is written as the user sees it.
+  s.morphTargetSource = Bool("OutputMorph") ? mldGetIntOpt(16900) : 1;
   s.modelKeyType = mldGetIntOpt(16384);
   s.morphWtMotionKeyType = mldGetIntOpt(6149);
   s.materialMotionKeyType = mldGetIntOpt(9729);
@@ -148,6 +142,8 @@ class MthExportZQR : public ::MthExportZQR {
     mthSetExportHost(mthTranslatorName(), RebuildLayer);
     // Generation 1 has no FCurves: key lists go straight into the motions.
     mthSetPlainKeyLists(true);
+    // Morph targets and shape keys in this format's layout, switched by its registry.
+    mthInstallMorphShapeLayers();
     mthUpdateAngularUnit();
     Prepare();
     zqSysInitSystem();
@@ -292,8 +288,9 @@ MStatus mayaToZQR::writer(const MFileObject& file, const MString& options, FileA
 
   // The project path is option text: quoted as a MEL string.
   MGlobal::executeCommand(MString(("setProject " + mthMelQuoted(mldGetStrOpt(516))).c_str()), false, false);
-  // The shell's log follows its own switch.
+  // The shell's log and its skin queries follow the shell's own switches.
   ::mldSetBoolOpt(0x3002, true);
+  ::mldSetBoolOpt(0x3206, Bool("OutputNullBone"));
   mthLogFileOpen(g_folder.c_str(), g_scene.c_str());
 
   // Banner.

@@ -130,6 +130,15 @@ int DtShapeGetRotation(int shapeID, float rotation[3], int order, int space);
 int DtShapeGetRotationOrder(int shapeID, int* order);
 int DtShapeGetQuaternion(int shapeID, float quaternion[4], int space);
 int DtShapeGetScale(int shapeID, float scale[3]);
+// Pivots of the entry's transform in `space` (an MSpace::Space), read
+// through the transform's own DAG path; 0 and the output untouched when the
+// transform cannot be read.
+int DtShapeGetRotatePivot(int shapeID, float pivot[3], int space);
+int DtShapeGetScalePivot(int shapeID, float pivot[3], int space);
+int DtShapeGetRotatePivotTranslation(int shapeID, float translation[3], int space);
+int DtShapeGetScalePivotTranslation(int shapeID, float translation[3], int space);
+// The UV sets the walk kept for a mesh entry; 0 for other entries.
+int DtShapeGetUVSetCount(int shapeID, int* count);
 
 // The entry's own arrays (three floats a vertex / a polygon): not copies.
 int DtShapeGetVertices(int shapeID, int* count, float** vertices);

@@ -30,6 +30,9 @@ class MthImageFile {
   static MString GetErrorText();
   // Keeps the buffers when the library fails to close the image.
   MStatus Close();
+  // Closes the image and frees both buffers; what the library answers to the
+  // close is not asked.
+  void Release();
 
  private:
   ILimage* image_ = nullptr;

@@ -99,6 +99,10 @@ class MFrameUtil {
 };
 
 void mthSetCurrentTime(const MTime& time);
+// One saved current time for the whole export: the scene set-up saves it,
+// the export driver and the steps that move the time put it back.
+void mthSaveCurrentTime();
+void mthRestoreCurrentTime();
 // Playback range in its own units and the frames per second of the end
 // time's unit.
 void mthGetAnimRange(float* start, float* end, float* fps);
