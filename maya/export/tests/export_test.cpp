@@ -402,7 +402,9 @@ TEST_F(ExportTest, BezierCurvesOnlyInTheBuildsForTheHostsThatHaveThem) {
     const auto& arc = found->second;
     EXPECT_EQ(arc.itemType == static_cast<int>(ZQM_CURVE), on);
     EXPECT_EQ(arc.controlPoints.size(), on ? 4u : 0u);
-    if (on) EXPECT_EQ(arc.knots, (std::vector<float>{0, 0, 0, 0, 1, 1, 1, 1}));
+    if (on) {
+      EXPECT_EQ(arc.knots, (std::vector<float>{0, 0, 0, 0, 1, 1, 1, 1}));
+    }
   }
 }
 
