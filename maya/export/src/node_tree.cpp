@@ -38,19 +38,37 @@ bool IsLight(const MObject& node) {
 
 bool IsPlainTransform(const MObject& node) { return node.apiType() == MFn::kTransform; }
 
-bool ReadBool(const MFnDependencyNode& fn, const char* attribute, bool fallback) {
+bool ReadBool(const MFnDependencyNode& fn, const MString& attribute, bool fallback) {
   MPlug plug = fn.findPlug(attribute);
   bool value = fallback;
   if (plug.isNull() || !plug.getValue(value)) return fallback;
   return value;
 }
 
-int ReadInt(const MFnDependencyNode& fn, const char* attribute) {
+int ReadInt(const MFnDependencyNode& fn, const MString& attribute) {
   MPlug plug = fn.findPlug(attribute);
   int value = 0;
   if (plug.isNull() || !plug.getValue(value)) return 0;
   return value;
 }
+
+// Made once: asked of every node, most of them absent.
+const MString kInheritsTransform("inheritsTransform"), kVisibility("visibility");
+const MString kNodeBreak("kxNodeBreak"), kNoNodeBreak("kxNoNodeBreak"), kNodeSkip("kxNodeSkip"),
+    kNodeFreeze("kxNodeFreeze"), kNodeCircumsphere("kxNodeCircumsphere"), kNodeResetRotation("kxNodeResetRotation"),
+    kNodeUserData("kxNodeUserData"), kNodeHide("kxNodeHide"), kNodeDisableFogging("kxNodeDisableFogging"),
+    kNodeSeparateSkinModel("kxNodeSeparateSkinModel"), kNodeSeparateNodeTree("kxNodeSeparateNodeTree"),
+    kRotEpsilonId("kxRotEpsilonId");
+
+// Internal distances in UI units, the unit asked once: centimetres, the
+// internal unit, need no division.
+class UiDistance {
+ public:
+  double operator()(double internal) const { return same_ ? internal : MDistance::internalToUI(internal); }
+
+ private:
+  bool same_ = MDistance::uiUnit() == MDistance::kCentimeters;
+};
 
 // Rotation types of the scene by scene-layer rotation order 1..6.
 int RotationType(int order) {
@@ -76,35 +94,35 @@ void GetNodeAttributes(const std::string& name, const MObject& node, MthNodeAttr
     return;
   }
   MFnDependencyNode fn(node);
-  out->nodeBreak = ReadBool(fn, "kxNodeBreak", IsConstraint(node));
+  out->nodeBreak = ReadBool(fn, kNodeBreak, IsConstraint(node));
   if (out->nodeBreak) kxSetNameAttrValue(KX_NAME_ATTR_BREAK, 1);
-  out->noNodeBreak = ReadBool(fn, "kxNoNodeBreak", false);
+  out->noNodeBreak = ReadBool(fn, kNoNodeBreak, false);
   if (out->noNodeBreak) kxSetNameAttrValue(KX_NAME_ATTR_NO_BREAK, 1);
-  out->nodeSkip = ReadBool(fn, "kxNodeSkip", false);
+  out->nodeSkip = ReadBool(fn, kNodeSkip, false);
   if (out->nodeSkip) kxSetNameAttrValue(KX_NAME_ATTR_SKIP, 1);
-  out->nodeFreeze = ReadInt(fn, "kxNodeFreeze");
+  out->nodeFreeze = ReadInt(fn, kNodeFreeze);
   if (out->nodeFreeze == 1) kxSetNameAttrValue(KX_NAME_ATTR_FREEZE, 1);
   if (out->nodeFreeze == 2) kxSetNameAttrValue(KX_NAME_ATTR_FREEZE2, 1);
-  out->nodeCircumsphere = ReadBool(fn, "kxNodeCircumsphere", false);
+  out->nodeCircumsphere = ReadBool(fn, kNodeCircumsphere, false);
   if (out->nodeCircumsphere) kxSetNameAttrValue(KX_NAME_ATTR_CIRCUMSPHERE, 1);
-  out->nodeResetRotation = ReadBool(fn, "kxNodeResetRotation", false);
+  out->nodeResetRotation = ReadBool(fn, kNodeResetRotation, false);
   if (out->nodeResetRotation) kxSetNameAttrValue(KX_NAME_ATTR_RESET_ROTATION, 1);
-  MPlug userData = fn.findPlug("kxNodeUserData");
+  MPlug userData = fn.findPlug(kNodeUserData);
   MString userText;
   if (!userData.isNull() && userData.getValue(userText)) {
     out->nodeUserData = static_cast<uint32_t>(mthAtoi(userText.asChar()));
     kxSetNameAttrValueClamped(KX_NAME_ATTR_USER_DATA, out->nodeUserData);
   }
-  out->nodeHide = ReadInt(fn, "kxNodeHide");
+  out->nodeHide = ReadInt(fn, kNodeHide);
   if (out->nodeHide == 1) kxSetNameAttrValue(KX_NAME_ATTR_HIDE, 1);
   if (out->nodeHide == 2) kxSetNameAttrValue(KX_NAME_ATTR_HIDE2, 1);
-  out->nodeDisableFogging = ReadBool(fn, "kxNodeDisableFogging", false);
+  out->nodeDisableFogging = ReadBool(fn, kNodeDisableFogging, false);
   if (out->nodeDisableFogging) kxSetNameAttrValue(KX_NAME_ATTR_DISABLE_FOGGING, 1);
-  out->nodeSeparateSkinModel = ReadBool(fn, "kxNodeSeparateSkinModel", false);
+  out->nodeSeparateSkinModel = ReadBool(fn, kNodeSeparateSkinModel, false);
   if (out->nodeSeparateSkinModel) kxSetNameAttrValue(KX_NAME_ATTR_SEPARATE_SKIN, 1);
-  out->nodeSeparateNodeTree = ReadBool(fn, "kxNodeSeparateNodeTree", false);
+  out->nodeSeparateNodeTree = ReadBool(fn, kNodeSeparateNodeTree, false);
   if (out->nodeSeparateNodeTree) kxSetNameAttrValue(KX_NAME_ATTR_SEPARATE_TREE, 1);
-  out->rotEpsilonId = ReadInt(fn, "kxRotEpsilonId");
+  out->rotEpsilonId = ReadInt(fn, kRotEpsilonId);
   if (out->rotEpsilonId >= 1 && out->rotEpsilonId <= 4)
     kxSetNameAttrValue(KX_NAME_ATTR_ROTATION_EPSILON1 + out->rotEpsilonId - 1, 1);
   out->taggedName = kxBuildNameAttrName();
@@ -145,9 +163,9 @@ void MthExportZQR::BuildNodeTree(int node, bool isRoot, int siblingIndex, ZQR_HA
   DtShapeGetTransform(node, transform);
   DtShapeGetShapeNode(node, shape);
   MFnDependencyNode fn(transform);
-  int inherits = ReadBool(fn, "inheritsTransform", true) ? 1 : 0;
+  int inherits = ReadBool(fn, kInheritsTransform, true) ? 1 : 0;
   bool visible = true;
-  if (!settings_.outputNodeHideMotion) visible = ReadBool(fn, "visibility", true);
+  if (!settings_.outputNodeHideMotion) visible = ReadBool(fn, kVisibility, true);
   const uint32_t inherit[6] = {ZQM_PARENTINHERITTX, ZQM_PARENTINHERITTY, ZQM_PARENTINHERITTZ,
                                ZQM_PARENTINHERITRX, ZQM_PARENTINHERITRY, ZQM_PARENTINHERITRZ};
   for (uint32_t member : inherit) zqSetValueSint32(&handle, 0, member, inherits);
@@ -258,7 +276,8 @@ void MthExportZQR::SetNodeTransform(int node, ZQR_HANDLE* nodeHandle) {
     std::copy(entry.dtTranslation, entry.dtTranslation + 3, t);
   else
     DtShapeGetTranslation(node, t, MSpace::kTransform);
-  for (float& v : t) v = static_cast<float>(MDistance::internalToUI(v));
+  const UiDistance ui;
+  for (float& v : t) v = static_cast<float>(ui(v));
   float r[3] = {0, 0, 0};
   bool nullBone = (shape.hasFn(MFn::kLocator) || IsPlainTransform(shape)) && settings_.outputNullBone &&
                   entry.deformerKind != 0;
@@ -291,8 +310,8 @@ void MthExportZQR::SetNodeTransform(int node, ZQR_HANDLE* nodeHandle) {
   MPoint scalePivot = fn.scalePivot(MSpace::kTransform);
   float rp[3], sp[3];
   for (int k = 0; k < 3; ++k) {
-    rp[k] = static_cast<float>(MDistance::internalToUI(rotatePivot[k]));
-    sp[k] = static_cast<float>(MDistance::internalToUI(scalePivot[k]));
+    rp[k] = static_cast<float>(ui(rotatePivot[k]));
+    sp[k] = static_cast<float>(ui(scalePivot[k]));
   }
   zqSetFloatX(nodeHandle, 0, ZQM_TRANSLATION, t);
   if (quaternion) {

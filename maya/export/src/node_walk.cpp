@@ -141,6 +141,8 @@ void MthExportZQR::BuildNodesAnimated() {
 }
 
 void MthExportZQR::BuildNodesStatic() {
+  // Centimetres, the internal unit, need no division.
+  const bool centimetres = MDistance::uiUnit() == MDistance::kCentimeters;
   for (int i = 0; i < nodeCount; ++i) {
     MthNodeEntry& entry = nodes[static_cast<size_t>(i)];
     MObject transform, shape;
@@ -149,7 +151,8 @@ void MthExportZQR::BuildNodesStatic() {
     MFnTransform fn(transform);
     MVector t = fn.translation(MSpace::kTransform) + fn.rotatePivotTranslation(MSpace::kTransform) +
                 fn.scalePivotTranslation(MSpace::kTransform);
-    for (int k = 0; k < 3; ++k) entry.restTranslation[k] = static_cast<float>(MDistance::internalToUI(t[k]));
+    for (int k = 0; k < 3; ++k)
+      entry.restTranslation[k] = static_cast<float>(centimetres ? t[k] : MDistance::internalToUI(t[k]));
     MEulerRotation rotation;
     fn.getRotation(rotation);
     if (shape.hasFn(MFn::kJoint)) {

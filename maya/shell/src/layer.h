@@ -91,6 +91,10 @@ struct DtSceneLocal {
   // index order; made by the first lookup.
   std::unordered_map<std::string, std::vector<int>> byTransformName;
   std::unordered_map<std::string, std::vector<int>> byShapeName;
+  // Counted entries by their transform's name, brought up to the count when
+  // a NURBS surface asks whether its transform has an entry already.
+  std::unordered_map<std::string, std::vector<int>> surfaceTransforms;
+  int surfaceIndexed = 0;
 };
 
 struct DtCameraEntry {

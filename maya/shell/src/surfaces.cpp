@@ -27,14 +27,33 @@ int IsoparmType(int mode) {
   }
 }
 
+// Whether a counted entry has the transform: the entries are indexed by
+// name as far as the count, so many surfaces cost no scan each.
+bool HasEntry(DtSceneLocal& t, const MObject& transform) {
+  MStatus named;
+  std::string name = MFnDependencyNode(transform).name(&named).str();
+  if (!named) {
+    for (int i = 0; i < t.shapeCount; ++i)
+      if (t.shapes[i].transform == transform) return true;
+    return false;
+  }
+  for (; t.surfaceIndexed < t.shapeCount; ++t.surfaceIndexed) {
+    MStatus status;
+    std::string own = MFnDependencyNode(t.shapes[t.surfaceIndexed].transform).name(&status).str();
+    if (status) t.surfaceTransforms[own].push_back(t.surfaceIndexed);
+  }
+  auto found = t.surfaceTransforms.find(name);
+  if (found == t.surfaceTransforms.end()) return false;
+  for (int i : found->second)
+    if (t.shapes[i].transform == transform) return true;
+  return false;
+}
+
 }  // namespace
 
 int processSurface(const MDagPath& path, const MObject& transform, const MObject& surface) {
   (void)path;
-  DtSceneLocal* t = ShapeTable();
-  if (t)
-    for (int i = 0; i < t->shapeCount; ++i)
-      if (t->shapes[i].transform == transform) return 0;
+  if (DtSceneLocal* t = ShapeTable(); t && HasEntry(*t, transform)) return 0;
 
   MFnDependencyNode fn(surface);
   int modeU = Read<int>(fn, "modeU"), numberU = Read<int>(fn, "numberU");

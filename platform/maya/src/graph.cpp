@@ -94,7 +94,10 @@ bool IsMatrix(const MPlug& plug) {
 }
 
 MPlug Extend(const MPlug& plug, bool element, uint32_t index) {
-  auto path = Access::PathOf(plug);
+  const auto& from = Access::PathOf(plug);
+  std::vector<PlugStep> path;
+  path.reserve(from.size() + 1);  // one allocation, not a copy and a regrowth
+  path.assign(from.begin(), from.end());
   path.push_back({element, index});
   return Access::Plug(Access::NodeOfPlug(plug), std::move(path));
 }
@@ -295,7 +298,12 @@ unsigned MPlug::numChildren(MStatus* status) const {
 }
 
 MPlug MPlug::child(unsigned index, MStatus* status) const {
-  if (isArray() || index >= numChildren()) {
+  // isArray() and numChildren() of one resolved attribute.
+  Attr scratch;
+  const Attr* attr = ReadAttr(*this, &scratch);
+  bool array = attr && attr->isArray && !path_.back().element;
+  unsigned children = attr && attr->type == ValueType::Compound ? static_cast<unsigned>(attr->children.size()) : 0;
+  if (array || index >= children) {
     SetStatus(status, MStatus::kInvalidParameter);
     return MPlug();
   }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 
 namespace kxmaya::detail {
@@ -429,7 +430,111 @@ bool ParseFullPlugPath(const Node& node, const std::string& text, std::vector<Pl
 
 }  // namespace
 
+// What a single name finds on nodes of one attribute layout: a top-level
+// attribute first, else the child the search above finds first. Absent
+// names, asked on every node (the kx attributes), answer at once.
+struct AttrIndex {
+  // The layout, flattened: per attribute its name and whether the child
+  // search enters it; for those, the number of children, then the children.
+  struct Entry {
+    std::string name;
+    bool searched = false;
+    uint32_t children = 0;
+  };
+  std::vector<Entry> layout;
+  std::unordered_map<std::string, std::vector<PlugStep>> paths;
+};
+
+namespace {
+
+bool Searched(const Attr& attr) { return attr.type == ValueType::Compound && !attr.isArray; }
+
+bool HasSeparator(const std::string& text) {
+  return std::memchr(text.data(), '.', text.size()) || std::memchr(text.data(), '[', text.size());
+}
+
+void Flatten(const std::vector<Attr>& level, int depth, std::vector<AttrIndex::Entry>* out) {
+  for (const Attr& attr : level) {
+    bool searched = depth < 16 && Searched(attr);
+    out->push_back({attr.name, searched, searched ? static_cast<uint32_t>(attr.children.size()) : 0});
+    if (searched) Flatten(attr.children, depth + 1, out);
+  }
+}
+
+bool SameLayout(const std::vector<Attr>& level, int depth, const std::vector<AttrIndex::Entry>& layout, size_t* at) {
+  for (const Attr& attr : level) {
+    if (*at >= layout.size()) return false;
+    const AttrIndex::Entry& entry = layout[(*at)++];
+    bool searched = depth < 16 && Searched(attr);
+    if (entry.searched != searched || entry.name != attr.name) return false;
+    if (!searched) continue;
+    if (entry.children != attr.children.size() || !SameLayout(attr.children, depth + 1, layout, at)) return false;
+  }
+  return true;
+}
+
+// The same order of comparisons as FindChild, so the first path kept for a
+// name is the one it would find.
+void IndexChildren(const std::vector<Attr>& level, int depth, std::vector<PlugStep>* prefix, AttrIndex* index) {
+  for (size_t i = 0; i < level.size() && depth < 16; ++i) {
+    const Attr& attr = level[i];
+    if (!Searched(attr)) continue;
+    prefix->push_back({false, static_cast<uint32_t>(i)});
+    for (size_t k = 0; k < attr.children.size(); ++k) {
+      if (HasSeparator(attr.children[k].name) || index->paths.count(attr.children[k].name)) continue;
+      std::vector<PlugStep> path = *prefix;
+      path.push_back({false, static_cast<uint32_t>(k)});
+      index->paths.emplace(attr.children[k].name, std::move(path));
+    }
+    IndexChildren(attr.children, depth + 1, prefix, index);
+    prefix->pop_back();
+  }
+}
+
+std::shared_ptr<const AttrIndex> MakeIndex(const Node& node) {
+  auto index = std::make_shared<AttrIndex>();
+  Flatten(node.attrs, 0, &index->layout);
+  for (size_t k = 0; k < node.attrs.size(); ++k)
+    if (!HasSeparator(node.attrs[k].name))
+      index->paths.emplace(node.attrs[k].name, std::vector<PlugStep>{{false, static_cast<uint32_t>(k)}});
+  std::vector<PlugStep> prefix;
+  IndexChildren(node.attrs, 0, &prefix, index.get());
+  return index;
+}
+
+const AttrIndex& IndexOf(const Node& node) {
+  if (node.attrIndex && node.indexedAttrs == node.attrs.data() && node.indexedCount == node.attrs.size())
+    return *node.attrIndex;
+  // Nodes of a kind mostly share one layout: the last index made for the
+  // kind and count is tried first.
+  static std::unordered_map<uint64_t, std::shared_ptr<const AttrIndex>> recent;
+  uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(node.kind)) << 32) | (node.attrs.size() & 0xffffffffu);
+  std::shared_ptr<const AttrIndex>& last = recent[key];
+  size_t at = 0;
+  if (!last || !SameLayout(node.attrs, 0, last->layout, &at) || at != last->layout.size()) last = MakeIndex(node);
+  node.attrIndex = last;
+  node.indexedAttrs = node.attrs.data();
+  node.indexedCount = node.attrs.size();
+  return *last;
+}
+
+}  // namespace
+
 bool ParsePlugPath(const Node& node, const std::string& text, std::vector<PlugStep>* path) {
+  if (!text.empty()) {
+    // The index holds single names only: a name it lacks is absent unless
+    // the text is a longer path.
+    const AttrIndex& index = IndexOf(node);
+    auto found = index.paths.find(text);
+    if (found != index.paths.end()) {
+      *path = found->second;
+      return true;
+    }
+    if (!HasSeparator(text)) {
+      path->clear();
+      return false;
+    }
+  }
   if (ParseFullPlugPath(node, text, path)) return true;
   // A child named alone, or alone at the head of the rest ("translateX").
   size_t end = text.find_first_of(".[");

@@ -94,6 +94,7 @@ struct NurbsData {
 };
 
 struct Node;
+struct AttrIndex;
 
 // A member of a set: a DAG path (one instance) or a node, and for a mesh
 // the faces it holds (none listed: the whole object).
@@ -127,6 +128,12 @@ struct Node : std::enable_shared_from_this<Node> {
   std::vector<std::pair<std::string, std::vector<PlugStep>>> aliases;
   // Plug-in objects only.
   std::string pluginName, pluginPath, pluginVendor, pluginVersion;
+  // The plugs of single attribute names, shared by the nodes whose
+  // attribute lists look alike; `indexed` is the list it was checked
+  // against (another list, or a longer one, is checked again).
+  mutable std::shared_ptr<const AttrIndex> attrIndex;
+  mutable const Attr* indexedAttrs = nullptr;
+  mutable size_t indexedCount = 0;
 };
 
 struct Data {

@@ -109,6 +109,42 @@ TEST_F(MayaGraph, MissingAttributesFailQuietly) {
   EXPECT_TRUE(kxmaya::TakeMessages().empty());
 }
 
+// Nodes of one kind and attribute count share what a name finds only when
+// their attributes are the same: each answers its own, absent ones none.
+TEST_F(MayaGraph, AttributeNamesFindEachNodesOwnPlugs) {
+  std::string error;
+  ASSERT_TRUE(kxmaya::LoadFixtureText(R"({"nodes": [
+      {"name": "a", "type": "transform", "attributes": {"kxNodeHide": 2}},
+      {"name": "b", "type": "transform", "attributes": {"kxNodeSkip": true}},
+      {"name": "c", "type": "transform", "attributes": {"pair": [1, 2], "pairY": 5}}]})",
+                                      "", &error))
+      << error;
+  struct Case {
+    const char* node;
+    const char* attribute;
+    const char* found;  // "": none
+  };
+  const Case cases[] = {
+      {"a", "kxNodeHide", "a.kxNodeHide"},  {"a", "kxNodeSkip", ""},
+      {"b", "kxNodeSkip", "b.kxNodeSkip"},  {"b", "kxNodeHide", ""},
+      {"a", "kxNodeHide", "a.kxNodeHide"},  {"c", "pairX", "c.pair.pairX"},
+      {"c", "pairY", "c.pairY"},  // a top-level attribute before a child of that name
+      {"c", "translateY", "c.translate.translateY"}, {"c", "pair.pairY", "c.pair.pairY"},
+      {"c", "translate[0]", ""},            {"c", "", ""},
+      {"c", "kxNodeHide", ""},
+  };
+  for (const Case& c : cases) {
+    MStatus status;
+    MPlug plug = MFnDependencyNode(Node(c.node)).findPlug(c.attribute, &status);
+    EXPECT_EQ(plug.isNull() ? "" : plug.name().str(), c.found) << c.node << " " << c.attribute;
+    EXPECT_EQ(static_cast<bool>(status), *c.found != 0) << c.node << " " << c.attribute;
+  }
+  EXPECT_EQ(Plug("a", "kxNodeHide").asInt(), 2);
+  EXPECT_TRUE(Plug("b", "kxNodeSkip").asBool());
+  EXPECT_EQ(Plug("c", "pairY").asDouble(), 5);
+  EXPECT_EQ(Plug("c", "pair").child(1).asDouble(), 2);
+}
+
 TEST_F(MayaGraph, ConnectionsKeepTheirOrder) {
   Load();
   MPlugArray plugs;
