@@ -1,5 +1,6 @@
 // Member access of the C interface: single values, up to four components,
 // any member into a buffer, strings and the typed shortcuts.
+#include <cstddef>
 #include <cstring>
 
 #include "capi_support.h"
@@ -91,6 +92,28 @@ int32_t GetFloats(ZQR_HANDLE* h, int32_t index, uint32_t member, IElement* eleme
     if (value.GetType() != Value::kFloat) return ReportForHandle(ZQR_ERR_MEMBER_TYPE, h, index, member);
     for (int32_t i = 0; i < 4; ++i)
         if ((value.GetMask() >> i) & 1) out[i] = value.Float(i);
+    return ZQR_SUCCESS;
+}
+
+// A run of single sets. A packed list is one element under a moving view,
+// whose class answers every member alike: its member is resolved once and
+// the view stepped. Anything else takes the single call per element.
+template <class Single, class Fill>
+int32_t SetRun(ZQR_HANDLE* h, int32_t index, int32_t count, uint32_t member, Single single, Fill fill) {
+    if (count <= 0) return ZQR_SUCCESS;
+    IFastList* packed = Sys()->FastListOf(HandleObject(h));
+    IElement* element = packed ? packed->AsElement() : nullptr;
+    CParameter* p = element ? element->FindParameter(static_cast<int32_t>(member)) : nullptr;
+    const int32_t n = p ? MaskComponents(p->GetComponentMask()) : 0;
+    for (int32_t i = 0; i < count; ++i) {
+        if (n == 0 || !packed->At(index + i)) {
+            if (const int32_t code = single(index + i, i)) return code;
+            continue;
+        }
+        Value value;
+        fill(value, i, n);
+        if (const int32_t code = element->SetValue(p, value)) return code;
+    }
     return ZQR_SUCCESS;
 }
 
@@ -311,6 +334,19 @@ int zqGetValueDataHandleX3(ZQR_HANDLE* h, int32_t index, uint32_t member, ZQR_HA
 int zqGetValueDataHandleX4(ZQR_HANDLE* h, int32_t index, uint32_t member, ZQR_HANDLE* out) {
     if (zqGetMemberValueType(h, index, member) != 4) return ZQR_ERR_HANDLE_TYPE;
     return zqGetHandleX(h, index, member, out);
+}
+
+int zqSetValueSint32Run(ZQR_HANDLE* h, int32_t index, int32_t count, uint32_t member, const int32_t* in) {
+    return SetRun(
+        h, index, count, member, [&](int32_t at, int32_t i) { return zqSetValueSint32(h, at, member, in[i]); },
+        [&](Value& value, int32_t i, int32_t) { value = Value(in[i]); });
+}
+
+int zqSetFloatXRun(ZQR_HANDLE* h, int32_t index, int32_t count, uint32_t member, const float* in, int32_t stride) {
+    auto at = [&](int32_t i) { return in + static_cast<ptrdiff_t>(i) * stride; };
+    return SetRun(
+        h, index, count, member, [&](int32_t element, int32_t i) { return zqSetFloatX(h, element, member, at(i)); },
+        [&](Value& value, int32_t i, int32_t n) { value.SetFloat(at(i), n); });
 }
 
 // Second names of the same calls.
