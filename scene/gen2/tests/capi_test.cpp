@@ -226,8 +226,22 @@ TEST_F(CApiTest, RunsSetAsTheirSingleCalls) {
         {ZQM_VECTOR2, ZQM_VALUE, true, 2},
         {ZQM_VECTOR4, ZQM_VALUE, true, 4},
     };
+    // The member's words in every element of both lists.
+    auto same = [](ZQR_HANDLE* a, ZQR_HANDLE* b, uint32_t member) {
+        for (int32_t i = 0; i < 5; ++i) {
+            uint32_t x[4] = {}, y[4] = {};
+            if (zqGetValue(a, i, member, x) != 0 || zqGetValue(b, i, member, y) != 0) return false;
+            if (std::memcmp(x, y, sizeof x) != 0) return false;
+        }
+        return true;
+    };
     for (const auto& c : cases) {
         ZQR_HANDLE singles = Make(c.type, 5), runs = Make(c.type, 5);
+        if (c.member == ZQM_ID)  // IDs count on from list to list: the same where a run writes none
+            for (int32_t i = 0; i < 5; ++i) {
+                zqSetValueSint32(&singles, i, ZQM_ID, 100 + i);
+                zqSetValueSint32(&runs, i, ZQM_ID, 100 + i);
+            }
         for (int32_t i = 1; i < 4; ++i) {
             if (c.isFloat) zqSetFloatX(&singles, i, c.member, floats + (i - 1) * c.stride);
             else zqSetValueSint32(&singles, i, c.member, ints[i - 1]);
@@ -235,9 +249,9 @@ TEST_F(CApiTest, RunsSetAsTheirSingleCalls) {
         const int code = c.isFloat ? zqSetFloatXRun(&runs, 1, 3, c.member, floats, c.stride)
                                    : zqSetValueSint32Run(&runs, 1, 3, c.member, ints);
         EXPECT_EQ(code, 0) << std::hex << c.type;
-        EXPECT_EQ(zqIsSameList(&singles, &runs, nullptr), 1) << std::hex << c.type << " " << c.member;
+        EXPECT_TRUE(same(&singles, &runs, c.member)) << std::hex << c.type << " " << c.member;
         EXPECT_EQ(zqSetValueSint32Run(&runs, 0, 0, c.member, ints), 0) << "an empty run sets nothing";
-        EXPECT_EQ(zqIsSameList(&singles, &runs, nullptr), 1);
+        EXPECT_TRUE(same(&singles, &runs, c.member));
 
         // Past the end: the elements before are set, the first outside reported.
         zqSysClearError();
@@ -245,14 +259,14 @@ TEST_F(CApiTest, RunsSetAsTheirSingleCalls) {
                                    : zqSetValueSint32Run(&runs, 3, 4, c.member, ints);
         EXPECT_EQ(past, ZQR_ERR_HANDLE_COUNT) << std::hex << c.type;
         EXPECT_EQ(LastError(), (ErrorRecord{6, c.type, 5, c.member}));
-        float second[4] = {};
-        int32_t number = 0;
+        uint32_t words[4] = {};
+        EXPECT_EQ(zqGetValue(&runs, 4, c.member, words), 0);
         if (c.isFloat) {
-            EXPECT_EQ(zqGetFloatX(&runs, 4, c.member, second), 0);
-            EXPECT_EQ(second[0], floats[c.stride]);
+            float first = 0;
+            std::memcpy(&first, words, sizeof first);
+            EXPECT_EQ(first, floats[c.stride]);
         } else {
-            EXPECT_EQ(zqGetValueSint32(&runs, 4, c.member, &number), 0);
-            EXPECT_EQ(number, ints[1]);
+            EXPECT_EQ(static_cast<int32_t>(words[0]), ints[1]);
         }
     }
 
