@@ -11,6 +11,7 @@
 #include <maya/graph.h>
 #include <maya/mesh.h>
 
+#include <cstddef>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -26,11 +27,26 @@ ZQR_HANDLE NewList(int count, uint32_t type) {
   return list;
 }
 
-// IDs firstId on for the first count elements of the list.
+// IDs firstId on for the first count elements of the list. Lists mostly
+// number from 0: one table of those, grown as needed, serves them all.
 void SetIds(ZQR_HANDLE* list, int count, int firstId) {
-  std::vector<int32_t> ids(static_cast<size_t>(count));
-  std::iota(ids.begin(), ids.end(), firstId);
-  zqSetValueSint32Run(list, 0, count, ZQM_ID, ids.data());
+  if (count <= 0) return;
+  static std::vector<int32_t> fromZero;
+  std::vector<int32_t> shifted;
+  const int32_t* ids = nullptr;
+  if (firstId == 0) {
+    if (fromZero.size() < static_cast<size_t>(count)) {
+      const size_t had = fromZero.size();
+      fromZero.resize(static_cast<size_t>(count));
+      std::iota(fromZero.begin() + static_cast<std::ptrdiff_t>(had), fromZero.end(), static_cast<int32_t>(had));
+    }
+    ids = fromZero.data();
+  } else {
+    shifted.resize(static_cast<size_t>(count));
+    std::iota(shifted.begin(), shifted.end(), firstId);
+    ids = shifted.data();
+  }
+  zqSetValueSint32Run(list, 0, count, ZQM_ID, ids);
 }
 
 // A vector list's first count elements: IDs firstId on, values taken
@@ -45,11 +61,12 @@ void SetVectors(ZQR_HANDLE* list, int count, int firstId, const std::vector<floa
 // turned round.
 std::vector<float> Components(const MFloatVectorArray& vectors, unsigned count, bool reversed = false) {
   std::vector<float> out(3 * size_t(count));
-  for (unsigned i = 0; i < count; ++i) {
+  float* at = out.data();
+  for (unsigned i = 0; i < count; ++i, at += 3) {
     const MFloatVector& v = vectors[i];
-    out[3 * i] = reversed ? -v.x : v.x;
-    out[3 * i + 1] = reversed ? -v.y : v.y;
-    out[3 * i + 2] = reversed ? -v.z : v.z;
+    at[0] = reversed ? -v.x : v.x;
+    at[1] = reversed ? -v.y : v.y;
+    at[2] = reversed ? -v.z : v.z;
   }
   return out;
 }

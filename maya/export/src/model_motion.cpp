@@ -77,9 +77,15 @@ int MthExportZQR::BuildCurrentVertices(int node, ZQR_HANDLE* owner, int index) {
   zqSetHandle(owner, index, ZQM_VERTEX, &list);
   // The unit's size asked once, not for every coordinate.
   double perUnit = MDistance::uiToInternal(1.0);
-  // IDs and positions as two whole runs.
-  std::vector<int32_t> ids(static_cast<size_t>(count));
-  std::vector<float> values(3 * ids.size());
+  // IDs and positions as two whole runs; the IDs 0 on are kept from frame
+  // to frame, grown as needed.
+  static std::vector<int32_t> ids;
+  if (ids.size() < static_cast<size_t>(count)) {
+    const size_t had = ids.size();
+    ids.resize(static_cast<size_t>(count));
+    for (size_t k = had; k < ids.size(); ++k) ids[k] = static_cast<int32_t>(k);
+  }
+  std::vector<float> values(3 * static_cast<size_t>(count));
   for (int v = 0; v < count; ++v) {
     const MPoint& p = points[static_cast<unsigned>(v)];
     // Through float first, as the scene layer keeps them.
@@ -87,7 +93,6 @@ int MthExportZQR::BuildCurrentVertices(int node, ZQR_HANDLE* owner, int index) {
     value[0] = static_cast<float>(static_cast<float>(p.x) / perUnit);
     value[1] = static_cast<float>(static_cast<float>(p.y) / perUnit);
     value[2] = static_cast<float>(static_cast<float>(p.z) / perUnit);
-    ids[static_cast<size_t>(v)] = v;
   }
   zqSetValueSint32Run(&list, 0, count, ZQM_ID, ids.data());
   zqSetFloatXRun(&list, 0, count, ZQM_VALUE, values.data(), 3);

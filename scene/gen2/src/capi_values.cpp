@@ -2,6 +2,7 @@
 // any member into a buffer, strings and the typed shortcuts.
 #include <cstddef>
 #include <cstring>
+#include <type_traits>
 
 #include "capi_support.h"
 #include "element.h"
@@ -116,9 +117,17 @@ int32_t SetNumberRun(ZQR_HANDLE* h, int32_t index, int32_t count, uint32_t membe
     uint32_t stride = 0, lastStride = 0;
     unsigned char* second = direct && count > 1 ? packed->RowAt(index + 1, &stride) : nullptr;
     if (second && packed->RowAt(index + count - 1, &lastStride)) {
-        const size_t size = 4 * size_t(n);
-        for (int32_t i = 1; i < count; ++i)
-            std::memcpy(second + size_t(i - 1) * stride + offset, in + size_t(i) * step, size);
+        // The size a constant of each loop, so the copies are moves, not calls.
+        auto copy = [&](auto size) {
+            for (int32_t i = 1; i < count; ++i)
+                std::memcpy(second + size_t(i - 1) * stride + offset, in + size_t(i) * step, decltype(size)::value);
+        };
+        switch (n) {
+        case 1: copy(std::integral_constant<size_t, 4>()); break;
+        case 2: copy(std::integral_constant<size_t, 8>()); break;
+        case 3: copy(std::integral_constant<size_t, 12>()); break;
+        default: copy(std::integral_constant<size_t, 16>()); break;
+        }
         packed->At(index + count - 1);
         return ZQR_SUCCESS;
     }
