@@ -3,8 +3,10 @@
 // them) on two joints each, the faces spread over 200 materials, exported
 // by the plug-in's writer through the scene export and the converter.
 // Prints the time of loading the host scene, of the export up to the
-// hand-off and of the conversion, beside convert_bench's phases.
-//   maya_mesh_bench [meshes quads-x quads-y] [materials]
+// hand-off and of the conversion, beside convert_bench's phases. --digest
+// prints a hash of the scene at the hand-off and of the written files
+// instead: equal before and after a change that must not alter results.
+//   maya_mesh_bench [--digest] [meshes quads-x quads-y] [materials]
 #include <mth_export.h>
 #include <mth_plugin.h>
 #include <mth_shell.h>
@@ -15,15 +17,20 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "support/bench_memory.h"
+#include "support/scene_digest.h"
 
 namespace {
 
@@ -34,9 +41,15 @@ Clock::time_point g_start;
 double g_toHandOff = 0, g_conversion = 0;
 int messages = 0;
 int g_result = -1;
+bool g_digest = false;
 
 int TimedHandOff(ZQR_HANDLE scene, const KXRConvertOptions* options) {
   g_toHandOff = Since(g_start);
+  if (g_digest) {
+    kxbench::SceneDigest digest;
+    digest.Add(scene);
+    std::printf("scene at the hand-off %s\n", digest.Text().c_str());
+  }
   auto convert = Clock::now();
   g_result = zqcConvertScene(scene, options);
   g_conversion = Since(convert);
@@ -122,8 +135,36 @@ std::string SceneText(int meshes, int qx, int qy, int materials) {
 
 }  // namespace
 
+// One hash over the names and contents of the written files; the log is
+// left out, it holds the clock times.
+std::string FilesDigest(const std::filesystem::path& folder) {
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+    if (entry.is_regular_file() && entry.path().extension() != ".log") files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  kxbench::SceneDigest digest;
+  for (const auto& file : files) {
+    const std::string name = std::filesystem::relative(file, folder).string();
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    digest.AddBytes(name.c_str(), name.size() + 1);
+    digest.AddBytes(bytes.data(), bytes.size());
+    kxbench::SceneDigest one;
+    one.AddBytes(bytes.data(), bytes.size());
+    std::printf("  %016llx %s\n", static_cast<unsigned long long>(one.Hash()), name.c_str());
+  }
+  char text[32];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(digest.Hash()));
+  return std::to_string(files.size()) + " files " + text;
+}
+
 int main(int argc, char** argv) {
   int meshes = 16, qx = 250, qy = 125, materials = 200;
+  if (argc >= 2 && std::strcmp(argv[1], "--digest") == 0) {
+    g_digest = true;
+    --argc;
+    ++argv;
+  }
   if (argc >= 4) {
     meshes = std::atoi(argv[1]);
     qx = std::atoi(argv[2]);
@@ -171,6 +212,7 @@ int main(int argc, char** argv) {
   std::printf("  %-22s %9.3f s\n", "writer total", total);
   std::printf("  result %d, %d converter errors and warnings, peak resident size %.1f MB\n", g_result, messages,
               kxbench::PeakMegabytes());
+  if (g_digest) std::printf("written files %s\n", FilesDigest(folder).c_str());
   std::filesystem::remove_all(folder);
   return g_result == 0 ? 0 : 1;
 }

@@ -1,6 +1,8 @@
 // The scene export's shape keys: a 50,000-vertex mesh, moved by a blend
 // shape whose weight is keyed, keyed by "kxShapeKey" at each of 240 frames
 // in a 5,000-node scene, beside the host's bare getPoints at each frame.
+// --digest prints a hash of the scene after the shape keys instead: equal
+// before and after a change that must not alter results.
 #include <benchmark/benchmark.h>
 
 #include <mdt.h>
@@ -11,10 +13,13 @@
 #include <maya/host.h>
 #include <maya/mesh.h>
 
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "exporter.h"
 #include "support/maya_layer.h"
+#include "support/scene_digest.h"
 
 namespace {
 
@@ -65,16 +70,21 @@ void Load(benchmark::State& state) {
     state.SkipWithError(error.c_str());
 }
 
-void BM_ShapeKeysEveryFrame(benchmark::State& state) {
-  Load(state);
-  SetupMayaSceneLayer(kFrames);
-  DtSceneBuild();
+MthExportSettings Settings() {
   MthExportSettings settings;
   settings.shapeCount = DtShapeGetCount();
   settings.animStartFrame = 1;
   settings.animEndFrame = kFrames;
   settings.outputModelMotion = true;
   settings.morphTargetSource = 1;
+  return settings;
+}
+
+void BM_ShapeKeysEveryFrame(benchmark::State& state) {
+  Load(state);
+  SetupMayaSceneLayer(kFrames);
+  DtSceneBuild();
+  const MthExportSettings settings = Settings();
   for (auto _ : state) {
     state.PauseTiming();
     MthExportZQR exporter(settings);
@@ -113,4 +123,32 @@ BENCHMARK(BM_BareGetPoints)->Arg(5000)->Unit(benchmark::kMillisecond)->Iteration
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (argc >= 2 && std::strcmp(argv[1], "--digest") == 0) {
+    std::string error;
+    if (!kxmaya::LoadFixtureText(Scene(5000), "/bench", &error)) {
+      std::fprintf(stderr, "fixture: %s\n", error.c_str());
+      return 1;
+    }
+    SetupMayaSceneLayer(kFrames);
+    DtSceneBuild();
+    MthExportZQR exporter(Settings());
+    exporter.Prepare();
+    zqSysInitSystem();
+    exporter.BuildNodesAnimated();
+    exporter.BuildScene();
+    exporter.BuildModelMotions();
+    kxbench::SceneDigest digest;
+    digest.Add(*exporter.scene());
+    for (const MthNodeEntry& entry : exporter.nodes) digest.Add(entry.motion);
+    std::printf("scene after the shape keys %s\n", digest.Text().c_str());
+    zqSysExitSystem();
+    exporter.ReleaseNodeData();
+    DtSceneFree();
+    return 0;
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

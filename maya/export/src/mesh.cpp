@@ -11,6 +11,8 @@
 #include <maya/graph.h>
 #include <maya/mesh.h>
 
+#include <cstddef>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -25,10 +27,48 @@ ZQR_HANDLE NewList(int count, uint32_t type) {
   return list;
 }
 
-void SetVector3(ZQR_HANDLE* list, int entry, int id, float x, float y, float z) {
-  const float value[3] = {x, y, z};
-  zqSetValueSint32(list, entry, ZQM_ID, id);
-  zqSetFloatX(list, entry, ZQM_VALUE, value);
+// IDs firstId on for the first count elements of the list. Lists mostly
+// number from 0: one table of those, grown as needed, serves them all.
+void SetIds(ZQR_HANDLE* list, int count, int firstId) {
+  if (count <= 0) return;
+  static std::vector<int32_t> fromZero;
+  std::vector<int32_t> shifted;
+  const int32_t* ids = nullptr;
+  if (firstId == 0) {
+    if (fromZero.size() < static_cast<size_t>(count)) {
+      const size_t had = fromZero.size();
+      fromZero.resize(static_cast<size_t>(count));
+      std::iota(fromZero.begin() + static_cast<std::ptrdiff_t>(had), fromZero.end(), static_cast<int32_t>(had));
+    }
+    ids = fromZero.data();
+  } else {
+    shifted.resize(static_cast<size_t>(count));
+    std::iota(shifted.begin(), shifted.end(), firstId);
+    ids = shifted.data();
+  }
+  zqSetValueSint32Run(list, 0, count, ZQM_ID, ids);
+}
+
+// A vector list's first count elements: IDs firstId on, values taken
+// `components` floats at a time. Whole runs, not one call per vector.
+void SetVectors(ZQR_HANDLE* list, int count, int firstId, const std::vector<float>& values, int components) {
+  if (count <= 0) return;
+  SetIds(list, count, firstId);
+  zqSetFloatXRun(list, 0, count, ZQM_VALUE, values.data(), components);
+}
+
+// The first count vectors' components one after the other, optionally
+// turned round.
+std::vector<float> Components(const MFloatVectorArray& vectors, unsigned count, bool reversed = false) {
+  std::vector<float> out(3 * size_t(count));
+  float* at = out.data();
+  for (unsigned i = 0; i < count; ++i, at += 3) {
+    const MFloatVector& v = vectors[i];
+    at[0] = reversed ? -v.x : v.x;
+    at[1] = reversed ? -v.y : v.y;
+    at[2] = reversed ? -v.z : v.z;
+  }
+  return out;
 }
 
 // Maya marks an unset colour component with exactly -1.
@@ -83,16 +123,12 @@ int MthExportZQR::BuildVertices(int node, ZQR_HANDLE* owner, int index, bool wit
   const MthNodeEntry& entry = nodes[static_cast<size_t>(node)];
   // The unit's size asked once, not for every coordinate.
   double perUnit = MDistance::uiToInternal(1.0);
+  std::vector<float> p(3 * static_cast<size_t>(count));
+  for (size_t k = 0; k < p.size(); ++k) p[k] = static_cast<float>(positions[k] / perUnit);
+  SetIds(&list, count, 0);
+  zqSetFloatXRun(&list, 0, count, withSkin ? ZQM_POSITION : ZQM_VALUE, p.data(), 3);
+  if (!withSkin || entry.deformerKind == 0) return count;
   for (int v = 0; v < count; ++v) {
-    float p[3];
-    for (int k = 0; k < 3; ++k) p[k] = static_cast<float>(positions[3 * v + k] / perUnit);
-    zqSetValueSint32(&list, v, ZQM_ID, v);
-    if (!withSkin) {
-      zqSetFloatX(&list, v, ZQM_VALUE, p);
-      continue;
-    }
-    zqSetFloatX(&list, v, ZQM_POSITION, p);
-    if (entry.deformerKind == 0) continue;
     auto weightAt = [&](const MthInfluenceEntry& influence) {
       return static_cast<size_t>(v) < influence.weights.size() ? influence.weights[static_cast<size_t>(v)] : 0.0f;
     };
@@ -119,10 +155,7 @@ void MthExportZQR::BuildNormals(int, ZQR_HANDLE* owner, int index, const MFnMesh
   int count = static_cast<int>(normals.length());
   ZQR_HANDLE list = NewList(count, ZQM_VECTOR3);
   zqSetHandle(owner, index, ZQM_NORMAL, &list);
-  for (int i = 0; i < count; ++i) {
-    const MFloatVector& n = normals[static_cast<unsigned>(i)];
-    SetVector3(&list, i, i, n.x, n.y, n.z);
-  }
+  SetVectors(&list, count, 0, Components(normals, normals.length()), 3);
 }
 
 void MthExportZQR::AppendBackNormals(int, ZQR_HANDLE* owner, int index, const MFnMesh& mesh) {
@@ -131,10 +164,7 @@ void MthExportZQR::AppendBackNormals(int, ZQR_HANDLE* owner, int index, const MF
   int count = static_cast<int>(normals.length());
   if (count == 0) return;
   ZQR_HANDLE back = NewList(count, ZQM_VECTOR3);
-  for (int i = 0; i < count; ++i) {
-    const MFloatVector& n = normals[static_cast<unsigned>(i)];
-    SetVector3(&back, i, count + i, -n.x, -n.y, -n.z);
-  }
+  SetVectors(&back, count, count, Components(normals, normals.length(), true), 3);
   ZQR_HANDLE list{};
   zqGetHandle(owner, index, ZQM_NORMAL, &list);
   zqAppendHandle(&list, &back);
@@ -146,7 +176,7 @@ void MthExportZQR::BuildPolygonNormals(int node, ZQR_HANDLE* owner) {
   DtShapeGetNormals(node, &count, &normals);
   ZQR_HANDLE list = NewList(count, ZQM_VECTOR3);
   zqSetHandle(owner, 0, ZQM_POLYNORMAL, &list);
-  for (int j = 0; j < count && normals; ++j) SetVector3(&list, j, j, normals[3 * j], normals[3 * j + 1], normals[3 * j + 2]);
+  if (normals && count > 0) SetVectors(&list, count, 0, std::vector<float>(normals, normals + 3 * size_t(count)), 3);
 }
 
 void MthExportZQR::AppendBackPolygonNormals(int node, ZQR_HANDLE* owner) {
@@ -155,8 +185,9 @@ void MthExportZQR::AppendBackPolygonNormals(int node, ZQR_HANDLE* owner) {
   DtShapeGetNormals(node, &count, &normals);
   if (count <= 0 || !normals) return;
   ZQR_HANDLE back = NewList(count, ZQM_VECTOR3);
-  for (int j = 0; j < count; ++j)
-    SetVector3(&back, j, count + j, -normals[3 * j], -normals[3 * j + 1], -normals[3 * j + 2]);
+  std::vector<float> reversed(3 * size_t(count));
+  for (size_t k = 0; k < reversed.size(); ++k) reversed[k] = -normals[k];
+  SetVectors(&back, count, count, reversed, 3);
   ZQR_HANDLE list{};
   zqGetHandle(owner, 0, ZQM_POLYNORMAL, &list);
   zqAppendHandle(&list, &back);
@@ -187,13 +218,16 @@ int MthExportZQR::BuildVertexColors(int, ZQR_HANDLE* owner, int index, const MFn
     int n = static_cast<int>(colours.length());
     ZQR_HANDLE values = NewList(n, ZQM_VECTOR4);
     zqSetHandle(&list, layer, ZQM_COLOR, &values);
+    std::vector<float> rgba(4 * static_cast<size_t>(n > 0 ? n : 0));
     for (int j = 0; j < n; ++j) {
       const MColor& c = colours[static_cast<unsigned>(j)];
-      const float rgba[4] = {ColourComponent(c.r, false), ColourComponent(c.g, false), ColourComponent(c.b, false),
-                             ColourComponent(c.a, true)};
-      zqSetValueSint32(&values, j, ZQM_ID, j);
-      zqSetFloatX(&values, j, ZQM_VALUE, rgba);
+      float* at = &rgba[4 * static_cast<size_t>(j)];
+      at[0] = ColourComponent(c.r, false);
+      at[1] = ColourComponent(c.g, false);
+      at[2] = ColourComponent(c.b, false);
+      at[3] = ColourComponent(c.a, true);
     }
+    SetVectors(&values, n, 0, rgba, 4);
   }
   return count;
 }
@@ -213,11 +247,12 @@ int MthExportZQR::BuildTexCoords(ZQR_HANDLE* owner, int index, const MFnMesh& me
     int n = static_cast<int>(u.length());
     if (n == 0) continue;
     ZQR_HANDLE uvs = NewList(n, ZQM_VECTOR2);
+    std::vector<float> values(2 * static_cast<size_t>(n));
     for (int j = 0; j < n; ++j) {
-      const float value[2] = {u[static_cast<unsigned>(j)], v[static_cast<unsigned>(j)]};
-      zqSetValueSint32(&uvs, j, ZQM_ID, j);
-      zqSetFloatX(&uvs, j, ZQM_VALUE, value);
+      values[2 * size_t(j)] = u[static_cast<unsigned>(j)];
+      values[2 * size_t(j) + 1] = v[static_cast<unsigned>(j)];
     }
+    SetVectors(&uvs, n, 0, values, 2);
     zqSetHandle(&list, s, ZQM_UV, &uvs);
   }
   zqSetHandle(owner, index, ZQM_TEXCOORD, &list);
@@ -250,14 +285,10 @@ int MthExportZQR::BuildTangentSpace(ZQR_HANDLE* owner, int index, const MFnMesh&
     if (t.length() == 0 || b.length() == 0) continue;
     int n = static_cast<int>(t.length());
     ZQR_HANDLE setTangents = NewList(n, ZQM_VECTOR3), setBinormals = NewList(n, ZQM_VECTOR3);
-    for (int j = 0; j < n; ++j) {
-      const MFloatVector& tj = t[static_cast<unsigned>(j)];
-      SetVector3(&setTangents, j, base + j, tj.x, tj.y, tj.z);
-      if (static_cast<unsigned>(j) < b.length()) {
-        const MFloatVector& bj = b[static_cast<unsigned>(j)];
-        SetVector3(&setBinormals, j, base + j, bj.x, bj.y, bj.z);
-      }
-    }
+    SetVectors(&setTangents, n, base, Components(t, t.length()), 3);
+    // Binormals past the last one the mesh has keep their defaults.
+    const unsigned withBinormal = b.length() < t.length() ? b.length() : t.length();
+    SetVectors(&setBinormals, static_cast<int>(withBinormal), base, Components(b, withBinormal), 3);
     if (meshWorkIndices.empty()) {
       tangents = setTangents;
       binormals = setBinormals;

@@ -11,6 +11,7 @@
 #include <maya/graph.h>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -85,15 +86,25 @@ int MthExportZQR::BuildCurrentVertices(int node, ZQR_HANDLE* owner, int index) {
   zqSetHandle(owner, index, ZQM_VERTEX, &list);
   // The unit's size asked once, not for every coordinate.
   double perUnit = MDistance::uiToInternal(1.0);
+  // IDs and positions as two whole runs; the IDs 0 on are kept from frame
+  // to frame, grown as needed.
+  static std::vector<int32_t> ids;
+  if (ids.size() < static_cast<size_t>(count)) {
+    const size_t had = ids.size();
+    ids.resize(static_cast<size_t>(count));
+    for (size_t k = had; k < ids.size(); ++k) ids[k] = static_cast<int32_t>(k);
+  }
+  std::vector<float> values(3 * static_cast<size_t>(count));
   for (int v = 0; v < count; ++v) {
     const MPoint& p = points[static_cast<unsigned>(v)];
     // Through float first, as the scene layer keeps them.
-    const float value[3] = {static_cast<float>(static_cast<float>(p.x) / perUnit),
-                            static_cast<float>(static_cast<float>(p.y) / perUnit),
-                            static_cast<float>(static_cast<float>(p.z) / perUnit)};
-    zqSetValueSint32(&list, v, ZQM_ID, v);
-    zqSetFloatX(&list, v, ZQM_VALUE, value);
+    float* value = &values[3 * static_cast<size_t>(v)];
+    value[0] = static_cast<float>(static_cast<float>(p.x) / perUnit);
+    value[1] = static_cast<float>(static_cast<float>(p.y) / perUnit);
+    value[2] = static_cast<float>(static_cast<float>(p.z) / perUnit);
   }
+  zqSetValueSint32Run(&list, 0, count, ZQM_ID, ids.data());
+  zqSetFloatXRun(&list, 0, count, ZQM_VALUE, values.data(), 3);
   return count;
 }
 

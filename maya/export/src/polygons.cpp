@@ -76,6 +76,8 @@ void MthExportZQR::BuildPolygons(int node, ZQR_HANDLE* model, const MFnMesh& mes
     MObject bump;
   };
   std::vector<GroupAnswer> answers(groups.length());
+  // The faces' numbers go in as whole runs after the loop.
+  std::vector<int32_t> ids(static_cast<size_t>(count)), clusters(ids.size()), types(ids.size(), 1);
   for (int i = 0; i < count; ++i) {
     int cluster = 0;
     MObject group, bump;
@@ -105,12 +107,14 @@ void MthExportZQR::BuildPolygons(int node, ZQR_HANDLE* model, const MFnMesh& mes
       cluster = answer.cluster;
       bump = answer.bump;
     }
-    zqSetValueSint32(&list, i, ZQM_ID, i);
-    zqSetValueSint32(&list, i, ZQM_MATERIALCLUSTER, cluster);
-    zqSetValueSint32(&list, i, ZQM_POLYNORMAL, i);
-    zqSetValueSint32(&list, i, ZQM_TYPE, 1);
+    ids[static_cast<size_t>(i)] = i;
+    clusters[static_cast<size_t>(i)] = cluster;
     BuildPolyVertices(&list, i, i, mesh, sets, bump, false);
   }
+  zqSetValueSint32Run(&list, 0, count, ZQM_ID, ids.data());
+  zqSetValueSint32Run(&list, 0, count, ZQM_MATERIALCLUSTER, clusters.data());
+  zqSetValueSint32Run(&list, 0, count, ZQM_POLYNORMAL, ids.data());
+  zqSetValueSint32Run(&list, 0, count, ZQM_TYPE, types.data());
   nodes[static_cast<size_t>(node)].hasBackFaces = anyBack;
 }
 
@@ -149,17 +153,21 @@ void MthExportZQR::BuildBackPolygons(int node, ZQR_HANDLE* model, const MFnMesh&
   }
   if (backs.empty()) return;
   const MthMeshCorners sets(mesh);
-  ZQR_HANDLE list = NewList(static_cast<int>(backs.size()), ZQM_POLYGON);
+  const int backCount = static_cast<int>(backs.size());
+  ZQR_HANDLE list = NewList(backCount, ZQM_POLYGON);
+  std::vector<int32_t> ids(backs.size()), clusters(backs.size()), normalIds(backs.size()), types(backs.size(), 1);
   for (size_t j = 0; j < backs.size(); ++j) {
     const Back& b = backs[j];
     int e = static_cast<int>(j);
-    int cluster = AddMaterialCluster(b.material, -1, mthGetVertexColorAttr(b.shader), mthGetVertexColor2Attr(b.shader));
-    zqSetValueSint32(&list, e, ZQM_ID, count + e);
-    zqSetValueSint32(&list, e, ZQM_MATERIALCLUSTER, cluster);
-    zqSetValueSint32(&list, e, ZQM_POLYNORMAL, polygonNormals + b.face);
-    zqSetValueSint32(&list, e, ZQM_TYPE, 1);
+    ids[j] = count + e;
+    clusters[j] = AddMaterialCluster(b.material, -1, mthGetVertexColorAttr(b.shader), mthGetVertexColor2Attr(b.shader));
+    normalIds[j] = polygonNormals + b.face;
     BuildPolyVertices(&list, e, b.face, mesh, sets, b.bump, true);
   }
+  zqSetValueSint32Run(&list, 0, backCount, ZQM_ID, ids.data());
+  zqSetValueSint32Run(&list, 0, backCount, ZQM_MATERIALCLUSTER, clusters.data());
+  zqSetValueSint32Run(&list, 0, backCount, ZQM_POLYNORMAL, normalIds.data());
+  zqSetValueSint32Run(&list, 0, backCount, ZQM_TYPE, types.data());
   ZQR_HANDLE front{};
   zqGetHandle(model, 0, ZQM_POLYGON, &front);
   zqAppendHandle(&front, &list);
@@ -194,13 +202,28 @@ void MthExportZQR::BuildPolyVertices(ZQR_HANDLE* polygons, int element, int face
   const MStringArray& uvSets = sets.uvSets;
   const std::vector<int>& layers = sets.layers;
   int normalOffset = back ? sets.normalCount : 0;
+  // Vertex and normal numbers of all corners as two runs; corners past the
+  // face's normal ids keep their default normal.
+  int32_t few[2][8];
+  std::vector<int32_t> many;
+  int32_t* cornerVertices = few[0];
+  int32_t* cornerNormals = few[1];
+  if (k > 8) {
+    many.resize(2 * static_cast<size_t>(k));
+    cornerVertices = many.data();
+    cornerNormals = many.data() + k;
+  }
+  int withNormal = 0;
+  for (int e = 0; e < k; ++e) {
+    unsigned uc = static_cast<unsigned>(back ? k - 1 - e : e);
+    cornerVertices[e] = uc < vertices.length() ? vertices[uc] : 0;
+    if (static_cast<unsigned>(e) < normalIds.length()) cornerNormals[withNormal++] = normalOffset + normalIds[uc];
+  }
+  zqSetValueSint32Run(&corners, 0, k, ZQM_VERTEX, cornerVertices);
+  zqSetValueSint32Run(&corners, 0, withNormal, ZQM_NORMAL, cornerNormals);
   for (int e = 0; e < k; ++e) {
     int c = back ? k - 1 - e : e;
-    unsigned uc = static_cast<unsigned>(c);
-    int vertex = uc < vertices.length() ? vertices[uc] : 0;
-    zqSetValueSint32(&corners, e, ZQM_VERTEX, vertex);
-    if (static_cast<unsigned>(back ? e : c) < normalIds.length())
-      zqSetValueSint32(&corners, e, ZQM_NORMAL, normalOffset + normalIds[uc]);
+    int vertex = cornerVertices[e];
     if (colourSets.length() > 0) {
       ZQR_HANDLE colours = NewList(static_cast<int>(colourSets.length()), ZQM_VERTEXCOLORLAYER);
       zqSetHandle(&corners, e, ZQM_VERTEXCOLORLAYER, &colours);

@@ -413,6 +413,16 @@ int zqGetValueFloatX4(ZQR_HANDLE* handle, int32_t index, uint32_t member, float*
 int zqGetValueDataHandleX3(ZQR_HANDLE* handle, int32_t index, uint32_t member, ZQR_HANDLE* values);
 int zqGetValueDataHandleX4(ZQR_HANDLE* handle, int32_t index, uint32_t member, ZQR_HANDLE* values);
 
+/* ---- runs of elements ----------------------------------------------------
+ * A setter above for count elements from index on, as count single calls:
+ * element index + i takes values[i], or for zqSetFloatXRun the member's
+ * components from values + i * stride. The first failure stops the run and
+ * its code is returned, as that element's call would return it; count 0 or
+ * less sets nothing. For long geometry lists: the member is resolved once. */
+int zqSetValueSint32Run(ZQR_HANDLE* handle, int32_t index, int32_t count, uint32_t member, const int32_t* values);
+int zqSetFloatXRun(ZQR_HANDLE* handle, int32_t index, int32_t count, uint32_t member, const float* values,
+                   int32_t stride);
+
 /* ---- tracked memory ------------------------------------------------------
  * Every allocation of the library is tracked so zqSysExitSystem frees a whole
  * scene at once. A null context means the library's default one. */

@@ -1,5 +1,6 @@
 // Member access of the C interface: the generic functions and the typed
 // families that check the member's value type first.
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -232,6 +233,18 @@ int zqGetHandleTypeX3(ZQR_HANDLE* h, int32_t i, uint32_t m, int32_t* a, int32_t*
     for (int k = 0; k < 3; ++k)
         if (outs[k]) *outs[k] = zqGetHandleType(&links[k]);
     return 0;
+}
+
+// Runs of elements: single calls one after the other.
+int zqSetValueSint32Run(ZQR_HANDLE* h, int32_t i, int32_t count, uint32_t m, const int32_t* v) {
+    for (int32_t k = 0; k < count; ++k)
+        if (const int code = zqSetValueSint32(h, i + k, m, v[k])) return code;
+    return ZQR_SUCCESS;
+}
+int zqSetFloatXRun(ZQR_HANDLE* h, int32_t i, int32_t count, uint32_t m, const float* v, int32_t stride) {
+    for (int32_t k = 0; k < count; ++k)
+        if (const int code = zqSetFloatX(h, i + k, m, v + static_cast<ptrdiff_t>(k) * stride)) return code;
+    return ZQR_SUCCESS;
 }
 
 int zqSetSint32(ZQR_HANDLE* h, int32_t i, uint32_t m, int32_t v) { return zqSetValueSint32(h, i, m, v); }

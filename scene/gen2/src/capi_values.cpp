@@ -1,6 +1,8 @@
 // Member access of the C interface: single values, up to four components,
 // any member into a buffer, strings and the typed shortcuts.
+#include <cstddef>
 #include <cstring>
+#include <type_traits>
 
 #include "capi_support.h"
 #include "element.h"
@@ -91,6 +93,53 @@ int32_t GetFloats(ZQR_HANDLE* h, int32_t index, uint32_t member, IElement* eleme
     if (value.GetType() != Value::kFloat) return ReportForHandle(ZQR_ERR_MEMBER_TYPE, h, index, member);
     for (int32_t i = 0; i < 4; ++i)
         if ((value.GetMask() >> i) & 1) out[i] = value.Float(i);
+    return ZQR_SUCCESS;
+}
+
+// A run of single sets of 4-byte numbers, element i's components from
+// in + i * step bytes. The first element takes the single call, whose checks
+// and reports stand for the run: the elements of a packed list share their
+// class, so the rest are copied straight into the list's rows when the
+// member holds exactly the values given. Anything else takes the single
+// call per element. The view is left where the single calls leave it.
+template <class Single>
+int32_t SetNumberRun(ZQR_HANDLE* h, int32_t index, int32_t count, uint32_t member, int32_t type, int32_t components,
+                     const unsigned char* in, size_t step, Single single) {
+    if (count <= 0) return ZQR_SUCCESS;
+    if (const int32_t code = single(0)) return code;
+    IFastList* packed = Sys()->FastListOf(HandleObject(h));
+    CParameter* p = packed ? packed->AsElement()->FindParameter(static_cast<int32_t>(member)) : nullptr;
+    const int32_t n = p ? MaskComponents(p->GetComponentMask()) : 0;
+    const bool direct = n > 0 && (components == 0 || n == components) && p->GetValueType() == type && !p->IsReadOnly();
+    const size_t offset = p ? static_cast<size_t>(p->GetOffset()) : 0;
+    // Rows lie at equal distances: with the last one in the list, so is
+    // every one between.
+    uint32_t stride = 0, lastStride = 0;
+    unsigned char* second = direct && count > 1 ? packed->RowAt(index + 1, &stride) : nullptr;
+    if (second && packed->RowAt(index + count - 1, &lastStride)) {
+        // The size a constant of each loop, so the copies are moves, not calls.
+        auto copy = [&](auto size) {
+            for (int32_t i = 1; i < count; ++i)
+                std::memcpy(second + size_t(i - 1) * stride + offset, in + size_t(i) * step, decltype(size)::value);
+        };
+        switch (n) {
+        case 1: copy(std::integral_constant<size_t, 4>()); break;
+        case 2: copy(std::integral_constant<size_t, 8>()); break;
+        case 3: copy(std::integral_constant<size_t, 12>()); break;
+        default: copy(std::integral_constant<size_t, 16>()); break;
+        }
+        packed->At(index + count - 1);
+        return ZQR_SUCCESS;
+    }
+    for (int32_t i = 1; i < count; ++i) {
+        unsigned char* row = direct ? packed->RowAt(index + i, &lastStride) : nullptr;
+        if (!row) {
+            if (const int32_t code = single(i)) return code;
+            continue;
+        }
+        std::memcpy(row + offset, in + size_t(i) * step, 4 * size_t(n));
+    }
+    if (direct) packed->At(index + count - 1);
     return ZQR_SUCCESS;
 }
 
@@ -311,6 +360,22 @@ int zqGetValueDataHandleX3(ZQR_HANDLE* h, int32_t index, uint32_t member, ZQR_HA
 int zqGetValueDataHandleX4(ZQR_HANDLE* h, int32_t index, uint32_t member, ZQR_HANDLE* out) {
     if (zqGetMemberValueType(h, index, member) != 4) return ZQR_ERR_HANDLE_TYPE;
     return zqGetHandleX(h, index, member, out);
+}
+
+int zqSetValueSint32Run(ZQR_HANDLE* h, int32_t index, int32_t count, uint32_t member, const int32_t* in) {
+    return SetNumberRun(h, index, count, member, Value::kSint32, 1, reinterpret_cast<const unsigned char*>(in),
+                        sizeof(int32_t), [&](int32_t i) { return zqSetValueSint32(h, index + i, member, in[i]); });
+}
+
+int zqSetFloatXRun(ZQR_HANDLE* h, int32_t index, int32_t count, uint32_t member, const float* in, int32_t stride) {
+    auto single = [&](int32_t i) { return zqSetFloatX(h, index + i, member, in + static_cast<ptrdiff_t>(i) * stride); };
+    if (stride < 0) {  // values read backwards: one call each
+        for (int32_t i = 0; i < count; ++i)
+            if (const int code = single(i)) return code;
+        return ZQR_SUCCESS;
+    }
+    return SetNumberRun(h, index, count, member, Value::kFloat, 0, reinterpret_cast<const unsigned char*>(in),
+                        sizeof(float) * static_cast<size_t>(stride), single);
 }
 
 // Second names of the same calls.

@@ -171,6 +171,12 @@ public:
         return MoveOut(static_cast<int32_t>(start), count_, out);
     }
 
+    unsigned char* RowAt(int32_t index, uint32_t* stride) override {
+        if (!InList(base_ + int64_t(index))) return nullptr;
+        *stride = sizeof(T);
+        return reinterpret_cast<unsigned char*>(&items_[base_ + index]);
+    }
+
     // Direct access for the library's own code (IDs may change through it).
     T& ElementAt(int32_t index) {
         ids_.Invalidate();

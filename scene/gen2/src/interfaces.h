@@ -93,6 +93,11 @@ public:
     virtual IRef* CopyRange(int32_t first, int32_t count) = 0;
     // The elements from the index on become a list of their own.
     virtual int32_t SplitOff(IRef** out, int32_t index) = 0;
+    // The storage of the element at the index from the view base and the
+    // distance to the next one's (the same between all elements), for runs
+    // of plain numbers; null outside the list. Writing through it leaves ID
+    // lookups to the caller.
+    virtual unsigned char* RowAt(int32_t index, uint32_t* stride) = 0;
 };
 
 }  // namespace ZQR_CORE

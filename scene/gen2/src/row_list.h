@@ -52,6 +52,11 @@ public:
     IRef* SetBase(int32_t index) override;
     IRef* CopyRange(int32_t first, int32_t count) override;
     int32_t SplitOff(IRef** out, int32_t index) override;
+    unsigned char* RowAt(int32_t index, uint32_t* stride) override {
+        if (!InList(base_ + int64_t(index))) return nullptr;
+        *stride = stride_;
+        return RecordAt(base_ + index);
+    }
 
     // The record at a position, for the library's own code.
     unsigned char* RecordAt(int32_t index) { return items_ + size_t(index) * stride_; }

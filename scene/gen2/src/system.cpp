@@ -23,13 +23,18 @@ constexpr StorageKind L = StorageKind::kLinked;
 constexpr StorageKind P = StorageKind::kPacked;
 
 ClassInfo* InfoOfType(int32_t typeId) {
-    // Lists of one type are made in runs.
-    static ClassInfo* last = nullptr;
-    if (last && last->GetTypeId() == typeId) return last;
+    // Lists of a few types are made in turns (corners and their layers): the
+    // latest answers are kept, newest first.
+    static ClassInfo* recent[4] = {};
+    for (ClassInfo* info : recent)
+        if (info && info->GetTypeId() == typeId) return info;
     int32_t count = 0;
     ClassInfo* const* classes = RegisteredClasses(&count);
     for (int32_t i = 0; i < count; ++i)
-        if (classes[i]->GetTypeId() == typeId) return last = classes[i];
+        if (classes[i]->GetTypeId() == typeId) {
+            for (int32_t k = 3; k > 0; --k) recent[k] = recent[k - 1];
+            return recent[0] = classes[i];
+        }
     return nullptr;
 }
 

@@ -204,6 +204,87 @@ TEST_F(CApiTest, IndexById) {
     EXPECT_EQ(at, 20);
 }
 
+// A run equals its single calls on packed and linked lists, with numbers
+// converted where the member's type differs and components taken at the
+// given stride; it stops at the first failure.
+TEST_F(CApiTest, RunsSetAsTheirSingleCalls) {
+    const int32_t ints[] = {7, -3, 12, 40, 5};
+    const float floats[] = {1.5f, -2, 3, 9, 4, 5.25f, 6, 9, -7, 8, 0.5f, 9, 10, 11, 12, 9, 13, 14, 15, 9};
+    const struct {
+        int32_t type;
+        uint32_t member;
+        bool isFloat;
+        int32_t stride;
+    } cases[] = {
+        {ZQM_POLYGON, ZQM_MATERIALCLUSTER, false, 0},  // rows of a packed list
+        {ZQM_VERTEX, ZQM_ID, false, 0},
+        {ZQM_VECTOR3, ZQM_ID, false, 0},               // value elements
+        {ZQM_UIDKEY, ZQM_ID, false, 0},                // an unsigned member
+        {ZQM_UVLAYER, ZQM_UV, false, 0},               // a linked list
+        {ZQM_VERTEX, ZQM_POSITION, true, 3},
+        {ZQM_VECTOR3, ZQM_VALUE, true, 4},             // every fourth float left out
+        {ZQM_VECTOR2, ZQM_VALUE, true, 2},
+        {ZQM_VECTOR4, ZQM_VALUE, true, 4},
+    };
+    // The member's words in every element of both lists.
+    auto same = [](ZQR_HANDLE* a, ZQR_HANDLE* b, uint32_t member) {
+        for (int32_t i = 0; i < 5; ++i) {
+            uint32_t x[4] = {}, y[4] = {};
+            if (zqGetValue(a, i, member, x) != 0 || zqGetValue(b, i, member, y) != 0) return false;
+            if (std::memcmp(x, y, sizeof x) != 0) return false;
+        }
+        return true;
+    };
+    for (const auto& c : cases) {
+        ZQR_HANDLE singles = Make(c.type, 5), runs = Make(c.type, 5);
+        if (c.member == ZQM_ID)  // IDs count on from list to list: the same where a run writes none
+            for (int32_t i = 0; i < 5; ++i) {
+                zqSetValueSint32(&singles, i, ZQM_ID, 100 + i);
+                zqSetValueSint32(&runs, i, ZQM_ID, 100 + i);
+            }
+        for (int32_t i = 1; i < 4; ++i) {
+            if (c.isFloat) zqSetFloatX(&singles, i, c.member, floats + (i - 1) * c.stride);
+            else zqSetValueSint32(&singles, i, c.member, ints[i - 1]);
+        }
+        const int code = c.isFloat ? zqSetFloatXRun(&runs, 1, 3, c.member, floats, c.stride)
+                                   : zqSetValueSint32Run(&runs, 1, 3, c.member, ints);
+        EXPECT_EQ(code, 0) << std::hex << c.type;
+        EXPECT_TRUE(same(&singles, &runs, c.member)) << std::hex << c.type << " " << c.member;
+        EXPECT_EQ(zqSetValueSint32Run(&runs, 0, 0, c.member, ints), 0) << "an empty run sets nothing";
+        EXPECT_TRUE(same(&singles, &runs, c.member));
+
+        // Past the end: the elements before are set, the first outside reported.
+        zqSysClearError();
+        const int past = c.isFloat ? zqSetFloatXRun(&runs, 3, 4, c.member, floats, c.stride)
+                                   : zqSetValueSint32Run(&runs, 3, 4, c.member, ints);
+        EXPECT_EQ(past, ZQR_ERR_HANDLE_COUNT) << std::hex << c.type;
+        EXPECT_EQ(LastError(), (ErrorRecord{6, c.type, 5, c.member}));
+        uint32_t words[4] = {};
+        EXPECT_EQ(zqGetValue(&runs, 4, c.member, words), 0);
+        if (c.isFloat) {
+            float first = 0;
+            std::memcpy(&first, words, sizeof first);
+            EXPECT_EQ(first, floats[c.stride]);
+        } else {
+            EXPECT_EQ(static_cast<int32_t>(words[0]), ints[1]);
+        }
+    }
+
+    // IDs written by a run are found by ID, also after the index was built.
+    ZQR_HANDLE vertices = Make(ZQM_VERTEX, 6);
+    int32_t at = -1;
+    EXPECT_EQ(zqGetIndexByID(&vertices, 3, &at), 0);
+    const int32_t ids[] = {20, 21, 22, 23, 24, 25};
+    EXPECT_EQ(zqSetValueSint32Run(&vertices, 0, 6, ZQM_ID, ids), 0);
+    EXPECT_EQ(zqGetIndexByID(&vertices, 24, &at), 0);
+    EXPECT_EQ(at, 4);
+
+    // A member the class lacks is refused as the single call refuses it.
+    zqSysClearError();
+    EXPECT_EQ(zqSetValueSint32Run(&vertices, 0, 3, ZQM_ANGLEUNIT, ids), ZQR_ERR_MEMBER_TYPE);
+    EXPECT_EQ(LastError()[0], ZQR_ERR_MEMBER_TYPE);
+}
+
 // Scene -> object list -> node list, the scene's unit and the requested one.
 TEST_F(CApiTest, AnglesConvertOnRead) {
     const struct {
