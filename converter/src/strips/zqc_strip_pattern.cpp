@@ -129,13 +129,13 @@ struct Pick {
 
 // The tries of the last pick, kept for the next: between two picks only the
 // taken strip changes, and a step reads nothing farther than three links
-// from the triangle it enters. So a try runs as before up to the first
+// from the triangle it enters (fewer for most swap rules). So a try runs as before up to the first
 // triangle of its path near a taken one, and goes on walking from there.
 struct WalkCache {
     struct Step {
-        int32_t tri;    // the triangle entered (the start triangle first)
-        int32_t enter;  // the link crossed into it
+        int32_t enter;  // the link crossed into the triangle entered (the start triangle first, edge 0)
         int32_t swaps;  // swaps before it, times 2, plus the parity
+        int32_t tri() const { return enter >> 2; }
     };
     struct Entry {
         std::vector<Step> steps;
@@ -156,6 +156,7 @@ struct WalkCache {
     WalkCache& operator=(WalkCache&&) = default;
 
     std::vector<int32_t> entryOf;  // by (triangle * 3 + edge) * 2 + variant, or -1
+    std::vector<Step> scratch;     // the steps of the walk going on, room for all
     std::vector<Entry> entries;
     std::vector<uint32_t> dirty;  // by triangle: the take that last changed a triangle near it
     uint32_t takes = 0;
@@ -177,6 +178,7 @@ class PieceStripper {
 public:
     PieceStripper(const PieceLinks& piece, uint8_t rules)
         : piece_(&piece), count_(piece.count), limit_(piece.limit), rules_(rules),
+          reach_((rules & 0xC) ? 3 : (rules & 0x2) ? 2 : 1),
           state_(static_cast<size_t>(count_) + 1), free_(static_cast<size_t>(count_)),
           touched_(static_cast<size_t>(count_) + 1) {
         state_[static_cast<size_t>(count_)] = 1;
@@ -296,6 +298,7 @@ private:
         if (cache.entryOf.empty()) {
             cache.entryOf.assign(6 * static_cast<size_t>(count_), -1);
             cache.dirty.assign(static_cast<size_t>(count_) + 1, 0);
+            cache.scratch.resize(static_cast<size_t>(count_) + 2);
             cache.budget = std::max<size_t>(size_t{1} << 20, 8 * static_cast<size_t>(count_));
         }
         int32_t& slot = cache.entryOf[(3 * static_cast<size_t>(t) + static_cast<size_t>(k)) * 2 + static_cast<size_t>(v)];
@@ -316,7 +319,7 @@ private:
         const uint32_t* dirty = cache.dirty.data();
         const size_t n = entry.steps.size();
         size_t clean = 0;
-        while (clean < n && dirty[entry.steps[clean].tri] <= entry.at) ++clean;
+        while (clean < n && dirty[entry.steps[clean].tri()] <= entry.at) ++clean;
         entry.at = cache.takes;
         const int32_t cut = giveUpAt(v, penalties, best);
         if (clean == n && n > 0) {
@@ -372,12 +375,14 @@ private:
         // The link to cross next: a swap leaves g across its edge after e in
         // the walk's turn, a plain step across the other one.
         int32_t next = L.link[3 * static_cast<size_t>(t) + k];
-        if (rec) rec->steps.push_back({t, 0, 0});
+        WalkCache::Step* const out = rec ? cache_.scratch.data() : nullptr;
+        size_t kept = 0;
+        if (rec) out[kept++] = {t * 4, 0};
         while (length < limit) {
             const int32_t g = next >> 2;
             if (!L.isFree(g)) break;
             const int32_t e = next & 3;
-            if (rec) rec->steps.push_back({g, next, swaps * 2 + parity});
+            if (rec) out[kept++] = {next, swaps * 2 + parity};
             state[g] = 2;
             touched[taken++] = g;
             const int32_t* lg = L.link + 3 * static_cast<size_t>(g);
@@ -393,6 +398,7 @@ private:
             put(corners[3 * static_cast<size_t>(g) + e]);
             if (swaps >= cut) {
                 touchedCount_ = taken;
+                keep(rec, out, kept);
                 return gaveUp(rec, next, swaps * 2 + parity);
             }
         }
@@ -405,9 +411,14 @@ private:
             --length;
             --swaps;
         }
+        keep(rec, out, kept);
         return finished(rec, length, swaps, swapCount);
     }
 
+    // The walk's new steps after those its entry holds already.
+    static void keep(WalkCache::Entry* rec, const WalkCache::Step* out, size_t count) {
+        if (rec) rec->steps.insert(rec->steps.end(), out, out + count);
+    }
     static int32_t gaveUp(WalkCache::Entry* rec, int32_t next, int32_t swaps) {
         if (rec) {
             rec->finished = false;
@@ -436,18 +447,21 @@ private:
         const uint8_t rules = rules_;
         const int32_t limit = limit_;
         int32_t taken = touchedCount_;
+        const WalkCache::Step* const held = rec->steps.data();
         for (size_t j = 0; j < from; ++j) {
-            const int32_t u = rec->steps[j].tri;
+            const int32_t u = held[j].tri();
             state[u] = 2;
             touched[taken++] = u;
         }
         int32_t parity = packed & 1, swaps = packed >> 1;
         int32_t length = 2 + static_cast<int32_t>(from) + swaps;
+        WalkCache::Step* const out = cache_.scratch.data();
+        size_t kept = 0;
         while (length < limit) {
             const int32_t g = next >> 2;
             if (!L.isFree(g)) break;
             const int32_t e = next & 3;
-            rec->steps.push_back({g, next, swaps * 2 + parity});
+            out[kept++] = {next, swaps * 2 + parity};
             state[g] = 2;
             touched[taken++] = g;
             const int32_t* lg = L.link + 3 * static_cast<size_t>(g);
@@ -463,6 +477,7 @@ private:
             ++length;
             if (swaps >= cut) {
                 touchedCount_ = taken;
+                keep(rec, out, kept);
                 return gaveUp(rec, next, swaps * 2 + parity);
             }
         }
@@ -471,11 +486,12 @@ private:
             --length;
             --swaps;
         }
+        keep(rec, out, kept);
         return finished(rec, length, swaps, swapCount);
     }
 
-    // After a pick: the triangles within three links of the taken ones no
-    // longer read as before.
+    // After a pick: the triangles near the taken ones, as far as a step
+    // reads (reach_ links), no longer read as before.
     void markChanged() {
         WalkCache& cache = cache_;
         if (cache.dirty.empty()) return;
@@ -487,11 +503,11 @@ private:
             for (int a = 0; a < 3; ++a) {
                 const int32_t u = neighbour(t, a);
                 dirty[u] = now;
-                if (u == count_) continue;
+                if (u == count_ || reach_ < 2) continue;
                 for (int b = 0; b < 3; ++b) {
                     const int32_t w = neighbour(u, b);
                     dirty[w] = now;
-                    if (w == count_) continue;
+                    if (w == count_ || reach_ < 3) continue;
                     for (int c = 0; c < 3; ++c) dirty[neighbour(w, c)] = now;
                 }
             }
@@ -526,7 +542,10 @@ private:
     }
 
     void untouch() {
-        for (int32_t i = 0; i < touchedCount_; ++i) state_[touched_[i]] = 0;
+        // Through locals: a byte store could alias the members.
+        uint8_t* const state = state_.data();
+        const int32_t* const touched = touched_.data();
+        for (int32_t i = 0, n = touchedCount_; i < n; ++i) state[touched[i]] = 0;
         touchedCount_ = 0;
     }
 
@@ -551,6 +570,10 @@ private:
     const PieceLinks* piece_;
     int32_t count_, limit_;
     uint8_t rules_;  // the pattern's low four bits
+    // The links from the triangle entered that a step reads at most: the
+    // neighbours; their free neighbours for 0x2 to 0x8; one step further
+    // for 0x4 and 0x8.
+    int reach_;
     std::vector<uint8_t> state_;
     std::vector<int> free_;
     TriangleSet buckets_[4];
