@@ -789,8 +789,13 @@ void zqcConnectPatternStrips(ZqcStripList* strips, int32_t maxCount, int32_t ver
     struct Rule {
         ZqcStripList& list;
         int64_t maxCount, threshold;
-        int32_t size(int32_t s) const { return static_cast<int32_t>(list[static_cast<size_t>(s)].size()); }
-        const int32_t* data(int32_t s) const { return list[static_cast<size_t>(s)].data(); }
+        std::vector<size_t> room;  // unused entries in front of each strip
+        int32_t size(int32_t s) const {
+            return static_cast<int32_t>(list[static_cast<size_t>(s)].size() - room[static_cast<size_t>(s)]);
+        }
+        const int32_t* data(int32_t s) const {
+            return list[static_cast<size_t>(s)].data() + room[static_cast<size_t>(s)];
+        }
         int32_t type(int32_t) const { return 0; }
         // A join that adds more than the threshold is never made, so the
         // join need not look past it.
@@ -817,19 +822,26 @@ void zqcConnectPatternStrips(ZqcStripList* strips, int32_t maxCount, int32_t ver
         bool stop(const zqc_connect::Rank& best) const { return best.key > threshold; }
         bool join(int32_t k, int32_t j) {
             auto& later = list[static_cast<size_t>(j)];
-            zqcJoinPatternStripsInto(&list[static_cast<size_t>(k)], static_cast<int32_t>(later.size()), later.data(),
-                                     limit(size(k), static_cast<int64_t>(later.size())));
+            const int32_t n = size(j);
+            zqcJoinPatternStripsRoom(&list[static_cast<size_t>(k)], &room[static_cast<size_t>(k)], n, data(j),
+                                     limit(size(k), n));
             std::vector<int32_t>().swap(later);
+            room[static_cast<size_t>(j)] = 0;
             return true;
         }
     };
     ZqcStripList& list = *strips;
     if (list.size() < 2) return;
-    Rule rule{list, maxCount, vertexNumCost > 0 ? stripNumCost / vertexNumCost : 2147483646};
+    Rule rule{list, maxCount, vertexNumCost > 0 ? stripNumCost / vertexNumCost : 2147483646,
+              std::vector<size_t>(list.size(), 0)};
     zqc_connect::Connector<Rule> connector(rule, static_cast<int32_t>(list.size()));
     connector.run();
     ZqcStripList kept;
-    for (size_t s = 0; s < list.size(); ++s)
-        if (connector.live(static_cast<int32_t>(s))) kept.push_back(std::move(list[s]));
+    for (size_t s = 0; s < list.size(); ++s) {
+        if (!connector.live(static_cast<int32_t>(s))) continue;
+        auto& strip = list[s];
+        strip.erase(strip.begin(), strip.begin() + static_cast<std::ptrdiff_t>(rule.room[s]));
+        kept.push_back(std::move(strip));
+    }
     list = std::move(kept);
 }
