@@ -244,15 +244,17 @@ int main(int argc, char** argv) {
     // "--quick" skips the classic search, which tries many start orders;
     // "--hard" adds the 256-pattern search on meshes of up to 10,000
     // triangles; "--default" runs only meshoptimizer and the default builder
-    // (for profiles); any other argument runs only the meshes whose name
-    // holds it.
+    // and "--search" only meshoptimizer and the pattern builder's wider
+    // searches (for profiles); any other argument runs only the meshes whose
+    // name holds it.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    bool quick = false, hard = false, defaultOnly = false;
+    bool quick = false, hard = false, defaultOnly = false, searchOnly = false;
     std::string only;
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == "--quick") quick = true;
         else if (std::string(argv[i]) == "--hard") hard = true;
         else if (std::string(argv[i]) == "--default") defaultOnly = true;
+        else if (std::string(argv[i]) == "--search") searchOnly = true;
         else only = argv[i];
     }
     KXRConvertOptions base{};
@@ -277,20 +279,21 @@ int main(int argc, char** argv) {
             print("pattern (QUICK, 2:8)", runBuilder(m, o));
             continue;
         }
-        print("pattern (QUICK)", runBuilder(m, o));
+        if (!searchOnly) print("pattern (QUICK)", runBuilder(m, o));
         o.stripSearchMode = 1;
         print("pattern (STANDARD)", runBuilder(m, o));
         // The costs of the console targets: bridges between strips pay.
         o.stripSearchMode = 0;
         o.stripNumCost = 8;
         o.stripVertexNumCost = 2;
-        print("pattern (QUICK, 2:8)", runBuilder(m, o));
+        if (!searchOnly) print("pattern (QUICK, 2:8)", runBuilder(m, o));
         o.stripSearchMode = 1;
         print("pattern (STANDARD, 2:8)", runBuilder(m, o));
         if (hard && m.tris.size() / 3 <= 10000) {
             o.stripSearchMode = 2;
             print("pattern (HARD, 2:8)", runBuilder(m, o));
         }
+        if (searchOnly) continue;
         o = base;
         o.useNvTriStirp = 1;
         print("NvTriStrip stand-in", runBuilder(m, o));

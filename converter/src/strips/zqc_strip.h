@@ -83,6 +83,12 @@ int32_t zqcJoinPatternStrips(std::vector<int32_t>* out, int32_t n, const int32_t
 // joined list replacing it (left as it was when refused). A joined list that
 // starts with the earlier strip grows it in place.
 int32_t zqcJoinPatternStripsInto(std::vector<int32_t>* earlier, int32_t n, const int32_t* later, int32_t maxCount);
+// As zqcJoinPatternStripsInto for a strip held in `earlier` after `room`
+// unused entries: a joined list that holds the earlier strip after a new
+// head keeps it in place and writes the head into the room (made as needed),
+// so joins at either end of a long strip do not copy it.
+int32_t zqcJoinPatternStripsRoom(std::vector<int32_t>* earlier, size_t* room, int32_t n, const int32_t* later,
+                                 int32_t maxCount);
 // The count of zqcJoinPatternStrips without the list, and whether the list
 // would start with a repeated vertex.
 int32_t zqcJoinPatternCount(int32_t n, const int32_t* a, int32_t m, const int32_t* b, int32_t maxCount,

@@ -136,7 +136,16 @@ public:
             for (int32_t p = 0, n = rule_.size(s); p < n; ++p)
                 if (d[p] >= 0 && d[p] < kFlatLimit) top = std::max(top, d[p]);
         }
-        head_.assign(static_cast<size_t>(top) + 1, -1);
+        // The table is the thread's, kept all -1 between connections: a group
+        // of many small pieces connects each, and clearing a table as large
+        // as the vertex indices every time cost more than the joins.
+        HeadTable& shared = headTable();
+        std::vector<int32_t>& table = shared.busy ? ownHead_ : shared.head;
+        if (table.size() < static_cast<size_t>(top) + 1) table.resize(static_cast<size_t>(top) + 1, -1);
+        sharedHead_ = !shared.busy;
+        shared.busy = true;
+        head_ = table.data();
+        headSize_ = table.size();
         building_ = true;
         for (int32_t s = 0; s < count_; ++s) add(s);
         building_ = false;
@@ -154,7 +163,30 @@ public:
 
     bool live(int32_t s) const { return live_[static_cast<size_t>(s)] != 0; }
 
+    ~Connector() {
+        if (!sharedHead_) return;
+        // Only the live strips' ends are still linked.
+        for (int32_t s = 0; s < count_; ++s) {
+            if (!live(s)) continue;
+            const Ends& e = ends_[static_cast<size_t>(s)];
+            for (int32_t x = 0; x < e.n; ++x)
+                if (flat(e.v[static_cast<size_t>(x)])) head_[static_cast<size_t>(e.v[static_cast<size_t>(x)])] = -1;
+        }
+        headTable().busy = false;
+    }
+    Connector(const Connector&) = delete;
+    Connector& operator=(const Connector&) = delete;
+
 private:
+    struct HeadTable {
+        std::vector<int32_t> head;
+        bool busy = false;
+    };
+    static HeadTable& headTable() {
+        thread_local HeadTable table;
+        return table;
+    }
+
     struct Ends {
         std::array<int32_t, 8> v;
         int32_t n = 0;
@@ -215,7 +247,7 @@ private:
     // (slot s * 8 + x holds end x of strip s), its head in a table for the
     // usual small indices.
     static constexpr int32_t kFlatLimit = 1 << 22;
-    bool flat(int32_t v) const { return v >= 0 && static_cast<size_t>(v) < head_.size(); }
+    bool flat(int32_t v) const { return v >= 0 && static_cast<size_t>(v) < headSize_; }
     int32_t& headOf(int32_t v) {
         if (!flat(v)) return farHead_.try_emplace(v, -1).first->second;
         return head_[static_cast<size_t>(v)];
@@ -396,7 +428,10 @@ private:
     std::vector<uint32_t> stamp_;
     uint32_t stampNow_ = 0;
     std::unique_ptr<int32_t[]> next_, prev_;  // by end slot; only linked slots are set
-    std::vector<int32_t> head_;         // by vertex: its first end slot, or -1
+    int32_t* head_ = nullptr;  // by vertex: its first end slot, or -1
+    size_t headSize_ = 0;
+    std::vector<int32_t> ownHead_;  // when the thread's table is in use
+    bool sharedHead_ = false;
     std::unordered_map<int32_t, int32_t> farHead_;
     bool building_ = false;
     std::vector<int32_t> wild_;

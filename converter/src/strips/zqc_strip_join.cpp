@@ -31,9 +31,10 @@ struct View {
 };
 
 // Collects a joined list, or only counts it (and keeps its first two
-// indices) when no list is asked for. A list that starts with the whole or a
-// head of `keep` read forwards leaves that head out: the caller keeps it in
-// place and appends the rest, so a strip that grows by many joins is not
+// indices) when no list is asked for. A list that holds the whole or a head
+// of `keep` read forwards leaves that head out (the list collected is what
+// comes before it, then what comes after): the caller keeps it in place and
+// adds the rest around it, so a strip that grows by many joins is not
 // copied each time.
 class Out {
 public:
@@ -50,9 +51,11 @@ public:
     }
     // Entries [from, to) of a view.
     void range(const View& w, int32_t from, int32_t to) {
-        if (v_ && keep_ && count_ == 0 && w.s == keep_ && w.mode == 0 && from == 0 && to > 0) {
-            for (int32_t i = 0; i < std::min(to, 2); ++i) first_[i] = w[i];
-            count_ = kept_ = to;
+        if (v_ && keep_ && kept_ == 0 && w.s == keep_ && w.mode == 0 && from == 0 && to > 0) {
+            for (int32_t i = 0; count_ + i < 2 && i < to; ++i) first_[count_ + i] = w[i];
+            keptAt_ = count_;
+            count_ += to;
+            kept_ = to;
             return;
         }
         if (!v_) {
@@ -82,12 +85,13 @@ public:
     void all(const View& w) { range(w, 0, w.n); }
     int32_t count() const { return count_; }
     int32_t kept() const { return kept_; }
+    int32_t keptAt() const { return keptAt_; }
     bool leadingRepeat() const { return count_ >= 2 && first_[0] == first_[1]; }
 
 private:
     std::vector<int32_t>* v_;
     const int32_t* keep_;
-    int32_t count_ = 0, kept_ = 0;
+    int32_t count_ = 0, kept_ = 0, keptAt_ = 0;
     int32_t first_[2] = {0, 0};
 };
 
@@ -541,7 +545,7 @@ Shape shapeOf(const int32_t* s, int32_t n) {
 
 // `a` is the later strip of the pair; 0 when the join would exceed `maxCount`.
 int32_t join(const int32_t* a, int32_t n, const int32_t* b, int32_t m, std::vector<int32_t>* out, int32_t* cost,
-             int32_t maxCount, bool* repeat = nullptr, int32_t* kept = nullptr) {
+             int32_t maxCount, bool* repeat = nullptr, int32_t* kept = nullptr, int32_t* keptAt = nullptr) {
     int32_t ignored = 0;
     bool ignoredRepeat = false;
     if (!cost) cost = &ignored;
@@ -606,6 +610,7 @@ int32_t join(const int32_t* a, int32_t n, const int32_t* b, int32_t m, std::vect
     // The outcomes of a member only grow, so the one found is the first that fits.
     *repeat = o.leadingRepeat();
     if (kept) *kept = o.kept();
+    if (keptAt) *keptAt = o.keptAt();
     if (o.count() <= maxCount) return o.count();
     if (out) out->clear();
     return 0;
@@ -642,14 +647,52 @@ int32_t zqcJoinPatternStripsInto(std::vector<int32_t>* earlier, int32_t n, const
     // One buffer for the new part of every join: a strip that takes many
     // joins would otherwise allocate one each time.
     thread_local std::vector<int32_t> tail;
-    int32_t kept = 0;
-    const int32_t count = join(later, n, earlier->data(), m, &tail, nullptr, maxCount, nullptr, &kept);
+    int32_t kept = 0, at = 0;
+    const int32_t count = join(later, n, earlier->data(), m, &tail, nullptr, maxCount, nullptr, &kept, &at);
     if (count == 0) return 0;
     if (kept > 0) {
         earlier->resize(static_cast<size_t>(kept));
-        earlier->insert(earlier->end(), tail.begin(), tail.end());
+        earlier->insert(earlier->begin(), tail.begin(), tail.begin() + at);
+        earlier->insert(earlier->end(), tail.begin() + at, tail.end());
     } else {
         earlier->swap(tail);
     }
+    return count;
+}
+
+int32_t zqcJoinPatternStripsRoom(std::vector<int32_t>* earlier, size_t* room, int32_t n, const int32_t* later,
+                                 int32_t maxCount) {
+    const int32_t m = static_cast<int32_t>(earlier->size() - *room);
+    if (static_cast<int64_t>(n) + m - 2 > maxCount) return 0;
+    thread_local std::vector<int32_t> tail;
+    int32_t kept = 0, at = 0;
+    const int32_t count = join(later, n, earlier->data() + *room, m, &tail, nullptr, maxCount, nullptr, &kept, &at);
+    if (count == 0) return 0;
+    if (kept == 0) {
+        // The room stays for the joins to come at the front.
+        if (*room == 0) {
+            earlier->swap(tail);
+        } else {
+            earlier->resize(*room);
+            earlier->insert(earlier->end(), tail.begin(), tail.end());
+        }
+        return count;
+    }
+    earlier->resize(*room + static_cast<size_t>(kept));
+    const size_t before = static_cast<size_t>(at);
+    if (*room < before) {
+        // Room for as much again in front: strips that grow at their start
+        // by many joins move only now and then.
+        const size_t more = before + static_cast<size_t>(kept);
+        std::vector<int32_t> grown;
+        grown.reserve(more + static_cast<size_t>(kept) + (tail.size() - before));
+        grown.resize(more);
+        grown.insert(grown.end(), earlier->begin() + static_cast<std::ptrdiff_t>(*room), earlier->end());
+        earlier->swap(grown);
+        *room = more;
+    }
+    *room -= before;
+    std::copy(tail.begin(), tail.begin() + at, earlier->begin() + static_cast<std::ptrdiff_t>(*room));
+    earlier->insert(earlier->end(), tail.begin() + at, tail.end());
     return count;
 }

@@ -127,6 +127,50 @@ struct Pick {
     bool operator==(const Pick& o) const { return t == o.t && k == o.k && v == o.v; }
 };
 
+// The tries of the last pick, kept for the next: between two picks only the
+// taken strip changes, and a step reads nothing farther than three links
+// from the triangle it enters (fewer for most swap rules). So a try runs as before up to the first
+// triangle of its path near a taken one, and goes on walking from there.
+struct WalkCache {
+    struct Step {
+        int32_t enter;  // the link crossed into the triangle entered (the start triangle first, edge 0)
+        int32_t swaps;  // swaps before it, times 2, plus the parity
+        int32_t tri() const { return enter >> 2; }
+    };
+    struct Entry {
+        std::vector<Step> steps;
+        int32_t tailEnter = 0, tailSwaps = 0;  // the walk's state after its last step
+        int32_t length = 0, swaps = 0;         // the result, when it ran to its end
+        bool finished = false;
+        uint32_t at = 0;  // takes so far when it last held
+    };
+    WalkCache() = default;
+    // A copy starts empty: the cache only saves work, and searches are copied
+    // when their patterns part.
+    WalkCache(const WalkCache&) {}
+    WalkCache& operator=(const WalkCache&) {
+        *this = WalkCache();
+        return *this;
+    }
+    WalkCache(WalkCache&&) = default;
+    WalkCache& operator=(WalkCache&&) = default;
+
+    std::vector<int32_t> entryOf;  // by (triangle * 3 + edge) * 2 + variant, or -1
+    std::vector<Step> scratch;     // the steps of the walk going on, room for all
+    std::vector<Entry> entries;
+    std::vector<uint32_t> dirty;  // by triangle: the take that last changed a triangle near it
+    uint32_t takes = 0;
+    size_t kept = 0, budget = 0;  // steps held in all entries, and the most worth holding
+
+    // Drops every kept walk when they hold more than the budget.
+    void account(size_t before, size_t after) {
+        kept = kept - before + after;
+        if (kept <= budget) return;
+        for (Entry& e : entries) std::vector<Step>().swap(e.steps);
+        kept = 0;
+    }
+};
+
 // The state of one greedy strip search. Patterns with the same swap rules
 // walk alike and differ only in the swap penalty, so one search serves all
 // of them for as long as they pick the same strips.
@@ -134,6 +178,7 @@ class PieceStripper {
 public:
     PieceStripper(const PieceLinks& piece, uint8_t rules)
         : piece_(&piece), count_(piece.count), limit_(piece.limit), rules_(rules),
+          reach_((rules & 0xC) ? 3 : (rules & 0x2) ? 2 : 1),
           state_(static_cast<size_t>(count_) + 1), free_(static_cast<size_t>(count_)),
           touched_(static_cast<size_t>(count_) + 1) {
         state_[static_cast<size_t>(count_)] = 1;
@@ -169,7 +214,7 @@ public:
                 }
                 for (int32_t v = 0; v < 2 && !done; ++v) {
                     int32_t swaps = 0;
-                    const int32_t length = walk(t, k, v, nullptr, &swaps, &penalties, picks);
+                    const int32_t length = tryWalk(t, k, v, &swaps, penalties, *picks);
                     untouch();
                     if (length < 0) continue;  // could not pass any best
                     done = swaps == 0 && length == freeCount_ + 2;
@@ -185,6 +230,9 @@ public:
         return true;
     }
 
+    // A finished search keeps no walks.
+    void dropCache() { cache_ = WalkCache(); }
+
     // Takes the picked strip.
     void take(const Pick& p, std::vector<int32_t>* strip) {
         if (p.k < 0) {
@@ -193,8 +241,9 @@ public:
             touched_[touchedCount_++] = p.t;
         } else {
             int32_t swaps = 0;
-            walk(p.t, p.k, p.v, strip, &swaps, nullptr, nullptr);
+            walkFrom(p.t, p.k, p.v, strip, &swaps, nullptr, INT32_MAX);
         }
+        markChanged();
         markUsed();
     }
 
@@ -241,8 +290,64 @@ private:
     // triangles it takes are left tentatively used. A try given the
     // penalties and their best picks so far returns -1 as soon as it cannot
     // pass any of them.
-    int32_t walk(int32_t t, int32_t k, int32_t variant, std::vector<int32_t>* list, int32_t* swapCount,
-                 const std::vector<int32_t>* penalties, const std::vector<Pick>* best) {
+    // A try through the cache: its kept walk as far as nothing near it
+    // changed, then walked on.
+    int32_t tryWalk(int32_t t, int32_t k, int32_t v, int32_t* swapCount, const std::vector<int32_t>& penalties,
+                    const std::vector<Pick>& best) {
+        WalkCache& cache = cache_;
+        if (cache.entryOf.empty()) {
+            cache.entryOf.assign(6 * static_cast<size_t>(count_), -1);
+            cache.dirty.assign(static_cast<size_t>(count_) + 1, 0);
+            cache.scratch.resize(static_cast<size_t>(count_) + 2);
+            cache.budget = std::max<size_t>(size_t{1} << 20, 8 * static_cast<size_t>(count_));
+        }
+        int32_t& slot = cache.entryOf[(3 * static_cast<size_t>(t) + static_cast<size_t>(k)) * 2 + static_cast<size_t>(v)];
+        if (slot < 0) {
+            slot = static_cast<int32_t>(cache.entries.size());
+            cache.entries.emplace_back();
+        }
+        WalkCache::Entry& entry = cache.entries[static_cast<size_t>(slot)];
+        const size_t n = entry.steps.size();
+        const int32_t length = tryKept(entry, t, k, v, swapCount, penalties, best);
+        cache.account(n, entry.steps.size());
+        return length;
+    }
+
+    int32_t tryKept(WalkCache::Entry& entry, int32_t t, int32_t k, int32_t v, int32_t* swapCount,
+                    const std::vector<int32_t>& penalties, const std::vector<Pick>& best) {
+        WalkCache& cache = cache_;
+        const uint32_t* dirty = cache.dirty.data();
+        const size_t n = entry.steps.size();
+        size_t clean = 0;
+        while (clean < n && dirty[entry.steps[clean].tri()] <= entry.at) ++clean;
+        entry.at = cache.takes;
+        const int32_t cut = giveUpAt(v, penalties, best);
+        if (clean == n && n > 0) {
+            if (entry.finished) {
+                *swapCount = entry.swaps;
+                return entry.length;
+            }
+            if ((entry.tailSwaps >> 1) >= cut) return -1;
+            return walkOn(v, swapCount, &entry, n, entry.tailEnter, entry.tailSwaps, cut);
+        }
+        if (clean < 2) {
+            entry.steps.clear();
+            return walkFrom(t, k, v, nullptr, swapCount, &entry, cut);
+        }
+        const WalkCache::Step at = entry.steps[clean];
+        entry.steps.resize(clean);
+        // The walk gave up within the part that holds once its swaps reach the cut.
+        if ((at.swaps >> 1) >= cut) {
+            entry.finished = false;
+            entry.tailEnter = at.enter;
+            entry.tailSwaps = at.swaps;
+            return -1;
+        }
+        return walkOn(v, swapCount, &entry, clean, at.enter, at.swaps, cut);
+    }
+
+    int32_t walkFrom(int32_t t, int32_t k, int32_t variant, std::vector<int32_t>* list, int32_t* swapCount,
+                     WalkCache::Entry* rec, int32_t cut) {
         const std::vector<int32_t>& tris = piece_->tris;
         const int32_t* c = &tris[3 * static_cast<size_t>(t)];
         int32_t swaps = 0, length = 0;
@@ -270,11 +375,14 @@ private:
         // The link to cross next: a swap leaves g across its edge after e in
         // the walk's turn, a plain step across the other one.
         int32_t next = L.link[3 * static_cast<size_t>(t) + k];
-        const int32_t cut = penalties ? giveUpAt(variant, *penalties, *best) : INT32_MAX;
+        WalkCache::Step* const out = rec ? cache_.scratch.data() : nullptr;
+        size_t kept = 0;
+        if (rec) out[kept++] = {t * 4, 0};
         while (length < limit) {
             const int32_t g = next >> 2;
             if (!L.isFree(g)) break;
             const int32_t e = next & 3;
+            if (rec) out[kept++] = {next, swaps * 2 + parity};
             state[g] = 2;
             touched[taken++] = g;
             const int32_t* lg = L.link + 3 * static_cast<size_t>(g);
@@ -290,7 +398,8 @@ private:
             put(corners[3 * static_cast<size_t>(g) + e]);
             if (swaps >= cut) {
                 touchedCount_ = taken;
-                return -1;
+                keep(rec, out, kept);
+                return gaveUp(rec, next, swaps * 2 + parity);
             }
         }
         touchedCount_ = taken;
@@ -302,8 +411,115 @@ private:
             --length;
             --swaps;
         }
+        keep(rec, out, kept);
+        return finished(rec, length, swaps, swapCount);
+    }
+
+    // The walk's new steps after those its entry holds already.
+    static void keep(WalkCache::Entry* rec, const WalkCache::Step* out, size_t count) {
+        if (rec) rec->steps.insert(rec->steps.end(), out, out + count);
+    }
+    static int32_t gaveUp(WalkCache::Entry* rec, int32_t next, int32_t swaps) {
+        if (rec) {
+            rec->finished = false;
+            rec->tailEnter = next;
+            rec->tailSwaps = swaps;
+        }
+        return -1;
+    }
+    static int32_t finished(WalkCache::Entry* rec, int32_t length, int32_t swaps, int32_t* swapCount) {
+        if (rec) {
+            rec->finished = true;
+            rec->length = length;
+            rec->swaps = swaps;
+        }
         *swapCount = swaps;
         return length;
+    }
+
+    // walkFrom without a list, resumed before step `from` of the kept walk:
+    // its triangles up to there are taken again as they were.
+    int32_t walkOn(int32_t variant, int32_t* swapCount, WalkCache::Entry* rec, size_t from, int32_t next,
+                   int32_t packed, int32_t cut) {
+        const Links L = links();
+        uint8_t* const state = state_.data();
+        int32_t* const touched = touched_.data();
+        const uint8_t rules = rules_;
+        const int32_t limit = limit_;
+        int32_t taken = touchedCount_;
+        const WalkCache::Step* const held = rec->steps.data();
+        for (size_t j = 0; j < from; ++j) {
+            const int32_t u = held[j].tri();
+            state[u] = 2;
+            touched[taken++] = u;
+        }
+        int32_t parity = packed & 1, swaps = packed >> 1;
+        int32_t length = 2 + static_cast<int32_t>(from) + swaps;
+        WalkCache::Step* const out = cache_.scratch.data();
+        size_t kept = 0;
+        while (length < limit) {
+            const int32_t g = next >> 2;
+            if (!L.isFree(g)) break;
+            const int32_t e = next & 3;
+            out[kept++] = {next, swaps * 2 + parity};
+            state[g] = 2;
+            touched[taken++] = g;
+            const int32_t* lg = L.link + 3 * static_cast<size_t>(g);
+            const int32_t lb = lg[kMod3[e + parity + 1]], lc = lg[kMod3[e - parity + 5]];
+            if (swapHere(L, rules, lb, lc, parity) && length < limit - 1) {
+                ++length;
+                ++swaps;
+                next = lb;
+            } else {
+                parity ^= 1;
+                next = lc;
+            }
+            ++length;
+            if (swaps >= cut) {
+                touchedCount_ = taken;
+                keep(rec, out, kept);
+                return gaveUp(rec, next, swaps * 2 + parity);
+            }
+        }
+        touchedCount_ = taken;
+        if (variant == 1 && length % 2 == 0) {
+            --length;
+            --swaps;
+        }
+        keep(rec, out, kept);
+        return finished(rec, length, swaps, swapCount);
+    }
+
+    // After a pick: the triangles near the taken ones, as far as a step
+    // reads (reach_ links), no longer read as before.
+    void markChanged() {
+        WalkCache& cache = cache_;
+        if (cache.dirty.empty()) return;
+        const uint32_t now = ++cache.takes;
+        uint32_t* dirty = cache.dirty.data();
+        for (int32_t i = 0; i < touchedCount_; ++i) {
+            const int32_t t = touched_[i];
+            dirty[t] = now;
+            for (int a = 0; a < 3; ++a) {
+                const int32_t u = neighbour(t, a);
+                dirty[u] = now;
+                if (u == count_ || reach_ < 2) continue;
+                for (int b = 0; b < 3; ++b) {
+                    const int32_t w = neighbour(u, b);
+                    dirty[w] = now;
+                    if (w == count_ || reach_ < 3) continue;
+                    for (int c = 0; c < 3; ++c) dirty[neighbour(w, c)] = now;
+                }
+            }
+            // Its own tries start no more.
+            for (size_t key = 6 * static_cast<size_t>(t); key < 6 * static_cast<size_t>(t) + 6; ++key) {
+                const int32_t e = cache.entryOf[key];
+                if (e < 0) continue;
+                auto& steps = cache.entries[static_cast<size_t>(e)].steps;
+                cache.account(steps.size(), 0);
+                std::vector<WalkCache::Step>().swap(steps);
+            }
+        }
     }
 
     // The swap count from which a try can no longer score above any best
@@ -326,7 +542,10 @@ private:
     }
 
     void untouch() {
-        for (int32_t i = 0; i < touchedCount_; ++i) state_[touched_[i]] = 0;
+        // Through locals: a byte store could alias the members.
+        uint8_t* const state = state_.data();
+        const int32_t* const touched = touched_.data();
+        for (int32_t i = 0, n = touchedCount_; i < n; ++i) state[touched[i]] = 0;
         touchedCount_ = 0;
     }
 
@@ -351,12 +570,17 @@ private:
     const PieceLinks* piece_;
     int32_t count_, limit_;
     uint8_t rules_;  // the pattern's low four bits
+    // The links from the triangle entered that a step reads at most: the
+    // neighbours; their free neighbours for 0x2 to 0x8; one step further
+    // for 0x4 and 0x8.
+    int reach_;
     std::vector<uint8_t> state_;
     std::vector<int> free_;
     TriangleSet buckets_[4];
     int32_t freeCount_ = 0;
     std::vector<int32_t> touched_;  // the triangles the last walk took, room for all
     int32_t touchedCount_ = 0;
+    WalkCache cache_;
 };
 
 // The strip sets of a piece's patterns, each made when first asked for.
@@ -436,6 +660,7 @@ private:
             kept.strips.push_back(strip);
         }
         Group& group = groups_[g];
+        group.search.dropCache();
         for (size_t i : group.members)
             if (i != wanted) sameAs_[i] = static_cast<int32_t>(wanted);
         result_[wanted] = std::move(group.strips);
@@ -564,8 +789,13 @@ void zqcConnectPatternStrips(ZqcStripList* strips, int32_t maxCount, int32_t ver
     struct Rule {
         ZqcStripList& list;
         int64_t maxCount, threshold;
-        int32_t size(int32_t s) const { return static_cast<int32_t>(list[static_cast<size_t>(s)].size()); }
-        const int32_t* data(int32_t s) const { return list[static_cast<size_t>(s)].data(); }
+        std::vector<size_t> room;  // unused entries in front of each strip
+        int32_t size(int32_t s) const {
+            return static_cast<int32_t>(list[static_cast<size_t>(s)].size() - room[static_cast<size_t>(s)]);
+        }
+        const int32_t* data(int32_t s) const {
+            return list[static_cast<size_t>(s)].data() + room[static_cast<size_t>(s)];
+        }
         int32_t type(int32_t) const { return 0; }
         // A join that adds more than the threshold is never made, so the
         // join need not look past it.
@@ -592,19 +822,26 @@ void zqcConnectPatternStrips(ZqcStripList* strips, int32_t maxCount, int32_t ver
         bool stop(const zqc_connect::Rank& best) const { return best.key > threshold; }
         bool join(int32_t k, int32_t j) {
             auto& later = list[static_cast<size_t>(j)];
-            zqcJoinPatternStripsInto(&list[static_cast<size_t>(k)], static_cast<int32_t>(later.size()), later.data(),
-                                     limit(size(k), static_cast<int64_t>(later.size())));
+            const int32_t n = size(j);
+            zqcJoinPatternStripsRoom(&list[static_cast<size_t>(k)], &room[static_cast<size_t>(k)], n, data(j),
+                                     limit(size(k), n));
             std::vector<int32_t>().swap(later);
+            room[static_cast<size_t>(j)] = 0;
             return true;
         }
     };
     ZqcStripList& list = *strips;
     if (list.size() < 2) return;
-    Rule rule{list, maxCount, vertexNumCost > 0 ? stripNumCost / vertexNumCost : 2147483646};
+    Rule rule{list, maxCount, vertexNumCost > 0 ? stripNumCost / vertexNumCost : 2147483646,
+              std::vector<size_t>(list.size(), 0)};
     zqc_connect::Connector<Rule> connector(rule, static_cast<int32_t>(list.size()));
     connector.run();
     ZqcStripList kept;
-    for (size_t s = 0; s < list.size(); ++s)
-        if (connector.live(static_cast<int32_t>(s))) kept.push_back(std::move(list[s]));
+    for (size_t s = 0; s < list.size(); ++s) {
+        if (!connector.live(static_cast<int32_t>(s))) continue;
+        auto& strip = list[s];
+        strip.erase(strip.begin(), strip.begin() + static_cast<std::ptrdiff_t>(rule.room[s]));
+        kept.push_back(std::move(strip));
+    }
     list = std::move(kept);
 }

@@ -91,6 +91,16 @@ TEST(StripJoin, EveryShapePairKeepsBothStripsTriangles) {
                 std::vector<int32_t> into = b;
                 EXPECT_EQ(zqcJoinPatternStripsInto(&into, n, a.data(), limit), p);
                 EXPECT_EQ(into, p ? out : b);
+                // The same with the earlier strip held after unused room
+                // (none, less than a new head needs, plenty).
+                for (size_t spare : {size_t{0}, size_t{1}, size_t{8}}) {
+                    std::vector<int32_t> held(spare, -7);
+                    held.insert(held.end(), b.begin(), b.end());
+                    size_t room = spare;
+                    EXPECT_EQ(zqcJoinPatternStripsRoom(&held, &room, n, a.data(), limit), p);
+                    ASSERT_LE(room, held.size());
+                    EXPECT_EQ(std::vector<int32_t>(held.begin() + std::ptrdiff_t(room), held.end()), p ? out : b);
+                }
                 if (p == 0) continue;
                 EXPECT_LE(p, limit);
                 EXPECT_EQ(joinedTriangles(out), bothStrips(a, b));
