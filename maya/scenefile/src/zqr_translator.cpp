@@ -112,6 +112,7 @@ MthExportSettings ReadSettings() {
   s.textureMotionPictureChange = Bool("PictureChange");
   s.textureMotionBlend = Bool("Blend");
   s.useTangentSpace = mldGetBoolOpt(12822) != 0;
+  s.sceneFileTextures = true;
   const char* roots[3] = {"Translation", "Rotation", "Scaling"};
   const char* children[3] = {"ChildTranslation", "ChildRotation", "ChildScaling"};
   for (int g = 0; g < 3; ++g) {
