@@ -356,6 +356,7 @@ void MthExportZQR::BuildPictures(ZQR_HANDLE* object) {
 void MthExportZQR::BuildMaterialTextures(int index, MthMaterialAttributes* record, ZQR_HANDLE* materialList) {
   const MthMaterialEntry& m = materials[static_cast<size_t>(index)];
   if (m.textures.empty()) return;
+  const bool sceneFile = settings_.sceneFileTextures;
   ZQR_HANDLE list{};
   zqCreateHandle(&list, static_cast<int>(m.textures.size()), ZQM_TEXTURE);
   zqSetHandle(materialList, index, ZQM_TEXTURE, &list);
@@ -379,7 +380,8 @@ void MthExportZQR::BuildMaterialTextures(int index, MthMaterialAttributes* recor
     zqSetValueSint32(&list, e, ZQM_PICTURETYPE, 0);
     zqSetValueSint32(&list, e, ZQM_MAPPINGMETHOD, 3);
     zqSetValueSint32(&list, e, ZQM_UVDIRECTION, 1);
-    zqSetValueSint32(&list, e, ZQM_UV, t.uvSet);
+    // The scene files name the UV layer, not the set.
+    zqSetValueSint32(&list, e, ZQM_UV, sceneFile ? t.tangentSpaceLayer : t.uvSet);
     zqSetValueFloat(&list, e, ZQM_UOFFSET, t.uOffset.value);
     zqSetValueFloat(&list, e, ZQM_VOFFSET, t.vOffset.value);
     zqSetValueFloat(&list, e, ZQM_USCALE, t.uScale);
@@ -395,8 +397,11 @@ void MthExportZQR::BuildMaterialTextures(int index, MthMaterialAttributes* recor
     zqSetValueFloat(&list, e, ZQM_VMAXCROP, 1.0f);
     zqSetValueFloat(&list, e, ZQM_BLEND, t.blend);
     zqSetValueSint32(&list, e, ZQM_BLENDTYPE, t.blendType);
-    zqSetValueSint32(&list, e, ZQM_TANGENTSPACELAYER, t.tangentSpaceLayer);
-    zqSetValueSint32(&list, e, ZQM_SPACETYPE, t.spaceType);
+    // They keep a tangent-space layer and space for bump textures only.
+    if (!sceneFile || t.type == 9) {
+      zqSetValueSint32(&list, e, ZQM_TANGENTSPACELAYER, t.tangentSpaceLayer);
+      zqSetValueSint32(&list, e, ZQM_SPACETYPE, t.spaceType);
+    }
     BuildTextureAnimation(index, e, &list);
   }
 }

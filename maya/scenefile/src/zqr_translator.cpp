@@ -28,7 +28,6 @@ namespace mthzqr {
 
 void ApplyOptionItems(const MString& text);
 void mthApplySceneFileMeshes(::MthExportZQR& exporter);
-void mthApplySceneFileTextureLayers(::MthExportZQR& exporter);
 void mthCompleteScenePictures(::MthExportZQR& exporter, const std::string& directory, bool copy, bool overwrite);
 
 namespace {
@@ -186,7 +185,6 @@ class MthExportZQR : public ::MthExportZQR {
     zqSetString(scene, 0, ZQM_NAME, g_scene.c_str());
     BuildObjects();
     mthApplySceneFileMeshes(*this);
-    mthApplySceneFileTextureLayers(*this);
     mthCompleteScenePictures(*this, g_folder, Bool("OutputPicture"), Bool("OverwritePicture"));
     zqSetValueSint32(scene, 0, ZQM_CAMERA, cameraCount);
     zqSetValueSint32(scene, 0, ZQM_LIGHT, lightCount);

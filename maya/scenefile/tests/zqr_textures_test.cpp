@@ -62,7 +62,7 @@ KeysBack Keys(ZQR_HANDLE list, uint32_t valueMember) {
 
 struct TextureBack {
   std::string name;
-  int type = -1, uv = -1;
+  int type = -1, uv = -1, tangentLayer = -1, space = -1;
   int blendType = -1;
   float blend = -1;
   bool animated = false;
@@ -105,6 +105,8 @@ SceneBack ReadBack(const std::string& path) {
         texture.name = Text(&textures, t, ZQM_NAME);
         texture.type = Int(&textures, t, ZQM_TYPE);
         texture.uv = Int(&textures, t, ZQM_UV);
+        texture.tangentLayer = Int(&textures, t, ZQM_TANGENTSPACELAYER);
+        texture.space = Int(&textures, t, ZQM_SPACETYPE);
         texture.blendType = Int(&textures, t, ZQM_BLENDTYPE);
         texture.blend = Float(&textures, t, ZQM_BLEND);
         ZQR_HANDLE animation{};
@@ -323,7 +325,7 @@ TEST_F(ZqrPluginsTextures, KindsComeFromTheMapAttributesOnEveryChannelAndUvKeysC
       {"shiny", {{"envColor", 13}, {"flat", 0}, {"glow", 72}, {"mirror", 6}, {"height", 5}}},
       // An interpolating bump; the environment cube on the transparency
       // makes no record.
-      {"rough", {{"height2", 9}}},
+      {"rough", {{"onSet1", 1}, {"height2", 9}}},
       {"split", {{"onSet1", 1}, {"loose", 0}, {"onSet2", 11}}},
   };
   for (const Case& c : cases) {
@@ -343,6 +345,14 @@ TEST_F(ZqrPluginsTextures, KindsComeFromTheMapAttributesOnEveryChannelAndUvKeysC
   EXPECT_EQ(split[0].uv, 0);
   EXPECT_EQ(split[1].uv, 0);
   EXPECT_EQ(split[2].uv, 1);
+  // Only a bump texture keeps its tangent-space layer and space; the
+  // others read the defaults.
+  const TextureBack& bump = back.materials["rough"].textures[1];
+  EXPECT_EQ(bump.uv, 1);
+  EXPECT_EQ(bump.tangentLayer, 1);
+  EXPECT_EQ(bump.space, 1);
+  EXPECT_EQ(split[2].tangentLayer, 0);
+  EXPECT_EQ(split[2].space, 0);
 }
 
 TEST_F(ZqrPluginsTextures, AnAbsolutePathWithBackslashesStaysAbsolute) {
