@@ -64,6 +64,13 @@ struct MthExportSettings {
   int outputLightInterpType = 0;
   bool siResetScaling[3] = {false, false, false};
   bool useTangentSpace = false;
+  // The scene files' textures: reflectedColor stays kind 6, environment
+  // and user maps are read on every channel, a normal input is a bump only
+  // through an interpolating bump node, no environment cube is kept, the UV
+  // member is the layer over the textured sets, only bumps keep a tangent
+  // space, and an animated texture whose key type keys nothing still has
+  // its empty animation.
+  bool sceneFileTextures = false;
   // No option name sets it: shape keys also at the export range's ends
   // when the keys do not reach them.
   bool addRangeBoundKeys = false;

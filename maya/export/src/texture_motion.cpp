@@ -51,7 +51,10 @@ int MthExportZQR::GetSequencePictureIndex(int frame, const MString& fileName) co
 void MthExportZQR::BuildTextureAnimation(int materialIndex, int textureIndex, ZQR_HANDLE* textureList) {
   const MthExportSettings& s = settings_;
   int keyType = s.textureMotionKeyType;
-  if (!s.outputTexture || keyType < 0 || keyType > 2) return;
+  // The scene files link an animated texture's animation whatever its key
+  // type; another key type leaves it empty.
+  bool keys = keyType >= 0 && keyType <= 2;
+  if (!s.outputTexture || (!keys && !s.sceneFileTextures)) return;
   const MthTextureEntry& t = materials[static_cast<size_t>(materialIndex)].textures[static_cast<size_t>(textureIndex)];
   // The animation is made for what is animated, whatever the channel
   // switches; a format that keys no repeat does not count it.
@@ -76,7 +79,7 @@ void MthExportZQR::BuildTextureAnimation(int materialIndex, int textureIndex, ZQ
       sampled(ZQM_BLEND, kMthFloatKeyList);
       blendKeysWritten[{materialIndex, textureIndex}].assign(static_cast<size_t>(std::max(frames, 0)), 0);
     }
-  } else {
+  } else if (keys) {
     MthKeyRange range = KeyRange();
     auto keyed = [&](const MObject& curveNode, int code, uint32_t member) {
       if (curveNode.isNull()) return;

@@ -5,12 +5,14 @@
 #include "exporter.h"
 #include "material_attrs.h"
 
+#include <mdt.h>
 #include <mth_shading.h>
 #include <mth_shell.h>
 #include <platform/path.h>
 #include <pixlo.h>
 
 #include <maya/dag.h>
+#include <maya/mesh.h>
 
 #include <algorithm>
 #include <cstring>
@@ -28,6 +30,7 @@ const TextureChannel kChannels[10] = {
     {"specularColor", 2}, {"cosinePower", 12}, {"reflectivity", 14}, {"reflectedColor", 6}, {"normalCamera", 9},
 };
 constexpr int kReflectedColor = 8;
+constexpr int kNormalCamera = 9;
 
 // Frames of one image sequence beyond this are not exported.
 constexpr int kSequenceFrameCap = 10000;
@@ -87,6 +90,47 @@ int BranchPictures(int kind, const MObject& texture) {
   int count = 0;
   for (unsigned i = 0; i < files.length(); ++i) count += FilePictures(files[i]);
   return count;
+}
+
+// The scene files' UV-set key: how many textured sets come before the
+// first set that carries the texture; sets without a file texture do not
+// count, and a texture on no set keys 0.
+int TexturedSetKey(int shape, const std::string& name) {
+  MObject node;
+  if (!DtShapeGetShapeNode(shape, node)) return 0;
+  MFnMesh mesh(node);
+  MStringArray sets;
+  if (!mesh.getUVSetNames(sets)) return 0;
+  int textured = 0;
+  for (unsigned i = 0; i < sets.length(); ++i) {
+    MObjectArray textures;
+    mesh.getAssociatedUVSetTextures(sets[i], textures);
+    bool any = false;
+    for (unsigned k = 0; k < textures.length(); ++k) {
+      if (textures[k].apiType() != MFn::kFileTexture) continue;
+      if (name == mthGetNodeName(textures[k]).asChar()) return textured;
+      any = true;
+    }
+    if (any) ++textured;
+  }
+  return 0;
+}
+
+// The scene files tell a bump texture from a plain normal map by the
+// interpolation of the bump node on the shader's normals.
+int BumpInterp(const MObject& shader) {
+  MPlug plug = MFnDependencyNode(shader).findPlug("normalCamera");
+  MPlugArray sources;
+  if (plug.isNull() || !plug.connectedTo(sources, true, false)) return 0;
+  for (unsigned i = 0; i < sources.length(); ++i) {
+    MObject node = sources[i].node();
+    if (node.apiType() != MFn::kBump) continue;
+    int value = 0;
+    MPlug interp = MFnDependencyNode(node).findPlug("bumpInterp");
+    if (interp.isNull() || !interp.getValue(value)) value = 0;
+    return value;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -178,6 +222,8 @@ void MthExportZQR::AddSequencePictures(const MthTextureEntry& entry, const MStri
 }
 
 void MthExportZQR::CollectMaterialTextures(int node, MthMaterialEntry* material, bool front) {
+  const bool sceneFile = settings_.sceneFileTextures;
+  const bool bumpInterp = sceneFile && BumpInterp(material->shader) != 0;
   std::vector<MthTextureEntry> work;
   materialAnimatedBlendCount = 0;
   auto collected = [&](const std::string& name) {
@@ -193,9 +239,13 @@ void MthExportZQR::CollectMaterialTextures(int node, MthMaterialEntry* material,
     e->name = name;
     e->fileNode = file;
     e->picture = FindPictureByPath(info->fileName.asChar());
-    e->uvSet = mthGetUVSetTextures(node, name.c_str());
+    e->uvSet = sceneFile ? TexturedSetKey(node, name) : mthGetUVSetTextures(node, name.c_str());
     int user = mthGetUserMapType(file);
-    if (user >= 1)
+    if (sceneFile) {
+      e->type = channel == kNormalCamera && !bumpInterp ? 5 : kChannels[channel].type;
+      if (mthGetEnvironmentMapKind(file) == 2) e->type = 13;
+      if (user != 0) e->type = user;
+    } else if (user >= 1)
       e->type = user;
     else if (channel == kReflectedColor)
       e->type = mthGetEnvironmentMapKind(file) == 2 ? 13 : 6;
@@ -226,7 +276,7 @@ void MthExportZQR::CollectMaterialTextures(int node, MthMaterialEntry* material,
       } else {
         e.blend = 1.0f;
       }
-      if (e.type == 6) e.type = 11;
+      if (e.type == 6 && !sceneFile) e.type = 11;
       AddSequencePictures(e, info.fileName);
       work.push_back(e);
     } else if (kind == kMthLayeredTexture) {
@@ -250,12 +300,12 @@ void MthExportZQR::CollectMaterialTextures(int node, MthMaterialEntry* material,
         }
         e.blendType = uk < inputs.blendModes.length() ? inputs.blendModes[uk] : 0;
         e.layerIndex = k;
-        if (e.type == 6) e.type = 11;
+        if (e.type == 6 && !sceneFile) e.type = 11;
         if (e.blendAnimated) ++materialAnimatedBlendCount;
         AddSequencePictures(e, info.fileName);
         work.push_back(e);
       }
-    } else if (kind == kMthEnvCube) {
+    } else if (kind == kMthEnvCube && !sceneFile) {
       std::string name = mthGetNodeName(texture).asChar();
       if (collected(name)) continue;
       MthTextureEntry e;
@@ -306,6 +356,7 @@ void MthExportZQR::BuildPictures(ZQR_HANDLE* object) {
 void MthExportZQR::BuildMaterialTextures(int index, MthMaterialAttributes* record, ZQR_HANDLE* materialList) {
   const MthMaterialEntry& m = materials[static_cast<size_t>(index)];
   if (m.textures.empty()) return;
+  const bool sceneFile = settings_.sceneFileTextures;
   ZQR_HANDLE list{};
   zqCreateHandle(&list, static_cast<int>(m.textures.size()), ZQM_TEXTURE);
   zqSetHandle(materialList, index, ZQM_TEXTURE, &list);
@@ -329,7 +380,8 @@ void MthExportZQR::BuildMaterialTextures(int index, MthMaterialAttributes* recor
     zqSetValueSint32(&list, e, ZQM_PICTURETYPE, 0);
     zqSetValueSint32(&list, e, ZQM_MAPPINGMETHOD, 3);
     zqSetValueSint32(&list, e, ZQM_UVDIRECTION, 1);
-    zqSetValueSint32(&list, e, ZQM_UV, t.uvSet);
+    // The scene files name the UV layer, not the set.
+    zqSetValueSint32(&list, e, ZQM_UV, sceneFile ? t.tangentSpaceLayer : t.uvSet);
     zqSetValueFloat(&list, e, ZQM_UOFFSET, t.uOffset.value);
     zqSetValueFloat(&list, e, ZQM_VOFFSET, t.vOffset.value);
     zqSetValueFloat(&list, e, ZQM_USCALE, t.uScale);
@@ -345,8 +397,11 @@ void MthExportZQR::BuildMaterialTextures(int index, MthMaterialAttributes* recor
     zqSetValueFloat(&list, e, ZQM_VMAXCROP, 1.0f);
     zqSetValueFloat(&list, e, ZQM_BLEND, t.blend);
     zqSetValueSint32(&list, e, ZQM_BLENDTYPE, t.blendType);
-    zqSetValueSint32(&list, e, ZQM_TANGENTSPACELAYER, t.tangentSpaceLayer);
-    zqSetValueSint32(&list, e, ZQM_SPACETYPE, t.spaceType);
+    // They keep a tangent-space layer and space for bump textures only.
+    if (!sceneFile || t.type == 9) {
+      zqSetValueSint32(&list, e, ZQM_TANGENTSPACELAYER, t.tangentSpaceLayer);
+      zqSetValueSint32(&list, e, ZQM_SPACETYPE, t.spaceType);
+    }
     BuildTextureAnimation(index, e, &list);
   }
 }

@@ -28,7 +28,6 @@ namespace mthzqr {
 
 void ApplyOptionItems(const MString& text);
 void mthApplySceneFileMeshes(::MthExportZQR& exporter);
-void mthApplySceneFileTextureLayers(::MthExportZQR& exporter);
 void mthCompleteScenePictures(::MthExportZQR& exporter, const std::string& directory, bool copy, bool overwrite);
 
 namespace {
@@ -112,6 +111,7 @@ MthExportSettings ReadSettings() {
   s.textureMotionPictureChange = Bool("PictureChange");
   s.textureMotionBlend = Bool("Blend");
   s.useTangentSpace = mldGetBoolOpt(12822) != 0;
+  s.sceneFileTextures = true;
   const char* roots[3] = {"Translation", "Rotation", "Scaling"};
   const char* children[3] = {"ChildTranslation", "ChildRotation", "ChildScaling"};
   for (int g = 0; g < 3; ++g) {
@@ -185,7 +185,6 @@ class MthExportZQR : public ::MthExportZQR {
     zqSetString(scene, 0, ZQM_NAME, g_scene.c_str());
     BuildObjects();
     mthApplySceneFileMeshes(*this);
-    mthApplySceneFileTextureLayers(*this);
     mthCompleteScenePictures(*this, g_folder, Bool("OutputPicture"), Bool("OverwritePicture"));
     zqSetValueSint32(scene, 0, ZQM_CAMERA, cameraCount);
     zqSetValueSint32(scene, 0, ZQM_LIGHT, lightCount);

@@ -62,6 +62,7 @@ KeysBack Keys(ZQR_HANDLE list, uint32_t valueMember) {
 
 struct TextureBack {
   std::string name;
+  int type = -1, uv = -1, tangentLayer = -1, space = -1;
   int blendType = -1;
   float blend = -1;
   bool animated = false;
@@ -102,6 +103,10 @@ SceneBack ReadBack(const std::string& path) {
       for (int t = 0; t < Count(&textures); ++t) {
         TextureBack texture;
         texture.name = Text(&textures, t, ZQM_NAME);
+        texture.type = Int(&textures, t, ZQM_TYPE);
+        texture.uv = Int(&textures, t, ZQM_UV);
+        texture.tangentLayer = Int(&textures, t, ZQM_TANGENTSPACELAYER);
+        texture.space = Int(&textures, t, ZQM_SPACETYPE);
         texture.blendType = Int(&textures, t, ZQM_BLENDTYPE);
         texture.blend = Float(&textures, t, ZQM_BLEND);
         ZQR_HANDLE animation{};
@@ -249,7 +254,8 @@ TEST_F(ZqrPluginsTextures, TextureMotionKeyTypeAndSwitches) {
       {"OutputTexture=1;VOffset=1;TexAnimKeyType=1", true, 2, 0, 0},
       {"OutputTexture=1;PictureChange=1;TexAnimKeyType=1", true, 0, 0, 2},
       {"OutputTexture=1;VOffset=1;TexAnimKeyType=0", true, 0, 0, 0},
-      {"OutputTexture=1;UOffset=1;PictureChange=1;TexAnimKeyType=3", false, 0, 0, 0},
+      // Another key type keys nothing, but the animation is still linked.
+      {"OutputTexture=1;UOffset=1;PictureChange=1;TexAnimKeyType=3", true, 0, 0, 0},
       {"OutputTexture=0;UOffset=1;PictureChange=1;TexAnimKeyType=1", false, 0, 0, 0},
   };
   for (const Case& c : cases) {
@@ -303,6 +309,50 @@ TEST_F(ZqrPluginsTextures, SampledMaterialMotionKeysTheSwitchedChannelsOverTheWh
     }
     EXPECT_FALSE(back.materials["layers"].animated) << "nothing of it is animated";
   }
+}
+
+TEST_F(ZqrPluginsTextures, KindsComeFromTheMapAttributesOnEveryChannelAndUvKeysCountTexturedSets) {
+  SceneBack back = Export("", "1", "kinds.json");
+  ASSERT_EQ(back.code, 0);
+  struct Case {
+    const char* material;
+    std::vector<std::pair<std::string, int>> kinds;  // name, kind, in record order
+  };
+  const Case cases[] = {
+      // An environment map of map type 2 on the colour, a switched-off map
+      // type on the ambient colour, a user map 3, a plain reflection, and
+      // a bump whose node does not interpolate.
+      {"shiny", {{"envColor", 13}, {"flat", 0}, {"glow", 72}, {"mirror", 6}, {"height", 5}}},
+      // An interpolating bump; the environment cube on the transparency
+      // makes no record.
+      {"rough", {{"onSet1", 1}, {"height2", 9}}},
+      {"split", {{"onSet1", 1}, {"loose", 0}, {"onSet2", 11}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.material);
+    const std::vector<TextureBack>& textures = back.materials[c.material].textures;
+    ASSERT_EQ(textures.size(), c.kinds.size());
+    for (size_t i = 0; i < textures.size(); ++i) {
+      EXPECT_EQ(textures[i].name, c.kinds[i].first);
+      EXPECT_EQ(textures[i].type, c.kinds[i].second) << textures[i].name;
+    }
+  }
+  // The environment map blends by its colour gain.
+  EXPECT_FLOAT_EQ(back.materials["shiny"].textures[0].blend, 0.5f);
+  // map1 carries no texture: set1 is the first textured set, so the
+  // unlinked texture shares its layer and set2 comes next.
+  const std::vector<TextureBack>& split = back.materials["split"].textures;
+  EXPECT_EQ(split[0].uv, 0);
+  EXPECT_EQ(split[1].uv, 0);
+  EXPECT_EQ(split[2].uv, 1);
+  // Only a bump texture keeps its tangent-space layer and space; the
+  // others read the defaults.
+  const TextureBack& bump = back.materials["rough"].textures[1];
+  EXPECT_EQ(bump.uv, 1);
+  EXPECT_EQ(bump.tangentLayer, 1);
+  EXPECT_EQ(bump.space, 1);
+  EXPECT_EQ(split[2].tangentLayer, 0);
+  EXPECT_EQ(split[2].space, 0);
 }
 
 TEST_F(ZqrPluginsTextures, AnAbsolutePathWithBackslashesStaysAbsolute) {

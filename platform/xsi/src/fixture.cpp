@@ -3,6 +3,8 @@
 // the selection. A fault names its JSON path and leaves an empty scene.
 #include "fixture_read.h"
 
+#include <platform/path.h>
+
 #include <cmath>
 #include <fstream>
 #include <set>
@@ -95,7 +97,8 @@ class Reader : public Context {
     return o;
   }
   std::string PathOf(const std::string& p) const override {
-    if (p.empty() || p[0] == '/' || base_.empty()) return p;
+    // Scenes made on Windows name absolute paths with '\' or a drive.
+    if (p.empty() || kxplat::IsAbsolute(p) || base_.empty()) return p;
     return base_ + "/" + p;
   }
 

@@ -6,6 +6,7 @@
 #include <xsi/scene.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -260,6 +261,26 @@ struct BadFixture {
   const char* file;
   const char* path;  // what the message must name
 };
+
+class XsiFixturePaths : public kxxsi_test::HostTest {};
+
+TEST_F(XsiFixturePaths, AbsoluteOnEitherSystemAreKeptAndOthersTakeTheFixturesFolder) {
+  const std::pair<const char*, const char*> rows[] = {
+      {R"(\\tmp\\a.tga)", "\\tmp\\a.tga"},
+      {R"(C:\\x.tga)", "C:\\x.tga"},
+      {"C:/x.tga", "C:/x.tga"},
+      {"/tmp/a.tga", "/tmp/a.tga"},
+      {"a.tga", "/base/a.tga"},
+      {R"(sub\\a.tga)", "/base/sub\\a.tga"},
+  };
+  for (const auto& [json, expected] : rows) {
+    SCOPED_TRACE(expected);
+    std::string error;
+    ASSERT_TRUE(kxxsi::LoadFixtureText(std::string(R"({"project": {"path": ")") + json + "\"}}", "/base", &error))
+        << error;
+    EXPECT_EQ(Application().GetActiveProject().GetFullName(), CString::FromUtf8(expected));
+  }
+}
 
 class XsiBadFixtures : public kxxsi_test::HostTest {};
 
