@@ -286,7 +286,9 @@ TEST_F(Panels, ObjectAndMotionSettingRules) {
   // Motion Setting: the base file is chosen among "*.tvo", or dropped.
   HeadlessWindow& motion = Dialog(5);
   fe_->Row(5).show(true);
-  if (!motion.IsChecked(1081)) ASSERT_TRUE(motion.Click(1081));
+  if (!motion.IsChecked(1081)) {
+    ASSERT_TRUE(motion.Click(1081));
+  }
   gui_->AnswerChooser(dir_ / "base.tvo");
   ASSERT_TRUE(motion.Click(1007));
   ASSERT_FALSE(gui_->Choosers().empty());

@@ -228,7 +228,9 @@ TEST_F(UpgradeFiles, MaterialIDsOfAnObjectStayDistinct) {
         for (int k = 0; k < 2; ++k) {
             SCOPED_TRACE(k);
             EXPECT_GE(ids[k], 0);
-            if (c.qualified) EXPECT_EQ(ids[k], (c.nodes[k] << 16) | c.materials[k]);
+            if (c.qualified) {
+              EXPECT_EQ(ids[k], (c.nodes[k] << 16) | c.materials[k]);
+            }
             EXPECT_EQ(GetInt(clusters, k, ZQM_ID), ids[k]);
             EXPECT_EQ(GetInt(clusters, k, ZQM_MATERIAL), ids[k]);
             EXPECT_EQ(GetInt(Get(Get(node, 0, ZQM_ITEM), 0, ZQM_POLYGON), 0, ZQM_MATERIALCLUSTER), ids[k]);

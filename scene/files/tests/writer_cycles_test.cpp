@@ -103,7 +103,9 @@ TEST_P(WriterCycles, XmlWritesEveryNodeOnce) {
     int32_t error = -1;
     zquXMLExportZQRFile(&scene_, 0, path.c_str(), 0, &error);
     EXPECT_EQ(error, 0);
-    if (GetParam().loop != Loop::ObjectNext) EXPECT_EQ(Occurrences(Read(path), "<ZQR_Node "), 1u);
+    if (GetParam().loop != Loop::ObjectNext) {
+      EXPECT_EQ(Occurrences(Read(path), "<ZQR_Node "), 1u);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Loops, WriterCycles,

@@ -51,18 +51,24 @@ protected:
             EXPECT_EQ(node->GetIndex(), i);
             EXPECT_EQ(node->GetVector(), list);
             const int32_t p = node->ParentIndex();
-            if (i == 0) EXPECT_EQ(p, -1) << "position 0 holds a top-level node";
+            if (i == 0) {
+              EXPECT_EQ(p, -1) << "position 0 holds a top-level node";
+            }
             if (p >= 0) {
                 EXPECT_LT(p, i) << "a parent stands before its children";
                 auto* parent = static_cast<NodeElm*>(list->ElementAt(p));
                 EXPECT_GE(i, parent->FirstChildIndex());
                 EXPECT_LT(i, parent->FirstChildIndex() + parent->GetChildCount());
             }
-            if (node->GetChildCount() == 0) EXPECT_EQ(node->FirstChildIndex(), -1);
+            if (node->GetChildCount() == 0) {
+              EXPECT_EQ(node->FirstChildIndex(), -1);
+            }
             for (int32_t c = 0; c < node->GetChildCount(); ++c) {
                 const int32_t at = node->FirstChildIndex() + c;
                 EXPECT_LT(at, n);
-                if (at < n) EXPECT_EQ(static_cast<NodeElm*>(list->ElementAt(at))->ParentIndex(), i);
+                if (at < n) {
+                  EXPECT_EQ(static_cast<NodeElm*>(list->ElementAt(at))->ParentIndex(), i);
+                }
             }
         }
         return n;
