@@ -473,7 +473,8 @@ struct KXC_TRIANGLE {
     KXC_FLOAT3 normal;  // of the polygon it was cut from
 };
 
-int32_t* zqcTriangleData(KXC_TRIANGLE* t);
+// Inline: every pass over a model's triangles asks it once per triangle.
+inline int32_t* zqcTriangleData(KXC_TRIANGLE* t) { return t->data ? t->data : t->inlineData; }
 
 struct KXC_MESHMODEL {
     int32_t nodeIndex;

@@ -147,8 +147,6 @@ void zqcInitTriangleGroup(KXC_TRIGROUP* g) {
 
 void zqcInitTriangle(KXC_TRIANGLE* t) { std::memset(t, 0, sizeof *t); }
 
-int32_t* zqcTriangleData(KXC_TRIANGLE* t) { return t->data ? t->data : t->inlineData; }
-
 void zqcInitMotion(KXC_MOTION* m) {
     std::memset(m, 0, sizeof *m);
     m->runtimeKeyType = 0x10002;
