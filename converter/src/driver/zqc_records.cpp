@@ -6,6 +6,9 @@
 #include "kxc_records.h"
 #include "kxr.h"
 
+// Ordinary pages: huge pages for the working arrays made the kernel compact
+// memory while a big batch faulted them in, after the scene had taken the
+// free huge pages.
 void* zqcMalloc(size_t size, const char*, int) { return kxrPoolAlloc(nullptr, size); }
 
 void* zqcRealloc(void* pointer, size_t size, const char*, int) { return kxrPoolRealloc(nullptr, pointer, size); }

@@ -4,11 +4,33 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 using ZQR_CORE::BlockHeader;
 using ZQR_CORE::PageHeader;
 using ZQR_CORE::TrackHeader;
 
 namespace {
+
+// A large block filled right after it is made asks for huge pages where the
+// kernel gives them only on request: a big scene fills about a gigabyte, and
+// every small page costs a fault of its own.
+void AdviseHugePages(void* block, size_t bytes) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    // The whole block's pages: neighbouring blocks so marked join into one
+    // range, whose aligned huge pages all count.
+    constexpr uintptr_t kSmall = 4096;
+    if (bytes < (uintptr_t{4} << 20)) return;
+    const uintptr_t start = reinterpret_cast<uintptr_t>(block) & ~(kSmall - 1);
+    const uintptr_t end = reinterpret_cast<uintptr_t>(block) + bytes;
+    madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+#else
+    (void)block;
+    (void)bytes;
+#endif
+}
 
 zqMemContext g_builtin{};
 zqMemContext* g_installed = nullptr;
@@ -84,13 +106,12 @@ PageHeader* NewPage(PageHeader* previous) {
 
 void* PageAlloc(zqPageAllocator* a, size_t n) {
     if (n > ZQR_CORE::kCarveLimit) {
-        // Ordinary pages: asked for huge pages, the kernel compacts memory
-        // while faulting them in, which cost a big read more than it saved.
         if (n > UINT32_MAX - sizeof(BlockHeader)) return nullptr;
         auto* h = static_cast<BlockHeader*>(std::malloc(n + sizeof(BlockHeader)));
         if (!h) return nullptr;
         h->page = nullptr;
         h->size = static_cast<uint32_t>(n);
+        AdviseHugePages(h + 1, n);
         return h + 1;
     }
     const uint32_t need = static_cast<uint32_t>(
@@ -167,6 +188,7 @@ void* zqPageRealloc(zqPageAllocator* a, void* p, uint32_t size) {
         auto* nh = static_cast<BlockHeader*>(std::realloc(h, size + sizeof(BlockHeader)));
         if (!nh) return nullptr;
         nh->size = size;
+        AdviseHugePages(nh + 1, size);
         return nh + 1;
     }
     if (h->size >= size) return p;
