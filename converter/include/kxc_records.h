@@ -453,13 +453,15 @@ struct KXC_STRIP {
     int32_t* indices;
 };
 
-// Vertex data sits inline for up to sixteen words, else in a pool block.
-// A null `data` means inline, so the record can move with its array.
+// Vertex data sits inline for up to four words (a triangle has its three
+// corners; a million records are made for a million triangles), else in a
+// pool block. A null `data` means inline, so the record can move with its
+// array.
 struct KXC_TRIANGLE {
     int32_t materialIndex;
     int32_t wordCount;
     int32_t* data;
-    int32_t inlineData[16];
+    int32_t inlineData[4];
     // Set by the meshset steps: the subobject key, the most UV sets and
     // weights of its three vertices, and the nodes of all their weights
     // (ascending, each once; a null `matrices` means `inlineMatrices`).
@@ -471,7 +473,8 @@ struct KXC_TRIANGLE {
     KXC_FLOAT3 normal;  // of the polygon it was cut from
 };
 
-int32_t* zqcTriangleData(KXC_TRIANGLE* t);
+// Inline: every pass over a model's triangles asks it once per triangle.
+inline int32_t* zqcTriangleData(KXC_TRIANGLE* t) { return t->data ? t->data : t->inlineData; }
 
 struct KXC_MESHMODEL {
     int32_t nodeIndex;

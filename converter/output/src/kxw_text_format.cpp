@@ -1,5 +1,6 @@
 #include "kxw_text_format.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -137,12 +138,57 @@ bool DirectInteger(std::string& out, const Spec& s, char conv, Length len, int64
   return true;
 }
 
+// Fixed notation with up to nine decimals as to_chars gives it, for values
+// whose scaled form fits 64 bits (every vertex value): the exact binary value
+// times 10^precision, rounded half to even, in 128-bit integers. Null when
+// it does not fit.
+char* FixedByIntegers(double v, int precision, char* out) {
+  static constexpr uint64_t kPow10[] = {1,      10,      100,      1000,      10000,
+                                        100000, 1000000, 10000000, 100000000, 1000000000};
+  if (precision < 0 || precision > 9) return nullptr;
+  const uint64_t bits = std::bit_cast<uint64_t>(v);
+  const int exponent = static_cast<int>(bits >> 52 & 0x7FF);
+  uint64_t mantissa = bits & ((uint64_t{1} << 52) - 1);
+  int shift = -1074;  // v = mantissa * 2^shift
+  if (exponent != 0) {
+    mantissa |= uint64_t{1} << 52;
+    shift = exponent - 1075;
+  }
+  using U128 = unsigned __int128;
+  const U128 scaled = U128{mantissa} * kPow10[precision];  // below 2^83
+  U128 q = 0;
+  if (shift >= 0) {
+    if (shift > 40) return nullptr;
+    q = scaled << shift;
+  } else if (-shift < 84) {
+    const int drop = -shift;
+    q = scaled >> drop;
+    const U128 rest = scaled - (q << drop), half = U128{1} << (drop - 1);
+    if (rest > half || (rest == half && (q & 1))) ++q;
+  }  // else below half of the last decimal: zero
+  if (q >> 64) return nullptr;
+  const uint64_t whole = static_cast<uint64_t>(q) / kPow10[precision];
+  uint64_t fraction = static_cast<uint64_t>(q) % kPow10[precision];
+  if (bits >> 63) *out++ = '-';
+  out = std::to_chars(out, out + 24, whole).ptr;
+  if (precision > 0) {
+    *out++ = '.';
+    for (int d = precision - 1; d >= 0; --d, fraction /= 10) out[d] = static_cast<char>('0' + fraction % 10);
+    out += precision;
+  }
+  return out;
+}
+
 bool DirectFixed(std::string& out, const Spec& s, double v) {
   if (s.quote || s.width > kDirectLimit || s.precision > 60 || !std::isfinite(v)) return false;
   const int precision = s.precision < 0 ? 6 : s.precision;
   char text[400];  // 309 integer digits, the point and 60 decimals
-  auto [end, ec] = std::to_chars(text, text + sizeof text - 1, v, std::chars_format::fixed, precision);
-  if (ec != std::errc()) return false;
+  char* end = FixedByIntegers(v, precision, text);
+  if (!end) {
+    const auto r = std::to_chars(text, text + sizeof text - 1, v, std::chars_format::fixed, precision);
+    if (r.ec != std::errc()) return false;
+    end = r.ptr;
+  }
   if (precision == 0 && s.hash) *end++ = '.';
   std::string_view body(text, static_cast<size_t>(end - text));
   std::string_view sign = s.plus ? "+" : s.space ? " " : "";

@@ -331,6 +331,28 @@ TEST(KxwFormat, NumbersPrintAsTheCLibraryPrintsThem) {
     ASSERT_EQ(PrintedText("%.2f", {scaled}), Snprintf("%.2f", scaled)) << scaled;
   }
 
+  // Doubles of every exponent the converter meets, and exact halves of the
+  // last printed decimal (odd multiples of 1/128 tie at six decimals), at
+  // each precision the integer path takes and just past it.
+  uint64_t wide = 987654321;
+  for (int i = 0; i < 20000; ++i) {
+    wide = wide * 6364136223846793005u + 1442695040888963407u;
+    const int exponent = 1023 - 60 + static_cast<int>(wide >> 58);  // 2^-60 .. 2^3, then scaled below
+    const uint64_t pattern = (wide & 0x800FFFFFFFFFFFFFu) | uint64_t(exponent) << 52;
+    double v;
+    std::memcpy(&v, &pattern, 8);
+    v *= double(uint64_t{1} << (wide >> 40 & 63));
+    const std::string format = "%." + std::to_string((wide >> 20) % 11) + "f";
+    ASSERT_EQ(PrintedText(format.c_str(), {v}), Snprintf(format.c_str(), v)) << format << " " << v;
+  }
+  for (int k = -4000; k <= 4000; ++k) {
+    const double tie = (2 * k + 1) / 128.0, big = 1.8446744073709e13 + tie;
+    for (const char* f : {"%f", "%.6f", "%.7f", "%.3f", "%.9f", "%.10f"}) {
+      ASSERT_EQ(PrintedText(f, {tie}), Snprintf(f, tie)) << f << " " << tie;
+      ASSERT_EQ(PrintedText(f, {big}), Snprintf(f, big)) << f << " " << big;
+    }
+  }
+
   const double nan = std::nan(""), inf = std::numeric_limits<double>::infinity();
   for (double v : {nan, -nan, inf, -inf})
     for (const char* f : {"% #.6fF", "%f", "%F", "%08.2f"}) EXPECT_EQ(PrintedText(f, {v}), Snprintf(f, v)) << f;

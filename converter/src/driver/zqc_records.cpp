@@ -6,43 +6,12 @@
 #include "kxc_records.h"
 #include "kxr.h"
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
+// Ordinary pages: huge pages for the working arrays made the kernel compact
+// memory while a big batch faulted them in, after the scene had taken the
+// free huge pages.
+void* zqcMalloc(size_t size, const char*, int) { return kxrPoolAlloc(nullptr, size); }
 
-namespace {
-
-// A large block filled right after it is made asks for huge pages where the
-// kernel gives them only on request: a big scene fills about a gigabyte, and
-// every small page costs a fault of its own.
-void AdviseHugePages(void* block, size_t bytes) {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    // The whole block's pages: neighbouring blocks so marked join into one
-    // range, whose aligned huge pages all count.
-    constexpr uintptr_t kSmall = 4096;
-    if (bytes < (uintptr_t{4} << 20)) return;
-    const uintptr_t start = reinterpret_cast<uintptr_t>(block) & ~(kSmall - 1);
-    const uintptr_t end = reinterpret_cast<uintptr_t>(block) + bytes;
-    madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
-#else
-    (void)block;
-    (void)bytes;
-#endif
-}
-
-}  // namespace
-
-void* zqcMalloc(size_t size, const char*, int) {
-    void* block = kxrPoolAlloc(nullptr, size);
-    if (block) AdviseHugePages(block, size);
-    return block;
-}
-
-void* zqcRealloc(void* pointer, size_t size, const char*, int) {
-    void* block = kxrPoolRealloc(nullptr, pointer, size);
-    if (block) AdviseHugePages(block, size);
-    return block;
-}
+void* zqcRealloc(void* pointer, size_t size, const char*, int) { return kxrPoolRealloc(nullptr, pointer, size); }
 
 void zqcFree(void* pointer) { kxrPoolFree(nullptr, pointer); }
 
@@ -180,8 +149,6 @@ void zqcInitTriangleGroup(KXC_TRIGROUP* g) {
 }
 
 void zqcInitTriangle(KXC_TRIANGLE* t) { std::memset(t, 0, sizeof *t); }
-
-int32_t* zqcTriangleData(KXC_TRIANGLE* t) { return t->data ? t->data : t->inlineData; }
 
 void zqcInitMotion(KXC_MOTION* m) {
     std::memset(m, 0, sizeof *m);

@@ -1,6 +1,7 @@
 // UV sets that the materials of a meshset use, and the duplicated back
 // faces of double-sided materials.
 #include <algorithm>
+#include <iterator>
 #include <new>
 #include <unordered_map>
 #include <vector>
@@ -190,7 +191,7 @@ int zqcDuplicateDoubleSided(KXC_OBJECT* object) {
                 // The copy keeps its corners inline; its own block is not shared.
                 copy.data = nullptr;
                 copy.matrices = nullptr;
-                copy.wordCount = std::clamp(copy.wordCount, 3, 16);
+                copy.wordCount = std::clamp(copy.wordCount, 3, int32_t(std::size(copy.inlineData)));
                 std::copy(from, from + copy.wordCount, copy.inlineData);
                 copy.inlineData[0] = from[2] + vertices;
                 copy.inlineData[1] = from[1] + vertices;

@@ -83,6 +83,40 @@ int32_t IndexOf(ZQR_HANDLE* list, int32_t id) {
     return index;
 }
 
+// Lookups by ID in one list. Lists whose IDs run on from the first one, as
+// written lists do, answer by arithmetic (IDs that all differ have one
+// answer, the one zqGetIndexByID gives); any other list is asked each time.
+class IdLookup {
+public:
+    explicit IdLookup(ZQR_HANDLE* list) : list_(list) {
+        if (!zqIsValidHandle(list)) return;
+        const int32_t count = zqGetHandleDataCount(list);
+        int32_t probe = -1;
+        // Vertex and vector lists read their IDs as ZQM_ID.
+        const int32_t type = zqGetHandleType(list);
+        if (count <= 0 || (type != 0x7000 && type != 0x201000) || zqGetIndexByID(list, 0, &probe) != ZQR_SUCCESS)
+            return;
+        for (int32_t i = 0; i < count; ++i) {
+            int32_t id = 0;
+            if (zqGetValueSint32(list, i, ZQM_ID, &id) != ZQR_SUCCESS) return;
+            if (i == 0) first_ = id;
+            else if (int64_t{id} != int64_t{first_} + i) return;
+        }
+        count_ = count;
+        direct_ = true;
+    }
+    int32_t Find(int32_t id) const {
+        if (!direct_) return IndexOf(list_, id);
+        const int64_t at = int64_t{id} - first_;
+        return at >= 0 && at < count_ ? static_cast<int32_t>(at) : -1;
+    }
+
+private:
+    ZQR_HANDLE* list_;
+    int32_t first_ = 0, count_ = 0;
+    bool direct_ = false;
+};
+
 struct ModelReader {
     ZQR_HANDLE model;
     KXC_MESHMODEL* out;
@@ -216,6 +250,7 @@ struct ModelReader {
                          : !Append(&mesh.specular, KXC_COLOR{1.0f, 1.0f, 1.0f, 1.0f}))
             return 0;
 
+        const IdLookup vertexIds(&vertices), normalIds(&normals), polygonNormalIds(&polyNormals);
         bool uvWarned = false;
         ZQCReadState& state = zqcReadState();
         std::vector<int32_t> kept;
@@ -248,7 +283,7 @@ struct ModelReader {
             polygon.primitiveType = 0;
             polygon.materialIndex = materialIndex;
             if (polygonNormal.Get(&polygons, p, &normalId) == ZQR_SUCCESS) {
-                int32_t at = IndexOf(&polyNormals, normalId);
+                int32_t at = polygonNormalIds.Find(normalId);
                 if (at >= 0) {
                     float xyz[3] = {};
                     polygonNormalValue.Get(&polyNormals, at, xyz);
@@ -262,13 +297,13 @@ struct ModelReader {
                 KXC_POLYVERTEX v{};
                 int32_t id = -1;
                 cornerVertex.Get(&corners, c, &id);
-                v.position = IndexOf(&vertices, id);
+                v.position = vertexIds.Find(id);
                 if (v.position < 0) {
                     kxcError(KXC_ERR_SCENE_DATA, "no vertex id %d, node name %s, model id %d", id, n, modelId);
                     continue;
                 }
                 cornerNormal.Get(&corners, c, &id);
-                v.normal = IndexOf(&normals, id);
+                v.normal = normalIds.Find(id);
                 if (v.normal < 0) {
                     kxcError(KXC_ERR_SCENE_DATA, "no vertex normal id %d, node name %s, model id %d", id, n, modelId);
                     continue;

@@ -485,6 +485,49 @@ TEST_F(ReadSceneTest, ObjectWithoutClustersGetsOneDummyMaterial) {
     EXPECT_EQ(o.materials[0].ambient.g, 0.5f);
 }
 
+// Corners name their vertex by ID: IDs that run on from any first one,
+// shuffled, repeated or with gaps find the element zqGetIndexByID finds, and
+// an ID the list lacks drops the corner with an error.
+TEST_F(ReadSceneTest, CornersFindTheirVertexByIdHoweverTheIdsRun) {
+    const std::vector<std::vector<int32_t>> idRuns = {
+        {10, 11, 12, 13}, {-2, -1, 0, 1}, {13, 10, 12, 11}, {10, 10, 11, 12}, {4, 5, 7, 8}};
+    SceneParts s = MakeScene("obj", "root");
+    std::vector<std::vector<int32_t>> expected;
+    for (size_t r = 0; r < idRuns.size(); ++r) {
+        ZQR_HANDLE node = AddNode(&s.root, ("mesh" + std::to_string(r)).c_str());
+        ZQR_HANDLE vertices = Make(ZQM_VERTEX, 4);
+        for (int32_t v = 0; v < 4; ++v) {
+            zqSetValueFloatX3(&vertices, v, ZQM_POSITION, static_cast<float>(v), 0, 0);
+            zqSetValueSint32(&vertices, v, ZQM_ID, idRuns[r][size_t(v)]);
+        }
+        ZQR_HANDLE model = Model(&vertices, {{0, 1, 2}, {3, 2, 1}}, {{0, 0, 1}}, 0);
+        ZQR_HANDLE polygons{}, corners{};
+        zqGetHandle(&model, 0, ZQM_POLYGON, &polygons);
+        zqGetHandle(&polygons, 1, ZQM_POLYVTX, &corners);
+        zqSetValueSint32(&corners, 2, ZQM_VERTEX, 99);  // no vertex has it
+        std::vector<int32_t> positions;
+        for (int32_t k : {0, 1, 2, 3, 2}) {
+            int32_t at = -1;
+            zqGetIndexByID(&vertices, idRuns[r][size_t(k)], &at);
+            positions.push_back(at);
+        }
+        expected.push_back(positions);
+        zqSetHandle(&node, 0, ZQM_ITEM, &model);
+    }
+    ASSERT_EQ(Read(&s.scene), 1);
+    const KXC_OBJECT& o = Out().objects[0];
+    ASSERT_EQ(o.meshModels.count, static_cast<int32_t>(idRuns.size()));
+    for (size_t r = 0; r < idRuns.size(); ++r) {
+        const KXC_MESH& mesh = o.meshModels[int32_t(r)].mesh;
+        std::vector<int32_t> positions;
+        for (int32_t k = 0; k < mesh.polygonVertices.count; ++k) positions.push_back(mesh.polygonVertices[k].position);
+        EXPECT_EQ(positions, expected[r]) << r;
+    }
+    size_t missing = 0;
+    for (const auto& e : Rec().errors) missing += e.text.find("no vertex id 99") != std::string::npos;
+    EXPECT_EQ(missing, idRuns.size());
+}
+
 TEST_F(ReadSceneTest, InstancesFindTheirSourceAndFreezeNodesWithoutModels) {
     SceneParts s = MakeScene("obj", "root");
     AddNode(&s.root, "src__KnBk__");

@@ -62,10 +62,82 @@ const Typed kFloatX4{{20, 34}, {20, 34}, {}, {}};
 const Typed kHandleX3{{3}, {3}, {}, {}};
 const Typed kHandleX4{{4}, {4}, {}, {}};
 
+// The converter and the writers read one member of every element of a list
+// through the typed getters: the row zqAccessMember would take for an item
+// type, member and family is kept, so a repeated read costs one probe. Only
+// reads that cannot fail before the accessor and need no angle conversion
+// go this way; everything else takes the full path, with its reports.
+struct ResolvedRead {
+    bool filled;
+    int32_t itemType;
+    uint32_t member;
+    const Typed* family;            // null: zqGetHandle
+    const zqItemTypeRow* type;
+    const zqMemberDescriptor* row;  // null: such reads take the full path
+};
+
+const zqMemberDescriptor* ResolveRead(const Typed* t, int32_t itemType, uint32_t member,
+                                      const zqItemTypeRow** typeOut) {
+    const zqItemTypeRow* type = itemType > 0 ? FindItemType(itemType) : nullptr;
+    if (!type) return nullptr;
+    size_t n = 0;
+    const zqMemberDescriptor* const* rows = FindMemberRows(*type, member, &n);
+    if (!rows || n == 0) return nullptr;
+    const int32_t vt = rows[0]->valueType;
+    const zqMemberDescriptor* taken = nullptr;
+    if (!t) {
+        // A link reads its own row, an index member its link row (the first
+        // row without a getter ends the search, as in zqAccessMember).
+        const int32_t filter = vt == ZQR_VALUE_LINK1 ? 0 : vt == ZQR_VALUE_INDEX ? ZQR_VALUE_LINK1 : -1;
+        if (filter < 0) return nullptr;
+        for (size_t i = 0; i < n && !taken; ++i) {
+            if (!rows[i]->get || rows[i]->getKind == kNoAccess) return nullptr;
+            if (filter == 0 || rows[i]->valueType == filter) taken = rows[i];
+        }
+    } else {
+        if (In(vt, t->count) || !In(vt, t->get)) return nullptr;
+        if (!rows[0]->get || rows[0]->getKind == kNoAccess) return nullptr;
+        // Floats of an angle member depend on the scene the item sits in.
+        if ((vt == ZQR_VALUE_FLOAT || vt == ZQR_VALUE_FLOATX3 || vt == ZQR_VALUE_F3D) && MayConvertAngle(member))
+            return nullptr;
+        taken = rows[0];
+    }
+    *typeOut = type;
+    return taken;
+}
+
+// 1: read directly with its result in *code; 0: take the full path.
+int ReadDirect(const Typed* t, ZQR_HANDLE* h, int32_t index, uint32_t member, void* value, int* code) {
+    if (!h || !h->object || !value || index < 0) return 0;
+    Ref* object = ObjectOf(h);
+    const int32_t itemType = object->GetType();
+    static ResolvedRead cache[256] = {};
+    const uint32_t key = static_cast<uint32_t>(itemType) * 0x9E3779B1u ^ member * 0x85EBCA6Bu ^
+                         static_cast<uint32_t>(reinterpret_cast<uintptr_t>(t) >> 3) * 0xC2B2AE35u;
+    ResolvedRead& e = cache[(key >> 16) & 255];
+    if (!e.filled || e.itemType != itemType || e.member != member || e.family != t) {
+        const zqItemTypeRow* type = nullptr;
+        const zqMemberDescriptor* row = ResolveRead(t, itemType, member, &type);
+        e = {true, itemType, member, t, type, row};
+    }
+    if (!e.row) return 0;
+    Ref* element = e.type->kind == kListItem ? static_cast<List*>(object)->ElementAt(index) : object;
+    if (!element) return 0;
+    void* target = e.row->getKind == kFieldAccess && e.row->field ? e.row->field(element) : element;
+    *code = e.row->get(target, index, member, value);
+    return 1;
+}
+
+int ReadTyped(const Typed& t, ZQR_HANDLE* h, int32_t index, uint32_t member, void* value) {
+    int code = 0;
+    if (ReadDirect(&t, h, index, member, value, &code)) return code;
+    return RunTyped(t, false, h, index, member, value);
+}
+
 template <size_t N, class T>
 int GetInto(const Typed& t, ZQR_HANDLE* h, int32_t index, uint32_t member, std::initializer_list<T*> outs) {
     T local[N] = {};
-    const int r = RunTyped(t, false, h, index, member, local);
+    const int r = ReadTyped(t, h, index, member, local);
     if (r != 0) return r;
     size_t i = 0;
     for (T* out : outs) {
@@ -138,15 +210,15 @@ int zqGetUint32X(ZQR_HANDLE* h, int32_t i, uint32_t m, uint32_t* v) { return Run
 int zqSetUint32X(ZQR_HANDLE* h, int32_t i, uint32_t m, const uint32_t* v) {
     return RunTyped(kUint32X, true, h, i, m, const_cast<uint32_t*>(v));
 }
-int zqGetValueSint32(ZQR_HANDLE* h, int32_t i, uint32_t m, int32_t* v) { return RunTyped(kSint32, false, h, i, m, v); }
+int zqGetValueSint32(ZQR_HANDLE* h, int32_t i, uint32_t m, int32_t* v) { return ReadTyped(kSint32, h, i, m, v); }
 int zqSetValueSint32(ZQR_HANDLE* h, int32_t i, uint32_t m, int32_t v) { return RunTyped(kSint32, true, h, i, m, &v); }
 int zqGetSint32X(ZQR_HANDLE* h, int32_t i, uint32_t m, int32_t* v) { return RunTyped(kSint32X, false, h, i, m, v); }
 int zqSetSint32X(ZQR_HANDLE* h, int32_t i, uint32_t m, const int32_t* v) {
     return RunTyped(kSint32X, true, h, i, m, const_cast<int32_t*>(v));
 }
-int zqGetValueFloat(ZQR_HANDLE* h, int32_t i, uint32_t m, float* v) { return RunTyped(kFloat, false, h, i, m, v); }
+int zqGetValueFloat(ZQR_HANDLE* h, int32_t i, uint32_t m, float* v) { return ReadTyped(kFloat, h, i, m, v); }
 int zqSetValueFloat(ZQR_HANDLE* h, int32_t i, uint32_t m, float v) { return RunTyped(kFloat, true, h, i, m, &v); }
-int zqGetFloatX(ZQR_HANDLE* h, int32_t i, uint32_t m, float* v) { return RunTyped(kFloatX, false, h, i, m, v); }
+int zqGetFloatX(ZQR_HANDLE* h, int32_t i, uint32_t m, float* v) { return ReadTyped(kFloatX, h, i, m, v); }
 int zqSetFloatX(ZQR_HANDLE* h, int32_t i, uint32_t m, const float* v) {
     return RunTyped(kFloatX, true, h, i, m, const_cast<float*>(v));
 }
@@ -154,6 +226,8 @@ int zqGetValueBool(ZQR_HANDLE* h, int32_t i, uint32_t m, int32_t* v) { return Ru
 int zqSetValueBool(ZQR_HANDLE* h, int32_t i, uint32_t m, int32_t v) { return RunTyped(kBool, true, h, i, m, &v); }
 
 int zqGetHandle(ZQR_HANDLE* h, int32_t i, uint32_t m, ZQR_HANDLE* v) {
+    int code = 0;
+    if (ReadDirect(nullptr, h, i, m, v, &code)) return code;
     const int32_t vt = zqGetMemberValueType(h, m);
     if (vt == ZQR_VALUE_LINK1) return zqGetValue(h, i, m, v);
     // An index member resolves to the element it names through its second row.
