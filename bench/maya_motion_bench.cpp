@@ -10,6 +10,8 @@
 #include <maya/graph.h>
 #include <maya/host.h>
 
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -55,10 +57,64 @@ void BuildLayer(int frames) {
   DtSceneBuild();
 }
 
+// FNV-1a over every node's rotation type and TRS key lists (frames and
+// keys, empty links marked), so a faster build can be shown to write the
+// same motions.
+struct Digest {
+  uint64_t hash = 1469598103934665603ull;
+  void Add(const void* data, size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
+  }
+  void Add(int32_t value) { Add(&value, sizeof value); }
+  void Add(float value) { Add(&value, sizeof value); }
+};
+
+void DigestList(Digest& digest, ZQR_HANDLE* list, int width) {
+  if (!zqIsValidHandle(list)) {
+    digest.Add(-1);
+    return;
+  }
+  int count = zqGetHandleDataCount(list);
+  digest.Add(count);
+  for (int i = 0; i < count; ++i) {
+    float frame = 0, key[4] = {};
+    zqGetValueFloat(list, i, ZQM_FRAME, &frame);
+    if (width == 1)
+      zqGetValueFloat(list, i, ZQM_KEY, key);
+    else
+      zqGetFloatX(list, i, ZQM_KEY, key);
+    digest.Add(frame);
+    digest.Add(key, sizeof(float) * static_cast<size_t>(width));
+  }
+}
+
+std::string DigestMotions(MthExportZQR& exporter) {
+  Digest digest;
+  for (int k = 0; k < exporter.nodeCount; ++k) {
+    MthNodeEntry& entry = exporter.nodes[static_cast<size_t>(k)];
+    int32_t rotationType = -1;
+    zqGetValueSint32(&entry.motion, 0, ZQM_ROTATIONTYPE, &rotationType);
+    digest.Add(rotationType);
+    for (uint32_t member : {ZQM_TRANSLATION, ZQM_ROTATION, ZQM_SCALE}) {
+      ZQR_HANDLE lists[3] = {};
+      zqGetHandleX(&entry.trsMotion, 0, member, lists);
+      for (ZQR_HANDLE& list : lists) DigestList(digest, &list, 1);
+    }
+    ZQR_HANDLE quaternion{};
+    zqGetHandle(&entry.trsMotion, 0, ZQM_QUATERNION, &quaternion);
+    DigestList(digest, &quaternion, 4);
+  }
+  char text[32];
+  std::snprintf(text, sizeof text, "digest %016llx", static_cast<unsigned long long>(digest.hash));
+  return text;
+}
+
 // The motions of every node, from the tree to the pruned lists.
 // The walks and the tree are set up outside the timing; the host's time
 // changes are counted for the motions alone.
-void RunMotions(benchmark::State& state, MthExportSettings settings, int* nodes, uint64_t* timeChanges) {
+void RunMotions(benchmark::State& state, MthExportSettings settings, int* nodes, uint64_t* timeChanges,
+                std::string* digest = nullptr) {
   settings.shapeCount = DtShapeGetCount();
   settings.outputModelMotion = true;
   *timeChanges = 0;
@@ -75,6 +131,7 @@ void RunMotions(benchmark::State& state, MthExportSettings settings, int* nodes,
     *timeChanges += kxmaya::TimeChangeCount() - before;
     *nodes = exporter.nodeCount;
     state.PauseTiming();
+    if (digest) *digest = DigestMotions(exporter);
     zqSysExitSystem();
     exporter.ReleaseNodeData();
     state.ResumeTiming();
@@ -91,8 +148,10 @@ void BM_SampledNodeMotions(benchmark::State& state) {
   settings.modelKeyType = 0;
   int nodes = 0;
   uint64_t timeChanges = 0;
-  RunMotions(state, settings, &nodes, &timeChanges);
+  std::string digest;
+  RunMotions(state, settings, &nodes, &timeChanges, &digest);
   DtSceneFree();
+  state.SetLabel(digest);
   state.counters["nodes"] = nodes;
   state.counters["timeChanges/iteration"] =
       static_cast<double>(timeChanges) / static_cast<double>(state.iterations());
@@ -129,8 +188,10 @@ void BM_MergedLongCurves(benchmark::State& state) {
   settings.mergeNodeKeys[0] = true;
   int nodes = 0;
   uint64_t timeChanges = 0;
-  RunMotions(state, settings, &nodes, &timeChanges);
+  std::string digest;
+  RunMotions(state, settings, &nodes, &timeChanges, &digest);
   DtSceneFree();
+  state.SetLabel(digest);
 }
 
 BENCHMARK(BM_SampledNodeMotions)->Args({1000, 1000})->Unit(benchmark::kMillisecond)->Iterations(1);

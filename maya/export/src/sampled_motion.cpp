@@ -109,11 +109,41 @@ struct SampledLists {
   ZQR_HANDLE rotation{};
 };
 
-void WriteGroup(ZQR_HANDLE lists[3], int index, float frame, const float values[3]) {
-  for (int j = 0; j < 3; ++j) {
-    if (!zqIsValidHandle(&lists[j])) continue;
-    zqSetValueFloat(&lists[j], index, ZQM_FRAME, frame);
-    zqSetValueFloat(&lists[j], index, ZQM_KEY, values[j]);
+// Values of one node at one frame: translation, rotation (three angles or a
+// quaternion), scale.
+constexpr int kSampleWidth = 10;
+// Frames held before the keys go into the lists. Writing each list's keys in
+// a run keeps to a few pages at a time; a frame written across every list
+// touches one page per list.
+constexpr int kFramesPerFlush = 64;
+
+void WriteRun(ZQR_HANDLE* list, int first, const std::vector<float>& frames, const float* values, size_t stride,
+              int width) {
+  if (!zqIsValidHandle(list)) return;
+  for (size_t f = 0; f < frames.size(); ++f) {
+    int index = first + static_cast<int>(f);
+    zqSetValueFloat(list, index, ZQM_FRAME, frames[f]);
+    if (width == 1)
+      zqSetValueFloat(list, index, ZQM_KEY, values[f * stride]);
+    else
+      zqSetFloatX(list, index, ZQM_KEY, &values[f * stride]);
+  }
+}
+
+// Keys first .. first + frames of every list from the held samples, list by list.
+void Flush(std::vector<SampledLists>& sampled, int first, const std::vector<float>& frames,
+           const std::vector<float>& samples) {
+  size_t stride = sampled.size() * kSampleWidth;
+  for (size_t n = 0; n < sampled.size(); ++n) {
+    SampledLists& lists = sampled[n];
+    const float* at = samples.data() + n * kSampleWidth;
+    for (int j = 0; j < 3; ++j) WriteRun(&lists.groups[0][j], first, frames, at + j, stride, 1);
+    if (lists.quaternion) {
+      WriteRun(&lists.rotation, first, frames, at + 3, stride, 4);
+    } else {
+      for (int j = 0; j < 3; ++j) WriteRun(&lists.groups[1][j], first, frames, at + 3 + j, stride, 1);
+    }
+    for (int j = 0; j < 3; ++j) WriteRun(&lists.groups[2][j], first, frames, at + 7 + j, stride, 1);
   }
 }
 
@@ -136,32 +166,40 @@ void MthExportZQR::SampleNodeMotions(int frames) {
     if (lists.quaternion) zqGetHandle(&entry.trsMotion, 0, ZQM_QUATERNION, &lists.rotation);
     sampled.push_back(lists);
   }
+  std::vector<float> held;  // frame by frame, node by node
+  std::vector<float> heldFrames;
+  held.reserve(sampled.size() * kSampleWidth * kFramesPerFlush);
+  int first = 0;
   MFrameUtil keep;
   MTime t = MAnimControl::minTime();
   MTime end = MAnimControl::maxTime();
   // One evaluation a frame serves every node.
   for (int i = 0; i < frames && t <= end; ++i, t = MTime(t.value() + 1, t.unit())) {
     mthSetCurrentTime(t);
-    float frame = static_cast<float>(t.value());
+    heldFrames.push_back(static_cast<float>(t.value()));
     for (SampledLists& lists : sampled) {
       int k = lists.node;
-      float v[4] = {0, 0, 0, 1};
+      // A read that fails leaves the values before it, as one reused
+      // buffer would.
+      float v[kSampleWidth] = {};
       Translation(k, v);
-      WriteGroup(lists.groups[0], i, frame, v);
-      if (lists.quaternion) {
-        DtShapeGetQuaternion(k, v, MSpace::kTransform);
-        if (zqIsValidHandle(&lists.rotation)) {
-          zqSetValueFloat(&lists.rotation, i, ZQM_FRAME, frame);
-          zqSetFloatX(&lists.rotation, i, ZQM_KEY, v);
-        }
-      } else {
-        SampleRotation(k, lists.joint, lists.order, v);
-        WriteGroup(lists.groups[1], i, frame, v);
-      }
-      DtShapeGetScale(k, v);
-      WriteGroup(lists.groups[2], i, frame, v);
+      v[3] = v[0], v[4] = v[1], v[5] = v[2], v[6] = 1;
+      if (lists.quaternion)
+        DtShapeGetQuaternion(k, v + 3, MSpace::kTransform);
+      else
+        SampleRotation(k, lists.joint, lists.order, v + 3);
+      v[7] = v[3], v[8] = v[4], v[9] = v[5];
+      DtShapeGetScale(k, v + 7);
+      held.insert(held.end(), v, v + kSampleWidth);
+    }
+    if (heldFrames.size() == static_cast<size_t>(kFramesPerFlush)) {
+      Flush(sampled, first, heldFrames, held);
+      first += kFramesPerFlush;
+      held.clear();
+      heldFrames.clear();
     }
   }
+  Flush(sampled, first, heldFrames, held);
 }
 
 void MthExportZQR::SampleIkChainMotion(int k) {
