@@ -3,6 +3,9 @@
 
 #include <maya/transform.h>
 
+#include <cmath>
+#include <limits>
+
 using kxmaya::detail::SetStatus;
 
 // ---- MFnTransform
@@ -26,11 +29,77 @@ MStatus MFnTransform::setObject(const MDagPath& path) {
   return MFnDagNode::setObject(path);
 }
 
+namespace {
+
+using kxmaya::detail::Attr;
+using kxmaya::detail::Node;
+using kxmaya::detail::PlugStep;
+
+// The top-level attribute of that name, as findPlug finds it first; null
+// when only a child could answer (findPlug then searches further).
+const Attr* TopAttr(const Node& node, const char* name, uint32_t* index) {
+  for (size_t k = 0; k < node.attrs.size(); ++k)
+    if (node.attrs[k].name == name) {
+      *index = static_cast<uint32_t>(k);
+      return &node.attrs[k];
+    }
+  return nullptr;
+}
+
+constexpr unsigned kDrivesWhole = 8;
+
+// What the connections into a top-level attribute could drive: bit i for its
+// child i, kDrivesWhole (with all children) for the attribute itself. Plugs
+// no connection reaches keep their own values, so their drivers need not be
+// looked for.
+unsigned DrivenParts(const Node& node, uint32_t index) {
+  unsigned bits = 0;
+  const kxmaya::detail::Host& host = kxmaya::detail::Host::Get();
+  for (uint64_t id : node.connections) {
+    const kxmaya::detail::PlugRef& into = host.connections.at(id).destination;
+    if (into.node != &node) continue;
+    const std::vector<PlugStep>& path = into.path;
+    if (path.empty() || (path[0] == PlugStep{false, index} && path.size() == 1)) return kDrivesWhole | 7;
+    if (!(path[0] == PlugStep{false, index})) continue;
+    if (!path[1].element && path[1].index < 3) bits |= 1u << path[1].index;
+  }
+  return bits;
+}
+
+// The value a numeric plug at the path reads (MPlug::getValue), false where
+// the plug is no single number.
+bool ReadNumber(const Node& node, const Attr& attr, const std::vector<PlugStep>& path, bool driven, double* out) {
+  if (attr.type == kxmaya::detail::ValueType::Compound || attr.isArray || !kxmaya::detail::IsNumeric(attr.type))
+    return false;
+  *out = attr.number;
+  if (driven) kxmaya::detail::DrivenValue(node, path, out);
+  return true;
+}
+
+}  // namespace
+
 bool MFnTransform::Read(const char* attribute, double out[3]) const {
-  MStatus found;
-  MPlug plug = findPlug(attribute, &found);
-  if (!found || plug.numChildren() != 3) return false;
-  for (unsigned i = 0; i < 3; ++i) out[i] = plug.child(i).asDouble();
+  // The compound's children read in place: the same values as its child
+  // plugs give, without making the plugs.
+  const auto& node = kxmaya::detail::Access::NodeOf(object_);
+  uint32_t index = 0;
+  const Attr* attr = node && node->alive ? TopAttr(*node, attribute, &index) : nullptr;
+  if (!attr) {
+    MStatus found;
+    MPlug plug = findPlug(attribute, &found);
+    if (!found || plug.numChildren() != 3) return false;
+    for (unsigned i = 0; i < 3; ++i) out[i] = plug.child(i).asDouble();
+    return true;
+  }
+  if (attr->type != kxmaya::detail::ValueType::Compound || attr->children.size() != 3) return false;
+  unsigned driven = attr->isArray || node->connections.empty() ? 0 : DrivenParts(*node, index);
+  std::vector<PlugStep> path;
+  for (uint32_t i = 0; i < 3; ++i) {
+    out[i] = 0;
+    if (attr->isArray) continue;  // an array's children need an element first
+    if ((driven >> i) & 1) path = {{false, index}, {false, i}};
+    ReadNumber(*node, attr->children[i], path, (driven >> i) & 1, &out[i]);
+  }
   return true;
 }
 
@@ -78,10 +147,29 @@ MStatus MFnTransform::setTranslation(const MVector& translation, MSpace::Space s
 }
 
 MTransformationMatrix::RotationOrder MFnTransform::rotationOrder(MStatus* status) const {
-  MStatus found;
-  MPlug plug = findPlug("rotateOrder", &found);
-  SetStatus(status, found);
-  int order = found ? plug.asInt() : 0;
+  const auto& node = kxmaya::detail::Access::NodeOf(object_);
+  uint32_t index = 0;
+  const Attr* attr = node && node->alive ? TopAttr(*node, "rotateOrder", &index) : nullptr;
+  int order = 0;
+  if (attr) {
+    // As MPlug::asInt reads it: truncated, 0 when outside an int.
+    SetStatus(status, MStatus::kSuccess);
+    bool driven = !node->connections.empty() && (DrivenParts(*node, index) & kDrivesWhole);
+    std::vector<PlugStep> path;
+    if (driven) path = {{false, index}};
+    double v = 0;
+    if (ReadNumber(*node, *attr, path, driven, &v)) {
+      v = std::trunc(v);
+      if (v >= static_cast<double>(std::numeric_limits<int>::min()) &&
+          v <= static_cast<double>(std::numeric_limits<int>::max()))
+        order = static_cast<int>(v);
+    }
+  } else {
+    MStatus found;
+    MPlug plug = findPlug("rotateOrder", &found);
+    SetStatus(status, found);
+    order = found ? plug.asInt() : 0;
+  }
   return MTransformationMatrix::OrderOf(static_cast<MEulerRotation::RotationOrder>(order >= 0 && order <= 5 ? order : 0));
 }
 

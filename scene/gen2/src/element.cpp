@@ -249,7 +249,10 @@ int32_t Element::GetValue(CParameter* p, Value& value) {
             float f[4];
             std::memcpy(f, words, sizeof f);
             value.SetFloat(f, n);
-            if (IsAngleMember(p)) ConvertAngle(value);
+            // Stored values go out as they are unless a unit is asked for:
+            // the angle test walks the element's owners.
+            const int32_t unit = zqSysGetAngleUnit();
+            if ((unit == 0 || unit == 1) && IsAngleMember(p)) ConvertAngle(value);
         }
         return ZQR_SUCCESS;
     }
