@@ -157,6 +157,14 @@ void BM_SampledNodeMotions(benchmark::State& state) {
       static_cast<double>(timeChanges) / static_cast<double>(state.iterations());
 }
 
+// Out of line, so that an instruction count can be taken of the loop alone.
+[[gnu::noinline]] void EvaluateFrames(const std::vector<MPlug>& plugs, int frames) {
+  for (int f = 1; f <= frames; ++f) {
+    MAnimControl::setCurrentTime(MTime(f, MTime::kFilm));
+    for (const MPlug& plug : plugs) benchmark::DoNotOptimize(plug.asDouble());
+  }
+}
+
 // The same curves read at the same frames with nothing around them.
 void BM_BareCurveEvaluation(benchmark::State& state) {
   int count = static_cast<int>(state.range(0)), frames = static_cast<int>(state.range(1));
@@ -169,11 +177,7 @@ void BM_BareCurveEvaluation(benchmark::State& state) {
     list.getDependNode(0, node);
     plugs.push_back(MFnDependencyNode(node).findPlug("translateX"));
   }
-  for (auto _ : state)
-    for (int f = 1; f <= frames; ++f) {
-      MAnimControl::setCurrentTime(MTime(f, MTime::kFilm));
-      for (const MPlug& plug : plugs) benchmark::DoNotOptimize(plug.asDouble());
-    }
+  for (auto _ : state) EvaluateFrames(plugs, frames);
 }
 
 // Two long curves on one node, merged onto the union of their key times.

@@ -99,13 +99,25 @@ void MthExportZQR::SampleRotation(int k, bool joint, int order, float out[3]) {
 
 namespace {
 
+const char* const kComponentAttributes[3][3] = {
+    {"translateX", "translateY", "translateZ"}, {"rotateX", "rotateY", "rotateZ"}, {"scaleX", "scaleY", "scaleZ"}};
+
+// One Euler or scale list of a sampled node. While every key so far equals
+// the first, none is written: the list is either dropped at the end, as the
+// pruning would drop it, or filled then.
+struct HeldList {
+  ZQR_HANDLE list{};
+  bool constant = true;
+  float value = 0;
+};
+
 // The lists of one sampled node, fetched once rather than at every frame.
 struct SampledLists {
   int node = 0;
   bool quaternion = false;
   bool joint = false;
   int order = 1;
-  ZQR_HANDLE groups[3][3] = {};
+  HeldList groups[3][3];
   ZQR_HANDLE rotation{};
 };
 
@@ -117,33 +129,56 @@ constexpr int kSampleWidth = 10;
 // touches one page per list.
 constexpr int kFramesPerFlush = 64;
 
-void WriteRun(ZQR_HANDLE* list, int first, const std::vector<float>& frames, const float* values, size_t stride,
+// Keys first .. first + count: the frames, then the keys (one member at a
+// time keeps the library on the member it found last). values[f * stride]
+// is key f of the run; a stride of 0 writes one value throughout.
+void WriteRun(ZQR_HANDLE* list, int first, int count, const float* frames, const float* values, size_t stride,
               int width) {
-  if (!zqIsValidHandle(list)) return;
-  for (size_t f = 0; f < frames.size(); ++f) {
-    int index = first + static_cast<int>(f);
-    zqSetValueFloat(list, index, ZQM_FRAME, frames[f]);
+  for (int f = 0; f < count; ++f) zqSetValueFloat(list, first + f, ZQM_FRAME, frames[f]);
+  for (int f = 0; f < count; ++f) {
+    const float* at = &values[static_cast<size_t>(f) * stride];
     if (width == 1)
-      zqSetValueFloat(list, index, ZQM_KEY, values[f * stride]);
+      zqSetValueFloat(list, first + f, ZQM_KEY, *at);
     else
-      zqSetFloatX(list, index, ZQM_KEY, &values[f * stride]);
+      zqSetFloatX(list, first + f, ZQM_KEY, at);
   }
+}
+
+// Keys first .. first + count of one list. A list still constant takes
+// nothing until a key differs, and then its held keys first.
+void WriteHeld(HeldList& held, int first, int count, const std::vector<float>& frames, const float* values,
+               size_t stride) {
+  if (!zqIsValidHandle(&held.list)) return;
+  int f = 0;
+  if (held.constant) {
+    if (first == 0 && count > 0) held.value = values[0], f = 1;
+    // As the constancy test compares: exactly, a NaN never equal.
+    while (f < count && values[static_cast<size_t>(f) * stride] == held.value) ++f;
+    if (f == count) return;
+    held.constant = false;
+    WriteRun(&held.list, 0, first + f, frames.data(), &held.value, 0, 1);
+  }
+  WriteRun(&held.list, first + f, count - f, frames.data() + first + f, values + static_cast<size_t>(f) * stride,
+           stride, 1);
 }
 
 // Keys first .. first + frames of every list from the held samples, list by list.
 void Flush(std::vector<SampledLists>& sampled, int first, const std::vector<float>& frames,
            const std::vector<float>& samples) {
   size_t stride = sampled.size() * kSampleWidth;
+  int count = static_cast<int>(frames.size()) - first;
   for (size_t n = 0; n < sampled.size(); ++n) {
     SampledLists& lists = sampled[n];
     const float* at = samples.data() + n * kSampleWidth;
-    for (int j = 0; j < 3; ++j) WriteRun(&lists.groups[0][j], first, frames, at + j, stride, 1);
-    if (lists.quaternion) {
-      WriteRun(&lists.rotation, first, frames, at + 3, stride, 4);
-    } else {
-      for (int j = 0; j < 3; ++j) WriteRun(&lists.groups[1][j], first, frames, at + 3 + j, stride, 1);
+    for (int g = 0; g < 3; ++g) {
+      if (g == 1 && lists.quaternion) {
+        if (zqIsValidHandle(&lists.rotation))
+          WriteRun(&lists.rotation, first, count, frames.data() + first, at + 3, stride, 4);
+        continue;
+      }
+      const int offset[3] = {0, 3, 7};
+      for (int j = 0; j < 3; ++j) WriteHeld(lists.groups[g][j], first, count, frames, at + offset[g] + j, stride);
     }
-    for (int j = 0; j < 3; ++j) WriteRun(&lists.groups[2][j], first, frames, at + 7 + j, stride, 1);
   }
 }
 
@@ -162,12 +197,16 @@ void MthExportZQR::SampleNodeMotions(int frames) {
     DtShapeGetShapeNode(k, shape);
     lists.joint = shape.apiType() == MFn::kJoint;
     DtShapeGetRotationOrder(k, &lists.order);
-    for (int g = 0; g < 3; ++g) zqGetHandleX(&entry.trsMotion, 0, members[g], lists.groups[g]);
+    for (int g = 0; g < 3; ++g) {
+      ZQR_HANDLE handles[3] = {};
+      zqGetHandleX(&entry.trsMotion, 0, members[g], handles);
+      for (int j = 0; j < 3; ++j) lists.groups[g][j].list = handles[j];
+    }
     if (lists.quaternion) zqGetHandle(&entry.trsMotion, 0, ZQM_QUATERNION, &lists.rotation);
     sampled.push_back(lists);
   }
   std::vector<float> held;  // frame by frame, node by node
-  std::vector<float> heldFrames;
+  std::vector<float> visited;
   held.reserve(sampled.size() * kSampleWidth * kFramesPerFlush);
   int first = 0;
   MFrameUtil keep;
@@ -176,7 +215,7 @@ void MthExportZQR::SampleNodeMotions(int frames) {
   // One evaluation a frame serves every node.
   for (int i = 0; i < frames && t <= end; ++i, t = MTime(t.value() + 1, t.unit())) {
     mthSetCurrentTime(t);
-    heldFrames.push_back(static_cast<float>(t.value()));
+    visited.push_back(static_cast<float>(t.value()));
     for (SampledLists& lists : sampled) {
       int k = lists.node;
       // A read that fails leaves the values before it, as one reused
@@ -192,14 +231,42 @@ void MthExportZQR::SampleNodeMotions(int frames) {
       DtShapeGetScale(k, v + 7);
       held.insert(held.end(), v, v + kSampleWidth);
     }
-    if (heldFrames.size() == static_cast<size_t>(kFramesPerFlush)) {
-      Flush(sampled, first, heldFrames, held);
+    if (visited.size() - static_cast<size_t>(first) == static_cast<size_t>(kFramesPerFlush)) {
+      Flush(sampled, first, visited, held);
       first += kFramesPerFlush;
       held.clear();
-      heldFrames.clear();
     }
   }
-  Flush(sampled, first, heldFrames, held);
+  Flush(sampled, first, visited, held);
+  // The lists that never changed: the pruning that follows drops those that
+  // nothing drives, so they are dropped here without their keys written and
+  // read back; the driven ones get their keys.
+  int count = static_cast<int>(visited.size());
+  for (SampledLists& lists : sampled) {
+    MObject transform;
+    DtShapeGetTransform(lists.node, transform);
+    ZQR_HANDLE* trs = &nodes[static_cast<size_t>(lists.node)].trsMotion;
+    for (int g = 0; g < 3; ++g) {
+      if (g == 1 && lists.quaternion) continue;
+      bool dropped = false;
+      ZQR_HANDLE handles[3];
+      for (int j = 0; j < 3; ++j) {
+        HeldList& list = lists.groups[g][j];
+        handles[j] = list.list;
+        if (!zqIsValidHandle(&list.list) || !list.constant) continue;
+        // A list with keys the loop never reached is left for the pruning
+        // to judge with them.
+        if (zqGetHandleDataCount(&list.list) != count || mthIsAttrDriven(transform, kComponentAttributes[g][j])) {
+          WriteRun(&list.list, 0, count, visited.data(), &list.value, 0, 1);
+          continue;
+        }
+        zqDeleteHandle(&handles[j]);
+        handles[j] = ZQR_HANDLE{};
+        dropped = true;
+      }
+      if (dropped) zqSetHandleX(trs, 0, members[g], handles);
+    }
+  }
 }
 
 void MthExportZQR::SampleIkChainMotion(int k) {
