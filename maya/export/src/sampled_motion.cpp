@@ -111,14 +111,43 @@ struct HeldList {
   float value = 0;
 };
 
-// The lists of one sampled node, fetched once rather than at every frame.
+// The lists of one sampled node, fetched once rather than at every frame,
+// and its transform, attached once: it reads what DtShapeGetTranslation,
+// DtShapeGetRotation and DtShapeGetScale read, without finding the node
+// again at every frame.
 struct SampledLists {
   int node = 0;
   bool quaternion = false;
   bool joint = false;
+  bool lightAim = false;
   int order = 1;
   HeldList groups[3][3];
   ZQR_HANDLE rotation{};
+  MFnTransform transform;
+  bool attached = false;
+
+  void Translation(float out[3]) const {
+    MStatus status;
+    MVector t = attached ? transform.translation(MSpace::kTransform, &status) : MVector();
+    if (attached && status) {
+      out[0] = static_cast<float>(t.x);
+      out[1] = static_cast<float>(t.y);
+      out[2] = static_cast<float>(t.z);
+    }
+    for (int j = 0; j < 3; ++j) out[j] = static_cast<float>(MDistance::internalToUI(out[j]));
+  }
+  void Rotation(float out[3]) const {
+    MEulerRotation r;
+    if (!attached || !transform.getRotation(r, MSpace::kTransform)) return;
+    out[0] = static_cast<float>(r.x);
+    out[1] = static_cast<float>(r.y);
+    out[2] = static_cast<float>(r.z);
+  }
+  void Scale(float out[3]) const {
+    double s[3];
+    if (!attached || !transform.getScale(s)) return;
+    for (int j = 0; j < 3; ++j) out[j] = static_cast<float>(s[j]);
+  }
 };
 
 // Values of one node at one frame: translation, rotation (three angles or a
@@ -196,7 +225,11 @@ void MthExportZQR::SampleNodeMotions(int frames) {
     MObject shape;
     DtShapeGetShapeNode(k, shape);
     lists.joint = shape.apiType() == MFn::kJoint;
+    lists.lightAim = entry.lightAim;
     DtShapeGetRotationOrder(k, &lists.order);
+    MObject transform;
+    DtShapeGetTransform(k, transform);
+    lists.attached = static_cast<bool>(lists.transform.setObject(transform));
     for (int g = 0; g < 3; ++g) {
       ZQR_HANDLE handles[3] = {};
       zqGetHandleX(&entry.trsMotion, 0, members[g], handles);
@@ -221,14 +254,16 @@ void MthExportZQR::SampleNodeMotions(int frames) {
       // A read that fails leaves the values before it, as one reused
       // buffer would.
       float v[kSampleWidth] = {};
-      Translation(k, v);
+      lists.Translation(v);
       v[3] = v[0], v[4] = v[1], v[5] = v[2], v[6] = 1;
       if (lists.quaternion)
         DtShapeGetQuaternion(k, v + 3, MSpace::kTransform);
-      else
+      else if (lists.joint || lists.lightAim)
         SampleRotation(k, lists.joint, lists.order, v + 3);
+      else
+        lists.Rotation(v + 3);
       v[7] = v[3], v[8] = v[4], v[9] = v[5];
-      DtShapeGetScale(k, v + 7);
+      lists.Scale(v + 7);
       held.insert(held.end(), v, v + kSampleWidth);
     }
     if (visited.size() - static_cast<size_t>(first) == static_cast<size_t>(kFramesPerFlush)) {

@@ -360,12 +360,29 @@ double MDistance::as(Unit unit, MStatus* status) const {
   return asCentimeters() / Centimetres(unit);
 }
 
-MDistance::Unit MDistance::uiUnit() {
+namespace {
+
+// The session's unit and its size, found again only when the unit's name
+// changes: exports convert every distance they write.
+const UnitRow& UiRow() {
+  static const UnitRow kDefault = {MDistance::kCentimeters, "cm", "centimeter", 1};
+  static std::string lastName;
+  static const UnitRow* lastRow = nullptr;
   const std::string& name = kxmaya::detail::Host::Get().session.linearUnit;
+  if (lastRow && name == lastName) return *lastRow;
+  lastRow = &kDefault;
   for (const UnitRow& row : kUnits)
-    if (name == row.name || name == row.longName) return row.unit;
-  return kCentimeters;
+    if (name == row.name || name == row.longName) {
+      lastRow = &row;
+      break;
+    }
+  lastName = name;
+  return *lastRow;
 }
 
-double MDistance::internalToUI(double internal) { return internal / Centimetres(uiUnit()); }
-double MDistance::uiToInternal(double ui) { return ui * Centimetres(uiUnit()); }
+}  // namespace
+
+MDistance::Unit MDistance::uiUnit() { return UiRow().unit; }
+
+double MDistance::internalToUI(double internal) { return internal / UiRow().centimetres; }
+double MDistance::uiToInternal(double ui) { return ui * UiRow().centimetres; }

@@ -4,6 +4,7 @@
 #include <maya/transform.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 using kxmaya::detail::SetStatus;
@@ -38,8 +39,9 @@ using kxmaya::detail::PlugStep;
 // The top-level attribute of that name, as findPlug finds it first; null
 // when only a child could answer (findPlug then searches further).
 const Attr* TopAttr(const Node& node, const char* name, uint32_t* index) {
+  const size_t length = std::strlen(name);
   for (size_t k = 0; k < node.attrs.size(); ++k)
-    if (node.attrs[k].name == name) {
+    if (node.attrs[k].name.size() == length && std::memcmp(node.attrs[k].name.data(), name, length) == 0) {
       *index = static_cast<uint32_t>(k);
       return &node.attrs[k];
     }
@@ -93,11 +95,12 @@ bool MFnTransform::Read(const char* attribute, double out[3]) const {
   }
   if (attr->type != kxmaya::detail::ValueType::Compound || attr->children.size() != 3) return false;
   unsigned driven = attr->isArray || node->connections.empty() ? 0 : DrivenParts(*node, index);
-  std::vector<PlugStep> path;
+  // Kept between calls: a driven child costs no allocation for its path.
+  thread_local std::vector<PlugStep> path(2);
   for (uint32_t i = 0; i < 3; ++i) {
     out[i] = 0;
     if (attr->isArray) continue;  // an array's children need an element first
-    if ((driven >> i) & 1) path = {{false, index}, {false, i}};
+    if ((driven >> i) & 1) path.assign({{false, index}, {false, i}});
     ReadNumber(*node, attr->children[i], path, (driven >> i) & 1, &out[i]);
   }
   return true;
@@ -155,8 +158,8 @@ MTransformationMatrix::RotationOrder MFnTransform::rotationOrder(MStatus* status
     // As MPlug::asInt reads it: truncated, 0 when outside an int.
     SetStatus(status, MStatus::kSuccess);
     bool driven = !node->connections.empty() && (DrivenParts(*node, index) & kDrivesWhole);
-    std::vector<PlugStep> path;
-    if (driven) path = {{false, index}};
+    thread_local std::vector<PlugStep> path(1);
+    if (driven) path.assign({{false, index}});
     double v = 0;
     if (ReadNumber(*node, *attr, path, driven, &v)) {
       v = std::trunc(v);
