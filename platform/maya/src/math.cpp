@@ -369,7 +369,11 @@ const UnitRow& UiRow() {
   static std::string lastName;
   static const UnitRow* lastRow = nullptr;
   const std::string& name = kxmaya::detail::Host::Get().session.linearUnit;
-  if (lastRow && name == lastName) return *lastRow;
+  if (lastRow && name.size() == lastName.size()) {
+    size_t i = 0;
+    while (i < name.size() && name[i] == lastName[i]) ++i;
+    if (i == name.size()) return *lastRow;
+  }
   lastRow = &kDefault;
   for (const UnitRow& row : kUnits)
     if (name == row.name || name == row.longName) {

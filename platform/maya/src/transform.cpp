@@ -68,14 +68,10 @@ unsigned DrivenParts(const Node& node, uint32_t index) {
   return bits;
 }
 
-// The value a numeric plug at the path reads (MPlug::getValue), false where
-// the plug is no single number.
-bool ReadNumber(const Node& node, const Attr& attr, const std::vector<PlugStep>& path, bool driven, double* out) {
-  if (attr.type == kxmaya::detail::ValueType::Compound || attr.isArray || !kxmaya::detail::IsNumeric(attr.type))
-    return false;
-  *out = attr.number;
-  if (driven) kxmaya::detail::DrivenValue(node, path, out);
-  return true;
+// A plug of the attribute reads one number (MPlug::getValue): no compound,
+// no array.
+bool IsNumber(const Attr& attr) {
+  return attr.type != kxmaya::detail::ValueType::Compound && !attr.isArray && kxmaya::detail::IsNumeric(attr.type);
 }
 
 }  // namespace
@@ -94,14 +90,15 @@ bool MFnTransform::Read(const char* attribute, double out[3]) const {
     return true;
   }
   if (attr->type != kxmaya::detail::ValueType::Compound || attr->children.size() != 3) return false;
-  unsigned driven = attr->isArray || node->connections.empty() ? 0 : DrivenParts(*node, index);
-  // Kept between calls: a driven child costs no allocation for its path.
-  thread_local std::vector<PlugStep> path(2);
+  out[0] = out[1] = out[2] = 0;
+  if (attr->isArray) return true;  // an array's children need an element first
+  for (uint32_t i = 0; i < 3; ++i)
+    if (IsNumber(attr->children[i])) out[i] = attr->children[i].number;
+  unsigned driven = node->connections.empty() ? 0 : DrivenParts(*node, index);
   for (uint32_t i = 0; i < 3; ++i) {
-    out[i] = 0;
-    if (attr->isArray) continue;  // an array's children need an element first
-    if ((driven >> i) & 1) path.assign({{false, index}, {false, i}});
-    ReadNumber(*node, attr->children[i], path, (driven >> i) & 1, &out[i]);
+    if (!((driven >> i) & 1) || !IsNumber(attr->children[i])) continue;
+    const PlugStep path[2] = {{false, index}, {false, i}};
+    kxmaya::detail::DrivenValue(*node, path, 2, &out[i]);
   }
   return true;
 }
@@ -157,16 +154,14 @@ MTransformationMatrix::RotationOrder MFnTransform::rotationOrder(MStatus* status
   if (attr) {
     // As MPlug::asInt reads it: truncated, 0 when outside an int.
     SetStatus(status, MStatus::kSuccess);
-    bool driven = !node->connections.empty() && (DrivenParts(*node, index) & kDrivesWhole);
-    thread_local std::vector<PlugStep> path(1);
-    if (driven) path.assign({{false, index}});
-    double v = 0;
-    if (ReadNumber(*node, *attr, path, driven, &v)) {
-      v = std::trunc(v);
-      if (v >= static_cast<double>(std::numeric_limits<int>::min()) &&
-          v <= static_cast<double>(std::numeric_limits<int>::max()))
-        order = static_cast<int>(v);
-    }
+    double v = attr->number;
+    const PlugStep path[1] = {{false, index}};
+    if (IsNumber(*attr) && !node->connections.empty() && (DrivenParts(*node, index) & kDrivesWhole))
+      kxmaya::detail::DrivenValue(*node, path, 1, &v);
+    v = std::trunc(v);
+    if (IsNumber(*attr) && v >= static_cast<double>(std::numeric_limits<int>::min()) &&
+        v <= static_cast<double>(std::numeric_limits<int>::max()))
+      order = static_cast<int>(v);
   } else {
     MStatus found;
     MPlug plug = findPlug("rotateOrder", &found);
