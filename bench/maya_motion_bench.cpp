@@ -9,6 +9,7 @@
 #include <maya/anim.h>
 #include <maya/graph.h>
 #include <maya/host.h>
+#include <maya/transform.h>
 
 #include <cstdio>
 #include <cstring>
@@ -21,8 +22,9 @@
 namespace {
 
 // `nodes` transforms, translateX driven by a curve of `keys` keys from
-// frame 1 to `frames`; `offset` moves a second curve on translateY.
-std::string CurveScene(int nodes, int keys, int frames, bool second) {
+// frame 1 to `frames`; `second` adds a curve on translateY half a frame
+// later, `all` curves on all nine channels.
+std::string CurveScene(int nodes, int keys, int frames, bool second, bool all = false) {
   std::string list, connections;
   auto curve = [&](const std::string& name, double shift) {
     std::string k;
@@ -41,6 +43,12 @@ std::string CurveScene(int nodes, int keys, int frames, bool second) {
       list += ",\n" + curve("ky" + id, 0.5);
       connections += ",\n[\"ky" + id + ".output\", \"t" + id + ".translateY\"]";
     }
+    if (all)
+      for (const char* channel :
+           {"translateY", "translateZ", "rotateX", "rotateY", "rotateZ", "scaleX", "scaleY", "scaleZ"}) {
+        list += ",\n" + curve(std::string("k") + channel + id, 0);
+        connections += ",\n[\"k" + std::string(channel) + id + ".output\", \"t" + id + "." + channel + "\"]";
+      }
   }
   return "{\"frames\": {\"start\": 1, \"end\": " + std::to_string(frames) +
          ", \"current\": 1, \"rate\": 24},\n\"nodes\": [\n" + list + "\n],\n\"connections\": [\n" + connections +
@@ -165,6 +173,24 @@ void BM_SampledNodeMotions(benchmark::State& state) {
   }
 }
 
+// Every channel driven: no list can be left unwritten, every key goes
+// through the scene library.
+void BM_SampledAllChannels(benchmark::State& state) {
+  int count = static_cast<int>(state.range(0)), frames = static_cast<int>(state.range(1));
+  Load(state, CurveScene(count, 20, frames, false, true));
+  BuildLayer(frames);
+  MthExportSettings settings;
+  settings.animStartFrame = 1;
+  settings.animEndFrame = static_cast<float>(frames);
+  settings.modelKeyType = 0;
+  int nodes = 0;
+  uint64_t timeChanges = 0;
+  std::string digest;
+  RunMotions(state, settings, &nodes, &timeChanges, &digest);
+  DtSceneFree();
+  state.SetLabel(digest);
+}
+
 // The same curves read at the same frames with nothing around them.
 void BM_BareCurveEvaluation(benchmark::State& state) {
   int count = static_cast<int>(state.range(0)), frames = static_cast<int>(state.range(1));
@@ -178,6 +204,36 @@ void BM_BareCurveEvaluation(benchmark::State& state) {
     plugs.push_back(MFnDependencyNode(node).findPlug("translateX"));
   }
   for (auto _ : state) EvaluateFrames(plugs, frames);
+}
+
+// What the sampling reads of each node at each frame (translation,
+// rotation with its order, scale) over the same scene: a second reference,
+// beside the bare read of the one driven plug.
+[[gnu::noinline]] void ReadTransforms(const std::vector<MFnTransform>& transforms, int frames) {
+  for (int f = 1; f <= frames; ++f) {
+    MAnimControl::setCurrentTime(MTime(f, MTime::kFilm));
+    for (const MFnTransform& fn : transforms) {
+      MEulerRotation rotation;
+      double scale[3];
+      benchmark::DoNotOptimize(fn.translation(MSpace::kTransform));
+      benchmark::DoNotOptimize(fn.getRotation(rotation, MSpace::kTransform));
+      benchmark::DoNotOptimize(fn.getScale(scale));
+    }
+  }
+}
+
+void BM_BareTransformReads(benchmark::State& state) {
+  int count = static_cast<int>(state.range(0)), frames = static_cast<int>(state.range(1));
+  Load(state, CurveScene(count, 20, frames, false));
+  std::vector<MFnTransform> transforms;
+  for (int n = 0; n < count; ++n) {
+    MSelectionList list;
+    MObject node;
+    list.add(MString(("t" + std::to_string(n)).c_str()));
+    list.getDependNode(0, node);
+    transforms.emplace_back(node);
+  }
+  for (auto _ : state) ReadTransforms(transforms, frames);
 }
 
 // Two long curves on one node, merged onto the union of their key times.
@@ -200,6 +256,8 @@ void BM_MergedLongCurves(benchmark::State& state) {
 
 BENCHMARK(BM_SampledNodeMotions)->Args({1000, 1000})->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_BareCurveEvaluation)->Args({1000, 1000})->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_BareTransformReads)->Args({1000, 1000})->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SampledAllChannels)->Args({1000, 1000})->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_MergedLongCurves)->Arg(2500)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
