@@ -368,12 +368,13 @@ const UnitRow& UiRow() {
   static const UnitRow kDefault = {MDistance::kCentimeters, "cm", "centimeter", 1};
   static std::string lastName;
   static const UnitRow* lastRow = nullptr;
+  static uint64_t lastWord = 0;  // the bytes of a name of up to 8
   const std::string& name = kxmaya::detail::Host::Get().session.linearUnit;
-  if (lastRow && name.size() == lastName.size()) {
-    size_t i = 0;
-    while (i < name.size() && name[i] == lastName[i]) ++i;
-    if (i == name.size()) return *lastRow;
-  }
+  uint64_t word = 0;
+  for (size_t i = 0; i < name.size() && i < 8; ++i) word |= uint64_t{static_cast<unsigned char>(name[i])} << (8 * i);
+  if (lastRow && name.size() == lastName.size() && word == lastWord && (name.size() <= 8 || name == lastName))
+    return *lastRow;
+  lastWord = word;
   lastRow = &kDefault;
   for (const UnitRow& row : kUnits)
     if (name == row.name || name == row.longName) {

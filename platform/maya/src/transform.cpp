@@ -74,71 +74,6 @@ bool IsNumber(const Attr& attr) {
   return attr.type != kxmaya::detail::ValueType::Compound && !attr.isArray && kxmaya::detail::IsNumeric(attr.type);
 }
 
-// Where a transform's standard attributes are and what connections reach in
-// them, kept for the node read last: a sampler reads translation, rotation
-// with its order and scale of one node in a row. Attributes are only ever
-// appended and a node's connection ids only grow or go, so the counts and
-// the last id tell when the node changed.
-const char* const kStandard[4] = {"translate", "rotate", "scale", "rotateOrder"};
-
-struct StandardParts {
-  const Node* node = nullptr;
-  uint64_t order = 0;
-  size_t attrCount = 0;
-  size_t connectionCount = 0;
-  uint64_t lastConnection = 0;
-  bool found[4] = {};
-  uint32_t index[4] = {};
-  unsigned driven[4] = {};
-};
-
-const StandardParts& PartsOf(const Node& node) {
-  static StandardParts parts;
-  uint64_t last = node.connections.empty() ? 0 : node.connections.back();
-  if (parts.node == &node && parts.order == node.order && parts.attrCount == node.attrs.size() &&
-      parts.connectionCount == node.connections.size() && parts.lastConnection == last)
-    return parts;
-  parts.node = &node;
-  parts.order = node.order;
-  parts.attrCount = node.attrs.size();
-  parts.connectionCount = node.connections.size();
-  parts.lastConnection = last;
-  for (int a = 0; a < 4; ++a) {
-    parts.found[a] = TopAttr(node, kStandard[a], &parts.index[a]) != nullptr;
-    parts.driven[a] = 0;
-  }
-  const kxmaya::detail::Host& host = kxmaya::detail::Host::Get();
-  for (uint64_t id : node.connections) {
-    const kxmaya::detail::PlugRef& into = host.connections.at(id).destination;
-    if (into.node != &node) continue;
-    const std::vector<PlugStep>& path = into.path;
-    for (int a = 0; a < 4; ++a) {
-      if (!parts.found[a]) continue;
-      if (path.empty() || (path[0] == PlugStep{false, parts.index[a]} && path.size() == 1))
-        parts.driven[a] = kDrivesWhole | 7;
-      else if (path[0] == PlugStep{false, parts.index[a]} && !path[1].element && path[1].index < 3)
-        parts.driven[a] |= 1u << path[1].index;
-    }
-  }
-  return parts;
-}
-
-// The top-level attribute of that name and what connections could drive in
-// it (DrivenParts), the standard ones from the kept parts.
-const Attr* FindTop(const Node& node, const char* name, uint32_t* index, unsigned* driven) {
-  for (int a = 0; a < 4; ++a)
-    if (name == kStandard[a] || std::strcmp(name, kStandard[a]) == 0) {
-      const StandardParts& parts = PartsOf(node);
-      if (!parts.found[a]) return nullptr;
-      *index = parts.index[a];
-      *driven = parts.driven[a];
-      return &node.attrs[parts.index[a]];
-    }
-  const Attr* attr = TopAttr(node, name, index);
-  *driven = attr && !node.connections.empty() ? DrivenParts(node, *index) : 0;
-  return attr;
-}
-
 }  // namespace
 
 bool MFnTransform::Read(const char* attribute, double out[3]) const {
@@ -146,8 +81,7 @@ bool MFnTransform::Read(const char* attribute, double out[3]) const {
   // plugs give, without making the plugs.
   const auto& node = kxmaya::detail::Access::NodeOf(object_);
   uint32_t index = 0;
-  unsigned driven = 0;
-  const Attr* attr = node && node->alive ? FindTop(*node, attribute, &index, &driven) : nullptr;
+  const Attr* attr = node && node->alive ? TopAttr(*node, attribute, &index) : nullptr;
   if (!attr) {
     MStatus found;
     MPlug plug = findPlug(attribute, &found);
@@ -160,6 +94,7 @@ bool MFnTransform::Read(const char* attribute, double out[3]) const {
   if (attr->isArray) return true;  // an array's children need an element first
   for (uint32_t i = 0; i < 3; ++i)
     if (IsNumber(attr->children[i])) out[i] = attr->children[i].number;
+  unsigned driven = node->connections.empty() ? 0 : DrivenParts(*node, index);
   for (uint32_t i = 0; i < 3; ++i) {
     if (!((driven >> i) & 1) || !IsNumber(attr->children[i])) continue;
     const PlugStep path[2] = {{false, index}, {false, i}};
@@ -214,15 +149,14 @@ MStatus MFnTransform::setTranslation(const MVector& translation, MSpace::Space s
 MTransformationMatrix::RotationOrder MFnTransform::rotationOrder(MStatus* status) const {
   const auto& node = kxmaya::detail::Access::NodeOf(object_);
   uint32_t index = 0;
-  unsigned driven = 0;
-  const Attr* attr = node && node->alive ? FindTop(*node, "rotateOrder", &index, &driven) : nullptr;
+  const Attr* attr = node && node->alive ? TopAttr(*node, "rotateOrder", &index) : nullptr;
   int order = 0;
   if (attr) {
     // As MPlug::asInt reads it: truncated, 0 when outside an int.
     SetStatus(status, MStatus::kSuccess);
     double v = attr->number;
     const PlugStep path[1] = {{false, index}};
-    if (IsNumber(*attr) && (driven & kDrivesWhole))
+    if (IsNumber(*attr) && !node->connections.empty() && (DrivenParts(*node, index) & kDrivesWhole))
       kxmaya::detail::DrivenValue(*node, path, 1, &v);
     v = std::trunc(v);
     if (IsNumber(*attr) && v >= static_cast<double>(std::numeric_limits<int>::min()) &&
