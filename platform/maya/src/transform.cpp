@@ -15,6 +15,7 @@ MFnTransform::MFnTransform(const MObject& object, MStatus* status) { SetStatus(s
 MFnTransform::MFnTransform(const MDagPath& path, MStatus* status) { SetStatus(status, setObject(path)); }
 
 MStatus MFnTransform::setObject(const MObject& object) {
+  parts_ = StandardParts();
   if (!object.hasFn(MFn::kTransform)) {
     MFnDagNode::setObject(MObject());
     return MStatus::kInvalidParameter;
@@ -23,6 +24,7 @@ MStatus MFnTransform::setObject(const MObject& object) {
 }
 
 MStatus MFnTransform::setObject(const MDagPath& path) {
+  parts_ = StandardParts();
   if (!path.hasFn(MFn::kTransform)) {
     MFnDagNode::setObject(MObject());
     return MStatus::kInvalidParameter;
@@ -74,14 +76,55 @@ bool IsNumber(const Attr& attr) {
   return attr.type != kxmaya::detail::ValueType::Compound && !attr.isArray && kxmaya::detail::IsNumeric(attr.type);
 }
 
+// The standard attributes, named by these entries in the readers below.
+const char* const kStandard[4] = {"translate", "rotate", "scale", "rotateOrder"};
+
 }  // namespace
+
+// Attributes are only ever appended and a node's connection ids only grow
+// or go, so the counts and the last id tell when the node changed.
+const MFnTransform::StandardParts& MFnTransform::Parts() const {
+  const Node& node = *kxmaya::detail::Access::NodeOf(object_);
+  unsigned long long last = node.connections.empty() ? 0 : node.connections.back();
+  StandardParts& parts = parts_;
+  if (parts.node == &node && parts.order == node.order && parts.attrCount == node.attrs.size() &&
+      parts.connectionCount == node.connections.size() && parts.lastConnection == last)
+    return parts;
+  parts = StandardParts();
+  parts.node = &node;
+  parts.order = node.order;
+  parts.attrCount = node.attrs.size();
+  parts.connectionCount = node.connections.size();
+  parts.lastConnection = last;
+  for (int a = 0; a < 4; ++a) {
+    uint32_t index = 0;
+    parts.found[a] = TopAttr(node, kStandard[a], &index) != nullptr;
+    parts.index[a] = index;
+    if (parts.found[a] && !node.connections.empty()) parts.driven[a] = DrivenParts(node, index);
+  }
+  return parts;
+}
 
 bool MFnTransform::Read(const char* attribute, double out[3]) const {
   // The compound's children read in place: the same values as its child
   // plugs give, without making the plugs.
   const auto& node = kxmaya::detail::Access::NodeOf(object_);
   uint32_t index = 0;
-  const Attr* attr = node && node->alive ? TopAttr(*node, attribute, &index) : nullptr;
+  unsigned driven = 0;
+  const Attr* attr = nullptr;
+  if (node && node->alive) {
+    int a = 0;
+    while (a < 3 && attribute != kStandard[a]) ++a;
+    if (a < 3) {
+      const StandardParts& parts = Parts();
+      index = parts.index[a];
+      driven = parts.driven[a];
+      attr = parts.found[a] ? &node->attrs[index] : nullptr;
+    } else {
+      attr = TopAttr(*node, attribute, &index);
+      driven = attr && !node->connections.empty() ? DrivenParts(*node, index) : 0;
+    }
+  }
   if (!attr) {
     MStatus found;
     MPlug plug = findPlug(attribute, &found);
@@ -94,7 +137,6 @@ bool MFnTransform::Read(const char* attribute, double out[3]) const {
   if (attr->isArray) return true;  // an array's children need an element first
   for (uint32_t i = 0; i < 3; ++i)
     if (IsNumber(attr->children[i])) out[i] = attr->children[i].number;
-  unsigned driven = node->connections.empty() ? 0 : DrivenParts(*node, index);
   for (uint32_t i = 0; i < 3; ++i) {
     if (!((driven >> i) & 1) || !IsNumber(attr->children[i])) continue;
     const PlugStep path[2] = {{false, index}, {false, i}};
@@ -121,7 +163,7 @@ MMatrix MFnTransform::World() const {
 
 MVector MFnTransform::translation(MSpace::Space space, MStatus* status) const {
   double t[3];
-  if (!Read("translate", t)) {
+  if (!Read(kStandard[0], t)) {
     SetStatus(status, MStatus::kInvalidParameter);
     return MVector();
   }
@@ -148,15 +190,16 @@ MStatus MFnTransform::setTranslation(const MVector& translation, MSpace::Space s
 
 MTransformationMatrix::RotationOrder MFnTransform::rotationOrder(MStatus* status) const {
   const auto& node = kxmaya::detail::Access::NodeOf(object_);
-  uint32_t index = 0;
-  const Attr* attr = node && node->alive ? TopAttr(*node, "rotateOrder", &index) : nullptr;
+  const StandardParts* parts = node && node->alive ? &Parts() : nullptr;
+  const uint32_t index = parts ? parts->index[3] : 0;
+  const Attr* attr = parts && parts->found[3] ? &node->attrs[index] : nullptr;
   int order = 0;
   if (attr) {
     // As MPlug::asInt reads it: truncated, 0 when outside an int.
     SetStatus(status, MStatus::kSuccess);
     double v = attr->number;
     const PlugStep path[1] = {{false, index}};
-    if (IsNumber(*attr) && !node->connections.empty() && (DrivenParts(*node, index) & kDrivesWhole))
+    if (IsNumber(*attr) && (parts->driven[3] & kDrivesWhole))
       kxmaya::detail::DrivenValue(*node, path, 1, &v);
     v = std::trunc(v);
     if (IsNumber(*attr) && v >= static_cast<double>(std::numeric_limits<int>::min()) &&
@@ -175,7 +218,7 @@ MStatus MFnTransform::getRotation(MEulerRotation& rotation) const { return getRo
 
 MStatus MFnTransform::getRotation(MEulerRotation& rotation, MSpace::Space space) const {
   double r[3];
-  if (!Read("rotate", r)) return MStatus::kInvalidParameter;
+  if (!Read(kStandard[1], r)) return MStatus::kInvalidParameter;
   MEulerRotation local(r[0], r[1], r[2], MTransformationMatrix::EulerOrderOf(rotationOrder()));
   if (space == MSpace::kWorld) {
     rotation = MEulerRotation::decompose(World(), local.order);
@@ -224,7 +267,9 @@ MStatus MFnTransform::setRotationQuaternion(double x, double y, double z, double
       MEulerRotation::decompose(MQuaternion(x, y, z, w).asMatrix(), MTransformationMatrix::EulerOrderOf(rotationOrder())));
 }
 
-MStatus MFnTransform::getScale(double scale[3]) const { return Read("scale", scale) ? MStatus::kSuccess : MStatus::kInvalidParameter; }
+MStatus MFnTransform::getScale(double scale[3]) const {
+  return Read(kStandard[2], scale) ? MStatus::kSuccess : MStatus::kInvalidParameter;
+}
 MStatus MFnTransform::setScale(const double scale[3]) { return Write("scale", scale); }
 
 namespace {

@@ -160,6 +160,18 @@ int32_t Element::GetValueByID(int32_t memberId, Value& value) {
 }
 
 int32_t Element::SetValue(CParameter* p, const Value& value) {
+    // Numbers of the member's own type into a writable member: the common
+    // case, without the checks that only the others need.
+    const MemberDescriptor* row = p->Row();
+    const int32_t kind = value.GetType();
+    if (kind == row->valueType && !row->readOnly && (kind == Value::kFloat || kind == Value::kSint32 || kind == Value::kUint32)) {
+        const int32_t n = MaskComponents(row->mask);
+        unsigned char* at = n != 0 ? GetMemberAddress(p) : nullptr;
+        if (at) {
+            for (int32_t i = 0; i < n; ++i) std::memcpy(at + 4 * i, &value.At(i).u, 4);
+            return ZQR_SUCCESS;
+        }
+    }
     const int32_t id = p->GetMemberId();
     if (p->IsReadOnly()) return Report(ZQR_ERR_MEMBER_READONLY, id);
     unsigned char* at = GetMemberAddress(p);
