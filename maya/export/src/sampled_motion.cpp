@@ -125,30 +125,70 @@ struct SampledLists {
   ZQR_HANDLE rotation{};
   MFnTransform transform;
   bool attached = false;
+  // Translation, rotation and scale of a group no connection feeds do not
+  // change with the time: read once, at the first frame.
+  bool still[3] = {};
+  bool kept[3] = {};
+  float values[3][3] = {};
 
-  void Translation(float out[3]) const {
+  bool Translation(float out[3]) const {
     MStatus status;
     MVector t = attached ? transform.translation(MSpace::kTransform, &status) : MVector();
-    if (attached && status) {
+    bool read = attached && status;
+    if (read) {
       out[0] = static_cast<float>(t.x);
       out[1] = static_cast<float>(t.y);
       out[2] = static_cast<float>(t.z);
     }
     for (int j = 0; j < 3; ++j) out[j] = static_cast<float>(MDistance::internalToUI(out[j]));
+    return read;
   }
-  void Rotation(float out[3]) const {
+  bool Rotation(float out[3]) const {
     MEulerRotation r;
-    if (!attached || !transform.getRotation(r, MSpace::kTransform)) return;
+    if (!attached || !transform.getRotation(r, MSpace::kTransform)) return false;
     out[0] = static_cast<float>(r.x);
     out[1] = static_cast<float>(r.y);
     out[2] = static_cast<float>(r.z);
+    return true;
   }
-  void Scale(float out[3]) const {
+  bool Scale(float out[3]) const {
     double s[3];
-    if (!attached || !transform.getScale(s)) return;
+    if (!attached || !transform.getScale(s)) return false;
     for (int j = 0; j < 3; ++j) out[j] = static_cast<float>(s[j]);
+    return true;
+  }
+  // Group g into out: the values kept, else read (and kept when still).
+  template <class Read>
+  void Group(int g, float out[3], Read read) {
+    if (kept[g]) {
+      for (int j = 0; j < 3; ++j) out[j] = values[g][j];
+      return;
+    }
+    if (read(out) && still[g]) {
+      kept[g] = true;
+      for (int j = 0; j < 3; ++j) values[g][j] = out[j];
+    }
   }
 };
+
+// No connection into the compound or any of its children (nor into the
+// rotation order for the rotation): nothing can move the group.
+bool IsStill(const MObject& transform, int group) {
+  static const char* const kPlugs[3][5] = {
+      {"translate", "translateX", "translateY", "translateZ", nullptr},
+      {"rotate", "rotateX", "rotateY", "rotateZ", "rotateOrder"},
+      {"scale", "scaleX", "scaleY", "scaleZ", nullptr}};
+  MFnDependencyNode node(transform);
+  for (const char* name : kPlugs[group]) {
+    if (!name) break;
+    MStatus found;
+    MPlug plug = node.findPlug(name, &found);
+    if (!found) return false;
+    MPlugArray sources;
+    if (plug.connectedTo(sources, true, false)) return false;
+  }
+  return true;
+}
 
 // Values of one node at one frame: translation, rotation (three angles or a
 // quaternion), scale.
@@ -230,6 +270,7 @@ void MthExportZQR::SampleNodeMotions(int frames) {
     MObject transform;
     DtShapeGetTransform(k, transform);
     lists.attached = static_cast<bool>(lists.transform.setObject(transform));
+    for (int g = 0; g < 3; ++g) lists.still[g] = lists.attached && IsStill(transform, g);
     for (int g = 0; g < 3; ++g) {
       ZQR_HANDLE handles[3] = {};
       zqGetHandleX(&entry.trsMotion, 0, members[g], handles);
@@ -254,16 +295,16 @@ void MthExportZQR::SampleNodeMotions(int frames) {
       // A read that fails leaves the values before it, as one reused
       // buffer would.
       float v[kSampleWidth] = {};
-      lists.Translation(v);
+      lists.Group(0, v, [&](float* out) { return lists.Translation(out); });
       v[3] = v[0], v[4] = v[1], v[5] = v[2], v[6] = 1;
       if (lists.quaternion)
         DtShapeGetQuaternion(k, v + 3, MSpace::kTransform);
       else if (lists.joint || lists.lightAim)
         SampleRotation(k, lists.joint, lists.order, v + 3);
       else
-        lists.Rotation(v + 3);
+        lists.Group(1, v + 3, [&](float* out) { return lists.Rotation(out); });
       v[7] = v[3], v[8] = v[4], v[9] = v[5];
-      lists.Scale(v + 7);
+      lists.Group(2, v + 7, [&](float* out) { return lists.Scale(out); });
       held.insert(held.end(), v, v + kSampleWidth);
     }
     if (visited.size() - static_cast<size_t>(first) == static_cast<size_t>(kFramesPerFlush)) {
