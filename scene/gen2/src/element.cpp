@@ -165,13 +165,17 @@ int32_t Element::SetValue(CParameter* p, const Value& value) {
     const MemberDescriptor* row = p->Row();
     const int32_t kind = value.GetType();
     if (kind == row->valueType && !row->readOnly && (kind == Value::kFloat || kind == Value::kSint32 || kind == Value::kUint32)) {
-        const int32_t n = MaskComponents(row->mask);
+        const int32_t n = row->mask == 1 ? 1 : MaskComponents(row->mask);
         unsigned char* at = n != 0 ? GetMemberAddress(p) : nullptr;
         if (at) {
             for (int32_t i = 0; i < n; ++i) std::memcpy(at + 4 * i, &value.At(i).u, 4);
             return ZQR_SUCCESS;
         }
     }
+    return SetChecked(p, value);
+}
+
+int32_t Element::SetChecked(CParameter* p, const Value& value) {
     const int32_t id = p->GetMemberId();
     if (p->IsReadOnly()) return Report(ZQR_ERR_MEMBER_READONLY, id);
     unsigned char* at = GetMemberAddress(p);
