@@ -83,21 +83,22 @@ const char* const kStandard[4] = {"translate", "rotate", "scale", "rotateOrder"}
 
 // Attributes are only ever appended and a node's connection ids only grow
 // or go, so the counts and the last id tell when the node changed.
-const MFnTransform::StandardParts& MFnTransform::Parts() const {
+const MFnTransform::StandardParts& MFnTransform::Parts(int a) const {
   const Node& node = *kxmaya::detail::Access::NodeOf(object_);
   unsigned long long last = node.connections.empty() ? 0 : node.connections.back();
   StandardParts& parts = parts_;
-  if (parts.node == &node && parts.order == node.order && parts.attrCount == node.attrs.size() &&
-      parts.connectionCount == node.connections.size() && parts.lastConnection == last)
-    return parts;
-  parts = StandardParts();
-  parts.node = &node;
-  parts.order = node.order;
-  parts.attrCount = node.attrs.size();
-  parts.connectionCount = node.connections.size();
-  parts.lastConnection = last;
-  for (int a = 0; a < 4; ++a) {
+  if (parts.node != &node || parts.order != node.order || parts.attrCount != node.attrs.size() ||
+      parts.connectionCount != node.connections.size() || parts.lastConnection != last) {
+    parts = StandardParts();
+    parts.node = &node;
+    parts.order = node.order;
+    parts.attrCount = node.attrs.size();
+    parts.connectionCount = node.connections.size();
+    parts.lastConnection = last;
+  }
+  if (!parts.known[a]) {
     uint32_t index = 0;
+    parts.known[a] = true;
     parts.found[a] = TopAttr(node, kStandard[a], &index) != nullptr;
     parts.index[a] = index;
     if (parts.found[a] && !node.connections.empty()) parts.driven[a] = DrivenParts(node, index);
@@ -116,7 +117,7 @@ bool MFnTransform::Read(const char* attribute, double out[3]) const {
     int a = 0;
     while (a < 3 && attribute != kStandard[a]) ++a;
     if (a < 3) {
-      const StandardParts& parts = Parts();
+      const StandardParts& parts = Parts(a);
       index = parts.index[a];
       driven = parts.driven[a];
       attr = parts.found[a] ? &node->attrs[index] : nullptr;
@@ -190,7 +191,7 @@ MStatus MFnTransform::setTranslation(const MVector& translation, MSpace::Space s
 
 MTransformationMatrix::RotationOrder MFnTransform::rotationOrder(MStatus* status) const {
   const auto& node = kxmaya::detail::Access::NodeOf(object_);
-  const StandardParts* parts = node && node->alive ? &Parts() : nullptr;
+  const StandardParts* parts = node && node->alive ? &Parts(3) : nullptr;
   const uint32_t index = parts ? parts->index[3] : 0;
   const Attr* attr = parts && parts->found[3] ? &node->attrs[index] : nullptr;
   int order = 0;

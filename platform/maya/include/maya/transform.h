@@ -54,11 +54,12 @@ class KXMAYA_API MFnTransform : public MFnDagNode {
     const void* node = nullptr;
     unsigned long long order = 0, lastConnection = 0;
     size_t attrCount = 0, connectionCount = 0;
+    bool known[4] = {};  // each found when first asked
     bool found[4] = {};
     unsigned index[4] = {};
     unsigned driven[4] = {};
   };
-  const StandardParts& Parts() const;
+  const StandardParts& Parts(int attribute) const;
   mutable StandardParts parts_;
 };
 
