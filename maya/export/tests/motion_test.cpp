@@ -116,6 +116,41 @@ TEST_F(MotionTest, SampledListsHoldEveryVisitedFrame) {
   }
 }
 
+// Over three blocks of held samples: a channel still until frame 100 keeps
+// those keys when it moves later, a driven still one keeps every key, the
+// still undriven ones are dropped.
+TEST_F(MotionTest, SampledChannelsThatMoveLateOrNever) {
+  std::string error;
+  ASSERT_TRUE(kxmaya::LoadFixtureText(R"({"frames": {"start": 1, "end": 150, "current": 1, "rate": 30},
+      "nodes": [
+        {"name": "late", "type": "transform", "attributes": {"translate": [0, 0, 7]}},
+        {"name": "lateX", "type": "animCurveTL",
+         "keys": [[1, 2, "linear", "linear"], [100, 2, "linear", "linear"], [150, 5, "linear", "linear"]]},
+        {"name": "lateY", "type": "animCurveTL", "keys": [[1, 3], [150, 3]]}],
+      "connections": [["lateX.output", "late.translateX"], ["lateY.output", "late.translateY"]]})",
+                                      "", &error))
+      << error;
+  const auto& late = Run("outputModelMotion=1;modelKeyType=0", "late");
+  ASSERT_TRUE(late.keys.count("T0"));
+  ASSERT_TRUE(late.keys.count("T1"));
+  const export_test::KeyList& x = late.keys.at("T0");
+  const export_test::KeyList& y = late.keys.at("T1");
+  ASSERT_EQ(x.size(), 150u);
+  ASSERT_EQ(y.size(), 150u);
+  for (size_t i = 0; i < 150; ++i) {
+    EXPECT_EQ(x[i].frame, static_cast<float>(i + 1));
+    EXPECT_EQ(y[i].frame, static_cast<float>(i + 1));
+    EXPECT_EQ(y[i].value, 3.0f);
+  }
+  EXPECT_EQ(x[0].value, 2.0f);
+  EXPECT_EQ(x[99].value, 2.0f);
+  EXPECT_NEAR(x[119].value, 3.2f, 1e-5);
+  EXPECT_EQ(x[149].value, 5.0f);
+  EXPECT_EQ(late.keys.count("T2"), 0u);  // still at 7 and undriven
+  EXPECT_EQ(late.keys.count("R0"), 0u);
+  EXPECT_EQ(late.keys.count("S0"), 0u);
+}
+
 TEST_F(MotionTest, ChannelValuesOfNodes) {
   Load("motion.json");
   MSelectionList list;

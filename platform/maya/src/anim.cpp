@@ -173,6 +173,10 @@ bool IsConstraintKind(MFn::Type kind) {
 }
 
 bool DrivenValue(const Node& node, const std::vector<PlugStep>& path, double* value, int depth) {
+  return DrivenValue(node, path.data(), path.size(), value, depth);
+}
+
+bool DrivenValue(const Node& node, const PlugStep* path, size_t size, double* value, int depth) {
   Host& host = Host::Get();
   if (depth > 16) return false;
   for (uint64_t id : node.connections) {
@@ -181,8 +185,9 @@ bool DrivenValue(const Node& node, const std::vector<PlugStep>& path, double* va
     const auto& into = c.destination.path;
     // A constraint may feed the compound above the plug (constraintTranslate
     // into translate): the plug then takes the source's matching child.
-    bool exact = into == path;
-    bool above = !exact && into.size() < path.size() && std::equal(into.begin(), into.end(), path.begin());
+    bool leads = into.size() <= size && std::equal(into.begin(), into.end(), path);
+    bool exact = leads && into.size() == size;
+    bool above = leads && into.size() < size;
     if (!exact && !above) continue;
     Node& source = *c.source.node;
     if (!source.alive) return false;
@@ -203,7 +208,7 @@ bool DrivenValue(const Node& node, const std::vector<PlugStep>& path, double* va
     // effect (1), its target keeps its own value.
     if (NumberAttr(source, "nodeState", 0) != 0) return false;
     std::vector<PlugStep> from = c.source.path;
-    from.insert(from.end(), path.begin() + static_cast<std::ptrdiff_t>(into.size()), path.end());
+    from.insert(from.end(), path + into.size(), path + size);
     Attr scratch;
     const Attr* attr = Resolve(source, from, false, &scratch);
     if (!attr || !IsNumeric(attr->type) || attr->isArray) return false;

@@ -360,12 +360,34 @@ double MDistance::as(Unit unit, MStatus* status) const {
   return asCentimeters() / Centimetres(unit);
 }
 
-MDistance::Unit MDistance::uiUnit() {
+namespace {
+
+// The session's unit and its size, found again only when the unit's name
+// changes: exports convert every distance they write.
+const UnitRow& UiRow() {
+  static const UnitRow kDefault = {MDistance::kCentimeters, "cm", "centimeter", 1};
+  static std::string lastName;
+  static const UnitRow* lastRow = nullptr;
+  static uint64_t lastWord = 0;  // the bytes of a name of up to 8
   const std::string& name = kxmaya::detail::Host::Get().session.linearUnit;
+  uint64_t word = 0;
+  for (size_t i = 0; i < name.size() && i < 8; ++i) word |= uint64_t{static_cast<unsigned char>(name[i])} << (8 * i);
+  if (lastRow && name.size() == lastName.size() && word == lastWord && (name.size() <= 8 || name == lastName))
+    return *lastRow;
+  lastWord = word;
+  lastRow = &kDefault;
   for (const UnitRow& row : kUnits)
-    if (name == row.name || name == row.longName) return row.unit;
-  return kCentimeters;
+    if (name == row.name || name == row.longName) {
+      lastRow = &row;
+      break;
+    }
+  lastName = name;
+  return *lastRow;
 }
 
-double MDistance::internalToUI(double internal) { return internal / Centimetres(uiUnit()); }
-double MDistance::uiToInternal(double ui) { return ui * Centimetres(uiUnit()); }
+}  // namespace
+
+MDistance::Unit MDistance::uiUnit() { return UiRow().unit; }
+
+double MDistance::internalToUI(double internal) { return internal / UiRow().centimetres; }
+double MDistance::uiToInternal(double ui) { return ui * UiRow().centimetres; }

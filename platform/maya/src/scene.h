@@ -328,6 +328,8 @@ bool MemberCovers(const SetMember& member, const std::vector<std::shared_ptr<Nod
 // now (false: no curve drives it).
 double EvaluateKeys(const Node& curve, double input);
 bool DrivenValue(const Node& node, const std::vector<PlugStep>& path, double* value, int depth = 0);
+// The same for a path of `size` steps held anywhere.
+bool DrivenValue(const Node& node, const PlugStep* path, size_t size, double* value, int depth = 0);
 // The points of a mesh a blend shape feeds: base + sum of weight x
 // (target - base); false for a mesh no blend shape feeds.
 bool BlendedPoints(const Node& mesh, std::vector<std::array<double, 3>>* out);

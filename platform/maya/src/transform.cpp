@@ -3,6 +3,10 @@
 
 #include <maya/transform.h>
 
+#include <cmath>
+#include <cstring>
+#include <limits>
+
 using kxmaya::detail::SetStatus;
 
 // ---- MFnTransform
@@ -11,6 +15,7 @@ MFnTransform::MFnTransform(const MObject& object, MStatus* status) { SetStatus(s
 MFnTransform::MFnTransform(const MDagPath& path, MStatus* status) { SetStatus(status, setObject(path)); }
 
 MStatus MFnTransform::setObject(const MObject& object) {
+  parts_ = StandardParts();
   if (!object.hasFn(MFn::kTransform)) {
     MFnDagNode::setObject(MObject());
     return MStatus::kInvalidParameter;
@@ -19,6 +24,7 @@ MStatus MFnTransform::setObject(const MObject& object) {
 }
 
 MStatus MFnTransform::setObject(const MDagPath& path) {
+  parts_ = StandardParts();
   if (!path.hasFn(MFn::kTransform)) {
     MFnDagNode::setObject(MObject());
     return MStatus::kInvalidParameter;
@@ -26,11 +32,117 @@ MStatus MFnTransform::setObject(const MDagPath& path) {
   return MFnDagNode::setObject(path);
 }
 
+namespace {
+
+using kxmaya::detail::Attr;
+using kxmaya::detail::Node;
+using kxmaya::detail::PlugStep;
+
+// The top-level attribute of that name, as findPlug finds it first; null
+// when only a child could answer (findPlug then searches further).
+const Attr* TopAttr(const Node& node, const char* name, uint32_t* index) {
+  const size_t length = std::strlen(name);
+  for (size_t k = 0; k < node.attrs.size(); ++k)
+    if (node.attrs[k].name.size() == length && std::memcmp(node.attrs[k].name.data(), name, length) == 0) {
+      *index = static_cast<uint32_t>(k);
+      return &node.attrs[k];
+    }
+  return nullptr;
+}
+
+constexpr unsigned kDrivesWhole = 8;
+
+// What the connections into a top-level attribute could drive: bit i for its
+// child i, kDrivesWhole (with all children) for the attribute itself. Plugs
+// no connection reaches keep their own values, so their drivers need not be
+// looked for.
+unsigned DrivenParts(const Node& node, uint32_t index) {
+  unsigned bits = 0;
+  const kxmaya::detail::Host& host = kxmaya::detail::Host::Get();
+  for (uint64_t id : node.connections) {
+    const kxmaya::detail::PlugRef& into = host.connections.at(id).destination;
+    if (into.node != &node) continue;
+    const std::vector<PlugStep>& path = into.path;
+    if (path.empty() || (path[0] == PlugStep{false, index} && path.size() == 1)) return kDrivesWhole | 7;
+    if (!(path[0] == PlugStep{false, index})) continue;
+    if (!path[1].element && path[1].index < 3) bits |= 1u << path[1].index;
+  }
+  return bits;
+}
+
+// A plug of the attribute reads one number (MPlug::getValue): no compound,
+// no array.
+bool IsNumber(const Attr& attr) {
+  return attr.type != kxmaya::detail::ValueType::Compound && !attr.isArray && kxmaya::detail::IsNumeric(attr.type);
+}
+
+// The standard attributes, named by these entries in the readers below.
+const char* const kStandard[4] = {"translate", "rotate", "scale", "rotateOrder"};
+
+}  // namespace
+
+// Attributes are only ever appended and a node's connection ids only grow
+// or go, so the counts and the last id tell when the node changed.
+const MFnTransform::StandardParts& MFnTransform::Parts(int a) const {
+  const Node& node = *kxmaya::detail::Access::NodeOf(object_);
+  unsigned long long last = node.connections.empty() ? 0 : node.connections.back();
+  StandardParts& parts = parts_;
+  if (parts.node != &node || parts.order != node.order || parts.attrCount != node.attrs.size() ||
+      parts.connectionCount != node.connections.size() || parts.lastConnection != last) {
+    parts = StandardParts();
+    parts.node = &node;
+    parts.order = node.order;
+    parts.attrCount = node.attrs.size();
+    parts.connectionCount = node.connections.size();
+    parts.lastConnection = last;
+  }
+  if (!parts.known[a]) {
+    uint32_t index = 0;
+    parts.known[a] = true;
+    parts.found[a] = TopAttr(node, kStandard[a], &index) != nullptr;
+    parts.index[a] = index;
+    if (parts.found[a] && !node.connections.empty()) parts.driven[a] = DrivenParts(node, index);
+  }
+  return parts;
+}
+
 bool MFnTransform::Read(const char* attribute, double out[3]) const {
-  MStatus found;
-  MPlug plug = findPlug(attribute, &found);
-  if (!found || plug.numChildren() != 3) return false;
-  for (unsigned i = 0; i < 3; ++i) out[i] = plug.child(i).asDouble();
+  // The compound's children read in place: the same values as its child
+  // plugs give, without making the plugs.
+  const auto& node = kxmaya::detail::Access::NodeOf(object_);
+  uint32_t index = 0;
+  unsigned driven = 0;
+  const Attr* attr = nullptr;
+  if (node && node->alive) {
+    int a = 0;
+    while (a < 3 && attribute != kStandard[a]) ++a;
+    if (a < 3) {
+      const StandardParts& parts = Parts(a);
+      index = parts.index[a];
+      driven = parts.driven[a];
+      attr = parts.found[a] ? &node->attrs[index] : nullptr;
+    } else {
+      attr = TopAttr(*node, attribute, &index);
+      driven = attr && !node->connections.empty() ? DrivenParts(*node, index) : 0;
+    }
+  }
+  if (!attr) {
+    MStatus found;
+    MPlug plug = findPlug(attribute, &found);
+    if (!found || plug.numChildren() != 3) return false;
+    for (unsigned i = 0; i < 3; ++i) out[i] = plug.child(i).asDouble();
+    return true;
+  }
+  if (attr->type != kxmaya::detail::ValueType::Compound || attr->children.size() != 3) return false;
+  out[0] = out[1] = out[2] = 0;
+  if (attr->isArray) return true;  // an array's children need an element first
+  for (uint32_t i = 0; i < 3; ++i)
+    if (IsNumber(attr->children[i])) out[i] = attr->children[i].number;
+  for (uint32_t i = 0; i < 3; ++i) {
+    if (!((driven >> i) & 1) || !IsNumber(attr->children[i])) continue;
+    const PlugStep path[2] = {{false, index}, {false, i}};
+    kxmaya::detail::DrivenValue(*node, path, 2, &out[i]);
+  }
   return true;
 }
 
@@ -52,7 +164,7 @@ MMatrix MFnTransform::World() const {
 
 MVector MFnTransform::translation(MSpace::Space space, MStatus* status) const {
   double t[3];
-  if (!Read("translate", t)) {
+  if (!Read(kStandard[0], t)) {
     SetStatus(status, MStatus::kInvalidParameter);
     return MVector();
   }
@@ -78,10 +190,28 @@ MStatus MFnTransform::setTranslation(const MVector& translation, MSpace::Space s
 }
 
 MTransformationMatrix::RotationOrder MFnTransform::rotationOrder(MStatus* status) const {
-  MStatus found;
-  MPlug plug = findPlug("rotateOrder", &found);
-  SetStatus(status, found);
-  int order = found ? plug.asInt() : 0;
+  const auto& node = kxmaya::detail::Access::NodeOf(object_);
+  const StandardParts* parts = node && node->alive ? &Parts(3) : nullptr;
+  const uint32_t index = parts ? parts->index[3] : 0;
+  const Attr* attr = parts && parts->found[3] ? &node->attrs[index] : nullptr;
+  int order = 0;
+  if (attr) {
+    // As MPlug::asInt reads it: truncated, 0 when outside an int.
+    SetStatus(status, MStatus::kSuccess);
+    double v = attr->number;
+    const PlugStep path[1] = {{false, index}};
+    if (IsNumber(*attr) && (parts->driven[3] & kDrivesWhole))
+      kxmaya::detail::DrivenValue(*node, path, 1, &v);
+    v = std::trunc(v);
+    if (IsNumber(*attr) && v >= static_cast<double>(std::numeric_limits<int>::min()) &&
+        v <= static_cast<double>(std::numeric_limits<int>::max()))
+      order = static_cast<int>(v);
+  } else {
+    MStatus found;
+    MPlug plug = findPlug("rotateOrder", &found);
+    SetStatus(status, found);
+    order = found ? plug.asInt() : 0;
+  }
   return MTransformationMatrix::OrderOf(static_cast<MEulerRotation::RotationOrder>(order >= 0 && order <= 5 ? order : 0));
 }
 
@@ -89,7 +219,7 @@ MStatus MFnTransform::getRotation(MEulerRotation& rotation) const { return getRo
 
 MStatus MFnTransform::getRotation(MEulerRotation& rotation, MSpace::Space space) const {
   double r[3];
-  if (!Read("rotate", r)) return MStatus::kInvalidParameter;
+  if (!Read(kStandard[1], r)) return MStatus::kInvalidParameter;
   MEulerRotation local(r[0], r[1], r[2], MTransformationMatrix::EulerOrderOf(rotationOrder()));
   if (space == MSpace::kWorld) {
     rotation = MEulerRotation::decompose(World(), local.order);
@@ -138,7 +268,9 @@ MStatus MFnTransform::setRotationQuaternion(double x, double y, double z, double
       MEulerRotation::decompose(MQuaternion(x, y, z, w).asMatrix(), MTransformationMatrix::EulerOrderOf(rotationOrder())));
 }
 
-MStatus MFnTransform::getScale(double scale[3]) const { return Read("scale", scale) ? MStatus::kSuccess : MStatus::kInvalidParameter; }
+MStatus MFnTransform::getScale(double scale[3]) const {
+  return Read(kStandard[2], scale) ? MStatus::kSuccess : MStatus::kInvalidParameter;
+}
 MStatus MFnTransform::setScale(const double scale[3]) { return Write("scale", scale); }
 
 namespace {

@@ -37,6 +37,28 @@ TEST_F(MayaTransform, WorldValuesFollowTheDag) {
   EXPECT_EQ(parent.rotatePivot(MSpace::kTransform), MPoint(1, 0, 0));
 }
 
+// A set held while the scene changes reads what the plugs read now: a
+// value set since, a driver gone, another rotation order.
+TEST_F(MayaTransform, HeldSetReadsTheSceneAsItIsNow) {
+  std::string error;
+  ASSERT_TRUE(kxmaya::LoadFixtureText(R"({"nodes": [
+      {"name": "t", "type": "transform", "attributes": {"translate": [1, 2, 3], "rotate": [0.5, 0, 0]}},
+      {"name": "c", "type": "animCurveTL", "keys": [[1, 10], [10, 10]]}],
+      "connections": [["c.output", "t.translateX"]]})",
+                                      "", &error))
+      << error;
+  MFnTransform fn(Node("t"));
+  EXPECT_TRUE(fn.translation(MSpace::kTransform).isEquivalent(MVector(10, 2, 3)));
+  MEulerRotation rotation;
+  ASSERT_TRUE(fn.getRotation(rotation, MSpace::kTransform));
+  EXPECT_EQ(rotation.order, MEulerRotation::kXYZ);
+  ASSERT_TRUE(MGlobal::executeCommand("setAttr t.translateY 5; setAttr t.rotateOrder 3; delete c"));
+  EXPECT_TRUE(fn.translation(MSpace::kTransform).isEquivalent(MVector(1, 5, 3)));
+  ASSERT_TRUE(fn.getRotation(rotation, MSpace::kTransform));
+  EXPECT_EQ(rotation.order, MEulerRotation::kXZY);
+  EXPECT_NEAR(rotation.x, 0.5 * kDeg, 1e-12);  // the fixture gives degrees
+}
+
 TEST_F(MayaTransform, InternalToUIFollowsTheLinearUnit) {
   Load("geometry.json");  // metres
   EXPECT_DOUBLE_EQ(MDistance::internalToUI(100), 1.0);

@@ -20,12 +20,18 @@ To* CachedCast(From* object) {
     };
     static Entry cache[16];
     static unsigned next = 0;
+    // Calls come in runs on one class (a list's elements): its entry first.
+    static Entry last = {nullptr, PTRDIFF_MIN};
     const std::type_info* type = &typeid(*object);
     auto* self = reinterpret_cast<char*>(object);
+    if (last.type == type) return last.offset == PTRDIFF_MIN ? nullptr : reinterpret_cast<To*>(self + last.offset);
     for (const Entry& e : cache)
-        if (e.type == type) return e.offset == PTRDIFF_MIN ? nullptr : reinterpret_cast<To*>(self + e.offset);
+        if (e.type == type) {
+            last = e;
+            return e.offset == PTRDIFF_MIN ? nullptr : reinterpret_cast<To*>(self + e.offset);
+        }
     To* found = dynamic_cast<To*>(object);
-    cache[next++ % 16] = {type, found ? reinterpret_cast<char*>(found) - self : PTRDIFF_MIN};
+    last = cache[next++ % 16] = {type, found ? reinterpret_cast<char*>(found) - self : PTRDIFF_MIN};
     return found;
 }
 

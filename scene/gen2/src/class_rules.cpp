@@ -341,8 +341,9 @@ bool GetClassValue(Element& element, int32_t memberId, Value& value, int32_t* co
 }
 
 bool SetClassValue(Element& element, int32_t memberId, const Value& value, int32_t* code) {
-    if (element.GetRef()->GetType() != kObjectType || (memberId != kNextMember && memberId != kPrevMember) ||
-        value.GetType() != Value::kHandle)
+    // The member first: it settles nearly every call without asking the type.
+    if ((memberId != kNextMember && memberId != kPrevMember) || value.GetType() != Value::kHandle ||
+        element.GetRef()->GetType() != kObjectType)
         return false;
     auto* self = dynamic_cast<StdListElm*>(element.GetRef());
     if (!self) return false;

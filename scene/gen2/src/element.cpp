@@ -160,6 +160,22 @@ int32_t Element::GetValueByID(int32_t memberId, Value& value) {
 }
 
 int32_t Element::SetValue(CParameter* p, const Value& value) {
+    // Numbers of the member's own type into a writable member: the common
+    // case, without the checks that only the others need.
+    const MemberDescriptor* row = p->Row();
+    const int32_t kind = value.GetType();
+    if (kind == row->valueType && !row->readOnly && (kind == Value::kFloat || kind == Value::kSint32 || kind == Value::kUint32)) {
+        const int32_t n = row->mask == 1 ? 1 : MaskComponents(row->mask);
+        unsigned char* at = n != 0 ? GetMemberAddress(p) : nullptr;
+        if (at) {
+            for (int32_t i = 0; i < n; ++i) std::memcpy(at + 4 * i, &value.At(i).u, 4);
+            return ZQR_SUCCESS;
+        }
+    }
+    return SetChecked(p, value);
+}
+
+int32_t Element::SetChecked(CParameter* p, const Value& value) {
     const int32_t id = p->GetMemberId();
     if (p->IsReadOnly()) return Report(ZQR_ERR_MEMBER_READONLY, id);
     unsigned char* at = GetMemberAddress(p);
@@ -249,7 +265,10 @@ int32_t Element::GetValue(CParameter* p, Value& value) {
             float f[4];
             std::memcpy(f, words, sizeof f);
             value.SetFloat(f, n);
-            if (IsAngleMember(p)) ConvertAngle(value);
+            // Stored values go out as they are unless a unit is asked for:
+            // the angle test walks the element's owners.
+            const int32_t unit = zqSysGetAngleUnit();
+            if ((unit == 0 || unit == 1) && IsAngleMember(p)) ConvertAngle(value);
         }
         return ZQR_SUCCESS;
     }

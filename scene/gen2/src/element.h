@@ -65,6 +65,8 @@ protected:
 
 private:
     int32_t GetNamePart(ZQR2::Value& receiver, bool attribute);
+    // SetValue past its shortcut for plain numbers.
+    int32_t SetChecked(CParameter* parameter, const ZQR2::Value& value);
 };
 
 // Stores an object into a handle slot of the holder: the object that was there

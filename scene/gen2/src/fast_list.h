@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <new>
+#include <type_traits>
 
 #include "element.h"
 #include "error.h"
@@ -37,7 +38,10 @@ public:
     }
 
     ~FastListVector() override {
-        for (int32_t i = 0; i < count_; ++i) items_[i].ReleaseMembers();
+        // Elements whose class keeps the empty base release (no handle
+        // members) have nothing to let go.
+        if constexpr (!std::is_same_v<decltype(&T::ReleaseMembers), void (FastListElm::*)()>)
+            for (int32_t i = 0; i < count_; ++i) items_[i].ReleaseMembers();
         DestroyRange(0, count_);
         zqMemFree(nullptr, items_);
     }

@@ -45,6 +45,22 @@ class KXMAYA_API MFnTransform : public MFnDagNode {
   bool Read(const char* attribute, double out[3]) const;
   MStatus Write(const char* attribute, const double values[3]);
   MMatrix World() const;
+
+ private:
+  // Where the attached node's translate, rotate, scale and rotateOrder are
+  // and what its connections reach in them, kept while the node stays as it
+  // was: a set held over many frames finds them once.
+  struct StandardParts {
+    const void* node = nullptr;
+    unsigned long long order = 0, lastConnection = 0;
+    size_t attrCount = 0, connectionCount = 0;
+    bool known[4] = {};  // each found when first asked
+    bool found[4] = {};
+    unsigned index[4] = {};
+    unsigned driven[4] = {};
+  };
+  const StandardParts& Parts(int attribute) const;
+  mutable StandardParts parts_;
 };
 
 class KXMAYA_API MFnIkJoint : public MFnTransform {
