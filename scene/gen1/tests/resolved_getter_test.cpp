@@ -171,7 +171,9 @@ TEST_F(ResolvedGetterTest, TypedGettersAnswerAlikeColdAndWarm) {
             const int code = r.function == 0 ? zqGetFloatX(r.h, r.index, r.member, reinterpret_cast<float*>(typed))
                                              : CallDirectly(r.function, r.h, r.index, r.member, typed);
             const std::vector<ErrorReport> reports = TakeReports();
-            if (r.code >= 0) EXPECT_EQ(code, r.code) << r.name;
+            if (r.code >= 0) {
+              EXPECT_EQ(code, r.code) << r.name;
+            }
             EXPECT_EQ(reports.empty(), code == 0) << r.name << " pass " << pass;
             if (pass == 0) {
                 first[k].assign(typed, typed + sizeof typed);
