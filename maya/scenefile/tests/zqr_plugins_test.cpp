@@ -470,6 +470,8 @@ struct ObjectBack {
   std::vector<ModelBack> models;
   std::vector<std::string> materials;
   std::vector<int> materialShaders;  // ZQM_CUSTOMSHADER, -1 unset
+  std::vector<int> shadingTypes;
+  std::vector<std::array<float, 3>> materialSpeculars;
   std::vector<std::string> customShaders;  // name, file, technique joined by '|'
   std::vector<std::string> pictures;       // file names
   std::vector<std::pair<int, int>> pictureSizes;
@@ -567,6 +569,10 @@ ObjectBack ReadObject(const std::string& path) {
         for (int t = 0; t < Count(&textures); ++t)
           records.push_back({Int(&textures, t, ZQM_TYPE), Int(&textures, t, ZQM_CLAMPTYPE), Int(&textures, t, ZQM_PICTURE)});
       back.textures.push_back(records);
+      back.shadingTypes.push_back(Int(&list, i, ZQM_SHADINGTYPE));
+      std::array<float, 3> specular{-1, -1, -1};
+      zqGetFloatX(&list, i, ZQM_SPECULAR, specular.data());
+      back.materialSpeculars.push_back(specular);
       int32_t shader = -1;
       back.materialShaders.push_back(zqGetValueSint32(&list, i, ZQM_CUSTOMSHADER, &shader) == 0 ? shader : -1);
     }
@@ -647,6 +653,8 @@ TEST_F(ZqrPlugins, MeshesWriteColourUvAndBackFaceListsAndShareClustersAndCustomS
     // carries the five targets' tags.
     EXPECT_EQ(object.materials, (std::vector<std::string>{"dual", "dual_back", "plain__KsD__KgD__KxD__KqD__KuD"}));
     EXPECT_EQ(object.clusterMaterials, (Ints{0, 2, 1}));
+    EXPECT_EQ(object.shadingTypes, (Ints{4, 4, 2}));
+    EXPECT_EQ(object.materialSpeculars[0], (std::array<float, 3>{0.5f, 0.5f, 0.5f})) << "a blinn's own";
     EXPECT_EQ(s2.polygons[0].cluster, s.polygons[2].cluster);
     // Three materials with one custom shader triple share one element.
     EXPECT_EQ(object.customShaders, (std::vector<std::string>{"skin|skin.fx|t0"}));
@@ -688,6 +696,52 @@ TEST_F(ZqrPlugins, NodeMotionsFollowTheRootAndChildSwitchesAndAStillLightHasNoMo
             std::string::npos);
   EXPECT_NE(text.find("#Light\n"), std::string::npos);
   EXPECT_EQ(text.find("#LightMotion"), std::string::npos) << "the light has no animation";
+
+  // The rotation type of each root's motion: the Maya order kZXY is 4; a
+  // quaternion curve is 6, with a quaternion list and no Euler lists.
+  struct Rotation {
+    const char* node;
+    int type;
+    bool euler, quaternion;
+  };
+  for (const char* file : {"out/k.zqa", "out/k.zqb"})
+    for (Rotation r : {Rotation{"root", 4, true, false}, Rotation{"spinner", 6, false, true}}) {
+      SCOPED_TRACE(std::string(file) + " " + r.node);
+      ZQR_HANDLE scene{}, object{};
+      uint32_t attribute = 0;
+      int32_t detail = 0;
+      ASSERT_EQ(zquImportZQRFile(&scene, (folder_ + "/" + file).c_str(), &attribute, &detail), 0);
+      bool found = false;
+      for (int got = zqGetHandle(&scene, 0, ZQM_OBJECT, &object); got == 0 && zqIsValidHandle(&object);) {
+        ZQR_HANDLE node{}, motion{}, trs{};
+        char name[256] = {};
+        if (zqGetHandle(&object, 0, ZQM_NODE, &node) == 0 && zqGetString(&node, 0, ZQM_NAME, name) == 0 &&
+            std::string(name) == r.node) {
+          found = true;
+          ASSERT_EQ(zqGetHandle(&node, 0, ZQM_MOTION, &motion), 0);
+          EXPECT_EQ(Int(&motion, 0, ZQM_ROTATIONTYPE), r.type);
+          ASSERT_EQ(zqGetHandle(&motion, 0, ZQM_TRSMOTION, &trs), 0);
+          ZQR_HANDLE euler[3] = {}, quaternion{};
+          bool anyEuler = false;
+          if (zqGetHandleX(&trs, 0, ZQM_ROTATION, euler) == 0)
+            for (ZQR_HANDLE& list : euler) anyEuler = anyEuler || Count(&list) > 0;
+          EXPECT_EQ(anyEuler, r.euler);
+          EXPECT_EQ(zqGetHandle(&trs, 0, ZQM_QUATERNION, &quaternion) == 0 && Count(&quaternion) == 2, r.quaternion);
+        }
+        ZQR_HANDLE next{};
+        got = zqGetHandle(&object, 0, ZQM_NEXT, &next);
+        object = next;
+      }
+      EXPECT_TRUE(found);
+    }
+}
+
+// A red 16 by 16 TGA.
+void WriteTga(const std::string& path) {
+  const unsigned char header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 16, 0, 16, 0, 24, 0};
+  std::ofstream image(path, std::ios::binary);
+  image.write(reinterpret_cast<const char*>(header), sizeof header);
+  for (int i = 0; i < 256; ++i) image.put(0).put(0).put(static_cast<char>(255));
 }
 
 // A fixture scene copied into the test's folder, its decal a 16 by 16 TGA
@@ -700,10 +754,7 @@ std::string WriteSceneWithDecal(const std::string& folder, const std::string& fi
   size_t at = scene.find("\"decal.tga\"");
   if (at != std::string::npos) scene.replace(at, 11, "\"src\\\\decal.tga\"");
   mkdir((folder + "/src").c_str(), 0755);
-  const unsigned char header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 16, 0, 16, 0, 24, 0};
-  std::ofstream image(folder + "/src/decal.tga", std::ios::binary);
-  image.write(reinterpret_cast<const char*>(header), sizeof header);
-  for (int i = 0; i < 256; ++i) image.put(0).put(0).put(static_cast<char>(255));
+  WriteTga(folder + "/src/decal.tga");
   std::string path = folder + "/" + fixture;
   std::ofstream(path) << scene;
   return path;
@@ -762,10 +813,12 @@ TEST_F(ZqrPlugins, PicturesAreCopiedBesideTheSceneAndRenamedOnlyWhenTheCopyWorke
 
 TEST_F(ZqrPlugins, AFullSceneWritesEqualTextAndBinaryFilesThatTheFrontEndConverts) {
   std::string scene = WriteSceneWithDecal(folder_, "full.json");
+  // The image sequence beside the scene: frames 1 to 3.
+  for (int n = 1; n <= 3; ++n) WriteTga(folder_ + "/img." + std::to_string(n) + ".tga");
   mkdir((folder_ + "/out").c_str(), 0755);
   HostRun run = Start(kBuilds[0],
                       "--export '" + folder_ + "/out/f.zqa' --options 'FileType=2;OutputMotion=1;Translation=1;"
-                      "NodeMotionKeyType=1;OutputEnvelope=1;OutputPicture=1'",
+                      "NodeMotionKeyType=1;OutputEnvelope=1;OutputPicture=1;OutputMorph=1'",
                       scene);
   ASSERT_EQ(run.status, 0) << run.errors;
   ZQR_HANDLE text{}, binary{};
@@ -775,11 +828,13 @@ TEST_F(ZqrPlugins, AFullSceneWritesEqualTextAndBinaryFilesThatTheFrontEndConvert
   ASSERT_EQ(zquImportZQRFile(&binary, (folder_ + "/out/f.zqb").c_str(), &attribute, &detail), 0);
   EXPECT_EQ(CompareScenes(&text, &binary), "");
   ObjectBack object = ReadObject(folder_ + "/out/f.zqa");
-  ASSERT_EQ(object.models.size(), 2u);
-  EXPECT_EQ(object.pictures, (std::vector<std::string>{"./decal.tga"}));
-  EXPECT_EQ(object.pictureSizes, (std::vector<std::pair<int, int>>{{16, 16}})) << "the image's own size";
+  ASSERT_EQ(object.models.size(), 4u) << "two meshes, the blend shape's base and its target";
+  EXPECT_EQ(object.pictures, (std::vector<std::string>{"./decal.tga", "./img.1.tga", "./img.2.tga", "./img.3.tga"}))
+      << "the decal, then the sequence's frames 1 to 3";
+  EXPECT_EQ(object.pictureSizes, (std::vector<std::pair<int, int>>(4, {16, 16}))) << "the images' own sizes";
   EXPECT_NE(Read("out/f.zqa").find("TranslationNumber\t    2,    0,    0\n"), std::string::npos) << "keyed translation";
   EXPECT_NE(Read("out/f.zqa").find("EnvelopeNodeNumber\t    2\n"), std::string::npos) << "a vertex on both joints";
+  EXPECT_NE(Read("out/f.zqa").find("MorphTargetNumber\t    1\n"), std::string::npos) << "the blend shape's target";
 
   mkdir((folder_ + "/conv").c_str(), 0755);
   kxmaya_testing::HostRun convert = kxplat_test::RunCommand(

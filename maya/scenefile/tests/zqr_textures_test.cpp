@@ -71,6 +71,7 @@ struct TextureBack {
 
 struct MaterialBack {
   std::string name;
+  float specular[3] = {-1, -1, -1};
   std::vector<TextureBack> textures;
   bool animated = false;
   KeysBack transparency;
@@ -98,6 +99,7 @@ SceneBack ReadBack(const std::string& path) {
     MaterialBack m;
     m.name = Text(&list, i, ZQM_NAME);
     m.name = m.name.substr(0, m.name.find("__K"));
+    zqGetFloatX(&list, i, ZQM_SPECULAR, m.specular);
     ZQR_HANDLE textures{};
     if (zqGetHandle(&list, i, ZQM_TEXTURE, &textures) == 0)
       for (int t = 0; t < Count(&textures); ++t) {
@@ -298,6 +300,8 @@ TEST_F(ZqrPluginsTextures, SampledMaterialMotionKeysTheSwitchedChannelsOverTheWh
     for (float value : clear.transparency.values) EXPECT_FLOAT_EQ(value, 0.75f);
     EXPECT_FLOAT_EQ(clear.transparency.frames.back(), static_cast<float>(c.keys));
     EXPECT_EQ(clear.colours.count(ZQM_SPECULAR), 0u) << "a lambert has no specular motion";
+    // Nor a specular colour, though the node holds one: the file keeps its default.
+    for (float c : clear.specular) EXPECT_FLOAT_EQ(c, 0.0f);
     EXPECT_EQ(clear.colours.count(ZQM_EMISSIVE), 0u);
     EXPECT_EQ(clear.colours.count(ZQM_AMBIENT), 0u) << "no ambient switch";
     ASSERT_EQ(clear.colours.count(ZQM_DIFFUSE), c.diffuse ? 1u : 0u);
