@@ -3,7 +3,7 @@
 #include "export_steps.h"
 #include "exporter.h"
 
-#include <jpeglib.h>
+#include <maya/testing/grey_jpeg.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,31 +25,6 @@ void WriteTga(const std::string& path, const std::array<uint8_t, 4>& alphas) {
   }
 }
 
-// A grey RGB JPEG of the size given.
-void WriteJpeg(const std::string& path, int width, int height) {
-  jpeg_compress_struct info;
-  jpeg_error_mgr error;
-  info.err = jpeg_std_error(&error);
-  jpeg_create_compress(&info);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&info, &buffer, &size);
-  info.image_width = static_cast<JDIMENSION>(width);
-  info.image_height = static_cast<JDIMENSION>(height);
-  info.input_components = 3;
-  info.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&info);
-  jpeg_start_compress(&info, TRUE);
-  std::vector<JSAMPLE> row(static_cast<size_t>(width) * 3, 128);
-  while (info.next_scanline < info.image_height) {
-    JSAMPROW rows[1] = {row.data()};
-    jpeg_write_scanlines(&info, rows, 1);
-  }
-  jpeg_finish_compress(&info);
-  jpeg_destroy_compress(&info);
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(buffer), static_cast<std::streamsize>(size));
-  std::free(buffer);
-}
 
 class TextureTest : public ExportTest {
  protected:
@@ -268,7 +243,7 @@ TEST_F(TextureTest, TextureLibraryAndImageModuleProbes) {
   WriteTga(folder_ + "/graded.tga", {0, 255, 128, 255});
   WriteTga(folder_ + "/cut.tga", {0, 255, 0, 255});
   WriteTga(folder_ + "/solid.tga", {255, 255, 255, 255});
-  WriteJpeg(folder_ + "/photo.jpg", 16, 8);
+  kxmaya_testing::WriteGreyJpeg(folder_ + "/photo.jpg", 16, 8);
   struct Case {
     const char* file;
     MthImageProbe probe;

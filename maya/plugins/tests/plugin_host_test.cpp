@@ -6,7 +6,7 @@
 #include <maya/testing/run_host.h>
 
 #include <gtest/gtest.h>
-#include <jpeglib.h>
+#include <maya/testing/grey_jpeg.h>
 
 #include <dlfcn.h>
 #include <sys/stat.h>
@@ -207,37 +207,12 @@ void* InternalSymbol(void* library, const std::string& path, const std::string& 
   return exported - api + wanted;
 }
 
-// A grey RGB JPEG of the size given.
-void WriteJpeg(const std::string& path, int width, int height) {
-  jpeg_compress_struct info;
-  jpeg_error_mgr error;
-  info.err = jpeg_std_error(&error);
-  jpeg_create_compress(&info);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&info, &buffer, &size);
-  info.image_width = static_cast<JDIMENSION>(width);
-  info.image_height = static_cast<JDIMENSION>(height);
-  info.input_components = 3;
-  info.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&info);
-  jpeg_start_compress(&info, TRUE);
-  std::vector<JSAMPLE> row(static_cast<size_t>(width) * 3, 128);
-  while (info.next_scanline < info.image_height) {
-    JSAMPROW rows[1] = {row.data()};
-    jpeg_write_scanlines(&info, rows, 1);
-  }
-  jpeg_finish_compress(&info);
-  jpeg_destroy_compress(&info);
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(buffer), static_cast<std::streamsize>(size));
-  std::free(buffer);
-}
 
 // The picture probe each build installs when it loads: the x64 builds read
 // images through the image modules, which have no JPEG decoder; the others
 // through the texture library.
 TEST_F(PluginHost, EachBuildProbesPicturesThroughItsOwnImageReader) {
-  WriteJpeg(folder_ + "/photo.jpg", 16, 8);
+  kxmaya_testing::WriteGreyJpeg(folder_ + "/photo.jpg", 16, 8);
   {
     std::ofstream tga(folder_ + "/graded.tga", std::ios::binary);
     const uint8_t header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 32, 0x28};
