@@ -1,5 +1,7 @@
 // Morph targets, shape keys and skin weights of the scene-file exporter in
 // the test host, read back from both written files.
+#include "export_folder_test.h"
+
 #include <maya/testing/run_host.h>
 
 #include <zqr_common.h>
@@ -146,19 +148,8 @@ std::map<std::string, NodeBack> ReadScene(const std::string& path) {
 
 Vec Negated(const Vec& v) { return {-v[0], -v[1], -v[2], -v[3]}; }
 
-class ZqrMorphShapes : public ::testing::Test {
+class ZqrMorphShapes : public ZqrExportFolder {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/zqr_morph_test_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
-    mkdir((folder_ + "/out").c_str(), 0755);
-    zqSysInitSystem();
-  }
-  void TearDown() override {
-    zqSysExitSystem();
-    std::system(("rm -rf '" + folder_ + "'").c_str());
-  }
   // The morph fixture exported to text and binary files with the common
   // options and `options`; the nodes of each file.
   std::vector<std::map<std::string, NodeBack>> Export(const std::string& options) {
@@ -171,7 +162,6 @@ class ZqrMorphShapes : public ::testing::Test {
     EXPECT_EQ(run.status, 0) << run.errors;
     return {ReadScene(folder_ + "/out/m.zqa"), ReadScene(folder_ + "/out/m.zqb")};
   }
-  std::string folder_;
 };
 
 TEST_F(ZqrMorphShapes, TargetsFollowTheMorphSwitchesAndMirrorADoubleSidedBase) {

@@ -3,6 +3,8 @@
 // are read, and skinned meshes whose bones (null bones among them) stand in
 // their bind pose, everything given back afterwards (the host's dumps
 // before and after the export are compared).
+#include "export_folder_test.h"
+
 #include <maya/testing/run_host.h>
 
 #include <zqr_common.h>
@@ -28,19 +30,8 @@ namespace {
 using Floats = std::array<float, 3>;
 constexpr float kDeg = 3.14159265358979f / 180.0f;
 
-class ZqrSceneState : public ::testing::Test {
+class ZqrSceneState : public ZqrExportFolder {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/zqr_scene_state_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
-    mkdir((folder_ + "/out").c_str(), 0755);
-    zqSysInitSystem();
-  }
-  void TearDown() override {
-    zqSysExitSystem();
-    std::system(("rm -rf '" + folder_ + "'").c_str());
-  }
 
   // Exports the fixture through the 2008 build into out/s.zqa; the scene's
   // dumps go to before.json and after.json.
@@ -65,7 +56,6 @@ class ZqrSceneState : public ::testing::Test {
       EXPECT_EQ(after["nodes"][i], before["nodes"][i]) << before["nodes"][i]["name"];
     EXPECT_EQ(after["frames"], before["frames"]);
   }
-  std::string folder_;
 };
 
 // The top node of each Object of the written file, by name.

@@ -1,6 +1,8 @@
 // The scene-file exporter's textures, pictures, texture motions and
 // material motions, exported through the plug-in in the test host and
 // read back with the scene file readers.
+#include "export_folder_test.h"
+
 #include <maya/testing/run_host.h>
 
 #include <zqr_common.h>
@@ -141,19 +143,8 @@ SceneBack ReadBack(const std::string& path) {
   return back;
 }
 
-class ZqrPluginsTextures : public ::testing::Test {
+class ZqrPluginsTextures : public ZqrExportFolder {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/zqr_textures_test_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
-    mkdir((folder_ + "/out").c_str(), 0755);
-    zqSysInitSystem();
-  }
-  void TearDown() override {
-    zqSysExitSystem();
-    std::system(("rm -rf '" + folder_ + "'").c_str());
-  }
 
   // The fixture copied beside its images with its end frame replaced;
   // exported with the options, read back.
@@ -185,7 +176,6 @@ class ZqrPluginsTextures : public ::testing::Test {
     return false;
   }
 
-  std::string folder_;
   kxmaya_testing::HostRun run_;
   // Texts of the fixture replaced before the export, first match each.
   std::vector<std::pair<std::string, std::string>> edits_;
