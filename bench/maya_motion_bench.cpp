@@ -146,9 +146,11 @@ void RunMotions(benchmark::State& state, MthExportSettings settings, int* nodes,
   }
 }
 
-void BM_SampledNodeMotions(benchmark::State& state) {
+// Samples every node's motion over the frames, with every channel driven or
+// only the translation; the label is a digest of the lists written.
+void SampleMotions(benchmark::State& state, bool allChannels) {
   int count = static_cast<int>(state.range(0)), frames = static_cast<int>(state.range(1));
-  Load(state, CurveScene(count, 20, frames, false));
+  Load(state, CurveScene(count, 20, frames, false, allChannels));
   BuildLayer(frames);
   MthExportSettings settings;
   settings.animStartFrame = 1;
@@ -165,6 +167,8 @@ void BM_SampledNodeMotions(benchmark::State& state) {
       static_cast<double>(timeChanges) / static_cast<double>(state.iterations());
 }
 
+void BM_SampledNodeMotions(benchmark::State& state) { SampleMotions(state, false); }
+
 // Out of line, so that an instruction count can be taken of the loop alone.
 [[gnu::noinline]] void EvaluateFrames(const std::vector<MPlug>& plugs, int frames) {
   for (int f = 1; f <= frames; ++f) {
@@ -175,21 +179,7 @@ void BM_SampledNodeMotions(benchmark::State& state) {
 
 // Every channel driven: no list can be left unwritten, every key goes
 // through the scene library.
-void BM_SampledAllChannels(benchmark::State& state) {
-  int count = static_cast<int>(state.range(0)), frames = static_cast<int>(state.range(1));
-  Load(state, CurveScene(count, 20, frames, false, true));
-  BuildLayer(frames);
-  MthExportSettings settings;
-  settings.animStartFrame = 1;
-  settings.animEndFrame = static_cast<float>(frames);
-  settings.modelKeyType = 0;
-  int nodes = 0;
-  uint64_t timeChanges = 0;
-  std::string digest;
-  RunMotions(state, settings, &nodes, &timeChanges, &digest);
-  DtSceneFree();
-  state.SetLabel(digest);
-}
+void BM_SampledAllChannels(benchmark::State& state) { SampleMotions(state, true); }
 
 // The same curves read at the same frames with nothing around them.
 void BM_BareCurveEvaluation(benchmark::State& state) {
