@@ -163,7 +163,7 @@ void MthExportZQR::BuildNodeTree(int node, bool isRoot, int siblingIndex, ZQR_HA
   DtShapeGetTransform(node, transform);
   DtShapeGetShapeNode(node, shape);
   MFnDependencyNode fn(transform);
-  int inherits = ReadBool(fn, kInheritsTransform, true) ? 1 : 0;
+  int inherits = (WalkValuesHeld() ? entry.inheritsTransform : ReadBool(fn, kInheritsTransform, true)) ? 1 : 0;
   bool visible = true;
   if (!settings_.outputNodeHideMotion) visible = ReadBool(fn, kVisibility, true);
   const uint32_t inherit[6] = {ZQM_PARENTINHERITTX, ZQM_PARENTINHERITTY, ZQM_PARENTINHERITTZ,
@@ -212,6 +212,17 @@ void MthExportZQR::BuildNodeTree(int node, bool isRoot, int siblingIndex, ZQR_HA
     ++nodeCursor;
   }
   std::free(children);
+}
+
+// Nothing between the walk and the tree moves a transform unless the rig
+// is posed, constraints are held off, the layer is made again or motion is
+// sampled: the walk's reads then stand for the tree's.
+bool MthExportZQR::WalkValuesHeld() const {
+  const MthExportSettings& s = settings_;
+  bool motion = s.outputModelMotion || s.outputNodeHideMotion || s.outputCameraMotion || s.outputLightMotion ||
+                s.outputNodeUserDataMotion;
+  bool rig = jointCount != 0 || ikHandleCount != 0 || effectorCount != 0;
+  return !motion && !rig && constraintCount == 0 && !sceneRebuildNeeded && !bindPoseApplied;
 }
 
 void MthExportZQR::BuildNodeContent(int node, ZQR_HANDLE* nodeHandle) {
@@ -265,14 +276,18 @@ void MthExportZQR::SetNodeTransform(int node, ZQR_HANDLE* nodeHandle) {
   MObject transform, shape;
   DtShapeGetTransform(node, transform);
   DtShapeGetShapeNode(node, shape);
+  const bool held = WalkValuesHeld() && entry.dtTransformRead;
   int order = 1;
-  if (!DtShapeGetRotationOrder(node, &order)) order = 1;
+  if (held)
+    order = entry.dtRotationOrder;
+  else if (!DtShapeGetRotationOrder(node, &order))
+    order = 1;
   entry.rotationInterpolation = mthGetRotationInterpolation(node);
   bool quaternion = entry.rotationInterpolation == 3;
   zqSetValueSint32(nodeHandle, 0, ZQM_ROTATIONTYPE, quaternion ? 6 : RotationType(order));
   bool rig = jointCount != 0 || ikHandleCount != 0 || effectorCount != 0;
   float t[3];
-  if (rig)
+  if (rig || held)
     std::copy(entry.dtTranslation, entry.dtTranslation + 3, t);
   else
     DtShapeGetTranslation(node, t, MSpace::kTransform);
@@ -295,7 +310,7 @@ void MthExportZQR::SetNodeTransform(int node, ZQR_HANDLE* nodeHandle) {
     }
   }
   float q[4], s[3];
-  if (rig) {
+  if (rig || held) {
     std::copy(entry.dtQuaternion, entry.dtQuaternion + 4, q);
     std::copy(entry.dtScale, entry.dtScale + 3, s);
   } else {
