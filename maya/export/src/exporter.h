@@ -176,6 +176,8 @@ struct MthNodeEntry {
   int dtRotationOrder = 1;
   // Translation, quaternion and scale all read by the walk.
   bool dtTransformRead = false;
+  // The rest rotation is the transform's own (not a joint's, read whole).
+  bool restRotationRead = false;
   float restTranslation[3] = {0, 0, 0};
   float restRotation[3] = {0, 0, 0};
   float restScale[3] = {1, 1, 1};

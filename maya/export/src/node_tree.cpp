@@ -163,7 +163,9 @@ void MthExportZQR::BuildNodeTree(int node, bool isRoot, int siblingIndex, ZQR_HA
   DtShapeGetTransform(node, transform);
   DtShapeGetShapeNode(node, shape);
   MFnDependencyNode fn(transform);
-  int inherits = (WalkValuesHeld() ? entry.inheritsTransform : ReadBool(fn, kInheritsTransform, true)) ? 1 : 0;
+  // The walk's read stands only where the walk ran (a static export has none).
+  const bool held = WalkValuesHeld() && entry.dtTransformRead;
+  int inherits = (held ? entry.inheritsTransform : ReadBool(fn, kInheritsTransform, true)) ? 1 : 0;
   bool visible = true;
   if (!settings_.outputNodeHideMotion) visible = ReadBool(fn, kVisibility, true);
   const uint32_t inherit[6] = {ZQM_PARENTINHERITTX, ZQM_PARENTINHERITTY, ZQM_PARENTINHERITTZ,
@@ -229,7 +231,6 @@ void MthExportZQR::BuildNodeContent(int node, ZQR_HANDLE* nodeHandle) {
   MthNodeEntry& entry = nodes[static_cast<size_t>(node)];
   MObject shape;
   DtShapeGetShapeNode(node, shape);
-  std::string name = mthGetEntryName(node);
   int envRef = 1;
   auto bone = [&] {
     ZQR_HANDLE item{};
@@ -299,7 +300,10 @@ void MthExportZQR::SetNodeTransform(int node, ZQR_HANDLE* nodeHandle) {
   if (shape.hasFn(MFn::kJoint) || nullBone) {
     std::copy(entry.dtRotation, entry.dtRotation + 3, r);
   } else {
-    if (!DtShapeGetRotation(node, r, order, MSpace::kTransform)) mthGetJointRotation(node, r, 0);
+    if (held && entry.restRotationRead)
+      std::copy(entry.restRotation, entry.restRotation + 3, r);
+    else if (!DtShapeGetRotation(node, r, order, MSpace::kTransform))
+      mthGetJointRotation(node, r, 0);
     if (entry.lightAim) {
       MEulerRotation own;
       MFnTransform(transform).getRotation(own);

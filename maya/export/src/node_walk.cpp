@@ -189,8 +189,9 @@ void MthExportZQR::BuildNodesStatic() {
     for (int k = 0; k < 3; ++k)
       entry.restTranslation[k] = static_cast<float>(centimetres ? t[k] : MDistance::internalToUI(t[k]));
     MEulerRotation rotation;
-    fn.getRotation(rotation);
+    entry.restRotationRead = static_cast<bool>(fn.getRotation(rotation));
     if (shape.hasFn(MFn::kJoint)) {
+      entry.restRotationRead = false;
       MEulerRotation axis, orient;
       mthGetRotateAxis(shape, &axis);
       MFnIkJoint(shape).getOrientation(orient);
