@@ -1,6 +1,9 @@
 // The scene export's node walk and node tree on 20,000 transforms beside
 // the scene layer's own build of the same scene (the tree is built through
-// the generation-2 scene library, as the plug-ins do).
+// the generation-2 scene library, as the plug-ins do). --digest prints a
+// hash of the scene the walk and tree build instead: equal before and after
+// a change that must not alter results.
+//   maya_export_bench --digest [transforms]   (default 5000)
 #include <benchmark/benchmark.h>
 
 #include <mdt.h>
@@ -8,11 +11,15 @@
 
 #include <maya/host.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "exporter.h"
 #include "support/maya_layer.h"
 #include "support/bench_memory.h"
+#include "support/scene_digest.h"
 
 namespace {
 
@@ -100,6 +107,40 @@ BENCHMARK(BM_SceneLayerBuild)->Arg(5000)->Arg(20000)->Unit(benchmark::kMilliseco
 BENCHMARK(BM_ExportWalk)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportWalkAndTree)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
+// One walk and tree, as BM_ExportWalkAndTree builds them, hashed.
+int PrintDigest(int transforms) {
+  std::string error;
+  if (!kxmaya::LoadFixtureText(ManyTransforms(transforms), "/bench", &error)) {
+    std::fprintf(stderr, "fixture: %s\n", error.c_str());
+    return 1;
+  }
+  Setup();
+  DtSceneBuild();
+  MthExportSettings settings;
+  settings.shapeCount = DtShapeGetCount();
+  settings.assignUniqueNodeName = true;
+  MthExportZQR exporter(settings);
+  exporter.Prepare();
+  zqSysInitSystem();
+  exporter.BuildNodesAnimated();
+  exporter.BuildScene();
+  kxbench::SceneDigest digest;
+  digest.Add(*exporter.scene());
+  std::printf("%d transforms, %d nodes: scene %s\n", transforms, exporter.nodeCount, digest.Text().c_str());
+  zqSysExitSystem();
+  exporter.ReleaseNodeData();
+  DtSceneFree();
+  return 0;
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (argc >= 2 && std::strcmp(argv[1], "--digest") == 0)
+    return PrintDigest(argc >= 3 ? std::atoi(argv[2]) : 5000);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -173,6 +173,11 @@ struct MthNodeEntry {
   float dtTranslation[3] = {0, 0, 0};
   float dtScale[3] = {1, 1, 1};
   float dtQuaternion[4] = {0, 0, 0, 1};
+  int dtRotationOrder = 1;
+  // Translation, quaternion and scale all read by the walk.
+  bool dtTransformRead = false;
+  // The rest rotation is the transform's own (not a joint's, read whole).
+  bool restRotationRead = false;
   float restTranslation[3] = {0, 0, 0};
   float restRotation[3] = {0, 0, 0};
   float restScale[3] = {1, 1, 1};
@@ -291,6 +296,7 @@ class MthExportZQR {
   void BuildNodeTree(int node, bool isRoot, int siblingIndex, ZQR_HANDLE* prevHandle, ZQR_HANDLE* outHandle);
   void BuildNodeContent(int node, ZQR_HANDLE* nodeHandle);
   void SetNodeTransform(int node, ZQR_HANDLE* nodeHandle);
+  bool WalkValuesHeld() const;
   std::string GetExportNodeName(int node);
   void MarkSkipTree(const MObject& transform);
 

@@ -163,7 +163,9 @@ void MthExportZQR::BuildNodeTree(int node, bool isRoot, int siblingIndex, ZQR_HA
   DtShapeGetTransform(node, transform);
   DtShapeGetShapeNode(node, shape);
   MFnDependencyNode fn(transform);
-  int inherits = ReadBool(fn, kInheritsTransform, true) ? 1 : 0;
+  // The walk's read stands only where the walk ran (a static export has none).
+  const bool held = WalkValuesHeld() && entry.dtTransformRead;
+  int inherits = (held ? entry.inheritsTransform : ReadBool(fn, kInheritsTransform, true)) ? 1 : 0;
   bool visible = true;
   if (!settings_.outputNodeHideMotion) visible = ReadBool(fn, kVisibility, true);
   const uint32_t inherit[6] = {ZQM_PARENTINHERITTX, ZQM_PARENTINHERITTY, ZQM_PARENTINHERITTZ,
@@ -214,11 +216,21 @@ void MthExportZQR::BuildNodeTree(int node, bool isRoot, int siblingIndex, ZQR_HA
   std::free(children);
 }
 
+// Nothing between the walk and the tree moves a transform unless the rig
+// is posed, constraints are held off, the layer is made again or motion is
+// sampled: the walk's reads then stand for the tree's.
+bool MthExportZQR::WalkValuesHeld() const {
+  const MthExportSettings& s = settings_;
+  bool motion = s.outputModelMotion || s.outputNodeHideMotion || s.outputCameraMotion || s.outputLightMotion ||
+                s.outputNodeUserDataMotion;
+  bool rig = jointCount != 0 || ikHandleCount != 0 || effectorCount != 0;
+  return !motion && !rig && constraintCount == 0 && !sceneRebuildNeeded && !bindPoseApplied;
+}
+
 void MthExportZQR::BuildNodeContent(int node, ZQR_HANDLE* nodeHandle) {
   MthNodeEntry& entry = nodes[static_cast<size_t>(node)];
   MObject shape;
   DtShapeGetShapeNode(node, shape);
-  std::string name = mthGetEntryName(node);
   int envRef = 1;
   auto bone = [&] {
     ZQR_HANDLE item{};
@@ -265,14 +277,18 @@ void MthExportZQR::SetNodeTransform(int node, ZQR_HANDLE* nodeHandle) {
   MObject transform, shape;
   DtShapeGetTransform(node, transform);
   DtShapeGetShapeNode(node, shape);
+  const bool held = WalkValuesHeld() && entry.dtTransformRead;
   int order = 1;
-  if (!DtShapeGetRotationOrder(node, &order)) order = 1;
+  if (held)
+    order = entry.dtRotationOrder;
+  else if (!DtShapeGetRotationOrder(node, &order))
+    order = 1;
   entry.rotationInterpolation = mthGetRotationInterpolation(node);
   bool quaternion = entry.rotationInterpolation == 3;
   zqSetValueSint32(nodeHandle, 0, ZQM_ROTATIONTYPE, quaternion ? 6 : RotationType(order));
   bool rig = jointCount != 0 || ikHandleCount != 0 || effectorCount != 0;
   float t[3];
-  if (rig)
+  if (rig || held)
     std::copy(entry.dtTranslation, entry.dtTranslation + 3, t);
   else
     DtShapeGetTranslation(node, t, MSpace::kTransform);
@@ -284,7 +300,10 @@ void MthExportZQR::SetNodeTransform(int node, ZQR_HANDLE* nodeHandle) {
   if (shape.hasFn(MFn::kJoint) || nullBone) {
     std::copy(entry.dtRotation, entry.dtRotation + 3, r);
   } else {
-    if (!DtShapeGetRotation(node, r, order, MSpace::kTransform)) mthGetJointRotation(node, r, 0);
+    if (held && entry.restRotationRead)
+      std::copy(entry.restRotation, entry.restRotation + 3, r);
+    else if (!DtShapeGetRotation(node, r, order, MSpace::kTransform))
+      mthGetJointRotation(node, r, 0);
     if (entry.lightAim) {
       MEulerRotation own;
       MFnTransform(transform).getRotation(own);
@@ -295,7 +314,7 @@ void MthExportZQR::SetNodeTransform(int node, ZQR_HANDLE* nodeHandle) {
     }
   }
   float q[4], s[3];
-  if (rig) {
+  if (rig || held) {
     std::copy(entry.dtQuaternion, entry.dtQuaternion + 4, q);
     std::copy(entry.dtScale, entry.dtScale + 3, s);
   } else {

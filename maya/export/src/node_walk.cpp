@@ -28,6 +28,48 @@ bool IsConstraint(const MObject& node) {
   }
 }
 
+// The layer's translation, rotation order, rotation, quaternion and scale
+// queries through one function set: each query would make its own and find
+// the transform's attributes again. A failed read leaves its value.
+void ReadTransformValues(const MObject& transform, bool joint, MthNodeEntry* entry) {
+  entry->dtRotationOrder = 1;
+  entry->dtTransformRead = false;
+  MStatus status;
+  MFnTransform fn(transform, &status);
+  if (!status) return;
+  bool read = true;
+  MVector t = fn.translation(MSpace::kTransform, &status);
+  if (status) {
+    for (int k = 0; k < 3; ++k) entry->dtTranslation[k] = static_cast<float>(t[k]);
+  } else {
+    read = false;
+  }
+  auto order = fn.rotationOrder(&status);
+  if (status) entry->dtRotationOrder = static_cast<int>(order);
+  MEulerRotation r;
+  if (!joint && fn.getRotation(r, MSpace::kPreTransform)) {
+    entry->dtRotation[0] = static_cast<float>(r.x);
+    entry->dtRotation[1] = static_cast<float>(r.y);
+    entry->dtRotation[2] = static_cast<float>(r.z);
+  }
+  double x, y, z, w;
+  if (fn.getRotationQuaternion(x, y, z, w, MSpace::kTransform)) {
+    entry->dtQuaternion[0] = static_cast<float>(x);
+    entry->dtQuaternion[1] = static_cast<float>(y);
+    entry->dtQuaternion[2] = static_cast<float>(z);
+    entry->dtQuaternion[3] = static_cast<float>(w);
+  } else {
+    read = false;
+  }
+  double s[3];
+  if (fn.getScale(s)) {
+    for (int k = 0; k < 3; ++k) entry->dtScale[k] = static_cast<float>(s[k]);
+  } else {
+    read = false;
+  }
+  entry->dtTransformRead = read;
+}
+
 }  // namespace
 
 void MthExportZQR::BuildNodesAnimated() {
@@ -48,15 +90,8 @@ void MthExportZQR::BuildNodesAnimated() {
     MObject transform, shape;
     DtShapeGetTransform(i, transform);
     DtShapeGetShapeNode(i, shape);
-    DtShapeGetTranslation(i, entry.dtTranslation, MSpace::kTransform);
-    int order = 1;
-    if (!DtShapeGetRotationOrder(i, &order)) order = 1;
-    if (shape.hasFn(MFn::kJoint))
-      mthGetJointRotation(i, entry.dtRotation, 0);
-    else
-      DtShapeGetRotation(i, entry.dtRotation, order, MSpace::kPreTransform);
-    DtShapeGetQuaternion(i, entry.dtQuaternion, MSpace::kTransform);
-    DtShapeGetScale(i, entry.dtScale);
+    ReadTransformValues(transform, shape.hasFn(MFn::kJoint), &entry);
+    if (shape.hasFn(MFn::kJoint)) mthGetJointRotation(i, entry.dtRotation, 0);
     entry.inheritsTransform = mthGetInheritsTransform(transform);
     if (settings_.assignUniqueNodeName) {
       auto [at, fresh] = lastNumber.try_emplace(mthGetEntryName(i), 0);
@@ -154,8 +189,9 @@ void MthExportZQR::BuildNodesStatic() {
     for (int k = 0; k < 3; ++k)
       entry.restTranslation[k] = static_cast<float>(centimetres ? t[k] : MDistance::internalToUI(t[k]));
     MEulerRotation rotation;
-    fn.getRotation(rotation);
+    entry.restRotationRead = static_cast<bool>(fn.getRotation(rotation));
     if (shape.hasFn(MFn::kJoint)) {
+      entry.restRotationRead = false;
       MEulerRotation axis, orient;
       mthGetRotateAxis(shape, &axis);
       MFnIkJoint(shape).getOrientation(orient);

@@ -334,7 +334,8 @@ void mthGetRotateAxis(const MObject& node, MEulerRotation* out) {
 }
 
 bool mthGetInheritsTransform(const MObject& node) {
-  MPlug plug = Plug(node, "inheritsTransform");
+  static const MString kInheritsTransform("inheritsTransform");  // asked of every node
+  MPlug plug = node.isNull() ? MPlug() : MFnDependencyNode(node).findPlug(kInheritsTransform);
   bool value = true;
   if (plug.isNull() || !plug.getValue(value)) return true;
   return value;

@@ -146,13 +146,18 @@ void mthGetCurveKeyRange(const MFnAnimCurve& curve, float start, float end, int 
 }
 
 int mthGetRotationInterpolation(int shapeID) {
+  // Made once: asked of every node.
+  static const MString kRotate[3] = {"rotateX", "rotateY", "rotateZ"};
+  static const MString kRotationInterpolation("rotationInterpolation");
   MObject transform;
   if (!DtShapeGetTransform(shapeID, transform)) return 1;
   int result = 1;
-  for (const char* attribute : {"rotateX", "rotateY", "rotateZ"}) {
+  if (transform.isNull()) return result;
+  MFnDependencyNode fn(transform);
+  for (const MString& attribute : kRotate) {
     MObject curve;
-    if (!mthGetPlugAnimCurve(AttributePlug(transform, attribute), curve)) continue;
-    MPlug plug = MFnDependencyNode(curve).findPlug("rotationInterpolation");
+    if (!mthGetPlugAnimCurve(fn.findPlug(attribute), curve)) continue;
+    MPlug plug = MFnDependencyNode(curve).findPlug(kRotationInterpolation);
     int value = 0;
     if (plug.isNull() || !plug.getValue(value)) value = 0;
     result = value;
