@@ -28,6 +28,16 @@ bool KXWPagedBuffer::Reserve(size_t newLength) {
 
 int64_t KXWPagedBuffer::Append(const void* bytes, size_t count, size_t alignment) {
   size_t start = length_;
+  // Most appends are a line of text that fits in the last page's room: no
+  // page arithmetic for those.
+  if (alignment <= 1 && bytes && count && !pages_.empty()) {
+    const size_t lastStart = (pages_.size() - 1) * pageSize_;
+    if (start >= lastStart && count <= lastStart + pageSize_ - start) {
+      std::memcpy(pages_.back().get() + (start - lastStart), bytes, count);
+      length_ = start + count;
+      return static_cast<int64_t>(start);
+    }
+  }
   if (alignment > 1 && start % alignment != 0) start += alignment - start % alignment;
   if (!Reserve(start + count)) return KXW_PB_NO_MEMORY;
   // Pages start zeroed and the buffer never shrinks, so padding is zero.
