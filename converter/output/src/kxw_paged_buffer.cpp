@@ -28,7 +28,21 @@ bool KXWPagedBuffer::Reserve(size_t newLength) {
 
 int64_t KXWPagedBuffer::Append(const void* bytes, size_t count, size_t alignment) {
   size_t start = length_;
-  if (alignment > 1 && start % alignment != 0) start += alignment - start % alignment;
+  if (alignment > 1) {
+    if ((alignment & (alignment - 1)) == 0) start = (start + alignment - 1) & ~(alignment - 1);
+    else if (start % alignment != 0) start += alignment - start % alignment;
+  }
+  // Most appends are a line of text or a word that fits in the last page's
+  // room: no page arithmetic for those.
+  if (bytes && count && !pages_.empty()) {
+    const size_t lastStart = (pages_.size() - 1) * pageSize_;
+    const size_t off = start - lastStart;
+    if (start >= lastStart && off <= pageSize_ && count <= pageSize_ - off) {
+      std::memcpy(pages_.back().get() + off, bytes, count);
+      length_ = start + count;
+      return static_cast<int64_t>(start);
+    }
+  }
   if (!Reserve(start + count)) return KXW_PB_NO_MEMORY;
   // Pages start zeroed and the buffer never shrinks, so padding is zero.
   length_ = start + count;

@@ -39,6 +39,20 @@ TEST(KxwPagedBuffer, AppendsAlignedAcrossPageEnds) {
   EXPECT_EQ(Contents(*b), (Bytes{1, 0, 0, 0, 2, 3, 4, 5, 6, 0, 0, 0, 0, 0, 0, 0}));
 }
 
+// Padding that ends inside the last page, at its end or past it, and an
+// alignment that is not a power of two.
+TEST(KxwPagedBuffer, PadsToAnyAlignmentWhereverThePaddingEnds) {
+  auto b = KXWPagedBuffer::Create(4);
+  const uint8_t v[] = {1, 2, 3};
+  EXPECT_EQ(b->Append(v, 1, 0), 0);
+  EXPECT_EQ(b->Append(v + 1, 1, 2), 2);
+  EXPECT_EQ(b->Append(v + 2, 1, 4), 4);
+  EXPECT_EQ(b->Append(v, 2, 8), 8);
+  EXPECT_EQ(b->Append(v, 3, 3), 12);
+  EXPECT_EQ(b->Append(v, 2, 0), 15);
+  EXPECT_EQ(Contents(*b), (Bytes{1, 0, 2, 0, 3, 0, 0, 0, 1, 2, 0, 0, 1, 2, 3, 1, 2}));
+}
+
 TEST(KxwPagedBuffer, WritesAndReadsAcrossPagesWithinLength) {
   auto b = KXWPagedBuffer::Create(3);
   b->Append(nullptr, 10, 0);
