@@ -2,6 +2,9 @@
 
 #include <cstring>
 #include <new>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "element.h"
 #include "std_list.h"
@@ -96,6 +99,82 @@ void CopyPlainMembers(ClassInfo& info, unsigned char* to, const unsigned char* f
             break;
         }
     });
+}
+
+namespace {
+
+// What making an element of a class takes, found once per class: every
+// element made would walk the same rows again. Made on first use, forgotten
+// whenever the class's parameters or rows change (ForgetStoragePlan).
+struct StoragePlan {
+    uint32_t size = 0;
+    std::vector<std::pair<uint32_t, uint32_t>> plain;  // offset, bytes: neighbours joined
+    std::vector<std::pair<uint32_t, int32_t>> texts;   // offset, strings
+};
+
+struct Plans {
+    std::unordered_map<const ClassInfo*, StoragePlan> byClass;
+    const ClassInfo* last = nullptr;
+    const StoragePlan* lastPlan = nullptr;
+};
+
+Plans& AllPlans() {
+    static Plans plans;
+    return plans;
+}
+
+const StoragePlan& PlanOf(ClassInfo& info) {
+    Plans& plans = AllPlans();
+    if (plans.last == &info) return *plans.lastPlan;
+    auto [at, made] = plans.byClass.try_emplace(&info);
+    StoragePlan& plan = at->second;
+    if (made) {
+        plan.size = StorageSize(info);
+        ForEachParameter(info, [&](const MemberDescriptor& p) {
+            const auto offset = uint32_t(p.offset);
+            switch (p.valueType) {
+            case Value::kHandle:
+            case Value::kNone:
+                break;
+            case Value::kString:
+                plan.texts.emplace_back(offset, Components(p.mask));
+                break;
+            default: {
+                const uint32_t bytes = FootprintOf(p.valueType, p.mask).size;
+                if (!plan.plain.empty() && plan.plain.back().first + plan.plain.back().second == offset)
+                    plan.plain.back().second += bytes;
+                else
+                    plan.plain.emplace_back(offset, bytes);
+                break;
+            }
+            }
+        });
+    }
+    plans.last = &info;
+    plans.lastPlan = &plan;
+    return plan;
+}
+
+}  // namespace
+
+void ForgetStoragePlan(const ClassInfo* info) {
+    Plans& plans = AllPlans();
+    plans.byClass.erase(info);
+    plans.last = nullptr;
+    plans.lastPlan = nullptr;
+}
+
+uint32_t PlannedStorageSize(ClassInfo& info) { return PlanOf(info).size; }
+
+void ConstructFrom(ClassInfo& info, unsigned char* storage, const unsigned char* defaults) {
+    const StoragePlan& plan = PlanOf(info);
+    for (const auto& [offset, count] : plan.texts)
+        for (int32_t c = 0; c < count; ++c) {
+            auto* text = new (storage + offset + c * sizeof(String)) String();
+            if (defaults) *text = reinterpret_cast<const String*>(defaults + offset)[c];
+        }
+    if (defaults)
+        for (const auto& [offset, bytes] : plan.plain) std::memcpy(storage + offset, defaults + offset, bytes);
 }
 
 void ReleaseOwned(ClassInfo& info, unsigned char* storage) {

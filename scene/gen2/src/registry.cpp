@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <new>
 
+#include "laid_out_storage.h"
 #include "zqr_common.h"
 
 namespace ZQR_CORE {
@@ -60,6 +61,7 @@ ClassInfo::ClassInfo(const ClassInfo& other)
       lastId_(other.lastId_),
       lastIndex_(other.lastIndex_) {
     ForgetLookups();
+    ForgetStoragePlan(this);
 }
 
 ClassInfo::ClassInfo(const ClassInfo& other, std::pmr::memory_resource* memory)
@@ -69,6 +71,7 @@ ClassInfo::ClassInfo(const ClassInfo& other, std::pmr::memory_resource* memory)
       lastId_(other.lastId_),
       lastIndex_(other.lastIndex_) {
     ForgetLookups();
+    ForgetStoragePlan(this);
 }
 
 namespace {
@@ -93,6 +96,7 @@ std::pmr::memory_resource* TrackedMemory() {
 
 void ClassInfo::Reindex() {
     ForgetLookups();
+    ForgetStoragePlan(this);
     byId_.clear();
     byId_.reserve(parameters_.size());
     for (size_t i = 0; i < parameters_.size(); ++i)
