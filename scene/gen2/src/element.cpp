@@ -80,16 +80,6 @@ uint32_t Word(const unsigned char* at, int32_t i) {
 
 }  // namespace
 
-int32_t MaskComponents(int32_t mask) {
-    switch (mask) {
-    case 1: return 1;
-    case 3: return 2;
-    case 7: return 3;
-    case 15: return 4;
-    default: return 0;
-    }
-}
-
 void AttachLink(IRef* holder, IRef** slot, IRef* object) {
     if (*slot) {
         (*slot)->Detach();

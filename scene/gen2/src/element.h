@@ -75,6 +75,14 @@ private:
 void AttachLink(IRef* holder, IRef** slot, IRef* object);
 
 // Components of a member mask: 1 to 4, or 0 for a mask other than 1, 3, 7, 15.
-int32_t MaskComponents(int32_t mask);
+inline int32_t MaskComponents(int32_t mask) {
+    switch (mask) {
+    case 1: return 1;
+    case 3: return 2;
+    case 7: return 3;
+    case 15: return 4;
+    default: return 0;
+    }
+}
 
 }  // namespace ZQR_CORE

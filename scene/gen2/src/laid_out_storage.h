@@ -18,6 +18,13 @@ void ConstructStorage(ClassInfo& info, unsigned char* storage);
 // Copies numbers and texts (texts only when asked); handle members of the
 // copy stay empty.
 void CopyPlainMembers(ClassInfo& info, unsigned char* to, const unsigned char* from, bool texts = true);
+// StorageSize, remembered per class.
+uint32_t PlannedStorageSize(ClassInfo& info);
+// ConstructStorage, then CopyPlainMembers from the defaults (when given), by
+// a walk over the rows remembered per class.
+void ConstructFrom(ClassInfo& info, unsigned char* storage, const unsigned char* defaults);
+// The class's parameters or rows changed: its remembered walk is stale.
+void ForgetStoragePlan(const ClassInfo* info);
 // Destroys every object the handle members own.
 void ReleaseOwned(ClassInfo& info, unsigned char* storage);
 // Destroys the strings; the storage itself is the caller's.

@@ -55,12 +55,11 @@ StdListElm::StdListElm(ClassInfo* info, unsigned char* storage)
     : info_(info), storage_(storage), typeId_(info->GetTypeId()) {}
 
 unsigned char* StdListElm::NewStorage(ClassInfo* info) {
-    const uint32_t size = StorageSize(*info);
+    const uint32_t size = PlannedStorageSize(*info);
     auto* storage = static_cast<unsigned char*>(zqMemAlloc(nullptr, size ? size : 8));
     if (!storage) return nullptr;
     std::memset(storage, 0, size);
-    ConstructStorage(*info, storage);
-    if (const unsigned char* defaults = PrototypeStorage(info)) CopyPlainMembers(*info, storage, defaults);
+    ConstructFrom(*info, storage, PrototypeStorage(info));
     return storage;
 }
 

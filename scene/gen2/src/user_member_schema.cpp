@@ -5,6 +5,7 @@
 
 #include "class_schema.h"
 #include "error.h"
+#include "laid_out_storage.h"
 #include "value.h"
 #include "zqr_common.h"
 #include "zstring.h"
@@ -82,6 +83,7 @@ int32_t UserMemberSchema::SetType(int32_t type) {
     valueRow_.mask = mask;
     motionRow_.valueType = Value::kHandle;
     motionRow_.mask = mask;
+    ForgetStoragePlan(&info_);
     return ZQR_SUCCESS;
 }
 

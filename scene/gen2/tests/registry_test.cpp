@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <new>
 #include <set>
+#include <vector>
 
 #include "class_schema.h"
 #include "fast_list.h"
+#include "laid_out_storage.h"
 #include "library.h"
 #include "registry.h"
 #include "value.h"
@@ -146,6 +150,44 @@ TEST(RegistryTest, ReplaceAndAddParameters) {
     EXPECT_EQ(info.IndexOf(0x77), -1);
     info.AddParameter(CParameter(&added));
     EXPECT_EQ(info.IndexOf(0x77), 5);
+}
+
+// Lookups and storage walks are remembered across calls: a class made where
+// a dead one lay, or a class whose parameters change, must not get stale answers.
+TEST(RegistryTest, RememberedAnswersFollowTheClass) {
+    alignas(ClassInfo) unsigned char place[sizeof(ClassInfo)];
+    auto* keys = new (place) ClassInfo(zqTypicalFloatKeyInfo);
+    for (int round = 0; round < 2; ++round)
+        for (int32_t id : {0x50034, 0x50036})
+            EXPECT_GE(keys->IndexOf(id), 0) << std::hex << id;
+    keys->~ClassInfo();
+    auto* vectors = new (place) ClassInfo(zqVector2Info);
+    EXPECT_EQ(vectors->IndexOf(0x50034), -1);
+    EXPECT_EQ(vectors->IndexOf(0x50036), -1);
+    EXPECT_EQ(vectors->IndexOf(0x50006), zqVector2Info.IndexOf(0x50006));
+    vectors->~ClassInfo();
+
+    MemberDescriptor rows[] = {{0x10, 0, Value::kSint32, 3, false, 0, false}, {0x11, 0, Value::kFloat, 1, false, 0, false}};
+    LayOutRows(rows, 2);
+    ClassInfo info(nullptr, rows, 2);
+    const uint32_t defaults[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    auto made = [&] {
+        uint32_t out[8] = {};
+        ConstructFrom(info, reinterpret_cast<unsigned char*>(out), reinterpret_cast<const unsigned char*>(defaults));
+        return std::vector<uint32_t>(out, out + 8);
+    };
+    EXPECT_EQ(PlannedStorageSize(info), 16u);
+    EXPECT_EQ(made(), (std::vector<uint32_t>{1, 2, 3, 0, 0, 0, 0, 0}));
+
+    const MemberDescriptor added{0x12, 16, Value::kUint32, 15, false, 0, false};
+    info.AddParameter(CParameter(&added));
+    EXPECT_EQ(PlannedStorageSize(info), StorageSize(info));
+    EXPECT_EQ(PlannedStorageSize(info), 32u);
+    EXPECT_EQ(made(), (std::vector<uint32_t>{1, 2, 3, 0, 5, 6, 7, 8}));
+
+    const MemberDescriptor handles{0x10, 0, Value::kHandle, 1, false, 0, false};
+    info.ReplaceParameter(0x10, CParameter(&handles));
+    EXPECT_EQ(made(), (std::vector<uint32_t>{0, 0, 3, 0, 5, 6, 7, 8})) << "handle members stay empty";
 }
 
 TEST(ValueElementTest, DefaultsAndReset) {
