@@ -826,6 +826,12 @@ int ZQR_AsciiImport::ReadKeywordBlock(ZqBlockPlan& plan, ZQR_HANDLE* h, int32_t 
             zqSetResolvedMemberOfType(&RowSetters(p, row, type)[0], h, e, words);
             continue;
         }
+        if (binary && !setsCount && p.settable == 0 && row->count == 1 && p.use == ZqRowPlan::kCapture &&
+            (row->kind == kZqfInt || row->kind == kZqfListLength)) {
+            // A count the reader keeps and the library does not take.
+            if (!TakeI32(slots[p.slot])) return 1;
+            continue;
+        }
         if (setsCount) {
             int32_t words[16] = {};
             if (ReadValue(row, p, words, &text_, valuesAt) != 0) return 1;
