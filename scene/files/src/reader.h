@@ -185,7 +185,11 @@ private:
     // Text: *keywordEnd receives the length of the line's keyword token.
     int MatchRow(const ZqBlockPlan& plan, size_t* keywordEnd) const;
     // Binary: takes the next record when it is a row of the plan's table.
-    bool TakeOwnRecord(const ZqBlockPlan& plan);
+    // The record's row in the plan, kTakenClose for the block's end, or
+    // kNotTaken when the line reader must read it.
+    static constexpr int kNotTaken = -1;
+    static constexpr int kTakenClose = -2;
+    int TakeOwnRecord(const ZqBlockPlan& plan);
     // Binary: takes the block's own header and "{" when they come next, as
     // OpenBlock would.
     bool TakeOwnHeader(const ZqBlockPlan& plan);

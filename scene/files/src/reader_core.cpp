@@ -738,8 +738,9 @@ int ZQR_AsciiImport::MatchRow(const ZqBlockPlan& plan, size_t* keywordEnd) const
     return -1;
 }
 
-bool ZQR_AsciiImport::TakeOwnRecord(const ZqBlockPlan& plan) {
-    if (Remaining() < 4 || (data_[pos_] == '#' && data_[pos_ + 1] == '#')) return false;
+// Inlined into the block loop: it runs once per record.
+[[gnu::always_inline]] inline int ZQR_AsciiImport::TakeOwnRecord(const ZqBlockPlan& plan) {
+    if (Remaining() < 4 || (data_[pos_] == '#' && data_[pos_ + 1] == '#')) return kNotTaken;
     const int32_t tag = LoadI32(data_ + pos_);
     if (tag == kZqfTagClose) {
         // Every block ends so; the long way would find the same row.
@@ -748,16 +749,16 @@ bool ZQR_AsciiImport::TakeOwnRecord(const ZqBlockPlan& plan) {
         pos_ += 4;
         lineRow_ = closeRow;
         line_ = KeywordText(closeRow);
-        return true;
+        return kTakenClose;
     }
     // Other tags ("{", rows past the plan, unknown ones) go the long way.
-    if (tag < 0 || tag >= plan.rowCount) return false;
+    if (tag < 0 || tag >= plan.rowCount) return kNotTaken;
     MaybeRelease();
     pos_ += 4;
     const ZQR_KeywordRow* row = &plan.rows[tag];
     lineRow_ = row;
     line_ = std::string_view(row->keyword, static_cast<size_t>(plan.keywordLength[static_cast<size_t>(tag)]));
-    return true;
+    return tag;
 }
 
 bool ZQR_AsciiImport::TakeOwnHeader(const ZqBlockPlan& plan) {
@@ -789,15 +790,18 @@ int ZQR_AsciiImport::ReadKeywordBlock(ZqBlockPlan& plan, ZQR_HANDLE* h, int32_t 
     bool ownRows = binary && plan.itemType != 0x10000 && zqFileGetItemType() == plan.itemType;
     size_t keywordEnd = 0;
     for (;;) {
-        if (!(ownRows && TakeOwnRecord(plan))) {
+        // A record taken here names its row (or the close) at once.
+        int r = ownRows ? TakeOwnRecord(plan) : kNotTaken;
+        if (r == kTakenClose) break;
+        if (r == kNotTaken) {
             if (const int rc = ReadLine()) return rc;
             if (binary) ownRows = plan.itemType != 0x10000 && zqFileGetItemType() == plan.itemType;
+            if (binary ? lineRow_ == closeRow : lineCloses_) break;
+            r = binary ? (lineRow_ && lineRow_ >= plan.rows && lineRow_ < plan.rows + plan.rowCount
+                              ? static_cast<int>(lineRow_ - plan.rows)
+                              : -1)
+                       : MatchRow(plan, &keywordEnd);
         }
-        if (binary ? lineRow_ == closeRow : lineCloses_) break;
-        const int r = binary ? (lineRow_ && lineRow_ >= plan.rows && lineRow_ < plan.rows + plan.rowCount
-                                    ? static_cast<int>(lineRow_ - plan.rows)
-                                    : -1)
-                             : MatchRow(plan, &keywordEnd);
         // The values of a matched row follow its keyword and the blank or
         // tab after it.
         const size_t valuesAt = !binary && r >= 0 && plan.keywordsPlain ? keywordEnd + 1 : 0;
@@ -818,7 +822,14 @@ int ZQR_AsciiImport::ReadKeywordBlock(ZqBlockPlan& plan, ZQR_HANDLE* h, int32_t 
             int32_t local[16] = {};
             int32_t* words = p.use == ZqRowPlan::kCapture ? slots + p.slot : local;
             if (!TakeI32(words[0])) return 1;
-            SetRowValue(h, e, type, row, p, words, text_);
+            // These kinds set one word through the row's first setter.
+            zqSetResolvedMemberOfType(&RowSetters(p, row, type)[0], h, e, words);
+            continue;
+        }
+        if (binary && !setsCount && p.settable == 0 && row->count == 1 && p.use == ZqRowPlan::kCapture &&
+            (row->kind == kZqfInt || row->kind == kZqfListLength)) {
+            // A count the reader keeps and the library does not take.
+            if (!TakeI32(slots[p.slot])) return 1;
             continue;
         }
         if (setsCount) {

@@ -263,7 +263,8 @@ int ZQR_AsciiImport::ReadVectorList(ZQR_HANDLE* h, int32_t itemType, int32_t cou
         return zqSetResolvedMemberOfType(&set.value, h, e, copy);
     };
     if (Binary()) {
-        const ZqBlockPlan& plan = zqFilePlan(0x200000);
+        // Asked for every list; a plan never moves once made.
+        static const ZqBlockPlan& plan = zqFilePlan(0x200000);
         if (plan.rowCount < 3) return Fail(h, detail, 1009);
         int32_t tag = 0, type = 0;
         if (!TakeI32(tag) || tag != plan.rows[0].tag) return Fail(h, detail, 1009);

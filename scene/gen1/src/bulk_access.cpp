@@ -152,8 +152,9 @@ void zqResolveMemberSetter(int32_t itemType, uint32_t member, int32_t function, 
 
 namespace {
 
-// The direct path once the handle's item is known to be of the setter's type.
-int SetOnItem(const ZQR_MEMBER_SETTER* setter, ZQR_HANDLE* handle, Ref* object, int32_t index, void* value) {
+// The direct path once the handle's item is known to be of the setter's type
+// (inlined: a reader sets every value through it).
+[[gnu::always_inline]] inline int SetOnItem(const ZQR_MEMBER_SETTER* setter, ZQR_HANDLE* handle, Ref* object, int32_t index, void* value) {
     const auto* row = static_cast<const zqMemberDescriptor*>(setter->row);
     const auto* type = static_cast<const zqItemTypeRow*>(setter->type);
     Ref* element = type->kind == kListItem ? static_cast<List*>(object)->ElementAt(index) : object;
