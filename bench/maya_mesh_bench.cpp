@@ -30,9 +30,13 @@
 #include <vector>
 
 #include "support/bench_memory.h"
+#include "support/fixture_text.h"
 #include "support/scene_digest.h"
 
 namespace {
+
+using kxbench::Append;
+using kxbench::Tuple;
 
 using Clock = std::chrono::steady_clock;
 double Since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
@@ -54,23 +58,6 @@ int TimedHandOff(ZQR_HANDLE scene, const KXRConvertOptions* options) {
   g_result = zqcConvertScene(scene, options);
   g_conversion = Since(convert);
   return g_result;
-}
-
-// Appends an item to a comma-separated list.
-void Append(std::string* list, const std::string& item, const char* separator = ", ") {
-  if (!list->empty()) *list += separator;
-  *list += item;
-}
-
-// "[a, b, ...]" of the numbers.
-std::string Tuple(std::initializer_list<double> values) {
-  std::string text = "[";
-  char number[32];
-  for (double v : values) {
-    std::snprintf(number, sizeof number, "%.9g", v);
-    Append(&text, number, text.size() > 1 ? ", " : "");
-  }
-  return text + "]";
 }
 
 std::string SceneText(int meshes, int qx, int qy, int materials) {

@@ -25,26 +25,15 @@
 #include <vector>
 
 #include "support/bench_memory.h"
+#include "support/fixture_text.h"
 
 namespace {
 
+using kxbench::Append;
+using kxbench::Tuple;
+
 using Clock = std::chrono::steady_clock;
 double Since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
-
-void Append(std::string* list, const std::string& item, const char* separator = ", ") {
-  if (!list->empty()) *list += separator;
-  *list += item;
-}
-
-std::string Tuple(std::initializer_list<double> values) {
-  std::string text = "[";
-  char number[32];
-  for (double v : values) {
-    std::snprintf(number, sizeof number, "%.9g", v);
-    Append(&text, number, text.size() > 1 ? ", " : "");
-  }
-  return text + "]";
-}
 
 std::string SceneText(int qx, int qy, const std::string& image) {
   std::string points, faces, uvs, weights;
