@@ -9,45 +9,6 @@
 
 namespace ZQR_CORE {
 
-namespace {
-
-// Member lookups remembered for every class: a node tree sets a dozen members
-// per node in turn, more than the last answer covers. An entry holds while
-// the generation it was made in lasts; any class made or changed starts a new
-// one (a new class may take a dead one's address). Single-threaded, like the
-// library.
-struct LookupEntry {
-    const ClassInfo* info;
-    uint32_t generation;
-    int32_t memberId;
-    int32_t index;
-};
-constexpr size_t kLookupEntries = 512;
-LookupEntry lookups[kLookupEntries];
-uint32_t lookupGeneration = 1;
-
-void ForgetLookups() {
-    if (++lookupGeneration == 0) {  // wrapped: old entries could look current
-        for (LookupEntry& e : lookups) e = {};
-        lookupGeneration = 1;
-    }
-}
-
-size_t LookupSlot(const ClassInfo* info, int32_t memberId) {
-    const auto key = (reinterpret_cast<uintptr_t>(info) >> 4) ^ (uint64_t(uint32_t(memberId)) * 0x9E3779B97F4A7C15ull);
-    return size_t((key ^ (key >> 29)) % kLookupEntries);
-}
-
-}  // namespace
-
-int32_t ClassInfo::Lookup(int32_t memberId) const {
-    LookupEntry& e = lookups[LookupSlot(this, memberId)];
-    if (e.info == this && e.memberId == memberId && e.generation == lookupGeneration) return e.index;
-    const int32_t index = Search(memberId);
-    e = {this, lookupGeneration, memberId, index};
-    return index;
-}
-
 ClassInfo::ClassInfo(IRef* prototype, const MemberDescriptor* rows, int32_t count) : prototype_(prototype) {
     parameters_.reserve(size_t(count));
     for (int32_t i = 0; i < count; ++i) parameters_.emplace_back(&rows[i]);
@@ -60,7 +21,6 @@ ClassInfo::ClassInfo(const ClassInfo& other)
       byId_(other.byId_),
       lastId_(other.lastId_),
       lastIndex_(other.lastIndex_) {
-    ForgetLookups();
     ForgetStoragePlan(this);
 }
 
@@ -70,7 +30,6 @@ ClassInfo::ClassInfo(const ClassInfo& other, std::pmr::memory_resource* memory)
       byId_(other.byId_, memory),
       lastId_(other.lastId_),
       lastIndex_(other.lastIndex_) {
-    ForgetLookups();
     ForgetStoragePlan(this);
 }
 
@@ -95,7 +54,6 @@ std::pmr::memory_resource* TrackedMemory() {
 }
 
 void ClassInfo::Reindex() {
-    ForgetLookups();
     ForgetStoragePlan(this);
     byId_.clear();
     byId_.reserve(parameters_.size());

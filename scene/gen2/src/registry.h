@@ -78,7 +78,7 @@ public:
     virtual int32_t IndexOf(int32_t memberId) const {
         // Callers read one member over whole lists: the last answer first.
         if (memberId == lastId_) return lastIndex_;
-        lastIndex_ = Lookup(memberId);
+        lastIndex_ = Search(memberId);
         lastId_ = memberId;
         return lastIndex_;
     }
@@ -92,8 +92,6 @@ public:
 private:
     void Reindex();
     int32_t Search(int32_t memberId) const;
-    // Search through the remembered answers of all classes.
-    int32_t Lookup(int32_t memberId) const;
 
     IRef* prototype_;
     std::pmr::vector<CParameter> parameters_;
