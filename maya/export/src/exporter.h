@@ -516,6 +516,11 @@ class MthExportZQR {
   void SampleRotation(int node, bool joint, int order, float out[3]);
 
   MthExportSettings settings_;
+  // Sampling every frame asks the host for the same arrays each time: kept
+  // with their room, they are not faulted in afresh at every frame.
+  MPointArray framePoints_;
+  MFloatVectorArray frameNormals_;
+  std::vector<float> frameFloats_;
 };
 
 

@@ -58,16 +58,21 @@ void SetVectors(ZQR_HANDLE* list, int count, int firstId, const std::vector<floa
 }
 
 // The first count vectors' components one after the other, optionally
-// turned round.
-std::vector<float> Components(const MFloatVectorArray& vectors, unsigned count, bool reversed = false) {
-  std::vector<float> out(3 * size_t(count));
-  float* at = out.data();
+// turned round, into *out.
+void Components(const MFloatVectorArray& vectors, unsigned count, bool reversed, std::vector<float>* out) {
+  out->resize(3 * size_t(count));
+  float* at = out->data();
   for (unsigned i = 0; i < count; ++i, at += 3) {
     const MFloatVector& v = vectors[i];
     at[0] = reversed ? -v.x : v.x;
     at[1] = reversed ? -v.y : v.y;
     at[2] = reversed ? -v.z : v.z;
   }
+}
+
+std::vector<float> Components(const MFloatVectorArray& vectors, unsigned count, bool reversed = false) {
+  std::vector<float> out;
+  Components(vectors, count, reversed, &out);
   return out;
 }
 
@@ -150,12 +155,13 @@ int MthExportZQR::BuildVertices(int node, ZQR_HANDLE* owner, int index, bool wit
 }
 
 void MthExportZQR::BuildNormals(int, ZQR_HANDLE* owner, int index, const MFnMesh& mesh) {
-  MFloatVectorArray normals;
-  mesh.getNormals(normals, MSpace::kPostTransform);
+  MFloatVectorArray& normals = frameNormals_;
+  if (!mesh.getNormals(normals, MSpace::kPostTransform)) normals.clear();
   int count = static_cast<int>(normals.length());
   ZQR_HANDLE list = NewList(count, ZQM_VECTOR3);
   zqSetHandle(owner, index, ZQM_NORMAL, &list);
-  SetVectors(&list, count, 0, Components(normals, normals.length()), 3);
+  Components(normals, normals.length(), false, &frameFloats_);
+  SetVectors(&list, count, 0, frameFloats_, 3);
 }
 
 void MthExportZQR::AppendBackNormals(int, ZQR_HANDLE* owner, int index, const MFnMesh& mesh) {

@@ -77,8 +77,8 @@ int MthExportZQR::BuildCurrentVertices(int node, ZQR_HANDLE* owner, int index) {
     mesh.setObject(path);
     space = MSpace::kWorld;
   }
-  MPointArray points;
-  mesh.getPoints(points, space);
+  MPointArray& points = framePoints_;
+  if (!mesh.getPoints(points, space)) points.clear();
   int count = static_cast<int>(points.length());
   if (count <= 0) return count;
   ZQR_HANDLE list{};
@@ -94,7 +94,8 @@ int MthExportZQR::BuildCurrentVertices(int node, ZQR_HANDLE* owner, int index) {
     ids.resize(static_cast<size_t>(count));
     for (size_t k = had; k < ids.size(); ++k) ids[k] = static_cast<int32_t>(k);
   }
-  std::vector<float> values(3 * static_cast<size_t>(count));
+  std::vector<float>& values = frameFloats_;
+  values.resize(3 * static_cast<size_t>(count));
   for (int v = 0; v < count; ++v) {
     const MPoint& p = points[static_cast<unsigned>(v)];
     // Through float first, as the scene layer keeps them.
