@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <type_traits>
 
@@ -16,21 +17,61 @@
 
 namespace ZQR_CORE {
 
+// How a packed list keeps its elements. Elements whose members are all
+// numbers, with no sub-objects or texts, are kept as their members' bytes
+// alone: the element's class pointer, the same for the whole list,
+// would be a third of a vector's room. Such a row starts where the
+// element's members do, kSkip bytes into the element, so member offsets
+// still count from the element's start.
+template <class T>
+struct PackedRows {
+    static constexpr bool kPlain =
+        std::is_same_v<decltype(&T::ReleaseMembers), void (FastListElm::*)()> &&
+        std::is_same_v<decltype(&T::SetMembersOwner), void (FastListElm::*)(IRef*)> &&
+        std::is_same_v<decltype(&T::Clone), IRef* (FastListElm::*)()>;
+    static constexpr bool kPacked = kPlain && T::kNumbersOnly && std::is_polymorphic_v<T> && sizeof(T) > sizeof(void*);
+    static constexpr size_t kSkip = kPacked ? sizeof(void*) : 0;
+    static constexpr size_t kStride = sizeof(T) - kSkip;
+};
+
 template <class T, int32_t TypeId, ClassInfo* Info>
 class FastListVector final : public Ref, public Element, public IFastList {
+    using Rows = PackedRows<T>;
+    static constexpr bool kPacked = Rows::kPacked;
+    static constexpr size_t kStride = Rows::kStride;
+
+    // ElementAt's element of a packed row: read out when asked for, put
+    // back before the rows are used next.
+    struct Held {
+        T element;
+        int32_t at = -1;
+    };
+    struct NoneHeld {};
+
 public:
     // count default elements.
     explicit FastListVector(int32_t count = 0) {
         if (count <= 0 || !Reserve(count)) return;
         const T prototype;
-        for (int32_t i = 0; i < count; ++i) new (&items_[i]) T(prototype);
+        if constexpr (kPacked) {
+            // The defaults' bytes once, then copied in doubling runs.
+            const auto* from = reinterpret_cast<const unsigned char*>(&prototype) + Rows::kSkip;
+            std::memcpy(rows_, from, kStride);
+            for (size_t done = 1; done < size_t(count);) {
+                const size_t n = done < size_t(count) - done ? done : size_t(count) - done;
+                std::memcpy(rows_ + done * kStride, rows_, n * kStride);
+                done += n;
+            }
+        } else {
+            for (int32_t i = 0; i < count; ++i) new (&Item(i)) T(prototype);
+        }
         count_ = count;
     }
 
     // Copies every element and the view; the copy starts without an owner.
     FastListVector(const FastListVector& other) : Ref(other), Element(), IFastList() {
         if (other.count_ > 0 && Reserve(other.count_)) {
-            for (int32_t i = 0; i < other.count_; ++i) new (&items_[i]) T(other.items_[i]);
+            CopyIn(0, other, 0, other.count_);
             count_ = other.count_;
         }
         base_ = other.base_;
@@ -41,9 +82,9 @@ public:
         // Elements whose class keeps the empty base release (no handle
         // members) have nothing to let go.
         if constexpr (!std::is_same_v<decltype(&T::ReleaseMembers), void (FastListElm::*)()>)
-            for (int32_t i = 0; i < count_; ++i) items_[i].ReleaseMembers();
+            for (int32_t i = 0; i < count_; ++i) Item(i).ReleaseMembers();
         DestroyRange(0, count_);
-        zqMemFree(nullptr, items_);
+        zqMemFree(nullptr, rows_);
     }
 
     // ---- IRef ----
@@ -64,8 +105,7 @@ public:
     IRef* GetRef() override { return static_cast<Ref*>(this); }
     unsigned char* GetObjectBase() override {
         const int32_t at = GetIndex();
-        return static_cast<uint32_t>(at) < static_cast<uint32_t>(count_) ? reinterpret_cast<unsigned char*>(&items_[at])
-                                                                         : nullptr;
+        return static_cast<uint32_t>(at) < static_cast<uint32_t>(count_) ? BaseOf(at) : nullptr;
     }
     int32_t GetListIndex() override { return GetIndex(); }
     ClassInfo* GetClassInfo() override { return Info; }
@@ -77,7 +117,13 @@ public:
         return GetRef();
     }
     void InitializeAll() override {
-        for (int32_t i = 0; i < count_; ++i) items_[i].Initialize();
+        if constexpr (kPacked) {
+            const T prototype;
+            for (int32_t i = 0; i < count_; ++i)
+                std::memcpy(Row(i), reinterpret_cast<const unsigned char*>(&prototype) + Rows::kSkip, kStride);
+        } else {
+            for (int32_t i = 0; i < count_; ++i) Item(i).Initialize();
+        }
         ids_.Invalidate();
     }
     IRef* FindByID(int32_t id) override {
@@ -87,12 +133,12 @@ public:
         return GetRef();
     }
     int32_t IndexOfID(int32_t id) override {
-        if (InList(id) && items_[id].GetID() == id) return id;
-        return ids_.Find(id, count_, [this](int32_t i) { return items_[i].GetID(); });
+        if (InList(id) && IdAt(id) == id) return id;
+        return ids_.Find(id, count_, [this](int32_t i) { return IdAt(i); });
     }
     int32_t IndexOfFrame(float frame) override {
         for (int32_t i = 0; i < count_; ++i)
-            if (items_[i].GetFrame() == frame) return i;
+            if (FrameAt(i) == frame) return i;
         return -1;
     }
     int32_t GetIndex() override { return base_ + cursor_; }
@@ -114,14 +160,14 @@ public:
         auto* source = dynamic_cast<FastListVector*>(other);
         if (otherType != TypeId || !source) return ReportList(ZQR_ERR_SET_HANDLE_TYPE, uint32_t(otherType));
         if (source == this) return ZQR_SUCCESS;
-        T* before = items_;
+        unsigned char* before = rows_;
         if (!Reserve(count_ + source->count_)) return ReportList(ZQR_ERR_OUTOFMEMORY, 0);
         const int32_t first = count_;
-        for (int32_t i = 0; i < source->count_; ++i) new (&items_[count_ + i]) T(source->items_[i]);
+        CopyIn(count_, *source, 0, source->count_);
         count_ += source->count_;
         // Sub-objects follow their elements: all of them when the storage
         // moved, else only the appended ones.
-        AdoptFrom(items_ == before ? first : 0, count_);
+        AdoptFrom(rows_ == before ? first : 0, count_);
         source->DestroyRange(0, source->count_);  // the copies own their sub-objects now
         source->count_ = 0;
         delete source;
@@ -164,7 +210,8 @@ public:
             delete copy;
             return nullptr;
         }
-        for (int64_t i = start; i < end; ++i) new (&copy->items_[copy->count_++]) T(items_[i]);
+        copy->CopyIn(0, *this, int32_t(start), int32_t(end - start));
+        copy->count_ = int32_t(end - start);
         copy->CloneMembers(0);
         return copy->GetRef();
     }
@@ -177,14 +224,23 @@ public:
 
     unsigned char* RowAt(int32_t index, uint32_t* stride) override {
         if (!InList(base_ + int64_t(index))) return nullptr;
-        *stride = sizeof(T);
-        return reinterpret_cast<unsigned char*>(&items_[base_ + index]);
+        *stride = static_cast<uint32_t>(kStride);
+        return BaseOf(base_ + index);
     }
 
     // Direct access for the library's own code (IDs may change through it).
+    // Of a packed row the element is a copy, put back when the list is used
+    // next: good until the next call.
     T& ElementAt(int32_t index) {
         ids_.Invalidate();
-        return items_[index];
+        if constexpr (kPacked) {
+            unsigned char* row = Row(index);
+            std::memcpy(Members(held_.element), row, kStride);
+            held_.at = index;
+            return held_.element;
+        } else {
+            return Item(index);
+        }
     }
 
 protected:
@@ -198,36 +254,89 @@ private:
         return Error::Instance().Report(code, TypeId, GetIndex(), value);
     }
 
+    static unsigned char* Members(T& element) { return reinterpret_cast<unsigned char*>(&element) + Rows::kSkip; }
+    void PutBack() const {
+        if constexpr (kPacked)
+            if (held_.at >= 0) {
+                std::memcpy(rows_ + size_t(held_.at) * kStride, Members(held_.element), kStride);
+                held_.at = -1;
+            }
+    }
+    unsigned char* Row(int32_t index) const {
+        PutBack();
+        return rows_ + size_t(index) * kStride;
+    }
+    // Where member offsets count from: before a packed row by the bytes
+    // it leaves out, which are never read or written.
+    unsigned char* BaseOf(int32_t index) { return Row(index) - Rows::kSkip; }
+    T& Item(int32_t index) const { return reinterpret_cast<T*>(rows_)[index]; }
+
+    // An element's answer: of a packed row, asked of a copy.
+    template <class Ask>
+    auto AskOf(int32_t index, Ask ask) {
+        if constexpr (kPacked) {
+            T element;
+            std::memcpy(Members(element), Row(index), kStride);
+            return ask(element);
+        } else {
+            return ask(Item(index));
+        }
+    }
+    int32_t IdAt(int32_t index) {
+        return AskOf(index, [](T& e) { return e.GetID(); });
+    }
+    float FrameAt(int32_t index) {
+        return AskOf(index, [](T& e) { return e.GetFrame(); });
+    }
+
+    // Copies n elements of from, first on, to this list's free room at `to`.
+    void CopyIn(int32_t to, const FastListVector& from, int32_t first, int32_t n) {
+        if constexpr (kPacked) {
+            if (n > 0) std::memcpy(Row(to), from.Row(first), size_t(n) * kStride);
+        } else {
+            for (int32_t i = 0; i < n; ++i) new (&Item(to + i)) T(from.Item(first + i));
+        }
+    }
+
     // Room for n elements; grows by half at least.
     bool Reserve(int32_t n) {
         if (n <= capacity_) return true;
         int64_t grown = int64_t(capacity_) + capacity_ / 2;
         if (grown < n) grown = n;
+        // The limit stays that of whole elements.
         if (grown * int64_t(sizeof(T)) > UINT32_MAX) return false;
-        auto* moved = static_cast<T*>(zqMemAlloc(nullptr, static_cast<uint32_t>(grown * sizeof(T))));
+        PutBack();
+        auto* moved = static_cast<unsigned char*>(zqMemAlloc(nullptr, static_cast<uint32_t>(grown * kStride)));
         if (!moved) return false;
-        for (int32_t i = 0; i < count_; ++i) new (&moved[i]) T(items_[i]);
-        DestroyRange(0, count_);
-        zqMemFree(nullptr, items_);
-        items_ = moved;
+        if constexpr (kPacked) {
+            if (count_) std::memcpy(moved, rows_, size_t(count_) * kStride);
+        } else {
+            for (int32_t i = 0; i < count_; ++i) new (&reinterpret_cast<T*>(moved)[i]) T(Item(i));
+            DestroyRange(0, count_);
+        }
+        zqMemFree(nullptr, rows_);
+        rows_ = moved;
         capacity_ = static_cast<int32_t>(grown);
         return true;
     }
 
     // Destroys in place, without releasing sub-objects.
     void DestroyRange(int32_t first, int32_t end) {
-        for (int32_t i = first; i < end; ++i) items_[i].~T();
+        if constexpr (!kPacked)
+            for (int32_t i = first; i < end; ++i) Item(i).~T();
     }
 
     void AdoptFrom(int32_t first, int32_t end) {
-        for (int32_t i = first; i < end; ++i) items_[i].SetMembersOwner(GetRef());
+        if constexpr (!Rows::kPlain)
+            for (int32_t i = first; i < end; ++i) Item(i).SetMembersOwner(GetRef());
     }
 
     void CloneMembers(int32_t first) {
-        for (int32_t i = first; i < count_; ++i) {
-            items_[i].Clone();
-            items_[i].SetMembersOwner(GetRef());
-        }
+        if constexpr (!Rows::kPlain)
+            for (int32_t i = first; i < count_; ++i) {
+                Item(i).Clone();
+                Item(i).SetMembersOwner(GetRef());
+            }
     }
 
     // Moves [first, end) into a new list handed back through out; this list
@@ -239,12 +348,17 @@ private:
             delete tail;
             return ReportList(ZQR_ERR_OUTOFMEMORY, 0);
         }
-        for (int32_t i = first; i < end; ++i) new (&tail->items_[tail->count_++]) T(items_[i]);
+        tail->CopyIn(0, *this, first, end - first);
+        tail->count_ = end - first;
         DestroyRange(first, end);
         const int32_t gap = end - first;
-        for (int32_t i = end; i < count_; ++i) {
-            new (&items_[i - gap]) T(items_[i]);
-            items_[i].~T();
+        if constexpr (kPacked) {
+            if (count_ > end) std::memmove(Row(first), Row(end), size_t(count_ - end) * kStride);
+        } else {
+            for (int32_t i = end; i < count_; ++i) {
+                new (&Item(i - gap)) T(Item(i));
+                Item(i).~T();
+            }
         }
         count_ -= gap;
         AdoptFrom(first, count_);
@@ -255,7 +369,8 @@ private:
         return ZQR_SUCCESS;
     }
 
-    T* items_ = nullptr;
+    unsigned char* rows_ = nullptr;  // kStride bytes per element
+    [[no_unique_address]] mutable std::conditional_t<kPacked, Held, NoneHeld> held_;
     int32_t count_ = 0;
     int32_t capacity_ = 0;
     int32_t base_ = 0;    // view base

@@ -26,6 +26,9 @@ public:
     // Makes the packed list the owner of each owned sub-object.
     virtual void SetMembersOwner(IRef*) {}
     virtual void ReleaseMembers() {}
+
+    // Members all numbers, copied as bytes: a packed list keeps only those.
+    static constexpr bool kNumbersOnly = true;
 };
 
 class Key : public FastListElm {
@@ -101,6 +104,7 @@ class TypicalBoolKey : public TypicalKey<TypicalBoolKey, 0x101700, uint8_t> {};
 class StringKey : public ValueClass<StringKey, 0x101800, Key> {
 public:
     void Initialize() override { frame = 0.0f; }
+    static constexpr bool kNumbersOnly = false;
     String key;
 };
 
