@@ -245,4 +245,73 @@ TEST_F(PackedListTest, ElementsAreResetAndGrowInPlace) {
     delete growing;
 }
 
+
+// Number-only elements are kept as their members alone, one row after the
+// other; member offsets still count from the element's start.
+TEST_F(PackedListTest, RowsHoldTheMembersAlone) {
+    struct Case {
+        const char* name;
+        IFastList* list;
+        uint32_t stride;
+    };
+    Vector3List vectors(3);
+    Vector2List pairs(3);
+    QuatKeyList quats(3);
+    TypicalFloatKeyList typical(3);
+    BoolKeyList bools(3);
+    StringKeyList texts(3);
+    const Case cases[] = {
+        {"Vector3", &vectors, 16},
+        {"Vector2", &pairs, 16},
+        {"QuatKey", &quats, 24},
+        {"TypicalFloatKey", &typical, 40},
+        {"BoolKey", &bools, 8},
+        {"StringKey keeps whole elements", &texts, uint32_t(sizeof(StringKey))},
+    };
+    for (const Case& c : cases) {
+        uint32_t stride = 0, next = 0;
+        unsigned char* first = c.list->RowAt(0, &stride);
+        unsigned char* second = c.list->RowAt(1, &next);
+        EXPECT_EQ(stride, c.stride) << c.name;
+        EXPECT_EQ(second - first, ptrdiff_t(c.stride)) << c.name;
+        c.list->At(1);
+        EXPECT_EQ(dynamic_cast<Element*>(c.list)->GetObjectBase(), second) << c.name;
+    }
+}
+
+// Values set through member access, ElementAt or runs of rows stay with
+// their elements through copies, appends, splits and growth.
+TEST_F(PackedListTest, ValuesFollowTheirRows) {
+    constexpr int32_t kValue = 0x50006;
+    auto* list = Numbered(4);
+    list->At(1);
+    ASSERT_EQ(list->SetValueByID(kValue, Value(1.0f, 2.0f, 3.0f)), 0);
+    list->ElementAt(2).value[1] = 5.0f;
+    auto valueAt = [](Vector3List* from, int32_t index) {
+        from->Front();
+        from->At(index);
+        Value v;
+        EXPECT_EQ(from->GetValueByID(kValue, v), 0);
+        return std::array<float, 3>{v.Float(0), v.Float(1), v.Float(2)};
+    };
+    EXPECT_EQ(valueAt(list, 2), (std::array<float, 3>{0.0f, 5.0f, 0.0f})) << "ElementAt's change is put back";
+
+    auto* copy = dynamic_cast<Vector3List*>(list->Clone());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(valueAt(copy, 1), (std::array<float, 3>{1.0f, 2.0f, 3.0f}));
+    ASSERT_EQ(list->AppendList(copy), 0);
+    EXPECT_EQ(Ids(list), (std::vector<int32_t>{0, 1, 2, 3, 0, 1, 2, 3}));
+    EXPECT_EQ(valueAt(list, 5), (std::array<float, 3>{1.0f, 2.0f, 3.0f}));
+    EXPECT_EQ(valueAt(list, 6), (std::array<float, 3>{0.0f, 5.0f, 0.0f}));
+
+    IRef* tail = nullptr;
+    ASSERT_EQ(list->SplitRange(&tail, 5, 7), 0);
+    EXPECT_EQ(Ids(list), (std::vector<int32_t>{0, 1, 2, 3, 0, 3}));
+    EXPECT_EQ(Ids(tail), (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(valueAt(dynamic_cast<Vector3List*>(tail), 0), (std::array<float, 3>{1.0f, 2.0f, 3.0f}));
+    EXPECT_EQ(list->IndexOfID(3), 3);
+    delete dynamic_cast<Vector3List*>(tail);
+    delete list;
+}
+
 }  // namespace
