@@ -96,14 +96,21 @@ int MthExportZQR::BuildCurrentVertices(int node, ZQR_HANDLE* owner, int index) {
   }
   std::vector<float>& values = frameFloats_;
   values.resize(3 * static_cast<size_t>(count));
-  for (int v = 0; v < count; ++v) {
-    const MPoint& p = points[static_cast<unsigned>(v)];
-    // Through float first, as the scene layer keeps them.
-    float* value = &values[3 * static_cast<size_t>(v)];
-    value[0] = static_cast<float>(static_cast<float>(p.x) / perUnit);
-    value[1] = static_cast<float>(static_cast<float>(p.y) / perUnit);
-    value[2] = static_cast<float>(static_cast<float>(p.z) / perUnit);
-  }
+  // Through float first, as the scene layer keeps them; in the internal
+  // unit itself the division changes nothing and is left out.
+  auto convert = [&](auto divide) {
+    for (int v = 0; v < count; ++v) {
+      const MPoint& p = points[static_cast<unsigned>(v)];
+      float* value = &values[3 * static_cast<size_t>(v)];
+      value[0] = static_cast<float>(divide(static_cast<float>(p.x)));
+      value[1] = static_cast<float>(divide(static_cast<float>(p.y)));
+      value[2] = static_cast<float>(divide(static_cast<float>(p.z)));
+    }
+  };
+  if (perUnit == 1.0)
+    convert([](float x) { return x; });
+  else
+    convert([perUnit](float x) { return x / perUnit; });
   zqSetValueSint32Run(&list, 0, count, ZQM_ID, ids.data());
   zqSetFloatXRun(&list, 0, count, ZQM_VALUE, values.data(), 3);
   return count;

@@ -4,6 +4,9 @@
 
 #include <maya/anim.h>
 
+#include <fstream>
+#include <sstream>
+
 namespace {
 
 using export_test::Captured;
@@ -204,6 +207,36 @@ TEST_F(MorphTest, ShapeKeysAtKeyTimesWithBackNormals) {
     EXPECT_NEAR(face.shapeKeys[k].positions[2][2], z[k], 1e-5) << k;
     EXPECT_NEAR(face.shapeKeys[k].positions[2][1], 1.0f, 1e-5) << "smile moves only the bottom";
     EXPECT_NEAR(face.shapeKeys[k].positions[0][1], -0.5f, 1e-5);
+  }
+}
+
+// A shape key's points are in the session's linear unit, as the mesh's are.
+TEST_F(MorphTest, ShapeKeyPointsInTheSessionsUnit) {
+  std::ifstream file(export_test::FixturePath("morph.json"));
+  std::stringstream text;
+  text << file.rdbuf();
+  const std::string fixture = text.str();
+  ASSERT_EQ(fixture.front(), '{');
+  struct Case {
+    const char* unit;
+    float perCentimetre;
+  } cases[] = {{"cm", 1.0f}, {"m", 0.01f}, {"mm", 10.0f}};
+  for (const Case& c : cases) {
+    std::string error;
+    ASSERT_TRUE(kxmaya::LoadFixtureText(
+        std::string("{\"session\": {\"units\": {\"linear\": \"") + c.unit + "\"}}," + fixture.substr(1),
+        MAYA_EXPORT_FIXTURES, &error))
+        << error;
+    const NodeInfo& face =
+        Run("outputModelMotion=1;outputMorphWtMotion=1;morphWtMotionKeyType=1;morphTargetSource=1", "face");
+    ASSERT_EQ(Frames(face.shapeKeys), (std::vector<float>{5, 12, 20})) << c.unit;
+    const float z[3] = {1.0f, 1.6f, 0.0f};
+    for (int k = 0; k < 3; ++k) {
+      ASSERT_EQ(face.shapeKeys[k].positions.size(), 4u);
+      EXPECT_NEAR(face.shapeKeys[k].positions[2][2], z[k] * c.perCentimetre, 1e-5 * c.perCentimetre) << c.unit;
+      EXPECT_NEAR(face.shapeKeys[k].positions[0][1], -0.5f * c.perCentimetre, 1e-5 * c.perCentimetre) << c.unit;
+    }
+    kxmaya::ResetScene();
   }
 }
 
