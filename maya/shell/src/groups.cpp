@@ -6,6 +6,7 @@
 #include <maya/mesh.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace mdt {
 namespace {
@@ -155,8 +156,11 @@ int buildShapeGroups(const MDagPath& path, const MObject& shape, const MObject& 
   int uvSets = KeptUVSets(fnGeometry.numUVSets(), geometry);
   uvSets = std::min(uvSets, static_cast<int>(uvNames.length()));
 
+  // The faces are read through `path` when it leads to the geometry itself,
+  // as it does for a mesh: the probe then serves as the face iterator.
+  bool direct = !geometry.isNull() && path.node() == geometry;
   MDagPath geometryPath;
-  MDagPath::getAPathTo(geometry, geometryPath);
+  if (!direct) MDagPath::getAPathTo(geometry, geometryPath);
 
   Corners corners;
   bool colours = fnShape.numColorSets() > 0;
@@ -168,7 +172,7 @@ int buildShapeGroups(const MDagPath& path, const MObject& shape, const MObject& 
     if (shader.isNull()) continue;
 
     MStatus made;
-    MItMeshPolygon probe(geometryPath, components[s], &made);
+    MItMeshPolygon probe(direct ? path : geometryPath, components[s], &made);
     bool hasFaces = made && !probe.isDone();
     if (!made) {
       DtErrorPrintf("Error: can not get faceIter\n");
@@ -203,7 +207,9 @@ int buildShapeGroups(const MDagPath& path, const MObject& shape, const MObject& 
       out->colorIndex.emplace_back();
     }
 
-    MItMeshPolygon faces(path, components[s]);
+    std::optional<MItMeshPolygon> other;
+    if (!direct) other.emplace(path, components[s]);
+    MItMeshPolygon& faces = direct ? probe : *other;
     if (!hasFaces) faces.reset(path);
     if (assigned >= polygonCount) {
       if (fresh) {

@@ -79,10 +79,12 @@ struct DtSceneLocal {
   int cameraCount = 0;
   int lightCount = 0;
   int curveCount = 0;
-  // Full path name of every counted entry.
+  // Full path name of every counted entry; the entry written last and not
+  // counted yet is held at -1 (`pending`), so its name is hashed once.
   std::unordered_map<std::string, int> byPath;
-  // Full path name of the entry written last and not counted yet.
-  std::string pendingName;
+  std::unordered_map<std::string, int>::iterator pending = byPath.end();
+  // Each counted entry's name in byPath, by index.
+  std::vector<const std::string*> names;
   // Children of each entry, filled after the parent links: the children of
   // entry i are childList[childStart[i] .. childStart[i + 1]).
   std::vector<int> childStart;

@@ -79,12 +79,13 @@ std::string_view CutLevels(std::string_view name, unsigned levels) {
 // nodes').
 void ResolveParents(DtSceneLocal& t) {
   int count = t.shapeCount;
-  std::vector<const std::string*> names(static_cast<size_t>(count), nullptr);
-  for (const auto& [name, index] : t.byPath)
-    if (index >= 0 && index < count) names[index] = &name;
+  const std::vector<const std::string*>& names = t.names;
+  // Nothing is deleted while the links are made: each path is checked once.
+  std::vector<char> valid(static_cast<size_t>(count));
+  for (int j = 0; j < count; ++j) valid[j] = t.shapes[j].path.isValid();
   std::deque<std::string> asked;
   auto own = [&](int j) -> std::string_view {
-    if (names[j] && t.shapes[j].path.isValid()) return *names[j];
+    if (valid[j]) return *names[j];
     return asked.emplace_back(t.shapes[j].path.fullPathName().str());
   };
   std::unordered_map<std::string_view, int> keys;
@@ -94,7 +95,7 @@ void ResolveParents(DtSceneLocal& t) {
     std::string_view key;
     if (entry.kind != 2) {
       key = own(j);
-    } else if (names[j] && entry.path.isValid()) {
+    } else if (valid[j]) {
       key = CutLevels(*names[j], 1);
     } else {
       MDagPath up = entry.path;
@@ -130,11 +131,15 @@ DtSceneLocal* ShapeTable() { return table.get(); }
 int addShapeTable(int kind, const MDagPath& path, const MObject& transform, const MObject& shape,
                   const MObject& geometry) {
   DtSceneLocal& t = Table();
-  std::string name = path.fullPathName().str();
-  if (t.byPath.count(name)) return 0;
   // An entry written earlier but never counted is replaced.
+  if (t.pending != t.byPath.end()) {
+    t.byPath.erase(t.pending);
+    t.pending = t.byPath.end();
+  }
+  auto [slot, fresh] = t.byPath.try_emplace(path.fullPathName().str(), -1);
+  if (!fresh) return 0;
+  t.pending = slot;
   t.shapes.resize(static_cast<size_t>(t.shapeCount));
-  t.pendingName = std::move(name);
   DtShapeEntry& entry = t.shapes.emplace_back();
   entry.transform = transform;
   entry.shapeNode = shape;
@@ -160,7 +165,7 @@ int addShapeTable(int kind, const MDagPath& path, const MObject& transform, cons
     MDagPath first;
     if (MDagPath::getAPathTo(path.node(), first)) {
       auto found = t.byPath.find(first.fullPathName().str());
-      if (found != t.byPath.end()) entry.originalIndex = found->second;
+      if (found != t.byPath.end() && found->second >= 0) entry.originalIndex = found->second;
     }
   }
   entry.texturedGroupCount = 0;
@@ -169,7 +174,9 @@ int addShapeTable(int kind, const MDagPath& path, const MObject& transform, cons
 
 void countShape(Counter counter) {
   DtSceneLocal& t = Table();
-  t.byPath.emplace(std::move(t.pendingName), t.shapeCount);
+  t.pending->second = t.shapeCount;
+  t.names.push_back(&t.pending->first);
+  t.pending = t.byPath.end();
   ++t.shapeCount;
   // A lookup made before this entry would miss it.
   if (!t.byTransformName.empty()) t.byTransformName.clear();
@@ -356,6 +363,8 @@ using namespace mdt;
 int DtWalkDag() {
   MStatus status;
   MItDag it(MItDag::kDepthFirst, MFn::kInvalid, &status);
+  // One path for the walk: each node's is copied into the room of the last.
+  MDagPath path;
   if (!status) {
     DtErrorPrintf("Error: Failure in DAG iterator setup.\n");
     return 0;
@@ -366,7 +375,6 @@ int DtWalkDag() {
   for (; !it.isDone(); it.next()) {
     if (mthProgressGet() < 3000) mthProgressAdvance(1);
     MObject node = it.item();
-    MDagPath path;
     it.getPath(path);
     bool accepted = mode == 1 ? DtIsPathSelected(path) : mode == 2 ? DtIsPathOrParentSelected(path) : true;
     if (accepted) {
