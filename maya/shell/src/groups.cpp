@@ -6,6 +6,7 @@
 #include <maya/mesh.h>
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 namespace mdt {
@@ -66,6 +67,40 @@ unsigned char ColorByte(float component) {
 }
 
 constexpr size_t kBulkCorners = 64;
+
+// An array the host fills anew for every mesh, lent from one mesh to the
+// next so its room is reused instead of grown again from nothing: most
+// meshes are small and each growth step costs an allocation. It is handed
+// out empty and emptied on return (it holds no nodes between meshes); a big
+// mesh's room is let go. `Slot` tells apart two arrays of one type in one
+// function; a nested borrower gets an array of its own.
+template <class Array, int Slot>
+class Lent {
+ public:
+  Lent() : array_(lent_ ? own_ : kept_), held_(!lent_) {
+    lent_ = true;
+    array_.clear();
+  }
+  Lent(const Lent&) = delete;
+  Lent& operator=(const Lent&) = delete;
+  ~Lent() {
+    if (array_.length() > kKeptLength)
+      array_ = Array();
+    else
+      array_.clear();
+    if (held_) lent_ = false;
+  }
+  Array& operator*() { return array_; }
+  Array* operator->() { return &array_; }
+
+ private:
+  static constexpr unsigned kKeptLength = 4096;
+  static inline Array kept_;
+  static inline bool lent_ = false;
+  Array own_;
+  Array& array_;
+  bool held_;
+};
 
 // The corners' values of the mesh whose faces the groups list, fetched for
 // the whole mesh at once: a question per corner and value costs far more.
@@ -128,7 +163,10 @@ int ColorIndex(const MFnMesh& fn, bool colours, int face, int corner) {
 int buildShapeGroups(const MDagPath& path, const MObject& shape, const MObject& geometry, DtGeometry* out) {
   MStatus bound;
   MFnMesh fnShape(shape, &bound);
-  MObjectArray sets, components;
+  Lent<MObjectArray, 0> lentSets;
+  Lent<MObjectArray, 1> lentComponents;
+  MObjectArray& sets = *lentSets;
+  MObjectArray& components = *lentComponents;
   int polygonCount = 0;
   if (bound) {
     polygonCount = fnShape.numPolygons();
@@ -151,7 +189,8 @@ int buildShapeGroups(const MDagPath& path, const MObject& shape, const MObject& 
 
   MFnMesh fnGeometry;
   BindGeometry(fnGeometry, geometry);
-  MStringArray uvNames;
+  Lent<MStringArray, 0> lentNames;
+  MStringArray& uvNames = *lentNames;
   fnGeometry.getUVSetNames(uvNames);
   int uvSets = KeptUVSets(fnGeometry.numUVSets(), geometry);
   uvSets = std::min(uvSets, static_cast<int>(uvNames.length()));
@@ -234,8 +273,8 @@ int buildShapeGroups(const MDagPath& path, const MObject& shape, const MObject& 
     IndexList& normalList = out->normalIndex[group];
     IndexList& faceList = out->faceIndex[group];
     IndexList& colorList = out->colorIndex[group];
-    std::vector<IndexList*> uvLists;
-    for (int u = 0; u < uvSets; ++u) uvLists.push_back(&out->uvIndex[u][group]);
+    std::array<IndexList*, kMaxUVSets> uvLists;
+    for (int u = 0; u < uvSets; ++u) uvLists[u] = &out->uvIndex[u][group];
     // A few corners cost less asked one by one than the mesh's arrays.
     const Corners* all = expected >= kBulkCorners ? &corners.Read(path, uvNames, uvSets) : nullptr;
     for (; !faces.isDone(); faces.next()) {
@@ -306,7 +345,8 @@ int addShapeGeometry(const MObject& transform, const MObject& shape, const MObje
   MFnMesh fn;
   MSpace::Space space = BindGeometry(fn, geometry);
 
-  MFloatVectorArray normals;
+  Lent<MFloatVectorArray, 0> lentNormals;
+  MFloatVectorArray& normals = *lentNormals;
   fn.getNormals(normals, space);
   g.normalCount = static_cast<int>(normals.length());
   g.normals.resize(static_cast<size_t>(g.normalCount) * 3);
@@ -326,11 +366,15 @@ int addShapeGeometry(const MObject& transform, const MObject& shape, const MObje
     g.polygonNormals[i * 3 + 2] = static_cast<float>(n.z);
   }
 
-  MStringArray uvNames;
+  Lent<MStringArray, 0> lentNames;
+  MStringArray& uvNames = *lentNames;
   fn.getUVSetNames(uvNames);
   g.uvSetCount = std::min(std::min(fn.numUVSets(), kMaxUVSets), static_cast<int>(uvNames.length()));
   for (int s = 0; s < g.uvSetCount; ++s) {
-    MFloatArray u, v;
+    Lent<MFloatArray, 0> lentU;
+    Lent<MFloatArray, 1> lentV;
+    MFloatArray& u = *lentU;
+    MFloatArray& v = *lentV;
     fn.getUVs(u, v, &uvNames[s]);
     int count = static_cast<int>(std::min(u.length(), v.length()));
     g.uvCounts[s] = count;
@@ -342,7 +386,8 @@ int addShapeGeometry(const MObject& transform, const MObject& shape, const MObje
   }
 
   g.vertexCount = fn.numVertices();
-  MPointArray points;
+  Lent<MPointArray, 0> lentPoints;
+  MPointArray& points = *lentPoints;
   fn.getPoints(points, space);
   int pointCount = std::min(g.vertexCount, static_cast<int>(points.length()));
   g.vertices.assign(static_cast<size_t>(g.vertexCount) * 3, 0.0f);
@@ -351,7 +396,8 @@ int addShapeGeometry(const MObject& transform, const MObject& shape, const MObje
     g.vertices[i * 3 + 1] = static_cast<float>(points[i].y);
     g.vertices[i * 3 + 2] = static_cast<float>(points[i].z);
   }
-  MColorArray colors;
+  Lent<MColorArray, 0> lentColors;
+  MColorArray& colors = *lentColors;
   fn.getVertexColors(colors);
   g.vertexColors.assign(static_cast<size_t>(g.vertexCount) * 4, 0);
   if (static_cast<int>(colors.length()) == g.vertexCount) {
@@ -367,7 +413,8 @@ int addShapeGeometry(const MObject& transform, const MObject& shape, const MObje
     }
   }
 
-  MColorArray faceColors;
+  Lent<MColorArray, 1> lentFaceColors;
+  MColorArray& faceColors = *lentFaceColors;
   fn.getFaceVertexColors(faceColors);
   g.faceVertexColorCount = static_cast<int>(faceColors.length());
   g.faceVertexColors.assign(static_cast<size_t>(g.faceVertexColorCount) * 4, 0.0f);
