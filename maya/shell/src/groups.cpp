@@ -122,32 +122,45 @@ class Corners {
     if (read_) return *this;
     read_ = true;
     MFnMesh fn;
-    MIntArray normalCounts;
-    if (!fn.setObject(path) || !fn.getVertices(counts, vertices) || !fn.getNormalIds(normalCounts, normals) ||
-        normalCounts.length() != counts.length() || normals.length() != vertices.length())
+    if (!fn.setObject(path) || !fn.getVertices(counts, vertices) || !fn.getNormalIds(normalCounts_, normals) ||
+        normalCounts_.length() != counts.length() || normals.length() != vertices.length())
       return *this;
-    starts = Starts(counts);
-    uvs.resize(static_cast<size_t>(uvSets));
+    Starts(counts, &starts);
+    if (uvs.size() < static_cast<size_t>(uvSets)) uvs.resize(static_cast<size_t>(uvSets));
     for (int u = 0; u < uvSets; ++u) {
       UVs& set = uvs[u];
       set.found = fn.getAssignedUVs(set.counts, set.ids, &uvNames[u]) && set.counts.length() == counts.length();
-      if (set.found) set.starts = Starts(set.counts);
+      if (set.found) Starts(set.counts, &set.starts);
     }
     whole = true;
     return *this;
   }
 
+  // As a lent array: emptied for the next mesh, its room kept.
+  unsigned length() const { return vertices.length(); }
+  void clear() {
+    whole = read_ = false;
+    for (MIntArray* array : {&counts, &vertices, &normals, &normalCounts_}) array->clear();
+    starts.clear();
+    for (UVs& set : uvs) {
+      set.found = false;
+      set.counts.clear();
+      set.ids.clear();
+      set.starts.clear();
+    }
+  }
+
  private:
-  static std::vector<int> Starts(const MIntArray& counts) {
-    std::vector<int> out(counts.length());
+  static void Starts(const MIntArray& counts, std::vector<int>* out) {
+    out->resize(counts.length());
     int at = 0;
     for (unsigned f = 0; f < counts.length(); ++f) {
-      out[f] = at;
+      (*out)[f] = at;
       at += counts[f];
     }
-    return out;
   }
   bool read_ = false;
+  MIntArray normalCounts_;
 };
 
 // A mesh without colour sets has no colour index at any corner: 0 then,
@@ -201,7 +214,8 @@ int buildShapeGroups(const MDagPath& path, const MObject& shape, const MObject& 
   MDagPath geometryPath;
   if (!direct) MDagPath::getAPathTo(geometry, geometryPath);
 
-  Corners corners;
+  Lent<Corners, 0> lentCorners;
+  Corners& corners = *lentCorners;
   bool colours = fnShape.numColorSets() > 0;
   std::vector<std::string> shaderNames;
   int groupCount = 0;
@@ -264,8 +278,8 @@ int buildShapeGroups(const MDagPath& path, const MObject& shape, const MObject& 
     }
 
     // Room for the set's faces at the mesh's mean corner count.
-    size_t expected = static_cast<size_t>(faces.count()) *
-                      (static_cast<size_t>(fnShape.numFaceVertices()) / std::max(polygonCount, 1) + 1);
+    size_t cornerCount = static_cast<size_t>(fnShape.numFaceVertices());
+    size_t expected = static_cast<size_t>(faces.count()) * (cornerCount / std::max(polygonCount, 1) + 1);
     for (std::vector<IndexList>* lists : {&out->vertexIndex, &out->normalIndex, &out->faceIndex, &out->colorIndex})
       Reserve((*lists)[group], expected);
     for (int u = 0; u < uvSets; ++u) Reserve(out->uvIndex[u][group], expected);
@@ -275,8 +289,10 @@ int buildShapeGroups(const MDagPath& path, const MObject& shape, const MObject& 
     IndexList& colorList = out->colorIndex[group];
     std::array<IndexList*, kMaxUVSets> uvLists;
     for (int u = 0; u < uvSets; ++u) uvLists[u] = &out->uvIndex[u][group];
-    // A few corners cost less asked one by one than the mesh's arrays.
-    const Corners* all = expected >= kBulkCorners ? &corners.Read(path, uvNames, uvSets) : nullptr;
+    // A few corners of a big mesh cost less asked one by one than the whole
+    // mesh's arrays; a small mesh's arrays cost less than its corners.
+    bool bulk = expected >= kBulkCorners || cornerCount <= kBulkCorners;
+    const Corners* all = bulk ? &corners.Read(path, uvNames, uvSets) : nullptr;
     for (; !faces.isDone(); faces.next()) {
       int face = faces.index();
       if (!all || !all->whole) {
@@ -335,11 +351,10 @@ int addShapeGroups(const MDagPath& path, const MObject& shape, const MObject& ge
 
 int addShapeGeometry(const MObject& transform, const MObject& shape, const MObject& geometry) {
   (void)shape;
-  MStatus status;
-  MFnDagNode geometryNode(geometry, &status);
-  if (!status) DtErrorPrintf("Error: Can not get the FnDagNode for the shape node\n");
-  MFnDagNode transformNode(transform, &status);
-  if (!status) DtErrorPrintf("Error: Can not get the FnDagNode for the transform node\n");
+  // Whether a DAG node function set would take each node: only the
+  // complaint needs it.
+  if (!geometry.hasFn(MFn::kDagNode)) DtErrorPrintf("Error: Can not get the FnDagNode for the shape node\n");
+  if (!transform.hasFn(MFn::kDagNode)) DtErrorPrintf("Error: Can not get the FnDagNode for the transform node\n");
 
   DtGeometry& g = PendingGeometry();
   MFnMesh fn;
