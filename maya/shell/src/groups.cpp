@@ -118,11 +118,14 @@ class Corners {
   std::vector<int> starts;
   std::vector<UVs> uvs;
 
-  const Corners& Read(const MDagPath& path, const MStringArray& uvNames, int uvSets) {
+  // `atPath`: a function set bound to the node at the path already, or null.
+  const Corners& Read(const MDagPath& path, const MFnMesh* atPath, const MStringArray& uvNames, int uvSets) {
     if (read_) return *this;
     read_ = true;
-    MFnMesh fn;
-    if (!fn.setObject(path) || !fn.getVertices(counts, vertices) || !fn.getNormalIds(normalCounts_, normals) ||
+    MFnMesh own;
+    if (!atPath && own.setObject(path)) atPath = &own;
+    const MFnMesh& fn = atPath ? *atPath : own;
+    if (!atPath || !fn.getVertices(counts, vertices) || !fn.getNormalIds(normalCounts_, normals) ||
         normalCounts_.length() != counts.length() || normals.length() != vertices.length())
       return *this;
     Starts(counts, &starts);
@@ -211,6 +214,9 @@ int buildShapeGroups(const MDagPath& path, const MObject& shape, const MObject& 
   // The faces are read through `path` when it leads to the geometry itself,
   // as it does for a mesh: the probe then serves as the face iterator.
   bool direct = !geometry.isNull() && path.node() == geometry;
+  // The corner arrays depend on the node alone: the shape's function set
+  // serves when the path leads to the shape.
+  const MFnMesh* atPath = bound && (direct ? shape == geometry : path.node() == shape) ? &fnShape : nullptr;
   MDagPath geometryPath;
   if (!direct) MDagPath::getAPathTo(geometry, geometryPath);
 
@@ -292,7 +298,7 @@ int buildShapeGroups(const MDagPath& path, const MObject& shape, const MObject& 
     // A few corners of a big mesh cost less asked one by one than the whole
     // mesh's arrays; a small mesh's arrays cost less than its corners.
     bool bulk = expected >= kBulkCorners || cornerCount <= kBulkCorners;
-    const Corners* all = bulk ? &corners.Read(path, uvNames, uvSets) : nullptr;
+    const Corners* all = bulk ? &corners.Read(path, atPath, uvNames, uvSets) : nullptr;
     for (; !faces.isDone(); faces.next()) {
       int face = faces.index();
       if (!all || !all->whole) {
