@@ -12,6 +12,40 @@
 namespace mdt {
 namespace {
 
+// An array the host fills anew for every mesh, lent from one mesh to the
+// next so its room is reused instead of grown again from nothing: most
+// meshes are small and each growth step costs an allocation. It is handed
+// out empty and emptied on return (it holds no nodes between meshes); a big
+// mesh's room is let go. `Slot` tells apart two arrays of one type in one
+// function; a nested borrower gets an array of its own.
+template <class Array, int Slot>
+class Lent {
+ public:
+  Lent() : array_(lent_ ? own_ : kept_), held_(!lent_) {
+    lent_ = true;
+    array_.clear();
+  }
+  Lent(const Lent&) = delete;
+  Lent& operator=(const Lent&) = delete;
+  ~Lent() {
+    if (array_.length() > kKeptLength)
+      array_ = Array();
+    else
+      array_.clear();
+    if (held_) lent_ = false;
+  }
+  Array& operator*() { return array_; }
+  Array* operator->() { return &array_; }
+
+ private:
+  static constexpr unsigned kKeptLength = 4096;
+  static inline Array kept_;
+  static inline bool lent_ = false;
+  Array own_;
+  Array& array_;
+  bool held_;
+};
+
 DtShapeEntry& Pending() {
   DtSceneLocal* t = ShapeTable();
   return t->shapes[t->shapeCount];
@@ -47,7 +81,8 @@ MObject SurfaceShader(const MObject& set) {
   MStatus status;
   MPlug plug = MFnDependencyNode(set).findPlug("surfaceShader", &status);
   if (!status) return MObject();
-  MPlugArray sources;
+  Lent<MPlugArray, 0> lentSources;
+  MPlugArray& sources = *lentSources;
   if (!plug.connectedTo(sources, true, false) || sources.length() == 0) return MObject();
   return sources[0].node();
 }
@@ -68,39 +103,6 @@ unsigned char ColorByte(float component) {
 
 constexpr size_t kBulkCorners = 64;
 
-// An array the host fills anew for every mesh, lent from one mesh to the
-// next so its room is reused instead of grown again from nothing: most
-// meshes are small and each growth step costs an allocation. It is handed
-// out empty and emptied on return (it holds no nodes between meshes); a big
-// mesh's room is let go. `Slot` tells apart two arrays of one type in one
-// function; a nested borrower gets an array of its own.
-template <class Array, int Slot>
-class Lent {
- public:
-  Lent() : array_(lent_ ? own_ : kept_), held_(!lent_) {
-    lent_ = true;
-    array_.clear();
-  }
-  Lent(const Lent&) = delete;
-  Lent& operator=(const Lent&) = delete;
-  ~Lent() {
-    if (array_.length() > kKeptLength)
-      array_ = Array();
-    else
-      array_.clear();
-    if (held_) lent_ = false;
-  }
-  Array& operator*() { return array_; }
-  Array* operator->() { return &array_; }
-
- private:
-  static constexpr unsigned kKeptLength = 4096;
-  static inline Array kept_;
-  static inline bool lent_ = false;
-  Array own_;
-  Array& array_;
-  bool held_;
-};
 
 // The corners' values of the mesh whose faces the groups list, fetched for
 // the whole mesh at once: a question per corner and value costs far more.
@@ -223,7 +225,8 @@ int buildShapeGroups(const MDagPath& path, const MObject& shape, const MObject& 
   Lent<Corners, 0> lentCorners;
   Corners& corners = *lentCorners;
   bool colours = fnShape.numColorSets() > 0;
-  std::vector<std::string> shaderNames;
+  Lent<MStringArray, 1> lentShaderNames;
+  MStringArray& shaderNames = *lentShaderNames;
   int groupCount = 0;
   int assigned = 0;
   for (unsigned s = 0; s < sets.length(); ++s) {
@@ -254,10 +257,11 @@ int buildShapeGroups(const MDagPath& path, const MObject& shape, const MObject& 
     }
 
     std::string name = DtObjectGetName(shader);
-    int group = static_cast<int>(std::find(shaderNames.begin(), shaderNames.end(), name) - shaderNames.begin());
-    bool fresh = group == static_cast<int>(shaderNames.size());
+    int group = 0;
+    while (group < static_cast<int>(shaderNames.length()) && shaderNames[group].str() != name) ++group;
+    bool fresh = group == static_cast<int>(shaderNames.length());
     if (fresh) {
-      shaderNames.push_back(name);
+      shaderNames.append(MString(name));
       out->groups.push_back({shader, shape});
       out->vertexIndex.emplace_back();
       for (int u = 0; u < uvSets; ++u) out->uvIndex[u].emplace_back();

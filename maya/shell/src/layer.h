@@ -109,6 +109,7 @@ struct DtSceneLocal {
   // Full path name of every counted entry by index, then that of the entry
   // written last when it is not counted yet; the counted ones by name.
   std::deque<std::string> names;
+  std::vector<uint32_t> nameHashes;  // NameIndex::Hash of each counted name
   NameIndex byPath;
   uint32_t pendingHash = 0;
   // Children of each entry, filled after the parent links: the children of

@@ -93,6 +93,10 @@ void ResolveParents(DtSceneLocal& t) {
   for (int j = 0; j < count; ++j) {
     const DtShapeEntry& entry = t.shapes[j];
     std::string_view key;
+    if (entry.kind != 2 && valid[j]) {
+      keys.Add(names[j], t.nameHashes[j], j);
+      continue;
+    }
     if (entry.kind != 2) {
       key = own(j);
     } else if (valid[j]) {
@@ -223,6 +227,7 @@ int addShapeTable(int kind, const MDagPath& path, const MObject& transform, cons
 void countShape(Counter counter) {
   DtSceneLocal& t = Table();
   t.byPath.Add(t.names.back(), t.pendingHash, t.shapeCount);
+  t.nameHashes.push_back(t.pendingHash);
   ++t.shapeCount;
   // A lookup made before this entry would miss it.
   if (!t.byTransformName.empty()) t.byTransformName.clear();
