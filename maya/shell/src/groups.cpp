@@ -103,7 +103,6 @@ unsigned char ColorByte(float component) {
 
 constexpr size_t kBulkCorners = 64;
 
-
 // The corners' values of the mesh whose faces the groups list, fetched for
 // the whole mesh at once: a question per corner and value costs far more.
 // `whole` is false when the path is no mesh's (its face iterator lists no
