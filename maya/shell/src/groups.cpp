@@ -6,9 +6,45 @@
 #include <maya/mesh.h>
 
 #include <algorithm>
+#include <array>
+#include <optional>
 
 namespace mdt {
 namespace {
+
+// An array the host fills anew for every mesh, lent from one mesh to the
+// next so its room is reused instead of grown again from nothing: most
+// meshes are small and each growth step costs an allocation. It is handed
+// out empty and emptied on return (it holds no nodes between meshes); a big
+// mesh's room is let go. `Slot` tells apart two arrays of one type in one
+// function; a nested borrower gets an array of its own.
+template <class Array, int Slot>
+class Lent {
+ public:
+  Lent() : array_(lent_ ? own_ : kept_), held_(!lent_) {
+    lent_ = true;
+    array_.clear();
+  }
+  Lent(const Lent&) = delete;
+  Lent& operator=(const Lent&) = delete;
+  ~Lent() {
+    if (array_.length() > kKeptLength)
+      array_ = Array();
+    else
+      array_.clear();
+    if (held_) lent_ = false;
+  }
+  Array& operator*() { return array_; }
+  Array* operator->() { return &array_; }
+
+ private:
+  static constexpr unsigned kKeptLength = 4096;
+  static inline Array kept_;
+  static inline bool lent_ = false;
+  Array own_;
+  Array& array_;
+  bool held_;
+};
 
 DtShapeEntry& Pending() {
   DtSceneLocal* t = ShapeTable();
@@ -45,7 +81,8 @@ MObject SurfaceShader(const MObject& set) {
   MStatus status;
   MPlug plug = MFnDependencyNode(set).findPlug("surfaceShader", &status);
   if (!status) return MObject();
-  MPlugArray sources;
+  Lent<MPlugArray, 0> lentSources;
+  MPlugArray& sources = *lentSources;
   if (!plug.connectedTo(sources, true, false) || sources.length() == 0) return MObject();
   return sources[0].node();
 }
@@ -82,36 +119,52 @@ class Corners {
   std::vector<int> starts;
   std::vector<UVs> uvs;
 
-  const Corners& Read(const MDagPath& path, const MStringArray& uvNames, int uvSets) {
+  // `atPath`: a function set bound to the node at the path already, or null.
+  const Corners& Read(const MDagPath& path, const MFnMesh* atPath, const MStringArray& uvNames, int uvSets) {
     if (read_) return *this;
     read_ = true;
-    MFnMesh fn;
-    MIntArray normalCounts;
-    if (!fn.setObject(path) || !fn.getVertices(counts, vertices) || !fn.getNormalIds(normalCounts, normals) ||
-        normalCounts.length() != counts.length() || normals.length() != vertices.length())
+    MFnMesh own;
+    if (!atPath && own.setObject(path)) atPath = &own;
+    const MFnMesh& fn = atPath ? *atPath : own;
+    if (!atPath || !fn.getVertices(counts, vertices) || !fn.getNormalIds(normalCounts_, normals) ||
+        normalCounts_.length() != counts.length() || normals.length() != vertices.length())
       return *this;
-    starts = Starts(counts);
-    uvs.resize(static_cast<size_t>(uvSets));
+    Starts(counts, &starts);
+    if (uvs.size() < static_cast<size_t>(uvSets)) uvs.resize(static_cast<size_t>(uvSets));
     for (int u = 0; u < uvSets; ++u) {
       UVs& set = uvs[u];
       set.found = fn.getAssignedUVs(set.counts, set.ids, &uvNames[u]) && set.counts.length() == counts.length();
-      if (set.found) set.starts = Starts(set.counts);
+      if (set.found) Starts(set.counts, &set.starts);
     }
     whole = true;
     return *this;
   }
 
+  // As a lent array: emptied for the next mesh, its room kept.
+  unsigned length() const { return vertices.length(); }
+  void clear() {
+    whole = read_ = false;
+    for (MIntArray* array : {&counts, &vertices, &normals, &normalCounts_}) array->clear();
+    starts.clear();
+    for (UVs& set : uvs) {
+      set.found = false;
+      set.counts.clear();
+      set.ids.clear();
+      set.starts.clear();
+    }
+  }
+
  private:
-  static std::vector<int> Starts(const MIntArray& counts) {
-    std::vector<int> out(counts.length());
+  static void Starts(const MIntArray& counts, std::vector<int>* out) {
+    out->resize(counts.length());
     int at = 0;
     for (unsigned f = 0; f < counts.length(); ++f) {
-      out[f] = at;
+      (*out)[f] = at;
       at += counts[f];
     }
-    return out;
   }
   bool read_ = false;
+  MIntArray normalCounts_;
 };
 
 // A mesh without colour sets has no colour index at any corner: 0 then,
@@ -127,7 +180,10 @@ int ColorIndex(const MFnMesh& fn, bool colours, int face, int corner) {
 int buildShapeGroups(const MDagPath& path, const MObject& shape, const MObject& geometry, DtGeometry* out) {
   MStatus bound;
   MFnMesh fnShape(shape, &bound);
-  MObjectArray sets, components;
+  Lent<MObjectArray, 0> lentSets;
+  Lent<MObjectArray, 1> lentComponents;
+  MObjectArray& sets = *lentSets;
+  MObjectArray& components = *lentComponents;
   int polygonCount = 0;
   if (bound) {
     polygonCount = fnShape.numPolygons();
@@ -150,17 +206,26 @@ int buildShapeGroups(const MDagPath& path, const MObject& shape, const MObject& 
 
   MFnMesh fnGeometry;
   BindGeometry(fnGeometry, geometry);
-  MStringArray uvNames;
+  Lent<MStringArray, 0> lentNames;
+  MStringArray& uvNames = *lentNames;
   fnGeometry.getUVSetNames(uvNames);
   int uvSets = KeptUVSets(fnGeometry.numUVSets(), geometry);
   uvSets = std::min(uvSets, static_cast<int>(uvNames.length()));
 
+  // The faces are read through `path` when it leads to the geometry itself,
+  // as it does for a mesh: the probe then serves as the face iterator.
+  bool direct = !geometry.isNull() && path.node() == geometry;
+  // The corner arrays depend on the node alone: the shape's function set
+  // serves when the path leads to the shape.
+  const MFnMesh* atPath = bound && (direct ? shape == geometry : path.node() == shape) ? &fnShape : nullptr;
   MDagPath geometryPath;
-  MDagPath::getAPathTo(geometry, geometryPath);
+  if (!direct) MDagPath::getAPathTo(geometry, geometryPath);
 
-  Corners corners;
+  Lent<Corners, 0> lentCorners;
+  Corners& corners = *lentCorners;
   bool colours = fnShape.numColorSets() > 0;
-  std::vector<std::string> shaderNames;
+  Lent<MStringArray, 1> lentShaderNames;
+  MStringArray& shaderNames = *lentShaderNames;
   int groupCount = 0;
   int assigned = 0;
   for (unsigned s = 0; s < sets.length(); ++s) {
@@ -168,7 +233,7 @@ int buildShapeGroups(const MDagPath& path, const MObject& shape, const MObject& 
     if (shader.isNull()) continue;
 
     MStatus made;
-    MItMeshPolygon probe(geometryPath, components[s], &made);
+    MItMeshPolygon probe(direct ? path : geometryPath, components[s], &made);
     bool hasFaces = made && !probe.isDone();
     if (!made) {
       DtErrorPrintf("Error: can not get faceIter\n");
@@ -191,10 +256,11 @@ int buildShapeGroups(const MDagPath& path, const MObject& shape, const MObject& 
     }
 
     std::string name = DtObjectGetName(shader);
-    int group = static_cast<int>(std::find(shaderNames.begin(), shaderNames.end(), name) - shaderNames.begin());
-    bool fresh = group == static_cast<int>(shaderNames.size());
+    int group = 0;
+    while (group < static_cast<int>(shaderNames.length()) && shaderNames[group].str() != name) ++group;
+    bool fresh = group == static_cast<int>(shaderNames.length());
     if (fresh) {
-      shaderNames.push_back(name);
+      shaderNames.append(MString(name));
       out->groups.push_back({shader, shape});
       out->vertexIndex.emplace_back();
       for (int u = 0; u < uvSets; ++u) out->uvIndex[u].emplace_back();
@@ -203,7 +269,9 @@ int buildShapeGroups(const MDagPath& path, const MObject& shape, const MObject& 
       out->colorIndex.emplace_back();
     }
 
-    MItMeshPolygon faces(path, components[s]);
+    std::optional<MItMeshPolygon> other;
+    if (!direct) other.emplace(path, components[s]);
+    MItMeshPolygon& faces = direct ? probe : *other;
     if (!hasFaces) faces.reset(path);
     if (assigned >= polygonCount) {
       if (fresh) {
@@ -219,8 +287,8 @@ int buildShapeGroups(const MDagPath& path, const MObject& shape, const MObject& 
     }
 
     // Room for the set's faces at the mesh's mean corner count.
-    size_t expected = static_cast<size_t>(faces.count()) *
-                      (static_cast<size_t>(fnShape.numFaceVertices()) / std::max(polygonCount, 1) + 1);
+    size_t cornerCount = static_cast<size_t>(fnShape.numFaceVertices());
+    size_t expected = static_cast<size_t>(faces.count()) * (cornerCount / std::max(polygonCount, 1) + 1);
     for (std::vector<IndexList>* lists : {&out->vertexIndex, &out->normalIndex, &out->faceIndex, &out->colorIndex})
       Reserve((*lists)[group], expected);
     for (int u = 0; u < uvSets; ++u) Reserve(out->uvIndex[u][group], expected);
@@ -228,10 +296,12 @@ int buildShapeGroups(const MDagPath& path, const MObject& shape, const MObject& 
     IndexList& normalList = out->normalIndex[group];
     IndexList& faceList = out->faceIndex[group];
     IndexList& colorList = out->colorIndex[group];
-    std::vector<IndexList*> uvLists;
-    for (int u = 0; u < uvSets; ++u) uvLists.push_back(&out->uvIndex[u][group]);
-    // A few corners cost less asked one by one than the mesh's arrays.
-    const Corners* all = expected >= kBulkCorners ? &corners.Read(path, uvNames, uvSets) : nullptr;
+    std::array<IndexList*, kMaxUVSets> uvLists;
+    for (int u = 0; u < uvSets; ++u) uvLists[u] = &out->uvIndex[u][group];
+    // A few corners of a big mesh cost less asked one by one than the whole
+    // mesh's arrays; a small mesh's arrays cost less than its corners.
+    bool bulk = expected >= kBulkCorners || cornerCount <= kBulkCorners;
+    const Corners* all = bulk ? &corners.Read(path, atPath, uvNames, uvSets) : nullptr;
     for (; !faces.isDone(); faces.next()) {
       int face = faces.index();
       if (!all || !all->whole) {
@@ -290,17 +360,17 @@ int addShapeGroups(const MDagPath& path, const MObject& shape, const MObject& ge
 
 int addShapeGeometry(const MObject& transform, const MObject& shape, const MObject& geometry) {
   (void)shape;
-  MStatus status;
-  MFnDagNode geometryNode(geometry, &status);
-  if (!status) DtErrorPrintf("Error: Can not get the FnDagNode for the shape node\n");
-  MFnDagNode transformNode(transform, &status);
-  if (!status) DtErrorPrintf("Error: Can not get the FnDagNode for the transform node\n");
+  // Whether a DAG node function set would take each node: only the
+  // complaint needs it.
+  if (!geometry.hasFn(MFn::kDagNode)) DtErrorPrintf("Error: Can not get the FnDagNode for the shape node\n");
+  if (!transform.hasFn(MFn::kDagNode)) DtErrorPrintf("Error: Can not get the FnDagNode for the transform node\n");
 
   DtGeometry& g = PendingGeometry();
   MFnMesh fn;
   MSpace::Space space = BindGeometry(fn, geometry);
 
-  MFloatVectorArray normals;
+  Lent<MFloatVectorArray, 0> lentNormals;
+  MFloatVectorArray& normals = *lentNormals;
   fn.getNormals(normals, space);
   g.normalCount = static_cast<int>(normals.length());
   g.normals.resize(static_cast<size_t>(g.normalCount) * 3);
@@ -320,11 +390,15 @@ int addShapeGeometry(const MObject& transform, const MObject& shape, const MObje
     g.polygonNormals[i * 3 + 2] = static_cast<float>(n.z);
   }
 
-  MStringArray uvNames;
+  Lent<MStringArray, 0> lentNames;
+  MStringArray& uvNames = *lentNames;
   fn.getUVSetNames(uvNames);
   g.uvSetCount = std::min(std::min(fn.numUVSets(), kMaxUVSets), static_cast<int>(uvNames.length()));
   for (int s = 0; s < g.uvSetCount; ++s) {
-    MFloatArray u, v;
+    Lent<MFloatArray, 0> lentU;
+    Lent<MFloatArray, 1> lentV;
+    MFloatArray& u = *lentU;
+    MFloatArray& v = *lentV;
     fn.getUVs(u, v, &uvNames[s]);
     int count = static_cast<int>(std::min(u.length(), v.length()));
     g.uvCounts[s] = count;
@@ -336,7 +410,8 @@ int addShapeGeometry(const MObject& transform, const MObject& shape, const MObje
   }
 
   g.vertexCount = fn.numVertices();
-  MPointArray points;
+  Lent<MPointArray, 0> lentPoints;
+  MPointArray& points = *lentPoints;
   fn.getPoints(points, space);
   int pointCount = std::min(g.vertexCount, static_cast<int>(points.length()));
   g.vertices.assign(static_cast<size_t>(g.vertexCount) * 3, 0.0f);
@@ -345,7 +420,8 @@ int addShapeGeometry(const MObject& transform, const MObject& shape, const MObje
     g.vertices[i * 3 + 1] = static_cast<float>(points[i].y);
     g.vertices[i * 3 + 2] = static_cast<float>(points[i].z);
   }
-  MColorArray colors;
+  Lent<MColorArray, 0> lentColors;
+  MColorArray& colors = *lentColors;
   fn.getVertexColors(colors);
   g.vertexColors.assign(static_cast<size_t>(g.vertexCount) * 4, 0);
   if (static_cast<int>(colors.length()) == g.vertexCount) {
@@ -361,7 +437,8 @@ int addShapeGeometry(const MObject& transform, const MObject& shape, const MObje
     }
   }
 
-  MColorArray faceColors;
+  Lent<MColorArray, 1> lentFaceColors;
+  MColorArray& faceColors = *lentFaceColors;
   fn.getFaceVertexColors(faceColors);
   g.faceVertexColorCount = static_cast<int>(faceColors.length());
   g.faceVertexColors.assign(static_cast<size_t>(g.faceVertexColorCount) * 4, 0.0f);

@@ -6,8 +6,11 @@
 #include <maya/mesh.h>
 
 #include <array>
+#include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -49,6 +52,30 @@ struct DtGeometry {
   int faceVertexColorCount = 0;
 };
 
+// Names to the first index added under each, in one flat table probed in
+// line: no name costs an allocation. The names are views of text that must
+// outlive the table.
+class NameIndex {
+ public:
+  explicit NameIndex(size_t expected = 0);
+  static uint32_t Hash(std::string_view name);
+  // False, with nothing changed, when the name is there already.
+  bool Add(std::string_view name, uint32_t hash, int index);
+  // -1 when the name is not there.
+  int Find(std::string_view name, uint32_t hash) const;
+
+ private:
+  struct Slot {
+    uint32_t hash = 0;
+    int key = -1;  // position in keys_; -1: empty
+    int index = -1;
+  };
+  void Grow();
+  std::vector<Slot> slots_;
+  std::vector<std::string_view> keys_;
+  size_t mask_ = 0;
+};
+
 struct DtShapeEntry {
   int originalIndex = 0;
   int parent = -1;
@@ -79,10 +106,12 @@ struct DtSceneLocal {
   int cameraCount = 0;
   int lightCount = 0;
   int curveCount = 0;
-  // Full path name of every counted entry.
-  std::unordered_map<std::string, int> byPath;
-  // Full path name of the entry written last and not counted yet.
-  std::string pendingName;
+  // Full path name of every counted entry by index, then that of the entry
+  // written last when it is not counted yet; the counted ones by name.
+  std::deque<std::string> names;
+  std::vector<uint32_t> nameHashes;  // NameIndex::Hash of each counted name
+  NameIndex byPath;
+  uint32_t pendingHash = 0;
   // Children of each entry, filled after the parent links: the children of
   // entry i are childList[childStart[i] .. childStart[i + 1]).
   std::vector<int> childStart;

@@ -6,6 +6,7 @@
 #include <maya/mesh.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <deque>
 #include <string>
@@ -79,29 +80,33 @@ std::string_view CutLevels(std::string_view name, unsigned levels) {
 // nodes').
 void ResolveParents(DtSceneLocal& t) {
   int count = t.shapeCount;
-  std::vector<const std::string*> names(static_cast<size_t>(count), nullptr);
-  for (const auto& [name, index] : t.byPath)
-    if (index >= 0 && index < count) names[index] = &name;
+  const std::deque<std::string>& names = t.names;
+  // Nothing is deleted while the links are made: each path is checked once.
+  std::vector<char> valid(static_cast<size_t>(count));
+  for (int j = 0; j < count; ++j) valid[j] = t.shapes[j].path.isValid();
   std::deque<std::string> asked;
   auto own = [&](int j) -> std::string_view {
-    if (names[j] && t.shapes[j].path.isValid()) return *names[j];
+    if (valid[j]) return names[j];
     return asked.emplace_back(t.shapes[j].path.fullPathName().str());
   };
-  std::unordered_map<std::string_view, int> keys;
-  keys.reserve(static_cast<size_t>(count));
+  NameIndex keys(static_cast<size_t>(count));
   for (int j = 0; j < count; ++j) {
     const DtShapeEntry& entry = t.shapes[j];
     std::string_view key;
+    if (entry.kind != 2 && valid[j]) {
+      keys.Add(names[j], t.nameHashes[j], j);
+      continue;
+    }
     if (entry.kind != 2) {
       key = own(j);
-    } else if (names[j] && entry.path.isValid()) {
-      key = CutLevels(*names[j], 1);
+    } else if (valid[j]) {
+      key = CutLevels(names[j], 1);
     } else {
       MDagPath up = entry.path;
       up.pop(1);
       key = asked.emplace_back(up.fullPathName().str());
     }
-    keys.emplace(key, j);
+    keys.Add(key, NameIndex::Hash(key), j);
   }
   for (int i = 0; i < count; ++i) {
     DtShapeEntry& entry = t.shapes[i];
@@ -110,8 +115,8 @@ void ResolveParents(DtSceneLocal& t) {
     std::string_view parent = entry.parentPath.length() > 0
                                   ? asked.emplace_back(entry.parentPath.fullPathName().str())
                                   : CutLevels(own(i), static_cast<unsigned>(entry.kind));
-    auto found = keys.find(parent);
-    if (found != keys.end() && found->second != i) entry.parent = found->second;
+    int found = keys.Find(parent, NameIndex::Hash(parent));
+    if (found >= 0 && found != i) entry.parent = found;
   }
   t.childStart.assign(static_cast<size_t>(count) + 1, 0);
   for (int i = 0; i < count; ++i)
@@ -125,16 +130,67 @@ void ResolveParents(DtSceneLocal& t) {
 
 }  // namespace
 
+NameIndex::NameIndex(size_t expected) {
+  size_t size = 16;
+  while (2 * size < 3 * expected) size <<= 1;
+  slots_.assign(size, Slot{});
+  mask_ = size - 1;
+  keys_.reserve(expected);
+}
+
+uint32_t NameIndex::Hash(std::string_view name) {
+  return static_cast<uint32_t>(std::hash<std::string_view>()(name));
+}
+
+bool NameIndex::Add(std::string_view name, uint32_t hash, int index) {
+  // At most two thirds full, so a probe ends soon.
+  if (3 * (keys_.size() + 1) > 2 * slots_.size()) Grow();
+  for (size_t at = hash & mask_;; at = (at + 1) & mask_) {
+    Slot& slot = slots_[at];
+    if (slot.key < 0) {
+      slot = {hash, static_cast<int>(keys_.size()), index};
+      keys_.push_back(name);
+      return true;
+    }
+    if (slot.hash == hash && keys_[slot.key] == name) return false;  // the first stays
+  }
+}
+
+int NameIndex::Find(std::string_view name, uint32_t hash) const {
+  if (slots_.empty()) return -1;
+  for (size_t at = hash & mask_;; at = (at + 1) & mask_) {
+    const Slot& slot = slots_[at];
+    if (slot.key < 0) return -1;
+    if (slot.hash == hash && keys_[slot.key] == name) return slot.index;
+  }
+}
+
+void NameIndex::Grow() {
+  std::vector<Slot> old = std::move(slots_);
+  size_t size = std::max<size_t>(16, 2 * old.size());
+  slots_.assign(size, Slot{});
+  mask_ = size - 1;
+  for (const Slot& slot : old) {
+    if (slot.key < 0) continue;
+    size_t at = slot.hash & mask_;
+    while (slots_[at].key >= 0) at = (at + 1) & mask_;
+    slots_[at] = slot;
+  }
+}
+
 DtSceneLocal* ShapeTable() { return table.get(); }
 
 int addShapeTable(int kind, const MDagPath& path, const MObject& transform, const MObject& shape,
                   const MObject& geometry) {
   DtSceneLocal& t = Table();
-  std::string name = path.fullPathName().str();
-  if (t.byPath.count(name)) return 0;
   // An entry written earlier but never counted is replaced.
+  if (t.names.size() > static_cast<size_t>(t.shapeCount)) t.names.pop_back();
+  MString name = path.fullPathName();
+  uint32_t hash = NameIndex::Hash(name.str());
+  if (t.byPath.Find(name.str(), hash) >= 0) return 0;
+  t.names.push_back(name.str());
+  t.pendingHash = hash;
   t.shapes.resize(static_cast<size_t>(t.shapeCount));
-  t.pendingName = std::move(name);
   DtShapeEntry& entry = t.shapes.emplace_back();
   entry.transform = transform;
   entry.shapeNode = shape;
@@ -159,8 +215,9 @@ int addShapeTable(int kind, const MDagPath& path, const MObject& transform, cons
     entry.originalIndex = -1;
     MDagPath first;
     if (MDagPath::getAPathTo(path.node(), first)) {
-      auto found = t.byPath.find(first.fullPathName().str());
-      if (found != t.byPath.end()) entry.originalIndex = found->second;
+      MString name = first.fullPathName();
+      int found = t.byPath.Find(name.str(), NameIndex::Hash(name.str()));
+      if (found >= 0) entry.originalIndex = found;
     }
   }
   entry.texturedGroupCount = 0;
@@ -169,7 +226,8 @@ int addShapeTable(int kind, const MDagPath& path, const MObject& transform, cons
 
 void countShape(Counter counter) {
   DtSceneLocal& t = Table();
-  t.byPath.emplace(std::move(t.pendingName), t.shapeCount);
+  t.byPath.Add(t.names.back(), t.pendingHash, t.shapeCount);
+  t.nameHashes.push_back(t.pendingHash);
   ++t.shapeCount;
   // A lookup made before this entry would miss it.
   if (!t.byTransformName.empty()) t.byTransformName.clear();
@@ -356,6 +414,8 @@ using namespace mdt;
 int DtWalkDag() {
   MStatus status;
   MItDag it(MItDag::kDepthFirst, MFn::kInvalid, &status);
+  // One path for the walk: each node's is copied into the room of the last.
+  MDagPath path;
   if (!status) {
     DtErrorPrintf("Error: Failure in DAG iterator setup.\n");
     return 0;
@@ -366,7 +426,6 @@ int DtWalkDag() {
   for (; !it.isDone(); it.next()) {
     if (mthProgressGet() < 3000) mthProgressAdvance(1);
     MObject node = it.item();
-    MDagPath path;
     it.getPath(path);
     bool accepted = mode == 1 ? DtIsPathSelected(path) : mode == 2 ? DtIsPathOrParentSelected(path) : true;
     if (accepted) {

@@ -4,6 +4,8 @@
 #include "shell_test_support.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 #include <maya/mesh.h>
 
 namespace {
@@ -208,6 +210,28 @@ TEST_F(WalkTest, ProgressStatusRoundsAsTheFloatingPointPrinter) {
       ASSERT_EQ(MProgressWindow::progressStatus(), expected) << value << " of " << maximum;
     }
     mthProgressEnd();
+  }
+}
+
+TEST(NameIndexTest, KeepsTheFirstIndexOfEachNameThroughGrowth) {
+  // Names that share a hash, a table made too small for them, and names
+  // each a prefix of the next.
+  std::vector<std::string> names;
+  for (int i = 0; i < 3000; ++i) names.push_back("|g" + std::to_string(i) + "|a" + std::to_string(i));
+  for (int i = 0; i < 40; ++i) names.push_back(std::string(static_cast<size_t>(i), '|'));
+  for (size_t made : {size_t{0}, size_t{5}, names.size()}) {
+    mdt::NameIndex index(made);
+    for (size_t i = 0; i < names.size(); ++i) {
+      uint32_t hash = i < 100 ? 7u : mdt::NameIndex::Hash(names[i]);
+      ASSERT_TRUE(index.Add(names[i], hash, static_cast<int>(i))) << names[i];
+      ASSERT_FALSE(index.Add(names[i], hash, -5)) << names[i];
+    }
+    for (size_t i = 0; i < names.size(); ++i) {
+      uint32_t hash = i < 100 ? 7u : mdt::NameIndex::Hash(names[i]);
+      ASSERT_EQ(index.Find(names[i], hash), static_cast<int>(i)) << names[i];
+    }
+    EXPECT_EQ(index.Find("|g1|a2", mdt::NameIndex::Hash("|g1|a2")), -1);
+    EXPECT_EQ(index.Find("|g500|a500", 7u), -1);  // a name under another hash
   }
 }
 

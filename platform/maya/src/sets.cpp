@@ -88,9 +88,32 @@ bool Alive(const SetMember& m) {
   return true;
 }
 
+// AllPaths(node).front() leaf first onto `up`, made without the other
+// paths: the first parent that has a path of its own leads up.
+bool FirstPathUp(const Node& node, std::vector<std::shared_ptr<Node>>* up) {
+  if (!node.alive || !kxmaya::KindHasFn(node.kind, MFn::kDagNode)) return false;
+  size_t mark = up->size();
+  up->push_back(Host::Get().Shared(&node));
+  if (node.parents.empty()) return true;
+  for (const Node* parent : node.parents) {
+    if (FirstPathUp(*parent, up)) return true;
+    up->resize(mark + 1);
+  }
+  up->resize(mark);
+  return false;
+}
+
 std::vector<std::shared_ptr<Node>> InstancePath(const MObject& shape, unsigned instance) {
   const auto& node = Access::NodeOf(shape);
   if (!node) return {};
+  if (instance == 0) {
+    // Nearly every shape has one path: only the first is made.
+    std::vector<std::shared_ptr<Node>> path;
+    path.reserve(8);
+    if (!FirstPathUp(*node, &path)) return {};
+    std::reverse(path.begin(), path.end());
+    return path;
+  }
   auto paths = kxmaya::detail::AllPaths(*node);
   return instance < paths.size() ? std::move(paths[instance]) : std::vector<std::shared_ptr<Node>>();
 }
@@ -157,12 +180,13 @@ const SetIndex& Sets() {
   return index;
 }
 
-std::vector<Holding> SetsOf(const std::vector<std::shared_ptr<Node>>& path, bool renderableOnly) {
-  std::vector<Holding> out;
-  if (path.empty()) return out;
+// Calls `take` with each holding in turn, without a list of them.
+template <class Take>
+void ForSetsOf(const std::vector<std::shared_ptr<Node>>& path, bool renderableOnly, Take&& take) {
+  if (path.empty()) return;
   const SetIndex& index = Sets();
   auto found = index.byLeaf.find(path.back().get());
-  if (found == index.byLeaf.end()) return out;
+  if (found == index.byLeaf.end()) return;
   const auto& entries = found->second;
   for (size_t i = 0; i < entries.size();) {
     size_t setIndex = entries[i].first, next = i;
@@ -180,9 +204,8 @@ std::vector<Holding> SetsOf(const std::vector<std::shared_ptr<Node>>& path, bool
       h.faces.insert(h.faces.end(), m.faces.begin(), m.faces.end());
     }
     i = next;
-    if (held) out.push_back(std::move(h));
+    if (held) take(h);
   }
-  return out;
 }
 
 }  // namespace
@@ -193,10 +216,10 @@ MStatus MFnMesh::getConnectedSetsAndMembers(unsigned instance, MObjectArray& set
   components.clear();
   auto path = InstancePath(object_, instance);
   if (object_.isNull() || path.empty()) return MStatus::kInvalidParameter;
-  for (Holding& h : SetsOf(path, renderableSetsOnly)) {
+  ForSetsOf(path, renderableSetsOnly, [&](Holding& h) {
     sets.append(Access::Object(Host::Get().Shared(h.set)));
     components.append(h.whole ? MObject() : kxmaya::detail::MakeFaceComponent(std::move(h.faces)));
-  }
+  });
   return MStatus::kSuccess;
 }
 
@@ -209,7 +232,7 @@ MStatus MFnMesh::getConnectedShaders(unsigned instance, MObjectArray& shaders, M
   std::vector<int> perFace(faces, -1);
   // A face belongs to the last group that names it, as a later assignment
   // takes the face from an earlier one.
-  for (Holding& h : SetsOf(path, true)) {
+  ForSetsOf(path, true, [&](Holding& h) {
     int position = static_cast<int>(shaders.length());
     shaders.append(Access::Object(Host::Get().Shared(h.set)));
     if (h.whole) {
@@ -218,7 +241,7 @@ MStatus MFnMesh::getConnectedShaders(unsigned instance, MObjectArray& shaders, M
       for (int f : h.faces)
         if (f >= 0 && f < faces) perFace[f] = position;
     }
-  }
+  });
   for (int f : perFace) indices.append(f);
   return MStatus::kSuccess;
 }
