@@ -214,6 +214,13 @@ int32_t zqcMergeVertexArrays(int32_t width, int32_t arrayCount, float* const* ar
         auto cellKeyOf = [&](int32_t j) { return CellKey(grid + size_t(j) * width, dims, epsilon); };
         std::vector<uint64_t> ownCell(merging ? std::min(order.size(), kAhead) : 0);
         for (size_t s = 0; s < ownCell.size(); ++s) ownCell[s] = cellKeyOf(order[s]);
+        // Uniques come in ascending order of the first component, so those
+        // from `window` on are the only ones within epsilon of it. When they
+        // are few, trying them from the latest down gives the grid's answer
+        // (the latest match) without its neighbour cells.
+        constexpr size_t kShortWindow = 8;
+        const float* first = arrays[0];
+        size_t window = 0;
         for (size_t s = 0; s < order.size(); ++s) {
             const int32_t j = order[s];
             uint64_t own = 0;
@@ -232,6 +239,21 @@ int32_t zqcMergeVertexArrays(int32_t width, int32_t arrayCount, float* const* ar
                 finite = AllFinite(arrays[a] + size_t(j) * width, width);
             Cell cell[3] = {};
             if (finite) {
+                const float x = first[size_t(j) * width];
+                while (window < source.size() && !(x - first[size_t(source[window]) * width] < epsilon)) ++window;
+            }
+            if (finite && source.size() - window <= kShortWindow) {
+                for (size_t u = source.size(); u-- > window;) {
+                    bool match = true;
+                    for (int32_t a = 0; a < arrayCount && match; ++a)
+                        match = WithinEpsilon(arrays[a] + size_t(j) * width, arrays[a] + size_t(source[u]) * width,
+                                              width, epsilonSquared);
+                    if (match) {
+                        found = static_cast<int32_t>(u);
+                        break;
+                    }
+                }
+            } else if (finite) {
                 int32_t offsets = 1;
                 for (int32_t k = 0; k < dims; ++k) {
                     cell[k] = CellOf(e[k], epsilon);
