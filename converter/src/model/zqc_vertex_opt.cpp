@@ -61,23 +61,25 @@ std::vector<int32_t> OrderByFirstComponent(const float* base, int32_t width, int
     return order;
 }
 
-// Cells are two epsilons wide, so everything within epsilon of a value lies
-// in its own cell or in the neighbour on the nearer side; values close to the
-// middle look both ways to stay clear of rounding.
+// Cells are four epsilons wide, so everything within epsilon of a value lies
+// in its own cell, or also in the neighbour on the nearer side when the value
+// is that close to the border (with a margin for rounding). They start half a
+// cell off zero: values on round numbers, as modelled grids have them, sit in
+// the middle of a cell and need no neighbour.
 struct Cell {
     int64_t index;
     int32_t first, last;  // neighbour offsets to visit
 };
 
 Cell CellOf(float value, float epsilon) {
-    const double scaled = static_cast<double>(value) / (2.0 * static_cast<double>(epsilon));
+    const double scaled = static_cast<double>(value) / (4.0 * static_cast<double>(epsilon)) + 0.5;
     constexpr double limit = 4.0e15;
     if (!(std::fabs(scaled) < limit)) return {scaled < 0 ? -int64_t(limit) : int64_t(limit), -1, 1};
     const double index = std::floor(scaled);
     const double fraction = scaled - index;
-    Cell c{static_cast<int64_t>(index), -1, 1};
-    if (fraction < 0.499) c.last = 0;
-    else if (fraction > 0.501) c.first = 0;
+    Cell c{static_cast<int64_t>(index), 0, 0};
+    if (fraction < 0.251) c.first = -1;
+    else if (fraction > 0.749) c.last = 1;
     return c;
 }
 
