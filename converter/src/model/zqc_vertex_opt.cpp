@@ -506,17 +506,31 @@ void VertexKey(const KXC_POLYVERTEX& v, int32_t key[13]) {
 // when the words do not fit.
 // The keys are made from the vertices as they are needed, not kept: 52 bytes
 // a corner that a big model would have to find room for.
-bool OrderByPackedKeys(size_t n, const KXC_POLYVERTEX* vertices, std::vector<int32_t>& order) {
+// A vertex is its key when the UV slots past its count hold zero: then equal
+// keys mean equal vertices.
+bool IsItsKey(const KXC_POLYVERTEX& v) {
+    const int32_t uvCount = std::clamp(v.uvCount, 0, 4);
+    for (int32_t k = uvCount; k < 4; ++k)
+        if (v.uv[k] != 0) return false;
+    return true;
+}
+
+// `keys` receives the packed keys in the order given, so equal neighbours
+// there are equal vertex keys.
+bool OrderByPackedKeys(size_t n, const KXC_POLYVERTEX* vertices, std::vector<int32_t>& order,
+                       std::vector<uint64_t>& keys) {
     if (n == 0) return false;
     int32_t low[13], high[13], key[13];
     VertexKey(vertices[0], low);
     VertexKey(vertices[0], high);
+    bool allKeys = IsItsKey(vertices[0]);
     for (size_t i = 1; i < n; ++i) {
         VertexKey(vertices[i], key);
         for (int k = 0; k < 13; ++k) {
             low[k] = std::min(low[k], key[k]);
             high[k] = std::max(high[k], key[k]);
         }
+        allKeys = allKeys && IsItsKey(vertices[i]);
     }
     int bits[13];
     int total = 0;
@@ -549,7 +563,7 @@ bool OrderByPackedKeys(size_t n, const KXC_POLYVERTEX* vertices, std::vector<int
         items.swap(spare);
     }
     bool tiesAlike = true;
-    for (size_t i = 1; i < n && tiesAlike; ++i)
+    for (size_t i = 1; i < n && tiesAlike && !allKeys; ++i)
         tiesAlike = items[i].key != items[i - 1].key ||
                     std::memcmp(&vertices[items[i].index], &vertices[items[i - 1].index], sizeof(KXC_POLYVERTEX)) == 0;
     if (!tiesAlike) {
@@ -559,7 +573,11 @@ bool OrderByPackedKeys(size_t n, const KXC_POLYVERTEX* vertices, std::vector<int
         std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.key < b.key; });
     }
     order.resize(n);
-    for (size_t i = 0; i < n; ++i) order[i] = items[i].index;
+    keys.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        order[i] = items[i].index;
+        keys[i] = items[i].key;
+    }
     return true;
 }
 
@@ -606,7 +624,9 @@ int zqcOptimizeVertexList(KXC_MESH* mesh, int32_t* vertexMap, const KXRConvertOp
     try {
         const auto n = static_cast<size_t>(vertices.count);
         std::vector<int32_t> order;
-        if (!OrderByPackedKeys(n, vertices.items, order)) {
+        std::vector<uint64_t> packed;
+        const bool byPacked = OrderByPackedKeys(n, vertices.items, order, packed);
+        if (!byPacked) {
             // Every word is written before it is read: no clearing first.
             const std::unique_ptr<int32_t[]> keys(new int32_t[n * 13]);
             for (size_t i = 0; i < n; ++i) VertexKey(vertices[int32_t(i)], &keys[i * 13]);
@@ -622,9 +642,15 @@ int zqcOptimizeVertexList(KXC_MESH* mesh, int32_t* vertexMap, const KXRConvertOp
         int32_t key[13], previous[13];
         for (size_t s = 0; s < n; ++s) {
             const int32_t i = order[s];
-            VertexKey(vertices[i], key);
-            if (s == 0 || !std::equal(key, key + 13, previous)) kept.push_back(vertices[i]);
-            std::copy(key, key + 13, previous);
+            bool fresh;
+            if (byPacked) {
+                fresh = s == 0 || packed[s] != packed[s - 1];
+            } else {
+                VertexKey(vertices[i], key);
+                fresh = s == 0 || !std::equal(key, key + 13, previous);
+                std::copy(key, key + 13, previous);
+            }
+            if (fresh) kept.push_back(vertices[i]);
             vertexMap[i] = static_cast<int32_t>(kept.size()) - 1;
         }
         std::copy(kept.begin(), kept.end(), vertices.items);
