@@ -24,10 +24,7 @@ zqMemContext* Resolve(zqMemContext* context) { return ZQR_CORE::ResolveMemContex
 constexpr uint32_t kSlotAlign = 8;
 constexpr uint32_t kSizeClasses = ZQR_CORE::kLargestSlot / kSlotAlign;
 constexpr uint32_t kFirstChunkBytes = 4096;
-// Chunks stay below the size the tracked memory marks for huge pages: on a
-// busy machine a scene faulted in as huge pages took longer (and varied more
-// from run to run) than the same scene in small pages.
-constexpr uint32_t kLargestChunkBytes = 2 * 1024 * 1024;
+constexpr uint32_t kLargestChunkBytes = 16 * 1024 * 1024;
 
 struct FreeSlot {
     FreeSlot* next;
