@@ -61,23 +61,25 @@ std::vector<int32_t> OrderByFirstComponent(const float* base, int32_t width, int
     return order;
 }
 
-// Cells are two epsilons wide, so everything within epsilon of a value lies
-// in its own cell or in the neighbour on the nearer side; values close to the
-// middle look both ways to stay clear of rounding.
+// Cells are four epsilons wide, so everything within epsilon of a value lies
+// in its own cell, or also in the neighbour on the nearer side when the value
+// is that close to the border (with a margin for rounding). They start half a
+// cell off zero: values on round numbers, as modelled grids have them, sit in
+// the middle of a cell and need no neighbour.
 struct Cell {
     int64_t index;
     int32_t first, last;  // neighbour offsets to visit
 };
 
 Cell CellOf(float value, float epsilon) {
-    const double scaled = static_cast<double>(value) / (2.0 * static_cast<double>(epsilon));
+    const double scaled = static_cast<double>(value) / (4.0 * static_cast<double>(epsilon)) + 0.5;
     constexpr double limit = 4.0e15;
     if (!(std::fabs(scaled) < limit)) return {scaled < 0 ? -int64_t(limit) : int64_t(limit), -1, 1};
     const double index = std::floor(scaled);
     const double fraction = scaled - index;
-    Cell c{static_cast<int64_t>(index), -1, 1};
-    if (fraction < 0.499) c.last = 0;
-    else if (fraction > 0.501) c.first = 0;
+    Cell c{static_cast<int64_t>(index), 0, 0};
+    if (fraction < 0.251) c.first = -1;
+    else if (fraction > 0.749) c.last = 1;
     return c;
 }
 
@@ -214,6 +216,13 @@ int32_t zqcMergeVertexArrays(int32_t width, int32_t arrayCount, float* const* ar
         auto cellKeyOf = [&](int32_t j) { return CellKey(grid + size_t(j) * width, dims, epsilon); };
         std::vector<uint64_t> ownCell(merging ? std::min(order.size(), kAhead) : 0);
         for (size_t s = 0; s < ownCell.size(); ++s) ownCell[s] = cellKeyOf(order[s]);
+        // Uniques come in ascending order of the first component, so those
+        // from `window` on are the only ones within epsilon of it. When they
+        // are few, trying them from the latest down gives the grid's answer
+        // (the latest match) without its neighbour cells.
+        constexpr size_t kShortWindow = 8;
+        const float* first = arrays[0];
+        size_t window = 0;
         for (size_t s = 0; s < order.size(); ++s) {
             const int32_t j = order[s];
             uint64_t own = 0;
@@ -232,6 +241,21 @@ int32_t zqcMergeVertexArrays(int32_t width, int32_t arrayCount, float* const* ar
                 finite = AllFinite(arrays[a] + size_t(j) * width, width);
             Cell cell[3] = {};
             if (finite) {
+                const float x = first[size_t(j) * width];
+                while (window < source.size() && !(x - first[size_t(source[window]) * width] < epsilon)) ++window;
+            }
+            if (finite && source.size() - window <= kShortWindow) {
+                for (size_t u = source.size(); u-- > window;) {
+                    bool match = true;
+                    for (int32_t a = 0; a < arrayCount && match; ++a)
+                        match = WithinEpsilon(arrays[a] + size_t(j) * width, arrays[a] + size_t(source[u]) * width,
+                                              width, epsilonSquared);
+                    if (match) {
+                        found = static_cast<int32_t>(u);
+                        break;
+                    }
+                }
+            } else if (finite) {
                 int32_t offsets = 1;
                 for (int32_t k = 0; k < dims; ++k) {
                     cell[k] = CellOf(e[k], epsilon);
@@ -482,17 +506,31 @@ void VertexKey(const KXC_POLYVERTEX& v, int32_t key[13]) {
 // when the words do not fit.
 // The keys are made from the vertices as they are needed, not kept: 52 bytes
 // a corner that a big model would have to find room for.
-bool OrderByPackedKeys(size_t n, const KXC_POLYVERTEX* vertices, std::vector<int32_t>& order) {
+// A vertex is its key when the UV slots past its count hold zero: then equal
+// keys mean equal vertices.
+bool IsItsKey(const KXC_POLYVERTEX& v) {
+    const int32_t uvCount = std::clamp(v.uvCount, 0, 4);
+    for (int32_t k = uvCount; k < 4; ++k)
+        if (v.uv[k] != 0) return false;
+    return true;
+}
+
+// `keys` receives the packed keys in the order given, so equal neighbours
+// there are equal vertex keys.
+bool OrderByPackedKeys(size_t n, const KXC_POLYVERTEX* vertices, std::vector<int32_t>& order,
+                       std::vector<uint64_t>& keys) {
     if (n == 0) return false;
     int32_t low[13], high[13], key[13];
     VertexKey(vertices[0], low);
     VertexKey(vertices[0], high);
+    bool allKeys = IsItsKey(vertices[0]);
     for (size_t i = 1; i < n; ++i) {
         VertexKey(vertices[i], key);
         for (int k = 0; k < 13; ++k) {
             low[k] = std::min(low[k], key[k]);
             high[k] = std::max(high[k], key[k]);
         }
+        allKeys = allKeys && IsItsKey(vertices[i]);
     }
     int bits[13];
     int total = 0;
@@ -525,7 +563,7 @@ bool OrderByPackedKeys(size_t n, const KXC_POLYVERTEX* vertices, std::vector<int
         items.swap(spare);
     }
     bool tiesAlike = true;
-    for (size_t i = 1; i < n && tiesAlike; ++i)
+    for (size_t i = 1; i < n && tiesAlike && !allKeys; ++i)
         tiesAlike = items[i].key != items[i - 1].key ||
                     std::memcmp(&vertices[items[i].index], &vertices[items[i - 1].index], sizeof(KXC_POLYVERTEX)) == 0;
     if (!tiesAlike) {
@@ -535,7 +573,11 @@ bool OrderByPackedKeys(size_t n, const KXC_POLYVERTEX* vertices, std::vector<int
         std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.key < b.key; });
     }
     order.resize(n);
-    for (size_t i = 0; i < n; ++i) order[i] = items[i].index;
+    keys.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        order[i] = items[i].index;
+        keys[i] = items[i].key;
+    }
     return true;
 }
 
@@ -582,7 +624,9 @@ int zqcOptimizeVertexList(KXC_MESH* mesh, int32_t* vertexMap, const KXRConvertOp
     try {
         const auto n = static_cast<size_t>(vertices.count);
         std::vector<int32_t> order;
-        if (!OrderByPackedKeys(n, vertices.items, order)) {
+        std::vector<uint64_t> packed;
+        const bool byPacked = OrderByPackedKeys(n, vertices.items, order, packed);
+        if (!byPacked) {
             // Every word is written before it is read: no clearing first.
             const std::unique_ptr<int32_t[]> keys(new int32_t[n * 13]);
             for (size_t i = 0; i < n; ++i) VertexKey(vertices[int32_t(i)], &keys[i * 13]);
@@ -598,9 +642,15 @@ int zqcOptimizeVertexList(KXC_MESH* mesh, int32_t* vertexMap, const KXRConvertOp
         int32_t key[13], previous[13];
         for (size_t s = 0; s < n; ++s) {
             const int32_t i = order[s];
-            VertexKey(vertices[i], key);
-            if (s == 0 || !std::equal(key, key + 13, previous)) kept.push_back(vertices[i]);
-            std::copy(key, key + 13, previous);
+            bool fresh;
+            if (byPacked) {
+                fresh = s == 0 || packed[s] != packed[s - 1];
+            } else {
+                VertexKey(vertices[i], key);
+                fresh = s == 0 || !std::equal(key, key + 13, previous);
+                std::copy(key, key + 13, previous);
+            }
+            if (fresh) kept.push_back(vertices[i]);
             vertexMap[i] = static_cast<int32_t>(kept.size()) - 1;
         }
         std::copy(kept.begin(), kept.end(), vertices.items);

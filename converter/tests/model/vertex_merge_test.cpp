@@ -96,6 +96,7 @@ enum class Layout {
     HalfShared,     // half of them share a base value, half are spread
     FirstTargetIdle,  // shared base, first target equal to it, the second moves
     NotFinite,      // shared base, targets sprinkled with NaN and infinity
+    SpreadAlongX,   // first components a step apart: few uniques within reach along it
 };
 
 std::vector<std::vector<float>> MakeArrays(Layout layout, int32_t width, int32_t arrayCount, int32_t count,
@@ -114,6 +115,9 @@ std::vector<std::vector<float>> MakeArrays(Layout layout, int32_t width, int32_t
             float base = near();
             if (layout == Layout::PlaneFacingX && k == 0) base = 0.5f;
             if (layout == Layout::CloseChains) base = float(i % 50) * 0.0007f;
+            // Pairs a step apart along X, half of them equal elsewhere.
+            if (layout == Layout::SpreadAlongX)
+                base = k == 0 ? float(i / 2) * 0.0008f + jitter(*random) * 0.2f : i % 4 < 2 ? 0.0f : base;
             if (shared) base = 0.25f;
             arrays[0][at] = base;
             for (int32_t a = 1; a < arrayCount; ++a) {
@@ -138,6 +142,7 @@ TEST(VertexMerge, GridAgreesWithTheSweep) {
         {Layout::Clusters, 1},   {Layout::Clusters, 2},   {Layout::PlaneFacingX, 2},
         {Layout::CloseChains, 2}, {Layout::SharedBase, 2}, {Layout::SharedBase, 4},
         {Layout::HalfShared, 2}, {Layout::FirstTargetIdle, 3}, {Layout::NotFinite, 2},
+        {Layout::SpreadAlongX, 1}, {Layout::SpreadAlongX, 2},
     };
     std::mt19937 random(7);
     const int32_t count = 3000;
