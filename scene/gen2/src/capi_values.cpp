@@ -3,10 +3,14 @@
 #include <cstddef>
 #include <cstring>
 #include <type_traits>
+#include <typeinfo>
 
 #include "capi_support.h"
 #include "element.h"
+#include "error.h"
+#include "node.h"
 #include "registry.h"
+#include "std_list.h"
 #include "value.h"
 #include "zqr2.h"
 
@@ -25,7 +29,43 @@ int32_t GetInto(ZQR_HANDLE* h, int32_t index, uint32_t member, Value& value, boo
     return element->GetValueByID(static_cast<int32_t>(member), value);
 }
 
+// Linked-list elements and nodes named at index 0 take nearly every set:
+// the element is the handle's object itself, so the casts and the list step
+// of ReachElement can go. Null for every other object or index.
+StdListElm* PlainListElement(const ZQR_HANDLE* h, int32_t index) {
+    IRef* object = HandleObject(h);
+    if (!object || index != 0) return nullptr;
+    const std::type_info* type = &typeid(*object);
+    return type == &typeid(StdListElm) || type == &typeid(NodeElm) ? static_cast<StdListElm*>(object) : nullptr;
+}
+
+// The member's parameter (an alias served) for a plain element's class,
+// found once per class and member: the registered classes these elements
+// belong to never change their members.
+CParameter* PlainMember(StdListElm* element, uint32_t member) {
+    struct Entry {
+        const ClassInfo* info;
+        uint32_t member;
+        CParameter* parameter;
+    };
+    static Entry memo[64];
+    const ClassInfo* info = element->StdListElm::GetClassInfo();
+    const uint32_t key = (member ^ static_cast<uint32_t>(reinterpret_cast<uintptr_t>(info) >> 4)) * 0x9E3779B1u;
+    Entry& entry = memo[key >> 26];
+    if (entry.info != info || entry.member != member)
+        entry = {info, member, element->Element::FindParameter(static_cast<int32_t>(member))};
+    return entry.parameter;
+}
+
 int32_t SetFrom(ZQR_HANDLE* h, int32_t index, uint32_t member, const Value& value) {
+    if (StdListElm* plain = PlainListElement(h, index)) {
+        // Only handles meet class rules and tree links; anything else is
+        // what SetValueByID does past them.
+        if (value.GetType() == Value::kHandle) return plain->SetValueByID(static_cast<int32_t>(member), value);
+        CParameter* p = PlainMember(plain, member);
+        if (!p) return Error::Instance().Report(ZQR_ERR_MEMBER_TYPE, plain->StdListElm::GetType(), 0, member);
+        return plain->StdListElm::SetValue(p, value);
+    }
     IElement* element = nullptr;
     const int32_t code = ReachElement(h, index, member, &element);
     if (code != ZQR_SUCCESS) return code;
@@ -46,16 +86,17 @@ int32_t GetMany(ZQR_HANDLE* h, int32_t index, uint32_t member, Value& value, boo
 // The setters of as many components as the member has.
 template <class Fill>
 int32_t SetMany(ZQR_HANDLE* h, int32_t index, uint32_t member, Fill fill) {
-    IElement* element = nullptr;
-    const int32_t code = ReachElement(h, index, member, &element);
-    if (code != ZQR_SUCCESS) return code;
-    CParameter* p = element->FindParameter(static_cast<int32_t>(member));
+    StdListElm* plain = PlainListElement(h, index);
+    IElement* element = plain;
+    if (!plain)
+        if (const int32_t code = ReachElement(h, index, member, &element)) return code;
+    CParameter* p = plain ? PlainMember(plain, member) : element->FindParameter(static_cast<int32_t>(member));
     if (!p) return ReportForHandle(ZQR_ERR_MEMBER_TYPE, h, index, member);
     const int32_t n = MaskComponents(p->GetComponentMask());
     if (n == 0) return ZQR_ERR_HANDLE_TYPE;
     Value value;
     fill(value, n);
-    return element->SetValue(p, value);
+    return plain ? plain->StdListElm::SetValue(p, value) : element->SetValue(p, value);
 }
 
 int32_t GetText(ZQR_HANDLE* h, int32_t index, uint32_t member, const char** text) {
