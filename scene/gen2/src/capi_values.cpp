@@ -57,6 +57,15 @@ CParameter* PlainMember(StdListElm* element, uint32_t member) {
     return entry.parameter;
 }
 
+// Whether Element::SetValue refuses a value of the kind for the member's
+// type (code ZQR_ERR_SET_HANDLE_TYPE): a writable member that is no handle,
+// of another type, that no signed-unsigned conversion serves.
+bool RefusedByType(const MemberDescriptor& row, int32_t kind) {
+    if (row.readOnly || row.valueType == Value::kHandle || row.valueType == kind) return false;
+    return !((kind == Value::kSint32 && row.valueType == Value::kUint32) ||
+             (kind == Value::kUint32 && row.valueType == Value::kSint32));
+}
+
 int32_t SetFrom(ZQR_HANDLE* h, int32_t index, uint32_t member, const Value& value) {
     if (StdListElm* plain = PlainListElement(h, index)) {
         // Only handles meet class rules and tree links; anything else is
@@ -64,6 +73,11 @@ int32_t SetFrom(ZQR_HANDLE* h, int32_t index, uint32_t member, const Value& valu
         if (value.GetType() == Value::kHandle) return plain->SetValueByID(static_cast<int32_t>(member), value);
         CParameter* p = PlainMember(plain, member);
         if (!p) return Error::Instance().Report(ZQR_ERR_MEMBER_TYPE, plain->StdListElm::GetType(), 0, member);
+        // Refusals are frequent (numbers offered to flags): reported as the
+        // element reports them, without the way through its set.
+        if (RefusedByType(*p->Row(), value.GetType()) && plain->StdListElm::GetObjectBase())
+            return Error::Instance().Report(ZQR_ERR_SET_HANDLE_TYPE, plain->StdListElm::GetType(),
+                                            plain->StdListElm::GetListIndex(), static_cast<uint32_t>(p->GetMemberId()));
         return plain->StdListElm::SetValue(p, value);
     }
     IElement* element = nullptr;

@@ -217,6 +217,7 @@ TEST_F(CApiTest, SetsAtTheHeadOfAListAsFurtherDown) {
         Kind kind;
         int32_t code;
         bool reportAtIndex;  // else at index 0
+        uint32_t reported = 0;  // the member named in the report when not the one asked
     } cases[] = {
         {"number into a flag", ZQM_NODE, ZQM_PARENTINHERITTX, kSint32, ZQR_ERR_SET_HANDLE_TYPE, true},
         {"id", ZQM_NODE, ZQM_ID, kSint32, 0, true},
@@ -229,6 +230,9 @@ TEST_F(CApiTest, SetsAtTheHeadOfAListAsFurtherDown) {
         {"empty handle", ZQM_OBJECT, ZQM_NODE, kNullHandle, 0, true},
         {"name", ZQM_OBJECT, ZQM_NAME, kString, 0, true},
         {"served by the file name", ZQM_PICTURE, ZQM_NAME, kString, 0, true},
+        {"text into a number", ZQM_NODE, ZQM_ENVREFNODE, kString, ZQR_ERR_SET_HANDLE_TYPE, true},
+        {"number into a text", ZQM_OBJECT, ZQM_NAME, kUint32, ZQR_ERR_SET_HANDLE_TYPE, true},
+        {"number into the file name", ZQM_PICTURE, ZQM_NAME, kSint32, ZQR_ERR_SET_HANDLE_TYPE, true, ZQM_FILENAME},
     };
     const float floats[4] = {1.5f, 2.5f, 3.5f, 4.5f};
     for (const auto& c : cases) {
@@ -255,14 +259,14 @@ TEST_F(CApiTest, SetsAtTheHeadOfAListAsFurtherDown) {
             EXPECT_EQ(code, c.code) << c.what << " at " << index;
             const ErrorRecord expected =
                 c.code == 0 ? ErrorRecord{0, 0, 0, 0}
-                            : ErrorRecord{c.code, c.type, c.reportAtIndex ? index : 0, c.member};
+                            : ErrorRecord{c.code, c.type, c.reportAtIndex ? index : 0, c.reported ? c.reported : c.member};
             EXPECT_EQ(LastError(), expected) << c.what << " at " << index;
             if (c.member == ZQM_ID) {
                 ASSERT_EQ(zqGetIndexByID(&list, 77, &at), 0);
                 EXPECT_EQ(at, c.code == 0 ? index : -1) << c.what << ": the ID index follows the set";
             }
             if (c.code == ZQR_ERR_MEMBER_TYPE) continue;
-            if (c.kind == kString) {
+            if (zqGetMemberValueType(&list, index, c.member) == 25) {  // a text
                 char text[16] = {};
                 ASSERT_EQ(zqGetString2(&list, index, c.member, text, sizeof text), 0);
                 read[index] = text;
