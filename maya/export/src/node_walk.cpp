@@ -8,6 +8,7 @@
 
 #include <maya/transform.h>
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 
@@ -34,6 +35,10 @@ bool IsConstraint(const MObject& node) {
 void ReadTransformValues(const MObject& transform, bool joint, MthNodeEntry* entry) {
   entry->dtRotationOrder = 1;
   entry->dtTransformRead = false;
+  entry->walkTranslation = MVector();
+  entry->walkRotation = MEulerRotation();
+  entry->walkRotationRead = false;
+  std::fill(entry->walkScale, entry->walkScale + 3, 1.0);
   MStatus status;
   MFnTransform fn(transform, &status);
   if (!status) return;
@@ -46,22 +51,26 @@ void ReadTransformValues(const MObject& transform, bool joint, MthNodeEntry* ent
   }
   auto order = fn.rotationOrder(&status);
   if (status) entry->dtRotationOrder = static_cast<int>(order);
+  entry->walkTranslation = t;
+  // The local rotation once: its quaternion is the transform's own.
   MEulerRotation r;
-  if (!joint && fn.getRotation(r, MSpace::kPreTransform)) {
+  entry->walkRotationRead = static_cast<bool>(fn.getRotation(r, MSpace::kTransform));
+  entry->walkRotation = r;
+  if (!joint && entry->walkRotationRead) {
     entry->dtRotation[0] = static_cast<float>(r.x);
     entry->dtRotation[1] = static_cast<float>(r.y);
     entry->dtRotation[2] = static_cast<float>(r.z);
   }
-  double x, y, z, w;
-  if (fn.getRotationQuaternion(x, y, z, w, MSpace::kTransform)) {
-    entry->dtQuaternion[0] = static_cast<float>(x);
-    entry->dtQuaternion[1] = static_cast<float>(y);
-    entry->dtQuaternion[2] = static_cast<float>(z);
-    entry->dtQuaternion[3] = static_cast<float>(w);
+  if (entry->walkRotationRead) {
+    MQuaternion q = r.asQuaternion();
+    entry->dtQuaternion[0] = static_cast<float>(q.x);
+    entry->dtQuaternion[1] = static_cast<float>(q.y);
+    entry->dtQuaternion[2] = static_cast<float>(q.z);
+    entry->dtQuaternion[3] = static_cast<float>(q.w);
   } else {
     read = false;
   }
-  double s[3];
+  double* s = entry->walkScale;
   if (fn.getScale(s)) {
     for (int k = 0; k < 3; ++k) entry->dtScale[k] = static_cast<float>(s[k]);
   } else {
@@ -85,6 +94,7 @@ void MthExportZQR::BuildNodesAnimated() {
   std::unordered_map<std::string, int> lastNumber;
   if (settings_.assignUniqueNodeName) lastNumber.reserve(static_cast<size_t>(nodeCount));
   int ikIndex = 0;
+  weightsReset = false;
   for (int i = 0; i < nodeCount; ++i) {
     MthNodeEntry& entry = nodes[static_cast<size_t>(i)];
     MObject transform, shape;
@@ -127,7 +137,10 @@ void MthExportZQR::BuildNodesAnimated() {
       entry.isMesh = true;
       if (settings_.morphTargetSource == 0) {
         GetBlendShapeTargets(i, shape);
-        if (entry.morphWeightCount() != 0) ResetBlendShapeWeights(i);
+        if (entry.morphWeightCount() != 0) {
+          ResetBlendShapeWeights(i);
+          weightsReset = true;
+        }
       }
       MObjectArray deformers;
       entry.deformerKind = mthGetSkinClusters(shape, &deformers);
@@ -171,25 +184,34 @@ void MthExportZQR::BuildNodesAnimated() {
       GetBindPose(joint.transform, MMatrix::identity, true);
       bindPoseApplied = true;
     }
-  BuildNodesStatic();
+  BuildNodesStatic(true);
   if (sceneRebuildNeeded || bindPoseApplied) RebuildSceneLayer();
 }
 
-void MthExportZQR::BuildNodesStatic() {
+void MthExportZQR::BuildNodesStatic(bool afterWalk) {
   // Centimetres, the internal unit, need no division.
   const bool centimetres = MDistance::uiUnit() == MDistance::kCentimeters;
+  // Without a rig, constraints or reset blend weights nothing has moved a
+  // transform since the walk read it.
+  const bool unmoved = afterWalk && jointCount == 0 && ikHandleCount == 0 && effectorCount == 0 && constraintCount == 0 &&
+                       !bindPoseApplied && !weightsReset;
   for (int i = 0; i < nodeCount; ++i) {
     MthNodeEntry& entry = nodes[static_cast<size_t>(i)];
     MObject transform, shape;
     DtShapeGetTransform(i, transform);
     DtShapeGetShapeNode(i, shape);
     MFnTransform fn(transform);
-    MVector t = fn.translation(MSpace::kTransform) + fn.rotatePivotTranslation(MSpace::kTransform) +
-                fn.scalePivotTranslation(MSpace::kTransform);
+    MVector t = (unmoved ? entry.walkTranslation : fn.translation(MSpace::kTransform)) +
+                fn.rotatePivotTranslation(MSpace::kTransform) + fn.scalePivotTranslation(MSpace::kTransform);
     for (int k = 0; k < 3; ++k)
       entry.restTranslation[k] = static_cast<float>(centimetres ? t[k] : MDistance::internalToUI(t[k]));
     MEulerRotation rotation;
-    entry.restRotationRead = static_cast<bool>(fn.getRotation(rotation));
+    if (unmoved) {
+      rotation = entry.walkRotation;
+      entry.restRotationRead = entry.walkRotationRead;
+    } else {
+      entry.restRotationRead = static_cast<bool>(fn.getRotation(rotation));
+    }
     if (shape.hasFn(MFn::kJoint)) {
       entry.restRotationRead = false;
       MEulerRotation axis, orient;
@@ -201,7 +223,10 @@ void MthExportZQR::BuildNodesStatic() {
     entry.restRotation[1] = static_cast<float>(rotation.y);
     entry.restRotation[2] = static_cast<float>(rotation.z);
     double scale[3] = {1, 1, 1};
-    fn.getScale(scale);
+    if (unmoved)
+      std::copy(entry.walkScale, entry.walkScale + 3, scale);
+    else
+      fn.getScale(scale);
     for (int k = 0; k < 3; ++k) entry.restScale[k] = static_cast<float>(scale[k]);
   }
 }
