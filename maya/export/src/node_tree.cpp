@@ -239,7 +239,14 @@ void MthExportZQR::BuildNodeContent(int node, ZQR_HANDLE* nodeHandle) {
     zqSetHandle(nodeHandle, 0, ZQM_ITEM, &item);
     ++boneCount;
   };
-  if (shape.hasFn(MFn::kCamera)) {
+  // A plain transform is none of the kinds asked below.
+  const bool plain = IsPlainTransform(shape);
+  if (plain) {
+    if (settings_.outputNullBone && entry.deformerKind != 0) {
+      bone();
+      envRef = 2;
+    }
+  } else if (shape.hasFn(MFn::kCamera)) {
     BuildCamera(node, nodeHandle);
     ++cameraCount;
   } else if (IsLight(shape)) {
@@ -263,7 +270,7 @@ void MthExportZQR::BuildNodeContent(int node, ZQR_HANDLE* nodeHandle) {
   } else if (shape.hasFn(MFn::kJoint)) {
     bone();
     envRef = entry.deformerKind != 0 ? 2 : 1;
-  } else if (!shape.hasFn(MFn::kLocator) && !IsPlainTransform(shape)) {
+  } else if (!shape.hasFn(MFn::kLocator)) {
     if (shape.hasFn(MFn::kNurbsCurve) && !IsConstraint(shape)) BuildCurve(shape, nodeHandle);
   } else if (settings_.outputNullBone && entry.deformerKind != 0) {
     bone();
@@ -295,9 +302,9 @@ void MthExportZQR::SetNodeTransform(int node, ZQR_HANDLE* nodeHandle) {
   const UiDistance ui;
   for (float& v : t) v = static_cast<float>(ui(v));
   float r[3] = {0, 0, 0};
-  bool nullBone = (shape.hasFn(MFn::kLocator) || IsPlainTransform(shape)) && settings_.outputNullBone &&
-                  entry.deformerKind != 0;
-  if (shape.hasFn(MFn::kJoint) || nullBone) {
+  const bool plain = IsPlainTransform(shape);  // neither a joint, a locator nor a camera
+  bool nullBone = (plain || shape.hasFn(MFn::kLocator)) && settings_.outputNullBone && entry.deformerKind != 0;
+  if ((!plain && shape.hasFn(MFn::kJoint)) || nullBone) {
     std::copy(entry.dtRotation, entry.dtRotation + 3, r);
   } else {
     if (held && entry.restRotationRead)
@@ -336,7 +343,7 @@ void MthExportZQR::SetNodeTransform(int node, ZQR_HANDLE* nodeHandle) {
   if (quaternion) {
     zqSetFloatX(nodeHandle, 0, ZQM_QUATERNION, q);
   } else {
-    if (shape.hasFn(MFn::kCamera)) mthGetWorldRotation(transform, r, nullptr);
+    if (!plain && shape.hasFn(MFn::kCamera)) mthGetWorldRotation(transform, r, nullptr);
     zqSetFloatX(nodeHandle, 0, ZQM_ROTATION, r);
   }
   zqSetFloatX(nodeHandle, 0, ZQM_SCALE, s);

@@ -100,8 +100,11 @@ void MthExportZQR::BuildNodesAnimated() {
     MObject transform, shape;
     DtShapeGetTransform(i, transform);
     DtShapeGetShapeNode(i, shape);
-    ReadTransformValues(transform, shape.hasFn(MFn::kJoint), &entry);
-    if (shape.hasFn(MFn::kJoint)) mthGetJointRotation(i, entry.dtRotation, 0);
+    // A plain transform is none of the kinds asked below.
+    const bool plain = shape.apiType() == MFn::kTransform;
+    const bool joint = !plain && shape.hasFn(MFn::kJoint);
+    ReadTransformValues(transform, joint, &entry);
+    if (joint) mthGetJointRotation(i, entry.dtRotation, 0);
     entry.inheritsTransform = mthGetInheritsTransform(transform);
     if (settings_.assignUniqueNodeName) {
       auto [at, fresh] = lastNumber.try_emplace(mthGetEntryName(i), 0);
@@ -109,7 +112,9 @@ void MthExportZQR::BuildNodesAnimated() {
       at->second = entry.duplicateNumber;
     }
     if (DtShapeGetOriginalID(i) != -1) continue;
-    if (IsConstraint(shape)) {
+    if (plain) {
+      entry.influences.clear();
+    } else if (IsConstraint(shape)) {
       if (constraintCount < static_cast<int>(constraints.size())) {
         MthConstraintEntry& record = constraints[static_cast<size_t>(constraintCount)];
         record.nodeIndex = i;
@@ -172,7 +177,7 @@ void MthExportZQR::BuildNodesAnimated() {
       entry.influences.clear();
     }
     entry.cameraTarget.reset();
-    if (shape.hasFn(MFn::kCamera)) {
+    if (!plain && shape.hasFn(MFn::kCamera)) {
       entry.cameraTarget = std::make_unique<MthCameraTarget>();
       GetCameraTarget(i);
     }
@@ -212,7 +217,7 @@ void MthExportZQR::BuildNodesStatic(bool afterWalk) {
     } else {
       entry.restRotationRead = static_cast<bool>(fn.getRotation(rotation));
     }
-    if (shape.hasFn(MFn::kJoint)) {
+    if (shape.apiType() != MFn::kTransform && shape.hasFn(MFn::kJoint)) {
       entry.restRotationRead = false;
       MEulerRotation axis, orient;
       mthGetRotateAxis(shape, &axis);
