@@ -172,6 +172,7 @@ struct MthNodeEntry {
   float dtRotation[3] = {0, 0, 0};
   float dtTranslation[3] = {0, 0, 0};
   float dtScale[3] = {1, 1, 1};
+  // Left as it is while walkRotation stands for it (see WalkQuaternion).
   float dtQuaternion[4] = {0, 0, 0, 1};
   int dtRotationOrder = 1;
   // Translation, quaternion and scale all read by the walk.

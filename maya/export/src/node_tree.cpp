@@ -76,6 +76,19 @@ int RotationType(int order) {
   return order >= 1 && order <= 6 ? kTypes[order - 1] : 0;
 }
 
+// The walk's quaternion: that of its rotation, made only where written.
+void WalkQuaternion(const MthNodeEntry& entry, float q[4]) {
+  if (!entry.walkRotationRead) {
+    std::copy(entry.dtQuaternion, entry.dtQuaternion + 4, q);
+    return;
+  }
+  MQuaternion r = entry.walkRotation.asQuaternion();
+  q[0] = static_cast<float>(r.x);
+  q[1] = static_cast<float>(r.y);
+  q[2] = static_cast<float>(r.z);
+  q[3] = static_cast<float>(r.w);
+}
+
 // Attributes read into the record and the tag section built from them.
 void GetNodeAttributes(const std::string& name, const MObject& node, MthNodeAttributes* out) {
   if (name.find("__Kn") != std::string::npos) {
@@ -320,9 +333,9 @@ void MthExportZQR::SetNodeTransform(int node, ZQR_HANDLE* nodeHandle) {
       r[2] = static_cast<float>(turned.z);
     }
   }
-  float q[4], s[3];
+  float q[4] = {0, 0, 0, 1}, s[3];
   if (rig || held) {
-    std::copy(entry.dtQuaternion, entry.dtQuaternion + 4, q);
+    if (quaternion) WalkQuaternion(entry, q);
     std::copy(entry.dtScale, entry.dtScale + 3, s);
   } else {
     q[0] = q[1] = q[2] = 0;

@@ -52,7 +52,7 @@ void ReadTransformValues(const MObject& transform, bool joint, MthNodeEntry* ent
   auto order = fn.rotationOrder(&status);
   if (status) entry->dtRotationOrder = static_cast<int>(order);
   entry->walkTranslation = t;
-  // The local rotation once: its quaternion is the transform's own.
+  // The local rotation once: the transform's quaternion is its own.
   MEulerRotation r;
   entry->walkRotationRead = static_cast<bool>(fn.getRotation(r, MSpace::kTransform));
   entry->walkRotation = r;
@@ -61,15 +61,8 @@ void ReadTransformValues(const MObject& transform, bool joint, MthNodeEntry* ent
     entry->dtRotation[1] = static_cast<float>(r.y);
     entry->dtRotation[2] = static_cast<float>(r.z);
   }
-  if (entry->walkRotationRead) {
-    MQuaternion q = r.asQuaternion();
-    entry->dtQuaternion[0] = static_cast<float>(q.x);
-    entry->dtQuaternion[1] = static_cast<float>(q.y);
-    entry->dtQuaternion[2] = static_cast<float>(q.z);
-    entry->dtQuaternion[3] = static_cast<float>(q.w);
-  } else {
-    read = false;
-  }
+  // The quaternion is made from the rotation when the tree asks for it.
+  if (!entry->walkRotationRead) read = false;
   double* s = entry->walkScale;
   if (fn.getScale(s)) {
     for (int k = 0; k < 3; ++k) entry->dtScale[k] = static_cast<float>(s[k]);
