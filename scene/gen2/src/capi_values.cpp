@@ -63,6 +63,19 @@ CParameter* PlainMember(StdListElm* element, uint32_t member) {
     return entry.parameter;
 }
 
+// Numbers of the member's own type into a plain element's writable member,
+// stored as the element's set stores them (an ID change drops the list's
+// ID index); false where the set's checks are needed.
+bool StoreNumbers(StdListElm* element, CParameter* p, int32_t kind, const void* words, int32_t n) {
+    const MemberDescriptor* row = p->Row();
+    unsigned char* base = element->StdListElm::GetObjectBase();
+    if (row->valueType != kind || row->readOnly || !base) return false;
+    std::memcpy(base + row->offset, words, 4 * size_t(n));
+    if (row->memberId == static_cast<int32_t>(ZQM_ID))
+        if (StdListVector* vector = element->GetVector()) vector->InvalidateIndex();
+    return true;
+}
+
 // Whether Element::SetValue refuses a value of the kind for the member's
 // type (code ZQR_ERR_SET_HANDLE_TYPE): a writable member that is no handle,
 // of another type, that no signed-unsigned conversion serves.
@@ -79,6 +92,10 @@ int32_t SetFrom(ZQR_HANDLE* h, int32_t index, uint32_t member, const Value& valu
         if (value.GetType() == Value::kHandle) return plain->SetValueByID(static_cast<int32_t>(member), value);
         CParameter* p = PlainMember(plain, member);
         if (!p) return Error::Instance().Report(ZQR_ERR_MEMBER_TYPE, plain->StdListElm::GetType(), 0, member);
+        const int32_t kind = value.GetType();
+        if ((kind == Value::kSint32 || kind == Value::kUint32 || kind == Value::kFloat) && p->Row()->mask == 1 &&
+            StoreNumbers(plain, p, kind, &value.At(0).u, 1))
+            return ZQR_SUCCESS;
         // Refusals are frequent (numbers offered to flags): reported as the
         // element reports them, without the way through its set.
         if (RefusedByType(*p->Row(), value.GetType()) && plain->StdListElm::GetObjectBase())
@@ -302,6 +319,11 @@ int zqGetHandleX(ZQR_HANDLE* h, int32_t index, uint32_t member, ZQR_HANDLE* out)
 }
 
 int zqSetFloatX(ZQR_HANDLE* h, int32_t index, uint32_t member, const float* in) {
+    if (StdListElm* plain = PlainListElement(h, index)) {
+        CParameter* p = PlainMember(plain, member);
+        const int32_t n = p ? MaskComponents(p->GetComponentMask()) : 0;
+        if (n > 0 && StoreNumbers(plain, p, Value::kFloat, in, n)) return ZQR_SUCCESS;
+    }
     return SetMany(h, index, member, [&](Value& value, int32_t n) { value.SetFloat(in, n); });
 }
 

@@ -224,6 +224,7 @@ TEST_F(CApiTest, SetsAtTheHeadOfAListAsFurtherDown) {
         {"unsigned into signed", ZQM_NODE, ZQM_ROTATIONTYPE, kUint32, 0, true},
         {"absent number", ZQM_NODE, ZQM_SCALEINHERITTYPE, kSint32, ZQR_ERR_MEMBER_TYPE, false},
         {"floats", ZQM_NODE, ZQM_TRANSLATION, kFloats, 0, true},
+        {"one float into three", ZQM_NODE, ZQM_TRANSLATION, kFloat, 0, true},
         {"floats into a number", ZQM_NODE, ZQM_ROTATIONTYPE, kFloats, ZQR_ERR_SET_HANDLE_TYPE, true},
         {"absent floats", ZQM_NODE, ZQM_SCALEINHERITTYPE, kFloats, ZQR_ERR_MEMBER_TYPE, true},
         {"float into a handle", ZQM_OBJECT, ZQM_NODE, kFloat, ZQR_ERR_SET_HANDLE_TYPE, false},
@@ -283,6 +284,34 @@ TEST_F(CApiTest, SetsAtTheHeadOfAListAsFurtherDown) {
     char text[16] = {};
     ASSERT_EQ(zqGetString2(&picture, 0, ZQM_FILENAME, text, sizeof text), 0);
     EXPECT_STREQ(text, "wood.tga");
+}
+
+// A handle to an element appended to a longer list sets that element as
+// its head: the list's ID index follows an ID set, floats included, and a
+// refusal names the element's place in the list.
+TEST_F(CApiTest, SetsThroughAHandleToALaterElement) {
+    ZQR_HANDLE list = Make(ZQM_OBJECT, 20);
+    ZQR_HANDLE later = Make(ZQM_OBJECT);
+    ASSERT_EQ(zqAppendHandle(&list, &later), 0);
+    ASSERT_EQ(zqGetHandleDataCount(&list), 21);
+    int32_t at = -1;
+    ASSERT_EQ(zqGetIndexByID(&list, 999, &at), 0);  // the ID index is made
+    ASSERT_EQ(at, -1);
+    ASSERT_EQ(zqSetValueSint32(&later, 0, ZQM_ID, 77), 0);
+    ASSERT_EQ(zqGetIndexByID(&list, 77, &at), 0);
+    EXPECT_EQ(at, 20);
+    ASSERT_EQ(zqSetValueUint32(&later, 0, ZQM_ID, 78u), 0);
+    ASSERT_EQ(zqGetIndexByID(&list, 78, &at), 0);
+    EXPECT_EQ(at, 20);
+
+    zqSysClearError();
+    EXPECT_EQ(zqSetString(&later, 0, ZQM_ID, "77"), ZQR_ERR_SET_HANDLE_TYPE);
+    EXPECT_EQ(LastError(), (ErrorRecord{10, ZQM_OBJECT, 20, ZQM_ID}));
+    EXPECT_EQ(zqSetValueSint32(&later, 0, ZQM_TRANSLATION, 1), ZQR_ERR_MEMBER_TYPE);
+    EXPECT_EQ(LastError(), (ErrorRecord{12, ZQM_OBJECT, 0, ZQM_TRANSLATION}));
+    int32_t id = 0;
+    ASSERT_EQ(zqGetValueSint32(&list, 20, ZQM_ID, &id), 0);
+    EXPECT_EQ(id, 78) << "refused sets change nothing";
 }
 
 // A run equals its single calls on packed and linked lists, with numbers
