@@ -188,6 +188,9 @@ struct MthNodeEntry {
   MEulerRotation walkRotation;
   bool walkRotationRead = false;
   double walkScale[3] = {1, 1, 1};
+  // The entry's name as the walk read it for unique names.
+  std::string walkName;
+  bool walkNameRead = false;
   bool lightAim = false;
   bool bindPoseApplied = false;
   bool skipTree = false;

@@ -151,8 +151,11 @@ std::string mthGetEntryName(int node) {
 }
 
 std::string MthExportZQR::GetExportNodeName(int node) {
-  std::string name = mthGetEntryName(node);
-  int number = nodes[static_cast<size_t>(node)].duplicateNumber;
+  const MthNodeEntry& entry = nodes[static_cast<size_t>(node)];
+  // Names stand from the walk unless the layer was made again since.
+  const bool kept = entry.walkNameRead && !sceneRebuildNeeded && !bindPoseApplied;
+  std::string name = kept ? entry.walkName : mthGetEntryName(node);
+  int number = entry.duplicateNumber;
   if (settings_.assignUniqueNodeName && number != 0) {
     std::string renamed = name + "_dup" + std::to_string(number);
     const char* format = "%s :    Node name is changed from \"%s\" to \"%s\"";

@@ -100,7 +100,9 @@ void MthExportZQR::BuildNodesAnimated() {
     if (joint) mthGetJointRotation(i, entry.dtRotation, 0);
     entry.inheritsTransform = mthGetInheritsTransform(transform);
     if (settings_.assignUniqueNodeName) {
-      auto [at, fresh] = lastNumber.try_emplace(mthGetEntryName(i), 0);
+      entry.walkName = mthGetEntryName(i);
+      entry.walkNameRead = true;
+      auto [at, fresh] = lastNumber.try_emplace(entry.walkName, 0);
       entry.duplicateNumber = fresh ? 0 : at->second + 1;
       at->second = entry.duplicateNumber;
     }
