@@ -85,23 +85,30 @@ bool RefusedByType(const MemberDescriptor& row, int32_t kind) {
              (kind == Value::kUint32 && row.valueType == Value::kSint32));
 }
 
+// A value that is no handle into a plain head element, as SetValueByID sets
+// it past class rules and tree links (which only handles meet): a single
+// number of the member's own type is stored, a refusal is reported as the
+// element reports it, anything else takes the element's set with the value
+// made.
+template <class MakeValue>
+int32_t SetPlain(StdListElm* plain, uint32_t member, int32_t kind, const void* number, MakeValue make) {
+    CParameter* p = PlainMember(plain, member);
+    if (!p) return Error::Instance().Report(ZQR_ERR_MEMBER_TYPE, plain->StdListElm::GetType(), 0, member);
+    if (number && p->Row()->mask == 1 && StoreNumbers(plain, p, kind, number, 1)) return ZQR_SUCCESS;
+    // Refusals are frequent (numbers offered to flags).
+    if (RefusedByType(*p->Row(), kind) && plain->StdListElm::GetObjectBase())
+        return Error::Instance().Report(ZQR_ERR_SET_HANDLE_TYPE, plain->StdListElm::GetType(),
+                                        plain->StdListElm::GetListIndex(), static_cast<uint32_t>(p->GetMemberId()));
+    return plain->StdListElm::SetValue(p, make());
+}
+
 int32_t SetFrom(ZQR_HANDLE* h, int32_t index, uint32_t member, const Value& value) {
     if (StdListElm* plain = PlainListElement(h, index)) {
-        // Only handles meet class rules and tree links; anything else is
-        // what SetValueByID does past them.
-        if (value.GetType() == Value::kHandle) return plain->SetValueByID(static_cast<int32_t>(member), value);
-        CParameter* p = PlainMember(plain, member);
-        if (!p) return Error::Instance().Report(ZQR_ERR_MEMBER_TYPE, plain->StdListElm::GetType(), 0, member);
         const int32_t kind = value.GetType();
-        if ((kind == Value::kSint32 || kind == Value::kUint32 || kind == Value::kFloat) && p->Row()->mask == 1 &&
-            StoreNumbers(plain, p, kind, &value.At(0).u, 1))
-            return ZQR_SUCCESS;
-        // Refusals are frequent (numbers offered to flags): reported as the
-        // element reports them, without the way through its set.
-        if (RefusedByType(*p->Row(), value.GetType()) && plain->StdListElm::GetObjectBase())
-            return Error::Instance().Report(ZQR_ERR_SET_HANDLE_TYPE, plain->StdListElm::GetType(),
-                                            plain->StdListElm::GetListIndex(), static_cast<uint32_t>(p->GetMemberId()));
-        return plain->StdListElm::SetValue(p, value);
+        if (kind == Value::kHandle) return plain->SetValueByID(static_cast<int32_t>(member), value);
+        const bool number = kind == Value::kSint32 || kind == Value::kUint32 || kind == Value::kFloat;
+        return SetPlain(plain, member, kind, number ? &value.At(0).u : nullptr,
+                        [&]() -> const Value& { return value; });
     }
     IElement* element = nullptr;
     const int32_t code = ReachElement(h, index, member, &element);
@@ -240,6 +247,8 @@ int zqGetValueUint32(ZQR_HANDLE* h, int32_t index, uint32_t member, uint32_t* ou
 }
 
 int zqSetValueUint32(ZQR_HANDLE* h, int32_t index, uint32_t member, uint32_t v) {
+    if (StdListElm* plain = PlainListElement(h, index))
+        return SetPlain(plain, member, Value::kUint32, &v, [&] { return Value(v); });
     return SetFrom(h, index, member, Value(v));
 }
 
@@ -252,6 +261,8 @@ int zqGetValueSint32(ZQR_HANDLE* h, int32_t index, uint32_t member, int32_t* out
 }
 
 int zqSetValueSint32(ZQR_HANDLE* h, int32_t index, uint32_t member, int32_t v) {
+    if (StdListElm* plain = PlainListElement(h, index))
+        return SetPlain(plain, member, Value::kSint32, &v, [&] { return Value(v); });
     return SetFrom(h, index, member, Value(v));
 }
 
@@ -264,6 +275,8 @@ int zqGetValueFloat(ZQR_HANDLE* h, int32_t index, uint32_t member, float* out) {
 }
 
 int zqSetValueFloat(ZQR_HANDLE* h, int32_t index, uint32_t member, float v) {
+    if (StdListElm* plain = PlainListElement(h, index))
+        return SetPlain(plain, member, Value::kFloat, &v, [&] { return Value(v); });
     return SetFrom(h, index, member, Value(v));
 }
 
