@@ -43,7 +43,7 @@ StdListElm* PlainListElement(const ZQR_HANDLE* h, int32_t index) {
 // found once per class and member: the registered classes these elements
 // belong to never change their members. Four ways per set, so that the two
 // dozen members a caller sets in turn stay found.
-CParameter* PlainMember(StdListElm* element, uint32_t member) {
+[[gnu::always_inline]] inline CParameter* PlainMember(StdListElm* element, uint32_t member) {
     struct Entry {
         const ClassInfo* info;
         uint32_t member;
@@ -70,7 +70,13 @@ bool StoreNumbers(StdListElm* element, CParameter* p, int32_t kind, const void* 
     const MemberDescriptor* row = p->Row();
     unsigned char* base = element->StdListElm::GetObjectBase();
     if (row->valueType != kind || row->readOnly || !base) return false;
-    std::memcpy(base + row->offset, words, 4 * size_t(n));
+    unsigned char* at = base + row->offset;
+    switch (n) {  // sizes known to the compiler: moves, not calls
+    case 1: std::memcpy(at, words, 4); break;
+    case 2: std::memcpy(at, words, 8); break;
+    case 3: std::memcpy(at, words, 12); break;
+    default: std::memcpy(at, words, 16); break;
+    }
     if (row->memberId == static_cast<int32_t>(ZQM_ID))
         if (StdListVector* vector = element->GetVector()) vector->InvalidateIndex();
     return true;
