@@ -188,6 +188,8 @@ struct MthNodeEntry {
   MEulerRotation walkRotation;
   bool walkRotationRead = false;
   double walkScale[3] = {1, 1, 1};
+  MVector walkRotatePivotTranslation, walkScalePivotTranslation;
+  MPoint walkRotatePivot, walkScalePivot;
   // The entry's name as the walk read it for unique names.
   std::string walkName;
   bool walkNameRead = false;

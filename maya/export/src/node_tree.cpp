@@ -347,9 +347,12 @@ void MthExportZQR::SetNodeTransform(int node, ZQR_HANDLE* nodeHandle) {
     DtShapeGetQuaternion(node, q, MSpace::kTransform);
     DtShapeGetScale(node, s);
   }
-  MFnTransform fn(transform);
-  MPoint rotatePivot = fn.rotatePivot(MSpace::kTransform);
-  MPoint scalePivot = fn.scalePivot(MSpace::kTransform);
+  MPoint rotatePivot = entry.walkRotatePivot, scalePivot = entry.walkScalePivot;
+  if (!held) {
+    MFnTransform fn(transform);
+    rotatePivot = fn.rotatePivot(MSpace::kTransform);
+    scalePivot = fn.scalePivot(MSpace::kTransform);
+  }
   float rp[3], sp[3];
   for (int k = 0; k < 3; ++k) {
     rp[k] = static_cast<float>(ui(rotatePivot[k]));

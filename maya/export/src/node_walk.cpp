@@ -39,6 +39,8 @@ void ReadTransformValues(const MObject& transform, bool joint, MthNodeEntry* ent
   entry->walkRotation = MEulerRotation();
   entry->walkRotationRead = false;
   std::fill(entry->walkScale, entry->walkScale + 3, 1.0);
+  entry->walkRotatePivotTranslation = entry->walkScalePivotTranslation = MVector();
+  entry->walkRotatePivot = entry->walkScalePivot = MPoint();
   MStatus status;
   MFnTransform fn(transform, &status);
   if (!status) return;
@@ -69,6 +71,10 @@ void ReadTransformValues(const MObject& transform, bool joint, MthNodeEntry* ent
   } else {
     read = false;
   }
+  entry->walkRotatePivotTranslation = fn.rotatePivotTranslation(MSpace::kTransform);
+  entry->walkScalePivotTranslation = fn.scalePivotTranslation(MSpace::kTransform);
+  entry->walkRotatePivot = fn.rotatePivot(MSpace::kTransform);
+  entry->walkScalePivot = fn.scalePivot(MSpace::kTransform);
   entry->dtTransformRead = read;
 }
 
@@ -198,11 +204,13 @@ void MthExportZQR::BuildNodesStatic(bool afterWalk) {
   for (int i = 0; i < nodeCount; ++i) {
     MthNodeEntry& entry = nodes[static_cast<size_t>(i)];
     MObject transform, shape;
-    DtShapeGetTransform(i, transform);
+    if (!unmoved) DtShapeGetTransform(i, transform);
     DtShapeGetShapeNode(i, shape);
-    MFnTransform fn(transform);
-    MVector t = (unmoved ? entry.walkTranslation : fn.translation(MSpace::kTransform)) +
-                fn.rotatePivotTranslation(MSpace::kTransform) + fn.scalePivotTranslation(MSpace::kTransform);
+    MFnTransform fn;
+    if (!unmoved) fn.setObject(transform);
+    MVector t = unmoved ? entry.walkTranslation + entry.walkRotatePivotTranslation + entry.walkScalePivotTranslation
+                        : fn.translation(MSpace::kTransform) + fn.rotatePivotTranslation(MSpace::kTransform) +
+                              fn.scalePivotTranslation(MSpace::kTransform);
     for (int k = 0; k < 3; ++k)
       entry.restTranslation[k] = static_cast<float>(centimetres ? t[k] : MDistance::internalToUI(t[k]));
     MEulerRotation rotation;

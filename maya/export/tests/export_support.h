@@ -55,6 +55,7 @@ struct NodeInfo {
   int envRef = 0;
   int rotationType = -1;
   Vec translation{}, rotation{}, quaternion{}, initTranslation{}, initRotation{}, initScale{};
+  Vec rotatePivot{}, scalePivot{};
   std::string child, sibling;
   int itemType = 0;
   std::map<uint32_t, int> ints;
@@ -422,6 +423,8 @@ inline std::string ReadNode(ZQR_HANDLE node, Snapshot* out) {
   info.initTranslation = Floats(&node, ZQM_INITTRANSLATION);
   info.initRotation = Floats(&node, ZQM_INITROTATION);
   info.initScale = Floats(&node, ZQM_INITSCALE);
+  info.rotatePivot = Floats(&node, ZQM_ROTATIONPIVOT);
+  info.scalePivot = Floats(&node, ZQM_SCALEPIVOT);
   ZQR_HANDLE item{};
   if (zqGetHandle(&node, 0, ZQM_ITEM, &item) == 0 && zqIsValidHandle(&item)) {
     info.itemType = zqGetHandleType(&item);

@@ -269,13 +269,13 @@ TEST_F(ExportTest, NodeNamesTagsAndTree) {
 }
 
 // A transform's rest values (its translation with both pivot offsets, its
-// rotation as its curve drives it, its scale) are the same whether they are
-// read without the walk, taken from the walk's reads, or read again after
-// the walk because a skeleton could have moved them.
+// rotation as its curve drives it, its scale) and its pivots are the same
+// whether they are read without the walk, taken from the walk's reads, or
+// read again after the walk because a skeleton could have moved them.
 TEST_F(ExportTest, RestValuesWithAndWithoutTheWalk) {
   const std::string transform = R"({"name": "r", "type": "transform", "attributes": {"translate": [1, 2, 3],
       "rotatePivotTranslate": [0.5, 0, 0], "scalePivotTranslate": [0, 0.25, 0], "rotate": [0.1, 0.2, 0.3],
-      "rotateOrder": 2, "scale": [2, 3, 4]}},
+      "rotateOrder": 2, "scale": [2, 3, 4], "rotatePivot": [0.75, 1, 0], "scalePivot": [0, 0, -2]}},
       {"name": "turn", "type": "animCurveTA", "keys": [[1, 0.5], [10, 1]]})";
   const struct {
     const char* what;
@@ -297,6 +297,8 @@ TEST_F(ExportTest, RestValuesWithAndWithoutTheWalk) {
       EXPECT_NEAR(r.initTranslation[k], (std::array<float, 3>{1.5f, 2.25f, 3})[k], 1e-6) << c.what;
       EXPECT_NEAR(r.initRotation[k], (std::array<float, 3>{0.5f, 0.2f, 0.3f})[k] * kDeg, 1e-6) << c.what;
       EXPECT_EQ(r.initScale[k], k + 2.0f) << c.what;
+      EXPECT_EQ(r.rotatePivot[k], (std::array<float, 3>{0.75f, 1, 0})[k]) << c.what;
+      EXPECT_EQ(r.scalePivot[k], (std::array<float, 3>{0, 0, -2})[k]) << c.what;
     }
     DtSceneFree();
     kxmaya::ResetScene();
