@@ -51,13 +51,18 @@ void ReadTransformValues(const MObject& transform, bool joint, MthNodeEntry* ent
   } else {
     read = false;
   }
-  auto order = fn.rotationOrder(&status);
-  if (status) entry->dtRotationOrder = static_cast<int>(order);
   entry->walkTranslation = t;
-  // The local rotation once: the transform's quaternion is its own.
+  // The local rotation once: the transform's quaternion is its own, and it
+  // comes in the transform's rotation order (xyz when the order is unset).
   MEulerRotation r;
   entry->walkRotationRead = static_cast<bool>(fn.getRotation(r, MSpace::kTransform));
   entry->walkRotation = r;
+  if (entry->walkRotationRead) {
+    entry->dtRotationOrder = static_cast<int>(MTransformationMatrix::OrderOf(r.order));
+  } else {
+    auto order = fn.rotationOrder(&status);
+    if (status) entry->dtRotationOrder = static_cast<int>(order);
+  }
   if (!joint && entry->walkRotationRead) {
     entry->dtRotation[0] = static_cast<float>(r.x);
     entry->dtRotation[1] = static_cast<float>(r.y);
