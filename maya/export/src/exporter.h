@@ -172,6 +172,7 @@ struct MthNodeEntry {
   float dtRotation[3] = {0, 0, 0};
   float dtTranslation[3] = {0, 0, 0};
   float dtScale[3] = {1, 1, 1};
+  // Left as it is while walkRotation stands for it (see WalkQuaternion).
   float dtQuaternion[4] = {0, 0, 0, 1};
   int dtRotationOrder = 1;
   // Translation, quaternion and scale all read by the walk.
@@ -181,6 +182,17 @@ struct MthNodeEntry {
   float restTranslation[3] = {0, 0, 0};
   float restRotation[3] = {0, 0, 0};
   float restScale[3] = {1, 1, 1};
+  // The walk's reads at full precision, standing for the static pass's own
+  // while nothing between them can move a transform.
+  MVector walkTranslation;
+  MEulerRotation walkRotation;
+  bool walkRotationRead = false;
+  double walkScale[3] = {1, 1, 1};
+  MVector walkRotatePivotTranslation, walkScalePivotTranslation;
+  MPoint walkRotatePivot, walkScalePivot;
+  // The entry's name as the walk read it for unique names.
+  std::string walkName;
+  bool walkNameRead = false;
   bool lightAim = false;
   bool bindPoseApplied = false;
   bool skipTree = false;
@@ -292,7 +304,7 @@ class MthExportZQR {
 
   // Node walk and tree.
   void BuildNodesAnimated();
-  void BuildNodesStatic();
+  void BuildNodesStatic(bool afterWalk = false);
   void BuildNodeTree(int node, bool isRoot, int siblingIndex, ZQR_HANDLE* prevHandle, ZQR_HANDLE* outHandle);
   void BuildNodeContent(int node, ZQR_HANDLE* nodeHandle);
   void SetNodeTransform(int node, ZQR_HANDLE* nodeHandle);
@@ -480,6 +492,8 @@ class MthExportZQR {
   bool firstObject = true;
   bool sceneRebuildNeeded = false;
   bool bindPoseApplied = false;
+  // The walk reset a blend shape's weights.
+  bool weightsReset = false;
 
   std::vector<MthConstraintEntry> constraints;
   std::vector<MthJointEntry> joints;

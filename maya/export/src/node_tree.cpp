@@ -76,6 +76,19 @@ int RotationType(int order) {
   return order >= 1 && order <= 6 ? kTypes[order - 1] : 0;
 }
 
+// The walk's quaternion: that of its rotation, made only where written.
+void WalkQuaternion(const MthNodeEntry& entry, float q[4]) {
+  if (!entry.walkRotationRead) {
+    std::copy(entry.dtQuaternion, entry.dtQuaternion + 4, q);
+    return;
+  }
+  MQuaternion r = entry.walkRotation.asQuaternion();
+  q[0] = static_cast<float>(r.x);
+  q[1] = static_cast<float>(r.y);
+  q[2] = static_cast<float>(r.z);
+  q[3] = static_cast<float>(r.w);
+}
+
 // Attributes read into the record and the tag section built from them.
 void GetNodeAttributes(const std::string& name, const MObject& node, MthNodeAttributes* out) {
   if (name.find("__Kn") != std::string::npos) {
@@ -138,8 +151,11 @@ std::string mthGetEntryName(int node) {
 }
 
 std::string MthExportZQR::GetExportNodeName(int node) {
-  std::string name = mthGetEntryName(node);
-  int number = nodes[static_cast<size_t>(node)].duplicateNumber;
+  const MthNodeEntry& entry = nodes[static_cast<size_t>(node)];
+  // Names stand from the walk unless the layer was made again since.
+  const bool kept = entry.walkNameRead && !sceneRebuildNeeded && !bindPoseApplied;
+  std::string name = kept ? entry.walkName : mthGetEntryName(node);
+  int number = entry.duplicateNumber;
   if (settings_.assignUniqueNodeName && number != 0) {
     std::string renamed = name + "_dup" + std::to_string(number);
     const char* format = "%s :    Node name is changed from \"%s\" to \"%s\"";
@@ -239,7 +255,14 @@ void MthExportZQR::BuildNodeContent(int node, ZQR_HANDLE* nodeHandle) {
     zqSetHandle(nodeHandle, 0, ZQM_ITEM, &item);
     ++boneCount;
   };
-  if (shape.hasFn(MFn::kCamera)) {
+  // A plain transform is none of the kinds asked below.
+  const bool plain = IsPlainTransform(shape);
+  if (plain) {
+    if (settings_.outputNullBone && entry.deformerKind != 0) {
+      bone();
+      envRef = 2;
+    }
+  } else if (shape.hasFn(MFn::kCamera)) {
     BuildCamera(node, nodeHandle);
     ++cameraCount;
   } else if (IsLight(shape)) {
@@ -263,7 +286,7 @@ void MthExportZQR::BuildNodeContent(int node, ZQR_HANDLE* nodeHandle) {
   } else if (shape.hasFn(MFn::kJoint)) {
     bone();
     envRef = entry.deformerKind != 0 ? 2 : 1;
-  } else if (!shape.hasFn(MFn::kLocator) && !IsPlainTransform(shape)) {
+  } else if (!shape.hasFn(MFn::kLocator)) {
     if (shape.hasFn(MFn::kNurbsCurve) && !IsConstraint(shape)) BuildCurve(shape, nodeHandle);
   } else if (settings_.outputNullBone && entry.deformerKind != 0) {
     bone();
@@ -295,9 +318,9 @@ void MthExportZQR::SetNodeTransform(int node, ZQR_HANDLE* nodeHandle) {
   const UiDistance ui;
   for (float& v : t) v = static_cast<float>(ui(v));
   float r[3] = {0, 0, 0};
-  bool nullBone = (shape.hasFn(MFn::kLocator) || IsPlainTransform(shape)) && settings_.outputNullBone &&
-                  entry.deformerKind != 0;
-  if (shape.hasFn(MFn::kJoint) || nullBone) {
+  const bool plain = IsPlainTransform(shape);  // neither a joint, a locator nor a camera
+  bool nullBone = (plain || shape.hasFn(MFn::kLocator)) && settings_.outputNullBone && entry.deformerKind != 0;
+  if ((!plain && shape.hasFn(MFn::kJoint)) || nullBone) {
     std::copy(entry.dtRotation, entry.dtRotation + 3, r);
   } else {
     if (held && entry.restRotationRead)
@@ -313,9 +336,9 @@ void MthExportZQR::SetNodeTransform(int node, ZQR_HANDLE* nodeHandle) {
       r[2] = static_cast<float>(turned.z);
     }
   }
-  float q[4], s[3];
+  float q[4] = {0, 0, 0, 1}, s[3];
   if (rig || held) {
-    std::copy(entry.dtQuaternion, entry.dtQuaternion + 4, q);
+    if (quaternion) WalkQuaternion(entry, q);
     std::copy(entry.dtScale, entry.dtScale + 3, s);
   } else {
     q[0] = q[1] = q[2] = 0;
@@ -324,9 +347,12 @@ void MthExportZQR::SetNodeTransform(int node, ZQR_HANDLE* nodeHandle) {
     DtShapeGetQuaternion(node, q, MSpace::kTransform);
     DtShapeGetScale(node, s);
   }
-  MFnTransform fn(transform);
-  MPoint rotatePivot = fn.rotatePivot(MSpace::kTransform);
-  MPoint scalePivot = fn.scalePivot(MSpace::kTransform);
+  MPoint rotatePivot = entry.walkRotatePivot, scalePivot = entry.walkScalePivot;
+  if (!held) {
+    MFnTransform fn(transform);
+    rotatePivot = fn.rotatePivot(MSpace::kTransform);
+    scalePivot = fn.scalePivot(MSpace::kTransform);
+  }
   float rp[3], sp[3];
   for (int k = 0; k < 3; ++k) {
     rp[k] = static_cast<float>(ui(rotatePivot[k]));
@@ -336,7 +362,7 @@ void MthExportZQR::SetNodeTransform(int node, ZQR_HANDLE* nodeHandle) {
   if (quaternion) {
     zqSetFloatX(nodeHandle, 0, ZQM_QUATERNION, q);
   } else {
-    if (shape.hasFn(MFn::kCamera)) mthGetWorldRotation(transform, r, nullptr);
+    if (!plain && shape.hasFn(MFn::kCamera)) mthGetWorldRotation(transform, r, nullptr);
     zqSetFloatX(nodeHandle, 0, ZQM_ROTATION, r);
   }
   zqSetFloatX(nodeHandle, 0, ZQM_SCALE, s);

@@ -8,6 +8,7 @@
 
 #include <maya/transform.h>
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 
@@ -34,6 +35,12 @@ bool IsConstraint(const MObject& node) {
 void ReadTransformValues(const MObject& transform, bool joint, MthNodeEntry* entry) {
   entry->dtRotationOrder = 1;
   entry->dtTransformRead = false;
+  entry->walkTranslation = MVector();
+  entry->walkRotation = MEulerRotation();
+  entry->walkRotationRead = false;
+  std::fill(entry->walkScale, entry->walkScale + 3, 1.0);
+  entry->walkRotatePivotTranslation = entry->walkScalePivotTranslation = MVector();
+  entry->walkRotatePivot = entry->walkScalePivot = MPoint();
   MStatus status;
   MFnTransform fn(transform, &status);
   if (!status) return;
@@ -44,29 +51,35 @@ void ReadTransformValues(const MObject& transform, bool joint, MthNodeEntry* ent
   } else {
     read = false;
   }
-  auto order = fn.rotationOrder(&status);
-  if (status) entry->dtRotationOrder = static_cast<int>(order);
+  entry->walkTranslation = t;
+  // The local rotation once: the transform's quaternion is its own, and it
+  // comes in the transform's rotation order (xyz when the order is unset).
   MEulerRotation r;
-  if (!joint && fn.getRotation(r, MSpace::kPreTransform)) {
+  entry->walkRotationRead = static_cast<bool>(fn.getRotation(r, MSpace::kTransform));
+  entry->walkRotation = r;
+  if (entry->walkRotationRead) {
+    entry->dtRotationOrder = static_cast<int>(MTransformationMatrix::OrderOf(r.order));
+  } else {
+    auto order = fn.rotationOrder(&status);
+    if (status) entry->dtRotationOrder = static_cast<int>(order);
+  }
+  if (!joint && entry->walkRotationRead) {
     entry->dtRotation[0] = static_cast<float>(r.x);
     entry->dtRotation[1] = static_cast<float>(r.y);
     entry->dtRotation[2] = static_cast<float>(r.z);
   }
-  double x, y, z, w;
-  if (fn.getRotationQuaternion(x, y, z, w, MSpace::kTransform)) {
-    entry->dtQuaternion[0] = static_cast<float>(x);
-    entry->dtQuaternion[1] = static_cast<float>(y);
-    entry->dtQuaternion[2] = static_cast<float>(z);
-    entry->dtQuaternion[3] = static_cast<float>(w);
-  } else {
-    read = false;
-  }
-  double s[3];
+  // The quaternion is made from the rotation when the tree asks for it.
+  if (!entry->walkRotationRead) read = false;
+  double* s = entry->walkScale;
   if (fn.getScale(s)) {
     for (int k = 0; k < 3; ++k) entry->dtScale[k] = static_cast<float>(s[k]);
   } else {
     read = false;
   }
+  entry->walkRotatePivotTranslation = fn.rotatePivotTranslation(MSpace::kTransform);
+  entry->walkScalePivotTranslation = fn.scalePivotTranslation(MSpace::kTransform);
+  entry->walkRotatePivot = fn.rotatePivot(MSpace::kTransform);
+  entry->walkScalePivot = fn.scalePivot(MSpace::kTransform);
   entry->dtTransformRead = read;
 }
 
@@ -85,21 +98,29 @@ void MthExportZQR::BuildNodesAnimated() {
   std::unordered_map<std::string, int> lastNumber;
   if (settings_.assignUniqueNodeName) lastNumber.reserve(static_cast<size_t>(nodeCount));
   int ikIndex = 0;
+  weightsReset = false;
   for (int i = 0; i < nodeCount; ++i) {
     MthNodeEntry& entry = nodes[static_cast<size_t>(i)];
     MObject transform, shape;
     DtShapeGetTransform(i, transform);
     DtShapeGetShapeNode(i, shape);
-    ReadTransformValues(transform, shape.hasFn(MFn::kJoint), &entry);
-    if (shape.hasFn(MFn::kJoint)) mthGetJointRotation(i, entry.dtRotation, 0);
+    // A plain transform is none of the kinds asked below.
+    const bool plain = shape.apiType() == MFn::kTransform;
+    const bool joint = !plain && shape.hasFn(MFn::kJoint);
+    ReadTransformValues(transform, joint, &entry);
+    if (joint) mthGetJointRotation(i, entry.dtRotation, 0);
     entry.inheritsTransform = mthGetInheritsTransform(transform);
     if (settings_.assignUniqueNodeName) {
-      auto [at, fresh] = lastNumber.try_emplace(mthGetEntryName(i), 0);
+      entry.walkName = mthGetEntryName(i);
+      entry.walkNameRead = true;
+      auto [at, fresh] = lastNumber.try_emplace(entry.walkName, 0);
       entry.duplicateNumber = fresh ? 0 : at->second + 1;
       at->second = entry.duplicateNumber;
     }
     if (DtShapeGetOriginalID(i) != -1) continue;
-    if (IsConstraint(shape)) {
+    if (plain) {
+      entry.influences.clear();
+    } else if (IsConstraint(shape)) {
       if (constraintCount < static_cast<int>(constraints.size())) {
         MthConstraintEntry& record = constraints[static_cast<size_t>(constraintCount)];
         record.nodeIndex = i;
@@ -127,7 +148,10 @@ void MthExportZQR::BuildNodesAnimated() {
       entry.isMesh = true;
       if (settings_.morphTargetSource == 0) {
         GetBlendShapeTargets(i, shape);
-        if (entry.morphWeightCount() != 0) ResetBlendShapeWeights(i);
+        if (entry.morphWeightCount() != 0) {
+          ResetBlendShapeWeights(i);
+          weightsReset = true;
+        }
       }
       MObjectArray deformers;
       entry.deformerKind = mthGetSkinClusters(shape, &deformers);
@@ -159,7 +183,7 @@ void MthExportZQR::BuildNodesAnimated() {
       entry.influences.clear();
     }
     entry.cameraTarget.reset();
-    if (shape.hasFn(MFn::kCamera)) {
+    if (!plain && shape.hasFn(MFn::kCamera)) {
       entry.cameraTarget = std::make_unique<MthCameraTarget>();
       GetCameraTarget(i);
     }
@@ -171,26 +195,37 @@ void MthExportZQR::BuildNodesAnimated() {
       GetBindPose(joint.transform, MMatrix::identity, true);
       bindPoseApplied = true;
     }
-  BuildNodesStatic();
+  BuildNodesStatic(true);
   if (sceneRebuildNeeded || bindPoseApplied) RebuildSceneLayer();
 }
 
-void MthExportZQR::BuildNodesStatic() {
+void MthExportZQR::BuildNodesStatic(bool afterWalk) {
   // Centimetres, the internal unit, need no division.
   const bool centimetres = MDistance::uiUnit() == MDistance::kCentimeters;
+  // Without a rig, constraints or reset blend weights nothing has moved a
+  // transform since the walk read it.
+  const bool unmoved = afterWalk && jointCount == 0 && ikHandleCount == 0 && effectorCount == 0 && constraintCount == 0 &&
+                       !bindPoseApplied && !weightsReset;
   for (int i = 0; i < nodeCount; ++i) {
     MthNodeEntry& entry = nodes[static_cast<size_t>(i)];
     MObject transform, shape;
-    DtShapeGetTransform(i, transform);
+    if (!unmoved) DtShapeGetTransform(i, transform);
     DtShapeGetShapeNode(i, shape);
-    MFnTransform fn(transform);
-    MVector t = fn.translation(MSpace::kTransform) + fn.rotatePivotTranslation(MSpace::kTransform) +
-                fn.scalePivotTranslation(MSpace::kTransform);
+    MFnTransform fn;
+    if (!unmoved) fn.setObject(transform);
+    MVector t = unmoved ? entry.walkTranslation + entry.walkRotatePivotTranslation + entry.walkScalePivotTranslation
+                        : fn.translation(MSpace::kTransform) + fn.rotatePivotTranslation(MSpace::kTransform) +
+                              fn.scalePivotTranslation(MSpace::kTransform);
     for (int k = 0; k < 3; ++k)
       entry.restTranslation[k] = static_cast<float>(centimetres ? t[k] : MDistance::internalToUI(t[k]));
     MEulerRotation rotation;
-    entry.restRotationRead = static_cast<bool>(fn.getRotation(rotation));
-    if (shape.hasFn(MFn::kJoint)) {
+    if (unmoved) {
+      rotation = entry.walkRotation;
+      entry.restRotationRead = entry.walkRotationRead;
+    } else {
+      entry.restRotationRead = static_cast<bool>(fn.getRotation(rotation));
+    }
+    if (shape.apiType() != MFn::kTransform && shape.hasFn(MFn::kJoint)) {
       entry.restRotationRead = false;
       MEulerRotation axis, orient;
       mthGetRotateAxis(shape, &axis);
@@ -201,7 +236,10 @@ void MthExportZQR::BuildNodesStatic() {
     entry.restRotation[1] = static_cast<float>(rotation.y);
     entry.restRotation[2] = static_cast<float>(rotation.z);
     double scale[3] = {1, 1, 1};
-    fn.getScale(scale);
+    if (unmoved)
+      std::copy(entry.walkScale, entry.walkScale + 3, scale);
+    else
+      fn.getScale(scale);
     for (int k = 0; k < 3; ++k) entry.restScale[k] = static_cast<float>(scale[k]);
   }
 }

@@ -66,7 +66,8 @@ void MthExportZQR::GatherJoints(int node) {
   DtShapeGetTransform(node, transform);
   DtShapeGetShapeNode(node, shape);
   MthNodeEntry& entry = nodes[static_cast<size_t>(node)];
-  if (shape.hasFn(MFn::kJoint)) {
+  const bool plain = IsPlainTransform(shape);  // no joint, no locator
+  if (!plain && shape.hasFn(MFn::kJoint)) {
     if (jointCursor < static_cast<int>(joints.size())) {
       MthJointEntry& joint = joints[static_cast<size_t>(jointCursor)];
       joint.nodeIndex = node;
@@ -92,7 +93,7 @@ void MthExportZQR::GatherJoints(int node) {
       }
       ++jointCursor;
     }
-  } else if ((shape.hasFn(MFn::kLocator) || IsPlainTransform(shape)) && settings_.outputNullBone) {
+  } else if (settings_.outputNullBone && (plain || shape.hasFn(MFn::kLocator))) {
     entry.deformerKind = mthGetInfluenceKind(transform);
     if (entry.deformerKind != 0 && jointCursor < static_cast<int>(joints.size())) {
       MthJointEntry& joint = joints[static_cast<size_t>(jointCursor)];

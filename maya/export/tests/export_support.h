@@ -54,7 +54,8 @@ struct NodeInfo {
   int id = -1;
   int envRef = 0;
   int rotationType = -1;
-  Vec translation{}, rotation{}, quaternion{}, initTranslation{}, initRotation{};
+  Vec translation{}, rotation{}, quaternion{}, initTranslation{}, initRotation{}, initScale{};
+  Vec rotatePivot{}, scalePivot{};
   std::string child, sibling;
   int itemType = 0;
   std::map<uint32_t, int> ints;
@@ -421,6 +422,9 @@ inline std::string ReadNode(ZQR_HANDLE node, Snapshot* out) {
   info.quaternion = Floats(&node, ZQM_QUATERNION);
   info.initTranslation = Floats(&node, ZQM_INITTRANSLATION);
   info.initRotation = Floats(&node, ZQM_INITROTATION);
+  info.initScale = Floats(&node, ZQM_INITSCALE);
+  info.rotatePivot = Floats(&node, ZQM_ROTATIONPIVOT);
+  info.scalePivot = Floats(&node, ZQM_SCALEPIVOT);
   ZQR_HANDLE item{};
   if (zqGetHandle(&node, 0, ZQM_ITEM, &item) == 0 && zqIsValidHandle(&item)) {
     info.itemType = zqGetHandleType(&item);

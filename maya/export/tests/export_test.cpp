@@ -11,6 +11,7 @@
 
 #include <maya/anim.h>
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 
@@ -265,6 +266,49 @@ TEST_F(ExportTest, NodeNamesTagsAndTree) {
   EXPECT_NEAR(s.nodes.at("A").quaternion[3], std::sqrt(0.5f), 1e-6);
   EXPECT_EQ(s.nodes.at("B").rotationType, 0);
   EXPECT_EQ(s.nodes.at("C").rotationType, 4) << "rotateOrder zxy keeps its axis sequence";
+}
+
+// A transform's rest values (its translation with both pivot offsets, its
+// rotation as its curve drives it, its scale) and its pivots are the same
+// whether they are read without the walk, taken from the walk's reads, or
+// read again after the walk because a skeleton could have moved them.
+TEST_F(ExportTest, RestValuesWithAndWithoutTheWalk) {
+  const std::string transform = R"({"name": "r", "type": "transform", "attributes": {"translate": [1, 2, 3],
+      "rotatePivotTranslate": [0.5, 0, 0], "scalePivotTranslate": [0, 0.25, 0], "rotate": [0.1, 0.2, 0.3],
+      "rotateOrder": 2, "scale": [2, 3, 4], "rotatePivot": [0.75, 1, 0], "scalePivot": [0, 0, -2]}},
+      {"name": "turn", "type": "animCurveTA", "keys": [[1, 0.5], [10, 1]]})";
+  const struct {
+    const char* what;
+    const char* options;
+    bool skeleton;
+  } cases[] = {{"no walk", "", false}, {"walk", "assignUniqueNodeName=1", false}, {"skeleton", "", true}};
+  std::vector<export_test::NodeInfo> seen;
+  for (const auto& c : cases) {
+    const std::string text = R"({"frames": {"start": 1, "end": 1, "current": 1, "rate": 30}, "nodes": [)" + transform +
+                             (c.skeleton ? R"(, {"name": "hip", "type": "joint"})" : "") +
+                             R"(], "connections": [["turn.output", "r.rotateX"]]})";
+    std::string error;
+    ASSERT_TRUE(kxmaya::LoadFixtureText(text, "/fixtures", &error)) << error;
+    auto lines = Write(c.options);
+    const auto& s = Captured();
+    ASSERT_TRUE(s.called) << ::testing::PrintToString(lines);
+    const auto& r = seen.emplace_back(s.nodes.at("r"));
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_NEAR(r.initTranslation[k], (std::array<float, 3>{1.5f, 2.25f, 3})[k], 1e-6) << c.what;
+      EXPECT_NEAR(r.initRotation[k], (std::array<float, 3>{0.5f, 0.2f, 0.3f})[k] * kDeg, 1e-6) << c.what;
+      EXPECT_EQ(r.initScale[k], k + 2.0f) << c.what;
+      EXPECT_EQ(r.rotatePivot[k], (std::array<float, 3>{0.75f, 1, 0})[k]) << c.what;
+      EXPECT_EQ(r.scalePivot[k], (std::array<float, 3>{0, 0, -2})[k]) << c.what;
+    }
+    DtSceneFree();
+    kxmaya::ResetScene();
+    Captured() = export_test::Snapshot{};
+  }
+  for (size_t i = 1; i < seen.size(); ++i) {
+    EXPECT_EQ(seen[i].initTranslation, seen[0].initTranslation) << cases[i].what;
+    EXPECT_EQ(seen[i].initRotation, seen[0].initRotation) << cases[i].what;
+    EXPECT_EQ(seen[i].quaternion, seen[0].quaternion) << cases[i].what;
+  }
 }
 
 TEST_F(ExportTest, NameTooLongForTagsIsKeptWhole) {

@@ -3,10 +3,14 @@
 #include <cstddef>
 #include <cstring>
 #include <type_traits>
+#include <typeinfo>
 
 #include "capi_support.h"
 #include "element.h"
+#include "error.h"
+#include "node.h"
 #include "registry.h"
+#include "std_list.h"
 #include "value.h"
 #include "zqr2.h"
 
@@ -25,7 +29,93 @@ int32_t GetInto(ZQR_HANDLE* h, int32_t index, uint32_t member, Value& value, boo
     return element->GetValueByID(static_cast<int32_t>(member), value);
 }
 
+// Linked-list elements and nodes named at index 0 take nearly every set:
+// the element is the handle's object itself, so the casts and the list step
+// of ReachElement can go. Null for every other object or index.
+StdListElm* PlainListElement(const ZQR_HANDLE* h, int32_t index) {
+    IRef* object = HandleObject(h);
+    if (!object || index != 0) return nullptr;
+    const std::type_info* type = &typeid(*object);
+    return type == &typeid(StdListElm) || type == &typeid(NodeElm) ? static_cast<StdListElm*>(object) : nullptr;
+}
+
+// The member's parameter (an alias served) for a plain element's class,
+// found once per class and member: the registered classes these elements
+// belong to never change their members. Four ways per set, so that the two
+// dozen members a caller sets in turn stay found.
+[[gnu::always_inline]] inline CParameter* PlainMember(StdListElm* element, uint32_t member) {
+    struct Entry {
+        const ClassInfo* info;
+        uint32_t member;
+        CParameter* parameter;
+    };
+    constexpr int kWays = 4;
+    static Entry memo[64][kWays];
+    static uint8_t next[64];
+    const ClassInfo* info = element->StdListElm::GetClassInfo();
+    const uint32_t key =
+        member * 0x9E3779B1u ^ static_cast<uint32_t>(reinterpret_cast<uintptr_t>(info) >> 3) * 0x85EBCA6Bu;
+    const uint32_t set = key >> 26;
+    for (Entry& entry : memo[set])
+        if (entry.info == info && entry.member == member) return entry.parameter;
+    Entry& entry = memo[set][next[set]++ % kWays];
+    entry = {info, member, element->Element::FindParameter(static_cast<int32_t>(member))};
+    return entry.parameter;
+}
+
+// Numbers of the member's own type into a plain element's writable member,
+// stored as the element's set stores them (an ID change drops the list's
+// ID index); false where the set's checks are needed.
+bool StoreNumbers(StdListElm* element, CParameter* p, int32_t kind, const void* words, int32_t n) {
+    const MemberDescriptor* row = p->Row();
+    unsigned char* base = element->StdListElm::GetObjectBase();
+    if (row->valueType != kind || row->readOnly || !base) return false;
+    unsigned char* at = base + row->offset;
+    switch (n) {  // sizes known to the compiler: moves, not calls
+    case 1: std::memcpy(at, words, 4); break;
+    case 2: std::memcpy(at, words, 8); break;
+    case 3: std::memcpy(at, words, 12); break;
+    default: std::memcpy(at, words, 16); break;
+    }
+    if (row->memberId == static_cast<int32_t>(ZQM_ID))
+        if (StdListVector* vector = element->GetVector()) vector->InvalidateIndex();
+    return true;
+}
+
+// Whether Element::SetValue refuses a value of the kind for the member's
+// type (code ZQR_ERR_SET_HANDLE_TYPE): a writable member that is no handle,
+// of another type, that no signed-unsigned conversion serves.
+bool RefusedByType(const MemberDescriptor& row, int32_t kind) {
+    if (row.readOnly || row.valueType == Value::kHandle || row.valueType == kind) return false;
+    return !((kind == Value::kSint32 && row.valueType == Value::kUint32) ||
+             (kind == Value::kUint32 && row.valueType == Value::kSint32));
+}
+
+// A value that is no handle into a plain head element, as SetValueByID sets
+// it past class rules and tree links (which only handles meet): a single
+// number of the member's own type is stored, a refusal is reported as the
+// element reports it, anything else takes the element's set with the value
+// made.
+template <class MakeValue>
+int32_t SetPlain(StdListElm* plain, uint32_t member, int32_t kind, const void* number, MakeValue make) {
+    CParameter* p = PlainMember(plain, member);
+    if (!p) return Error::Instance().Report(ZQR_ERR_MEMBER_TYPE, plain->StdListElm::GetType(), 0, member);
+    if (number && p->Row()->mask == 1 && StoreNumbers(plain, p, kind, number, 1)) return ZQR_SUCCESS;
+    // Refusals are frequent (numbers offered to flags).
+    if (RefusedByType(*p->Row(), kind) && plain->StdListElm::GetObjectBase())
+        return Error::Instance().Report(ZQR_ERR_SET_HANDLE_TYPE, plain->StdListElm::GetType(),
+                                        plain->StdListElm::GetListIndex(), static_cast<uint32_t>(p->GetMemberId()));
+    return plain->StdListElm::SetValue(p, make());
+}
+
 int32_t SetFrom(ZQR_HANDLE* h, int32_t index, uint32_t member, const Value& value) {
+    if (StdListElm* plain = PlainListElement(h, index)) {
+        const int32_t kind = value.GetType();
+        if (kind == Value::kHandle) return plain->SetValueByID(static_cast<int32_t>(member), value);
+        const bool number = kind == Value::kSint32 || kind == Value::kUint32 || kind == Value::kFloat;
+        return SetPlain(plain, member, kind, number ? &value.At(0).u : nullptr,
+                        [&]() -> const Value& { return value; });
+    }
     IElement* element = nullptr;
     const int32_t code = ReachElement(h, index, member, &element);
     if (code != ZQR_SUCCESS) return code;
@@ -46,16 +136,17 @@ int32_t GetMany(ZQR_HANDLE* h, int32_t index, uint32_t member, Value& value, boo
 // The setters of as many components as the member has.
 template <class Fill>
 int32_t SetMany(ZQR_HANDLE* h, int32_t index, uint32_t member, Fill fill) {
-    IElement* element = nullptr;
-    const int32_t code = ReachElement(h, index, member, &element);
-    if (code != ZQR_SUCCESS) return code;
-    CParameter* p = element->FindParameter(static_cast<int32_t>(member));
+    StdListElm* plain = PlainListElement(h, index);
+    IElement* element = plain;
+    if (!plain)
+        if (const int32_t code = ReachElement(h, index, member, &element)) return code;
+    CParameter* p = plain ? PlainMember(plain, member) : element->FindParameter(static_cast<int32_t>(member));
     if (!p) return ReportForHandle(ZQR_ERR_MEMBER_TYPE, h, index, member);
     const int32_t n = MaskComponents(p->GetComponentMask());
     if (n == 0) return ZQR_ERR_HANDLE_TYPE;
     Value value;
     fill(value, n);
-    return element->SetValue(p, value);
+    return plain ? plain->StdListElm::SetValue(p, value) : element->SetValue(p, value);
 }
 
 int32_t GetText(ZQR_HANDLE* h, int32_t index, uint32_t member, const char** text) {
@@ -162,6 +253,8 @@ int zqGetValueUint32(ZQR_HANDLE* h, int32_t index, uint32_t member, uint32_t* ou
 }
 
 int zqSetValueUint32(ZQR_HANDLE* h, int32_t index, uint32_t member, uint32_t v) {
+    if (StdListElm* plain = PlainListElement(h, index))
+        return SetPlain(plain, member, Value::kUint32, &v, [&] { return Value(v); });
     return SetFrom(h, index, member, Value(v));
 }
 
@@ -174,6 +267,8 @@ int zqGetValueSint32(ZQR_HANDLE* h, int32_t index, uint32_t member, int32_t* out
 }
 
 int zqSetValueSint32(ZQR_HANDLE* h, int32_t index, uint32_t member, int32_t v) {
+    if (StdListElm* plain = PlainListElement(h, index))
+        return SetPlain(plain, member, Value::kSint32, &v, [&] { return Value(v); });
     return SetFrom(h, index, member, Value(v));
 }
 
@@ -186,6 +281,8 @@ int zqGetValueFloat(ZQR_HANDLE* h, int32_t index, uint32_t member, float* out) {
 }
 
 int zqSetValueFloat(ZQR_HANDLE* h, int32_t index, uint32_t member, float v) {
+    if (StdListElm* plain = PlainListElement(h, index))
+        return SetPlain(plain, member, Value::kFloat, &v, [&] { return Value(v); });
     return SetFrom(h, index, member, Value(v));
 }
 
@@ -241,6 +338,11 @@ int zqGetHandleX(ZQR_HANDLE* h, int32_t index, uint32_t member, ZQR_HANDLE* out)
 }
 
 int zqSetFloatX(ZQR_HANDLE* h, int32_t index, uint32_t member, const float* in) {
+    if (StdListElm* plain = PlainListElement(h, index)) {
+        CParameter* p = PlainMember(plain, member);
+        const int32_t n = p ? MaskComponents(p->GetComponentMask()) : 0;
+        if (n > 0 && StoreNumbers(plain, p, Value::kFloat, in, n)) return ZQR_SUCCESS;
+    }
     return SetMany(h, index, member, [&](Value& value, int32_t n) { value.SetFloat(in, n); });
 }
 

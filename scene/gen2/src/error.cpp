@@ -5,6 +5,16 @@
 
 namespace ZQR_CORE {
 
+namespace {
+
+// Apart from Report, so that a report nobody hears costs no call setup.
+[[gnu::noinline]] void Announce(Error::Callback* callbacks, uint32_t count, int32_t code, int32_t typeId,
+                                int32_t index, uint32_t memberId) {
+    for (uint32_t i = 0; i < count; ++i) callbacks[i](code, typeId, index, memberId);
+}
+
+}  // namespace
+
 Error& Error::Instance() {
     static Error instance;
     return instance;
@@ -31,7 +41,7 @@ int32_t Error::Report(int32_t code, int32_t typeId, int32_t index, uint32_t memb
     lastTypeId_ = typeId;
     lastIndex_ = index;
     lastMemberId_ = memberId;
-    for (uint32_t i = 0; i < count_ && callbacks_; ++i) callbacks_[i](code, typeId, index, memberId);
+    if (count_ != 0 && callbacks_) Announce(callbacks_, count_, code, typeId, index, memberId);
     return code;
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <new>
 
+#include "cast_cache.h"
 #include "class_schema.h"
 #include "error.h"
 #include "laid_out_storage.h"
@@ -388,7 +389,7 @@ int32_t NodeElm::SetValueByID(int32_t memberId, const Value& value) {
     if (!tree || value.GetType() != Value::kHandle) return StdListElm::SetValueByID(memberId, value);
     IRef* ref = value.Ref(0);
     NodeElm* node = nullptr;
-    if (ref && (ref->GetType() != kNodeType || !(node = dynamic_cast<NodeElm*>(ref)))) return RefuseLink(memberId, ref);
+    if (ref && (ref->GetType() != kNodeType || !(node = CachedCast<NodeElm>(ref)))) return RefuseLink(memberId, ref);
     int32_t code = ZQR_SUCCESS;
     switch (memberId) {
     case kParentMember: code = SetParent(node); break;

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "capi_support.h"
 #include "system.h"
@@ -202,6 +203,115 @@ TEST_F(CApiTest, IndexById) {
     for (int32_t i = 0; i < 40; ++i) zqSetValueSint32(&nodes, i, ZQM_ID, 500 - i);
     EXPECT_EQ(zqGetIndexByID(&nodes, 480, &at), 0);
     EXPECT_EQ(at, 20);
+}
+
+// Sets at the head of a linked list take a shorter way than sets further
+// down it: both answer, store and report alike, on plain elements, on nodes
+// and through a member served by another.
+TEST_F(CApiTest, SetsAtTheHeadOfAListAsFurtherDown) {
+    enum Kind { kSint32, kUint32, kFloats, kFloat, kString, kNullHandle };
+    const struct {
+        const char* what;
+        int32_t type;
+        uint32_t member;
+        Kind kind;
+        int32_t code;
+        bool reportAtIndex;  // else at index 0
+        uint32_t reported = 0;  // the member named in the report when not the one asked
+    } cases[] = {
+        {"number into a flag", ZQM_NODE, ZQM_PARENTINHERITTX, kSint32, ZQR_ERR_SET_HANDLE_TYPE, true},
+        {"id", ZQM_NODE, ZQM_ID, kSint32, 0, true},
+        {"unsigned into signed", ZQM_NODE, ZQM_ROTATIONTYPE, kUint32, 0, true},
+        {"absent number", ZQM_NODE, ZQM_SCALEINHERITTYPE, kSint32, ZQR_ERR_MEMBER_TYPE, false},
+        {"floats", ZQM_NODE, ZQM_TRANSLATION, kFloats, 0, true},
+        {"one float into three", ZQM_NODE, ZQM_TRANSLATION, kFloat, 0, true},
+        {"floats into a number", ZQM_NODE, ZQM_ROTATIONTYPE, kFloats, ZQR_ERR_SET_HANDLE_TYPE, true},
+        {"absent floats", ZQM_NODE, ZQM_SCALEINHERITTYPE, kFloats, ZQR_ERR_MEMBER_TYPE, true},
+        {"float into a handle", ZQM_OBJECT, ZQM_NODE, kFloat, ZQR_ERR_SET_HANDLE_TYPE, false},
+        {"empty handle", ZQM_OBJECT, ZQM_NODE, kNullHandle, 0, true},
+        {"name", ZQM_OBJECT, ZQM_NAME, kString, 0, true},
+        {"served by the file name", ZQM_PICTURE, ZQM_NAME, kString, 0, true},
+        {"text into a number", ZQM_NODE, ZQM_ENVREFNODE, kString, ZQR_ERR_SET_HANDLE_TYPE, true},
+        {"number into a text", ZQM_OBJECT, ZQM_NAME, kUint32, ZQR_ERR_SET_HANDLE_TYPE, true},
+        {"number into the file name", ZQM_PICTURE, ZQM_NAME, kSint32, ZQR_ERR_SET_HANDLE_TYPE, true, ZQM_FILENAME},
+    };
+    const float floats[4] = {1.5f, 2.5f, 3.5f, 4.5f};
+    for (const auto& c : cases) {
+        std::string read[2];
+        for (int32_t index : {0, 1}) {
+            ZQR_HANDLE list = Make(c.type, 2);
+            int32_t at = -1;
+            ASSERT_EQ(zqGetIndexByID(&list, 77, &at), 0);  // the ID index is made
+            zqSysClearError();
+            int code = -1;
+            switch (c.kind) {
+            case kSint32: code = zqSetValueSint32(&list, index, c.member, 77); break;
+            case kUint32: code = zqSetValueUint32(&list, index, c.member, 77u); break;
+            case kFloats: code = zqSetFloatX(&list, index, c.member, floats); break;
+            case kFloat: code = zqSetValueFloat(&list, index, c.member, 1.5f); break;
+            case kString: code = zqSetString(&list, index, c.member, "walk"); break;
+            case kNullHandle: {
+                ZQR_HANDLE none;
+                zqInitHandle(&none, 0);
+                code = zqSetHandle(&list, index, c.member, &none);
+                break;
+            }
+            }
+            EXPECT_EQ(code, c.code) << c.what << " at " << index;
+            const ErrorRecord expected =
+                c.code == 0 ? ErrorRecord{0, 0, 0, 0}
+                            : ErrorRecord{c.code, c.type, c.reportAtIndex ? index : 0, c.reported ? c.reported : c.member};
+            EXPECT_EQ(LastError(), expected) << c.what << " at " << index;
+            if (c.member == ZQM_ID) {
+                ASSERT_EQ(zqGetIndexByID(&list, 77, &at), 0);
+                EXPECT_EQ(at, c.code == 0 ? index : -1) << c.what << ": the ID index follows the set";
+            }
+            if (c.code == ZQR_ERR_MEMBER_TYPE) continue;
+            if (zqGetMemberValueType(&list, index, c.member) == 25) {  // a text
+                char text[16] = {};
+                ASSERT_EQ(zqGetString2(&list, index, c.member, text, sizeof text), 0);
+                read[index] = text;
+            } else {
+                uint32_t words[8] = {};
+                ASSERT_EQ(zqGetValue(&list, index, c.member, words), 0) << c.what;
+                read[index].assign(reinterpret_cast<const char*>(words), sizeof words);
+            }
+        }
+        EXPECT_EQ(read[0], read[1]) << c.what;
+    }
+    ZQR_HANDLE picture = Make(ZQM_PICTURE);
+    ASSERT_EQ(zqSetString(&picture, 0, ZQM_NAME, "wood.tga"), 0);
+    char text[16] = {};
+    ASSERT_EQ(zqGetString2(&picture, 0, ZQM_FILENAME, text, sizeof text), 0);
+    EXPECT_STREQ(text, "wood.tga");
+}
+
+// A handle to an element appended to a longer list sets that element as
+// its head: the list's ID index follows an ID set, floats included, and a
+// refusal names the element's place in the list.
+TEST_F(CApiTest, SetsThroughAHandleToALaterElement) {
+    ZQR_HANDLE list = Make(ZQM_OBJECT, 20);
+    ZQR_HANDLE later = Make(ZQM_OBJECT);
+    ASSERT_EQ(zqAppendHandle(&list, &later), 0);
+    ASSERT_EQ(zqGetHandleDataCount(&list), 21);
+    int32_t at = -1;
+    ASSERT_EQ(zqGetIndexByID(&list, 999, &at), 0);  // the ID index is made
+    ASSERT_EQ(at, -1);
+    ASSERT_EQ(zqSetValueSint32(&later, 0, ZQM_ID, 77), 0);
+    ASSERT_EQ(zqGetIndexByID(&list, 77, &at), 0);
+    EXPECT_EQ(at, 20);
+    ASSERT_EQ(zqSetValueUint32(&later, 0, ZQM_ID, 78u), 0);
+    ASSERT_EQ(zqGetIndexByID(&list, 78, &at), 0);
+    EXPECT_EQ(at, 20);
+
+    zqSysClearError();
+    EXPECT_EQ(zqSetString(&later, 0, ZQM_ID, "77"), ZQR_ERR_SET_HANDLE_TYPE);
+    EXPECT_EQ(LastError(), (ErrorRecord{10, ZQM_OBJECT, 20, ZQM_ID}));
+    EXPECT_EQ(zqSetValueSint32(&later, 0, ZQM_TRANSLATION, 1), ZQR_ERR_MEMBER_TYPE);
+    EXPECT_EQ(LastError(), (ErrorRecord{12, ZQM_OBJECT, 0, ZQM_TRANSLATION}));
+    int32_t id = 0;
+    ASSERT_EQ(zqGetValueSint32(&list, 20, ZQM_ID, &id), 0);
+    EXPECT_EQ(id, 78) << "refused sets change nothing";
 }
 
 // A run equals its single calls on packed and linked lists, with numbers
