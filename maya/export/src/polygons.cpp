@@ -297,7 +297,8 @@ void MthExportZQR::BuildPolyVertices(ZQR_HANDLE* polygons, int element, int face
       int id = -1;
       if (whole && !sets.uvs[j].empty()) id = sets.uvs[j][static_cast<size_t>(first + c)];
       else if (!mesh.getPolygonUVid(face, c, id, &uvSets[j])) id = -1;
-      zqSetValueSint32(&uvs, static_cast<int>(j), ZQM_UV, id);
+      // The layer's own member, of which ZQM_UV is another name.
+      zqSetValueSint32(&uvs, static_cast<int>(j), ZQM_TEXCOORD, id);
     }
     if (!settings_.useTangentSpace) continue;
     ZQR_HANDLE layer = NewList(back ? static_cast<int>(uvSets.length()) : 1, ZQM_TANGENTSPACELAYER);
