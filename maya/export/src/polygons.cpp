@@ -278,6 +278,24 @@ void MthExportZQR::BuildPolyVertices(ZQR_HANDLE* polygons, int element, int face
   }
   zqSetValueSint32Run(&corners, 0, k, ZQM_VERTEX, cornerVertices);
   zqSetValueSint32Run(&corners, 0, withNormal, ZQM_NORMAL, cornerNormals);
+  auto uvOf = [&](unsigned j, int c) {
+    int id = -1;
+    if (whole && !sets.uvs[j].empty()) id = sets.uvs[j][static_cast<size_t>(first + c)];
+    else if (!mesh.getPolygonUVid(face, c, id, &uvSets[j])) id = -1;
+    return id;
+  };
+  if (colourSets.length() == 0 && !settings_.useTangentSpace && uvSets.length() > 0 && k <= 8) {
+    // Only UV layers: made, filled and attached a kind at a time, so each
+    // step runs on one class; the lists are made in the same order.
+    ZQR_HANDLE layers[8];
+    for (int e = 0; e < k; ++e) layers[e] = NewList(static_cast<int>(uvSets.length()), ZQM_UVLAYER);
+    for (int e = 0; e < k; ++e)
+      for (unsigned j = 0; j < uvSets.length(); ++j)
+        // The layer's own member, of which ZQM_UV is another name.
+        zqSetValueSint32(&layers[e], static_cast<int>(j), ZQM_TEXCOORD, uvOf(j, back ? k - 1 - e : e));
+    for (int e = 0; e < k; ++e) zqSetHandle(&corners, e, ZQM_UVLAYER, &layers[e]);
+    return;
+  }
   for (int e = 0; e < k; ++e) {
     int c = back ? k - 1 - e : e;
     int vertex = cornerVertices[e];
@@ -293,13 +311,7 @@ void MthExportZQR::BuildPolyVertices(ZQR_HANDLE* polygons, int element, int face
     if (uvSets.length() == 0) continue;
     ZQR_HANDLE uvs = NewList(static_cast<int>(uvSets.length()), ZQM_UVLAYER);
     zqSetHandle(&corners, e, ZQM_UVLAYER, &uvs);
-    for (unsigned j = 0; j < uvSets.length(); ++j) {
-      int id = -1;
-      if (whole && !sets.uvs[j].empty()) id = sets.uvs[j][static_cast<size_t>(first + c)];
-      else if (!mesh.getPolygonUVid(face, c, id, &uvSets[j])) id = -1;
-      // The layer's own member, of which ZQM_UV is another name.
-      zqSetValueSint32(&uvs, static_cast<int>(j), ZQM_TEXCOORD, id);
-    }
+    for (unsigned j = 0; j < uvSets.length(); ++j) zqSetValueSint32(&uvs, static_cast<int>(j), ZQM_TEXCOORD, uvOf(j, c));
     if (!settings_.useTangentSpace) continue;
     ZQR_HANDLE layer = NewList(back ? static_cast<int>(uvSets.length()) : 1, ZQM_TANGENTSPACELAYER);
     zqSetHandle(&corners, e, ZQM_TANGENTSPACELAYER, &layer);
