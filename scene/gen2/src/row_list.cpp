@@ -41,7 +41,7 @@ void ForEachHandleSlot(ClassInfo* info, unsigned char* record, Visit visit) {
 RowListVector::RowListVector(ClassInfo* info, int32_t count)
     : info_(info),
       typeId_(info->GetTypeId()),
-      stride_(StorageSize(*info) ? StorageSize(*info) : 8),
+      stride_(PlannedStorageSize(*info) ? PlannedStorageSize(*info) : 8),
       idOffset_(OffsetOf(info, kIdMember, ZQR2::Value::kSint32)),
       frameOffset_(OffsetOf(info, kFrameMember, ZQR2::Value::kFloat)) {
     if (count <= 0 || !Reserve(count)) return;

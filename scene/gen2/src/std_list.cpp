@@ -18,8 +18,17 @@ constexpr int32_t kIdMember = 0x50000;
 constexpr int32_t kFrameMember = 0x50033;
 
 unsigned char* PrototypeStorage(ClassInfo* info) {
-    auto* prototype = CachedCast<Element>(info->GetPrototype());
-    return prototype ? prototype->GetObjectBase() : nullptr;
+    // Prototypes live as long as the program and keep their storage: the
+    // last one's answer stands while it is asked again.
+    static IRef* last = nullptr;
+    static unsigned char* lastStorage = nullptr;
+    IRef* asked = info->GetPrototype();
+    if (asked && asked == last) return lastStorage;
+    auto* prototype = CachedCast<Element>(asked);
+    unsigned char* storage = prototype ? prototype->GetObjectBase() : nullptr;
+    last = asked;
+    lastStorage = storage;
+    return storage;
 }
 
 // Visits every handle slot the class's rows give the storage.
