@@ -50,7 +50,7 @@ void MthExportZQR::Prepare() {
   objectCount = nodeSerial = modelCount = instanceCount = boneCount = cameraCount = lightCount = curveCount = 0;
   constraintCount = nodeCursor = jointCursor = 0;
   firstObject = true;
-  sceneRebuildNeeded = bindPoseApplied = false;
+  sceneRebuildNeeded = bindPoseApplied = bindPoseMoved = false;
   nodeCount = settings_.shapeCount;
   jointCount = DtJointGetCount();
   ikHandleCount = DtIkHandleGetCount();

@@ -276,12 +276,22 @@ struct MthNodeKeyWay {
 };
 
 // What every corner of one mesh shares, read once per mesh: its colour
-// and UV sets, the colour layers and the number of normals.
+// and UV sets, the colour layers and the number of normals. The corners'
+// vertices, normal ids and UVs are read for the whole mesh at once too; a
+// face the whole reads do not cover is asked on its own.
 struct MthMeshCorners {
   explicit MthMeshCorners(const MFnMesh& mesh);
   MStringArray colourSets, uvSets;
   std::vector<int> layers;
   int normalCount = 0;
+  // First corner of each face and one past the last face's; empty when the
+  // mesh gave no whole list.
+  std::vector<int> starts;
+  MIntArray vertices, normalIds;
+  bool wholeNormals = false;
+  // Per UV set, the UV of every corner (-1: none); empty for a set read
+  // corner by corner.
+  std::vector<std::vector<int>> uvs;
 };
 
 class MthExportZQR {
@@ -494,6 +504,8 @@ class MthExportZQR {
   bool bindPoseApplied = false;
   // The walk reset a blend shape's weights.
   bool weightsReset = false;
+  // A bind pose changed what the scene layer was made from.
+  bool bindPoseMoved = false;
 
   std::vector<MthConstraintEntry> constraints;
   std::vector<MthJointEntry> joints;

@@ -196,7 +196,11 @@ void MthExportZQR::BuildNodesAnimated() {
       bindPoseApplied = true;
     }
   BuildNodesStatic(true);
-  if (sceneRebuildNeeded || bindPoseApplied) RebuildSceneLayer();
+  // A bind pose that moved nothing, with no IK blend or constraint held
+  // off, leaves the layer as it was made.
+  bool posed = bindPoseMoved || constraintCount > 0;
+  for (const MthIkHandleEntry& handle : ikHandles) posed |= handle.ikBlendChanged;
+  if (sceneRebuildNeeded || (bindPoseApplied && posed)) RebuildSceneLayer();
 }
 
 void MthExportZQR::BuildNodesStatic(bool afterWalk) {

@@ -187,17 +187,74 @@ MthMeshCorners::MthMeshCorners(const MFnMesh& mesh) {
   MFloatVectorArray normals;
   mesh.getNormals(normals, MSpace::kPostTransform);
   normalCount = static_cast<int>(normals.length());
+  MIntArray counts;
+  const int faces = mesh.numPolygons();
+  if (faces <= 0 || !mesh.getVertices(counts, vertices) || counts.length() != static_cast<unsigned>(faces)) return;
+  starts.resize(static_cast<size_t>(faces) + 1);
+  int at = 0;
+  for (int f = 0; f < faces; ++f) {
+    starts[static_cast<size_t>(f)] = at;
+    at += counts[static_cast<unsigned>(f)];
+  }
+  starts[static_cast<size_t>(faces)] = at;
+  if (static_cast<unsigned>(at) != vertices.length()) {
+    starts.clear();
+    return;
+  }
+  MIntArray normalCounts;
+  wholeNormals = mesh.getNormalIds(normalCounts, normalIds) && normalIds.length() == vertices.length();
+  uvs.resize(uvSets.length());
+  for (unsigned s = 0; s < uvSets.length(); ++s) {
+    MIntArray assignedCounts, assigned;
+    if (!mesh.getAssignedUVs(assignedCounts, assigned, &uvSets[s]) || assignedCounts.length() != counts.length())
+      continue;
+    // The assigned list leaves out corners without UV: a face missing some
+    // is asked corner by corner.
+    std::vector<int>& ids = uvs[s];
+    ids.resize(vertices.length());
+    unsigned from = 0;
+    for (int f = 0; f < faces; ++f) {
+      const int first = starts[static_cast<size_t>(f)], k = counts[static_cast<unsigned>(f)];
+      const int given = assignedCounts[static_cast<unsigned>(f)];
+      for (int c = 0; c < k; ++c) {
+        int id = -1;
+        if (given == k) id = assigned[from + static_cast<unsigned>(c)];
+        else if (!mesh.getPolygonUVid(f, c, id, &uvSets[s])) id = -1;
+        ids[static_cast<size_t>(first + c)] = id;
+      }
+      from += static_cast<unsigned>(given);
+    }
+  }
 }
 
 void MthExportZQR::BuildPolyVertices(ZQR_HANDLE* polygons, int element, int face, const MFnMesh& mesh,
                                      const MthMeshCorners& sets, const MObject& bumpShader, bool back) {
-  int k = mesh.polygonVertexCount(face);
+  const bool whole = static_cast<size_t>(face) + 1 < sets.starts.size();
+  const int first = whole ? sets.starts[static_cast<size_t>(face)] : 0;
+  int k = whole ? sets.starts[static_cast<size_t>(face) + 1] - first : mesh.polygonVertexCount(face);
   if (k < 3) return;
   ZQR_HANDLE corners = NewList(k, ZQM_POLYVTX);
   zqSetHandle(polygons, element, ZQM_POLYVTX, &corners);
-  MIntArray vertices, normalIds;
-  mesh.getPolygonVertices(face, vertices);
-  mesh.getFaceNormalIds(face, normalIds);
+  // The face's own vertices and normal ids: a slice of the whole lists, or
+  // asked for this face.
+  MIntArray faceVertices, faceNormalIds;
+  const int* vertices = nullptr;
+  const int* normalIds = nullptr;
+  unsigned normalIdCount = static_cast<unsigned>(k);
+  if (whole) {
+    vertices = &sets.vertices[static_cast<unsigned>(first)];
+  } else {
+    mesh.getPolygonVertices(face, faceVertices);
+    faceVertices.setLength(static_cast<unsigned>(k));
+    vertices = &faceVertices[0];
+  }
+  if (whole && sets.wholeNormals) {
+    normalIds = &sets.normalIds[static_cast<unsigned>(first)];
+  } else {
+    mesh.getFaceNormalIds(face, faceNormalIds);
+    normalIdCount = faceNormalIds.length();
+    normalIds = normalIdCount > 0 ? &faceNormalIds[0] : nullptr;
+  }
   const MStringArray& colourSets = sets.colourSets;
   const MStringArray& uvSets = sets.uvSets;
   const std::vector<int>& layers = sets.layers;
@@ -216,11 +273,29 @@ void MthExportZQR::BuildPolyVertices(ZQR_HANDLE* polygons, int element, int face
   int withNormal = 0;
   for (int e = 0; e < k; ++e) {
     unsigned uc = static_cast<unsigned>(back ? k - 1 - e : e);
-    cornerVertices[e] = uc < vertices.length() ? vertices[uc] : 0;
-    if (static_cast<unsigned>(e) < normalIds.length()) cornerNormals[withNormal++] = normalOffset + normalIds[uc];
+    cornerVertices[e] = vertices[uc];
+    if (static_cast<unsigned>(e) < normalIdCount) cornerNormals[withNormal++] = normalOffset + normalIds[uc];
   }
   zqSetValueSint32Run(&corners, 0, k, ZQM_VERTEX, cornerVertices);
   zqSetValueSint32Run(&corners, 0, withNormal, ZQM_NORMAL, cornerNormals);
+  auto uvOf = [&](unsigned j, int c) {
+    int id = -1;
+    if (whole && !sets.uvs[j].empty()) id = sets.uvs[j][static_cast<size_t>(first + c)];
+    else if (!mesh.getPolygonUVid(face, c, id, &uvSets[j])) id = -1;
+    return id;
+  };
+  if (colourSets.length() == 0 && !settings_.useTangentSpace && uvSets.length() > 0 && k <= 8) {
+    // Only UV layers: made, filled and attached a kind at a time, so each
+    // step runs on one class; the lists are made in the same order.
+    ZQR_HANDLE layers[8];
+    for (int e = 0; e < k; ++e) layers[e] = NewList(static_cast<int>(uvSets.length()), ZQM_UVLAYER);
+    for (int e = 0; e < k; ++e)
+      for (unsigned j = 0; j < uvSets.length(); ++j)
+        // The layer's own member, of which ZQM_UV is another name.
+        zqSetValueSint32(&layers[e], static_cast<int>(j), ZQM_TEXCOORD, uvOf(j, back ? k - 1 - e : e));
+    for (int e = 0; e < k; ++e) zqSetHandle(&corners, e, ZQM_UVLAYER, &layers[e]);
+    return;
+  }
   for (int e = 0; e < k; ++e) {
     int c = back ? k - 1 - e : e;
     int vertex = cornerVertices[e];
@@ -236,11 +311,7 @@ void MthExportZQR::BuildPolyVertices(ZQR_HANDLE* polygons, int element, int face
     if (uvSets.length() == 0) continue;
     ZQR_HANDLE uvs = NewList(static_cast<int>(uvSets.length()), ZQM_UVLAYER);
     zqSetHandle(&corners, e, ZQM_UVLAYER, &uvs);
-    for (unsigned j = 0; j < uvSets.length(); ++j) {
-      int id = -1;
-      if (!mesh.getPolygonUVid(face, c, id, &uvSets[j])) id = -1;
-      zqSetValueSint32(&uvs, static_cast<int>(j), ZQM_UV, id);
-    }
+    for (unsigned j = 0; j < uvSets.length(); ++j) zqSetValueSint32(&uvs, static_cast<int>(j), ZQM_TEXCOORD, uvOf(j, c));
     if (!settings_.useTangentSpace) continue;
     ZQR_HANDLE layer = NewList(back ? static_cast<int>(uvSets.length()) : 1, ZQM_TANGENTSPACELAYER);
     zqSetHandle(&corners, e, ZQM_TANGENTSPACELAYER, &layer);

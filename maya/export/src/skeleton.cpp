@@ -49,6 +49,33 @@ bool JointIsRoot(const MObject& transform, bool nullBone) {
   return root;
 }
 
+// Whether anything but joints and plain transforms lies below the node.
+bool ShapesBelow(const MObject& node, int depth = 0) {
+  MFnDagNode dag(node);
+  for (unsigned c = 0; c < dag.childCount(); ++c) {
+    MObject child = dag.child(c);
+    if (!child.hasFn(MFn::kJoint) && !IsPlainTransform(child)) return true;
+    // A wired loop ends the walk as if a shape were there.
+    if (depth > 1000 || ShapesBelow(child, depth + 1)) return true;
+  }
+  return false;
+}
+
+// Whether writing the rotation leaves the scene layer as it was made: the
+// same values into channels nothing drives (a driven channel keeps the
+// write under its source). A zero that changes its sign reaches the layer
+// only through the world matrices of the shapes below.
+bool LayerKeepsRotation(const MObject& transform, const MEulerRotation& now, const MEulerRotation& written) {
+  if (now.order != written.order || now.x != written.x || now.y != written.y || now.z != written.z) return false;
+  for (const char* attribute : {"rotate", "rotateX", "rotateY", "rotateZ"}) {
+    MPlug plug = Plug(transform, attribute);
+    MPlugArray sources;
+    if (!plug.isNull() && plug.connectedTo(sources, true, false) && sources.length() > 0) return false;
+  }
+  const double a[3] = {now.x, now.y, now.z}, b[3] = {written.x, written.y, written.z};
+  return std::memcmp(a, b, sizeof a) == 0 || !ShapesBelow(transform);
+}
+
 bool MatrixOf(const MPlug& plug, MMatrix* out) {
   MObject data;
   if (plug.isNull() || !plug.getValue(data) || data.isNull()) return false;
@@ -342,17 +369,20 @@ void MthExportZQR::ApplyBindRotation(int node, const MObject& transform, const M
   mthGetRotateAxis(transform, &axis);
   MFnTransform fn(transform);
   MEulerRotation current;
-  fn.getRotation(current);
+  const bool read = static_cast<bool>(fn.getRotation(current));
   if (transform.hasFn(MFn::kJoint)) {
     MEulerRotation orient;
     MFnIkJoint(transform).getOrientation(orient);
     MMatrix m = axis.asMatrix().inverse() * local * orient.asMatrix().inverse();
     MEulerRotation rotation = MEulerRotation::decompose(m, current.order);
+    if (!read || !LayerKeepsRotation(transform, current, rotation)) bindPoseMoved = true;
     fn.setRotation(rotation);
     mthSetRotateKeys(transform, rotation);
   } else if (settings_.outputNullBone) {
     MMatrix m = axis.asMatrix().inverse() * local;
-    fn.setRotation(MEulerRotation::decompose(m, current.order));
+    MEulerRotation rotation = MEulerRotation::decompose(m, current.order);
+    if (!read || !LayerKeepsRotation(transform, current, rotation)) bindPoseMoved = true;
+    fn.setRotation(rotation);
   }
   entry.bindPoseApplied = true;
 }

@@ -131,6 +131,71 @@ TEST_F(ExportTest, UnboundSkeletonGetsNoBindPose) {
   EXPECT_EQ(Captured().nodes.at("knee").envRef, 1);
 }
 
+// The scene export as the plug-in runs it, counting the scene layers it
+// makes again.
+int g_layerRebuilds = 0;
+int ExportCountingLayers() {
+  MthExportSettings settings;
+  mthReadExportSettings(&settings);
+  mthSetExportHost(mthGetProduct().product, [] {
+    ++g_layerRebuilds;
+    mthBuildSceneLayer();
+  });
+  MthExportZQR exporter(settings);
+  return exporter.Run() ? 1 : 0;
+}
+
+TEST_F(ExportTest, LayerMadeAgainOnlyWhenTheBindPoseChangesIt) {
+  // A skinned mesh on hip and knee, without bind poses: both joints are put
+  // to the identity, written as rotation (0, -0, 0).
+  struct Case {
+    const char* what;
+    const char* kneeRotate;
+    const char* meshParent;
+    const char* nodes;        // further nodes, each after a comma
+    const char* connections;  // further connections, each before a comma
+    int rebuilds;
+  };
+  const Case cases[] = {
+      {"the pose already the bind pose", "[0, 0, 0]", "root", "", "", 0},
+      {"a joint turned", "[0, 0, 10]", "root", "", "", 1},
+      {"a zero's sign changed above the mesh", "[0, 0, 0]", "knee", "", "", 1},
+      {"a channel driven", "[0, 0, 0]", "root",
+       R"(, {"name": "kneeRotZ", "type": "animCurveTA", "keys": [[1, 0], [10, 0]]})",
+       R"(["kneeRotZ.output", "knee.rotateZ"], )", 1},
+      {"a constraint held off", "[0, 0, 0]", "root",
+       R"(, {"name": "box", "type": "transform", "parents": ["root"]},
+            {"name": "box_pointConstraint1", "type": "pointConstraint", "parents": ["box"]})",
+       R"(["box_pointConstraint1.constraintTranslate", "box.translate"], )", 1},
+  };
+  mthSetSceneExport(ExportCountingLayers);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string text = std::string(R"({"nodes": [
+        {"name": "root", "type": "transform"},
+        {"name": "hip", "type": "joint", "parents": ["root"]},
+        {"name": "knee", "type": "joint", "parents": ["hip"], "attributes": {"translate": [0, -5, 0], "rotate": )") +
+                             c.kneeRotate + R"(}},
+        {"name": "body", "type": "transform", "parents": [")" + c.meshParent + R"("]},
+        {"name": "bodyShape", "type": "mesh", "parents": ["body"], "mesh": {
+          "points": [[0, 0, 0], [1, 0, 0], [1, 1, 0], [0, 1, 0]], "faces": [[0, 1, 2, 3]],
+          "uvSets": [{"name": "map1", "uvs": [[0, 0], [1, 0], [1, 1], [0, 1]], "ids": [[0, 1, 2, 3]]}]}},
+        {"name": "skinCluster1", "type": "skinCluster", "weights": [[1, 0], [1, 0], [0, 1], [0, 1]]},
+        {"name": "skinCluster1Set", "type": "objectSet", "members": ["bodyShape.vtx[0:3]"]})" +
+                             c.nodes + R"(], "connections": [)" + c.connections + R"(
+        ["hip.worldMatrix[0]", "skinCluster1.matrix[0]"],
+        ["knee.worldMatrix[0]", "skinCluster1.matrix[1]"],
+        ["skinCluster1.outputGeometry[0]", "bodyShape.inMesh"],
+        ["skinCluster1.message", "skinCluster1Set.usedBy[0]"],
+        ["bodyShape.instObjGroups[0].objectGroups[0]", "skinCluster1Set.dagSetMembers[0]"]]})";
+    std::string error;
+    ASSERT_TRUE(kxmaya::LoadFixtureText(text, MAYA_EXPORT_FIXTURES, &error)) << error;
+    g_layerRebuilds = 0;
+    Write("");
+    EXPECT_EQ(g_layerRebuilds, c.rebuilds);
+  }
+}
+
 TEST_F(ExportTest, FailuresLeaveTheSceneAsItWas) {
   struct Case {
     const char* what;

@@ -1,6 +1,7 @@
 #include "class_rules.h"
 
 #include <cmath>
+#include <cstddef>
 
 #include "element.h"
 #include "error.h"
@@ -136,6 +137,63 @@ constexpr LinkRule kLinkRules[] = {
     Own(0x13000, 0x500000), Own(0x15000, 0x500000), Own(0x11000, 0x500000),
     Own(0x29000, 0x30000), Own(0x29100, 0x30100),
 };
+
+// The rules in order of owner type and member, for a binary search; equal
+// keys keep their order in the table, so the first rule still decides.
+constexpr uint64_t RuleKey(int32_t ownerType, int32_t memberId) {
+    return (uint64_t(uint32_t(ownerType)) << 32) | uint32_t(memberId);
+}
+
+constexpr size_t kRuleCount = sizeof kLinkRules / sizeof kLinkRules[0];
+
+struct RuleIndex {
+    uint64_t keys[kRuleCount];
+    uint16_t rules[kRuleCount];
+};
+
+constexpr RuleIndex SortedRules() {
+    RuleIndex index{};
+    for (size_t i = 0; i < kRuleCount; ++i) {
+        const uint64_t key = RuleKey(kLinkRules[i].ownerType, kLinkRules[i].memberId);
+        size_t at = i;
+        for (; at > 0 && index.keys[at - 1] > key; --at) {
+            index.keys[at] = index.keys[at - 1];
+            index.rules[at] = index.rules[at - 1];
+        }
+        index.keys[at] = key;
+        index.rules[at] = uint16_t(i);
+    }
+    return index;
+}
+
+constexpr RuleIndex kRuleIndex = SortedRules();
+static_assert(kRuleCount <= UINT16_MAX);
+
+const LinkRule* SearchLinkRule(uint64_t key) {
+    size_t low = 0, high = kRuleCount;
+    while (low < high) {
+        const size_t mid = (low + high) / 2;
+        if (kRuleIndex.keys[mid] < key) low = mid + 1;
+        else high = mid;
+    }
+    return low < kRuleCount && kRuleIndex.keys[low] == key ? &kLinkRules[kRuleIndex.rules[low]] : nullptr;
+}
+
+// The first rule for the owner type and member, null without one. Handles
+// are set in turns on a few members (corners and their layers): the
+// answers are kept in a small table by key, a miss searching again.
+const LinkRule* FindLinkRule(int32_t ownerType, int32_t memberId) {
+    struct Answer {
+        uint64_t key = ~uint64_t{0};
+        const LinkRule* rule = nullptr;
+    };
+    static Answer answers[64];
+    const uint64_t key = RuleKey(ownerType, memberId);
+    Answer& answer = answers[(uint32_t(ownerType) ^ (uint32_t(ownerType) >> 9) ^ uint32_t(memberId) ^
+                              (uint32_t(memberId) >> 11)) & 63];
+    if (answer.key != key) answer = Answer{key, SearchLinkRule(key)};
+    return answer.rule;
+}
 
 struct Alias {
     int32_t typeId;
@@ -308,8 +366,8 @@ int32_t MemberAlias(int32_t typeId, int32_t memberId) {
 int32_t CheckClassLink(Element& element, CParameter* parameter, const Value& value) {
     const int32_t type = element.GetRef()->GetType();
     const int32_t memberId = parameter->GetMemberId();
-    for (const LinkRule& rule : kLinkRules) {
-        if (rule.ownerType != type || rule.memberId != memberId) continue;
+    if (const LinkRule* found = FindLinkRule(type, memberId)) {
+        const LinkRule& rule = *found;
         const int32_t* types = rule.types ? rule.types : &rule.memberId;
         const bool accepted = rule.check == Check::kFirst ? element.CheckHandleComponent(value, 0, types, rule.count)
                                                           : element.CheckHandleValue(value, types, rule.count);

@@ -36,10 +36,16 @@ void SetText(ClassInfo* info, unsigned char* storage, int32_t memberId, const ch
 
 void ResetClassIds() { std::memset(g_counters, 0, sizeof g_counters); }
 
-int32_t DrawClassId(int32_t typeId) {
+// The word of a numbered class in the table, -1 for the others.
+int32_t CounterOf(int32_t typeId) {
     for (size_t i = 0; i < sizeof kNumbered / sizeof kNumbered[0]; ++i)
-        if (kNumbered[i] == typeId) return g_counters[i]++;
+        if (kNumbered[i] == typeId) return static_cast<int32_t>(i);
     return -1;
+}
+
+int32_t DrawClassId(int32_t typeId) {
+    const int32_t counter = CounterOf(typeId);
+    return counter < 0 ? -1 : g_counters[counter]++;
 }
 
 void SetSceneTexts(ClassInfo* info, unsigned char* storage) {
@@ -55,10 +61,17 @@ void PrepareNewElement(ClassInfo* info, unsigned char* storage) {
         SetSceneTexts(info, storage);
         return;
     }
+    // Elements are made in runs of one class: its counter is found once.
+    static int32_t lastType = 0, lastCounter = -1;
+    if (type != lastType) {
+        lastType = type;
+        lastCounter = CounterOf(type);
+    }
+    if (lastCounter < 0) return;
     CParameter* id = info->FindParameter(kIdMember);
     if (!id || id->GetValueType() != ZQR2::Value::kSint32) return;
-    const int32_t drawn = DrawClassId(type);
-    if (drawn >= 0) std::memcpy(storage + id->GetOffset(), &drawn, sizeof drawn);
+    const int32_t drawn = g_counters[lastCounter]++;
+    std::memcpy(storage + id->GetOffset(), &drawn, sizeof drawn);
 }
 
 }  // namespace ZQR_CORE

@@ -21,6 +21,11 @@ unsigned char* PrototypeStorage(ClassInfo* info) {
     return prototype ? prototype->GetObjectBase() : nullptr;
 }
 
+uint32_t RecordSize(ClassInfo* info) {
+    const uint32_t size = PlannedStorageSize(*info);
+    return size ? size : 8;
+}
+
 int32_t OffsetOf(ClassInfo* info, int32_t memberId, int32_t valueType) {
     CParameter* p = info->FindParameter(memberId);
     return p && p->GetValueType() == valueType ? p->GetOffset() : -1;
@@ -41,7 +46,7 @@ void ForEachHandleSlot(ClassInfo* info, unsigned char* record, Visit visit) {
 RowListVector::RowListVector(ClassInfo* info, int32_t count)
     : info_(info),
       typeId_(info->GetTypeId()),
-      stride_(StorageSize(*info) ? StorageSize(*info) : 8),
+      stride_(RecordSize(info)),
       idOffset_(OffsetOf(info, kIdMember, ZQR2::Value::kSint32)),
       frameOffset_(OffsetOf(info, kFrameMember, ZQR2::Value::kFloat)) {
     if (count <= 0 || !Reserve(count)) return;

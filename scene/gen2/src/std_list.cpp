@@ -18,8 +18,17 @@ constexpr int32_t kIdMember = 0x50000;
 constexpr int32_t kFrameMember = 0x50033;
 
 unsigned char* PrototypeStorage(ClassInfo* info) {
-    auto* prototype = CachedCast<Element>(info->GetPrototype());
-    return prototype ? prototype->GetObjectBase() : nullptr;
+    // Prototypes live as long as the program and keep their storage: the
+    // last one's answer stands while it is asked again.
+    static IRef* last = nullptr;
+    static unsigned char* lastStorage = nullptr;
+    IRef* asked = info->GetPrototype();
+    if (asked && asked == last) return lastStorage;
+    auto* prototype = CachedCast<Element>(asked);
+    unsigned char* storage = prototype ? prototype->GetObjectBase() : nullptr;
+    last = asked;
+    lastStorage = storage;
+    return storage;
 }
 
 // Visits every handle slot the class's rows give the storage.
@@ -241,7 +250,11 @@ int32_t StdListElm::SetValue(CParameter* parameter, const ZQR2::Value& value) {
 // ---- StdListVector -----------------------------------------------------------
 
 StdListVector::StdListVector(ClassInfo* info, int32_t count) : info_(info), typeId_(info->GetTypeId()) {
-    if (count <= 0 || !Reserve(count)) return;
+    if (count <= 0 || int64_t(count) * int64_t(sizeof(StdListElm*)) > UINT32_MAX) return;
+    // The exact room, as Reserve gives an empty vector.
+    items_ = static_cast<StdListElm**>(zqMemAlloc(nullptr, static_cast<uint32_t>(count * sizeof(StdListElm*))));
+    if (!items_) return;
+    capacity_ = count;
     for (int32_t i = 0; i < count; ++i) {
         StdListElm* element = NewListElement(info);
         if (!element) break;  // memory ran out: the list holds what was made
