@@ -181,7 +181,7 @@ public:
           reach_((rules & 0xC) ? 3 : (rules & 0x2) ? 2 : 1),
           state_(static_cast<size_t>(count_) + 1), free_(static_cast<size_t>(count_)),
           touched_(static_cast<size_t>(count_) + 1) {
-        state_[static_cast<size_t>(count_)] = 1;
+        state_[static_cast<size_t>(count_)] = kUsed;
         for (auto& b : buckets_) b.reset(count_);
         for (int32_t t = 0; t < count_; ++t) {
             free_[t] = 0;
@@ -248,21 +248,28 @@ public:
     }
 
 private:
-    // Plain pointers to the links and states: a walk writes states through
-    // bytes, which would otherwise make every step reload them.
+    // A triangle's state is a mark: kUsed once taken, the current try's mark
+    // while that try holds it, anything lower while free. A try lets go of
+    // its triangles by moving the mark on.
+    using Mark = uint16_t;
+    static constexpr Mark kUsed = static_cast<Mark>(~Mark{0});
+
+    // Plain pointers to the links and states, so that a walk's state stores
+    // do not make every step reload them through the members.
     struct Links {
         const int32_t* link;
-        const uint8_t* state;
-        bool isFree(int32_t t) const { return state[t] == 0; }
+        const Mark* state;
+        Mark mark;
+        bool isFree(int32_t t) const { return state[t] < mark; }
         int32_t neighbour(int32_t t, int32_t k) const { return link[3 * static_cast<size_t>(t) + k] >> 2; }
         int freeNeighbours(int32_t t) const {
             const int32_t* l = link + 3 * static_cast<size_t>(t);
-            return (state[l[0] >> 2] == 0) + (state[l[1] >> 2] == 0) + (state[l[2] >> 2] == 0);
+            return (state[l[0] >> 2] < mark) + (state[l[1] >> 2] < mark) + (state[l[2] >> 2] < mark);
         }
     };
-    Links links() const { return {piece_->link.data(), state_.data()}; }
+    Links links() const { return {piece_->link.data(), state_.data(), mark_}; }
 
-    bool isFree(int32_t t) const { return state_[static_cast<size_t>(t)] == 0; }
+    bool isFree(int32_t t) const { return state_[static_cast<size_t>(t)] < mark_; }
     int32_t neighbour(int32_t t, int32_t k) const { return piece_->link[3 * static_cast<size_t>(t) + k] >> 2; }
 
     // Whether the walk swaps in the triangle it has just entered; lb and lc
@@ -363,13 +370,14 @@ private:
             swaps = 1;
         }
         const Links L = links();
-        uint8_t* const state = state_.data();
+        Mark* const state = state_.data();
+        const Mark mark = L.mark;
         int32_t* const touched = touched_.data();
         const uint8_t rules = rules_;
         const int32_t limit = limit_;
         const int32_t* const corners = tris.data();
         int32_t taken = touchedCount_;
-        state[t] = 2;
+        state[t] = mark;
         touched[taken++] = t;
         int32_t parity = variant;
         // The link to cross next: a swap leaves g across its edge after e in
@@ -383,7 +391,7 @@ private:
             if (!L.isFree(g)) break;
             const int32_t e = next & 3;
             if (rec) out[kept++] = {next, swaps * 2 + parity};
-            state[g] = 2;
+            state[g] = mark;
             touched[taken++] = g;
             const int32_t* lg = L.link + 3 * static_cast<size_t>(g);
             const int32_t lb = lg[kMod3[e + parity + 1]], lc = lg[kMod3[e - parity + 5]];
@@ -442,17 +450,12 @@ private:
     int32_t walkOn(int32_t variant, int32_t* swapCount, WalkCache::Entry* rec, size_t from, int32_t next,
                    int32_t packed, int32_t cut) {
         const Links L = links();
-        uint8_t* const state = state_.data();
-        int32_t* const touched = touched_.data();
+        Mark* const state = state_.data();
+        const Mark mark = L.mark;
         const uint8_t rules = rules_;
         const int32_t limit = limit_;
-        int32_t taken = touchedCount_;
         const WalkCache::Step* const held = rec->steps.data();
-        for (size_t j = 0; j < from; ++j) {
-            const int32_t u = held[j].tri();
-            state[u] = 2;
-            touched[taken++] = u;
-        }
+        for (size_t j = 0; j < from; ++j) state[held[j].tri()] = mark;
         int32_t parity = packed & 1, swaps = packed >> 1;
         int32_t length = 2 + static_cast<int32_t>(from) + swaps;
         WalkCache::Step* const out = cache_.scratch.data();
@@ -462,8 +465,7 @@ private:
             if (!L.isFree(g)) break;
             const int32_t e = next & 3;
             out[kept++] = {next, swaps * 2 + parity};
-            state[g] = 2;
-            touched[taken++] = g;
+            state[g] = mark;
             const int32_t* lg = L.link + 3 * static_cast<size_t>(g);
             const int32_t lb = lg[kMod3[e + parity + 1]], lc = lg[kMod3[e - parity + 5]];
             if (swapHere(L, rules, lb, lc, parity) && length < limit - 1) {
@@ -476,12 +478,10 @@ private:
             }
             ++length;
             if (swaps >= cut) {
-                touchedCount_ = taken;
                 keep(rec, out, kept);
                 return gaveUp(rec, next, swaps * 2 + parity);
             }
         }
-        touchedCount_ = taken;
         if (variant == 1 && length % 2 == 0) {
             --length;
             --swaps;
@@ -542,17 +542,18 @@ private:
     }
 
     void untouch() {
-        // Through locals: a byte store could alias the members.
-        uint8_t* const state = state_.data();
-        const int32_t* const touched = touched_.data();
-        for (int32_t i = 0, n = touchedCount_; i < n; ++i) state[touched[i]] = 0;
         touchedCount_ = 0;
+        if (++mark_ < kUsed) return;
+        // The marks ran out: every free triangle starts over below the first.
+        for (Mark& s : state_)
+            if (s != kUsed) s = 0;
+        mark_ = 1;
     }
 
     void markUsed() {
         for (int32_t i = 0; i < touchedCount_; ++i) {
             const int32_t t = touched_[i];
-            state_[t] = 1;
+            state_[t] = kUsed;
             buckets_[free_[t]].erase(t);
         }
         freeCount_ -= touchedCount_;
@@ -574,7 +575,8 @@ private:
     // neighbours; their free neighbours for 0x2 to 0x8; one step further
     // for 0x4 and 0x8.
     int reach_;
-    std::vector<uint8_t> state_;
+    std::vector<Mark> state_;
+    Mark mark_ = 1;
     std::vector<int> free_;
     TriangleSet buckets_[4];
     int32_t freeCount_ = 0;
