@@ -273,8 +273,10 @@ private:
     int32_t neighbour(int32_t t, int32_t k) const { return piece_->link[3 * static_cast<size_t>(t) + k] >> 2; }
 
     // Whether the walk swaps in the triangle it has just entered; lb and lc
-    // link its other two edges, lb the one a swap leaves by.
-    static bool swapHere(const Links L, uint8_t rules, int32_t lb, int32_t lc, int32_t parity) {
+    // link its other two edges, lb the one a swap leaves by. Inlined, so that
+    // each walk's fixed rules fold away.
+    __attribute__((always_inline)) static bool swapHere(const Links L, uint8_t rules, int32_t lb, int32_t lc,
+                                                        int32_t parity) {
         if (rules == 0) return false;
         const int32_t b = lb >> 2, c = lc >> 2;
         if (!L.isFree(b)) return false;
@@ -353,8 +355,24 @@ private:
         return walkOn(v, swapCount, &entry, clean, at.enter, at.swaps, cut);
     }
 
+    // Both walks are made once for each set of swap rules, so that a step
+    // tests only the rules that are on.
     int32_t walkFrom(int32_t t, int32_t k, int32_t variant, std::vector<int32_t>* list, int32_t* swapCount,
                      WalkCache::Entry* rec, int32_t cut) {
+        using WalkFrom = int32_t (PieceStripper::*)(int32_t, int32_t, int32_t, std::vector<int32_t>*, int32_t*,
+                                                    WalkCache::Entry*, int32_t);
+        static constexpr WalkFrom kWalkFrom[16] = {
+            &PieceStripper::walkFromWith<0>,  &PieceStripper::walkFromWith<1>,  &PieceStripper::walkFromWith<2>,
+            &PieceStripper::walkFromWith<3>,  &PieceStripper::walkFromWith<4>,  &PieceStripper::walkFromWith<5>,
+            &PieceStripper::walkFromWith<6>,  &PieceStripper::walkFromWith<7>,  &PieceStripper::walkFromWith<8>,
+            &PieceStripper::walkFromWith<9>,  &PieceStripper::walkFromWith<10>, &PieceStripper::walkFromWith<11>,
+            &PieceStripper::walkFromWith<12>, &PieceStripper::walkFromWith<13>, &PieceStripper::walkFromWith<14>,
+            &PieceStripper::walkFromWith<15>};
+        return (this->*kWalkFrom[rules_ & 0xF])(t, k, variant, list, swapCount, rec, cut);
+    }
+    template <uint8_t rules>
+    int32_t walkFromWith(int32_t t, int32_t k, int32_t variant, std::vector<int32_t>* list, int32_t* swapCount,
+                         WalkCache::Entry* rec, int32_t cut) {
         const std::vector<int32_t>& tris = piece_->tris;
         const int32_t* c = &tris[3 * static_cast<size_t>(t)];
         int32_t swaps = 0, length = 0;
@@ -373,7 +391,6 @@ private:
         Mark* const state = state_.data();
         const Mark mark = L.mark;
         int32_t* const touched = touched_.data();
-        const uint8_t rules = rules_;
         const int32_t limit = limit_;
         const int32_t* const corners = tris.data();
         int32_t taken = touchedCount_;
@@ -449,10 +466,24 @@ private:
     // its triangles up to there are taken again as they were.
     int32_t walkOn(int32_t variant, int32_t* swapCount, WalkCache::Entry* rec, size_t from, int32_t next,
                    int32_t packed, int32_t cut) {
+        using WalkOn = int32_t (PieceStripper::*)(int32_t, int32_t*, WalkCache::Entry*, size_t, int32_t, int32_t,
+                                                  int32_t);
+        static constexpr WalkOn kWalkOn[16] = {
+            &PieceStripper::walkOnWith<0>,  &PieceStripper::walkOnWith<1>,  &PieceStripper::walkOnWith<2>,
+            &PieceStripper::walkOnWith<3>,  &PieceStripper::walkOnWith<4>,  &PieceStripper::walkOnWith<5>,
+            &PieceStripper::walkOnWith<6>,  &PieceStripper::walkOnWith<7>,  &PieceStripper::walkOnWith<8>,
+            &PieceStripper::walkOnWith<9>,  &PieceStripper::walkOnWith<10>, &PieceStripper::walkOnWith<11>,
+            &PieceStripper::walkOnWith<12>, &PieceStripper::walkOnWith<13>, &PieceStripper::walkOnWith<14>,
+            &PieceStripper::walkOnWith<15>};
+        return (this->*kWalkOn[rules_ & 0xF])(variant, swapCount, rec, from, next, packed, cut);
+    }
+
+    template <uint8_t rules>
+    int32_t walkOnWith(int32_t variant, int32_t* swapCount, WalkCache::Entry* rec, size_t from, int32_t next,
+                       int32_t packed, int32_t cut) {
         const Links L = links();
         Mark* const state = state_.data();
         const Mark mark = L.mark;
-        const uint8_t rules = rules_;
         const int32_t limit = limit_;
         const WalkCache::Step* const held = rec->steps.data();
         for (size_t j = 0; j < from; ++j) state[held[j].tri()] = mark;
