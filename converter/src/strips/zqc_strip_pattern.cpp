@@ -205,23 +205,37 @@ public:
         if (m > 3) return false;
 
         bool done = false;
+        // The give-up points of both variants, until a best changes.
+        int32_t cuts[2] = {0, 0};
+        bool cutsKnown = false;
         for (int32_t t = buckets_[m].first(); t >= 0; t = buckets_[m].next(t)) {
             for (int32_t k = 0; k < 3 && !done; ++k) {
                 if (!isFree(neighbour(t, k))) {
                     for (Pick& p : *picks)
-                        if (p.score < 3) p = {3, t, k, 0};
+                        if (p.score < 3) {
+                            p = {3, t, k, 0};
+                            cutsKnown = false;
+                        }
                     continue;
                 }
                 for (int32_t v = 0; v < 2 && !done; ++v) {
+                    if (!cutsKnown) {
+                        cuts[0] = giveUpAt(0, penalties, *picks);
+                        cuts[1] = giveUpAt(1, penalties, *picks);
+                        cutsKnown = true;
+                    }
                     int32_t swaps = 0;
-                    const int32_t length = tryWalk(t, k, v, &swaps, penalties, *picks);
+                    const int32_t length = tryWalk(t, k, v, &swaps, cuts[v]);
                     untouch();
                     if (length < 0) continue;  // could not pass any best
                     done = swaps == 0 && length == freeCount_ + 2;
                     for (size_t i = 0; i < picks->size(); ++i) {
                         const int32_t score = done ? kPerfect : length - swaps * penalties[i];
                         Pick& p = (*picks)[i];
-                        if (score > p.score) p = {score, t, k, v};
+                        if (score > p.score) {
+                            p = {score, t, k, v};
+                            cutsKnown = false;
+                        }
                     }
                 }
             }
@@ -300,9 +314,8 @@ private:
     // penalties and their best picks so far returns -1 as soon as it cannot
     // pass any of them.
     // A try through the cache: its kept walk as far as nothing near it
-    // changed, then walked on.
-    int32_t tryWalk(int32_t t, int32_t k, int32_t v, int32_t* swapCount, const std::vector<int32_t>& penalties,
-                    const std::vector<Pick>& best) {
+    // changed, then walked on; it gives up at `cut` swaps.
+    int32_t tryWalk(int32_t t, int32_t k, int32_t v, int32_t* swapCount, int32_t cut) {
         WalkCache& cache = cache_;
         if (cache.entryOf.empty()) {
             cache.entryOf.assign(6 * static_cast<size_t>(count_), -1);
@@ -317,20 +330,18 @@ private:
         }
         WalkCache::Entry& entry = cache.entries[static_cast<size_t>(slot)];
         const size_t n = entry.steps.size();
-        const int32_t length = tryKept(entry, t, k, v, swapCount, penalties, best);
+        const int32_t length = tryKept(entry, t, k, v, swapCount, cut);
         cache.account(n, entry.steps.size());
         return length;
     }
 
-    int32_t tryKept(WalkCache::Entry& entry, int32_t t, int32_t k, int32_t v, int32_t* swapCount,
-                    const std::vector<int32_t>& penalties, const std::vector<Pick>& best) {
+    int32_t tryKept(WalkCache::Entry& entry, int32_t t, int32_t k, int32_t v, int32_t* swapCount, int32_t cut) {
         WalkCache& cache = cache_;
         const uint32_t* dirty = cache.dirty.data();
         const size_t n = entry.steps.size();
         size_t clean = 0;
         while (clean < n && dirty[entry.steps[clean].tri()] <= entry.at) ++clean;
         entry.at = cache.takes;
-        const int32_t cut = giveUpAt(v, penalties, best);
         if (clean == n && n > 0) {
             if (entry.finished) {
                 *swapCount = entry.swaps;
