@@ -156,6 +156,7 @@ struct WalkCache {
     WalkCache& operator=(WalkCache&&) = default;
 
     std::vector<int32_t> entryOf;  // by (triangle * 3 + edge) * 2 + variant, or -1
+    std::vector<Step> scratch;     // the steps of the walk going on, room for all
     std::vector<Entry> entries;
     std::vector<uint32_t> dirty;  // by triangle: the take that last changed a triangle near it
     uint32_t takes = 0;
@@ -319,6 +320,7 @@ private:
         if (cache.entryOf.empty()) {
             cache.entryOf.assign(6 * static_cast<size_t>(count_), -1);
             cache.dirty.assign(static_cast<size_t>(count_) + 1, 0);
+            cache.scratch.resize(static_cast<size_t>(count_) + 2);
             cache.budget = std::max<size_t>(size_t{1} << 20, 8 * static_cast<size_t>(count_));
         }
         int32_t& slot = cache.entryOf[(3 * static_cast<size_t>(t) + static_cast<size_t>(k)) * 2 + static_cast<size_t>(v)];
@@ -409,14 +411,14 @@ private:
         // The link to cross next: a swap leaves g across its edge after e in
         // the walk's turn, a plain step across the other one.
         int32_t next = L.link[3 * static_cast<size_t>(t) + k];
-        // The steps go straight into the entry, which keeps its room when cut back.
-        std::vector<WalkCache::Step>* const out = rec ? &rec->steps : nullptr;
-        if (out) out->push_back({t * 4, 0});
+        WalkCache::Step* const out = rec ? cache_.scratch.data() : nullptr;
+        size_t kept = 0;
+        if (rec) out[kept++] = {t * 4, 0};
         while (length < limit) {
             const int32_t g = next >> 2;
             if (!L.isFree(g)) break;
             const int32_t e = next & 3;
-            if (out) out->push_back({next, swaps * 2 + parity});
+            if (rec) out[kept++] = {next, swaps * 2 + parity};
             state[g] = mark;
             touched[taken++] = g;
             const int32_t* lg = L.link + 3 * static_cast<size_t>(g);
@@ -432,6 +434,7 @@ private:
             put(corners[3 * static_cast<size_t>(g) + e]);
             if (swaps >= cut) {
                 touchedCount_ = taken;
+                keep(rec, out, kept);
                 return gaveUp(rec, next, swaps * 2 + parity);
             }
         }
@@ -444,9 +447,14 @@ private:
             --length;
             --swaps;
         }
+        keep(rec, out, kept);
         return finished(rec, length, swaps, swapCount);
     }
 
+    // The walk's new steps after those its entry holds already.
+    static void keep(WalkCache::Entry* rec, const WalkCache::Step* out, size_t count) {
+        if (rec) rec->steps.insert(rec->steps.end(), out, out + count);
+    }
     static int32_t gaveUp(WalkCache::Entry* rec, int32_t next, int32_t swaps) {
         if (rec) {
             rec->finished = false;
@@ -492,12 +500,13 @@ private:
         for (size_t j = 0; j < from; ++j) state[held[j].tri()] = mark;
         int32_t parity = packed & 1, swaps = packed >> 1;
         int32_t length = 2 + static_cast<int32_t>(from) + swaps;
-        std::vector<WalkCache::Step>& out = rec->steps;
+        WalkCache::Step* const out = cache_.scratch.data();
+        size_t kept = 0;
         while (length < limit) {
             const int32_t g = next >> 2;
             if (!L.isFree(g)) break;
             const int32_t e = next & 3;
-            out.push_back({next, swaps * 2 + parity});
+            out[kept++] = {next, swaps * 2 + parity};
             state[g] = mark;
             const int32_t* lg = L.link + 3 * static_cast<size_t>(g);
             const int32_t lb = lg[kMod3[e + parity + 1]], lc = lg[kMod3[e - parity + 5]];
@@ -511,6 +520,7 @@ private:
             }
             ++length;
             if (swaps >= cut) {
+                keep(rec, out, kept);
                 return gaveUp(rec, next, swaps * 2 + parity);
             }
         }
@@ -518,6 +528,7 @@ private:
             --length;
             --swaps;
         }
+        keep(rec, out, kept);
         return finished(rec, length, swaps, swapCount);
     }
 
