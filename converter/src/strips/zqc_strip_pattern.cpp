@@ -181,7 +181,7 @@ public:
           reach_((rules & 0xC) ? 3 : (rules & 0x2) ? 2 : 1),
           state_(static_cast<size_t>(count_) + 1), free_(static_cast<size_t>(count_)),
           touched_(static_cast<size_t>(count_) + 1) {
-        state_[static_cast<size_t>(count_)] = 1;
+        state_[static_cast<size_t>(count_)] = kUsed;
         for (auto& b : buckets_) b.reset(count_);
         for (int32_t t = 0; t < count_; ++t) {
             free_[t] = 0;
@@ -205,23 +205,37 @@ public:
         if (m > 3) return false;
 
         bool done = false;
+        // The give-up points of both variants, until a best changes.
+        int32_t cuts[2] = {0, 0};
+        bool cutsKnown = false;
         for (int32_t t = buckets_[m].first(); t >= 0; t = buckets_[m].next(t)) {
             for (int32_t k = 0; k < 3 && !done; ++k) {
                 if (!isFree(neighbour(t, k))) {
                     for (Pick& p : *picks)
-                        if (p.score < 3) p = {3, t, k, 0};
+                        if (p.score < 3) {
+                            p = {3, t, k, 0};
+                            cutsKnown = false;
+                        }
                     continue;
                 }
                 for (int32_t v = 0; v < 2 && !done; ++v) {
+                    if (!cutsKnown) {
+                        cuts[0] = giveUpAt(0, penalties, *picks);
+                        cuts[1] = giveUpAt(1, penalties, *picks);
+                        cutsKnown = true;
+                    }
                     int32_t swaps = 0;
-                    const int32_t length = tryWalk(t, k, v, &swaps, penalties, *picks);
+                    const int32_t length = tryWalk(t, k, v, &swaps, cuts[v]);
                     untouch();
                     if (length < 0) continue;  // could not pass any best
                     done = swaps == 0 && length == freeCount_ + 2;
                     for (size_t i = 0; i < picks->size(); ++i) {
                         const int32_t score = done ? kPerfect : length - swaps * penalties[i];
                         Pick& p = (*picks)[i];
-                        if (score > p.score) p = {score, t, k, v};
+                        if (score > p.score) {
+                            p = {score, t, k, v};
+                            cutsKnown = false;
+                        }
                     }
                 }
             }
@@ -248,26 +262,35 @@ public:
     }
 
 private:
-    // Plain pointers to the links and states: a walk writes states through
-    // bytes, which would otherwise make every step reload them.
+    // A triangle's state is a mark: kUsed once taken, the current try's mark
+    // while that try holds it, anything lower while free. A try lets go of
+    // its triangles by moving the mark on.
+    using Mark = uint16_t;
+    static constexpr Mark kUsed = static_cast<Mark>(~Mark{0});
+
+    // Plain pointers to the links and states, so that a walk's state stores
+    // do not make every step reload them through the members.
     struct Links {
         const int32_t* link;
-        const uint8_t* state;
-        bool isFree(int32_t t) const { return state[t] == 0; }
+        const Mark* state;
+        Mark mark;
+        bool isFree(int32_t t) const { return state[t] < mark; }
         int32_t neighbour(int32_t t, int32_t k) const { return link[3 * static_cast<size_t>(t) + k] >> 2; }
         int freeNeighbours(int32_t t) const {
             const int32_t* l = link + 3 * static_cast<size_t>(t);
-            return (state[l[0] >> 2] == 0) + (state[l[1] >> 2] == 0) + (state[l[2] >> 2] == 0);
+            return (state[l[0] >> 2] < mark) + (state[l[1] >> 2] < mark) + (state[l[2] >> 2] < mark);
         }
     };
-    Links links() const { return {piece_->link.data(), state_.data()}; }
+    Links links() const { return {piece_->link.data(), state_.data(), mark_}; }
 
-    bool isFree(int32_t t) const { return state_[static_cast<size_t>(t)] == 0; }
+    bool isFree(int32_t t) const { return state_[static_cast<size_t>(t)] < mark_; }
     int32_t neighbour(int32_t t, int32_t k) const { return piece_->link[3 * static_cast<size_t>(t) + k] >> 2; }
 
     // Whether the walk swaps in the triangle it has just entered; lb and lc
-    // link its other two edges, lb the one a swap leaves by.
-    static bool swapHere(const Links L, uint8_t rules, int32_t lb, int32_t lc, int32_t parity) {
+    // link its other two edges, lb the one a swap leaves by. Inlined, so that
+    // each walk's fixed rules fold away.
+    __attribute__((always_inline)) static bool swapHere(const Links L, uint8_t rules, int32_t lb, int32_t lc,
+                                                        int32_t parity) {
         if (rules == 0) return false;
         const int32_t b = lb >> 2, c = lc >> 2;
         if (!L.isFree(b)) return false;
@@ -291,9 +314,8 @@ private:
     // penalties and their best picks so far returns -1 as soon as it cannot
     // pass any of them.
     // A try through the cache: its kept walk as far as nothing near it
-    // changed, then walked on.
-    int32_t tryWalk(int32_t t, int32_t k, int32_t v, int32_t* swapCount, const std::vector<int32_t>& penalties,
-                    const std::vector<Pick>& best) {
+    // changed, then walked on; it gives up at `cut` swaps.
+    int32_t tryWalk(int32_t t, int32_t k, int32_t v, int32_t* swapCount, int32_t cut) {
         WalkCache& cache = cache_;
         if (cache.entryOf.empty()) {
             cache.entryOf.assign(6 * static_cast<size_t>(count_), -1);
@@ -308,20 +330,18 @@ private:
         }
         WalkCache::Entry& entry = cache.entries[static_cast<size_t>(slot)];
         const size_t n = entry.steps.size();
-        const int32_t length = tryKept(entry, t, k, v, swapCount, penalties, best);
+        const int32_t length = tryKept(entry, t, k, v, swapCount, cut);
         cache.account(n, entry.steps.size());
         return length;
     }
 
-    int32_t tryKept(WalkCache::Entry& entry, int32_t t, int32_t k, int32_t v, int32_t* swapCount,
-                    const std::vector<int32_t>& penalties, const std::vector<Pick>& best) {
+    int32_t tryKept(WalkCache::Entry& entry, int32_t t, int32_t k, int32_t v, int32_t* swapCount, int32_t cut) {
         WalkCache& cache = cache_;
         const uint32_t* dirty = cache.dirty.data();
         const size_t n = entry.steps.size();
         size_t clean = 0;
         while (clean < n && dirty[entry.steps[clean].tri()] <= entry.at) ++clean;
         entry.at = cache.takes;
-        const int32_t cut = giveUpAt(v, penalties, best);
         if (clean == n && n > 0) {
             if (entry.finished) {
                 *swapCount = entry.swaps;
@@ -346,8 +366,24 @@ private:
         return walkOn(v, swapCount, &entry, clean, at.enter, at.swaps, cut);
     }
 
+    // Both walks are made once for each set of swap rules, so that a step
+    // tests only the rules that are on.
     int32_t walkFrom(int32_t t, int32_t k, int32_t variant, std::vector<int32_t>* list, int32_t* swapCount,
                      WalkCache::Entry* rec, int32_t cut) {
+        using WalkFrom = int32_t (PieceStripper::*)(int32_t, int32_t, int32_t, std::vector<int32_t>*, int32_t*,
+                                                    WalkCache::Entry*, int32_t);
+        static constexpr WalkFrom kWalkFrom[16] = {
+            &PieceStripper::walkFromWith<0>,  &PieceStripper::walkFromWith<1>,  &PieceStripper::walkFromWith<2>,
+            &PieceStripper::walkFromWith<3>,  &PieceStripper::walkFromWith<4>,  &PieceStripper::walkFromWith<5>,
+            &PieceStripper::walkFromWith<6>,  &PieceStripper::walkFromWith<7>,  &PieceStripper::walkFromWith<8>,
+            &PieceStripper::walkFromWith<9>,  &PieceStripper::walkFromWith<10>, &PieceStripper::walkFromWith<11>,
+            &PieceStripper::walkFromWith<12>, &PieceStripper::walkFromWith<13>, &PieceStripper::walkFromWith<14>,
+            &PieceStripper::walkFromWith<15>};
+        return (this->*kWalkFrom[rules_ & 0xF])(t, k, variant, list, swapCount, rec, cut);
+    }
+    template <uint8_t rules>
+    int32_t walkFromWith(int32_t t, int32_t k, int32_t variant, std::vector<int32_t>* list, int32_t* swapCount,
+                         WalkCache::Entry* rec, int32_t cut) {
         const std::vector<int32_t>& tris = piece_->tris;
         const int32_t* c = &tris[3 * static_cast<size_t>(t)];
         int32_t swaps = 0, length = 0;
@@ -363,13 +399,13 @@ private:
             swaps = 1;
         }
         const Links L = links();
-        uint8_t* const state = state_.data();
+        Mark* const state = state_.data();
+        const Mark mark = L.mark;
         int32_t* const touched = touched_.data();
-        const uint8_t rules = rules_;
         const int32_t limit = limit_;
         const int32_t* const corners = tris.data();
         int32_t taken = touchedCount_;
-        state[t] = 2;
+        state[t] = mark;
         touched[taken++] = t;
         int32_t parity = variant;
         // The link to cross next: a swap leaves g across its edge after e in
@@ -383,7 +419,7 @@ private:
             if (!L.isFree(g)) break;
             const int32_t e = next & 3;
             if (rec) out[kept++] = {next, swaps * 2 + parity};
-            state[g] = 2;
+            state[g] = mark;
             touched[taken++] = g;
             const int32_t* lg = L.link + 3 * static_cast<size_t>(g);
             const int32_t lb = lg[kMod3[e + parity + 1]], lc = lg[kMod3[e - parity + 5]];
@@ -441,18 +477,27 @@ private:
     // its triangles up to there are taken again as they were.
     int32_t walkOn(int32_t variant, int32_t* swapCount, WalkCache::Entry* rec, size_t from, int32_t next,
                    int32_t packed, int32_t cut) {
+        using WalkOn = int32_t (PieceStripper::*)(int32_t, int32_t*, WalkCache::Entry*, size_t, int32_t, int32_t,
+                                                  int32_t);
+        static constexpr WalkOn kWalkOn[16] = {
+            &PieceStripper::walkOnWith<0>,  &PieceStripper::walkOnWith<1>,  &PieceStripper::walkOnWith<2>,
+            &PieceStripper::walkOnWith<3>,  &PieceStripper::walkOnWith<4>,  &PieceStripper::walkOnWith<5>,
+            &PieceStripper::walkOnWith<6>,  &PieceStripper::walkOnWith<7>,  &PieceStripper::walkOnWith<8>,
+            &PieceStripper::walkOnWith<9>,  &PieceStripper::walkOnWith<10>, &PieceStripper::walkOnWith<11>,
+            &PieceStripper::walkOnWith<12>, &PieceStripper::walkOnWith<13>, &PieceStripper::walkOnWith<14>,
+            &PieceStripper::walkOnWith<15>};
+        return (this->*kWalkOn[rules_ & 0xF])(variant, swapCount, rec, from, next, packed, cut);
+    }
+
+    template <uint8_t rules>
+    int32_t walkOnWith(int32_t variant, int32_t* swapCount, WalkCache::Entry* rec, size_t from, int32_t next,
+                       int32_t packed, int32_t cut) {
         const Links L = links();
-        uint8_t* const state = state_.data();
-        int32_t* const touched = touched_.data();
-        const uint8_t rules = rules_;
+        Mark* const state = state_.data();
+        const Mark mark = L.mark;
         const int32_t limit = limit_;
-        int32_t taken = touchedCount_;
         const WalkCache::Step* const held = rec->steps.data();
-        for (size_t j = 0; j < from; ++j) {
-            const int32_t u = held[j].tri();
-            state[u] = 2;
-            touched[taken++] = u;
-        }
+        for (size_t j = 0; j < from; ++j) state[held[j].tri()] = mark;
         int32_t parity = packed & 1, swaps = packed >> 1;
         int32_t length = 2 + static_cast<int32_t>(from) + swaps;
         WalkCache::Step* const out = cache_.scratch.data();
@@ -462,8 +507,7 @@ private:
             if (!L.isFree(g)) break;
             const int32_t e = next & 3;
             out[kept++] = {next, swaps * 2 + parity};
-            state[g] = 2;
-            touched[taken++] = g;
+            state[g] = mark;
             const int32_t* lg = L.link + 3 * static_cast<size_t>(g);
             const int32_t lb = lg[kMod3[e + parity + 1]], lc = lg[kMod3[e - parity + 5]];
             if (swapHere(L, rules, lb, lc, parity) && length < limit - 1) {
@@ -476,12 +520,10 @@ private:
             }
             ++length;
             if (swaps >= cut) {
-                touchedCount_ = taken;
                 keep(rec, out, kept);
                 return gaveUp(rec, next, swaps * 2 + parity);
             }
         }
-        touchedCount_ = taken;
         if (variant == 1 && length % 2 == 0) {
             --length;
             --swaps;
@@ -542,17 +584,18 @@ private:
     }
 
     void untouch() {
-        // Through locals: a byte store could alias the members.
-        uint8_t* const state = state_.data();
-        const int32_t* const touched = touched_.data();
-        for (int32_t i = 0, n = touchedCount_; i < n; ++i) state[touched[i]] = 0;
         touchedCount_ = 0;
+        if (++mark_ < kUsed) return;
+        // The marks ran out: every free triangle starts over below the first.
+        for (Mark& s : state_)
+            if (s != kUsed) s = 0;
+        mark_ = 1;
     }
 
     void markUsed() {
         for (int32_t i = 0; i < touchedCount_; ++i) {
             const int32_t t = touched_[i];
-            state_[t] = 1;
+            state_[t] = kUsed;
             buckets_[free_[t]].erase(t);
         }
         freeCount_ -= touchedCount_;
@@ -574,7 +617,8 @@ private:
     // neighbours; their free neighbours for 0x2 to 0x8; one step further
     // for 0x4 and 0x8.
     int reach_;
-    std::vector<uint8_t> state_;
+    std::vector<Mark> state_;
+    Mark mark_ = 1;
     std::vector<int> free_;
     TriangleSet buckets_[4];
     int32_t freeCount_ = 0;
