@@ -39,7 +39,8 @@ struct Apart {
 
 // Shapes as the join tells them apart; a list of fewer than three indices
 // has none and is ranked against every strip one by one.
-inline int shapeCode(const int32_t* s, int32_t n) {
+template <class Strip>
+int shapeCode(const Strip& s, int32_t n) {
     if (n < 3) return -1;
     if (n == 3) return 0;
     if (n == 4) return 1;
@@ -114,7 +115,8 @@ private:
 };
 
 // Rule, for strips held in slots 0 .. count-1 (strip order = slot order):
-//   int32_t size(int32_t s); const int32_t* data(int32_t s); int32_t type(int32_t s);
+//   int32_t size(int32_t s); int32_t type(int32_t s);
+//   data(int32_t s);                              // the strip's indices, by operator[]
 //   bool exact(int32_t k, int32_t j, Rank* r);   // the pair's own join, when allowed
 //   bool apart(int32_t change, int32_t cost, bool repeat, Rank* r, int64_t* most);
 //       // a no-shared-vertex join: allowed?, its rank, the most n + m may be
@@ -132,7 +134,7 @@ public:
         // small index now sizes the table of list heads.
         int32_t top = -1;
         for (int32_t s = 0; s < count_; ++s) {
-            const int32_t* d = rule_.data(s);
+            const auto d = rule_.data(s);
             for (int32_t p = 0, n = rule_.size(s); p < n; ++p)
                 if (d[p] >= 0 && d[p] < kFlatLimit) top = std::max(top, d[p]);
         }
@@ -198,7 +200,7 @@ private:
 
     int kindOf(int32_t s) {
         const int32_t n = rule_.size(s);
-        const int32_t* d = rule_.data(s);
+        const auto d = rule_.data(s);
         const int shape = shapeCode(d, n);
         if (shape < 0) return -1;
         const bool lead = d[0] == d[1];
@@ -218,7 +220,7 @@ private:
     void add(int32_t s) {
         const size_t i = static_cast<size_t>(s);
         const int32_t n = rule_.size(s);
-        const int32_t* d = rule_.data(s);
+        const auto d = rule_.data(s);
         Ends& e = ends_[i];
         e.n = 0;
         auto put = [&e](int32_t v) {

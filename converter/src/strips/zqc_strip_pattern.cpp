@@ -787,15 +787,10 @@ ZqcStripList zqcPatternStripGroup(const std::vector<int32_t>& triangles, int32_t
 
 void zqcConnectPatternStrips(ZqcStripList* strips, int32_t maxCount, int32_t vertexNumCost, int32_t stripNumCost) {
     struct Rule {
-        ZqcStripList& list;
+        std::vector<ZqcHeldStrip> list;
         int64_t maxCount, threshold;
-        std::vector<size_t> room;  // unused entries in front of each strip
-        int32_t size(int32_t s) const {
-            return static_cast<int32_t>(list[static_cast<size_t>(s)].size() - room[static_cast<size_t>(s)]);
-        }
-        const int32_t* data(int32_t s) const {
-            return list[static_cast<size_t>(s)].data() + room[static_cast<size_t>(s)];
-        }
+        int32_t size(int32_t s) const { return list[static_cast<size_t>(s)].size(); }
+        ZqcStripView data(int32_t s) const { return list[static_cast<size_t>(s)].view(); }
         int32_t type(int32_t) const { return 0; }
         // A join that adds more than the threshold is never made, so the
         // join need not look past it.
@@ -807,8 +802,7 @@ void zqcConnectPatternStrips(ZqcStripList* strips, int32_t maxCount, int32_t ver
             const int64_t n = size(k), m = size(j);
             if (n + m - 2 > maxCount) return false;
             bool repeat = false;
-            const int32_t count = zqcJoinPatternCount(static_cast<int32_t>(m), data(j), static_cast<int32_t>(n),
-                                                      data(k), limit(n, m), &repeat);
+            const int32_t count = zqcJoinViewCount(data(j), data(k), limit(n, m), &repeat);
             if (count == 0) return false;
             *r = {count - n - m, repeat};
             return true;
@@ -821,27 +815,21 @@ void zqcConnectPatternStrips(ZqcStripList* strips, int32_t maxCount, int32_t ver
         bool usesRepeat() const { return true; }
         bool stop(const zqc_connect::Rank& best) const { return best.key > threshold; }
         bool join(int32_t k, int32_t j) {
-            auto& later = list[static_cast<size_t>(j)];
-            const int32_t n = size(j);
-            zqcJoinPatternStripsRoom(&list[static_cast<size_t>(k)], &room[static_cast<size_t>(k)], n, data(j),
-                                     limit(size(k), n));
-            std::vector<int32_t>().swap(later);
-            room[static_cast<size_t>(j)] = 0;
+            ZqcHeldStrip& later = list[static_cast<size_t>(j)];
+            zqcJoinHeldStrips(&list[static_cast<size_t>(k)], later.view(), limit(size(k), later.size()));
+            later = ZqcHeldStrip();
             return true;
         }
     };
     ZqcStripList& list = *strips;
     if (list.size() < 2) return;
-    Rule rule{list, maxCount, vertexNumCost > 0 ? stripNumCost / vertexNumCost : 2147483646,
-              std::vector<size_t>(list.size(), 0)};
+    Rule rule{{}, maxCount, vertexNumCost > 0 ? stripNumCost / vertexNumCost : 2147483646};
+    rule.list.reserve(list.size());
+    for (auto& strip : list) rule.list.emplace_back(std::move(strip));
     zqc_connect::Connector<Rule> connector(rule, static_cast<int32_t>(list.size()));
     connector.run();
     ZqcStripList kept;
-    for (size_t s = 0; s < list.size(); ++s) {
-        if (!connector.live(static_cast<int32_t>(s))) continue;
-        auto& strip = list[s];
-        strip.erase(strip.begin(), strip.begin() + static_cast<std::ptrdiff_t>(rule.room[s]));
-        kept.push_back(std::move(strip));
-    }
+    for (size_t s = 0; s < list.size(); ++s)
+        if (connector.live(static_cast<int32_t>(s))) kept.push_back(rule.list[s].release());
     list = std::move(kept);
 }
