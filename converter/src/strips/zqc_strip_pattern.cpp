@@ -721,6 +721,11 @@ ZqcStripList zqcPatternStripPiece(const std::vector<int32_t>& triangles, int32_t
     return stripPiece(triangles, buildAdjacency(triangles), maxCount, settings);
 }
 
+namespace {
+ZqcStripList connectViews(std::vector<ZqcStripView> views, ZqcStripList* lists, int32_t maxCount,
+                          int32_t vertexNumCost, int32_t stripNumCost);
+}  // namespace
+
 ZqcStripList zqcPatternStripGroup(const std::vector<int32_t>& triangles, int32_t maxCount,
                                   const ZqcPatternSettings& settings, const char* nodeName) {
     const int32_t count = static_cast<int32_t>(triangles.size() / 3);
@@ -755,42 +760,67 @@ ZqcStripList zqcPatternStripGroup(const std::vector<int32_t>& triangles, int32_t
     };
     std::vector<int32_t> local(static_cast<size_t>(count)), sizes(static_cast<size_t>(pieces), 0);
     for (int32_t t = 0; t < count; ++t) local[t] = sizes[static_cast<size_t>(piece[t] - 1)]++;
-    std::vector<int32_t> first(static_cast<size_t>(pieces), -1);
-    std::vector<std::vector<int32_t>> pieceTriangles(static_cast<size_t>(pieces));
-    std::vector<Adjacency> pieceAdj(static_cast<size_t>(pieces));
-    for (int32_t t = 0; t < count; ++t) {
-        const size_t p = static_cast<size_t>(piece[t] - 1);
-        if (first[p] < 0) first[p] = t;
-        if (sizes[p] == 1 && lone(t)) continue;
-        auto& list = pieceTriangles[p];
-        list.insert(list.end(), &triangles[3 * static_cast<size_t>(t)], &triangles[3 * static_cast<size_t>(t)] + 3);
-        for (int k = 0; k < 3; ++k) {
-            const int32_t u = adj.nb[3 * static_cast<size_t>(t) + k];
-            pieceAdj[p].nb.push_back(u >= 0 ? local[u] : -1);
-            pieceAdj[p].nbEdge.push_back(adj.nbEdge[3 * static_cast<size_t>(t) + k]);
-        }
-    }
+    // The triangles by piece, in group order within each: a piece's lists
+    // are made only when it is searched, so many lone triangles cost no
+    // lists of their own.
+    std::vector<int32_t> start(static_cast<size_t>(pieces) + 1, 0), order(static_cast<size_t>(count));
+    for (size_t p = 0; p < static_cast<size_t>(pieces); ++p) start[p + 1] = start[p] + sizes[p];
+    for (int32_t t = 0; t < count; ++t) order[static_cast<size_t>(start[static_cast<size_t>(piece[t] - 1)] + local[t])] = t;
+    // A lone triangle's strip is read from the triangle list itself.
     ZqcStripList strips;
+    std::vector<ZqcStripView> views;
     strips.reserve(static_cast<size_t>(pieces));
-    for (size_t p = 0; p < pieceTriangles.size(); ++p) {
-        if (sizes[p] == 1 && lone(first[p])) {
-            const int32_t* v = &triangles[3 * static_cast<size_t>(first[p])];
-            strips.emplace_back(v, v + 3);
+    views.reserve(static_cast<size_t>(pieces));
+    for (size_t p = 0; p < static_cast<size_t>(pieces); ++p) {
+        const int32_t* members = order.data() + start[p];
+        if (sizes[p] == 1 && lone(members[0])) {
+            views.push_back(ZqcStripView{&triangles[3 * static_cast<size_t>(members[0])], 3, 1});
+            strips.emplace_back();
             continue;
         }
-        ZqcStripList part = stripPiece(pieceTriangles[p], std::move(pieceAdj[p]), maxCount, settings);
-        for (auto& s : part) strips.push_back(std::move(s));
+        std::vector<int32_t> list;
+        Adjacency pieceAdj;
+        list.reserve(3 * static_cast<size_t>(sizes[p]));
+        pieceAdj.nb.reserve(list.capacity());
+        pieceAdj.nbEdge.reserve(list.capacity());
+        for (int32_t i = 0; i < sizes[p]; ++i) {
+            const size_t t = static_cast<size_t>(members[i]);
+            list.insert(list.end(), &triangles[3 * t], &triangles[3 * t] + 3);
+            for (size_t k = 0; k < 3; ++k) {
+                const int32_t u = adj.nb[3 * t + k];
+                pieceAdj.nb.push_back(u >= 0 ? local[static_cast<size_t>(u)] : -1);
+                pieceAdj.nbEdge.push_back(adj.nbEdge[3 * t + k]);
+            }
+        }
+        ZqcStripList part = stripPiece(list, std::move(pieceAdj), maxCount, settings);
+        for (auto& strip : part) {
+            views.push_back(ZqcStripView{strip.data(), static_cast<int32_t>(strip.size()), 1});
+            strips.push_back(std::move(strip));
+        }
     }
-    zqcConnectPatternStrips(&strips, maxCount, settings.vertexNumCost, settings.stripNumCost);
-    return strips;
+    if (views.size() < 2) {
+        for (size_t s = 0; s < views.size(); ++s)
+            if (strips[s].empty()) strips[s].assign(views[s].first, views[s].first + views[s].count);
+        return strips;
+    }
+    return connectViews(std::move(views), &strips, maxCount, settings.vertexNumCost, settings.stripNumCost);
 }
 
-void zqcConnectPatternStrips(ZqcStripList* strips, int32_t maxCount, int32_t vertexNumCost, int32_t stripNumCost) {
+namespace {
+
+// The connection of strips read where they lie: view s is backed by list s
+// when that is not empty (and the list is then moved out as it is), else by
+// memory that outlives the call. A strip is held (copied) only when it first
+// takes a join, so many strips that are joined away cost nothing.
+ZqcStripList connectViews(std::vector<ZqcStripView> views, ZqcStripList* lists, int32_t maxCount,
+                          int32_t vertexNumCost, int32_t stripNumCost) {
     struct Rule {
-        std::vector<ZqcHeldStrip> list;
         int64_t maxCount, threshold;
-        int32_t size(int32_t s) const { return list[static_cast<size_t>(s)].size(); }
-        ZqcStripView data(int32_t s) const { return list[static_cast<size_t>(s)].view(); }
+        std::vector<ZqcStripView> view;
+        std::vector<int32_t> heldAt;  // by strip: its held copy, or -1
+        std::vector<ZqcHeldStrip> held;
+        int32_t size(int32_t s) const { return view[static_cast<size_t>(s)].count; }
+        const ZqcStripView& data(int32_t s) const { return view[static_cast<size_t>(s)]; }
         int32_t type(int32_t) const { return 0; }
         // A join that adds more than the threshold is never made, so the
         // join need not look past it.
@@ -815,21 +845,49 @@ void zqcConnectPatternStrips(ZqcStripList* strips, int32_t maxCount, int32_t ver
         bool usesRepeat() const { return true; }
         bool stop(const zqc_connect::Rank& best) const { return best.key > threshold; }
         bool join(int32_t k, int32_t j) {
-            ZqcHeldStrip& later = list[static_cast<size_t>(j)];
-            zqcJoinHeldStrips(&list[static_cast<size_t>(k)], later.view(), limit(size(k), later.size()));
-            later = ZqcHeldStrip();
+            const size_t sk = static_cast<size_t>(k), sj = static_cast<size_t>(j);
+            if (heldAt[sk] < 0) {
+                heldAt[sk] = static_cast<int32_t>(held.size());
+                const ZqcStripView& v = view[sk];
+                held.emplace_back(std::vector<int32_t>(v.first, v.first + v.count));
+            }
+            ZqcHeldStrip& into = held[static_cast<size_t>(heldAt[sk])];
+            zqcJoinHeldStrips(&into, view[sj], limit(size(k), size(j)));
+            view[sk] = into.view();
+            if (heldAt[sj] >= 0) held[static_cast<size_t>(heldAt[sj])] = ZqcHeldStrip();
+            view[sj] = ZqcStripView{nullptr, 0, 1};
             return true;
         }
     };
+    const size_t count = views.size();
+    Rule rule{maxCount, vertexNumCost > 0 ? stripNumCost / vertexNumCost : 2147483646, std::move(views),
+              std::vector<int32_t>(count, -1), {}};
+    ZqcStripList kept;
+    {
+        zqc_connect::Connector<Rule> connector(rule, static_cast<int32_t>(count));
+        connector.run();
+        for (size_t s = 0; s < count; ++s) {
+            if (!connector.live(static_cast<int32_t>(s))) continue;
+            if (rule.heldAt[s] >= 0) {
+                kept.push_back(rule.held[static_cast<size_t>(rule.heldAt[s])].release());
+            } else if (!(*lists)[s].empty()) {
+                kept.push_back(std::move((*lists)[s]));
+            } else {
+                const ZqcStripView& v = rule.view[s];
+                kept.emplace_back(v.first, v.first + v.count);
+            }
+        }
+    }
+    return kept;
+}
+
+}  // namespace
+
+void zqcConnectPatternStrips(ZqcStripList* strips, int32_t maxCount, int32_t vertexNumCost, int32_t stripNumCost) {
     ZqcStripList& list = *strips;
     if (list.size() < 2) return;
-    Rule rule{{}, maxCount, vertexNumCost > 0 ? stripNumCost / vertexNumCost : 2147483646};
-    rule.list.reserve(list.size());
-    for (auto& strip : list) rule.list.emplace_back(std::move(strip));
-    zqc_connect::Connector<Rule> connector(rule, static_cast<int32_t>(list.size()));
-    connector.run();
-    ZqcStripList kept;
-    for (size_t s = 0; s < list.size(); ++s)
-        if (connector.live(static_cast<int32_t>(s))) kept.push_back(rule.list[s].release());
-    list = std::move(kept);
+    std::vector<ZqcStripView> views;
+    views.reserve(list.size());
+    for (const auto& strip : list) views.push_back(ZqcStripView{strip.data(), static_cast<int32_t>(strip.size()), 1});
+    list = connectViews(std::move(views), &list, maxCount, vertexNumCost, stripNumCost);
 }
