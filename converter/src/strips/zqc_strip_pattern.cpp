@@ -22,8 +22,12 @@ struct Adjacency {
 
 Adjacency buildAdjacency(const std::vector<int32_t>& tris) {
     const int32_t count = static_cast<int32_t>(tris.size() / 3);
+    // An edge entry: the larger index, and the triangle's edge (3 * triangle
+    // + edge) with the direction flag below it; small, as a group of many
+    // triangles has three for each.
     struct Entry {
-        int32_t lo, hi, tri, edge, dir;
+        int32_t hi;
+        uint32_t code;
     };
     // Entries by smaller index (a counting sort keeps triangle order), then
     // by larger index within each run, stably: the runs are short.
@@ -37,32 +41,33 @@ Adjacency buildAdjacency(const std::vector<int32_t>& tris) {
         }
     for (int32_t v = 0; v < top; ++v) start[v + 1] += start[v];
     std::vector<Entry> entries(static_cast<size_t>(start[top]));
-    std::vector<int32_t> fill(start.begin(), start.end() - 1);
+    // Placing moves each run's start to its end: run v is then
+    // [start[v - 1], start[v]).
     for (int32_t t = 0; t < count; ++t)
         for (int32_t k = 0; k < 3; ++k) {
             const int32_t a = tris[3 * t + (k + 1) % 3], b = tris[3 * t + (k + 2) % 3];
             if (std::min(a, b) < 0) continue;  // no neighbour across an edge with no vertex
-            const int32_t lo = std::min(a, b), hi = std::max(a, b);
-            entries[static_cast<size_t>(fill[lo]++)] = {lo, hi, t, k, a < b ? 0 : 1};
+            const uint32_t code = static_cast<uint32_t>(3 * t + k) * 2 + (a < b ? 0 : 1);
+            entries[static_cast<size_t>(start[static_cast<size_t>(std::min(a, b))]++)] = {std::max(a, b), code};
         }
+    Adjacency adj{std::vector<int32_t>(tris.size(), -1), std::vector<int32_t>(tris.size(), -1)};
     for (int32_t v = 0; v < top; ++v) {
-        Entry* first = entries.data() + start[v];
-        Entry* last = entries.data() + start[v + 1];
+        Entry* const first = entries.data() + (v ? start[v - 1] : 0);
+        Entry* const last = entries.data() + start[v];
         for (Entry* e = first + 1; e < last; ++e)
             for (Entry* f = e; f > first && f->hi < (f - 1)->hi; --f) std::swap(*f, *(f - 1));
-    }
-    Adjacency adj{std::vector<int32_t>(tris.size(), -1), std::vector<int32_t>(tris.size(), -1)};
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const Entry& e = entries[i];
-        if (adj.nb[3 * e.tri + e.edge] >= 0) continue;
-        for (size_t j = i + 1; j < entries.size() && entries[j].lo == e.lo && entries[j].hi == e.hi; ++j) {
-            const Entry& f = entries[j];
-            if (f.dir == e.dir || adj.nb[3 * f.tri + f.edge] >= 0) continue;
-            adj.nb[3 * e.tri + e.edge] = f.tri;
-            adj.nbEdge[3 * e.tri + e.edge] = f.edge;
-            adj.nb[3 * f.tri + f.edge] = e.tri;
-            adj.nbEdge[3 * f.tri + f.edge] = e.edge;
-            break;
+        for (Entry* e = first; e < last; ++e) {
+            const size_t ea = e->code / 2;
+            if (adj.nb[ea] >= 0) continue;
+            for (Entry* f = e + 1; f < last && f->hi == e->hi; ++f) {
+                const size_t fa = f->code / 2;
+                if ((f->code & 1) == (e->code & 1) || adj.nb[fa] >= 0) continue;
+                adj.nb[ea] = static_cast<int32_t>(fa / 3);
+                adj.nbEdge[ea] = static_cast<int32_t>(fa % 3);
+                adj.nb[fa] = static_cast<int32_t>(ea / 3);
+                adj.nbEdge[fa] = static_cast<int32_t>(ea % 3);
+                break;
+            }
         }
     }
     return adj;
