@@ -128,7 +128,7 @@ class Connector {
 public:
     Connector(Rule& rule, int32_t count)
         : rule_(rule), count_(count), live_(static_cast<size_t>(count), 1), kind_(static_cast<size_t>(count), -1),
-          ends_(static_cast<size_t>(count)), stamp_(static_cast<size_t>(count), 0),
+          ends_(static_cast<size_t>(count)), stamp_(static_cast<size_t>(count), 0), changed_(static_cast<size_t>(count), 0),
           next_(new int32_t[static_cast<size_t>(count) * 8]), prev_(new int32_t[static_cast<size_t>(count) * 8]) {
         // Joined lists hold only indices of the lists joined, so the largest
         // small index now sizes the table of list heads.
@@ -352,6 +352,40 @@ private:
         }
     }
 
+    // The ranks of j's pairs with the strips closeTo finds, kept while no
+    // join changes j or any of them: most strips take no join in a round,
+    // and the next round would rank the same pairs again. Such a change
+    // shows as a strip changed since the ranks were kept, or as a strip
+    // gone from the pairs (a strip that came has changed).
+    struct CloseRank {
+        int32_t k;
+        bool ok;  // the pair's join is allowed
+        Rank rank;
+    };
+    const std::vector<CloseRank>& closeRanks(int32_t j) {
+        const size_t i = static_cast<size_t>(j);
+        closeTo(j, &close_);
+        if (close_.empty()) return none_;
+        // Strips without a shape are close to all: nothing is kept while any is left.
+        const bool keep = wild_.empty();
+        if (keep && i < cache_.size()) {
+            const Kept& c = cache_[i];
+            bool valid = c.at > 0 && changed_[i] < c.at && c.ranks.size() == close_.size();
+            for (size_t x = 0; valid && x < close_.size(); ++x) valid = changed_[static_cast<size_t>(close_[x])] < c.at;
+            if (valid) return c.ranks;
+        }
+        if (keep && cache_.size() <= i) cache_.resize(static_cast<size_t>(count_));
+        Kept& c = keep ? cache_[i] : scratch_;
+        c.ranks.clear();
+        for (int32_t k : close_) {
+            CloseRank r{k, false, {}};
+            r.ok = rule_.exact(k, j, &r.rank);
+            c.ranks.push_back(r);
+        }
+        c.at = joins_ + 1;
+        return c.ranks;
+    }
+
     bool bestRank(Rank* best) {
         bool any = false;
         auto note = [&](const Rank& r) {
@@ -364,11 +398,8 @@ private:
         };
         for (int32_t j = 0; j < count_; ++j) {
             if (!live(j)) continue;
-            closeTo(j, &close_);
-            for (int32_t k : close_) {
-                Rank r{};
-                if (rule_.exact(k, j, &r)) note(r);
-            }
+            for (const CloseRank& c : closeRanks(j))
+                if (c.ok) note(c.rank);
             const int b = kind_[static_cast<size_t>(j)];
             if (b < 0) continue;
             for (int a = 0; a < static_cast<int>(kindInfo_.size()); ++a) {
@@ -392,11 +423,8 @@ private:
         for (int32_t j = count_ - 1; j > first; --j) {
             if (!live(j)) continue;
             int32_t pick = j;
-            closeTo(j, &close_);
-            for (int32_t k : close_) {
-                Rank r{};
-                if (k < pick && rule_.exact(k, j, &r) && qualifies(r, best)) pick = k;
-            }
+            for (const CloseRank& c : closeRanks(j))
+                if (c.k < pick && c.ok && qualifies(c.rank, best)) pick = c.k;
             const int b = kind_[static_cast<size_t>(j)];
             if (b >= 0)
                 for (int a = 0; a < static_cast<int>(kindInfo_.size()); ++a) {
@@ -411,6 +439,8 @@ private:
             remove(pick);
             if (!rule_.join(pick, j)) return false;
             live_[static_cast<size_t>(j)] = 0;
+            ++joins_;
+            changed_[static_cast<size_t>(j)] = changed_[static_cast<size_t>(pick)] = joins_;
             add(pick);
         }
         return true;
@@ -428,6 +458,7 @@ private:
     std::vector<int> kind_;
     std::vector<Ends> ends_;
     std::vector<uint32_t> stamp_;
+    std::vector<uint32_t> changed_;  // by strip: the joins made when it last changed
     uint32_t stampNow_ = 0;
     std::unique_ptr<int32_t[]> next_, prev_;  // by end slot; only linked slots are set
     int32_t* head_ = nullptr;  // by vertex: its first end slot, or -1
@@ -441,6 +472,14 @@ private:
     std::vector<SizeTree> trees_;
     std::vector<std::vector<Pair>> pairs_;  // by earlier kind, then later kind
     std::vector<int32_t> close_;
+    struct Kept {
+        std::vector<CloseRank> ranks;
+        uint32_t at = 0;  // joins made before the ranks were found, plus 1
+    };
+    std::vector<Kept> cache_;
+    Kept scratch_;
+    const std::vector<CloseRank> none_;
+    uint32_t joins_ = 0;
 };
 
 }  // namespace zqc_connect
