@@ -62,6 +62,7 @@ public:
     // A leaf set without its parents; build() settles them at once.
     void setLeaf(size_t i, int32_t v) {
         node_[i + leaves_] = INT32_MAX - v;
+        members_ += v != INT32_MAX;
         lo_ = std::min(lo_, i + leaves_);
         hi_ = std::max(hi_, i + leaves_);
     }
@@ -69,7 +70,39 @@ public:
         for (size_t lo = lo_ / 2, hi = hi_ / 2; lo >= 1 && lo <= hi; lo /= 2, hi /= 2)
             for (size_t i = lo; i <= hi; ++i) node_[i] = std::max(node_[2 * i], node_[2 * i + 1]);
     }
+    // INT32_MAX empties the slot. A tree that holds one slot keeps it apart
+    // from the nodes: one strip that takes join after join, moving between
+    // kinds, would otherwise walk up the whole tree twice a join.
     void set(size_t i, int32_t v) {
+        const bool member = v != INT32_MAX;
+        if (solo_ != SIZE_MAX) {
+            if (i == solo_) {
+                if (member) soloSize_ = v;
+                else solo_ = SIZE_MAX, members_ = 0;
+                return;
+            }
+            if (!member) return;
+            const size_t held = solo_;
+            solo_ = SIZE_MAX;
+            store(held, soloSize_);
+        } else if (members_ == 0) {
+            if (member) solo_ = i, soloSize_ = v, members_ = 1;
+            return;
+        }
+        const bool was = node_[i + leaves_] != 0;
+        members_ += static_cast<int64_t>(member) - static_cast<int64_t>(was);
+        store(i, v);
+    }
+    bool any() const { return members_ > 0; }
+    // First slot in [lo, hi) with size <= bound, or -1.
+    int64_t first(size_t lo, size_t hi, int64_t bound) const {
+        hi = std::min(hi, leaves_);
+        if (solo_ != SIZE_MAX) return solo_ >= lo && solo_ < hi && soloSize_ <= bound ? static_cast<int64_t>(solo_) : -1;
+        return firstInNodes(lo, hi, bound);
+    }
+
+private:
+    void store(size_t i, int32_t v) {
         i += leaves_;
         node_[i] = INT32_MAX - v;
         // Above the first parent that keeps its value nothing changes.
@@ -79,10 +112,7 @@ public:
             node_[i] = m;
         }
     }
-    bool any() const { return node_[1] != 0; }
-    // First slot in [lo, hi) with size <= bound, or -1.
-    int64_t first(size_t lo, size_t hi, int64_t bound) const {
-        hi = std::min(hi, leaves_);
+    int64_t firstInNodes(size_t lo, size_t hi, int64_t bound) const {
         if (lo >= hi) return -1;
         const int64_t need = int64_t{INT32_MAX} - bound;
         // Up from leaf lo while no node on the way qualifies: each right
@@ -105,12 +135,14 @@ public:
         return slot < hi ? static_cast<int64_t>(slot) : -1;
     }
 
-private:
     struct Free {
         void operator()(int32_t* p) const { std::free(p); }
     };
     size_t leaves_ = 1;
     size_t lo_ = SIZE_MAX, hi_ = 0;  // the leaves setLeaf touched
+    int64_t members_ = 0;            // slots holding a size
+    size_t solo_ = SIZE_MAX;         // the one slot, held apart from the nodes
+    int32_t soloSize_ = 0;
     std::unique_ptr<int32_t[], Free> node_;
 };
 
@@ -283,15 +315,6 @@ private:
         else farHead_.erase(v);
     }
 
-    bool share(int32_t a, int32_t b) const {
-        const Ends& x = ends_[static_cast<size_t>(a)];
-        const Ends& y = ends_[static_cast<size_t>(b)];
-        for (int32_t p = 0; p < x.n; ++p)
-            for (int32_t q = 0; q < y.n; ++q)
-                if (x.v[static_cast<size_t>(p)] == y.v[static_cast<size_t>(q)]) return true;
-        return false;
-    }
-
     // Strips before j that must be ranked one by one: those sharing an end
     // vertex with j, those without a shape, or all when j has none.
     void closeTo(int32_t j, std::vector<int32_t>* out) {
@@ -355,7 +378,8 @@ private:
         for (int64_t lo = 0;;) {
             const int64_t k = tree.first(static_cast<size_t>(lo), static_cast<size_t>(hi), bound);
             if (k < 0) return -1;
-            if (!share(static_cast<int32_t>(k), j)) return static_cast<int32_t>(k);
+            // closeTo(j) has just stamped the strips before j sharing an end with it.
+            if (stamp_[static_cast<size_t>(k)] != stampNow_) return static_cast<int32_t>(k);
             lo = k + 1;
         }
     }
