@@ -48,6 +48,42 @@ int shapeCode(const Strip& s, int32_t n) {
     return 4;
 }
 
+// What the join gives for strips of two shapes (shapeCode) with or without
+// a leading repeat that share no vertex, found once from two made-up strips
+// of the smallest such sizes: the count change, the cost and whether the
+// list starts with a repeated vertex.
+struct ApartJoin {
+    int32_t change, cost;
+    bool repeat;
+};
+inline const ApartJoin& apartJoin(int earlierShape, bool earlierLead, int laterShape, bool laterLead) {
+    struct Table {
+        ApartJoin join[10][10];
+        Table() {
+            auto make = [](int shape, bool lead, int32_t base) {
+                static const int32_t sizes[] = {3, 4, 5, 5, 6};
+                std::vector<int32_t> s(static_cast<size_t>(sizes[shape]));
+                for (size_t p = 0; p < s.size(); ++p) s[p] = base + static_cast<int32_t>(p);
+                if (lead) s[1] = s[0];
+                return s;
+            };
+            for (int a = 0; a < 10; ++a)
+                for (int b = 0; b < 10; ++b) {
+                    const std::vector<int32_t> earlier = make(a / 2, a % 2, 0), later = make(b / 2, b % 2, 16);
+                    const int32_t n = static_cast<int32_t>(later.size()), m = static_cast<int32_t>(earlier.size());
+                    ApartJoin& j = join[a][b];
+                    j.cost = 0;
+                    j.repeat = false;
+                    const int32_t joined = zqcJoinStrips(later.data(), n, earlier.data(), m, nullptr, &j.cost);
+                    zqcJoinPatternCount(n, later.data(), m, earlier.data(), INT32_MAX, &j.repeat);
+                    j.change = joined - n - m;
+                }
+        }
+    };
+    static const Table table;
+    return table.join[earlierShape * 2 + earlierLead][laterShape * 2 + laterLead];
+}
+
 // Min-tree of sizes over strip slots: the first slot in a range whose size is
 // at most a bound. Nodes hold INT32_MAX minus the smallest size below them,
 // so an empty slot is 0 and the tree starts as zeroed memory that is only
@@ -349,21 +385,11 @@ private:
         if (row.size() <= static_cast<size_t>(b)) row.resize(kindInfo_.size());
         Pair& pair = row[static_cast<size_t>(b)];
         if (pair.known) return pair;
-        auto make = [](const KindInfo& k, int32_t base) {
-            static const int32_t sizes[] = {3, 4, 5, 5, 6};
-            std::vector<int32_t> s(static_cast<size_t>(sizes[k.shape]));
-            for (size_t p = 0; p < s.size(); ++p) s[p] = base + static_cast<int32_t>(p);
-            if (k.lead) s[1] = s[0];
-            return s;
-        };
         const KindInfo &ka = kindInfo_[static_cast<size_t>(a)], &kb = kindInfo_[static_cast<size_t>(b)];
-        const std::vector<int32_t> earlier = make(ka, 0), later = make(kb, 16);
-        const int32_t n = static_cast<int32_t>(later.size()), m = static_cast<int32_t>(earlier.size());
-        int32_t cost = 0;
-        bool repeat = false;
-        const int32_t joined = zqcJoinStrips(later.data(), n, earlier.data(), m, nullptr, &cost);
-        zqcJoinPatternCount(n, later.data(), m, earlier.data(), INT32_MAX, &repeat);
-        pair.info = Apart{joined - n - m, {}};
+        const ApartJoin& join = apartJoin(ka.shape, ka.lead, kb.shape, kb.lead);
+        const int32_t cost = join.cost;
+        const bool repeat = join.repeat;
+        pair.info = Apart{join.change, {}};
         pair.info.rank.repeat = repeat;
         pair.allowed = ka.type == kb.type && rule_.apart(pair.info.change, cost, repeat, &pair.info.rank, &pair.most);
         pair.known = true;
