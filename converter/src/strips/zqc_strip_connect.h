@@ -196,7 +196,7 @@ class Connector {
 public:
     Connector(Rule& rule, int32_t count)
         : rule_(rule), count_(count), live_(static_cast<size_t>(count), 1), kind_(static_cast<size_t>(count), -1),
-          ends_(static_cast<size_t>(count)), stamp_(static_cast<size_t>(count), 0), changed_(static_cast<size_t>(count), 0),
+          ends_(static_cast<size_t>(count)), stamp_(static_cast<size_t>(count), 0), 
           shift_(slotShift(count)), next_(new int32_t[size_t{8} << shift_]), prev_(new int32_t[size_t{8} << shift_]) {
         // Joined lists hold only indices of the lists joined, so the largest
         // small index now sizes the table of list heads.
@@ -211,11 +211,13 @@ public:
         // as the vertex indices every time cost more than the joins.
         HeadTable& shared = headTable();
         std::vector<int32_t>& table = shared.busy ? ownHead_ : shared.head;
+        changes_ = shared.busy ? &ownChanged_ : &shared.changed;
         if (table.size() < static_cast<size_t>(top) + 1) table.resize(static_cast<size_t>(top) + 1, -1);
         sharedHead_ = !shared.busy;
         shared.busy = true;
         head_ = table.data();
         headSize_ = table.size();
+        tick_ = &shared.tick;
         building_ = true;
         for (int32_t s = 0; s < count_; ++s) add(s);
         building_ = false;
@@ -250,6 +252,10 @@ public:
 private:
     struct HeadTable {
         std::vector<int32_t> head;
+        // By vertex: the tick when its list last changed. Ticks only grow
+        // (one a join, in all connections of the thread), so no clearing.
+        std::vector<uint64_t> changed;
+        uint64_t tick = 1;
         bool busy = false;
     };
     static HeadTable& headTable() {
@@ -336,6 +342,7 @@ private:
         return it == farHead_.end() ? -1 : it->second;
     }
     void link(int32_t v, int32_t slot) {
+        if (vertexChanged_ && flat(v)) vertexChanged_[static_cast<size_t>(v)] = *tick_;
         int32_t& head = headOf(v);
         next_[static_cast<size_t>(slot)] = head;
         prev_[static_cast<size_t>(slot)] = -1;
@@ -343,6 +350,7 @@ private:
         head = slot;
     }
     void unlink(int32_t v, int32_t slot) {
+        if (vertexChanged_ && flat(v)) vertexChanged_[static_cast<size_t>(v)] = *tick_;
         const int32_t n = next_[static_cast<size_t>(slot)], p = prev_[static_cast<size_t>(slot)];
         if (n >= 0) prev_[static_cast<size_t>(n)] = p;
         if (p >= 0) next_[static_cast<size_t>(p)] = n;
@@ -412,27 +420,44 @@ private:
 
     // The ranks of j's pairs with the strips closeTo finds, kept while no
     // join changes j or any of them: most strips take no join in a round,
-    // and the next round would rank the same pairs again. Such a change
-    // shows as a strip changed since the ranks were kept, or as a strip
-    // gone from the pairs (a strip that came has changed).
+    // and the next round would rank the same pairs again. Any such change
+    // (or a strip coming or going) relinks an end of j, so the kept ranks
+    // hold while no list at j's ends changed since; they then also name
+    // the strips closeTo would stamp.
     struct CloseRank {
         int32_t k;
         bool ok;  // the pair's join is allowed
         Rank rank;
     };
+    bool quietSince(int32_t j, uint64_t at) const {
+        const Ends& e = ends_[static_cast<size_t>(j)];
+        for (int32_t x = 0; x < e.n; ++x) {
+            const int32_t v = e.v[static_cast<size_t>(x)];
+            if (!flat(v) || vertexChanged_[static_cast<size_t>(v)] > at) return false;
+        }
+        return true;
+    }
     const std::vector<CloseRank>& closeRanks(int32_t j) {
         const size_t i = static_cast<size_t>(j);
-        closeTo(j, &close_);
-        if (close_.empty()) return none_;
         // Strips without a shape are close to all: nothing is kept while any is left.
         const bool keep = wild_.empty();
         if (keep && i < cache_.size()) {
             const Kept& c = cache_[i];
-            bool valid = c.at > 0 && changed_[i] < c.at && c.ranks.size() == close_.size();
-            for (size_t x = 0; valid && x < close_.size(); ++x) valid = changed_[static_cast<size_t>(close_[x])] < c.at;
-            if (valid) return c.ranks;
+            if (c.at > 0 && quietSince(j, c.at)) {
+                ++stampNow_;
+                for (const CloseRank& r : c.ranks) stamp_[static_cast<size_t>(r.k)] = stampNow_;
+                return c.ranks;
+            }
         }
-        if (keep && cache_.size() <= i) cache_.resize(static_cast<size_t>(count_));
+        closeTo(j, &close_);
+        if (close_.empty()) return none_;
+        if (keep && cache_.size() <= i) {
+            // Changes are noted from the first ranks kept on: none before
+            // can touch them.
+            cache_.resize(static_cast<size_t>(count_));
+            if (changes_->size() < headSize_) changes_->resize(headSize_, 0);
+            vertexChanged_ = changes_->data();
+        }
         Kept& c = keep ? cache_[i] : scratch_;
         c.ranks.clear();
         for (int32_t k : close_) {
@@ -440,7 +465,7 @@ private:
             r.ok = rule_.exact(k, j, &r.rank);
             c.ranks.push_back(r);
         }
-        c.at = joins_ + 1;
+        c.at = *tick_;
         return c.ranks;
     }
 
@@ -493,12 +518,11 @@ private:
                     if (k >= 0) pick = k;
                 }
             if (pick == j) continue;
+            ++*tick_;
             remove(j);
             remove(pick);
             if (!rule_.join(pick, j)) return false;
             live_[static_cast<size_t>(j)] = 0;
-            ++joins_;
-            changed_[static_cast<size_t>(j)] = changed_[static_cast<size_t>(pick)] = joins_;
             add(pick);
         }
         return true;
@@ -516,13 +540,16 @@ private:
     std::vector<int> kind_;
     std::vector<Ends> ends_;
     std::vector<uint32_t> stamp_;
-    std::vector<uint32_t> changed_;  // by strip: the joins made when it last changed
     uint32_t stampNow_ = 0;
     int shift_;                               // slots of one end number 1 << shift_
     std::unique_ptr<int32_t[]> next_, prev_;  // by end slot; only linked slots are set
     int32_t* head_ = nullptr;  // by vertex: its first end slot, or -1
     size_t headSize_ = 0;
     std::vector<int32_t> ownHead_;  // when the thread's table is in use
+    std::vector<uint64_t>* changes_ = nullptr;  // by vertex, once ranks are kept
+    uint64_t* vertexChanged_ = nullptr;
+    uint64_t* tick_ = nullptr;  // the thread's
+    std::vector<uint64_t> ownChanged_;
     bool sharedHead_ = false;
     std::unordered_map<int32_t, int32_t> farHead_;
     bool building_ = false;
@@ -533,12 +560,11 @@ private:
     std::vector<int32_t> close_;
     struct Kept {
         std::vector<CloseRank> ranks;
-        uint32_t at = 0;  // joins made before the ranks were found, plus 1
+        uint64_t at = 0;  // the tick when the ranks were found; 0 for none
     };
     std::vector<Kept> cache_;
     Kept scratch_;
     const std::vector<CloseRank> none_;
-    uint32_t joins_ = 0;
 };
 
 }  // namespace zqc_connect
