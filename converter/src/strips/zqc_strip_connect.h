@@ -196,7 +196,7 @@ class Connector {
 public:
     Connector(Rule& rule, int32_t count)
         : rule_(rule), count_(count), live_(static_cast<size_t>(count), 1), kind_(static_cast<size_t>(count), -1),
-          ends_(static_cast<size_t>(count)), stamp_(static_cast<size_t>(count), 0), 
+          ends_(static_cast<size_t>(count)), stamp_(static_cast<size_t>(count), 0),
           shift_(slotShift(count)), next_(new int32_t[size_t{8} << shift_]), prev_(new int32_t[size_t{8} << shift_]) {
         // Joined lists hold only indices of the lists joined, so the largest
         // small index now sizes the table of list heads.
@@ -304,7 +304,7 @@ private:
         };
         for (int32_t p = 0; p < std::min(n, 4); ++p) put(d[p]);
         for (int32_t p = std::max(4, n - 4); p < n; ++p) put(d[p]);
-        for (int32_t x = 0; x < e.n; ++x) link(e.v[static_cast<size_t>(x)], slot(s, x));
+        for (int32_t x = 0; x < e.n; ++x) link(e.v[static_cast<size_t>(x)], slotOf(s, x));
         kind_[i] = kindOf(s);
         if (kind_[i] < 0) wild_.push_back(s);
         else if (building_) trees_[static_cast<size_t>(kind_[i])].setLeaf(i, n);
@@ -314,13 +314,13 @@ private:
     void remove(int32_t s) {
         const size_t i = static_cast<size_t>(s);
         const Ends& e = ends_[i];
-        for (int32_t x = 0; x < e.n; ++x) unlink(e.v[static_cast<size_t>(x)], slot(s, x));
+        for (int32_t x = 0; x < e.n; ++x) unlink(e.v[static_cast<size_t>(x)], slotOf(s, x));
         if (kind_[i] < 0) wild_.erase(std::find(wild_.begin(), wild_.end(), s));
         else trees_[static_cast<size_t>(kind_[i])].set(i, INT32_MAX);
     }
 
     // Strips by end vertex: a list per vertex through the strips' end slots
-    // (slot(s, x) holds end x of strip s), its head in a table for the
+    // (slotOf(s, x) holds end x of strip s), its head in a table for the
     // usual small indices. Slots are laid out end by end, so the slots of
     // ends that few strips have (most are short) are never touched.
     static constexpr int32_t kFlatLimit = 1 << 22;
@@ -329,7 +329,7 @@ private:
         while ((int64_t{1} << shift) < count) ++shift;
         return shift;
     }
-    int32_t slot(int32_t s, int32_t x) const { return (x << shift_) | s; }
+    int32_t slotOf(int32_t s, int32_t x) const { return (x << shift_) | s; }
     int32_t stripOf(int32_t slot) const { return slot & ((int32_t{1} << shift_) - 1); }
     bool flat(int32_t v) const { return v >= 0 && static_cast<size_t>(v) < headSize_; }
     int32_t& headOf(int32_t v) {
