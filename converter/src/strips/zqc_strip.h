@@ -6,7 +6,9 @@
 // vertex indices in winding order.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "kxc_records.h"
@@ -83,12 +85,40 @@ int32_t zqcJoinPatternStrips(std::vector<int32_t>* out, int32_t n, const int32_t
 // joined list replacing it (left as it was when refused). A joined list that
 // starts with the earlier strip grows it in place.
 int32_t zqcJoinPatternStripsInto(std::vector<int32_t>* earlier, int32_t n, const int32_t* later, int32_t maxCount);
-// As zqcJoinPatternStripsInto for a strip held in `earlier` after `room`
-// unused entries: a joined list that holds the earlier strip after a new
-// head keeps it in place and writes the head into the room (made as needed),
-// so joins at either end of a long strip do not copy it.
-int32_t zqcJoinPatternStripsRoom(std::vector<int32_t>* earlier, size_t* room, int32_t n, const int32_t* later,
-                                 int32_t maxCount);
+// A strip read from `first` on, `step` (1 or -1) entries apart.
+struct ZqcStripView {
+    const int32_t* first;
+    int32_t count;
+    int32_t step;
+    int32_t operator[](int32_t i) const { return first[static_cast<std::ptrdiff_t>(i) * step]; }
+};
+
+// A strip that takes many joins: its indices are buf[lo, hi), read backwards
+// when `reversed`. A join that keeps a run of it (either way round) leaves
+// the run in place and writes only the new parts at its ends, with room made
+// there as needed, so joins at either end of a long strip, or ones that list
+// it backwards, do not copy it.
+struct ZqcHeldStrip {
+    std::vector<int32_t> buf;  // no entry past hi
+    size_t lo = 0, hi = 0;
+    bool reversed = false;
+
+    ZqcHeldStrip() = default;
+    explicit ZqcHeldStrip(std::vector<int32_t> list) : buf(std::move(list)), hi(buf.size()) {}
+    int32_t size() const { return static_cast<int32_t>(hi - lo); }
+    ZqcStripView view() const {
+        return reversed ? ZqcStripView{buf.data() + hi - 1, size(), -1} : ZqcStripView{buf.data() + lo, size(), 1};
+    }
+    // The strip as a list, forwards; the held strip is left empty.
+    std::vector<int32_t> release();
+};
+
+// zqcJoinPatternStrips of `later` with the strip held in `earlier`, the
+// joined strip replacing it (left as it was when refused).
+int32_t zqcJoinHeldStrips(ZqcHeldStrip* earlier, const ZqcStripView& later, int32_t maxCount);
+// zqcJoinPatternCount of two viewed strips.
+int32_t zqcJoinViewCount(const ZqcStripView& later, const ZqcStripView& earlier, int32_t maxCount,
+                         bool* leadingRepeat);
 // The count of zqcJoinPatternStrips without the list, and whether the list
 // would start with a repeated vertex.
 int32_t zqcJoinPatternCount(int32_t n, const int32_t* a, int32_t m, const int32_t* b, int32_t maxCount,

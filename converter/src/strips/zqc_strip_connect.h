@@ -39,12 +39,49 @@ struct Apart {
 
 // Shapes as the join tells them apart; a list of fewer than three indices
 // has none and is ranked against every strip one by one.
-inline int shapeCode(const int32_t* s, int32_t n) {
+template <class Strip>
+int shapeCode(const Strip& s, int32_t n) {
     if (n < 3) return -1;
     if (n == 3) return 0;
     if (n == 4) return 1;
     if (n % 2 == 1) return s[0] == s[1] ? 2 : 3;
     return 4;
+}
+
+// What the join gives for strips of two shapes (shapeCode) with or without
+// a leading repeat that share no vertex, found once from two made-up strips
+// of the smallest such sizes: the count change, the cost and whether the
+// list starts with a repeated vertex.
+struct ApartJoin {
+    int32_t change, cost;
+    bool repeat;
+};
+inline const ApartJoin& apartJoin(int earlierShape, bool earlierLead, int laterShape, bool laterLead) {
+    struct Table {
+        ApartJoin join[10][10];
+        Table() {
+            auto make = [](int shape, bool lead, int32_t base) {
+                static const int32_t sizes[] = {3, 4, 5, 5, 6};
+                std::vector<int32_t> s(static_cast<size_t>(sizes[shape]));
+                for (size_t p = 0; p < s.size(); ++p) s[p] = base + static_cast<int32_t>(p);
+                if (lead) s[1] = s[0];
+                return s;
+            };
+            for (int a = 0; a < 10; ++a)
+                for (int b = 0; b < 10; ++b) {
+                    const std::vector<int32_t> earlier = make(a / 2, a % 2, 0), later = make(b / 2, b % 2, 16);
+                    const int32_t n = static_cast<int32_t>(later.size()), m = static_cast<int32_t>(earlier.size());
+                    ApartJoin& j = join[a][b];
+                    j.cost = 0;
+                    j.repeat = false;
+                    const int32_t joined = zqcJoinStrips(later.data(), n, earlier.data(), m, nullptr, &j.cost);
+                    zqcJoinPatternCount(n, later.data(), m, earlier.data(), INT32_MAX, &j.repeat);
+                    j.change = joined - n - m;
+                }
+        }
+    };
+    static const Table table;
+    return table.join[earlierShape * 2 + earlierLead][laterShape * 2 + laterLead];
 }
 
 // Min-tree of sizes over strip slots: the first slot in a range whose size is
@@ -61,6 +98,7 @@ public:
     // A leaf set without its parents; build() settles them at once.
     void setLeaf(size_t i, int32_t v) {
         node_[i + leaves_] = INT32_MAX - v;
+        members_ += v != INT32_MAX;
         lo_ = std::min(lo_, i + leaves_);
         hi_ = std::max(hi_, i + leaves_);
     }
@@ -68,7 +106,39 @@ public:
         for (size_t lo = lo_ / 2, hi = hi_ / 2; lo >= 1 && lo <= hi; lo /= 2, hi /= 2)
             for (size_t i = lo; i <= hi; ++i) node_[i] = std::max(node_[2 * i], node_[2 * i + 1]);
     }
+    // INT32_MAX empties the slot. A tree that holds one slot keeps it apart
+    // from the nodes: one strip that takes join after join, moving between
+    // kinds, would otherwise walk up the whole tree twice a join.
     void set(size_t i, int32_t v) {
+        const bool member = v != INT32_MAX;
+        if (solo_ != SIZE_MAX) {
+            if (i == solo_) {
+                if (member) soloSize_ = v;
+                else solo_ = SIZE_MAX, members_ = 0;
+                return;
+            }
+            if (!member) return;
+            const size_t held = solo_;
+            solo_ = SIZE_MAX;
+            store(held, soloSize_);
+        } else if (members_ == 0) {
+            if (member) solo_ = i, soloSize_ = v, members_ = 1;
+            return;
+        }
+        const bool was = node_[i + leaves_] != 0;
+        members_ += static_cast<int64_t>(member) - static_cast<int64_t>(was);
+        store(i, v);
+    }
+    bool any() const { return members_ > 0; }
+    // First slot in [lo, hi) with size <= bound, or -1.
+    int64_t first(size_t lo, size_t hi, int64_t bound) const {
+        hi = std::min(hi, leaves_);
+        if (solo_ != SIZE_MAX) return solo_ >= lo && solo_ < hi && soloSize_ <= bound ? static_cast<int64_t>(solo_) : -1;
+        return firstInNodes(lo, hi, bound);
+    }
+
+private:
+    void store(size_t i, int32_t v) {
         i += leaves_;
         node_[i] = INT32_MAX - v;
         // Above the first parent that keeps its value nothing changes.
@@ -78,10 +148,7 @@ public:
             node_[i] = m;
         }
     }
-    bool any() const { return node_[1] != 0; }
-    // First slot in [lo, hi) with size <= bound, or -1.
-    int64_t first(size_t lo, size_t hi, int64_t bound) const {
-        hi = std::min(hi, leaves_);
+    int64_t firstInNodes(size_t lo, size_t hi, int64_t bound) const {
         if (lo >= hi) return -1;
         const int64_t need = int64_t{INT32_MAX} - bound;
         // Up from leaf lo while no node on the way qualifies: each right
@@ -104,17 +171,20 @@ public:
         return slot < hi ? static_cast<int64_t>(slot) : -1;
     }
 
-private:
     struct Free {
         void operator()(int32_t* p) const { std::free(p); }
     };
     size_t leaves_ = 1;
     size_t lo_ = SIZE_MAX, hi_ = 0;  // the leaves setLeaf touched
+    int64_t members_ = 0;            // slots holding a size
+    size_t solo_ = SIZE_MAX;         // the one slot, held apart from the nodes
+    int32_t soloSize_ = 0;
     std::unique_ptr<int32_t[], Free> node_;
 };
 
 // Rule, for strips held in slots 0 .. count-1 (strip order = slot order):
-//   int32_t size(int32_t s); const int32_t* data(int32_t s); int32_t type(int32_t s);
+//   int32_t size(int32_t s); int32_t type(int32_t s);
+//   data(int32_t s);                              // the strip's indices, by operator[]
 //   bool exact(int32_t k, int32_t j, Rank* r);   // the pair's own join, when allowed
 //   bool apart(int32_t change, int32_t cost, bool repeat, Rank* r, int64_t* most);
 //       // a no-shared-vertex join: allowed?, its rank, the most n + m may be
@@ -127,12 +197,12 @@ public:
     Connector(Rule& rule, int32_t count)
         : rule_(rule), count_(count), live_(static_cast<size_t>(count), 1), kind_(static_cast<size_t>(count), -1),
           ends_(static_cast<size_t>(count)), stamp_(static_cast<size_t>(count), 0),
-          next_(new int32_t[static_cast<size_t>(count) * 8]), prev_(new int32_t[static_cast<size_t>(count) * 8]) {
+          shift_(slotShift(count)), next_(new int32_t[size_t{8} << shift_]), prev_(new int32_t[size_t{8} << shift_]) {
         // Joined lists hold only indices of the lists joined, so the largest
         // small index now sizes the table of list heads.
         int32_t top = -1;
         for (int32_t s = 0; s < count_; ++s) {
-            const int32_t* d = rule_.data(s);
+            const auto d = rule_.data(s);
             for (int32_t p = 0, n = rule_.size(s); p < n; ++p)
                 if (d[p] >= 0 && d[p] < kFlatLimit) top = std::max(top, d[p]);
         }
@@ -141,11 +211,13 @@ public:
         // as the vertex indices every time cost more than the joins.
         HeadTable& shared = headTable();
         std::vector<int32_t>& table = shared.busy ? ownHead_ : shared.head;
+        changes_ = shared.busy ? &ownChanged_ : &shared.changed;
         if (table.size() < static_cast<size_t>(top) + 1) table.resize(static_cast<size_t>(top) + 1, -1);
         sharedHead_ = !shared.busy;
         shared.busy = true;
         head_ = table.data();
         headSize_ = table.size();
+        tick_ = &shared.tick;
         building_ = true;
         for (int32_t s = 0; s < count_; ++s) add(s);
         building_ = false;
@@ -180,6 +252,10 @@ public:
 private:
     struct HeadTable {
         std::vector<int32_t> head;
+        // By vertex: the tick when its list last changed. Ticks only grow
+        // (one a join, in all connections of the thread), so no clearing.
+        std::vector<uint64_t> changed;
+        uint64_t tick = 1;
         bool busy = false;
     };
     static HeadTable& headTable() {
@@ -198,7 +274,7 @@ private:
 
     int kindOf(int32_t s) {
         const int32_t n = rule_.size(s);
-        const int32_t* d = rule_.data(s);
+        const auto d = rule_.data(s);
         const int shape = shapeCode(d, n);
         if (shape < 0) return -1;
         const bool lead = d[0] == d[1];
@@ -218,7 +294,7 @@ private:
     void add(int32_t s) {
         const size_t i = static_cast<size_t>(s);
         const int32_t n = rule_.size(s);
-        const int32_t* d = rule_.data(s);
+        const auto d = rule_.data(s);
         Ends& e = ends_[i];
         e.n = 0;
         auto put = [&e](int32_t v) {
@@ -228,7 +304,7 @@ private:
         };
         for (int32_t p = 0; p < std::min(n, 4); ++p) put(d[p]);
         for (int32_t p = std::max(4, n - 4); p < n; ++p) put(d[p]);
-        for (int32_t x = 0; x < e.n; ++x) link(e.v[static_cast<size_t>(x)], s * 8 + x);
+        for (int32_t x = 0; x < e.n; ++x) link(e.v[static_cast<size_t>(x)], slotOf(s, x));
         kind_[i] = kindOf(s);
         if (kind_[i] < 0) wild_.push_back(s);
         else if (building_) trees_[static_cast<size_t>(kind_[i])].setLeaf(i, n);
@@ -238,15 +314,23 @@ private:
     void remove(int32_t s) {
         const size_t i = static_cast<size_t>(s);
         const Ends& e = ends_[i];
-        for (int32_t x = 0; x < e.n; ++x) unlink(e.v[static_cast<size_t>(x)], s * 8 + x);
+        for (int32_t x = 0; x < e.n; ++x) unlink(e.v[static_cast<size_t>(x)], slotOf(s, x));
         if (kind_[i] < 0) wild_.erase(std::find(wild_.begin(), wild_.end(), s));
         else trees_[static_cast<size_t>(kind_[i])].set(i, INT32_MAX);
     }
 
     // Strips by end vertex: a list per vertex through the strips' end slots
-    // (slot s * 8 + x holds end x of strip s), its head in a table for the
-    // usual small indices.
+    // (slotOf(s, x) holds end x of strip s), its head in a table for the
+    // usual small indices. Slots are laid out end by end, so the slots of
+    // ends that few strips have (most are short) are never touched.
     static constexpr int32_t kFlatLimit = 1 << 22;
+    static int slotShift(int32_t count) {
+        int shift = 0;
+        while ((int64_t{1} << shift) < count) ++shift;
+        return shift;
+    }
+    int32_t slotOf(int32_t s, int32_t x) const { return (x << shift_) | s; }
+    int32_t stripOf(int32_t slot) const { return slot & ((int32_t{1} << shift_) - 1); }
     bool flat(int32_t v) const { return v >= 0 && static_cast<size_t>(v) < headSize_; }
     int32_t& headOf(int32_t v) {
         if (!flat(v)) return farHead_.try_emplace(v, -1).first->second;
@@ -258,6 +342,7 @@ private:
         return it == farHead_.end() ? -1 : it->second;
     }
     void link(int32_t v, int32_t slot) {
+        if (vertexChanged_ && flat(v)) vertexChanged_[static_cast<size_t>(v)] = *tick_;
         int32_t& head = headOf(v);
         next_[static_cast<size_t>(slot)] = head;
         prev_[static_cast<size_t>(slot)] = -1;
@@ -265,21 +350,13 @@ private:
         head = slot;
     }
     void unlink(int32_t v, int32_t slot) {
+        if (vertexChanged_ && flat(v)) vertexChanged_[static_cast<size_t>(v)] = *tick_;
         const int32_t n = next_[static_cast<size_t>(slot)], p = prev_[static_cast<size_t>(slot)];
         if (n >= 0) prev_[static_cast<size_t>(n)] = p;
         if (p >= 0) next_[static_cast<size_t>(p)] = n;
         else if (flat(v)) head_[static_cast<size_t>(v)] = n;
         else if (n >= 0) farHead_[v] = n;
         else farHead_.erase(v);
-    }
-
-    bool share(int32_t a, int32_t b) const {
-        const Ends& x = ends_[static_cast<size_t>(a)];
-        const Ends& y = ends_[static_cast<size_t>(b)];
-        for (int32_t p = 0; p < x.n; ++p)
-            for (int32_t q = 0; q < y.n; ++q)
-                if (x.v[static_cast<size_t>(p)] == y.v[static_cast<size_t>(q)]) return true;
-        return false;
     }
 
     // Strips before j that must be ranked one by one: those sharing an end
@@ -300,7 +377,7 @@ private:
         const Ends& e = ends_[static_cast<size_t>(j)];
         for (int32_t x = 0; x < e.n; ++x)
             for (int32_t slot = firstAt(e.v[static_cast<size_t>(x)]); slot >= 0; slot = next_[static_cast<size_t>(slot)])
-                take(slot / 8);
+                take(stripOf(slot));
         for (int32_t k : wild_) take(k);
     }
 
@@ -316,21 +393,11 @@ private:
         if (row.size() <= static_cast<size_t>(b)) row.resize(kindInfo_.size());
         Pair& pair = row[static_cast<size_t>(b)];
         if (pair.known) return pair;
-        auto make = [](const KindInfo& k, int32_t base) {
-            static const int32_t sizes[] = {3, 4, 5, 5, 6};
-            std::vector<int32_t> s(static_cast<size_t>(sizes[k.shape]));
-            for (size_t p = 0; p < s.size(); ++p) s[p] = base + static_cast<int32_t>(p);
-            if (k.lead) s[1] = s[0];
-            return s;
-        };
         const KindInfo &ka = kindInfo_[static_cast<size_t>(a)], &kb = kindInfo_[static_cast<size_t>(b)];
-        const std::vector<int32_t> earlier = make(ka, 0), later = make(kb, 16);
-        const int32_t n = static_cast<int32_t>(later.size()), m = static_cast<int32_t>(earlier.size());
-        int32_t cost = 0;
-        bool repeat = false;
-        const int32_t joined = zqcJoinStrips(later.data(), n, earlier.data(), m, nullptr, &cost);
-        zqcJoinPatternCount(n, later.data(), m, earlier.data(), INT32_MAX, &repeat);
-        pair.info = Apart{joined - n - m, {}};
+        const ApartJoin& join = apartJoin(ka.shape, ka.lead, kb.shape, kb.lead);
+        const int32_t cost = join.cost;
+        const bool repeat = join.repeat;
+        pair.info = Apart{join.change, {}};
         pair.info.rank.repeat = repeat;
         pair.allowed = ka.type == kb.type && rule_.apart(pair.info.change, cost, repeat, &pair.info.rank, &pair.most);
         pair.known = true;
@@ -345,9 +412,61 @@ private:
         for (int64_t lo = 0;;) {
             const int64_t k = tree.first(static_cast<size_t>(lo), static_cast<size_t>(hi), bound);
             if (k < 0) return -1;
-            if (!share(static_cast<int32_t>(k), j)) return static_cast<int32_t>(k);
+            // closeTo(j) has just stamped the strips before j sharing an end with it.
+            if (stamp_[static_cast<size_t>(k)] != stampNow_) return static_cast<int32_t>(k);
             lo = k + 1;
         }
+    }
+
+    // The ranks of j's pairs with the strips closeTo finds, kept while no
+    // join changes j or any of them: most strips take no join in a round,
+    // and the next round would rank the same pairs again. Any such change
+    // (or a strip coming or going) relinks an end of j, so the kept ranks
+    // hold while no list at j's ends changed since; they then also name
+    // the strips closeTo would stamp.
+    struct CloseRank {
+        int32_t k;
+        bool ok;  // the pair's join is allowed
+        Rank rank;
+    };
+    bool quietSince(int32_t j, uint64_t at) const {
+        const Ends& e = ends_[static_cast<size_t>(j)];
+        for (int32_t x = 0; x < e.n; ++x) {
+            const int32_t v = e.v[static_cast<size_t>(x)];
+            if (!flat(v) || vertexChanged_[static_cast<size_t>(v)] > at) return false;
+        }
+        return true;
+    }
+    const std::vector<CloseRank>& closeRanks(int32_t j) {
+        const size_t i = static_cast<size_t>(j);
+        // Strips without a shape are close to all: nothing is kept while any is left.
+        const bool keep = wild_.empty();
+        if (keep && i < cache_.size()) {
+            const Kept& c = cache_[i];
+            if (c.at > 0 && quietSince(j, c.at)) {
+                ++stampNow_;
+                for (const CloseRank& r : c.ranks) stamp_[static_cast<size_t>(r.k)] = stampNow_;
+                return c.ranks;
+            }
+        }
+        closeTo(j, &close_);
+        if (close_.empty()) return none_;
+        if (keep && cache_.size() <= i) {
+            // Changes are noted from the first ranks kept on: none before
+            // can touch them.
+            cache_.resize(static_cast<size_t>(count_));
+            if (changes_->size() < headSize_) changes_->resize(headSize_, 0);
+            vertexChanged_ = changes_->data();
+        }
+        Kept& c = keep ? cache_[i] : scratch_;
+        c.ranks.clear();
+        for (int32_t k : close_) {
+            CloseRank r{k, false, {}};
+            r.ok = rule_.exact(k, j, &r.rank);
+            c.ranks.push_back(r);
+        }
+        c.at = *tick_;
+        return c.ranks;
     }
 
     bool bestRank(Rank* best) {
@@ -362,11 +481,8 @@ private:
         };
         for (int32_t j = 0; j < count_; ++j) {
             if (!live(j)) continue;
-            closeTo(j, &close_);
-            for (int32_t k : close_) {
-                Rank r{};
-                if (rule_.exact(k, j, &r)) note(r);
-            }
+            for (const CloseRank& c : closeRanks(j))
+                if (c.ok) note(c.rank);
             const int b = kind_[static_cast<size_t>(j)];
             if (b < 0) continue;
             for (int a = 0; a < static_cast<int>(kindInfo_.size()); ++a) {
@@ -390,11 +506,8 @@ private:
         for (int32_t j = count_ - 1; j > first; --j) {
             if (!live(j)) continue;
             int32_t pick = j;
-            closeTo(j, &close_);
-            for (int32_t k : close_) {
-                Rank r{};
-                if (k < pick && rule_.exact(k, j, &r) && qualifies(r, best)) pick = k;
-            }
+            for (const CloseRank& c : closeRanks(j))
+                if (c.k < pick && c.ok && qualifies(c.rank, best)) pick = c.k;
             const int b = kind_[static_cast<size_t>(j)];
             if (b >= 0)
                 for (int a = 0; a < static_cast<int>(kindInfo_.size()); ++a) {
@@ -405,6 +518,7 @@ private:
                     if (k >= 0) pick = k;
                 }
             if (pick == j) continue;
+            ++*tick_;
             remove(j);
             remove(pick);
             if (!rule_.join(pick, j)) return false;
@@ -427,10 +541,15 @@ private:
     std::vector<Ends> ends_;
     std::vector<uint32_t> stamp_;
     uint32_t stampNow_ = 0;
+    int shift_;                               // slots of one end number 1 << shift_
     std::unique_ptr<int32_t[]> next_, prev_;  // by end slot; only linked slots are set
     int32_t* head_ = nullptr;  // by vertex: its first end slot, or -1
     size_t headSize_ = 0;
     std::vector<int32_t> ownHead_;  // when the thread's table is in use
+    std::vector<uint64_t>* changes_ = nullptr;  // by vertex, once ranks are kept
+    uint64_t* vertexChanged_ = nullptr;
+    uint64_t* tick_ = nullptr;  // the thread's
+    std::vector<uint64_t> ownChanged_;
     bool sharedHead_ = false;
     std::unordered_map<int32_t, int32_t> farHead_;
     bool building_ = false;
@@ -439,6 +558,13 @@ private:
     std::vector<SizeTree> trees_;
     std::vector<std::vector<Pair>> pairs_;  // by earlier kind, then later kind
     std::vector<int32_t> close_;
+    struct Kept {
+        std::vector<CloseRank> ranks;
+        uint64_t at = 0;  // the tick when the ranks were found; 0 for none
+    };
+    std::vector<Kept> cache_;
+    Kept scratch_;
+    const std::vector<CloseRank> none_;
 };
 
 }  // namespace zqc_connect

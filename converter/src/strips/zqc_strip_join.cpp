@@ -14,10 +14,12 @@ namespace {
 
 // ---- fixed splices ------------------------------------------------------------
 
+using Seq = ZqcStripView;
+
 // A strip read forwards, reversed, or (a strip led by a repeat) from its end
 // with the repeat moved to the front: r(n-1), r(n-1), r(n-2), ..., r1.
 struct View {
-    const int32_t* s;
+    Seq s;
     int32_t n;
     int mode;  // 0 forwards, 1 reversed, 2 repeat backwards
     int32_t operator[](int32_t i) const {
@@ -28,13 +30,20 @@ struct View {
         }
     }
     int32_t last(int32_t k) const { return (*this)[n - k]; }  // last(1) is the last index
+    // Where entry i (not entry 0 of a repeat listing) lies, and which way
+    // the entries after it go.
+    const int32_t* at(int32_t i) const {
+        const int32_t j = mode == 0 ? i : mode == 1 ? n - 1 - i : n - i;
+        return s.first + static_cast<std::ptrdiff_t>(j) * s.step;
+    }
+    int32_t direction() const { return mode == 0 ? s.step : -s.step; }
 };
 
 // Collects a joined list, or only counts it (and keeps its first two
-// indices) when no list is asked for. A list that holds the whole or a head
-// of `keep` read forwards leaves that head out (the list collected is what
-// comes before it, then what comes after): the caller keeps it in place and
-// adds the rest around it, so a strip that grows by many joins is not
+// indices) when no list is asked for. The first run of `keep` (either way
+// round) is left out of the list collected, which is what comes before the
+// run followed by what comes after it: the caller keeps the run in place
+// and adds the rest around it, so a strip that grows by many joins is not
 // copied each time.
 class Out {
 public:
@@ -51,57 +60,60 @@ public:
     }
     // Entries [from, to) of a view.
     void range(const View& w, int32_t from, int32_t to) {
-        if (v_ && keep_ && kept_ == 0 && w.s == keep_ && w.mode == 0 && from == 0 && to > 0) {
-            for (int32_t i = 0; count_ + i < 2 && i < to; ++i) first_[count_ + i] = w[i];
-            keptAt_ = count_;
-            count_ += to;
-            kept_ = to;
-            return;
-        }
+        if (from >= to) return;
         if (!v_) {
             for (; from < to && count_ < 2; ++from) put(w[from]);
             if (from < to) count_ += to - from;
             return;
         }
-        // Whole runs are copied at once: a long strip joined many times
-        // is copied as often.
+        // The repeat listing's entry 0 lies apart from the run after it.
+        if (w.mode == 2 && from == 0) put(w[from++]);
+        if (from >= to) return;
+        if (keep_ && kept_ == 0 && w.s.first == keep_) {
+            for (int32_t i = 0; count_ + i < 2 && from + i < to; ++i) first_[count_ + i] = w[from + i];
+            keptAt_ = count_;
+            keptFirst_ = w.at(from);
+            keptStep_ = w.direction();
+            kept_ = to - from;
+            count_ += kept_;
+            return;
+        }
+        // Whole runs are copied at once.
         if (to - from > 2 && count_ >= 2) {
             count_ += to - from;
             // Inserted from iterators: no zeroing of the room first.
-            if (w.mode == 0) {
-                v_->insert(v_->end(), w.s + from, w.s + to);
-            } else if (w.mode == 1) {
-                v_->insert(v_->end(), std::make_reverse_iterator(w.s + (w.n - from)),
-                           std::make_reverse_iterator(w.s + (w.n - to)));
-            } else {
-                if (from == 0) v_->push_back(w[from++]);
-                v_->insert(v_->end(), std::make_reverse_iterator(w.s + (w.n - from + 1)),
-                           std::make_reverse_iterator(w.s + (w.n - to + 1)));
-            }
+            const int32_t* p = w.at(from);
+            if (w.direction() > 0) v_->insert(v_->end(), p, p + (to - from));
+            else v_->insert(v_->end(), std::make_reverse_iterator(p + 1), std::make_reverse_iterator(p + 1 - (to - from)));
             return;
         }
         for (int32_t i = from; i < to; ++i) put(w[i]);
     }
     void all(const View& w) { range(w, 0, w.n); }
     int32_t count() const { return count_; }
+    // The run of `keep` left out: its length (0 for none), where in the
+    // joined list it starts, its first entry and which way it goes.
     int32_t kept() const { return kept_; }
     int32_t keptAt() const { return keptAt_; }
+    const int32_t* keptFirst() const { return keptFirst_; }
+    int32_t keptStep() const { return keptStep_; }
     bool leadingRepeat() const { return count_ >= 2 && first_[0] == first_[1]; }
 
 private:
     std::vector<int32_t>* v_;
     const int32_t* keep_;
-    int32_t count_ = 0, kept_ = 0, keptAt_ = 0;
+    int32_t count_ = 0, kept_ = 0, keptAt_ = 0, keptStep_ = 1;
+    const int32_t* keptFirst_ = nullptr;
     int32_t first_[2] = {0, 0};
 };
 
 struct Tri3 {
-    const int32_t* t;
+    Seq t;
     int32_t operator()(int i) const { return t[((i % 3) + 3) % 3]; }
     bool holds(int32_t v) const { return t[0] == v || t[1] == v || t[2] == v; }
 };
 
-int32_t twoTriangles(Out& o, const int32_t* a, const int32_t* b) {
+int32_t twoTriangles(Out& o, Seq a, Seq b) {
     const Tri3 A{a}, B{b};
     for (int i = 0; i < 3; ++i)
         for (int k = 0; k < 3; ++k)
@@ -119,7 +131,7 @@ int32_t twoTriangles(Out& o, const int32_t* a, const int32_t* b) {
     return 40;
 }
 
-int32_t quadTriangle(Out& o, const int32_t* q, const int32_t* r) {
+int32_t quadTriangle(Out& o, Seq q, Seq r) {
     const Tri3 R{r};
     const View L[2] = {{q, 4, 0}, {q, 4, 1}};
     const bool shared = R.holds(q[0]) || R.holds(q[1]) || R.holds(q[2]) || R.holds(q[3]);
@@ -155,7 +167,7 @@ int32_t quadTriangle(Out& o, const int32_t* q, const int32_t* r) {
 }
 
 // S starts with a repeat and has an odd count.
-int32_t triangleRepeat(Out& o, const int32_t* t, const int32_t* s, int32_t n) {
+int32_t triangleRepeat(Out& o, Seq t, Seq s, int32_t n) {
     const Tri3 T{t};
     const View fwd{s, n, 0}, bwd{s, n, 2};
     // Rows (a, b, c) = f1, f2, f3 of a listing; the listing after its repeat.
@@ -196,7 +208,7 @@ int32_t triangleRepeat(Out& o, const int32_t* t, const int32_t* s, int32_t n) {
     return 35;
 }
 
-int32_t triangleOdd(Out& o, const int32_t* t, const int32_t* s, int32_t n) {
+int32_t triangleOdd(Out& o, Seq t, Seq s, int32_t n) {
     const Tri3 T{t};
     const View S{s, n, 0};
     if (T.holds(s[0]) || T.holds(s[n - 1])) {
@@ -255,7 +267,7 @@ int32_t triangleOdd(Out& o, const int32_t* t, const int32_t* s, int32_t n) {
     return 40;
 }
 
-int32_t triangleEven(Out& o, const int32_t* t, const int32_t* s, int32_t n) {
+int32_t triangleEven(Out& o, Seq t, Seq s, int32_t n) {
     const Tri3 T{t};
     const View fwd{s, n, 0}, bwd{s, n, 1};
     if (T.holds(s[0]) || T.holds(s[n - 1])) {
@@ -298,7 +310,7 @@ int32_t triangleEven(Out& o, const int32_t* t, const int32_t* s, int32_t n) {
 // f(k) is the k-th index after a listing's leading repeat.
 int32_t f(const View& w, int k) { return w[k]; }
 
-int32_t repeatOdd(Out& o, const int32_t* r, int32_t m, const int32_t* q, int32_t n) {
+int32_t repeatOdd(Out& o, Seq r, int32_t m, Seq q, int32_t n) {
     const View rf{r, m, 0}, rb{r, m, 2}, O{q, n, 0};
     for (const View* w : {&rf, &rb})
         if (f(*w, 1) == q[n - 2] && f(*w, 2) == q[n - 1]) {
@@ -339,7 +351,7 @@ int32_t repeatOdd(Out& o, const int32_t* r, int32_t m, const int32_t* q, int32_t
     return 35;
 }
 
-int32_t repeatRepeat(Out& o, const int32_t* a, int32_t n, const int32_t* b, int32_t m) {
+int32_t repeatRepeat(Out& o, Seq a, int32_t n, Seq b, int32_t m) {
     const View af{a, n, 0}, ab{a, n, 2}, bf{b, m, 0}, bb{b, m, 2};
     for (const View* x : {&ab, &af})
         for (const View* y : {&bf, &bb})
@@ -364,7 +376,7 @@ int32_t repeatRepeat(Out& o, const int32_t* a, int32_t n, const int32_t* b, int3
     return 35;
 }
 
-int32_t evenRepeat(Out& o, const int32_t* e, int32_t n, const int32_t* r, int32_t m) {
+int32_t evenRepeat(Out& o, Seq e, int32_t n, Seq r, int32_t m) {
     const View ef{e, n, 0}, eb{e, n, 1}, rf{r, m, 0}, rb{r, m, 2};
     for (const View* x : {&eb, &ef})
         for (const View* w : {&rf, &rb}) {
@@ -403,7 +415,7 @@ int32_t evenRepeat(Out& o, const int32_t* e, int32_t n, const int32_t* r, int32_
     return 45;
 }
 
-int32_t oddOdd(Out& o, const int32_t* a, int32_t n, const int32_t* b, int32_t m) {
+int32_t oddOdd(Out& o, Seq a, int32_t n, Seq b, int32_t m) {
     const View A{a, n, 0}, Ab{a, n, 1}, B{b, m, 0}, Bb{b, m, 1};
     if (a[n - 2] == b[m - 1] && a[n - 1] == b[m - 2]) {
         o.all(A);
@@ -454,7 +466,7 @@ int32_t oddOdd(Out& o, const int32_t* a, int32_t n, const int32_t* b, int32_t m)
     return 40;
 }
 
-int32_t evenEven(Out& o, const int32_t* a, int32_t n, const int32_t* b, int32_t m) {
+int32_t evenEven(Out& o, Seq a, int32_t n, Seq b, int32_t m) {
     const View af{a, n, 0}, ab{a, n, 1}, bf{b, m, 0}, bb{b, m, 1};
     for (const View* x : {&ab, &af})
         for (const View* c : {&bf, &bb})
@@ -480,7 +492,7 @@ int32_t evenEven(Out& o, const int32_t* a, int32_t n, const int32_t* b, int32_t 
 }
 
 // An odd strip O (forwards only) and an even strip E (either listing).
-int32_t oddEven(Out& o, const int32_t* q, int32_t n, const int32_t* e, int32_t m) {
+int32_t oddEven(Out& o, Seq q, int32_t n, Seq e, int32_t m) {
     const View O{q, n, 0}, Ob{q, n, 1}, ef{e, m, 0}, eb{e, m, 1};
     const View* listings[2] = {&eb, &ef};
     for (const View* c : listings)
@@ -536,29 +548,39 @@ enum Shape { kTriangle, kQuad, kRepeat, kOdd, kEven };
 
 // A leading repeat is only read backwards when the count is odd: the
 // backward listing of an even one would turn every triangle.
-Shape shapeOf(const int32_t* s, int32_t n) {
+Shape shapeOf(const Seq& s, int32_t n) {
     if (n == 3) return kTriangle;
     if (n == 4) return kQuad;
     if (n % 2 == 1) return s[0] == s[1] ? kRepeat : kOdd;
     return kEven;
 }
 
+// The run of the earlier strip that a joined list leaves out (see Out).
+struct Kept {
+    int32_t count = 0, at = 0, step = 1;
+    const int32_t* first = nullptr;
+};
+
 // `a` is the later strip of the pair; 0 when the join would exceed `maxCount`.
-int32_t join(const int32_t* a, int32_t n, const int32_t* b, int32_t m, std::vector<int32_t>* out, int32_t* cost,
-             int32_t maxCount, bool* repeat = nullptr, int32_t* kept = nullptr, int32_t* keptAt = nullptr) {
+int32_t join(Seq a, Seq b, std::vector<int32_t>* out, int32_t* cost, int32_t maxCount, bool* repeat = nullptr,
+             Kept* kept = nullptr) {
+    int32_t n = a.count, m = b.count;
     int32_t ignored = 0;
     bool ignoredRepeat = false;
     if (!cost) cost = &ignored;
     if (!repeat) repeat = &ignoredRepeat;
     // A list of fewer than three indices holds no triangle.
     if (n < 3 || m < 3) {
-        const int32_t* keep = n < 3 ? b : a;
-        const int32_t count = n < 3 ? m : n;
+        const Seq& keep = n < 3 ? b : a;
+        const int32_t count = std::max(n < 3 ? m : n, 0);
         if (count > maxCount) return 0;
-        if (out) out->assign(keep, keep + std::max(count, 0));
+        if (out) {
+            out->clear();
+            for (int32_t i = 0; i < count; ++i) out->push_back(keep[i]);
+        }
         *cost = 0;
         *repeat = count >= 2 && keep[0] == keep[1];
-        return std::max(count, 0);
+        return count;
     }
     Shape sa = shapeOf(a, n), sb = shapeOf(b, m);
     // Members named by one shape of the pair put that shape first.
@@ -569,7 +591,7 @@ int32_t join(const int32_t* a, int32_t n, const int32_t* b, int32_t m, std::vect
         std::swap(n, m);
         std::swap(sa, sb);
     }
-    Out o(out, kept ? (swap ? a : b) : nullptr);
+    Out o(out, kept ? (swap ? a : b).first : nullptr);
     // A quad with a longer strip or another quad joins as an even strip;
     // its costs are the quad rows' own.
     switch (sa) {
@@ -609,90 +631,145 @@ int32_t join(const int32_t* a, int32_t n, const int32_t* b, int32_t m, std::vect
     }
     // The outcomes of a member only grow, so the one found is the first that fits.
     *repeat = o.leadingRepeat();
-    if (kept) *kept = o.kept();
-    if (keptAt) *keptAt = o.keptAt();
+    if (kept) *kept = Kept{o.kept(), o.keptAt(), o.keptStep(), o.keptFirst()};
     if (o.count() <= maxCount) return o.count();
     if (out) out->clear();
     return 0;
+}
+
+Seq forwards(const int32_t* s, int32_t n) { return Seq{s, n, 1}; }
+
+// One buffer for the new parts of every join: a strip that takes many joins
+// would otherwise allocate one each time.
+std::vector<int32_t>& joinBuffer() {
+    thread_local std::vector<int32_t> tail;
+    return tail;
+}
+
+// The whole joined list from the new parts and the run left out.
+void assemble(const std::vector<int32_t>& tail, const Kept& k, std::vector<int32_t>* list) {
+    list->clear();
+    list->reserve(tail.size() + static_cast<size_t>(k.count));
+    list->insert(list->end(), tail.begin(), tail.begin() + k.at);
+    if (k.step > 0) list->insert(list->end(), k.first, k.first + k.count);
+    else list->insert(list->end(), std::make_reverse_iterator(k.first + 1), std::make_reverse_iterator(k.first + 1 - k.count));
+    list->insert(list->end(), tail.begin() + k.at, tail.end());
 }
 
 }  // namespace
 
 int32_t zqcJoinStrips(const int32_t* a, int32_t n, const int32_t* b, int32_t m, std::vector<int32_t>* out,
                       int32_t* cost) {
-    return join(a, n, b, m, out, cost, INT32_MAX);
+    return join(forwards(a, n), forwards(b, m), out, cost, INT32_MAX);
 }
 
 int32_t zqcJoinPatternStrips(std::vector<int32_t>* out, int32_t n, const int32_t* a, int32_t m, const int32_t* b,
                              int32_t maxCount) {
     if (static_cast<int64_t>(n) + m - 2 > maxCount) return 0;
-    return join(a, n, b, m, out, nullptr, maxCount);
+    return join(forwards(a, n), forwards(b, m), out, nullptr, maxCount);
 }
 
 int32_t zqcJoinPatternCount(int32_t n, const int32_t* a, int32_t m, const int32_t* b, int32_t maxCount,
                             bool* leadingRepeat) {
+    return zqcJoinViewCount(forwards(a, n), forwards(b, m), maxCount, leadingRepeat);
+}
+
+int32_t zqcJoinViewCount(const ZqcStripView& later, const ZqcStripView& earlier, int32_t maxCount,
+                         bool* leadingRepeat) {
     *leadingRepeat = false;
-    if (static_cast<int64_t>(n) + m - 2 > maxCount) return 0;
-    return join(a, n, b, m, nullptr, nullptr, maxCount, leadingRepeat);
+    if (static_cast<int64_t>(later.count) + earlier.count - 2 > maxCount) return 0;
+    return join(later, earlier, nullptr, nullptr, maxCount, leadingRepeat);
 }
 
 int32_t zqcJoinStripsWithin(const int32_t* a, int32_t n, const int32_t* b, int32_t m, int32_t maxCount,
                             int32_t* cost) {
-    return join(a, n, b, m, nullptr, cost, maxCount);
+    return join(forwards(a, n), forwards(b, m), nullptr, cost, maxCount);
 }
 
 int32_t zqcJoinPatternStripsInto(std::vector<int32_t>* earlier, int32_t n, const int32_t* later, int32_t maxCount) {
     const int32_t m = static_cast<int32_t>(earlier->size());
     if (static_cast<int64_t>(n) + m - 2 > maxCount) return 0;
-    // One buffer for the new part of every join: a strip that takes many
-    // joins would otherwise allocate one each time.
-    thread_local std::vector<int32_t> tail;
-    int32_t kept = 0, at = 0;
-    const int32_t count = join(later, n, earlier->data(), m, &tail, nullptr, maxCount, nullptr, &kept, &at);
+    std::vector<int32_t>& tail = joinBuffer();
+    Kept k;
+    const int32_t count = join(forwards(later, n), forwards(earlier->data(), m), &tail, nullptr, maxCount, nullptr, &k);
     if (count == 0) return 0;
-    if (kept > 0) {
-        earlier->resize(static_cast<size_t>(kept));
-        earlier->insert(earlier->begin(), tail.begin(), tail.begin() + at);
-        earlier->insert(earlier->end(), tail.begin() + at, tail.end());
+    if (k.count > 0 && k.step > 0 && k.first == earlier->data()) {
+        // A head of the earlier strip read forwards stays where it is.
+        earlier->resize(static_cast<size_t>(k.count));
+        earlier->insert(earlier->begin(), tail.begin(), tail.begin() + k.at);
+        earlier->insert(earlier->end(), tail.begin() + k.at, tail.end());
+    } else if (k.count > 0) {
+        std::vector<int32_t> list;
+        assemble(tail, k, &list);
+        earlier->swap(list);
     } else {
         earlier->swap(tail);
     }
     return count;
 }
 
-int32_t zqcJoinPatternStripsRoom(std::vector<int32_t>* earlier, size_t* room, int32_t n, const int32_t* later,
-                                 int32_t maxCount) {
-    const int32_t m = static_cast<int32_t>(earlier->size() - *room);
-    if (static_cast<int64_t>(n) + m - 2 > maxCount) return 0;
-    thread_local std::vector<int32_t> tail;
-    int32_t kept = 0, at = 0;
-    const int32_t count = join(later, n, earlier->data() + *room, m, &tail, nullptr, maxCount, nullptr, &kept, &at);
+std::vector<int32_t> ZqcHeldStrip::release() {
+    if (reversed) std::reverse(buf.begin() + static_cast<std::ptrdiff_t>(lo), buf.begin() + static_cast<std::ptrdiff_t>(hi));
+    buf.resize(hi);
+    buf.erase(buf.begin(), buf.begin() + static_cast<std::ptrdiff_t>(lo));
+    lo = hi = 0;
+    reversed = false;
+    return std::move(buf);
+}
+
+int32_t zqcJoinHeldStrips(ZqcHeldStrip* earlier, const ZqcStripView& later, int32_t maxCount) {
+    if (static_cast<int64_t>(later.count) + earlier->size() - 2 > maxCount) return 0;
+    std::vector<int32_t>& tail = joinBuffer();
+    Kept k;
+    const int32_t count = join(later, earlier->view(), &tail, nullptr, maxCount, nullptr, &k);
     if (count == 0) return 0;
-    if (kept == 0) {
-        // The room stays for the joins to come at the front.
-        if (*room == 0) {
-            earlier->swap(tail);
+    // A run shorter than the new parts is not worth keeping in place.
+    if (k.count == 0 || static_cast<size_t>(k.count) < tail.size()) {
+        if (k.count == 0) {
+            earlier->buf.swap(tail);
         } else {
-            earlier->resize(*room);
-            earlier->insert(earlier->end(), tail.begin(), tail.end());
+            std::vector<int32_t> list;
+            assemble(tail, k, &list);
+            earlier->buf.swap(list);
         }
+        earlier->lo = 0;
+        earlier->hi = earlier->buf.size();
+        earlier->reversed = false;
         return count;
     }
-    earlier->resize(*room + static_cast<size_t>(kept));
-    const size_t before = static_cast<size_t>(at);
-    if (*room < before) {
-        // Room for as much again in front: strips that grow at their start
-        // by many joins move only now and then.
-        const size_t more = before + static_cast<size_t>(kept);
+    // The run is buf[from, to) of the earlier strip's buffer; what comes
+    // before it in the joined list goes below it when the run reads
+    // forwards, above it (turned round) when it reads backwards.
+    std::vector<int32_t>& buf = earlier->buf;
+    const size_t from = static_cast<size_t>(k.step > 0 ? k.first - buf.data() : k.first - buf.data() - (k.count - 1));
+    const size_t to = from + static_cast<size_t>(k.count);
+    const bool back = k.step < 0;
+    const size_t before = static_cast<size_t>(k.at), after = tail.size() - before;
+    const size_t below = back ? after : before;
+    buf.resize(to);
+    if (from < below) {
+        // Room for as much again below: strips that grow at that end by
+        // many joins move only now and then.
+        const size_t room = below + static_cast<size_t>(k.count);
         std::vector<int32_t> grown;
-        grown.reserve(more + static_cast<size_t>(kept) + (tail.size() - before));
-        grown.resize(more);
-        grown.insert(grown.end(), earlier->begin() + static_cast<std::ptrdiff_t>(*room), earlier->end());
-        earlier->swap(grown);
-        *room = more;
+        grown.reserve(room + static_cast<size_t>(k.count) + (back ? before : after));
+        grown.resize(room);
+        grown.insert(grown.end(), buf.begin() + static_cast<std::ptrdiff_t>(from), buf.end());
+        buf.swap(grown);
+        earlier->lo = room - below;
+    } else {
+        earlier->lo = from - below;
     }
-    *room -= before;
-    std::copy(tail.begin(), tail.begin() + at, earlier->begin() + static_cast<std::ptrdiff_t>(*room));
-    earlier->insert(earlier->end(), tail.begin() + at, tail.end());
+    int32_t* low = buf.data() + earlier->lo;
+    const auto head = tail.begin(), split = tail.begin() + k.at;
+    if (back) {
+        std::reverse_copy(split, tail.end(), low);
+        buf.insert(buf.end(), std::make_reverse_iterator(split), std::make_reverse_iterator(head));
+    } else {
+        std::copy(head, split, low);
+        buf.insert(buf.end(), split, tail.end());
+    }
+    earlier->hi = buf.size();
+    earlier->reversed = back;
     return count;
 }

@@ -22,8 +22,12 @@ struct Adjacency {
 
 Adjacency buildAdjacency(const std::vector<int32_t>& tris) {
     const int32_t count = static_cast<int32_t>(tris.size() / 3);
+    // An edge entry: the larger index, and the triangle's edge (3 * triangle
+    // + edge) with the direction flag below it; small, as a group of many
+    // triangles has three for each.
     struct Entry {
-        int32_t lo, hi, tri, edge, dir;
+        int32_t hi;
+        uint32_t code;
     };
     // Entries by smaller index (a counting sort keeps triangle order), then
     // by larger index within each run, stably: the runs are short.
@@ -37,32 +41,33 @@ Adjacency buildAdjacency(const std::vector<int32_t>& tris) {
         }
     for (int32_t v = 0; v < top; ++v) start[v + 1] += start[v];
     std::vector<Entry> entries(static_cast<size_t>(start[top]));
-    std::vector<int32_t> fill(start.begin(), start.end() - 1);
+    // Placing moves each run's start to its end: run v is then
+    // [start[v - 1], start[v]).
     for (int32_t t = 0; t < count; ++t)
         for (int32_t k = 0; k < 3; ++k) {
             const int32_t a = tris[3 * t + (k + 1) % 3], b = tris[3 * t + (k + 2) % 3];
             if (std::min(a, b) < 0) continue;  // no neighbour across an edge with no vertex
-            const int32_t lo = std::min(a, b), hi = std::max(a, b);
-            entries[static_cast<size_t>(fill[lo]++)] = {lo, hi, t, k, a < b ? 0 : 1};
+            const uint32_t code = static_cast<uint32_t>(3 * t + k) * 2 + (a < b ? 0 : 1);
+            entries[static_cast<size_t>(start[static_cast<size_t>(std::min(a, b))]++)] = {std::max(a, b), code};
         }
+    Adjacency adj{std::vector<int32_t>(tris.size(), -1), std::vector<int32_t>(tris.size(), -1)};
     for (int32_t v = 0; v < top; ++v) {
-        Entry* first = entries.data() + start[v];
-        Entry* last = entries.data() + start[v + 1];
+        Entry* const first = entries.data() + (v ? start[v - 1] : 0);
+        Entry* const last = entries.data() + start[v];
         for (Entry* e = first + 1; e < last; ++e)
             for (Entry* f = e; f > first && f->hi < (f - 1)->hi; --f) std::swap(*f, *(f - 1));
-    }
-    Adjacency adj{std::vector<int32_t>(tris.size(), -1), std::vector<int32_t>(tris.size(), -1)};
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const Entry& e = entries[i];
-        if (adj.nb[3 * e.tri + e.edge] >= 0) continue;
-        for (size_t j = i + 1; j < entries.size() && entries[j].lo == e.lo && entries[j].hi == e.hi; ++j) {
-            const Entry& f = entries[j];
-            if (f.dir == e.dir || adj.nb[3 * f.tri + f.edge] >= 0) continue;
-            adj.nb[3 * e.tri + e.edge] = f.tri;
-            adj.nbEdge[3 * e.tri + e.edge] = f.edge;
-            adj.nb[3 * f.tri + f.edge] = e.tri;
-            adj.nbEdge[3 * f.tri + f.edge] = e.edge;
-            break;
+        for (Entry* e = first; e < last; ++e) {
+            const size_t ea = e->code / 2;
+            if (adj.nb[ea] >= 0) continue;
+            for (Entry* f = e + 1; f < last && f->hi == e->hi; ++f) {
+                const size_t fa = f->code / 2;
+                if ((f->code & 1) == (e->code & 1) || adj.nb[fa] >= 0) continue;
+                adj.nb[ea] = static_cast<int32_t>(fa / 3);
+                adj.nbEdge[ea] = static_cast<int32_t>(fa % 3);
+                adj.nb[fa] = static_cast<int32_t>(ea / 3);
+                adj.nbEdge[fa] = static_cast<int32_t>(ea % 3);
+                break;
+            }
         }
     }
     return adj;
@@ -765,6 +770,11 @@ ZqcStripList zqcPatternStripPiece(const std::vector<int32_t>& triangles, int32_t
     return stripPiece(triangles, buildAdjacency(triangles), maxCount, settings);
 }
 
+namespace {
+ZqcStripList connectViews(std::vector<ZqcStripView> views, ZqcStripList* lists, int32_t maxCount,
+                          int32_t vertexNumCost, int32_t stripNumCost);
+}  // namespace
+
 ZqcStripList zqcPatternStripGroup(const std::vector<int32_t>& triangles, int32_t maxCount,
                                   const ZqcPatternSettings& settings, const char* nodeName) {
     const int32_t count = static_cast<int32_t>(triangles.size() / 3);
@@ -799,47 +809,67 @@ ZqcStripList zqcPatternStripGroup(const std::vector<int32_t>& triangles, int32_t
     };
     std::vector<int32_t> local(static_cast<size_t>(count)), sizes(static_cast<size_t>(pieces), 0);
     for (int32_t t = 0; t < count; ++t) local[t] = sizes[static_cast<size_t>(piece[t] - 1)]++;
-    std::vector<int32_t> first(static_cast<size_t>(pieces), -1);
-    std::vector<std::vector<int32_t>> pieceTriangles(static_cast<size_t>(pieces));
-    std::vector<Adjacency> pieceAdj(static_cast<size_t>(pieces));
-    for (int32_t t = 0; t < count; ++t) {
-        const size_t p = static_cast<size_t>(piece[t] - 1);
-        if (first[p] < 0) first[p] = t;
-        if (sizes[p] == 1 && lone(t)) continue;
-        auto& list = pieceTriangles[p];
-        list.insert(list.end(), &triangles[3 * static_cast<size_t>(t)], &triangles[3 * static_cast<size_t>(t)] + 3);
-        for (int k = 0; k < 3; ++k) {
-            const int32_t u = adj.nb[3 * static_cast<size_t>(t) + k];
-            pieceAdj[p].nb.push_back(u >= 0 ? local[u] : -1);
-            pieceAdj[p].nbEdge.push_back(adj.nbEdge[3 * static_cast<size_t>(t) + k]);
-        }
-    }
+    // The triangles by piece, in group order within each: a piece's lists
+    // are made only when it is searched, so many lone triangles cost no
+    // lists of their own.
+    std::vector<int32_t> start(static_cast<size_t>(pieces) + 1, 0), order(static_cast<size_t>(count));
+    for (size_t p = 0; p < static_cast<size_t>(pieces); ++p) start[p + 1] = start[p] + sizes[p];
+    for (int32_t t = 0; t < count; ++t) order[static_cast<size_t>(start[static_cast<size_t>(piece[t] - 1)] + local[t])] = t;
+    // A lone triangle's strip is read from the triangle list itself.
     ZqcStripList strips;
+    std::vector<ZqcStripView> views;
     strips.reserve(static_cast<size_t>(pieces));
-    for (size_t p = 0; p < pieceTriangles.size(); ++p) {
-        if (sizes[p] == 1 && lone(first[p])) {
-            const int32_t* v = &triangles[3 * static_cast<size_t>(first[p])];
-            strips.emplace_back(v, v + 3);
+    views.reserve(static_cast<size_t>(pieces));
+    for (size_t p = 0; p < static_cast<size_t>(pieces); ++p) {
+        const int32_t* members = order.data() + start[p];
+        if (sizes[p] == 1 && lone(members[0])) {
+            views.push_back(ZqcStripView{&triangles[3 * static_cast<size_t>(members[0])], 3, 1});
+            strips.emplace_back();
             continue;
         }
-        ZqcStripList part = stripPiece(pieceTriangles[p], std::move(pieceAdj[p]), maxCount, settings);
-        for (auto& s : part) strips.push_back(std::move(s));
+        std::vector<int32_t> list;
+        Adjacency pieceAdj;
+        list.reserve(3 * static_cast<size_t>(sizes[p]));
+        pieceAdj.nb.reserve(list.capacity());
+        pieceAdj.nbEdge.reserve(list.capacity());
+        for (int32_t i = 0; i < sizes[p]; ++i) {
+            const size_t t = static_cast<size_t>(members[i]);
+            list.insert(list.end(), &triangles[3 * t], &triangles[3 * t] + 3);
+            for (size_t k = 0; k < 3; ++k) {
+                const int32_t u = adj.nb[3 * t + k];
+                pieceAdj.nb.push_back(u >= 0 ? local[static_cast<size_t>(u)] : -1);
+                pieceAdj.nbEdge.push_back(adj.nbEdge[3 * t + k]);
+            }
+        }
+        ZqcStripList part = stripPiece(list, std::move(pieceAdj), maxCount, settings);
+        for (auto& strip : part) {
+            views.push_back(ZqcStripView{strip.data(), static_cast<int32_t>(strip.size()), 1});
+            strips.push_back(std::move(strip));
+        }
     }
-    zqcConnectPatternStrips(&strips, maxCount, settings.vertexNumCost, settings.stripNumCost);
-    return strips;
+    if (views.size() < 2) {
+        for (size_t s = 0; s < views.size(); ++s)
+            if (strips[s].empty()) strips[s].assign(views[s].first, views[s].first + views[s].count);
+        return strips;
+    }
+    return connectViews(std::move(views), &strips, maxCount, settings.vertexNumCost, settings.stripNumCost);
 }
 
-void zqcConnectPatternStrips(ZqcStripList* strips, int32_t maxCount, int32_t vertexNumCost, int32_t stripNumCost) {
+namespace {
+
+// The connection of strips read where they lie: view s is backed by list s
+// when that is not empty (and the list is then moved out as it is), else by
+// memory that outlives the call. A strip is held (copied) only when it first
+// takes a join, so many strips that are joined away cost nothing.
+ZqcStripList connectViews(std::vector<ZqcStripView> views, ZqcStripList* lists, int32_t maxCount,
+                          int32_t vertexNumCost, int32_t stripNumCost) {
     struct Rule {
-        ZqcStripList& list;
         int64_t maxCount, threshold;
-        std::vector<size_t> room;  // unused entries in front of each strip
-        int32_t size(int32_t s) const {
-            return static_cast<int32_t>(list[static_cast<size_t>(s)].size() - room[static_cast<size_t>(s)]);
-        }
-        const int32_t* data(int32_t s) const {
-            return list[static_cast<size_t>(s)].data() + room[static_cast<size_t>(s)];
-        }
+        std::vector<ZqcStripView> view;
+        std::vector<int32_t> heldAt;  // by strip: its held copy, or -1
+        std::vector<ZqcHeldStrip> held;
+        int32_t size(int32_t s) const { return view[static_cast<size_t>(s)].count; }
+        const ZqcStripView& data(int32_t s) const { return view[static_cast<size_t>(s)]; }
         int32_t type(int32_t) const { return 0; }
         // A join that adds more than the threshold is never made, so the
         // join need not look past it.
@@ -851,8 +881,7 @@ void zqcConnectPatternStrips(ZqcStripList* strips, int32_t maxCount, int32_t ver
             const int64_t n = size(k), m = size(j);
             if (n + m - 2 > maxCount) return false;
             bool repeat = false;
-            const int32_t count = zqcJoinPatternCount(static_cast<int32_t>(m), data(j), static_cast<int32_t>(n),
-                                                      data(k), limit(n, m), &repeat);
+            const int32_t count = zqcJoinViewCount(data(j), data(k), limit(n, m), &repeat);
             if (count == 0) return false;
             *r = {count - n - m, repeat};
             return true;
@@ -865,27 +894,49 @@ void zqcConnectPatternStrips(ZqcStripList* strips, int32_t maxCount, int32_t ver
         bool usesRepeat() const { return true; }
         bool stop(const zqc_connect::Rank& best) const { return best.key > threshold; }
         bool join(int32_t k, int32_t j) {
-            auto& later = list[static_cast<size_t>(j)];
-            const int32_t n = size(j);
-            zqcJoinPatternStripsRoom(&list[static_cast<size_t>(k)], &room[static_cast<size_t>(k)], n, data(j),
-                                     limit(size(k), n));
-            std::vector<int32_t>().swap(later);
-            room[static_cast<size_t>(j)] = 0;
+            const size_t sk = static_cast<size_t>(k), sj = static_cast<size_t>(j);
+            if (heldAt[sk] < 0) {
+                heldAt[sk] = static_cast<int32_t>(held.size());
+                const ZqcStripView& v = view[sk];
+                held.emplace_back(std::vector<int32_t>(v.first, v.first + v.count));
+            }
+            ZqcHeldStrip& into = held[static_cast<size_t>(heldAt[sk])];
+            zqcJoinHeldStrips(&into, view[sj], limit(size(k), size(j)));
+            view[sk] = into.view();
+            if (heldAt[sj] >= 0) held[static_cast<size_t>(heldAt[sj])] = ZqcHeldStrip();
+            view[sj] = ZqcStripView{nullptr, 0, 1};
             return true;
         }
     };
+    const size_t count = views.size();
+    Rule rule{maxCount, vertexNumCost > 0 ? stripNumCost / vertexNumCost : 2147483646, std::move(views),
+              std::vector<int32_t>(count, -1), {}};
+    ZqcStripList kept;
+    {
+        zqc_connect::Connector<Rule> connector(rule, static_cast<int32_t>(count));
+        connector.run();
+        for (size_t s = 0; s < count; ++s) {
+            if (!connector.live(static_cast<int32_t>(s))) continue;
+            if (rule.heldAt[s] >= 0) {
+                kept.push_back(rule.held[static_cast<size_t>(rule.heldAt[s])].release());
+            } else if (!(*lists)[s].empty()) {
+                kept.push_back(std::move((*lists)[s]));
+            } else {
+                const ZqcStripView& v = rule.view[s];
+                kept.emplace_back(v.first, v.first + v.count);
+            }
+        }
+    }
+    return kept;
+}
+
+}  // namespace
+
+void zqcConnectPatternStrips(ZqcStripList* strips, int32_t maxCount, int32_t vertexNumCost, int32_t stripNumCost) {
     ZqcStripList& list = *strips;
     if (list.size() < 2) return;
-    Rule rule{list, maxCount, vertexNumCost > 0 ? stripNumCost / vertexNumCost : 2147483646,
-              std::vector<size_t>(list.size(), 0)};
-    zqc_connect::Connector<Rule> connector(rule, static_cast<int32_t>(list.size()));
-    connector.run();
-    ZqcStripList kept;
-    for (size_t s = 0; s < list.size(); ++s) {
-        if (!connector.live(static_cast<int32_t>(s))) continue;
-        auto& strip = list[s];
-        strip.erase(strip.begin(), strip.begin() + static_cast<std::ptrdiff_t>(rule.room[s]));
-        kept.push_back(std::move(strip));
-    }
-    list = std::move(kept);
+    std::vector<ZqcStripView> views;
+    views.reserve(list.size());
+    for (const auto& strip : list) views.push_back(ZqcStripView{strip.data(), static_cast<int32_t>(strip.size()), 1});
+    list = connectViews(std::move(views), &list, maxCount, vertexNumCost, stripNumCost);
 }
