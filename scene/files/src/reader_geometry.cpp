@@ -128,17 +128,25 @@ int ZQR_AsciiImport::ReadPolygons(ZQR_HANDLE* h, int32_t count) {
 int ZQR_AsciiImport::ReadPolygonVertices(ZQR_HANDLE* h, int32_t count) {
     if (const int rc = CreateList(h, count, 0x5001, kDetailPolygonVertex)) return rc;
     ZqBlockPlan& plan = zqFilePlan(0x5001);
+    // Every corner links its layers: resolved once for the corner list just made.
+    static const struct Links {
+        ZQR_MEMBER_SETTER uv, tangentSpace;
+        Links() {
+            zqResolveMemberSetter(0x5001, ZQM_UVLAYER, ZQ_SET_HANDLE, &uv);
+            zqResolveMemberSetter(0x5001, ZQM_TANGENTSPACELAYER, ZQ_SET_HANDLE, &tangentSpace);
+        }
+    } links;
     for (int32_t e = 0; e < count; ++e) {
         int32_t slots[kZqMaxSlots] = {};
         if (const int rc = ReadKeywordBlock(plan, h, e, slots)) return Fail(h, kDetailPolygonVertex, rc);
         if (slots[kPvUVLayers] < 0 || slots[kPvTSpaceLayers] < 0) return Fail(h, kDetailPolygonVertex, 1003);
         if (slots[kPvUVLayers] > 0) {
-            if (const int rc = ReadChild(h, e, ZQM_UVLAYER, 0x28000, slots[kPvUVLayers], kZqfListUVLayer))
+            if (const int rc = ReadLinkedChild(h, e, links.uv, 0x28000, slots[kPvUVLayers], kZqfListUVLayer))
                 return Fail(h, kDetailPolygonVertex, rc);
         }
         if (slots[kPvTSpaceLayers] != 0) {
-            if (const int rc = ReadChild(h, e, ZQM_TANGENTSPACELAYER, 0x34000, slots[kPvTSpaceLayers],
-                                         kZqfListTangentSpaceLayer))
+            if (const int rc = ReadLinkedChild(h, e, links.tangentSpace, 0x34000, slots[kPvTSpaceLayers],
+                                               kZqfListTangentSpaceLayer))
                 return Fail(h, kDetailPolygonVertex, rc);
         }
     }

@@ -448,11 +448,8 @@ void List::CreateElements(int32_t count) {
 
 bool List::EnsureArray() {
     if (elements_) return true;
-    RefArray* array = RefArray::Make(GetType(), 1);
-    if (!array) return false;
-    elements_ = array;
-    index_ = array->Add(this);
-    return true;
+    TakeArray(RefArray::MakeHolding(GetType(), this));
+    return elements_ != nullptr;
 }
 
 int32_t List::Join(List* element) {
