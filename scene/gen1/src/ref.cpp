@@ -176,13 +176,6 @@ Ref** RefArray::Erase(Ref** position) {
     return position;
 }
 
-int32_t RefArray::Add(Ref* item) {
-    if (count_ == capacity_ && !ReserveGrowing(uint64_t(count_) + 1)) return -1;
-    Data()[count_] = item;
-    IndexAdded(count_);
-    return static_cast<int32_t>(count_++);
-}
-
 void RefArray::PutAt(Ref* item, uint32_t index) {
     Data()[index] = item;
     ++count_;

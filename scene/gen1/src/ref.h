@@ -91,7 +91,7 @@ void CloneLink(Ref* owner, Ref*& field, const Ref* source);
 // Deletes what a link owns; the item's destructor nulls the field.
 void DeleteLink(Ref*& field);
 
-class RefArray : public OwnedRef {
+class RefArray final : public OwnedRef {
 public:
     // An array with room for `capacity` entries. Small arrays keep their
     // entries inside the object, so a short list costs one allocation.
@@ -115,7 +115,12 @@ public:
     uint32_t GetCount() const { return count_; }
     // Appends; returns the new entry's index, or -1 when the storage could not grow
     // (the array is then unchanged).
-    int32_t Add(Ref* item);
+    int32_t Add(Ref* item) {
+        if (count_ == capacity_ && !ReserveGrowing(uint64_t(count_) + 1)) return -1;
+        Data()[count_] = item;
+        if (external_) IndexAdded(count_);  // inline entries carry no index
+        return static_cast<int32_t>(count_++);
+    }
     void PutAt(Ref* item, uint32_t index);
     Ref* Front() const { return Data()[0]; }
     Ref** Begin() const { return count_ ? Data() : nullptr; }
