@@ -195,6 +195,17 @@ private:
     bool TakeOwnHeader(const ZqBlockPlan& plan);
     int ReadChild(ZQR_HANDLE* parent, int32_t e, uint32_t member, int32_t itemType, int32_t count,
                   int32_t dataType = 0);
+    // As ReadChild, linking the child through `link`, resolved for the parent's item type.
+    int ReadLinkedChild(ZQR_HANDLE* parent, int32_t e, const ZQR_MEMBER_SETTER& link, int32_t itemType,
+                        int32_t count, int32_t dataType);
+    // A corner's list of UV or tangent-space layers (elements with an index
+    // only) in a binary file: as ReadLinkedChild, with every lookup made once.
+    struct LayerKind {
+        ZQR_ITEM_MAKER maker;
+        ZQR_MEMBER_SETTER index, link;
+        int32_t detail;
+    };
+    int ReadBinaryLayers(ZQR_HANDLE* parent, int32_t e, const LayerKind& kind, int32_t count);
     int ReadChildByKeyType(ZQR_HANDLE* parent, int32_t e, uint32_t member, int32_t keyType, int32_t count);
     int ReadKeyComponents(ZQR_HANDLE* parent, int32_t e, uint32_t member, int32_t n, const int32_t* types,
                           const int32_t* counts, int32_t mode);

@@ -905,6 +905,18 @@ int ZQR_AsciiImport::ReadChild(ZQR_HANDLE* parent, int32_t e, uint32_t member, i
     return 0;
 }
 
+int ZQR_AsciiImport::ReadLinkedChild(ZQR_HANDLE* parent, int32_t e, const ZQR_MEMBER_SETTER& link,
+                                     int32_t itemType, int32_t count, int32_t dataType) {
+    ZQR_HANDLE child;
+    zqInitHandle(&child, 0);
+    if (const int rc = ReadBody(itemType, &child, count, dataType)) return rc;
+    if (const int rc = zqSetResolvedMemberOfType(&link, parent, e, &child)) {
+        zqDeleteHandle(&child);
+        return rc;
+    }
+    return 0;
+}
+
 int ZQR_AsciiImport::ReadChildByKeyType(ZQR_HANDLE* parent, int32_t e, uint32_t member, int32_t keyType,
                                         int32_t count) {
     if (count <= 0 || keyType == 0) return 0;

@@ -128,17 +128,35 @@ int ZQR_AsciiImport::ReadPolygons(ZQR_HANDLE* h, int32_t count) {
 int ZQR_AsciiImport::ReadPolygonVertices(ZQR_HANDLE* h, int32_t count) {
     if (const int rc = CreateList(h, count, 0x5001, kDetailPolygonVertex)) return rc;
     ZqBlockPlan& plan = zqFilePlan(0x5001);
+    // Every corner makes and links its layers: resolved once for the corner list just made.
+    static const struct Layers {
+        LayerKind uv, tangentSpace;
+        Layers() {
+            Resolve(uv, 0x28000, ZQM_UVLAYER);
+            Resolve(tangentSpace, 0x34000, ZQM_TANGENTSPACELAYER);
+        }
+        static void Resolve(LayerKind& k, int32_t itemType, uint32_t member) {
+            zqResolveItemMaker(itemType, &k.maker);
+            zqResolveMemberSetter(itemType, VectorListIdMember(itemType), ZQ_SET_SINT32, &k.index);
+            zqResolveMemberSetter(0x5001, member, ZQ_SET_HANDLE, &k.link);
+            k.detail = VectorListDetail(itemType);
+        }
+    } layers;
+    const bool binary = Binary();
     for (int32_t e = 0; e < count; ++e) {
         int32_t slots[kZqMaxSlots] = {};
         if (const int rc = ReadKeywordBlock(plan, h, e, slots)) return Fail(h, kDetailPolygonVertex, rc);
         if (slots[kPvUVLayers] < 0 || slots[kPvTSpaceLayers] < 0) return Fail(h, kDetailPolygonVertex, 1003);
         if (slots[kPvUVLayers] > 0) {
-            if (const int rc = ReadChild(h, e, ZQM_UVLAYER, 0x28000, slots[kPvUVLayers], kZqfListUVLayer))
+            if (const int rc = binary ? ReadBinaryLayers(h, e, layers.uv, slots[kPvUVLayers])
+                                      : ReadLinkedChild(h, e, layers.uv.link, 0x28000, slots[kPvUVLayers],
+                                                        kZqfListUVLayer))
                 return Fail(h, kDetailPolygonVertex, rc);
         }
         if (slots[kPvTSpaceLayers] != 0) {
-            if (const int rc = ReadChild(h, e, ZQM_TANGENTSPACELAYER, 0x34000, slots[kPvTSpaceLayers],
-                                         kZqfListTangentSpaceLayer))
+            if (const int rc = binary ? ReadBinaryLayers(h, e, layers.tangentSpace, slots[kPvTSpaceLayers])
+                                      : ReadLinkedChild(h, e, layers.tangentSpace.link, 0x34000,
+                                                        slots[kPvTSpaceLayers], kZqfListTangentSpaceLayer))
                 return Fail(h, kDetailPolygonVertex, rc);
         }
     }
@@ -247,6 +265,34 @@ int ZQR_AsciiImport::ReadTangentSpaces(ZQR_HANDLE* h, int32_t count, int32_t dat
                        zqFileSetFloatX3(h, e, ZQM_BINORMAL, f[3], f[4], f[5]);
         if (rc) return Fail(h, kDetailTangentSpace, rc);
     }
+}
+
+int ZQR_AsciiImport::ReadBinaryLayers(ZQR_HANDLE* parent, int32_t e, const LayerKind& kind, int32_t count) {
+    ZQR_HANDLE h;
+    const int32_t itemType = kind.maker.itemType;
+    int rc = 0;
+    if (count < 0) rc = 1003;
+    else if (!CanHold(count, itemType)) rc = 1002;
+    else rc = zqCreateResolvedHandle(&kind.maker, &h, count);
+    if (rc) {
+        zqFileSetDetailCode(kind.detail);
+        return rc;
+    }
+    static const ZqBlockPlan& plan = zqFilePlan(0x200000);
+    if (plan.rowCount < 3) return Fail(&h, kind.detail, 1009);
+    int32_t tag = 0, type = 0;
+    if (!TakeI32(tag) || tag != plan.rows[0].tag) return Fail(&h, kind.detail, 1009);
+    if (!TakeI32(type) || type != itemType) return Fail(&h, kind.detail, 1010);
+    for (int32_t i = 0; i < count; ++i) {
+        int32_t index = 0;
+        if (!TakeI32(tag) || tag != plan.rows[1].tag || !TakeI32(index)) return Fail(&h, kind.detail, 1010);
+        if (const int set = zqSetResolvedMemberOfType(&kind.index, &h, i, &index)) return Fail(&h, kind.detail, set);
+    }
+    if (const int set = zqSetResolvedMemberOfType(&kind.link, parent, e, &h)) {
+        zqDeleteHandle(&h);
+        return set;
+    }
+    return 0;
 }
 
 int ZQR_AsciiImport::ReadVectorList(ZQR_HANDLE* h, int32_t itemType, int32_t count, int32_t dataType) {

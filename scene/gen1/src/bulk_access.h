@@ -50,6 +50,16 @@ int zqSetResolvedMember(const ZQR_MEMBER_SETTER* setter, ZQR_HANDLE* handle, int
  * again. */
 int zqSetResolvedMemberOfType(const ZQR_MEMBER_SETTER* setter, ZQR_HANDLE* handle, int32_t index, void* value);
 
+/* zqCreateHandle for one item type, its row found once: a reader makes a
+ * list per polygon corner. Results and error reports are zqCreateHandle's. */
+typedef struct ZQR_ITEM_MAKER {
+    const void* type;      /* the item type's row; null: no such type */
+    int32_t itemType;
+} ZQR_ITEM_MAKER;
+
+void zqResolveItemMaker(int32_t itemType, ZQR_ITEM_MAKER* maker);
+int zqCreateResolvedHandle(const ZQR_ITEM_MAKER* maker, ZQR_HANDLE* handle, int32_t count);
+
 /* The C function a getter stands for, and what its value points to. */
 typedef enum zqGetterFunction {
     ZQ_GET_SINT32 = 1,     /* zqGetValueSint32: one int32 */

@@ -2,6 +2,7 @@
 // and searching items.
 #include <cstring>
 
+#include "bulk_access.h"
 #include "chain.h"
 #include "error.h"
 #include "name.h"
@@ -66,16 +67,37 @@ int32_t zqGetHandleDataCount(const ZQR_HANDLE* handle) {
     return static_cast<List*>(object)->Count();
 }
 
-int zqCreateHandle(ZQR_HANDLE* handle, int32_t count, int32_t itemType) {
-    if (!handle) return ReportAndReturn(ZQR_ERR_HANDLE_NULL, 0, count, static_cast<uint32_t>(itemType));
-    MakeHandle(handle, nullptr);
-    const zqItemTypeRow* type = FindItemType(itemType);
+}  // extern "C"
+
+namespace {
+
+int CreateOfType(ZQR_HANDLE* handle, int32_t count, int32_t itemType, const zqItemTypeRow* type) {
     if (!type || count <= 0) return ReportAndReturn(ZQR_ERR_MEMBER_TYPE, itemType, count, 0);
     Ref* object = type->factory(count);
     if (!object) return ReportAndReturn(ZQR_ERR_OUTOFMEMORY, itemType, count, 0);
     handle->object = object;
     if (object->GetType() != itemType) return ReportAndReturn(ZQR_ERR_SYSTEM, itemType, count, 0);
     return 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+int zqCreateHandle(ZQR_HANDLE* handle, int32_t count, int32_t itemType) {
+    if (!handle) return ReportAndReturn(ZQR_ERR_HANDLE_NULL, 0, count, static_cast<uint32_t>(itemType));
+    MakeHandle(handle, nullptr);
+    return CreateOfType(handle, count, itemType, FindItemType(itemType));
+}
+
+void zqResolveItemMaker(int32_t itemType, ZQR_ITEM_MAKER* maker) {
+    if (maker) *maker = {FindItemType(itemType), itemType};
+}
+
+int zqCreateResolvedHandle(const ZQR_ITEM_MAKER* maker, ZQR_HANDLE* handle, int32_t count) {
+    if (!handle) return ReportAndReturn(ZQR_ERR_HANDLE_NULL, 0, count, static_cast<uint32_t>(maker->itemType));
+    MakeHandle(handle, nullptr);
+    return CreateOfType(handle, count, maker->itemType, static_cast<const zqItemTypeRow*>(maker->type));
 }
 
 int zqDeleteHandle(ZQR_HANDLE* handle) {

@@ -61,8 +61,7 @@ std::vector<Slabs*>& AllSlabs() {
 
 Slabs* g_lastSlabs = nullptr;
 
-Slabs* SlabsOf(zqMemContext* c, bool create) {
-    if (g_lastSlabs && g_lastSlabs->context == c) return g_lastSlabs;
+Slabs* FindSlabs(zqMemContext* c, bool create) {
     for (Slabs* s : AllSlabs())
         if (s->context == c) return g_lastSlabs = s;
     if (!create) return nullptr;
@@ -70,6 +69,13 @@ Slabs* SlabsOf(zqMemContext* c, bool create) {
     made->context = c;
     AllSlabs().push_back(made);
     return g_lastSlabs = made;
+}
+
+// Every object allocation asks: the context of the last answer comes first.
+inline Slabs* SlabsOf(zqMemContext* c, bool create) {
+    if (g_lastSlabs && g_lastSlabs->context == c) [[likely]]
+        return g_lastSlabs;
+    return FindSlabs(c, create);
 }
 
 // The context's memory is gone or forgotten: so are its chunks.

@@ -176,13 +176,6 @@ Ref** RefArray::Erase(Ref** position) {
     return position;
 }
 
-int32_t RefArray::Add(Ref* item) {
-    if (count_ == capacity_ && !ReserveGrowing(uint64_t(count_) + 1)) return -1;
-    Data()[count_] = item;
-    IndexAdded(count_);
-    return static_cast<int32_t>(count_++);
-}
-
 void RefArray::PutAt(Ref* item, uint32_t index) {
     Data()[index] = item;
     ++count_;
@@ -448,11 +441,8 @@ void List::CreateElements(int32_t count) {
 
 bool List::EnsureArray() {
     if (elements_) return true;
-    RefArray* array = RefArray::Make(GetType(), 1);
-    if (!array) return false;
-    elements_ = array;
-    index_ = array->Add(this);
-    return true;
+    TakeArray(RefArray::MakeHolding(GetType(), this));
+    return elements_ != nullptr;
 }
 
 int32_t List::Join(List* element) {

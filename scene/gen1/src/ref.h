@@ -91,11 +91,19 @@ void CloneLink(Ref* owner, Ref*& field, const Ref* source);
 // Deletes what a link owns; the item's destructor nulls the field.
 void DeleteLink(Ref*& field);
 
-class RefArray : public OwnedRef {
+class RefArray final : public OwnedRef {
 public:
     // An array with room for `capacity` entries. Small arrays keep their
     // entries inside the object, so a short list costs one allocation.
     static RefArray* Make(int32_t itemType, uint32_t capacity);
+    // A one-slot array already holding `item`: what Make(itemType, 1) and one
+    // Add give, without their checks. A lone element takes one per list.
+    static RefArray* MakeHolding(int32_t itemType, Ref* item) {
+        void* memory = AllocateObject(sizeof(RefArray));
+        if (!memory) return nullptr;
+        auto* array = ::new (memory) RefArray(itemType, item);
+        return array;
+    }
     ~RefArray() override;
 
     Ref* Clone() const override;
@@ -107,7 +115,12 @@ public:
     uint32_t GetCount() const { return count_; }
     // Appends; returns the new entry's index, or -1 when the storage could not grow
     // (the array is then unchanged).
-    int32_t Add(Ref* item);
+    int32_t Add(Ref* item) {
+        if (count_ == capacity_ && !ReserveGrowing(uint64_t(count_) + 1)) return -1;
+        Data()[count_] = item;
+        if (external_) IndexAdded(count_);  // inline entries carry no index
+        return static_cast<int32_t>(count_++);
+    }
     void PutAt(Ref* item, uint32_t index);
     Ref* Front() const { return Data()[0]; }
     Ref** Begin() const { return count_ ? Data() : nullptr; }
@@ -139,6 +152,9 @@ private:
 
     RefArray(int32_t itemType, uint32_t inlineSlots) : OwnedRef(itemType, 0), capacity_(inlineSlots), external_(0) {
         for (uint32_t i = 0; i < inlineSlots; ++i) Inline()[i] = nullptr;
+    }
+    RefArray(int32_t itemType, Ref* item) : OwnedRef(itemType, 0), count_(1), capacity_(1), external_(0) {
+        first_ = item;
     }
 
     Ref** Inline() const { return const_cast<Ref**>(&first_); }
@@ -205,6 +221,14 @@ public:
     void SetCloneRange(int32_t start, int32_t count) const;
     int32_t CloneStart() const;
     int32_t CloneCount() const;
+
+    // Makes a lone element, not yet in any array, the only one of `array`
+    // (made for it with MakeHolding); null leaves it without.
+    void TakeArray(RefArray* array) {
+        if (!array) return;
+        elements_ = array;
+        index_ = 0;
+    }
 
 protected:
     // Gives a lone element (new instance, or cut loose) a one-element array.
@@ -284,7 +308,9 @@ Ref* MakeList(int32_t count) {
         }
     }
     T* first = new T();
-    if (first) first->CreateElements(count);
+    if (!first) return nullptr;
+    if (count == 1) first->TakeArray(RefArray::MakeHolding(first->T::GetType(), first));
+    else first->CreateElements(count);
     return first;
 }
 

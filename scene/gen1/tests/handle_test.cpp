@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "bulk_access.h"
 #include "test_support.h"
 
 namespace {
@@ -19,6 +20,35 @@ TEST_F(HandleTest, CreateRefusesUnknownTypesAndEmptyCountsWithOneReport) {
     }
     EXPECT_EQ(zqCreateHandle(nullptr, 1, ZQM_SCENE), ZQR_ERR_HANDLE_NULL);
     EXPECT_EQ(TakeReports(), (std::vector<ErrorReport>{{3, 0, 1, ZQM_SCENE}}));
+}
+
+TEST_F(HandleTest, ResolvedCreationAnswersMakesAndReportsAsCreate) {
+    struct Case {
+        int32_t count, type;
+    } cases[] = {{1, 0x28000}, {3, 0x28000}, {1, 0x5001}, {1, ZQM_SCENE}, {0, 0x28000}, {-1, 0x34000},
+                 {1, 0x123}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.count << " of " << std::hex << c.type);
+        ZQR_ITEM_MAKER maker;
+        zqResolveItemMaker(c.type, &maker);
+        ZQR_HANDLE direct{reinterpret_cast<void*>(1), 5, 5}, resolved = direct;
+        const uint32_t blocks = zqMemCount(nullptr);
+        const int expected = zqCreateHandle(&direct, c.count, c.type);
+        const std::vector<ErrorReport> expectedReports = TakeReports();
+        EXPECT_EQ(zqCreateResolvedHandle(&maker, &resolved, c.count), expected);
+        EXPECT_EQ(TakeReports(), expectedReports);
+        EXPECT_EQ(resolved.object != nullptr, direct.object != nullptr);
+        EXPECT_EQ(resolved.reserved1 | resolved.reserved2, 0u);
+        EXPECT_EQ(zqGetHandleType(&resolved), zqGetHandleType(&direct));
+        EXPECT_EQ(zqGetHandleDataCount(&resolved), zqGetHandleDataCount(&direct));
+        zqDeleteHandle(&resolved);
+        zqDeleteHandle(&direct);
+        EXPECT_EQ(zqMemCount(nullptr), blocks);
+    }
+    ZQR_ITEM_MAKER maker;
+    zqResolveItemMaker(0x28000, &maker);
+    EXPECT_EQ(zqCreateResolvedHandle(&maker, nullptr, 1), ZQR_ERR_HANDLE_NULL);
+    EXPECT_EQ(TakeReports(), (std::vector<ErrorReport>{{3, 0, 1, 0x28000}}));
 }
 
 TEST_F(HandleTest, HandleQueries) {

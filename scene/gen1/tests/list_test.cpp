@@ -75,6 +75,49 @@ TEST_F(ListTest, ElementsShareOneArrayThatGrowsBySixteenThenDoubles) {
     delete list;
 }
 
+TEST_F(ListTest, EveryWayToALoneElementGivesTheSameOneSlotArray) {
+    const struct {
+        const char* how;
+        Item* (*make)(Holder* owner);
+    } cases[] = {
+        {"MakeList", [](Holder*) { return static_cast<Item*>(MakeList<Item>(1)); }},
+        {"CreateElements", [](Holder*) { return Item::Make(1); }},
+        {"linking a new instance", [](Holder* owner) {
+             auto* item = new Item();
+             owner->Set(item);
+             return item;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        Holder holder;
+        const uint32_t blocks = zqMemCount(nullptr);
+        const uint32_t objects = LiveObjects();
+        g_nextId = 5;
+        Item* item = c.make(&holder);
+        RefArray* array = item->GetElements();
+        ASSERT_NE(array, nullptr);
+        EXPECT_EQ(LiveObjects(), objects + 2) << "the element and its array";
+        EXPECT_EQ(array->GetCount(), 1u);
+        EXPECT_EQ(array->GetCapacity(), 1u);
+        EXPECT_EQ(array->GetType(), kItemType);
+        EXPECT_EQ(array->At(0), item);
+        EXPECT_EQ(item->GetIndex(), 0);
+        EXPECT_EQ(item->GetID(), 5);
+        EXPECT_EQ(item->FindElementByID(5), item);
+        holder.Set(item);
+        EXPECT_EQ(item->GetOwner(), &holder);
+        EXPECT_EQ(array->GetOwnerSlot(), &holder.field);
+        ASSERT_EQ(item->Join(new Item()), 1);
+        EXPECT_EQ(array->GetCapacity(), 17u) << "leaves the inline slot for outside storage";
+        EXPECT_EQ(item->FindElementByID(6), item->At(1));
+        delete item;
+        EXPECT_EQ(holder.field, nullptr);
+        EXPECT_EQ(LiveObjects(), objects);
+        EXPECT_EQ(zqMemCount(nullptr), blocks);
+    }
+}
+
 TEST_F(ListTest, RemoveTakesOneElementOutAndRenumbers) {
     Item* list = Item::Make(3);
     Item* middle = list->At(1);
