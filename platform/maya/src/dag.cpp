@@ -276,39 +276,56 @@ MStatus MItDag::reset() {
   position_ = 0;
   if (type_ != kDepthFirst && type_ != kBreadthFirst) return MStatus::kInvalidParameter;
   Host& host = Host::Get();
-  std::vector<NodeList> order;
+  // The walk keeps each visit's node and the visit it came from; a path is
+  // made only for the nodes the filter keeps (mostly few of many).
+  struct Visit {
+    Node* node;
+    size_t from;
+  };
+  constexpr size_t kTop = static_cast<size_t>(-1);
+  std::vector<Visit> visits;
+  std::vector<size_t> order;
   if (type_ == kDepthFirst) {
-    std::vector<NodeList> stack;
+    std::vector<size_t> stack;
     auto top = host.TopLevel();
-    for (auto it = top.rbegin(); it != top.rend(); ++it) stack.push_back({host.Shared(*it)});
+    for (auto it = top.rbegin(); it != top.rend(); ++it) {
+      stack.push_back(visits.size());
+      visits.push_back({*it, kTop});
+    }
     while (!stack.empty()) {
-      NodeList path = std::move(stack.back());
+      size_t at = stack.back();
       stack.pop_back();
-      const auto& children = path.back()->children;
+      const auto& children = visits[at].node->children;
       for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        NodeList next = path;
-        next.push_back(host.Shared(*it));
-        stack.push_back(std::move(next));
+        stack.push_back(visits.size());
+        visits.push_back({*it, at});
       }
-      order.push_back(std::move(path));
+      order.push_back(at);
     }
   } else {
-    std::deque<NodeList> queue;
-    for (Node* n : host.TopLevel()) queue.push_back({host.Shared(n)});
+    std::deque<size_t> queue;
+    for (Node* n : host.TopLevel()) {
+      queue.push_back(visits.size());
+      visits.push_back({n, kTop});
+    }
     while (!queue.empty()) {
-      NodeList path = std::move(queue.front());
+      size_t at = queue.front();
       queue.pop_front();
-      for (Node* c : path.back()->children) {
-        NodeList next = path;
-        next.push_back(host.Shared(c));
-        queue.push_back(std::move(next));
+      for (Node* c : visits[at].node->children) {
+        queue.push_back(visits.size());
+        visits.push_back({c, at});
       }
-      order.push_back(std::move(path));
+      order.push_back(at);
     }
   }
-  for (auto& path : order)
-    if (filter_ == MFn::kInvalid || kxmaya::KindHasFn(path.back()->kind, filter_))
-      paths_.push_back(Access::Path(std::move(path)));
+  for (size_t at : order) {
+    if (filter_ != MFn::kInvalid && !kxmaya::KindHasFn(visits[at].node->kind, filter_)) continue;
+    size_t depth = 0;
+    for (size_t v = at; v != kTop; v = visits[v].from) ++depth;
+    NodeList path(depth);
+    for (size_t v = at; v != kTop; v = visits[v].from) path[--depth] = host.Shared(visits[v].node);
+    paths_.push_back(Access::Path(std::move(path)));
+  }
   return MStatus::kSuccess;
 }
 

@@ -37,11 +37,6 @@ const TupleRow kTuples[] = {
 
 }  // namespace
 
-bool IsNumeric(ValueType type) {
-  return type == ValueType::Bool || type == ValueType::Int || type == ValueType::Enum || type == ValueType::Float ||
-         type == ValueType::Double || type == ValueType::Angle;
-}
-
 const char* ValueTypeName(ValueType type) {
   for (const TypeName& row : kValueTypes)
     if (row.type == type) return row.name;
