@@ -271,13 +271,57 @@ MItDag::MItDag(TraversalType type, MFn::Type filter, MStatus* status) : type_(ty
   SetStatus(status, reset());
 }
 
+namespace {
+
+// Every instance path in walk order, each made as it is visited.
+std::vector<NodeList> AllWalkPaths(MItDag::TraversalType type) {
+  Host& host = Host::Get();
+  std::vector<NodeList> order;
+  if (type == MItDag::kDepthFirst) {
+    std::vector<NodeList> stack;
+    auto top = host.TopLevel();
+    for (auto it = top.rbegin(); it != top.rend(); ++it) stack.push_back({host.Shared(*it)});
+    while (!stack.empty()) {
+      NodeList path = std::move(stack.back());
+      stack.pop_back();
+      const auto& children = path.back()->children;
+      for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        NodeList next = path;
+        next.push_back(host.Shared(*it));
+        stack.push_back(std::move(next));
+      }
+      order.push_back(std::move(path));
+    }
+  } else {
+    std::deque<NodeList> queue;
+    for (Node* n : host.TopLevel()) queue.push_back({host.Shared(n)});
+    while (!queue.empty()) {
+      NodeList path = std::move(queue.front());
+      queue.pop_front();
+      for (Node* c : path.back()->children) {
+        NodeList next = path;
+        next.push_back(host.Shared(c));
+        queue.push_back(std::move(next));
+      }
+      order.push_back(std::move(path));
+    }
+  }
+  return order;
+}
+
+}  // namespace
+
 MStatus MItDag::reset() {
   paths_.clear();
   position_ = 0;
   if (type_ != kDepthFirst && type_ != kBreadthFirst) return MStatus::kInvalidParameter;
+  if (filter_ == MFn::kInvalid) {
+    for (NodeList& path : AllWalkPaths(type_)) paths_.push_back(Access::Path(std::move(path)));
+    return MStatus::kSuccess;
+  }
   Host& host = Host::Get();
-  // The walk keeps each visit's node and the visit it came from; a path is
-  // made only for the nodes the filter keeps (mostly few of many).
+  // A filtered walk keeps each visit's node and the visit it came from; a
+  // path is made only for the nodes the filter keeps (mostly few of many).
   struct Visit {
     Node* node;
     size_t from;
