@@ -271,13 +271,13 @@ MItDag::MItDag(TraversalType type, MFn::Type filter, MStatus* status) : type_(ty
   SetStatus(status, reset());
 }
 
-MStatus MItDag::reset() {
-  paths_.clear();
-  position_ = 0;
-  if (type_ != kDepthFirst && type_ != kBreadthFirst) return MStatus::kInvalidParameter;
+namespace {
+
+// Every instance path in walk order, each made as it is visited.
+std::vector<NodeList> AllWalkPaths(MItDag::TraversalType type) {
   Host& host = Host::Get();
   std::vector<NodeList> order;
-  if (type_ == kDepthFirst) {
+  if (type == MItDag::kDepthFirst) {
     std::vector<NodeList> stack;
     auto top = host.TopLevel();
     for (auto it = top.rbegin(); it != top.rend(); ++it) stack.push_back({host.Shared(*it)});
@@ -306,9 +306,70 @@ MStatus MItDag::reset() {
       order.push_back(std::move(path));
     }
   }
-  for (auto& path : order)
-    if (filter_ == MFn::kInvalid || kxmaya::KindHasFn(path.back()->kind, filter_))
-      paths_.push_back(Access::Path(std::move(path)));
+  return order;
+}
+
+}  // namespace
+
+MStatus MItDag::reset() {
+  paths_.clear();
+  position_ = 0;
+  if (type_ != kDepthFirst && type_ != kBreadthFirst) return MStatus::kInvalidParameter;
+  if (filter_ == MFn::kInvalid) {
+    for (NodeList& path : AllWalkPaths(type_)) paths_.push_back(Access::Path(std::move(path)));
+    return MStatus::kSuccess;
+  }
+  Host& host = Host::Get();
+  // A filtered walk keeps each visit's node and the visit it came from; a
+  // path is made only for the nodes the filter keeps (mostly few of many).
+  struct Visit {
+    Node* node;
+    size_t from;
+  };
+  constexpr size_t kTop = static_cast<size_t>(-1);
+  std::vector<Visit> visits;
+  std::vector<size_t> order;
+  if (type_ == kDepthFirst) {
+    std::vector<size_t> stack;
+    auto top = host.TopLevel();
+    for (auto it = top.rbegin(); it != top.rend(); ++it) {
+      stack.push_back(visits.size());
+      visits.push_back({*it, kTop});
+    }
+    while (!stack.empty()) {
+      size_t at = stack.back();
+      stack.pop_back();
+      const auto& children = visits[at].node->children;
+      for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        stack.push_back(visits.size());
+        visits.push_back({*it, at});
+      }
+      order.push_back(at);
+    }
+  } else {
+    std::deque<size_t> queue;
+    for (Node* n : host.TopLevel()) {
+      queue.push_back(visits.size());
+      visits.push_back({n, kTop});
+    }
+    while (!queue.empty()) {
+      size_t at = queue.front();
+      queue.pop_front();
+      for (Node* c : visits[at].node->children) {
+        queue.push_back(visits.size());
+        visits.push_back({c, at});
+      }
+      order.push_back(at);
+    }
+  }
+  for (size_t at : order) {
+    if (filter_ != MFn::kInvalid && !kxmaya::KindHasFn(visits[at].node->kind, filter_)) continue;
+    size_t depth = 0;
+    for (size_t v = at; v != kTop; v = visits[v].from) ++depth;
+    NodeList path(depth);
+    for (size_t v = at; v != kTop; v = visits[v].from) path[--depth] = host.Shared(visits[v].node);
+    paths_.push_back(Access::Path(std::move(path)));
+  }
   return MStatus::kSuccess;
 }
 

@@ -274,6 +274,7 @@ bool Loader::Nodes(const Json& nodes, const std::string& where) {
             if (existing->type != attr.type || existing->tupleType != attr.tupleType || existing->isArray != attr.isArray)
               return Fail(Pointer(attrAt, "type"), "type mismatch with the node's own attribute");
             *existing = std::move(attr);
+            node->attrIndex.reset();  // its children may be named anew
           } else {
             node->attrs.push_back(std::move(attr));
           }

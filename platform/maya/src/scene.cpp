@@ -2,6 +2,7 @@
 #include "scene.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstring>
 #include <string_view>
@@ -35,11 +36,6 @@ const TupleRow kTuples[] = {
 };
 
 }  // namespace
-
-bool IsNumeric(ValueType type) {
-  return type == ValueType::Bool || type == ValueType::Int || type == ValueType::Enum || type == ValueType::Float ||
-         type == ValueType::Double || type == ValueType::Angle;
-}
 
 const char* ValueTypeName(ValueType type) {
   for (const TypeName& row : kValueTypes)
@@ -93,7 +89,12 @@ Attr Attr::ElementTemplate() const {
   return element;
 }
 
+namespace {
+void ShareStandardIndex(Node& node);
+}  // namespace
+
 void AddStandardAttrs(Node& node) {
+  const bool fresh = node.attrs.empty();
   auto add = [&](Attr attr) { node.attrs.push_back(std::move(attr)); };
   if (KindHasFn(node.kind, MFn::kDagNode)) {
     Attr visibility = MakeAttr("visibility", ValueType::Bool);
@@ -245,6 +246,7 @@ void AddStandardAttrs(Node& node) {
       number("input", ValueType::Double, 0);
   }
   AddRigAttrs(node);
+  if (fresh) ShareStandardIndex(node);
 }
 
 bool ParseBool(const std::string& word, bool* value) {
@@ -442,7 +444,72 @@ struct AttrIndex {
     uint32_t children = 0;
   };
   std::vector<Entry> layout;
-  std::unordered_map<std::string, std::vector<PlugStep>> paths;
+
+  // The names in an open-addressed table: a name it lacks costs one
+  // hash and, mostly, one empty or mismatched slot.
+  struct Named {
+    std::string name;
+    std::vector<PlugStep> path;
+  };
+  std::vector<Named> named;  // in the order given
+  std::vector<uint64_t> slots;  // hash's high half, entry + 1 in the low half; 0: empty
+  uint64_t mask = 0;
+
+  static uint64_t Hash(const char* text, size_t size) {
+    uint64_t a = 0, b = 0;
+    if (size >= 8) {
+      std::memcpy(&a, text, 8);
+      std::memcpy(&b, text + size - 8, 8);
+    } else if (size >= 4) {
+      uint32_t x, y;
+      std::memcpy(&x, text, 4);
+      std::memcpy(&y, text + size - 4, 4);
+      a = x, b = y;
+    } else if (size > 0) {
+      a = static_cast<unsigned char>(text[0]) | static_cast<uint64_t>(static_cast<unsigned char>(text[size / 2])) << 8 |
+          static_cast<uint64_t>(static_cast<unsigned char>(text[size - 1])) << 16;
+    }
+    uint64_t h = (a ^ 0x9e3779b97f4a7c15ull) * 0xbf58476d1ce4e5b9ull;
+    h ^= (b + size) * 0x94d049bb133111ebull;
+    return h ^ (h >> 29);
+  }
+
+  const std::vector<PlugStep>* Find(const std::string& text) const {
+    if (slots.empty()) return nullptr;
+    const uint64_t h = Hash(text.data(), text.size());
+    const uint64_t tag = h & ~0xffffffffull;
+    for (uint64_t i = h & mask;; i = (i + 1) & mask) {
+      const uint64_t slot = slots[i];
+      if (!slot) return nullptr;
+      if ((slot & ~0xffffffffull) != tag) continue;
+      const Named& entry = named[(slot & 0xffffffffu) - 1];
+      if (entry.name == text) return &entry.path;
+    }
+  }
+
+  // The first path given for a name stays.
+  void Add(const std::string& name, std::vector<PlugStep> path) {
+    if (!slots.empty() && Find(name)) return;
+    named.push_back({name, std::move(path)});
+    if (named.size() * 2 > slots.size())
+      Rehash(slots.empty() ? 16 : slots.size() * 2);
+    else
+      Place(named.size() - 1);
+  }
+
+ private:
+  void Place(size_t k) {
+    const uint64_t h = Hash(named[k].name.data(), named[k].name.size());
+    uint64_t i = h & mask;
+    while (slots[i]) i = (i + 1) & mask;
+    slots[i] = (h & ~0xffffffffull) | (k + 1);
+  }
+
+  void Rehash(size_t size) {
+    slots.assign(size, 0);
+    mask = size - 1;
+    for (size_t k = 0; k < named.size(); ++k) Place(k);
+  }
 };
 
 namespace {
@@ -481,10 +548,10 @@ void IndexChildren(const std::vector<Attr>& level, int depth, std::vector<PlugSt
     if (!Searched(attr)) continue;
     prefix->push_back({false, static_cast<uint32_t>(i)});
     for (size_t k = 0; k < attr.children.size(); ++k) {
-      if (HasSeparator(attr.children[k].name) || index->paths.count(attr.children[k].name)) continue;
+      if (HasSeparator(attr.children[k].name)) continue;
       std::vector<PlugStep> path = *prefix;
       path.push_back({false, static_cast<uint32_t>(k)});
-      index->paths.emplace(attr.children[k].name, std::move(path));
+      index->Add(attr.children[k].name, std::move(path));
     }
     IndexChildren(attr.children, depth + 1, prefix, index);
     prefix->pop_back();
@@ -496,15 +563,13 @@ std::shared_ptr<const AttrIndex> MakeIndex(const Node& node) {
   Flatten(node.attrs, 0, &index->layout);
   for (size_t k = 0; k < node.attrs.size(); ++k)
     if (!HasSeparator(node.attrs[k].name))
-      index->paths.emplace(node.attrs[k].name, std::vector<PlugStep>{{false, static_cast<uint32_t>(k)}});
+      index->Add(node.attrs[k].name, std::vector<PlugStep>{{false, static_cast<uint32_t>(k)}});
   std::vector<PlugStep> prefix;
   IndexChildren(node.attrs, 0, &prefix, index.get());
   return index;
 }
 
-const AttrIndex& IndexOf(const Node& node) {
-  if (node.attrIndex && node.indexedAttrs == node.attrs.data() && node.indexedCount == node.attrs.size())
-    return *node.attrIndex;
+[[gnu::noinline]] const AttrIndex& Reindex(const Node& node) {
   // Nodes of a kind mostly share one layout: the last index made for the
   // kind and count is tried first.
   static std::unordered_map<uint64_t, std::shared_ptr<const AttrIndex>> recent;
@@ -518,23 +583,34 @@ const AttrIndex& IndexOf(const Node& node) {
   return *last;
 }
 
+inline const AttrIndex& IndexOf(const Node& node) {
+  if (node.attrIndex && node.indexedAttrs == node.attrs.data() && node.indexedCount == node.attrs.size())
+    [[likely]] return *node.attrIndex;
+  return Reindex(node);
+}
+
+// The standard attributes depend on the kind alone, so a new node takes
+// its kind's index without the layout being compared. Whoever changes an
+// attribute in place (same list, same length) drops the node's index.
+void ShareStandardIndex(Node& node) {
+  static std::unordered_map<uint32_t, std::shared_ptr<const AttrIndex>> standard;
+  std::shared_ptr<const AttrIndex>& index = standard[static_cast<uint32_t>(node.kind)];
+  if (!index) index = MakeIndex(node);
+#ifndef NDEBUG
+  size_t at = 0;
+  assert(SameLayout(node.attrs, 0, index->layout, &at) && at == index->layout.size());
+#endif
+  node.attrIndex = index;
+  node.indexedAttrs = node.attrs.data();
+  node.indexedCount = node.attrs.size();
+}
+
 }  // namespace
 
-bool ParsePlugPath(const Node& node, const std::string& text, std::vector<PlugStep>* path) {
-  if (!text.empty()) {
-    // The index holds single names only: a name it lacks is absent unless
-    // the text is a longer path.
-    const AttrIndex& index = IndexOf(node);
-    auto found = index.paths.find(text);
-    if (found != index.paths.end()) {
-      *path = found->second;
-      return true;
-    }
-    if (!HasSeparator(text)) {
-      path->clear();
-      return false;
-    }
-  }
+namespace {
+
+// Paths the index cannot answer: "attr[3].child", "attr.child" and the like.
+[[gnu::noinline]] bool ParseLongPlugPath(const Node& node, const std::string& text, std::vector<PlugStep>* path) {
   if (ParseFullPlugPath(node, text, path)) return true;
   // A child named alone, or alone at the head of the rest ("translateX").
   size_t end = text.find_first_of(".[");
@@ -545,6 +621,25 @@ bool ParsePlugPath(const Node& node, const std::string& text, std::vector<PlugSt
     return true;
   }
   return false;
+}
+
+}  // namespace
+
+bool ParsePlugPath(const Node& node, const std::string& text, std::vector<PlugStep>* path) {
+  if (!text.empty()) {
+    // The index holds single names only: a name it lacks is absent unless
+    // the text is a longer path.
+    const AttrIndex& index = IndexOf(node);
+    if (const std::vector<PlugStep>* found = index.Find(text)) {
+      *path = *found;
+      return true;
+    }
+    if (!HasSeparator(text)) {
+      path->clear();
+      return false;
+    }
+  }
+  return ParseLongPlugPath(node, text, path);
 }
 
 namespace {

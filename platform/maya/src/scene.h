@@ -20,7 +20,11 @@ namespace kxmaya::detail {
 
 enum class ValueType { Bool, Int, Enum, Float, Double, Angle, String, Path, Matrix, Message, Compound };
 
-bool IsNumeric(ValueType type);
+// Inline: asked of every value read.
+inline bool IsNumeric(ValueType type) {
+  return type == ValueType::Bool || type == ValueType::Int || type == ValueType::Enum || type == ValueType::Float ||
+         type == ValueType::Double || type == ValueType::Angle;
+}
 const char* ValueTypeName(ValueType type);
 bool ValueTypeFromName(const std::string& name, ValueType* type);
 

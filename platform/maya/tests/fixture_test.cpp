@@ -48,6 +48,42 @@ TEST_F(MayaFixture, AliasesNameTheirPlugsAndLoadBack) {
   EXPECT_EQ(Plug("face", "weight").elementByLogicalIndex(1).name(), "face.blink");
 }
 
+// Nodes of a kind share what their attribute names find until a node's own
+// list differs: a standard tuple given new child names, or many attributes
+// of its own.
+TEST_F(MayaFixture, AttributeNamesFollowEachNodesOwnList) {
+  std::string many;
+  for (int i = 0; i < 40; ++i) many += (i ? ", " : "") + std::string("\"tag") + std::to_string(i) + "\": " + std::to_string(i);
+  std::string error;
+  ASSERT_TRUE(kxmaya::LoadFixtureText(R"({"nodes": [{"name": "plain", "type": "transform"},
+      {"name": "renamed", "type": "transform",
+       "attributes": {"translate": {"type": "double3", "children": ["east", "up", "north"], "value": [1, 2, 3]}}},
+      {"name": "tagged", "type": "transform", "attributes": {)" + many + R"(}},
+      {"name": "after", "type": "transform"}]})", "", &error)) << error;
+  struct Case {
+    const char* node;
+    const char* attribute;
+    const char* found;  // the plug's name; null: absent
+  };
+  const Case cases[] = {
+      {"plain", "translateY", "plain.translate.translateY"}, {"plain", "up", nullptr},
+      {"renamed", "up", "renamed.translate.up"},   {"renamed", "translateY", nullptr},
+      {"renamed", "translate.north", "renamed.translate.north"},
+      {"tagged", "tag0", "tagged.tag0"},           {"tagged", "tag39", "tagged.tag39"},
+      {"tagged", "tag40", nullptr},                {"tagged", "rotateZ", "tagged.rotate.rotateZ"},
+      {"after", "translateX", "after.translate.translateX"}, {"after", "tag1", nullptr},
+      {"after", "kxNodeSeparateSkinModel", nullptr},
+  };
+  for (const Case& c : cases) {
+    MStatus status;
+    MPlug plug = MFnDependencyNode(Node(c.node)).findPlug(c.attribute, &status);
+    EXPECT_EQ(static_cast<bool>(status), c.found != nullptr) << c.node << "." << c.attribute;
+    if (c.found) EXPECT_EQ(plug.name().str(), c.found) << c.node << "." << c.attribute;
+  }
+  EXPECT_EQ(Plug("renamed", "north").asDouble(), 3);
+  EXPECT_EQ(Plug("tagged", "tag39").asInt(), 39);
+}
+
 TEST_F(MayaFixture, UnitsPathsAndDefaults) {
   std::string error;
   ASSERT_TRUE(kxmaya::LoadFixtureText(R"({

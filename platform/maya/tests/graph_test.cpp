@@ -43,6 +43,20 @@ TEST_F(MayaGraph, DagWalkVisitsEveryInstancePathDepthFirst) {
   EXPECT_EQ(breadth.fullPathName(), "|a");
   breadth.next();
   EXPECT_EQ(breadth.fullPathName(), "|c");
+  // Level by level, each instance path once; a filter keeps the order.
+  const struct {
+    MFn::Type filter;
+    std::vector<std::string> paths;
+  } walks[] = {
+      {MFn::kInvalid, {"|a", "|c", "|a|b", "|a|lightShape", "|c|boxShape", "|a|b|boxShape"}},
+      {MFn::kMesh, {"|c|boxShape", "|a|b|boxShape"}},
+      {MFn::kTransform, {"|a", "|c", "|a|b"}},
+  };
+  for (const auto& walk : walks) {
+    std::vector<std::string> paths;
+    for (MItDag it(MItDag::kBreadthFirst, walk.filter); !it.isDone(); it.next()) paths.push_back(it.fullPathName().str());
+    EXPECT_EQ(paths, walk.paths) << walk.filter;
+  }
 }
 
 TEST_F(MayaGraph, DagPathsExtendPopAndMultiply) {
