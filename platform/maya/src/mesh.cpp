@@ -246,10 +246,11 @@ MStatus MFnMesh::getNormals(MFloatVectorArray& normals, MSpace::Space space) con
     if (!WorldMatrix(*this, &m)) return MStatus::kInvalidParameter;
     m = m.inverse().transpose();
   }
-  normals.clear();
-  for (const auto& n : mesh.normals) {
+  normals.setLength(static_cast<unsigned>(mesh.normals.size()));
+  for (size_t i = 0; i < mesh.normals.size(); ++i) {
+    const auto& n = mesh.normals[i];
     MVector v(n[0], n[1], n[2]);
-    normals.append(MFloatVector(world ? Direction(v, m) : v));
+    normals[static_cast<unsigned>(i)] = MFloatVector(world ? Direction(v, m) : v);
   }
   return MStatus::kSuccess;
 }
