@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <numeric>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -160,8 +161,12 @@ void MthExportZQR::BuildNormals(int, ZQR_HANDLE* owner, int index, const MFnMesh
   int count = static_cast<int>(normals.length());
   ZQR_HANDLE list = NewList(count, ZQM_VECTOR3);
   zqSetHandle(owner, index, ZQM_NORMAL, &list);
-  Components(normals, normals.length(), false, &frameFloats_);
-  SetVectors(&list, count, 0, frameFloats_, 3);
+  // The array's vectors are three floats apiece, back to back: their
+  // components go in as they lie, without a copy.
+  static_assert(sizeof(MFloatVector) == 3 * sizeof(float) && std::is_standard_layout_v<MFloatVector>);
+  if (count <= 0) return;
+  SetIds(&list, count, 0);
+  zqSetFloatXRun(&list, 0, count, ZQM_VALUE, &normals[0].x, 3);
 }
 
 void MthExportZQR::AppendBackNormals(int, ZQR_HANDLE* owner, int index, const MFnMesh& mesh) {

@@ -246,10 +246,22 @@ MStatus MFnMesh::getNormals(MFloatVectorArray& normals, MSpace::Space space) con
     if (!WorldMatrix(*this, &m)) return MStatus::kInvalidParameter;
     m = m.inverse().transpose();
   }
-  normals.clear();
-  for (const auto& n : mesh.normals) {
-    MVector v(n[0], n[1], n[2]);
-    normals.append(MFloatVector(world ? Direction(v, m) : v));
+  const size_t count = mesh.normals.size();
+  normals.setLength(static_cast<unsigned>(count));
+  if (!world) {
+    // Object space: each component only narrowed to float.
+    for (size_t i = 0; i < count; ++i) {
+      const auto& n = mesh.normals[i];
+      MFloatVector& out = normals[static_cast<unsigned>(i)];
+      out.x = static_cast<float>(n[0]);
+      out.y = static_cast<float>(n[1]);
+      out.z = static_cast<float>(n[2]);
+    }
+    return MStatus::kSuccess;
+  }
+  for (size_t i = 0; i < count; ++i) {
+    const auto& n = mesh.normals[i];
+    normals[static_cast<unsigned>(i)] = MFloatVector(Direction(MVector(n[0], n[1], n[2]), m));
   }
   return MStatus::kSuccess;
 }

@@ -170,6 +170,15 @@ TEST_F(MayaGeometry, SpacesOfPointsAndNormals) {
   MIntArray ids;
   ASSERT_TRUE(byPath.getFaceNormalIds(4, ids));
   EXPECT_EQ(Ints(ids), (std::vector<int>{4, 4, 4, 4}));
+  // Normals replace whatever the array held, in either space; the box is
+  // only moved, so the spaces agree.
+  for (MSpace::Space space : {MSpace::kObject, MSpace::kWorld}) {
+    MFloatVectorArray normals(40, MFloatVector(9, 9, 9));
+    ASSERT_TRUE(byPath.getNormals(normals, space));
+    ASSERT_EQ(normals.length(), static_cast<unsigned>(byPath.numNormals())) << space;
+    EXPECT_EQ(normals[4], MFloatVector(1, 0, 0)) << space;
+    EXPECT_EQ(normals[1], MFloatVector(0, 1, 0)) << space;
+  }
 }
 
 TEST_F(MayaGeometry, ShadingGroupsOfOneShaderShareItsFaces) {

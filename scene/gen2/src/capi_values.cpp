@@ -208,10 +208,12 @@ int32_t SetNumberRun(ZQR_HANDLE* h, int32_t index, int32_t count, uint32_t membe
     uint32_t stride = 0, lastStride = 0;
     unsigned char* second = direct && count > 1 ? packed->RowAt(index + 1, &stride) : nullptr;
     if (second && packed->RowAt(index + count - 1, &lastStride)) {
-        // The size a constant of each loop, so the copies are moves, not calls.
-        auto copy = [&](auto size) {
-            for (int32_t i = 1; i < count; ++i)
-                std::memcpy(second + size_t(i - 1) * stride + offset, in + size_t(i) * step, decltype(size)::value);
+        // The size a constant of each loop, so the copies are moves, not
+        // calls; the bounds are held by value, which no store can change.
+        auto copy = [to = second + offset, from = in + step, rowStride = size_t(stride), step,
+                     rows = size_t(count) - 1](auto size) {
+            for (size_t i = 0; i < rows; ++i)
+                std::memcpy(to + i * rowStride, from + i * step, decltype(size)::value);
         };
         switch (n) {
         case 1: copy(std::integral_constant<size_t, 4>()); break;
