@@ -344,8 +344,16 @@ private:
         WalkCache& cache = cache_;
         const uint32_t* dirty = cache.dirty.data();
         const size_t n = entry.steps.size();
+        // The part that holds is taken again as it goes.
+        const WalkCache::Step* const held = entry.steps.data();
+        Mark* const state = state_.data();
+        const Mark mark = mark_;
         size_t clean = 0;
-        while (clean < n && dirty[entry.steps[clean].tri()] <= entry.at) ++clean;
+        for (; clean < n; ++clean) {
+            const int32_t g = held[clean].tri();
+            if (dirty[g] > entry.at) break;
+            state[g] = mark;
+        }
         entry.at = cache.takes;
         if (clean == n && n > 0) {
             if (entry.finished) {
@@ -356,10 +364,11 @@ private:
             return walkOn(v, swapCount, &entry, n, entry.tailEnter, entry.tailSwaps, cut);
         }
         if (clean < 2) {
+            for (size_t j = 0; j < clean; ++j) state[held[j].tri()] = 0;
             entry.steps.clear();
             return walkFrom(t, k, v, nullptr, swapCount, &entry, cut);
         }
-        const WalkCache::Step at = entry.steps[clean];
+        const WalkCache::Step at = held[clean];
         entry.steps.resize(clean);
         // The walk gave up within the part that holds once its swaps reach the cut.
         if ((at.swaps >> 1) >= cut) {
@@ -478,8 +487,8 @@ private:
         return length;
     }
 
-    // walkFrom without a list, resumed before step `from` of the kept walk:
-    // its triangles up to there are taken again as they were.
+    // walkFrom without a list, resumed before step `from` of the kept walk,
+    // whose triangles up to there are taken again already.
     int32_t walkOn(int32_t variant, int32_t* swapCount, WalkCache::Entry* rec, size_t from, int32_t next,
                    int32_t packed, int32_t cut) {
         using WalkOn = int32_t (PieceStripper::*)(int32_t, int32_t*, WalkCache::Entry*, size_t, int32_t, int32_t,
@@ -501,8 +510,6 @@ private:
         Mark* const state = state_.data();
         const Mark mark = L.mark;
         const int32_t limit = limit_;
-        const WalkCache::Step* const held = rec->steps.data();
-        for (size_t j = 0; j < from; ++j) state[held[j].tri()] = mark;
         int32_t parity = packed & 1, swaps = packed >> 1;
         int32_t length = 2 + static_cast<int32_t>(from) + swaps;
         WalkCache::Step* const out = cache_.scratch.data();
