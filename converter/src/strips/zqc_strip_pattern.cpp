@@ -2,8 +2,10 @@
 // fewest free neighbours, with a small rule set (the pattern) deciding where
 // a strip turns through a repeated vertex, scored by strip and vertex costs.
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <new>
+#include <utility>
 
 #include "strips/zqc_strip.h"
 #include "strips/zqc_strip_connect.h"
@@ -386,13 +388,9 @@ private:
                      WalkCache::Entry* rec, int32_t cut) {
         using WalkFrom = int32_t (PieceStripper::*)(int32_t, int32_t, int32_t, std::vector<int32_t>*, int32_t*,
                                                     WalkCache::Entry*, int32_t);
-        static constexpr WalkFrom kWalkFrom[16] = {
-            &PieceStripper::walkFromWith<0>,  &PieceStripper::walkFromWith<1>,  &PieceStripper::walkFromWith<2>,
-            &PieceStripper::walkFromWith<3>,  &PieceStripper::walkFromWith<4>,  &PieceStripper::walkFromWith<5>,
-            &PieceStripper::walkFromWith<6>,  &PieceStripper::walkFromWith<7>,  &PieceStripper::walkFromWith<8>,
-            &PieceStripper::walkFromWith<9>,  &PieceStripper::walkFromWith<10>, &PieceStripper::walkFromWith<11>,
-            &PieceStripper::walkFromWith<12>, &PieceStripper::walkFromWith<13>, &PieceStripper::walkFromWith<14>,
-            &PieceStripper::walkFromWith<15>};
+        static constexpr auto kWalkFrom = []<uint8_t... R>(std::integer_sequence<uint8_t, R...>) {
+            return std::array<WalkFrom, 16>{&PieceStripper::walkFromWith<R>...};
+        }(std::make_integer_sequence<uint8_t, 16>{});
         return (this->*kWalkFrom[rules_ & 0xF])(t, k, variant, list, swapCount, rec, cut);
     }
     template <uint8_t rules>
@@ -493,13 +491,9 @@ private:
                    int32_t packed, int32_t cut) {
         using WalkOn = int32_t (PieceStripper::*)(int32_t, int32_t*, WalkCache::Entry*, size_t, int32_t, int32_t,
                                                   int32_t);
-        static constexpr WalkOn kWalkOn[16] = {
-            &PieceStripper::walkOnWith<0>,  &PieceStripper::walkOnWith<1>,  &PieceStripper::walkOnWith<2>,
-            &PieceStripper::walkOnWith<3>,  &PieceStripper::walkOnWith<4>,  &PieceStripper::walkOnWith<5>,
-            &PieceStripper::walkOnWith<6>,  &PieceStripper::walkOnWith<7>,  &PieceStripper::walkOnWith<8>,
-            &PieceStripper::walkOnWith<9>,  &PieceStripper::walkOnWith<10>, &PieceStripper::walkOnWith<11>,
-            &PieceStripper::walkOnWith<12>, &PieceStripper::walkOnWith<13>, &PieceStripper::walkOnWith<14>,
-            &PieceStripper::walkOnWith<15>};
+        static constexpr auto kWalkOn = []<uint8_t... R>(std::integer_sequence<uint8_t, R...>) {
+            return std::array<WalkOn, 16>{&PieceStripper::walkOnWith<R>...};
+        }(std::make_integer_sequence<uint8_t, 16>{});
         return (this->*kWalkOn[rules_ & 0xF])(variant, swapCount, rec, from, next, packed, cut);
     }
 
