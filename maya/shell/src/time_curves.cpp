@@ -196,10 +196,16 @@ bool mthIsPlugAnimated(const MPlug& plug) {
 }
 
 bool mthGetPlugAnimCurve(const MPlug& plug, MObject& curve) {
-  for (const MObject& source : mdt::Sources(plug))
-    if (source.hasFn(MFn::kAnimCurve)) {
-      curve = source;
-      return true;
+  // The sources looked at in place: asked of every rotate channel of every
+  // node, most of them fed by nothing.
+  MPlugArray sources;
+  if (!plug.isNull() && plug.connectedTo(sources, true, false))
+    for (unsigned i = 0; i < sources.length(); ++i) {
+      MObject source = sources[i].node();
+      if (source.hasFn(MFn::kAnimCurve)) {
+        curve = source;
+        return true;
+      }
     }
   curve = MObject::kNullObj;
   return false;

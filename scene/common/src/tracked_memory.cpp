@@ -35,6 +35,13 @@ void AdviseHugePages(void* block, size_t bytes) {
 zqMemContext g_builtin{};
 zqMemContext* g_installed = nullptr;
 
+// Every tracked allocation asks: kept in reach of the inliner, which the
+// exported ResolveMemContext is not.
+inline zqMemContext* Resolve(zqMemContext* context) {
+    if (context) return context;
+    return g_installed ? g_installed : &g_builtin;
+}
+
 unsigned char* BlockSpace(PageHeader* page) { return reinterpret_cast<unsigned char*>(page + 1); }
 
 #ifdef KX_POOL_PASSTHROUGH
@@ -140,10 +147,7 @@ void* PageAlloc(zqPageAllocator* a, size_t n) {
 
 namespace ZQR_CORE {
 
-zqMemContext* ResolveMemContext(zqMemContext* context) {
-    if (context) return context;
-    return g_installed ? g_installed : &g_builtin;
-}
+zqMemContext* ResolveMemContext(zqMemContext* context) { return Resolve(context); }
 
 void InstallDefaultMemContext(zqMemContext* context) { g_installed = context; }
 
@@ -151,7 +155,6 @@ zqMemContext* InstalledDefaultMemContext() { return g_installed; }
 
 }  // namespace ZQR_CORE
 
-using ZQR_CORE::ResolveMemContext;
 
 extern "C" {
 
@@ -210,14 +213,14 @@ void zqPageFreeAll(zqPageAllocator* a) {
 }
 
 void zqMemInit(zqMemContext* context) {
-    zqMemContext* c = ResolveMemContext(context);
+    zqMemContext* c = Resolve(context);
     ZQR_CORE::MemContextEmptied(c);
     c->firstBlock = c->lastBlock = nullptr;
     zqPageInit(&c->pages);
 }
 
 void* zqMemAlloc(zqMemContext* context, uint32_t size) {
-    zqMemContext* c = ResolveMemContext(context);
+    zqMemContext* c = Resolve(context);
     auto* t = static_cast<TrackHeader*>(PageAlloc(&c->pages, size_t(size) + sizeof(TrackHeader)));
     if (!t) return nullptr;
     t->previous = static_cast<TrackHeader*>(c->lastBlock);
@@ -231,7 +234,7 @@ void* zqMemAlloc(zqMemContext* context, uint32_t size) {
 
 void* zqMemRealloc(zqMemContext* context, void* p, uint32_t size) {
     if (!p) return zqMemAlloc(context, size);
-    zqMemContext* c = ResolveMemContext(context);
+    zqMemContext* c = Resolve(context);
     if (size > UINT32_MAX - sizeof(TrackHeader)) return nullptr;
     auto* t = static_cast<TrackHeader*>(
         zqPageRealloc(&c->pages, ZQR_CORE::TrackHeaderOf(p), static_cast<uint32_t>(size + sizeof(TrackHeader))));
@@ -246,7 +249,7 @@ void* zqMemRealloc(zqMemContext* context, void* p, uint32_t size) {
 
 void zqMemFree(zqMemContext* context, void* p) {
     if (!p) return;
-    zqMemContext* c = ResolveMemContext(context);
+    zqMemContext* c = Resolve(context);
     TrackHeader* t = ZQR_CORE::TrackHeaderOf(p);
     if (t->previous) t->previous->next = t->next;
     else c->firstBlock = t->next;
@@ -256,7 +259,7 @@ void zqMemFree(zqMemContext* context, void* p) {
 }
 
 void zqMemFreeAll(zqMemContext* context) {
-    zqMemContext* c = ResolveMemContext(context);
+    zqMemContext* c = Resolve(context);
     auto* t = static_cast<TrackHeader*>(c->firstBlock);
     while (t) {
         TrackHeader* next = t->next;

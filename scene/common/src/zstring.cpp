@@ -53,8 +53,14 @@ String& String::Assign(const char* text) {
     }
     Clear();
     if (!text) return *this;
-    const int32_t n = static_cast<int32_t>(std::strlen(text));
-    if (Grow(n)) std::memcpy(text_, text, static_cast<size_t>(n) + 1);
+    // Emptied above: the block is made at its size and filled whole, with
+    // no growing step (every name and text set goes through here).
+    const size_t n = std::strlen(text);
+    auto* made = static_cast<char*>(zqMemAlloc(nullptr, static_cast<uint32_t>(n + 1)));
+    if (!made) return *this;
+    std::memcpy(made, text, n + 1);
+    text_ = made;
+    capacity_ = static_cast<uint32_t>(n + 1);
     return *this;
 }
 
