@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -60,6 +61,25 @@ const MString kNodeBreak("kxNodeBreak"), kNoNodeBreak("kxNoNodeBreak"), kNodeSki
     kNodeSeparateSkinModel("kxNodeSeparateSkinModel"), kNodeSeparateNodeTree("kxNodeSeparateNodeTree"),
     kRotEpsilonId("kxRotEpsilonId");
 
+// True unless the node has only the attributes of its type. Most nodes have
+// none added, so the type's count is kept for the type last asked.
+bool HasAddedAttributes(const MFnDependencyNode& fn) {
+  static std::string lastType;
+  static unsigned lastCount = 0;
+  MStatus status;
+  unsigned count = fn.attributeCount(&status);
+  if (!status) return true;
+  MString type = fn.typeName();
+  if (lastType.empty() || type.str() != lastType) {
+    MStatus known;
+    unsigned own = MNodeClass(type).attributeCount(&known);
+    if (!known) return true;
+    lastType = type.str();
+    lastCount = own;
+  }
+  return count != lastCount;
+}
+
 // Internal distances in UI units, the unit asked once: centimetres, the
 // internal unit, need no division.
 class UiDistance {
@@ -107,6 +127,13 @@ void GetNodeAttributes(const std::string& name, const MObject& node, MthNodeAttr
     return;
   }
   MFnDependencyNode fn(node);
+  if (!HasAddedAttributes(fn)) {
+    // The tags are attributes added to the node: none to read.
+    out->nodeBreak = IsConstraint(node);
+    if (out->nodeBreak) kxSetNameAttrValue(KX_NAME_ATTR_BREAK, 1);
+    out->taggedName = kxBuildNameAttrName();
+    return;
+  }
   out->nodeBreak = ReadBool(fn, kNodeBreak, IsConstraint(node));
   if (out->nodeBreak) kxSetNameAttrValue(KX_NAME_ATTR_BREAK, 1);
   out->noNodeBreak = ReadBool(fn, kNoNodeBreak, false);

@@ -154,6 +154,9 @@ int mthGetRotationInterpolation(int shapeID) {
   int result = 1;
   if (transform.isNull()) return result;
   MFnDependencyNode fn(transform);
+  // A node without connections has no curve on any channel.
+  MPlugArray connected;
+  if (fn.getConnections(connected) && connected.length() == 0) return result;
   for (const MString& attribute : kRotate) {
     MObject curve;
     if (!mthGetPlugAnimCurve(fn.findPlug(attribute), curve)) continue;

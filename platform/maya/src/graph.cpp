@@ -443,6 +443,52 @@ bool MFnDependencyNode::hasAttribute(const MString& attribute, MStatus* status) 
   return static_cast<bool>(found);
 }
 
+unsigned MFnDependencyNode::attributeCount(MStatus* status) const {
+  const auto& node = Access::NodeOf(object_);
+  bool ok = !object_.isNull() && node;
+  SetStatus(status, ok ? MStatus::kSuccess : MStatus::kInvalidParameter);
+  return ok ? static_cast<unsigned>(node->attrs.size()) : 0;
+}
+
+MStatus MFnDependencyNode::getConnections(MPlugArray& plugs) const {
+  plugs.clear();
+  const auto& node = Access::NodeOf(object_);
+  if (object_.isNull() || !node) return MStatus::kInvalidParameter;
+  Host& host = Host::Get();
+  std::vector<const std::vector<PlugStep>*> seen;
+  auto add = [&](const kxmaya::detail::PlugRef& end) {
+    if (end.node != node.get()) return;
+    for (const std::vector<PlugStep>* path : seen)
+      if (*path == end.path) return;
+    seen.push_back(&end.path);
+    plugs.append(Access::Plug(node, end.path));
+  };
+  for (uint64_t id : node->connections) {
+    const kxmaya::detail::Connection& c = host.connections.at(id);
+    add(c.source);
+    add(c.destination);
+  }
+  return MStatus::kSuccess;
+}
+
+MNodeClass::MNodeClass(const MString& typeName) : typeName_(typeName) {}
+
+unsigned MNodeClass::attributeCount(MStatus* status) const {
+  // A type's attributes follow from its kind alone: a node made aside and
+  // never entered in the scene counts them.
+  MFn::Type kind = kxmaya::KindOfTypeName(typeName_.asChar());
+  if (kind == MFn::kInvalid) {
+    SetStatus(status, MStatus::kFailure);
+    return 0;
+  }
+  kxmaya::detail::Node node;
+  node.typeName = typeName_.str();
+  node.kind = kind;
+  kxmaya::detail::AddStandardAttrs(node);
+  SetStatus(status, MStatus::kSuccess);
+  return static_cast<unsigned>(node.attrs.size());
+}
+
 MFnMatrixData::MFnMatrixData(const MObject& object, MStatus* status) { SetStatus(status, setObject(object)); }
 
 MStatus MFnMatrixData::setObject(const MObject& object) {

@@ -159,6 +159,41 @@ TEST_F(MayaGraph, AttributeNamesFindEachNodesOwnPlugs) {
   EXPECT_EQ(Plug("c", "pair").child(1).asDouble(), 2);
 }
 
+// A node answers its type's count until an attribute is added; setting a
+// value of its own, or replacing its own attribute, adds none.
+TEST_F(MayaGraph, AttributeCountsTellAddedAttributes) {
+  std::string error;
+  ASSERT_TRUE(kxmaya::LoadFixtureText(R"({"nodes": [
+      {"name": "plain", "type": "transform", "attributes": {"translate": [1, 2, 3], "visibility": false}},
+      {"name": "tagged", "type": "transform", "attributes": {"kxNodeHide": 2}},
+      {"name": "two", "type": "transform", "attributes": {"kxNodeSkip": true, "extra": 1.5}},
+      {"name": "retyped", "type": "transform", "attributes": {"rotateOrder": {"type": "enum", "value": 2}}},
+      {"name": "wood", "type": "lambert"},
+      {"name": "woodTagged", "type": "lambert", "attributes": {"kxSortKey": 3}}]})",
+                                      "", &error))
+      << error;
+  struct Case {
+    const char* node;
+    unsigned added;
+  };
+  const Case cases[] = {{"plain", 0}, {"tagged", 1}, {"two", 2}, {"retyped", 0}, {"wood", 0}, {"woodTagged", 1}};
+  for (const Case& c : cases) {
+    MFnDependencyNode fn(Node(c.node));
+    MStatus status;
+    unsigned own = MNodeClass(fn.typeName()).attributeCount(&status);
+    EXPECT_TRUE(status) << c.node;
+    EXPECT_GT(own, 0u) << c.node;
+    EXPECT_EQ(fn.attributeCount(&status), own + c.added) << c.node;
+    EXPECT_TRUE(status) << c.node;
+  }
+  EXPECT_NE(MNodeClass("transform").attributeCount(), MNodeClass("lambert").attributeCount());
+  MStatus status;
+  EXPECT_EQ(MNodeClass("noSuchType").attributeCount(&status), 0u);
+  EXPECT_EQ(status, MStatus::kFailure);
+  EXPECT_EQ(MFnDependencyNode().attributeCount(&status), 0u);
+  EXPECT_EQ(status, MStatus::kInvalidParameter);
+}
+
 TEST_F(MayaGraph, ConnectionsKeepTheirOrder) {
   Load();
   MPlugArray plugs;
@@ -174,6 +209,24 @@ TEST_F(MayaGraph, ConnectionsKeepTheirOrder) {
   ASSERT_TRUE(Plug("a", "translateX").connectedTo(plugs, true, false));
   EXPECT_EQ(Names(plugs), (std::vector<std::string>{"moveX.output"}));
   EXPECT_EQ(Plug("a", "translateX").parent().name(), "a.translate");
+  // A node's connected plugs, either end, each once.
+  struct Case {
+    const char* node;
+    std::vector<std::string> plugs;
+  };
+  const Case cases[] = {
+      {"wood", {"wood.uvCoord", "wood.outColor"}},
+      {"skin", {"skin.color"}},
+      {"a", {"a.translate.translateX"}},
+      {"b", {}},
+  };
+  for (const Case& c : cases) {
+    MPlugArray connected;
+    EXPECT_TRUE(MFnDependencyNode(Node(c.node)).getConnections(connected)) << c.node;
+    EXPECT_EQ(Names(connected), c.plugs) << c.node;
+  }
+  MPlugArray none;
+  EXPECT_EQ(MFnDependencyNode().getConnections(none), MStatus::kInvalidParameter);
 }
 
 TEST_F(MayaGraph, SparseArraysHaveLogicalAndPhysicalElements) {

@@ -160,6 +160,27 @@ class KXMAYA_API MFnDependencyNode : public MFnBase {
   bool hasAttribute(const MString& attribute, MStatus* status = nullptr) const;
   // The attribute as an object for MPlug; null when the node has none.
   MObject attribute(const MString& name, MStatus* status = nullptr) const;
+  // The node's attributes, a compound's children not counted apart: those
+  // of its type (MNodeClass::attributeCount) and any added to it.
+  unsigned attributeCount(MStatus* status = nullptr) const;
+  // This node's plugs that have connections, at either end, each once, in
+  // the order their first connection was made.
+  MStatus getConnections(MPlugArray& plugs) const;
+};
+
+// A node type, named as MFnDependencyNode::typeName answers it.
+class KXMAYA_API MNodeClass {
+ public:
+  explicit MNodeClass(const MString& typeName);
+
+  MString typeName() const { return typeName_; }
+  // The attributes every node of the type has from its creation, counted as
+  // MFnDependencyNode::attributeCount counts them; 0 and kFailure for a
+  // type the host does not know.
+  unsigned attributeCount(MStatus* status = nullptr) const;
+
+ private:
+  MString typeName_;
 };
 
 class KXMAYA_API MFnMatrixData : public MFnBase {
