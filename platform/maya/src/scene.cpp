@@ -625,6 +625,11 @@ namespace {
 
 }  // namespace
 
+const std::shared_ptr<const AttrIndex>& AttrLayout(const Node& node) {
+  IndexOf(node);
+  return node.attrIndex;
+}
+
 bool ParsePlugPath(const Node& node, const std::string& text, std::vector<PlugStep>* path) {
   if (!text.empty()) {
     // The index holds single names only: a name it lacks is absent unless

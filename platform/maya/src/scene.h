@@ -292,6 +292,9 @@ std::vector<std::vector<std::shared_ptr<Node>>> AllPaths(const Node& node);
 size_t PathCount(const Node& node, size_t limit);
 MMatrix LocalMatrix(Node& node);
 std::string FullPathName(const std::vector<std::shared_ptr<Node>>& nodes);
+// The node's attribute layout, shared by the nodes whose attribute lists
+// look alike (same names in the same places).
+const std::shared_ptr<const AttrIndex>& AttrLayout(const Node& node);
 // Adds the attributes every node of the kind has (visibility, translate ...).
 void AddStandardAttrs(Node& node);
 Attr MakeAttr(const std::string& name, ValueType type);

@@ -77,7 +77,34 @@ bool IsNumber(const Attr& attr) {
 }
 
 // The standard attributes, named by these entries in the readers below.
-const char* const kStandard[4] = {"translate", "rotate", "scale", "rotateOrder"};
+const char* const kStandard[8] = {"translate",   "rotate",     "scale",
+                                  "rotateOrder", "rotatePivot", "scalePivot",
+                                  "rotatePivotTranslate", "scalePivotTranslate"};
+
+// Where standard attribute `which` sits: the same on every node that shares
+// the attribute layout (most nodes of a kind), so found once per layout.
+// Holding the layout keeps its address from naming another.
+const Attr* PlacedAttr(const Node& node, int which, uint32_t* index) {
+  struct Placed {
+    std::shared_ptr<const kxmaya::detail::AttrIndex> layout;
+    bool known[8] = {};
+    bool found[8] = {};
+    uint32_t index[8] = {};
+  };
+  static Placed placed;
+  const std::shared_ptr<const kxmaya::detail::AttrIndex>& layout = kxmaya::detail::AttrLayout(node);
+  if (placed.layout != layout) {
+    placed = Placed();
+    placed.layout = layout;
+  }
+  if (!placed.known[which]) {
+    placed.known[which] = true;
+    placed.found[which] = TopAttr(node, kStandard[which], &placed.index[which]) != nullptr;
+  }
+  if (!placed.found[which]) return nullptr;
+  *index = placed.index[which];
+  return &node.attrs[*index];
+}
 
 }  // namespace
 
@@ -99,7 +126,7 @@ const MFnTransform::StandardParts& MFnTransform::Parts(int a) const {
   if (!parts.known[a]) {
     uint32_t index = 0;
     parts.known[a] = true;
-    parts.found[a] = TopAttr(node, kStandard[a], &index) != nullptr;
+    parts.found[a] = PlacedAttr(node, a, &index) != nullptr;
     parts.index[a] = index;
     if (parts.found[a] && !node.connections.empty()) parts.driven[a] = DrivenParts(node, index);
   }
@@ -122,7 +149,8 @@ bool MFnTransform::Read(const char* attribute, double out[3]) const {
       driven = parts.driven[a];
       attr = parts.found[a] ? &node->attrs[index] : nullptr;
     } else {
-      attr = TopAttr(*node, attribute, &index);
+      while (a < 8 && attribute != kStandard[a]) ++a;
+      attr = a < 8 ? PlacedAttr(*node, a, &index) : TopAttr(*node, attribute, &index);
       driven = attr && !node->connections.empty() ? DrivenParts(*node, index) : 0;
     }
   }
@@ -284,25 +312,25 @@ MPoint Placed(const double v[3], MSpace::Space space, const MMatrix& world) {
 
 MPoint MFnTransform::rotatePivot(MSpace::Space space, MStatus* status) const {
   double v[3] = {0, 0, 0};
-  SetStatus(status, Read("rotatePivot", v) ? MStatus::kSuccess : MStatus::kInvalidParameter);
+  SetStatus(status, Read(kStandard[4], v) ? MStatus::kSuccess : MStatus::kInvalidParameter);
   return Placed(v, space, space == MSpace::kWorld ? World() : MMatrix());
 }
 
 MPoint MFnTransform::scalePivot(MSpace::Space space, MStatus* status) const {
   double v[3] = {0, 0, 0};
-  SetStatus(status, Read("scalePivot", v) ? MStatus::kSuccess : MStatus::kInvalidParameter);
+  SetStatus(status, Read(kStandard[5], v) ? MStatus::kSuccess : MStatus::kInvalidParameter);
   return Placed(v, space, space == MSpace::kWorld ? World() : MMatrix());
 }
 
 MVector MFnTransform::rotatePivotTranslation(MSpace::Space, MStatus* status) const {
   double v[3] = {0, 0, 0};
-  SetStatus(status, Read("rotatePivotTranslate", v) ? MStatus::kSuccess : MStatus::kInvalidParameter);
+  SetStatus(status, Read(kStandard[6], v) ? MStatus::kSuccess : MStatus::kInvalidParameter);
   return MVector(v);
 }
 
 MVector MFnTransform::scalePivotTranslation(MSpace::Space, MStatus* status) const {
   double v[3] = {0, 0, 0};
-  SetStatus(status, Read("scalePivotTranslate", v) ? MStatus::kSuccess : MStatus::kInvalidParameter);
+  SetStatus(status, Read(kStandard[7], v) ? MStatus::kSuccess : MStatus::kInvalidParameter);
   return MVector(v);
 }
 
