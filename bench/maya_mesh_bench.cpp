@@ -36,7 +36,6 @@
 namespace {
 
 using kxbench::Append;
-using kxbench::Tuple;
 
 using Clock = std::chrono::steady_clock;
 double Since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
@@ -75,19 +74,7 @@ std::string SceneText(int meshes, int qx, int qy, int materials) {
     add("{\"name\": \"root" + id + "\", \"type\": \"joint\", \"parents\": [\"rig" + id + "\"]}");
     add("{\"name\": \"tip" + id + "\", \"type\": \"joint\", \"parents\": [\"root" + id +
         "\"], \"attributes\": {\"translate\": [0, " + std::to_string(qy) + ", 0]}}");
-    std::string points, faces, uvs, weights;
-    for (int y = 0; y <= qy; ++y)
-      for (int x = 0; x <= qx; ++x) {
-        Append(&points, Tuple({double(x), double(y), double(m)}));
-        Append(&uvs, Tuple({double(x) / qx, double(y) / qy}));
-        double w = double(y) / qy;
-        Append(&weights, Tuple({1 - w, w}));
-      }
-    for (int y = 0; y < qy; ++y)
-      for (int x = 0; x < qx; ++x) {
-        int a = y * (qx + 1) + x, b = a + 1, c = a + qx + 2, d = a + qx + 1;
-        Append(&faces, Tuple({double(a), double(b), double(c), double(d)}));
-      }
+    const auto [points, faces, uvs, weights] = kxbench::GridText(qx, qy, double(m));
     add("{\"name\": \"grid" + id + "\", \"type\": \"transform\", \"parents\": [\"rig" + id + "\"]}");
     add("{\"name\": \"gridShape" + id + "\", \"type\": \"mesh\", \"parents\": [\"grid" + id + "\"], \"mesh\": {\"points\": [" +
         points + "], \"faces\": [" + faces + "], \"uvSets\": [{\"name\": \"map1\", \"uvs\": [" + uvs + "], \"ids\": [" +

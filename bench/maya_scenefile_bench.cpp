@@ -29,26 +29,12 @@
 
 namespace {
 
-using kxbench::Append;
-using kxbench::Tuple;
 
 using Clock = std::chrono::steady_clock;
 double Since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
 std::string SceneText(int qx, int qy, const std::string& image) {
-  std::string points, faces, uvs, weights;
-  for (int y = 0; y <= qy; ++y)
-    for (int x = 0; x <= qx; ++x) {
-      Append(&points, Tuple({double(x), double(y), 0}));
-      Append(&uvs, Tuple({double(x) / qx, double(y) / qy}));
-      double w = double(y) / qy;
-      Append(&weights, Tuple({1 - w, w}));
-    }
-  for (int y = 0; y < qy; ++y)
-    for (int x = 0; x < qx; ++x) {
-      int a = y * (qx + 1) + x, b = a + 1, c = a + qx + 2, d = a + qx + 1;
-      Append(&faces, Tuple({double(a), double(b), double(c), double(d)}));
-    }
+  const auto [points, faces, uvs, weights] = kxbench::GridText(qx, qy, 0);
   const std::string shape = "|rig|grid|gridShape";
   return "{\"nodes\": [\n"
          "{\"name\": \"rig\", \"type\": \"transform\"},\n"
