@@ -1,6 +1,7 @@
 // The node tree: one Object per top-level hierarchy, one Node per entry,
 // tagged names, transforms and the content of every visible node.
 #include "exporter.h"
+#include "node_kinds.h"
 
 #include <kxnametag.h>
 #include <mdt.h>
@@ -15,29 +16,6 @@
 #include <string>
 
 namespace {
-
-bool IsConstraint(const MObject& node) {
-  switch (node.apiType()) {
-    case MFn::kAimConstraint:
-    case MFn::kGeometryConstraint:
-    case MFn::kNormalConstraint:
-    case MFn::kOrientConstraint:
-    case MFn::kParentConstraint:
-    case MFn::kPointConstraint:
-    case MFn::kPoleVectorConstraint:
-    case MFn::kScaleConstraint:
-    case MFn::kTangentConstraint: return true;
-    default: return false;
-  }
-}
-
-bool IsLight(const MObject& node) {
-  return node.hasFn(MFn::kLight) || node.hasFn(MFn::kDirectionalLight) || node.hasFn(MFn::kPointLight) ||
-         node.hasFn(MFn::kAmbientLight) || node.hasFn(MFn::kAreaLight) || node.hasFn(MFn::kVolumeLight) ||
-         node.hasFn(MFn::kSpotLight);
-}
-
-bool IsPlainTransform(const MObject& node) { return node.apiType() == MFn::kTransform; }
 
 bool ReadBool(const MFnDependencyNode& fn, const MString& attribute, bool fallback) {
   MPlug plug = fn.findPlug(attribute);

@@ -1,6 +1,7 @@
 // The node walks: one record per scene-layer entry with the transform
 // values, skeleton, IK, constraint and skin records and camera aims.
 #include "exporter.h"
+#include "node_kinds.h"
 
 #include <mdt.h>
 #include <mth_rig.h>
@@ -13,21 +14,6 @@
 #include <unordered_map>
 
 namespace {
-
-bool IsConstraint(const MObject& node) {
-  switch (node.apiType()) {
-    case MFn::kAimConstraint:
-    case MFn::kGeometryConstraint:
-    case MFn::kNormalConstraint:
-    case MFn::kOrientConstraint:
-    case MFn::kParentConstraint:
-    case MFn::kPointConstraint:
-    case MFn::kPoleVectorConstraint:
-    case MFn::kScaleConstraint:
-    case MFn::kTangentConstraint: return true;
-    default: return false;
-  }
-}
 
 // The layer's translation, rotation order, rotation, quaternion and scale
 // queries through one function set: each query would make its own and find
@@ -105,7 +91,7 @@ void MthExportZQR::BuildNodesAnimated() {
     DtShapeGetTransform(i, transform);
     DtShapeGetShapeNode(i, shape);
     // A plain transform is none of the kinds asked below.
-    const bool plain = shape.apiType() == MFn::kTransform;
+    const bool plain = IsPlainTransform(shape);
     const bool joint = !plain && shape.hasFn(MFn::kJoint);
     ReadTransformValues(transform, joint, &entry);
     if (joint) mthGetJointRotation(i, entry.dtRotation, 0);

@@ -2,6 +2,7 @@
 // tree, bound skeletons put into their bind pose, and everything given
 // back afterwards.
 #include "exporter.h"
+#include "node_kinds.h"
 
 #include <mdt.h>
 #include <mth_rig.h>
@@ -31,8 +32,6 @@ std::vector<MObject> Curves(const MObject& node, const char* attribute) {
     if (sources[i].node().hasFn(MFn::kAnimCurve)) out.push_back(sources[i].node());
   return out;
 }
-
-bool IsPlainTransform(const MObject& node) { return node.apiType() == MFn::kTransform; }
 
 // Null bones count a parent as skeleton only when it is a skin influence.
 bool JointIsRoot(const MObject& transform, bool nullBone) {
