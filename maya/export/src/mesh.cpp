@@ -28,20 +28,25 @@ ZQR_HANDLE NewList(int count, uint32_t type) {
   return list;
 }
 
-// IDs firstId on for the first count elements of the list. Lists mostly
-// number from 0: one table of those, grown as needed, serves them all.
+// Lists mostly number from 0: one table of those IDs, grown as needed,
+// serves them all.
+const int32_t* IdsFromZero(int count) {
+  static std::vector<int32_t> fromZero;
+  if (fromZero.size() < static_cast<size_t>(count)) {
+    const size_t had = fromZero.size();
+    fromZero.resize(static_cast<size_t>(count));
+    std::iota(fromZero.begin() + static_cast<std::ptrdiff_t>(had), fromZero.end(), static_cast<int32_t>(had));
+  }
+  return fromZero.data();
+}
+
+// IDs firstId on for the first count elements of the list.
 void SetIds(ZQR_HANDLE* list, int count, int firstId) {
   if (count <= 0) return;
-  static std::vector<int32_t> fromZero;
   std::vector<int32_t> shifted;
   const int32_t* ids = nullptr;
   if (firstId == 0) {
-    if (fromZero.size() < static_cast<size_t>(count)) {
-      const size_t had = fromZero.size();
-      fromZero.resize(static_cast<size_t>(count));
-      std::iota(fromZero.begin() + static_cast<std::ptrdiff_t>(had), fromZero.end(), static_cast<int32_t>(had));
-    }
-    ids = fromZero.data();
+    ids = IdsFromZero(count);
   } else {
     shifted.resize(static_cast<size_t>(count));
     std::iota(shifted.begin(), shifted.end(), firstId);
@@ -159,14 +164,12 @@ void MthExportZQR::BuildNormals(int, ZQR_HANDLE* owner, int index, const MFnMesh
   MFloatVectorArray& normals = frameNormals_;
   if (!mesh.getNormals(normals, MSpace::kPostTransform)) normals.clear();
   int count = static_cast<int>(normals.length());
-  ZQR_HANDLE list = NewList(count, ZQM_VECTOR3);
-  zqSetHandle(owner, index, ZQM_NORMAL, &list);
   // The array's vectors are three floats apiece, back to back: their
-  // components go in as they lie, without a copy.
+  // components go in as they lie, without a copy, each row written once.
   static_assert(sizeof(MFloatVector) == 3 * sizeof(float) && std::is_standard_layout_v<MFloatVector>);
-  if (count <= 0) return;
-  SetIds(&list, count, 0);
-  zqSetFloatXRun(&list, 0, count, ZQM_VALUE, &normals[0].x, 3);
+  ZQR_HANDLE list{};
+  if (count > 0) zqCreateFloatXRunHandle(&list, count, ZQM_VECTOR3, IdsFromZero(count), ZQM_VALUE, &normals[0].x, 3);
+  zqSetHandle(owner, index, ZQM_NORMAL, &list);
 }
 
 void MthExportZQR::AppendBackNormals(int, ZQR_HANDLE* owner, int index, const MFnMesh& mesh) {

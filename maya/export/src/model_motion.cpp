@@ -81,13 +81,9 @@ int MthExportZQR::BuildCurrentVertices(int node, ZQR_HANDLE* owner, int index) {
   if (!mesh.getPoints(points, space)) points.clear();
   int count = static_cast<int>(points.length());
   if (count <= 0) return count;
-  ZQR_HANDLE list{};
-  zqCreateHandle(&list, count, ZQM_VECTOR3);
-  zqSetHandle(owner, index, ZQM_VERTEX, &list);
   // The unit's size asked once, not for every coordinate.
   double perUnit = MDistance::uiToInternal(1.0);
-  // IDs and positions as two whole runs; the IDs 0 on are kept from frame
-  // to frame, grown as needed.
+  // The IDs 0 on are kept from frame to frame, grown as needed.
   static std::vector<int32_t> ids;
   if (ids.size() < static_cast<size_t>(count)) {
     const size_t had = ids.size();
@@ -111,8 +107,10 @@ int MthExportZQR::BuildCurrentVertices(int node, ZQR_HANDLE* owner, int index) {
     convert([](float x) { return x; });
   else
     convert([perUnit](float x) { return x / perUnit; });
-  zqSetValueSint32Run(&list, 0, count, ZQM_ID, ids.data());
-  zqSetFloatXRun(&list, 0, count, ZQM_VALUE, values.data(), 3);
+  // Each frame's list is new memory: its rows are written once.
+  ZQR_HANDLE list{};
+  zqCreateFloatXRunHandle(&list, count, ZQM_VECTOR3, ids.data(), ZQM_VALUE, values.data(), 3);
+  zqSetHandle(owner, index, ZQM_VERTEX, &list);
   return count;
 }
 

@@ -422,6 +422,13 @@ int zqGetValueDataHandleX4(ZQR_HANDLE* handle, int32_t index, uint32_t member, Z
 int zqSetValueSint32Run(ZQR_HANDLE* handle, int32_t index, int32_t count, uint32_t member, const int32_t* values);
 int zqSetFloatXRun(ZQR_HANDLE* handle, int32_t index, int32_t count, uint32_t member, const float* values,
                    int32_t stride);
+/* A new list with its IDs and one member's values, as zqCreateHandle(handle,
+ * count, itemType), then zqSetValueSint32Run(handle, 0, count, ZQM_ID, ids)
+ * unless ids is null, then zqSetFloatXRun(handle, 0, count, member, values,
+ * stride): the same list, view, codes and reports, the first failure
+ * stopping the rest. Long geometry lists get each row written once. */
+int zqCreateFloatXRunHandle(ZQR_HANDLE* handle, int32_t count, int32_t itemType, const int32_t* ids, uint32_t member,
+                            const float* values, int32_t stride);
 
 /* ---- tracked memory ------------------------------------------------------
  * Every allocation of the library is tracked so zqSysExitSystem frees a whole

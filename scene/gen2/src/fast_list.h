@@ -34,6 +34,15 @@ struct PackedRows {
     static constexpr size_t kStride = sizeof(T) - kSkip;
 };
 
+// One member's numbers for every row of a new list: element i's `words`
+// 4-byte numbers from `from + i * step`, at `offset` bytes into the element.
+struct NumberRun {
+    const unsigned char* from = nullptr;
+    size_t step = 0;
+    size_t offset = 0;
+    int32_t words = 0;
+};
+
 template <class T, int32_t TypeId, ClassInfo* Info>
 class FastListVector final : public Ref, public Element, public IFastList {
     using Rows = PackedRows<T>;
@@ -64,6 +73,49 @@ public:
             }
         } else {
             for (int32_t i = 0; i < count; ++i) new (&Item(i)) T(prototype);
+        }
+        count_ = count;
+    }
+
+    // count elements whose rows are each written once: the defaults' bytes
+    // with every run's numbers over them, in the runs' order. Done a block
+    // of rows at a time, so the later writes find the rows in the cache.
+    FastListVector(int32_t count, const NumberRun* runs, int32_t runCount)
+        requires(kPacked)
+    {
+        if (count <= 0 || !Reserve(count)) return;
+        // Everything the loops read is held by value, which no store into
+        // the rows can change, so the copies are plain moves.
+        unsigned char defaults[kStride];
+        {
+            const T prototype;
+            std::memcpy(defaults, reinterpret_cast<const unsigned char*>(&prototype) + Rows::kSkip, kStride);
+        }
+        // Rows the runs cover whole need no defaults under them.
+        bool covered[kStride] = {};
+        for (int32_t r = 0; r < runCount; ++r)
+            for (size_t b = 0; b < 4 * size_t(runs[r].words); ++b) covered[runs[r].offset - Rows::kSkip + b] = true;
+        bool whole = true;
+        for (bool b : covered) whole = whole && b;
+        unsigned char* const rows = rows_;
+        constexpr size_t kBlock = 256;
+        for (size_t first = 0; first < size_t(count); first += kBlock) {
+            const size_t end = first + kBlock < size_t(count) ? first + kBlock : size_t(count);
+            if (!whole)
+                for (size_t i = first; i < end; ++i) std::memcpy(rows + i * kStride, defaults, kStride);
+            for (int32_t r = 0; r < runCount; ++r) {
+                auto copy = [to = rows + runs[r].offset - Rows::kSkip, from = runs[r].from, step = runs[r].step, first,
+                             end](auto size) {
+                    for (size_t i = first; i < end; ++i)
+                        std::memcpy(to + i * kStride, from + i * step, decltype(size)::value);
+                };
+                switch (runs[r].words) {
+                case 1: copy(std::integral_constant<size_t, 4>()); break;
+                case 2: copy(std::integral_constant<size_t, 8>()); break;
+                case 3: copy(std::integral_constant<size_t, 12>()); break;
+                default: copy(std::integral_constant<size_t, 16>()); break;
+                }
+            }
         }
         count_ = count;
     }

@@ -3,8 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "cast_cache.h"
+#include "class_rules.h"
 #include "class_schema.h"
 #include "error.h"
 #include "fast_list.h"
@@ -38,25 +40,33 @@ ClassInfo* InfoOfType(int32_t typeId) {
     return nullptr;
 }
 
-// The value classes kept as C++ objects in their packed lists.
-IRef* CreateValueList(int32_t typeId, int32_t count) {
+// The value classes kept as C++ objects in their packed lists: make is
+// handed a null pointer of the type's list class.
+template <class Make>
+IRef* WithValueList(int32_t typeId, Make make) {
     switch (typeId) {
-    case 0x200000: return new Vector2List(count);
-    case 0x201000: return new Vector3List(count);
-    case 0x202000: return new Vector4List(count);
-    case 0x100000: return new FloatKeyList(count);
-    case 0x101000: return new QuatKeyList(count);
-    case 0x101200: return new Sint32KeyList(count);
-    case 0x101300: return new TypicalSint32KeyList(count);
-    case 0x101400: return new Uint32KeyList(count);
-    case 0x101500: return new TypicalUint32KeyList(count);
-    case 0x101600: return new BoolKeyList(count);
-    case 0x101700: return new TypicalBoolKeyList(count);
-    case 0x101800: return new StringKeyList(count);
-    case 0x103000: return new ItemIDKeyList(count);
-    case 0x104000: return new TypicalFloatKeyList(count);
+    case 0x200000: return make(static_cast<Vector2List*>(nullptr));
+    case 0x201000: return make(static_cast<Vector3List*>(nullptr));
+    case 0x202000: return make(static_cast<Vector4List*>(nullptr));
+    case 0x100000: return make(static_cast<FloatKeyList*>(nullptr));
+    case 0x101000: return make(static_cast<QuatKeyList*>(nullptr));
+    case 0x101200: return make(static_cast<Sint32KeyList*>(nullptr));
+    case 0x101300: return make(static_cast<TypicalSint32KeyList*>(nullptr));
+    case 0x101400: return make(static_cast<Uint32KeyList*>(nullptr));
+    case 0x101500: return make(static_cast<TypicalUint32KeyList*>(nullptr));
+    case 0x101600: return make(static_cast<BoolKeyList*>(nullptr));
+    case 0x101700: return make(static_cast<TypicalBoolKeyList*>(nullptr));
+    case 0x101800: return make(static_cast<StringKeyList*>(nullptr));
+    case 0x103000: return make(static_cast<ItemIDKeyList*>(nullptr));
+    case 0x104000: return make(static_cast<TypicalFloatKeyList*>(nullptr));
     default: return nullptr;
     }
+}
+
+IRef* CreateValueList(int32_t typeId, int32_t count) {
+    return WithValueList(typeId, [count](auto* type) -> IRef* {
+        return new std::remove_pointer_t<decltype(type)>(count);
+    });
 }
 
 bool IsValueList(int32_t typeId) {
@@ -140,6 +150,41 @@ IRef* System::Create(int32_t typeId, int32_t count) {
     default:
         return nullptr;
     }
+}
+
+IRef* System::CreateWithRuns(int32_t typeId, int32_t count, const MemberRun* runs, int32_t runCount) {
+    if (typeId == 0x4001 || typeId == 0x4002) typeId = 0x201000;
+    if (typeId == 0x15010) typeId = 0x202000;
+    constexpr int32_t kMostRuns = 4;
+    if (count <= 0 || runCount < 0 || runCount > kMostRuns || !IsValueList(typeId)) return nullptr;
+    ClassInfo* info = InfoOfType(typeId);
+    if (!info) return nullptr;
+    NumberRun placed[kMostRuns];
+    for (int32_t r = 0; r < runCount; ++r) {
+        const MemberRun& run = runs[r];
+        // The member as the element finds it, aliases included.
+        CParameter* p = info->FindParameter(static_cast<int32_t>(run.member));
+        if (!p)
+            if (const int32_t served = MemberAlias(typeId, static_cast<int32_t>(run.member)))
+                p = info->FindParameter(served);
+        const int32_t n = p ? MaskComponents(p->GetComponentMask()) : 0;
+        if (n == 0 || (run.components != 0 && run.components != n) || p->GetValueType() != run.valueType ||
+            p->IsReadOnly() || !run.from)
+            return nullptr;
+        placed[r] = {run.from, run.step, static_cast<size_t>(p->GetOffset()), n};
+    }
+    IRef* list = WithValueList(typeId, [&](auto* type) -> IRef* {
+        using List = std::remove_pointer_t<decltype(type)>;
+        if constexpr (requires { List(count, placed, runCount); })
+            return new List(count, placed, runCount);
+        else
+            return nullptr;
+    });
+    if (list && BaseListOf(list)->GetCount() != count) {
+        delete list;
+        return nullptr;
+    }
+    return list;
 }
 
 void System::Release(IRef* object) { ReleaseObject(object); }

@@ -3,6 +3,7 @@
 // by type id and answers their interfaces, counts and releases them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "interfaces.h"
@@ -71,6 +72,21 @@ public:
 
     // ElementOf(ElementAt(object, index)) with the object's kind found once.
     IElement* ElementAtIndex(IRef* object, int32_t index);
+
+    // A packed value list of count elements, each member run's numbers in
+    // its rows (the later runs over the earlier), every row written once:
+    // what Create and a setter run per member leave. Null, with nothing
+    // made or reported, where the rows cannot take a run's numbers as they
+    // are (another type, a read-only member, another count of components)
+    // or the type keeps no such rows; the caller then takes those calls.
+    struct MemberRun {
+        uint32_t member;
+        int32_t valueType;
+        int32_t components;  // 0: as many as the member has
+        const unsigned char* from;
+        size_t step;
+    };
+    IRef* CreateWithRuns(int32_t typeId, int32_t count, const MemberRun* runs, int32_t runCount);
 
 private:
     // The member-level engine of both comparisons: mask holds one flag per
