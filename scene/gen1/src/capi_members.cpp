@@ -320,6 +320,15 @@ int zqSetFloatXRun(ZQR_HANDLE* h, int32_t i, int32_t count, uint32_t m, const fl
         if (const int code = zqSetFloatX(h, i + k, m, v + static_cast<ptrdiff_t>(k) * stride)) return code;
     return ZQR_SUCCESS;
 }
+// A list made with its values: the calls it stands for. Kept beside the runs
+// so a plug-in that links the library before the export still finds it.
+int zqCreateFloatXRunHandle(ZQR_HANDLE* h, int32_t count, int32_t type, const int32_t* ids, uint32_t m,
+                            const float* v, int32_t stride) {
+    if (const int code = zqCreateHandle(h, count, type)) return code;
+    if (ids)
+        if (const int code = zqSetValueSint32Run(h, 0, count, ZQM_ID, ids)) return code;
+    return zqSetFloatXRun(h, 0, count, m, v, stride);
+}
 
 int zqSetSint32(ZQR_HANDLE* h, int32_t i, uint32_t m, int32_t v) { return zqSetValueSint32(h, i, m, v); }
 int zqSetUint32(ZQR_HANDLE* h, int32_t i, uint32_t m, uint32_t v) { return zqSetValueUint32(h, i, m, v); }
