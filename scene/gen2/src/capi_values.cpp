@@ -117,6 +117,8 @@ int32_t SetFrom(ZQR_HANDLE* h, int32_t index, uint32_t member, const Value& valu
         return SetPlain(plain, member, kind, number ? &value.At(0).u : nullptr,
                         [&]() -> const Value& { return value; });
     }
+    if (Element* element = PlainElementAt(h, index))
+        if (CParameter* p = PlainParameter(element, member)) return element->SetValue(p, value);
     IElement* element = nullptr;
     const int32_t code = ReachElement(h, index, member, &element);
     if (code != ZQR_SUCCESS) return code;

@@ -1,11 +1,12 @@
-// Reads of numbers and links that bypass the general member path for the
-// element kinds readers walk in long runs: rows of packed lists (vertices,
+// Member access that bypasses the general path for the element kinds
+// builders and readers walk in long runs: rows of packed lists (vertices,
 // polygons, corners, vectors) and elements of plain linked lists (weights,
 // layers). Their members lie in the element's own bytes and no class rule
-// answers for them, so a read is a lookup of the member's descriptor and a
-// copy. Whatever else could happen (another class, a missing member or
-// index, another type, an angle to convert) is left to the general path,
-// which reads and reports as before.
+// answers for them, so the element is reached without the list casts and
+// the member's parameter is found once per class; a read of numbers or a
+// link is then a copy. Whatever else could happen (another class, a missing
+// member or index, another type, an angle to convert) is left to the
+// general path, which reads and reports as before.
 #pragma once
 
 #include <cstdint>
@@ -54,27 +55,26 @@ inline Element* PlainElementAt(const ZQR_HANDLE* h, int32_t index) {
     return nullptr;
 }
 
-// The member's descriptor for the element's class, found once per class and
+// The member's parameter for the element's class, found once per class and
 // member (these classes are registered once and keep their members); null
 // for a member the class lacks and for those the class rules answer
 // (object members, name parts), which take the general path.
-inline const MemberDescriptor* PlainRow(Element* element, uint32_t member) {
+inline CParameter* PlainParameter(Element* element, uint32_t member) {
     struct Entry {
         const ClassInfo* info;
         uint32_t member;
-        const MemberDescriptor* row;
+        CParameter* parameter;
     };
     static Entry memo[256];
     ClassInfo* info = element->GetClassInfo();
     const uint32_t key =
         (member * 0x9E3779B1u ^ static_cast<uint32_t>(reinterpret_cast<uintptr_t>(info) >> 4) * 0x85EBCA6Bu) >> 24;
     Entry& entry = memo[key];
-    if (entry.info == info && entry.member == member) return entry.row;
+    if (entry.info == info && entry.member == member) return entry.parameter;
     constexpr int32_t kObjectType = 0x2000;
     const bool ruled = info->GetTypeId() == kObjectType || member == ZQM_ATTRIBUTENAME || member == ZQM_BASENAME;
-    CParameter* p = ruled ? nullptr : element->Element::FindParameter(static_cast<int32_t>(member));
-    entry = {info, member, p ? p->Row() : nullptr};
-    return entry.row;
+    entry = {info, member, ruled ? nullptr : element->Element::FindParameter(static_cast<int32_t>(member))};
+    return entry.parameter;
 }
 
 // The bytes of the member of the element at the index when it holds values
@@ -84,7 +84,8 @@ inline const unsigned char* PlainMemberBytes(const ZQR_HANDLE* h, int32_t index,
                                              int32_t* components) {
     Element* element = PlainElementAt(h, index);
     if (!element) return nullptr;
-    const MemberDescriptor* row = PlainRow(element, member);
+    CParameter* p = PlainParameter(element, member);
+    const MemberDescriptor* row = p ? p->Row() : nullptr;
     if (!row || row->valueType != kind) return nullptr;
     // Angles convert on get when a unit is asked for.
     if (kind == ZQR2::Value::kFloat && (row->angle || row->memberId == static_cast<int32_t>(ZQM_KEY))) {

@@ -1,6 +1,6 @@
-// The typed getters on rows of packed lists and on elements of linked lists
-// answer as the general read (zqGetValue) answers: the same values, codes,
-// reports, list views and handed-out handles.
+// Reads and sets on rows of packed lists and on elements of linked lists
+// past their head answer as the general calls answer: the same values,
+// codes, reports, list views, ID lookups and handed-out handles.
 #include <cstring>
 
 #include "capi_support.h"
@@ -141,6 +141,79 @@ TEST_F(PlainReadsTest, FailuresAsTheGeneralRead) {
         EXPECT_EQ(Read(c.getter, &list, c.index, c.member, words), c.code) << c.what;
         EXPECT_EQ(LastError(), c.report) << c.what;
         EXPECT_EQ(words[0], c.kept) << c.what;
+    }
+}
+
+// Sets further down a list: stored, refused and reported alike, the ID
+// index following an ID set and links taken from their former owner.
+TEST_F(PlainReadsTest, SetsFurtherDownAsTheGeneralSet) {
+    enum Value { kNumber, kFloats, kText, kCorners, kWeights };
+    const struct {
+        const char* what;
+        int32_t type;
+        uint32_t member;
+        Value value;
+        int code;
+        ErrorRecord report;
+    } cases[] = {
+        {"a row's number", ZQM_POLYGON, ZQM_MATERIALCLUSTER, kNumber, 0, {0, 0, 0, 0}},
+        {"a row's floats", ZQM_VERTEX, ZQM_POSITION, kFloats, 0, {0, 0, 0, 0}},
+        {"a value element's floats", ZQM_VECTOR3, ZQM_VALUE, kFloats, 0, {0, 0, 0, 0}},
+        {"a linked element's number", ZQM_ENVWEIGHT, ZQM_NODE, kNumber, 0, {0, 0, 0, 0}},
+        {"a served member", ZQM_UVLAYER, ZQM_UV, kNumber, 0, {0, 0, 0, 0}},
+        {"a row's link", ZQM_POLYGON, ZQM_POLYVTX, kCorners, 0, {0, 0, 0, 0}},
+        {"floats into a number", ZQM_POLYGON, ZQM_MATERIALCLUSTER, kFloats, ZQR_ERR_SET_HANDLE_TYPE,
+         {10, ZQM_POLYGON, 2, ZQM_MATERIALCLUSTER}},
+        {"a text into a number", ZQM_ENVWEIGHT, ZQM_NODE, kText, ZQR_ERR_SET_HANDLE_TYPE,
+         {10, ZQM_ENVWEIGHT, 2, ZQM_NODE}},
+        {"a member the rows lack", ZQM_VERTEX, ZQM_ANGLEUNIT, kNumber, ZQR_ERR_MEMBER_TYPE,
+         {12, ZQM_VERTEX, 0, ZQM_ANGLEUNIT}},
+        {"a link of another type", ZQM_POLYGON, ZQM_POLYVTX, kWeights, ZQR_ERR_SET_HANDLE_TYPE,
+         {10, ZQM_POLYGON, 0, ZQM_POLYVTX}},
+    };
+    for (const auto& c : cases) {
+        ZQR_HANDLE list = Make(c.type, 4), link{};
+        if (c.value == kCorners || c.value == kWeights) link = Make(c.value == kCorners ? ZQM_POLYVTX : ZQM_ENVWEIGHT, 2);
+        zqSysClearError();
+        const float floats[4] = {1.5f, -2, 3, 4};
+        int code = -1;
+        switch (c.value) {
+        case kNumber: code = zqSetValueSint32(&list, 2, c.member, 17); break;
+        case kFloats: code = zqSetFloatX(&list, 2, c.member, floats); break;
+        case kText: code = zqSetString(&list, 2, c.member, "17"); break;
+        case kCorners:
+        case kWeights: code = zqSetHandle(&list, 2, c.member, &link); break;
+        }
+        EXPECT_EQ(code, c.code) << c.what;
+        EXPECT_EQ(LastError(), c.report) << c.what;
+        if (c.code != 0) continue;
+        uint32_t words[4] = {};
+        ASSERT_EQ(zqGetValue(&list, 2, c.member, words), 0) << c.what;
+        if (c.value == kNumber) EXPECT_EQ(words[0], 17u) << c.what;
+        if (c.value == kFloats) EXPECT_EQ(std::memcmp(words, floats, 12), 0) << c.what;
+        if (c.value == kCorners) {
+            ZQR_HANDLE held{};
+            ASSERT_EQ(zqGetHandle(&list, 2, c.member, &held), 0);
+            EXPECT_EQ(held.object, link.object) << c.what;
+            // Set into another row, it leaves the first.
+            ASSERT_EQ(zqSetHandle(&list, 3, c.member, &link), 0);
+            ASSERT_EQ(zqGetHandle(&list, 2, c.member, &held), 0);
+            EXPECT_EQ(held.object, nullptr) << c.what;
+        }
+    }
+
+    // An ID set on a row or a value element after the ID index was made.
+    for (int32_t type : {ZQM_VERTEX, ZQM_VECTOR3}) {
+        ZQR_HANDLE list = Make(type, 5);
+        for (int32_t i = 0; i < 5; ++i) ASSERT_EQ(zqSetValueSint32(&list, i, ZQM_ID, 10 + i), 0);
+        int32_t at = -1;
+        ASSERT_EQ(zqGetIndexByID(&list, 13, &at), 0);
+        ASSERT_EQ(at, 3);
+        ASSERT_EQ(zqSetValueSint32(&list, 3, ZQM_ID, 90), 0);
+        ASSERT_EQ(zqGetIndexByID(&list, 90, &at), 0);
+        EXPECT_EQ(at, 3) << std::hex << type;
+        ASSERT_EQ(zqGetIndexByID(&list, 13, &at), 0);
+        EXPECT_EQ(at, -1) << std::hex << type;
     }
 }
 
