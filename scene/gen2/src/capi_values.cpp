@@ -9,6 +9,7 @@
 #include "element.h"
 #include "error.h"
 #include "node.h"
+#include "plain_reads.h"
 #include "registry.h"
 #include "std_list.h"
 #include "value.h"
@@ -116,6 +117,8 @@ int32_t SetFrom(ZQR_HANDLE* h, int32_t index, uint32_t member, const Value& valu
         return SetPlain(plain, member, kind, number ? &value.At(0).u : nullptr,
                         [&]() -> const Value& { return value; });
     }
+    if (Element* element = PlainElementAt(h, index))
+        if (CParameter* p = PlainParameter(element, member)) return element->SetValue(p, value);
     IElement* element = nullptr;
     const int32_t code = ReachElement(h, index, member, &element);
     if (code != ZQR_SUCCESS) return code;
@@ -261,6 +264,11 @@ int zqSetValueUint32(ZQR_HANDLE* h, int32_t index, uint32_t member, uint32_t v) 
 }
 
 int zqGetValueSint32(ZQR_HANDLE* h, int32_t index, uint32_t member, int32_t* out) {
+    int32_t n = 0;
+    if (const unsigned char* at = PlainMemberBytes(h, index, member, Value::kSint32, &n)) {
+        std::memcpy(out, at, 4);
+        return ZQR_SUCCESS;
+    }
     Value value(int32_t(0));
     bool reached = false;
     const int32_t code = GetInto(h, index, member, value, &reached);
@@ -275,6 +283,11 @@ int zqSetValueSint32(ZQR_HANDLE* h, int32_t index, uint32_t member, int32_t v) {
 }
 
 int zqGetValueFloat(ZQR_HANDLE* h, int32_t index, uint32_t member, float* out) {
+    int32_t n = 0;
+    if (const unsigned char* at = PlainMemberBytes(h, index, member, Value::kFloat, &n)) {
+        std::memcpy(out, at, 4);
+        return ZQR_SUCCESS;
+    }
     Value value(0.0f);
     bool reached = false;
     const int32_t code = GetInto(h, index, member, value, &reached);
@@ -301,6 +314,7 @@ int zqSetValueBool(ZQR_HANDLE* h, int32_t index, uint32_t member, int32_t flag) 
 }
 
 int zqGetHandle(ZQR_HANDLE* h, int32_t index, uint32_t member, ZQR_HANDLE* out) {
+    if (PlainLink(h, index, member, out)) return ZQR_SUCCESS;
     Value value(static_cast<IRef*>(nullptr));
     bool reached = false;
     const int32_t code = GetInto(h, index, member, value, &reached);
@@ -322,6 +336,11 @@ int zqGetSint32X(ZQR_HANDLE* h, int32_t index, uint32_t member, int32_t* out) {
 }
 
 int zqGetFloatX(ZQR_HANDLE* h, int32_t index, uint32_t member, float* out) {
+    int32_t n = 0;
+    if (const unsigned char* at = PlainMemberBytes(h, index, member, Value::kFloat, &n)) {
+        std::memcpy(out, at, 4 * size_t(n));
+        return ZQR_SUCCESS;
+    }
     Value value(0.0f);
     const int32_t code = GetMany(h, index, member, value, IsFloat);
     if (code != ZQR_SUCCESS) return code;
@@ -430,6 +449,15 @@ int zqSetValueFloatX2(ZQR_HANDLE* h, int32_t index, uint32_t member, float x, fl
 }
 
 int zqGetValueFloatX3(ZQR_HANDLE* h, int32_t index, uint32_t member, float* x, float* y, float* z) {
+    int32_t n = 0;
+    if (const unsigned char* at = PlainMemberBytes(h, index, member, Value::kFloat, &n); at && n == 3) {
+        float v[3];
+        std::memcpy(v, at, sizeof v);
+        if (x) *x = v[0];
+        if (y) *y = v[1];
+        if (z) *z = v[2];
+        return ZQR_SUCCESS;
+    }
     IElement* element = nullptr;
     CParameter* p = nullptr;
     if (const int32_t refused = ReachForKind(h, index, member, 19, &element, &p)) return refused;
