@@ -324,6 +324,7 @@ class MthExportZQR {
 
   // Skeletons.
   void GatherJoints(int node);
+  void GatherJoint(int node);
   int FindJointIndex(const MObject& transform) const;
   void SaveJointPose(MthJointEntry* joint);
   void RestoreJointPoses();

@@ -10,8 +10,11 @@
 #include <maya/transform.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <string>
-#include <unordered_map>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -69,6 +72,42 @@ void ReadTransformValues(const MObject& transform, bool joint, MthNodeEntry* ent
   entry->dtTransformRead = read;
 }
 
+// The latest entry of each name, the names being the entries' own walk
+// names: open addressing over entry numbers, each slot with its name's hash
+// beside it, so that no name is copied and a miss rarely compares text.
+class LatestByName {
+ public:
+  explicit LatestByName(int names) {
+    size_t size = 16;
+    while (size < static_cast<size_t>(names) * 2) size *= 2;
+    slots_.assign(names > 0 ? size : 0, kEmpty);
+    mask_ = slots_.empty() ? 0 : slots_.size() - 1;
+  }
+
+  // Records entry `index` as the latest of `name`; the one before it, or -1.
+  int Swap(const std::string& name, int index, const std::vector<MthNodeEntry>& entries) {
+    const uint32_t hash = static_cast<uint32_t>(std::hash<std::string_view>()(name));
+    for (size_t at = hash & mask_;; at = (at + 1) & mask_) {
+      uint64_t& slot = slots_[at];
+      const uint64_t mine = (uint64_t{hash} << 32) | static_cast<uint32_t>(index);
+      if (slot == kEmpty) {
+        slot = mine;
+        return -1;
+      }
+      if (static_cast<uint32_t>(slot >> 32) != hash) continue;
+      const int earlier = static_cast<int>(static_cast<uint32_t>(slot));
+      if (entries[static_cast<size_t>(earlier)].walkName != name) continue;
+      slot = mine;
+      return earlier;
+    }
+  }
+
+ private:
+  static constexpr uint64_t kEmpty = ~uint64_t{0};
+  std::vector<uint64_t> slots_;
+  size_t mask_ = 0;
+};
+
 }  // namespace
 
 void MthExportZQR::BuildNodesAnimated() {
@@ -79,10 +118,9 @@ void MthExportZQR::BuildNodesAnimated() {
     nodes[static_cast<size_t>(nodeCursor)].isTreeRoot = true;
     GatherJoints(nodeCursor);
   }
-  // The nearest earlier entry of the same name numbers the next one: one
-  // map of the last number given to each name keeps the walk linear.
-  std::unordered_map<std::string, int> lastNumber;
-  if (settings_.assignUniqueNodeName) lastNumber.reserve(static_cast<size_t>(nodeCount));
+  // The nearest earlier entry of the same name numbers the next one: a
+  // table of the latest entry of each name keeps the walk linear.
+  LatestByName latest(settings_.assignUniqueNodeName ? nodeCount : 0);
   int ikIndex = 0;
   weightsReset = false;
   for (int i = 0; i < nodeCount; ++i) {
@@ -99,9 +137,8 @@ void MthExportZQR::BuildNodesAnimated() {
     if (settings_.assignUniqueNodeName) {
       entry.walkName = mthGetEntryName(i);
       entry.walkNameRead = true;
-      auto [at, fresh] = lastNumber.try_emplace(entry.walkName, 0);
-      entry.duplicateNumber = fresh ? 0 : at->second + 1;
-      at->second = entry.duplicateNumber;
+      const int earlier = latest.Swap(entry.walkName, i, nodes);
+      entry.duplicateNumber = earlier < 0 ? 0 : nodes[static_cast<size_t>(earlier)].duplicateNumber + 1;
     }
     if (DtShapeGetOriginalID(i) != -1) continue;
     if (plain) {

@@ -333,6 +333,37 @@ TEST_F(ExportTest, NodeNamesTagsAndTree) {
   EXPECT_EQ(s.nodes.at("C").rotationType, 4) << "rotateOrder zxy keeps its axis sequence";
 }
 
+// Each name is numbered on its own, in walk order, however the paths of
+// instanced nodes interleave: the nearest earlier twin gives the next number.
+TEST_F(ExportTest, InterleavedDuplicateNamesNumberedPerName) {
+  const char* names[] = {"a", "b", "a", "b", "a", "c", "a"};
+  const char* exported[] = {"a", "b", "a_dup1", "b_dup1", "a_dup2", "c", "a_dup3"};
+  std::string nodes;
+  std::map<std::string, std::string> parents;
+  for (size_t g = 0; g < std::size(names); ++g) {
+    std::string group = "g" + std::to_string(g);
+    nodes += R"({"name": ")" + group + R"(", "type": "transform"}, )";
+    std::string& list = parents[names[g]];
+    list += (list.empty() ? "\"" : ", \"") + group + "\"";
+  }
+  for (const auto& [name, list] : parents)
+    nodes += R"({"name": ")" + name + R"(", "type": "transform", "parents": [)" + list + "]}" +
+             (name == parents.rbegin()->first ? "" : ", ");
+  std::string error;
+  ASSERT_TRUE(kxmaya::LoadFixtureText(R"({"nodes": [)" + nodes + "]}", "/fixtures", &error)) << error;
+  auto lines = Write("assignUniqueNodeName=1");
+  const auto& s = Captured();
+  ASSERT_TRUE(s.called) << ::testing::PrintToString(lines);
+  for (size_t g = 0; g < std::size(names); ++g) {
+    SCOPED_TRACE(exported[g]);
+    EXPECT_EQ(s.nodes.at("g" + std::to_string(g)).child, exported[g]);
+    const bool renamed = std::string(exported[g]) != names[g];
+    EXPECT_EQ(Has(lines, std::string(kTranslator) + " :    Node name is changed from \"" + names[g] + "\" to \"" +
+                             exported[g] + "\""),
+              renamed);
+  }
+}
+
 // A transform's rest values (its translation with both pivot offsets, its
 // rotation as its curve drives it, its scale) and its pivots are the same
 // whether they are read without the walk, taken from the walk's reads, or
