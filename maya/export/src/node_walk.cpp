@@ -123,10 +123,16 @@ void MthExportZQR::BuildNodesAnimated() {
   LatestByName latest(settings_.assignUniqueNodeName ? nodeCount : 0);
   int ikIndex = 0;
   weightsReset = false;
+  // Without motion or a rig the tree may take what the walk finds of plain
+  // transforms, read here while the node is at hand.
+  const MthExportSettings& s = settings_;
+  const bool treeMayTake = !(s.outputModelMotion || s.outputNodeHideMotion || s.outputCameraMotion ||
+                             s.outputLightMotion || s.outputNodeUserDataMotion) &&
+                           jointCount == 0 && ikHandleCount == 0 && effectorCount == 0;
   for (int i = 0; i < nodeCount; ++i) {
     MthNodeEntry& entry = nodes[static_cast<size_t>(i)];
     MObject transform, shape;
-    DtShapeGetTransform(i, transform);
+    const bool listed = DtShapeGetTransform(i, transform);
     DtShapeGetShapeNode(i, shape);
     // A plain transform is none of the kinds asked below.
     const bool plain = IsPlainTransform(shape);
@@ -134,8 +140,18 @@ void MthExportZQR::BuildNodesAnimated() {
     ReadTransformValues(transform, joint, &entry);
     if (joint) mthGetJointRotation(i, entry.dtRotation, 0);
     entry.inheritsTransform = mthGetInheritsTransform(transform);
+    entry.walkPlain = plain && treeMayTake;
+    if (entry.walkPlain) {
+      // The tree asks the transform's visibility and the shape's attributes.
+      MFnDependencyNode fn(transform);
+      entry.walkVisible = ReadBool(fn, kVisibility, true);
+      entry.walkAddedAttributes =
+          shape == transform ? HasAddedAttributes(fn) : HasAddedAttributes(MFnDependencyNode(shape));
+      entry.walkRotationInterpolation = mthGetRotationInterpolation(i);
+    }
     if (settings_.assignUniqueNodeName) {
-      entry.walkName = mthGetEntryName(i);
+      // As mthGetEntryName gives it, the transform already at hand.
+      entry.walkName = listed ? mthGetNodeName(transform).asChar() : "";
       entry.walkNameRead = true;
       const int earlier = latest.Swap(entry.walkName, i, nodes);
       entry.duplicateNumber = earlier < 0 ? 0 : nodes[static_cast<size_t>(earlier)].duplicateNumber + 1;
@@ -237,7 +253,9 @@ void MthExportZQR::BuildNodesStatic(bool afterWalk) {
     MthNodeEntry& entry = nodes[static_cast<size_t>(i)];
     MObject transform, shape;
     if (!unmoved) DtShapeGetTransform(i, transform);
-    DtShapeGetShapeNode(i, shape);
+    // This walk's plain transforms are no joints.
+    const bool plain = unmoved && entry.walkPlain;
+    if (!plain) DtShapeGetShapeNode(i, shape);
     MFnTransform fn;
     if (!unmoved) fn.setObject(transform);
     MVector t = unmoved ? entry.walkTranslation + entry.walkRotatePivotTranslation + entry.walkScalePivotTranslation
@@ -252,7 +270,7 @@ void MthExportZQR::BuildNodesStatic(bool afterWalk) {
     } else {
       entry.restRotationRead = static_cast<bool>(fn.getRotation(rotation));
     }
-    if (shape.apiType() != MFn::kTransform && shape.hasFn(MFn::kJoint)) {
+    if (!plain && shape.apiType() != MFn::kTransform && shape.hasFn(MFn::kJoint)) {
       entry.restRotationRead = false;
       MEulerRotation axis, orient;
       mthGetRotateAxis(shape, &axis);
