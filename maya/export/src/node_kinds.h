@@ -56,4 +56,4 @@ inline bool HasAddedAttributes(const MFnDependencyNode& fn) {
 }
 
 // Asked of every node.
-inline const MString kVisibility("visibility");
+inline const MString kVisibility("visibility"), kInheritsTransform("inheritsTransform");

@@ -25,7 +25,6 @@ int ReadInt(const MFnDependencyNode& fn, const MString& attribute) {
 }
 
 // Made once: asked of every node, most of them absent.
-const MString kInheritsTransform("inheritsTransform");
 const MString kNodeBreak("kxNodeBreak"), kNoNodeBreak("kxNoNodeBreak"), kNodeSkip("kxNodeSkip"),
     kNodeFreeze("kxNodeFreeze"), kNodeCircumsphere("kxNodeCircumsphere"), kNodeResetRotation("kxNodeResetRotation"),
     kNodeUserData("kxNodeUserData"), kNodeHide("kxNodeHide"), kNodeDisableFogging("kxNodeDisableFogging"),

@@ -65,10 +65,10 @@ void ReadTransformValues(const MObject& transform, bool joint, MthNodeEntry* ent
   } else {
     read = false;
   }
-  entry->walkRotatePivotTranslation = fn.rotatePivotTranslation(MSpace::kTransform);
-  entry->walkScalePivotTranslation = fn.scalePivotTranslation(MSpace::kTransform);
   entry->walkRotatePivot = fn.rotatePivot(MSpace::kTransform);
   entry->walkScalePivot = fn.scalePivot(MSpace::kTransform);
+  entry->walkRotatePivotTranslation = fn.rotatePivotTranslation(MSpace::kTransform);
+  entry->walkScalePivotTranslation = fn.scalePivotTranslation(MSpace::kTransform);
   entry->dtTransformRead = read;
 }
 
@@ -139,19 +139,21 @@ void MthExportZQR::BuildNodesAnimated() {
     const bool joint = !plain && shape.hasFn(MFn::kJoint);
     ReadTransformValues(transform, joint, &entry);
     if (joint) mthGetJointRotation(i, entry.dtRotation, 0);
-    entry.inheritsTransform = mthGetInheritsTransform(transform);
+    // One function set for the transform's plugs and name, as
+    // mthGetInheritsTransform and mthGetNodeName read them.
+    const MFnDependencyNode fn(transform);
+    entry.inheritsTransform = ReadBool(fn, kInheritsTransform, true);
     entry.walkPlain = plain && treeMayTake;
     if (entry.walkPlain) {
       // The tree asks the transform's visibility and the shape's attributes.
-      MFnDependencyNode fn(transform);
       entry.walkVisible = ReadBool(fn, kVisibility, true);
       entry.walkAddedAttributes =
           shape == transform ? HasAddedAttributes(fn) : HasAddedAttributes(MFnDependencyNode(shape));
       entry.walkRotationInterpolation = mthGetRotationInterpolation(i);
     }
     if (settings_.assignUniqueNodeName) {
-      // As mthGetEntryName gives it, the transform already at hand.
-      entry.walkName = listed ? mthGetNodeName(transform).asChar() : "";
+      // As mthGetEntryName gives it.
+      entry.walkName = listed && !transform.isNull() ? fn.name().asChar() : "";
       entry.walkNameRead = true;
       const int earlier = latest.Swap(entry.walkName, i, nodes);
       entry.duplicateNumber = earlier < 0 ? 0 : nodes[static_cast<size_t>(earlier)].duplicateNumber + 1;
