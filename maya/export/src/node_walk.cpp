@@ -74,7 +74,9 @@ void ReadTransformValues(const MObject& transform, bool joint, MthNodeEntry* ent
 
 // The latest entry of each name, the names being the entries' own walk
 // names: open addressing over entry numbers, each slot with its name's hash
-// beside it, so that no name is copied and a miss rarely compares text.
+// beside it, so that no name is copied and a miss rarely compares text. The
+// slots are spread over the whole table: a name's slot is fetched ahead
+// while its node's values are read.
 class LatestByName {
  public:
   explicit LatestByName(int names) {
@@ -84,9 +86,17 @@ class LatestByName {
     mask_ = slots_.empty() ? 0 : slots_.size() - 1;
   }
 
-  // Records entry `index` as the latest of `name`; the one before it, or -1.
-  int Swap(const std::string& name, int index, const std::vector<MthNodeEntry>& entries) {
-    const uint32_t hash = static_cast<uint32_t>(std::hash<std::string_view>()(name));
+  static uint32_t Hash(const std::string& name) {
+    return static_cast<uint32_t>(std::hash<std::string_view>()(name));
+  }
+
+  void Prefetch(uint32_t hash) const {
+    if (!slots_.empty()) __builtin_prefetch(&slots_[hash & mask_], 1);
+  }
+
+  // Records entry `index` as the latest of `name` (of that hash); the one
+  // before it, or -1.
+  int Swap(const std::string& name, uint32_t hash, int index, const std::vector<MthNodeEntry>& entries) {
     for (size_t at = hash & mask_;; at = (at + 1) & mask_) {
       uint64_t& slot = slots_[at];
       const uint64_t mine = (uint64_t{hash} << 32) | static_cast<uint32_t>(index);
@@ -137,11 +147,19 @@ void MthExportZQR::BuildNodesAnimated() {
     // A plain transform is none of the kinds asked below.
     const bool plain = IsPlainTransform(shape);
     const bool joint = !plain && shape.hasFn(MFn::kJoint);
-    ReadTransformValues(transform, joint, &entry);
-    if (joint) mthGetJointRotation(i, entry.dtRotation, 0);
     // One function set for the transform's plugs and name, as
     // mthGetInheritsTransform and mthGetNodeName read them.
     const MFnDependencyNode fn(transform);
+    uint32_t nameHash = 0;
+    if (settings_.assignUniqueNodeName) {
+      // As mthGetEntryName gives it.
+      entry.walkName = listed && !transform.isNull() ? fn.name().asChar() : "";
+      entry.walkNameRead = true;
+      nameHash = LatestByName::Hash(entry.walkName);
+      latest.Prefetch(nameHash);
+    }
+    ReadTransformValues(transform, joint, &entry);
+    if (joint) mthGetJointRotation(i, entry.dtRotation, 0);
     entry.inheritsTransform = ReadBool(fn, kInheritsTransform, true);
     entry.walkPlain = plain && treeMayTake;
     if (entry.walkPlain) {
@@ -152,10 +170,7 @@ void MthExportZQR::BuildNodesAnimated() {
       entry.walkRotationInterpolation = mthGetRotationInterpolation(i);
     }
     if (settings_.assignUniqueNodeName) {
-      // As mthGetEntryName gives it.
-      entry.walkName = listed && !transform.isNull() ? fn.name().asChar() : "";
-      entry.walkNameRead = true;
-      const int earlier = latest.Swap(entry.walkName, i, nodes);
+      const int earlier = latest.Swap(entry.walkName, nameHash, i, nodes);
       entry.duplicateNumber = earlier < 0 ? 0 : nodes[static_cast<size_t>(earlier)].duplicateNumber + 1;
     }
     if (DtShapeGetOriginalID(i) != -1) continue;
