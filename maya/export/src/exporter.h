@@ -193,6 +193,12 @@ struct MthNodeEntry {
   // The entry's name as the walk read it for unique names.
   std::string walkName;
   bool walkNameRead = false;
+  // What the walk found of a plain transform for the tree, standing with
+  // its transform reads: visibility, added attributes, rotation curves.
+  bool walkPlain = false;
+  bool walkVisible = true;
+  bool walkAddedAttributes = true;
+  int walkRotationInterpolation = 1;
   bool lightAim = false;
   bool bindPoseApplied = false;
   bool skipTree = false;
@@ -324,6 +330,7 @@ class MthExportZQR {
 
   // Skeletons.
   void GatherJoints(int node);
+  void GatherJoint(int node);
   int FindJointIndex(const MObject& transform) const;
   void SaveJointPose(MthJointEntry* joint);
   void RestoreJointPoses();

@@ -17,13 +17,6 @@
 
 namespace {
 
-bool ReadBool(const MFnDependencyNode& fn, const MString& attribute, bool fallback) {
-  MPlug plug = fn.findPlug(attribute);
-  bool value = fallback;
-  if (plug.isNull() || !plug.getValue(value)) return fallback;
-  return value;
-}
-
 int ReadInt(const MFnDependencyNode& fn, const MString& attribute) {
   MPlug plug = fn.findPlug(attribute);
   int value = 0;
@@ -32,31 +25,11 @@ int ReadInt(const MFnDependencyNode& fn, const MString& attribute) {
 }
 
 // Made once: asked of every node, most of them absent.
-const MString kInheritsTransform("inheritsTransform"), kVisibility("visibility");
 const MString kNodeBreak("kxNodeBreak"), kNoNodeBreak("kxNoNodeBreak"), kNodeSkip("kxNodeSkip"),
     kNodeFreeze("kxNodeFreeze"), kNodeCircumsphere("kxNodeCircumsphere"), kNodeResetRotation("kxNodeResetRotation"),
     kNodeUserData("kxNodeUserData"), kNodeHide("kxNodeHide"), kNodeDisableFogging("kxNodeDisableFogging"),
     kNodeSeparateSkinModel("kxNodeSeparateSkinModel"), kNodeSeparateNodeTree("kxNodeSeparateNodeTree"),
     kRotEpsilonId("kxRotEpsilonId");
-
-// True unless the node has only the attributes of its type. Most nodes have
-// none added, so the type's count is kept for the type last asked.
-bool HasAddedAttributes(const MFnDependencyNode& fn) {
-  static std::string lastType;
-  static unsigned lastCount = 0;
-  MStatus status;
-  unsigned count = fn.attributeCount(&status);
-  if (!status) return true;
-  MString type = fn.typeName();
-  if (lastType.empty() || type.str() != lastType) {
-    MStatus known;
-    unsigned own = MNodeClass(type).attributeCount(&known);
-    if (!known) return true;
-    lastType = type.str();
-    lastCount = own;
-  }
-  return count != lastCount;
-}
 
 // Internal distances in UI units, the unit asked once: centimetres, the
 // internal unit, need no division.
@@ -88,7 +61,9 @@ void WalkQuaternion(const MthNodeEntry& entry, float q[4]) {
 }
 
 // Attributes read into the record and the tag section built from them.
-void GetNodeAttributes(const std::string& name, const MObject& node, MthNodeAttributes* out) {
+// bare: the walk found a plain transform without added attributes (the
+// node is then not needed).
+void GetNodeAttributes(const std::string& name, const MObject& node, bool bare, MthNodeAttributes* out) {
   if (name.find("__Kn") != std::string::npos) {
     out->taggedName = name;
     return;
@@ -102,6 +77,10 @@ void GetNodeAttributes(const std::string& name, const MObject& node, MthNodeAttr
     mthPrintf(text.c_str(), mthTranslatorName(), name.c_str());
     mthLogPrintf(text.c_str(), mthTranslatorName(), name.c_str());
     out->taggedName = name;
+    return;
+  }
+  if (bare) {  // no tag to read, and a plain transform is no constraint
+    out->taggedName = kxBuildNameAttrName();
     return;
   }
   MFnDependencyNode fn(node);
@@ -180,15 +159,20 @@ void MthExportZQR::BuildNodeTree(int node, bool isRoot, int siblingIndex, ZQR_HA
   ZQR_HANDLE handle{};
   zqCreateHandle(&handle, 1, ZQM_NODE);
   entry.nodeHandle = handle;
-  MObject transform, shape;
-  DtShapeGetTransform(node, transform);
-  DtShapeGetShapeNode(node, shape);
-  MFnDependencyNode fn(transform);
   // The walk's read stands only where the walk ran (a static export has none).
   const bool held = WalkValuesHeld() && entry.dtTransformRead;
+  // A plain transform so read needs no host object at all.
+  const bool known = held && entry.walkPlain;
+  MObject transform, shape;
+  if (!known) {
+    DtShapeGetTransform(node, transform);
+    DtShapeGetShapeNode(node, shape);
+  }
+  MFnDependencyNode fn;
+  if (!known) fn.setObject(transform);
   int inherits = (held ? entry.inheritsTransform : ReadBool(fn, kInheritsTransform, true)) ? 1 : 0;
   bool visible = true;
-  if (!settings_.outputNodeHideMotion) visible = ReadBool(fn, kVisibility, true);
+  if (!settings_.outputNodeHideMotion) visible = known ? entry.walkVisible : ReadBool(fn, kVisibility, true);
   const uint32_t inherit[6] = {ZQM_PARENTINHERITTX, ZQM_PARENTINHERITTY, ZQM_PARENTINHERITTZ,
                                ZQM_PARENTINHERITRX, ZQM_PARENTINHERITRY, ZQM_PARENTINHERITRZ};
   for (uint32_t member : inherit) zqSetValueSint32(&handle, 0, member, inherits);
@@ -216,7 +200,8 @@ void MthExportZQR::BuildNodeTree(int node, bool isRoot, int siblingIndex, ZQR_HA
   entry.objectIndex = objectCount - 1;
   zqSetValueSint32(&handle, 0, ZQM_ID, nodeSerial++);
   MthNodeAttributes attributes;
-  GetNodeAttributes(name, shape, &attributes);
+  if (known && entry.walkAddedAttributes) DtShapeGetShapeNode(node, shape);  // its tags are read
+  GetNodeAttributes(name, shape, known && !entry.walkAddedAttributes, &attributes);
   zqSetString(&handle, 0, ZQM_NAME, attributes.taggedName.c_str());
   if (visible) BuildNodeContent(node, &handle);
   SetNodeTransform(node, &handle);
@@ -250,8 +235,10 @@ bool MthExportZQR::WalkValuesHeld() const {
 
 void MthExportZQR::BuildNodeContent(int node, ZQR_HANDLE* nodeHandle) {
   MthNodeEntry& entry = nodes[static_cast<size_t>(node)];
+  // A plain transform the walk read is known as one.
+  const bool known = entry.walkPlain && entry.dtTransformRead && WalkValuesHeld();
   MObject shape;
-  DtShapeGetShapeNode(node, shape);
+  if (!known) DtShapeGetShapeNode(node, shape);
   int envRef = 1;
   auto bone = [&] {
     ZQR_HANDLE item{};
@@ -261,7 +248,7 @@ void MthExportZQR::BuildNodeContent(int node, ZQR_HANDLE* nodeHandle) {
     ++boneCount;
   };
   // A plain transform is none of the kinds asked below.
-  const bool plain = IsPlainTransform(shape);
+  const bool plain = known || IsPlainTransform(shape);
   if (plain) {
     if (settings_.outputNullBone && entry.deformerKind != 0) {
       bone();
@@ -302,16 +289,20 @@ void MthExportZQR::BuildNodeContent(int node, ZQR_HANDLE* nodeHandle) {
 
 void MthExportZQR::SetNodeTransform(int node, ZQR_HANDLE* nodeHandle) {
   MthNodeEntry& entry = nodes[static_cast<size_t>(node)];
-  MObject transform, shape;
-  DtShapeGetTransform(node, transform);
-  DtShapeGetShapeNode(node, shape);
   const bool held = WalkValuesHeld() && entry.dtTransformRead;
+  // A plain transform the walk read needs no host object here.
+  const bool known = held && entry.walkPlain;
+  MObject transform, shape;
+  if (!known) {
+    DtShapeGetTransform(node, transform);
+    DtShapeGetShapeNode(node, shape);
+  }
   int order = 1;
   if (held)
     order = entry.dtRotationOrder;
   else if (!DtShapeGetRotationOrder(node, &order))
     order = 1;
-  entry.rotationInterpolation = mthGetRotationInterpolation(node);
+  entry.rotationInterpolation = known ? entry.walkRotationInterpolation : mthGetRotationInterpolation(node);
   bool quaternion = entry.rotationInterpolation == 3;
   zqSetValueSint32(nodeHandle, 0, ZQM_ROTATIONTYPE, quaternion ? 6 : RotationType(order));
   bool rig = jointCount != 0 || ikHandleCount != 0 || effectorCount != 0;
@@ -323,7 +314,7 @@ void MthExportZQR::SetNodeTransform(int node, ZQR_HANDLE* nodeHandle) {
   const UiDistance ui;
   for (float& v : t) v = static_cast<float>(ui(v));
   float r[3] = {0, 0, 0};
-  const bool plain = IsPlainTransform(shape);  // neither a joint, a locator nor a camera
+  const bool plain = known || IsPlainTransform(shape);  // neither a joint, a locator nor a camera
   bool nullBone = (plain || shape.hasFn(MFn::kLocator)) && settings_.outputNullBone && entry.deformerKind != 0;
   if ((!plain && shape.hasFn(MFn::kJoint)) || nullBone) {
     std::copy(entry.dtRotation, entry.dtRotation + 3, r);
@@ -333,6 +324,7 @@ void MthExportZQR::SetNodeTransform(int node, ZQR_HANDLE* nodeHandle) {
     else if (!DtShapeGetRotation(node, r, order, MSpace::kTransform))
       mthGetJointRotation(node, r, 0);
     if (entry.lightAim) {
+      if (known) DtShapeGetTransform(node, transform);
       MEulerRotation own;
       MFnTransform(transform).getRotation(own);
       MEulerRotation turned = MEulerRotation(-1.5707963705062866, 0, 0) * own;

@@ -10,8 +10,11 @@
 #include <maya/transform.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <string>
-#include <unordered_map>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -62,12 +65,71 @@ void ReadTransformValues(const MObject& transform, bool joint, MthNodeEntry* ent
   } else {
     read = false;
   }
-  entry->walkRotatePivotTranslation = fn.rotatePivotTranslation(MSpace::kTransform);
-  entry->walkScalePivotTranslation = fn.scalePivotTranslation(MSpace::kTransform);
   entry->walkRotatePivot = fn.rotatePivot(MSpace::kTransform);
   entry->walkScalePivot = fn.scalePivot(MSpace::kTransform);
+  entry->walkRotatePivotTranslation = fn.rotatePivotTranslation(MSpace::kTransform);
+  entry->walkScalePivotTranslation = fn.scalePivotTranslation(MSpace::kTransform);
   entry->dtTransformRead = read;
 }
+
+// A plain transform's rest values from the walk's reads, as the static pass
+// makes them while nothing has moved it since.
+void RestFromWalk(bool centimetres, MthNodeEntry* entry) {
+  MVector t = entry->walkTranslation + entry->walkRotatePivotTranslation + entry->walkScalePivotTranslation;
+  for (int k = 0; k < 3; ++k)
+    entry->restTranslation[k] = static_cast<float>(centimetres ? t[k] : MDistance::internalToUI(t[k]));
+  entry->restRotationRead = entry->walkRotationRead;
+  entry->restRotation[0] = static_cast<float>(entry->walkRotation.x);
+  entry->restRotation[1] = static_cast<float>(entry->walkRotation.y);
+  entry->restRotation[2] = static_cast<float>(entry->walkRotation.z);
+  for (int k = 0; k < 3; ++k) entry->restScale[k] = static_cast<float>(entry->walkScale[k]);
+}
+
+// The latest entry of each name, the names being the entries' own walk
+// names: open addressing over entry numbers, each slot with its name's hash
+// beside it, so that no name is copied and a miss rarely compares text. The
+// slots are spread over the whole table: a name's slot is fetched ahead
+// while its node's values are read.
+class LatestByName {
+ public:
+  explicit LatestByName(int names) {
+    size_t size = 16;
+    while (size < static_cast<size_t>(names) * 2) size *= 2;
+    slots_.assign(names > 0 ? size : 0, kEmpty);
+    mask_ = slots_.empty() ? 0 : slots_.size() - 1;
+  }
+
+  static uint32_t Hash(const std::string& name) {
+    return static_cast<uint32_t>(std::hash<std::string_view>()(name));
+  }
+
+  void Prefetch(uint32_t hash) const {
+    if (!slots_.empty()) __builtin_prefetch(&slots_[hash & mask_], 1);
+  }
+
+  // Records entry `index` as the latest of `name` (of that hash); the one
+  // before it, or -1.
+  int Swap(const std::string& name, uint32_t hash, int index, const std::vector<MthNodeEntry>& entries) {
+    for (size_t at = hash & mask_;; at = (at + 1) & mask_) {
+      uint64_t& slot = slots_[at];
+      const uint64_t mine = (uint64_t{hash} << 32) | static_cast<uint32_t>(index);
+      if (slot == kEmpty) {
+        slot = mine;
+        return -1;
+      }
+      if (static_cast<uint32_t>(slot >> 32) != hash) continue;
+      const int earlier = static_cast<int>(static_cast<uint32_t>(slot));
+      if (entries[static_cast<size_t>(earlier)].walkName != name) continue;
+      slot = mine;
+      return earlier;
+    }
+  }
+
+ private:
+  static constexpr uint64_t kEmpty = ~uint64_t{0};
+  std::vector<uint64_t> slots_;
+  size_t mask_ = 0;
+};
 
 }  // namespace
 
@@ -79,29 +141,54 @@ void MthExportZQR::BuildNodesAnimated() {
     nodes[static_cast<size_t>(nodeCursor)].isTreeRoot = true;
     GatherJoints(nodeCursor);
   }
-  // The nearest earlier entry of the same name numbers the next one: one
-  // map of the last number given to each name keeps the walk linear.
-  std::unordered_map<std::string, int> lastNumber;
-  if (settings_.assignUniqueNodeName) lastNumber.reserve(static_cast<size_t>(nodeCount));
+  // The nearest earlier entry of the same name numbers the next one: a
+  // table of the latest entry of each name keeps the walk linear.
+  LatestByName latest(settings_.assignUniqueNodeName ? nodeCount : 0);
   int ikIndex = 0;
   weightsReset = false;
+  // Without motion or a rig the tree may take what the walk finds of plain
+  // transforms, read here while the node is at hand.
+  const MthExportSettings& s = settings_;
+  const bool treeMayTake = !(s.outputModelMotion || s.outputNodeHideMotion || s.outputCameraMotion ||
+                             s.outputLightMotion || s.outputNodeUserDataMotion) &&
+                           jointCount == 0 && ikHandleCount == 0 && effectorCount == 0;
+  const bool centimetres = MDistance::uiUnit() == MDistance::kCentimeters;
   for (int i = 0; i < nodeCount; ++i) {
     MthNodeEntry& entry = nodes[static_cast<size_t>(i)];
     MObject transform, shape;
-    DtShapeGetTransform(i, transform);
+    const bool listed = DtShapeGetTransform(i, transform);
     DtShapeGetShapeNode(i, shape);
     // A plain transform is none of the kinds asked below.
     const bool plain = IsPlainTransform(shape);
     const bool joint = !plain && shape.hasFn(MFn::kJoint);
+    // One function set for the transform's plugs and name, as
+    // mthGetInheritsTransform and mthGetNodeName read them.
+    const MFnDependencyNode fn(transform);
+    uint32_t nameHash = 0;
+    if (settings_.assignUniqueNodeName) {
+      // As mthGetEntryName gives it.
+      entry.walkName = listed && !transform.isNull() ? fn.name().asChar() : "";
+      entry.walkNameRead = true;
+      nameHash = LatestByName::Hash(entry.walkName);
+      latest.Prefetch(nameHash);
+    }
     ReadTransformValues(transform, joint, &entry);
     if (joint) mthGetJointRotation(i, entry.dtRotation, 0);
-    entry.inheritsTransform = mthGetInheritsTransform(transform);
+    entry.inheritsTransform = ReadBool(fn, kInheritsTransform, true);
+    entry.walkPlain = plain && treeMayTake;
+    if (entry.walkPlain) {
+      // Made here, the entry at hand, for when the static pass finds
+      // nothing moved.
+      RestFromWalk(centimetres, &entry);
+      // The tree asks the transform's visibility and the shape's attributes.
+      entry.walkVisible = ReadBool(fn, kVisibility, true);
+      entry.walkAddedAttributes =
+          shape == transform ? HasAddedAttributes(fn) : HasAddedAttributes(MFnDependencyNode(shape));
+      entry.walkRotationInterpolation = mthGetRotationInterpolation(i);
+    }
     if (settings_.assignUniqueNodeName) {
-      entry.walkName = mthGetEntryName(i);
-      entry.walkNameRead = true;
-      auto [at, fresh] = lastNumber.try_emplace(entry.walkName, 0);
-      entry.duplicateNumber = fresh ? 0 : at->second + 1;
-      at->second = entry.duplicateNumber;
+      const int earlier = latest.Swap(entry.walkName, nameHash, i, nodes);
+      entry.duplicateNumber = earlier < 0 ? 0 : nodes[static_cast<size_t>(earlier)].duplicateNumber + 1;
     }
     if (DtShapeGetOriginalID(i) != -1) continue;
     if (plain) {
@@ -198,6 +285,8 @@ void MthExportZQR::BuildNodesStatic(bool afterWalk) {
                        !bindPoseApplied && !weightsReset;
   for (int i = 0; i < nodeCount; ++i) {
     MthNodeEntry& entry = nodes[static_cast<size_t>(i)];
+    // This walk's plain transforms have theirs already.
+    if (unmoved && entry.walkPlain) continue;
     MObject transform, shape;
     if (!unmoved) DtShapeGetTransform(i, transform);
     DtShapeGetShapeNode(i, shape);

@@ -88,6 +88,21 @@ bool MatrixOf(const MPlug& plug, MMatrix* out) {
 }  // namespace
 
 void MthExportZQR::GatherJoints(int node) {
+  // Without joint records or null bones no node has anything to give.
+  if (!joints.empty() || settings_.outputNullBone) GatherJoint(node);
+  jointCount = jointCursor;
+  ++nodeSerial;
+  int count = 0;
+  int* children = nullptr;
+  DtShapeGetChildIDs(node, &count, &children);
+  for (int c = 0; c < count; ++c) {
+    GatherJoints(children[c]);
+    ++nodeCursor;
+  }
+  std::free(children);
+}
+
+void MthExportZQR::GatherJoint(int node) {
   MObject transform, shape;
   DtShapeGetTransform(node, transform);
   DtShapeGetShapeNode(node, shape);
@@ -132,16 +147,6 @@ void MthExportZQR::GatherJoints(int node) {
       ++jointCursor;
     }
   }
-  jointCount = jointCursor;
-  ++nodeSerial;
-  int count = 0;
-  int* children = nullptr;
-  DtShapeGetChildIDs(node, &count, &children);
-  for (int c = 0; c < count; ++c) {
-    GatherJoints(children[c]);
-    ++nodeCursor;
-  }
-  std::free(children);
 }
 
 int MthExportZQR::FindJointIndex(const MObject& transform) const {

@@ -333,6 +333,83 @@ TEST_F(ExportTest, NodeNamesTagsAndTree) {
   EXPECT_EQ(s.nodes.at("C").rotationType, 4) << "rotateOrder zxy keeps its axis sequence";
 }
 
+// Each name is numbered on its own, in walk order, however the paths of
+// instanced nodes interleave: the nearest earlier twin gives the next number.
+TEST_F(ExportTest, InterleavedDuplicateNamesNumberedPerName) {
+  const char* names[] = {"a", "b", "a", "b", "a", "c", "a"};
+  const char* exported[] = {"a", "b", "a_dup1", "b_dup1", "a_dup2", "c", "a_dup3"};
+  std::string nodes;
+  std::map<std::string, std::string> parents;
+  for (size_t g = 0; g < std::size(names); ++g) {
+    std::string group = "g" + std::to_string(g);
+    nodes += R"({"name": ")" + group + R"(", "type": "transform"}, )";
+    std::string& list = parents[names[g]];
+    list += (list.empty() ? "\"" : ", \"") + group + "\"";
+  }
+  for (const auto& [name, list] : parents)
+    nodes += R"({"name": ")" + name + R"(", "type": "transform", "parents": [)" + list + "]}" +
+             (name == parents.rbegin()->first ? "" : ", ");
+  std::string error;
+  ASSERT_TRUE(kxmaya::LoadFixtureText(R"({"nodes": [)" + nodes + "]}", "/fixtures", &error)) << error;
+  auto lines = Write("assignUniqueNodeName=1");
+  const auto& s = Captured();
+  ASSERT_TRUE(s.called) << ::testing::PrintToString(lines);
+  for (size_t g = 0; g < std::size(names); ++g) {
+    SCOPED_TRACE(exported[g]);
+    EXPECT_EQ(s.nodes.at("g" + std::to_string(g)).child, exported[g]);
+    const bool renamed = std::string(exported[g]) != names[g];
+    EXPECT_EQ(Has(lines, std::string(kTranslator) + " :    Node name is changed from \"" + names[g] + "\" to \"" +
+                             exported[g] + "\""),
+              renamed);
+  }
+}
+
+// Plain transforms come out the same whether the tree reads them itself or
+// takes what the walk found: visibility, tags, rotation curves.
+TEST_F(ExportTest, PlainTransformsSameWithAndWithoutTheWalk) {
+  const std::string text = R"({"frames": {"start": 1, "end": 1, "current": 1, "rate": 30}, "nodes": [
+      {"name": "P", "type": "transform", "attributes": {"translate": [1, 2, 3]}},
+      {"name": "A", "type": "transform", "parents": ["P"], "attributes": {"rotate": [0, 90, 0]}},
+      {"name": "h", "type": "transform", "parents": ["P"], "attributes": {"visibility": false}},
+      {"name": "n", "type": "transform", "parents": ["h"], "attributes": {
+        "kxNodeFreeze": {"type": "int", "value": 2}, "kxRotEpsilonId": {"type": "int", "value": 3}}},
+      {"name": "turn", "type": "animCurveTA", "keys": [[1, 90], [10, 180]],
+        "attributes": {"rotationInterpolation": 3}}],
+      "connections": [["turn.output", "A.rotateY"]]})";
+  const struct {
+    const char* what;
+    const char* options;
+  } cases[] = {{"no walk", ""}, {"walk", "outputCamera=1"}};
+  std::vector<std::map<std::string, export_test::NodeInfo>> seen;
+  for (const auto& c : cases) {
+    std::string error;
+    ASSERT_TRUE(kxmaya::LoadFixtureText(text, "/fixtures", &error)) << error;
+    auto lines = Write(c.options);
+    ASSERT_TRUE(Captured().called) << ::testing::PrintToString(lines);
+    const auto& nodes = seen.emplace_back(Captured().nodes);
+    EXPECT_EQ(nodes.at("A").rotationType, 6) << c.what;
+    EXPECT_EQ(nodes.at("h").envRef, 0) << c.what << ": a hidden node has no content";
+    EXPECT_EQ(nodes.at("A").envRef, 1) << c.what;
+    EXPECT_EQ(nodes.at("h").child, "n__KnFzpRe3__") << c.what;
+    DtSceneFree();
+    kxmaya::ResetScene();
+    Captured() = export_test::Snapshot{};
+  }
+  ASSERT_EQ(seen[1].size(), seen[0].size());
+  for (const auto& [name, node] : seen[0]) {
+    SCOPED_TRACE(name);
+    const export_test::NodeInfo& walked = seen[1].at(name);
+    EXPECT_EQ(walked.envRef, node.envRef);
+    EXPECT_EQ(walked.rotationType, node.rotationType);
+    EXPECT_EQ(walked.translation, node.translation);
+    EXPECT_EQ(walked.rotation, node.rotation);
+    EXPECT_EQ(walked.initTranslation, node.initTranslation);
+    EXPECT_EQ(walked.child, node.child);
+    EXPECT_EQ(walked.sibling, node.sibling);
+    EXPECT_EQ(walked.quaternion, node.quaternion);
+  }
+}
+
 // A transform's rest values (its translation with both pivot offsets, its
 // rotation as its curve drives it, its scale) and its pivots are the same
 // whether they are read without the walk, taken from the walk's reads, or

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "cast_cache.h"
 #include "element.h"
 #include "error.h"
 #include "node.h"
@@ -403,10 +404,11 @@ bool SetClassValue(Element& element, int32_t memberId, const Value& value, int32
     if ((memberId != kNextMember && memberId != kPrevMember) || value.GetType() != Value::kHandle ||
         element.GetRef()->GetType() != kObjectType)
         return false;
-    auto* self = dynamic_cast<StdListElm*>(element.GetRef());
+    // Objects are linked one after another: the casts by their classes.
+    auto* self = CachedCast<StdListElm>(element.GetRef());
     if (!self) return false;
     IRef* other = value.Ref(0);
-    auto* list = dynamic_cast<IBaseList*>(other);
+    auto* list = CachedCast<IBaseList>(other);
     const int32_t position = self->GetIndex() + (memberId == kNextMember ? 1 : 0);
     if (other && !list)
         *code = Error::Instance().Report(ZQR_ERR_SET_HANDLE_TYPE, kObjectType, self->GetIndex(),
