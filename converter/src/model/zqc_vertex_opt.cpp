@@ -534,32 +534,50 @@ bool OrderByPackedKeys(size_t n, const KXC_POLYVERTEX* vertices, std::vector<int
     }
     int bits[13];
     int total = 0;
+    // Only the words that vary go into the key: most models vary in three or four.
+    int fields[13], fieldCount = 0;
     for (int k = 0; k < 13; ++k) {
         const uint64_t span = uint64_t(int64_t(high[k]) - int64_t(low[k]));
         bits[k] = span == 0 ? 0 : 64 - __builtin_clzll(span);
         total += bits[k];
+        if (bits[k]) fields[fieldCount++] = k;
     }
     if (total > 64) return false;
     struct Item {
         uint64_t key;
         int32_t index;
     };
-    std::vector<Item> items(n);
+    // Every digit's counts are taken while the keys are made, so each radix
+    // pass reads the items once. Both buffers are written before they are
+    // read: no clearing first.
+    const int passes = (total + 7) / 8;
+    uint32_t counts[8][256] = {};
+    std::unique_ptr<Item[]> items(new Item[n]), spare(new Item[n]);
     for (size_t i = 0; i < n; ++i) {
         VertexKey(vertices[i], key);
         uint64_t packed = 0;
-        for (int k = 0; k < 13; ++k)
-            if (bits[k]) packed = packed << bits[k] | uint64_t(int64_t(key[k]) - int64_t(low[k]));
+        for (int f = 0; f < fieldCount; ++f) {
+            const int k = fields[f];
+            packed = packed << bits[k] | uint64_t(int64_t(key[k]) - int64_t(low[k]));
+        }
         items[i] = {packed, static_cast<int32_t>(i)};
+        for (int p = 0; p < passes; ++p) ++counts[p][(packed >> (8 * p)) & 0xFF];
     }
     static_assert(std::has_unique_object_representations_v<KXC_POLYVERTEX>, "compared with memcmp");
-    std::vector<Item> spare(n);
-    for (int shift = 0; shift < total; shift += 8) {
-        size_t counts[257] = {};
-        for (const Item& it : items) ++counts[((it.key >> shift) & 0xFF) + 1];
-        if (counts[((items[0].key >> shift) & 0xFF) + 1] == n) continue;  // one digit everywhere
-        for (int d = 0; d < 256; ++d) counts[d + 1] += counts[d];
-        for (const Item& it : items) spare[counts[(it.key >> shift) & 0xFF]++] = it;
+    for (int p = 0; p < passes; ++p) {
+        const int shift = 8 * p;
+        uint32_t* c = counts[p];
+        if (c[(items[0].key >> shift) & 0xFF] == n) continue;  // one digit everywhere
+        uint32_t at = 0;
+        for (int d = 0; d < 256; ++d) {
+            const uint32_t here = c[d];
+            c[d] = at;
+            at += here;
+        }
+        for (size_t i = 0; i < n; ++i) {
+            const Item& it = items[i];
+            spare[c[(it.key >> shift) & 0xFF]++] = it;
+        }
         items.swap(spare);
     }
     bool tiesAlike = true;
@@ -568,9 +586,9 @@ bool OrderByPackedKeys(size_t n, const KXC_POLYVERTEX* vertices, std::vector<int
                     std::memcmp(&vertices[items[i].index], &vertices[items[i - 1].index], sizeof(KXC_POLYVERTEX)) == 0;
     if (!tiesAlike) {
         // Back to index order for the comparison sort.
-        for (const Item& it : items) spare[size_t(it.index)] = it;
+        for (size_t i = 0; i < n; ++i) spare[size_t(items[i].index)] = items[i];
         items.swap(spare);
-        std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.key < b.key; });
+        std::sort(items.get(), items.get() + n, [](const Item& a, const Item& b) { return a.key < b.key; });
     }
     order.resize(n);
     keys.resize(n);
