@@ -11,6 +11,7 @@
 // pile into one cell.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -520,17 +521,53 @@ bool IsItsKey(const KXC_POLYVERTEX& v) {
 bool OrderByPackedKeys(size_t n, const KXC_POLYVERTEX* vertices, std::vector<int32_t>& order,
                        std::vector<uint64_t>& keys) {
     if (n == 0) return false;
+    // A vertex that is its key holds the key's words in its own fields, so
+    // their bounds come from the fields as they lie; only a vertex with stray
+    // UV slots needs its key made.
+    constexpr int kWords = sizeof(KXC_POLYVERTEX) / sizeof(int32_t);
+    static_assert(kWords == 13);
+    constexpr auto word = [](size_t offset) { return static_cast<int>(offset / sizeof(int32_t)); };
+    static constexpr int kKeyWord[13] = {
+        word(offsetof(KXC_POLYVERTEX, weightStart)), word(offsetof(KXC_POLYVERTEX, weightCount)),
+        word(offsetof(KXC_POLYVERTEX, position)),    word(offsetof(KXC_POLYVERTEX, normal)),
+        word(offsetof(KXC_POLYVERTEX, tangent)),     word(offsetof(KXC_POLYVERTEX, binormal)),
+        word(offsetof(KXC_POLYVERTEX, diffuse)),     word(offsetof(KXC_POLYVERTEX, specular)),
+        word(offsetof(KXC_POLYVERTEX, uvCount)),     word(offsetof(KXC_POLYVERTEX, uv)),
+        word(offsetof(KXC_POLYVERTEX, uv)) + 1,      word(offsetof(KXC_POLYVERTEX, uv)) + 2,
+        word(offsetof(KXC_POLYVERTEX, uv)) + 3};
+    auto wordsOf = [](const KXC_POLYVERTEX& v, int32_t w[16]) {
+        std::memcpy(w, &v, sizeof v);
+        w[13] = w[14] = w[15] = 0;
+    };
     int32_t low[13], high[13], key[13];
-    VertexKey(vertices[0], low);
-    VertexKey(vertices[0], high);
-    bool allKeys = IsItsKey(vertices[0]);
-    for (size_t i = 1; i < n; ++i) {
-        VertexKey(vertices[i], key);
-        for (int k = 0; k < 13; ++k) {
-            low[k] = std::min(low[k], key[k]);
-            high[k] = std::max(high[k], key[k]);
+    bool allKeys = true;
+    {
+        int32_t lowWords[16], highWords[16], w[16];
+        wordsOf(vertices[0], lowWords);
+        wordsOf(vertices[0], highWords);
+        for (size_t i = 0; i < n; ++i) {
+            wordsOf(vertices[i], w);
+            for (int k = 0; k < 16; ++k) {
+                lowWords[k] = std::min(lowWords[k], w[k]);
+                highWords[k] = std::max(highWords[k], w[k]);
+            }
+            allKeys = allKeys && IsItsKey(vertices[i]);
         }
-        allKeys = allKeys && IsItsKey(vertices[i]);
+        for (int k = 0; k < 13; ++k) {
+            low[k] = lowWords[kKeyWord[k]];
+            high[k] = highWords[kKeyWord[k]];
+        }
+    }
+    if (!allKeys) {
+        VertexKey(vertices[0], low);
+        VertexKey(vertices[0], high);
+        for (size_t i = 1; i < n; ++i) {
+            VertexKey(vertices[i], key);
+            for (int k = 0; k < 13; ++k) {
+                low[k] = std::min(low[k], key[k]);
+                high[k] = std::max(high[k], key[k]);
+            }
+        }
     }
     int bits[13];
     int total = 0;
@@ -553,15 +590,25 @@ bool OrderByPackedKeys(size_t n, const KXC_POLYVERTEX* vertices, std::vector<int
     const int passes = (total + 7) / 8;
     uint32_t counts[8][256] = {};
     std::unique_ptr<Item[]> items(new Item[n]), spare(new Item[n]);
-    for (size_t i = 0; i < n; ++i) {
-        VertexKey(vertices[i], key);
+    auto place = [&](size_t i, const int32_t* words, const int* wordOf) {
         uint64_t packed = 0;
         for (int f = 0; f < fieldCount; ++f) {
             const int k = fields[f];
-            packed = packed << bits[k] | uint64_t(int64_t(key[k]) - int64_t(low[k]));
+            packed = packed << bits[k] | uint64_t(int64_t(words[wordOf[k]]) - int64_t(low[k]));
         }
         items[i] = {packed, static_cast<int32_t>(i)};
         for (int p = 0; p < passes; ++p) ++counts[p][(packed >> (8 * p)) & 0xFF];
+    };
+    static constexpr int kSameWord[13] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    for (size_t i = 0; i < n; ++i) {
+        if (allKeys) {
+            int32_t w[kWords];
+            std::memcpy(w, &vertices[i], sizeof w);
+            place(i, w, kKeyWord);
+        } else {
+            VertexKey(vertices[i], key);
+            place(i, key, kSameWord);
+        }
     }
     static_assert(std::has_unique_object_representations_v<KXC_POLYVERTEX>, "compared with memcmp");
     for (int p = 0; p < passes; ++p) {
