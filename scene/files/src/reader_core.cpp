@@ -738,14 +738,14 @@ int ZQR_AsciiImport::MatchRow(const ZqBlockPlan& plan, size_t* keywordEnd) const
     return -1;
 }
 
-// Inlined into the block loop: it runs once per record.
+// Inlined into the block loop: it runs once per record. Mapped pages are
+// given back where blocks begin (TakeOwnHeader, the line reader), not here.
 [[gnu::always_inline]] inline int ZQR_AsciiImport::TakeOwnRecord(const ZqBlockPlan& plan) {
     if (Remaining() < 4 || (data_[pos_] == '#' && data_[pos_ + 1] == '#')) return kNotTaken;
     const int32_t tag = LoadI32(data_ + pos_);
     if (tag == kZqfTagClose) {
         // Every block ends so; the long way would find the same row.
         static const ZQR_KeywordRow* const closeRow = zqFileCloseRow();
-        MaybeRelease();
         pos_ += 4;
         lineRow_ = closeRow;
         line_ = KeywordText(closeRow);
@@ -753,7 +753,6 @@ int ZQR_AsciiImport::MatchRow(const ZqBlockPlan& plan, size_t* keywordEnd) const
     }
     // Other tags ("{", rows past the plan, unknown ones) go the long way.
     if (tag < 0 || tag >= plan.rowCount) return kNotTaken;
-    MaybeRelease();
     pos_ += 4;
     const ZQR_KeywordRow* row = &plan.rows[tag];
     lineRow_ = row;
@@ -789,6 +788,9 @@ int ZQR_AsciiImport::ReadKeywordBlock(ZqBlockPlan& plan, ZQR_HANDLE* h, int32_t 
     // tag that depends on the version: always the line reader).
     bool ownRows = binary && plan.itemType != 0x10000 && zqFileGetItemType() == plan.itemType;
     size_t keywordEnd = 0;
+    // The element the one-word sets write, found at the first of them.
+    void* element = nullptr;
+    bool elementFound = false;
     for (;;) {
         // A record taken here names its row (or the close) at once.
         int r = ownRows ? TakeOwnRecord(plan) : kNotTaken;
@@ -823,7 +825,13 @@ int ZQR_AsciiImport::ReadKeywordBlock(ZqBlockPlan& plan, ZQR_HANDLE* h, int32_t 
             int32_t* words = p.use == ZqRowPlan::kCapture ? slots + p.slot : local;
             if (!TakeI32(words[0])) return 1;
             // These kinds set one word through the row's first setter.
-            zqSetResolvedMemberOfType(&RowSetters(p, row, type)[0], h, e, words);
+            const ZQR_MEMBER_SETTER* set = &RowSetters(p, row, type)[0];
+            if (!elementFound && set->row) {
+                element = zqResolvedSetElement(set, h, e);
+                elementFound = true;
+            }
+            if (element) zqSetResolvedMemberOn(set, element, h, e, words);
+            else zqSetResolvedMemberOfType(set, h, e, words);
             continue;
         }
         if (binary && !setsCount && p.settable == 0 && row->count == 1 && p.use == ZqRowPlan::kCapture &&
