@@ -40,26 +40,36 @@ uint32_t FloatKey(float value) {
 // index order: a stable radix sort, as the order is one of the linear parts.
 std::vector<int32_t> OrderByFirstComponent(const float* base, int32_t width, int32_t count) {
     const auto n = static_cast<size_t>(count);
-    std::vector<uint32_t> keys(n), keysOut(n);
-    std::vector<int32_t> order(n), orderOut(n);
+    // Every digit is counted while the keys are made; the other buffers are
+    // written before they are read.
+    std::unique_ptr<uint32_t[]> keys(new uint32_t[n]), keysOut(new uint32_t[n]);
+    std::unique_ptr<int32_t[]> order(new int32_t[n]), orderOut(new int32_t[n]);
+    uint32_t counts[4][256] = {};
     for (size_t i = 0; i < n; ++i) {
-        keys[i] = FloatKey(base[i * size_t(width)]);
+        const uint32_t k = FloatKey(base[i * size_t(width)]);
+        keys[i] = k;
         order[i] = static_cast<int32_t>(i);
+        for (int p = 0; p < 4; ++p) ++counts[p][(k >> (8 * p)) & 0xFF];
     }
-    for (int shift = 0; shift < 32; shift += 8) {
-        size_t counts[257] = {};
-        for (uint32_t k : keys) ++counts[((k >> shift) & 0xFF) + 1];
-        if (counts[((keys[0] >> shift) & 0xFF) + 1] == n) continue;  // one digit everywhere
-        for (int d = 0; d < 256; ++d) counts[d + 1] += counts[d];
+    for (int p = 0; p < 4; ++p) {
+        const int shift = 8 * p;
+        uint32_t* c = counts[p];
+        if (c[(keys[0] >> shift) & 0xFF] == n) continue;  // one digit everywhere
+        uint32_t at = 0;
+        for (int d = 0; d < 256; ++d) {
+            const uint32_t here = c[d];
+            c[d] = at;
+            at += here;
+        }
         for (size_t i = 0; i < n; ++i) {
-            const size_t at = counts[(keys[i] >> shift) & 0xFF]++;
-            keysOut[at] = keys[i];
-            orderOut[at] = order[i];
+            const uint32_t to = c[(keys[i] >> shift) & 0xFF]++;
+            keysOut[to] = keys[i];
+            orderOut[to] = order[i];
         }
         keys.swap(keysOut);
         order.swap(orderOut);
     }
-    return order;
+    return std::vector<int32_t>(order.get(), order.get() + n);
 }
 
 // Cells are four epsilons wide, so everything within epsilon of a value lies
