@@ -70,6 +70,11 @@ struct ZqRowPlan {
     // for items of `setterType`.
     int32_t setterType = 0;
     ZQR_MEMBER_SETTER setters[3] = {};
+    // Binary records of one word: kOneWordSet when the row sets it (once the
+    // library is known to take it), kOneWordCount when the reader keeps it
+    // as a count the library does not take.
+    enum : uint8_t { kOneWordSet = 1, kOneWordCount = 2 };
+    uint8_t oneWord = 0;
 };
 
 struct ZqBlockPlan {

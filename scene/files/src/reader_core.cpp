@@ -791,7 +791,50 @@ int ZQR_AsciiImport::ReadKeywordBlock(ZqBlockPlan& plan, ZQR_HANDLE* h, int32_t 
     // The element the one-word sets write, found at the first of them.
     void* element = nullptr;
     bool elementFound = false;
-    for (;;) {
+    auto setOneWord = [&](ZqRowPlan& p, const ZQR_KeywordRow* row, int32_t* words) {
+        // These kinds set one word through the row's first setter.
+        const ZQR_MEMBER_SETTER* set = &RowSetters(p, row, type)[0];
+        if (!elementFound && set->row) {
+            element = zqResolvedSetElement(set, h, e);
+            elementFound = true;
+        }
+        if (element) zqSetResolvedMemberOn(set, element, h, e, words);
+        else zqSetResolvedMemberOfType(set, h, e, words);
+    };
+    bool closed = false;
+    if (ownRows && !setsCount) {
+        // The block's own one-word records, the bulk of a big model, taken
+        // as the loop below takes them; at any other record that loop goes on.
+        for (;;) {
+            if (Remaining() < 4 || (data_[pos_] == '#' && data_[pos_ + 1] == '#')) break;
+            const int32_t tag = LoadI32(data_ + pos_);
+            if (tag == kZqfTagClose) {
+                pos_ += 4;
+                lineRow_ = closeRow;
+                line_ = KeywordText(closeRow);
+                closed = true;
+                break;
+            }
+            if (tag < 0 || tag >= plan.rowCount || matched[tag]) break;
+            ZqRowPlan& p = plan.plan[static_cast<size_t>(tag)];
+            const bool sets = (p.oneWord & ZqRowPlan::kOneWordSet) && p.settable > 0;
+            if (!sets && !((p.oneWord & ZqRowPlan::kOneWordCount) && p.settable == 0)) break;
+            const ZQR_KeywordRow* row = &plan.rows[tag];
+            pos_ += 4;
+            lineRow_ = row;
+            line_ = std::string_view(row->keyword, static_cast<size_t>(plan.keywordLength[static_cast<size_t>(tag)]));
+            matched[tag] = true;
+            if (!sets) {
+                if (!TakeI32(slots[p.slot])) return 1;
+                continue;
+            }
+            int32_t local[16] = {};
+            int32_t* words = p.use == ZqRowPlan::kCapture ? slots + p.slot : local;
+            if (!TakeI32(words[0])) return 1;
+            setOneWord(p, row, words);
+        }
+    }
+    while (!closed) {
         // A record taken here names its row (or the close) at once.
         int r = ownRows ? TakeOwnRecord(plan) : kNotTaken;
         if (r == kTakenClose) break;
@@ -824,14 +867,7 @@ int ZQR_AsciiImport::ReadKeywordBlock(ZqBlockPlan& plan, ZQR_HANDLE* h, int32_t 
             int32_t local[16] = {};
             int32_t* words = p.use == ZqRowPlan::kCapture ? slots + p.slot : local;
             if (!TakeI32(words[0])) return 1;
-            // These kinds set one word through the row's first setter.
-            const ZQR_MEMBER_SETTER* set = &RowSetters(p, row, type)[0];
-            if (!elementFound && set->row) {
-                element = zqResolvedSetElement(set, h, e);
-                elementFound = true;
-            }
-            if (element) zqSetResolvedMemberOn(set, element, h, e, words);
-            else zqSetResolvedMemberOfType(set, h, e, words);
+            setOneWord(p, row, words);
             continue;
         }
         if (binary && !setsCount && p.settable == 0 && row->count == 1 && p.use == ZqRowPlan::kCapture &&
