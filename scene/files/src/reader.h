@@ -72,8 +72,9 @@ struct ZqRowPlan {
     ZQR_MEMBER_SETTER setters[3] = {};
     // Binary records of one word: kOneWordSet when the row sets it (once the
     // library is known to take it), kOneWordCount when the reader keeps it
-    // as a count the library does not take.
-    enum : uint8_t { kOneWordSet = 1, kOneWordCount = 2 };
+    // as a count the library does not take; kOneLink for a single link,
+    // which has no data in a binary file and is never set.
+    enum : uint8_t { kOneWordSet = 1, kOneWordCount = 2, kOneLink = 4 };
     uint8_t oneWord = 0;
 };
 

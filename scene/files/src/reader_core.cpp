@@ -818,12 +818,18 @@ int ZQR_AsciiImport::ReadKeywordBlock(ZqBlockPlan& plan, ZQR_HANDLE* h, int32_t 
             if (tag < 0 || tag >= plan.rowCount || matched[tag]) break;
             ZqRowPlan& p = plan.plan[static_cast<size_t>(tag)];
             const bool sets = (p.oneWord & ZqRowPlan::kOneWordSet) && p.settable > 0;
-            if (!sets && !((p.oneWord & ZqRowPlan::kOneWordCount) && p.settable == 0)) break;
+            const bool link = (p.oneWord & ZqRowPlan::kOneLink) && p.settable >= 0;
+            if (!sets && !link && !((p.oneWord & ZqRowPlan::kOneWordCount) && p.settable == 0)) break;
             const ZQR_KeywordRow* row = &plan.rows[tag];
             pos_ += 4;
             lineRow_ = row;
             line_ = std::string_view(row->keyword, static_cast<size_t>(plan.keywordLength[static_cast<size_t>(tag)]));
             matched[tag] = true;
+            if (link) {
+                // As the value reader takes it: a link that is there marks its slot.
+                if (p.use == ZqRowPlan::kCapture && slots[p.slot] == 0) slots[p.slot] = 1;
+                continue;
+            }
             if (!sets) {
                 if (!TakeI32(slots[p.slot])) return 1;
                 continue;

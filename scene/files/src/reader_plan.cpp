@@ -243,6 +243,8 @@ ZqBlockPlan MakePlan(int32_t itemType) {
             p.oneWord |= ZqRowPlan::kOneWordSet;
         if (p.use == ZqRowPlan::kCapture && (row.kind == kZqfInt || row.kind == kZqfListLength))
             p.oneWord |= ZqRowPlan::kOneWordCount;
+        if (p.use != ZqRowPlan::kSkip && (row.kind == kZqfLink || row.kind == kZqfLinkPair))
+            p.oneWord |= ZqRowPlan::kOneLink;
     }
     return plan;
 }
