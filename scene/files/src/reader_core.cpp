@@ -691,7 +691,7 @@ int ZQR_AsciiImport::ReadMember(const ZQR_KeywordRow* row, ZqRowPlan& plan, ZQR_
     int32_t local[16] = {};
     int32_t* words = buffer ? buffer : local;
     if (ReadValue(row, plan, words, &text_, valuesAt) != 0) return 1;
-    if (plan.settable < 0) plan.settable = Settable(zqGetMemberValueType(h, static_cast<uint32_t>(row->member)));
+    if (plan.settable < 0) plan.NoteSettable(Settable(zqGetMemberValueType(h, static_cast<uint32_t>(row->member))));
     if (!plan.settable) return 0;
     SetRowValue(h, e, type, row, plan, words, text_);
     return 0;
@@ -815,25 +815,24 @@ int ZQR_AsciiImport::ReadKeywordBlock(ZqBlockPlan& plan, ZQR_HANDLE* h, int32_t 
                 closed = true;
                 break;
             }
-            if (tag < 0 || tag >= plan.rowCount || matched[tag]) break;
+            if (static_cast<uint32_t>(tag) >= static_cast<uint32_t>(plan.rowCount) || matched[tag]) break;
             ZqRowPlan& p = plan.plan[static_cast<size_t>(tag)];
-            const bool sets = (p.oneWord & ZqRowPlan::kOneWordSet) && p.settable > 0;
-            const bool link = (p.oneWord & ZqRowPlan::kOneLink) && p.settable >= 0;
-            if (!sets && !link && !((p.oneWord & ZqRowPlan::kOneWordCount) && p.settable == 0)) break;
-            const ZQR_KeywordRow* row = &plan.rows[tag];
+            const ZqRowPlan::Fast fast = p.fast;
+            if (fast == ZqRowPlan::kFastNone) break;
+            // Only the general loop and the line reader look at the current
+            // row and line, and they set them themselves.
             pos_ += 4;
-            lineRow_ = row;
-            line_ = std::string_view(row->keyword, static_cast<size_t>(plan.keywordLength[static_cast<size_t>(tag)]));
             matched[tag] = true;
-            if (link) {
+            if (fast == ZqRowPlan::kFastLink) {
                 // As the value reader takes it: a link that is there marks its slot.
                 if (p.use == ZqRowPlan::kCapture && slots[p.slot] == 0) slots[p.slot] = 1;
                 continue;
             }
-            if (!sets) {
+            if (fast == ZqRowPlan::kFastCount) {
                 if (!TakeI32(slots[p.slot])) return 1;
                 continue;
             }
+            const ZQR_KeywordRow* row = &plan.rows[tag];
             int32_t local[16] = {};
             int32_t* words = p.use == ZqRowPlan::kCapture ? slots + p.slot : local;
             if (!TakeI32(words[0])) return 1;
@@ -910,7 +909,7 @@ int ZQR_AsciiImport::ReadKeywordBlock(ZqBlockPlan& plan, ZQR_HANDLE* h, int32_t 
         if (matched[r]) continue;
         const ZQR_KeywordRow* row = &plan.rows[r];
         ZqRowPlan& p = plan.plan[static_cast<size_t>(r)];
-        if (p.settable < 0) p.settable = Settable(zqGetMemberValueType(h, static_cast<uint32_t>(row->member)));
+        if (p.settable < 0) p.NoteSettable(Settable(zqGetMemberValueType(h, static_cast<uint32_t>(row->member))));
         if (p.settable) SetRowDefault(h, e, type, row, p);
     }
     return 0;
