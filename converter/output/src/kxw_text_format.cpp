@@ -268,6 +268,22 @@ int Format(const char* format, const KXWArgs& args, std::string* out) {
       ++p;
       continue;
     }
+    // The bare directives the writers print most need no parsing; anything
+    // they cannot print goes the long way with its argument.
+    if (out && (*p == 's' || *p == 'd' || *p == 'f')) {
+      const KXWArg* a = take();
+      if (!a) return fail();
+      const Spec bare;
+      bool done = false;
+      if (*p == 'd') done = a->IsInteger() && DirectInteger(text, bare, 'd', Length::None, a->AsInt());
+      else if (*p == 'f') done = a->kind() == KXWArg::Kind::Double && DirectFixed(text, bare, a->AsDouble());
+      else done = a->kind() == KXWArg::Kind::String && DirectString(text, bare, a->AsString());
+      if (done) {
+        ++p;
+        continue;
+      }
+      --next;
+    }
     // The directive for snprintf is only spelled out when it is needed: the
     // text as written, with the numbers taken for '*' put in.
     const char* const directiveStart = p - 1;
