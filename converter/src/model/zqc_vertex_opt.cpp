@@ -224,9 +224,24 @@ int32_t zqcMergeVertexArrays(int32_t width, int32_t arrayCount, float* const* ar
         // Each element's own cell is where it goes in; asking for that slot a
         // few elements early hides most of the wait for memory.
         constexpr size_t kAhead = 8;
-        auto cellKeyOf = [&](int32_t j) { return CellKey(grid + size_t(j) * width, dims, epsilon); };
-        std::vector<uint64_t> ownCell(merging ? std::min(order.size(), kAhead) : 0);
-        for (size_t s = 0; s < ownCell.size(); ++s) ownCell[s] = cellKeyOf(order[s]);
+        // The cells are kept with the key, for the neighbour search below.
+        struct Own {
+            uint64_t key;
+            Cell cell[3];
+        };
+        auto ownOf = [&](int32_t j) {
+            Own o{};
+            const float* v = grid + size_t(j) * width;
+            uint64_t h = 0;
+            for (int32_t k = 0; k < dims; ++k) {
+                o.cell[k] = CellOf(v[k], epsilon);
+                h = MixCell(h, o.cell[k].index);
+            }
+            o.key = h;
+            return o;
+        };
+        std::vector<Own> ownCell(merging ? std::min(order.size(), kAhead) : 0);
+        for (size_t s = 0; s < ownCell.size(); ++s) ownCell[s] = ownOf(order[s]);
         // Uniques come in ascending order of the first component, so those
         // from `window` on are the only ones within epsilon of it. When they
         // are few, trying them from the latest down gives the grid's answer
@@ -237,20 +252,21 @@ int32_t zqcMergeVertexArrays(int32_t width, int32_t arrayCount, float* const* ar
         for (size_t s = 0; s < order.size(); ++s) {
             const int32_t j = order[s];
             uint64_t own = 0;
+            Cell cell[3] = {};
             if (merging) {
-                own = ownCell[s % kAhead];
+                const Own& o = ownCell[s % kAhead];
+                own = o.key;
+                std::copy(o.cell, o.cell + 3, cell);
                 if (s + kAhead < order.size()) {
-                    ownCell[s % kAhead] = cellKeyOf(order[s + kAhead]);
-                    heads.Prefetch(ownCell[s % kAhead]);
+                    ownCell[s % kAhead] = ownOf(order[s + kAhead]);
+                    heads.Prefetch(ownCell[s % kAhead].key);
                 }
             }
-            const float* e = grid + size_t(j) * width;
             int32_t found = -1;
             // An element with a value that is not finite matches nothing.
             bool finite = merging;
             for (int32_t a = 0; a < arrayCount && finite; ++a)
                 finite = AllFinite(arrays[a] + size_t(j) * width, width);
-            Cell cell[3] = {};
             if (finite) {
                 const float x = first[size_t(j) * width];
                 while (window < source.size() && !(x - first[size_t(source[window]) * width] < epsilon)) ++window;
@@ -268,10 +284,7 @@ int32_t zqcMergeVertexArrays(int32_t width, int32_t arrayCount, float* const* ar
                 }
             } else if (finite) {
                 int32_t offsets = 1;
-                for (int32_t k = 0; k < dims; ++k) {
-                    cell[k] = CellOf(e[k], epsilon);
-                    offsets *= cell[k].last - cell[k].first + 1;
-                }
+                for (int32_t k = 0; k < dims; ++k) offsets *= cell[k].last - cell[k].first + 1;
                 for (int32_t o = 0; o < offsets; ++o) {
                     uint64_t h = 0;
                     int32_t rest = o;
