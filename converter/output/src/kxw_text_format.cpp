@@ -134,6 +134,13 @@ bool DirectInteger(std::string& out, const Spec& s, char conv, Length len, int64
   } else {
     return false;
   }
+  const auto length = static_cast<size_t>(end - digits) + sign.size();
+  if (s.width <= 0 || static_cast<size_t>(s.width) <= length) {
+    // No padding: sign and digits as they come.
+    if (!sign.empty()) out += sign[0];
+    out.append(digits, static_cast<size_t>(end - digits));
+    return true;
+  }
   PadNumber(out, s, sign, std::string_view(digits, static_cast<size_t>(end - digits)));
   return true;
 }
@@ -168,12 +175,19 @@ char* FixedByIntegers(double v, int precision, char* out) {
   }  // else below half of the last decimal: zero
   if (q >> 64) return nullptr;
   const uint64_t whole = static_cast<uint64_t>(q) / kPow10[precision];
-  uint64_t fraction = static_cast<uint64_t>(q) % kPow10[precision];
+  auto fraction = static_cast<uint32_t>(static_cast<uint64_t>(q) % kPow10[precision]);
   if (bits >> 63) *out++ = '-';
   out = std::to_chars(out, out + 24, whole).ptr;
   if (precision > 0) {
     *out++ = '.';
-    for (int d = precision - 1; d >= 0; --d, fraction /= 10) out[d] = static_cast<char>('0' + fraction % 10);
+    // Two decimals a step, from the last.
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    int d = precision;
+    for (; d >= 2; d -= 2, fraction /= 100) std::memcpy(out + d - 2, kPairs + 2 * (fraction % 100), 2);
+    if (d == 1) out[0] = static_cast<char>('0' + fraction % 10);
     out += precision;
   }
   return out;
@@ -190,6 +204,11 @@ bool DirectFixed(std::string& out, const Spec& s, double v) {
     end = r.ptr;
   }
   if (precision == 0 && s.hash) *end++ = '.';
+  // Without flags or padding the text is printed as it was made, sign and all.
+  if (!s.plus && !s.space && (s.width <= 0 || static_cast<size_t>(s.width) <= static_cast<size_t>(end - text))) {
+    out.append(text, static_cast<size_t>(end - text));
+    return true;
+  }
   std::string_view body(text, static_cast<size_t>(end - text));
   std::string_view sign = s.plus ? "+" : s.space ? " " : "";
   if (!body.empty() && body[0] == '-') {
@@ -248,6 +267,22 @@ int Format(const char* format, const KXWArgs& args, std::string* out) {
       if (out) text += '%';
       ++p;
       continue;
+    }
+    // The bare directives the writers print most need no parsing; anything
+    // they cannot print goes the long way with its argument.
+    if (out && (*p == 's' || *p == 'd' || *p == 'f')) {
+      const KXWArg* a = take();
+      if (!a) return fail();
+      const Spec bare;
+      bool done = false;
+      if (*p == 'd') done = a->IsInteger() && DirectInteger(text, bare, 'd', Length::None, a->AsInt());
+      else if (*p == 'f') done = a->kind() == KXWArg::Kind::Double && DirectFixed(text, bare, a->AsDouble());
+      else done = a->kind() == KXWArg::Kind::String && DirectString(text, bare, a->AsString());
+      if (done) {
+        ++p;
+        continue;
+      }
+      --next;
     }
     // The directive for snprintf is only spelled out when it is needed: the
     // text as written, with the numbers taken for '*' put in.

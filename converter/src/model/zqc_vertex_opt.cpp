@@ -11,6 +11,7 @@
 // pile into one cell.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -39,26 +40,36 @@ uint32_t FloatKey(float value) {
 // index order: a stable radix sort, as the order is one of the linear parts.
 std::vector<int32_t> OrderByFirstComponent(const float* base, int32_t width, int32_t count) {
     const auto n = static_cast<size_t>(count);
-    std::vector<uint32_t> keys(n), keysOut(n);
-    std::vector<int32_t> order(n), orderOut(n);
+    // Every digit is counted while the keys are made; the other buffers are
+    // written before they are read.
+    std::unique_ptr<uint32_t[]> keys(new uint32_t[n]), keysOut(new uint32_t[n]);
+    std::unique_ptr<int32_t[]> order(new int32_t[n]), orderOut(new int32_t[n]);
+    uint32_t counts[4][256] = {};
     for (size_t i = 0; i < n; ++i) {
-        keys[i] = FloatKey(base[i * size_t(width)]);
+        const uint32_t k = FloatKey(base[i * size_t(width)]);
+        keys[i] = k;
         order[i] = static_cast<int32_t>(i);
+        for (int p = 0; p < 4; ++p) ++counts[p][(k >> (8 * p)) & 0xFF];
     }
-    for (int shift = 0; shift < 32; shift += 8) {
-        size_t counts[257] = {};
-        for (uint32_t k : keys) ++counts[((k >> shift) & 0xFF) + 1];
-        if (counts[((keys[0] >> shift) & 0xFF) + 1] == n) continue;  // one digit everywhere
-        for (int d = 0; d < 256; ++d) counts[d + 1] += counts[d];
+    for (int p = 0; p < 4; ++p) {
+        const int shift = 8 * p;
+        uint32_t* c = counts[p];
+        if (c[(keys[0] >> shift) & 0xFF] == n) continue;  // one digit everywhere
+        uint32_t at = 0;
+        for (int d = 0; d < 256; ++d) {
+            const uint32_t here = c[d];
+            c[d] = at;
+            at += here;
+        }
         for (size_t i = 0; i < n; ++i) {
-            const size_t at = counts[(keys[i] >> shift) & 0xFF]++;
-            keysOut[at] = keys[i];
-            orderOut[at] = order[i];
+            const uint32_t to = c[(keys[i] >> shift) & 0xFF]++;
+            keysOut[to] = keys[i];
+            orderOut[to] = order[i];
         }
         keys.swap(keysOut);
         order.swap(orderOut);
     }
-    return order;
+    return std::vector<int32_t>(order.get(), order.get() + n);
 }
 
 // Cells are four epsilons wide, so everything within epsilon of a value lies
@@ -213,9 +224,24 @@ int32_t zqcMergeVertexArrays(int32_t width, int32_t arrayCount, float* const* ar
         // Each element's own cell is where it goes in; asking for that slot a
         // few elements early hides most of the wait for memory.
         constexpr size_t kAhead = 8;
-        auto cellKeyOf = [&](int32_t j) { return CellKey(grid + size_t(j) * width, dims, epsilon); };
-        std::vector<uint64_t> ownCell(merging ? std::min(order.size(), kAhead) : 0);
-        for (size_t s = 0; s < ownCell.size(); ++s) ownCell[s] = cellKeyOf(order[s]);
+        // The cells are kept with the key, for the neighbour search below.
+        struct Own {
+            uint64_t key;
+            Cell cell[3];
+        };
+        auto ownOf = [&](int32_t j) {
+            Own o{};
+            const float* v = grid + size_t(j) * width;
+            uint64_t h = 0;
+            for (int32_t k = 0; k < dims; ++k) {
+                o.cell[k] = CellOf(v[k], epsilon);
+                h = MixCell(h, o.cell[k].index);
+            }
+            o.key = h;
+            return o;
+        };
+        std::vector<Own> ownCell(merging ? std::min(order.size(), kAhead) : 0);
+        for (size_t s = 0; s < ownCell.size(); ++s) ownCell[s] = ownOf(order[s]);
         // Uniques come in ascending order of the first component, so those
         // from `window` on are the only ones within epsilon of it. When they
         // are few, trying them from the latest down gives the grid's answer
@@ -226,20 +252,21 @@ int32_t zqcMergeVertexArrays(int32_t width, int32_t arrayCount, float* const* ar
         for (size_t s = 0; s < order.size(); ++s) {
             const int32_t j = order[s];
             uint64_t own = 0;
+            Cell cell[3] = {};
             if (merging) {
-                own = ownCell[s % kAhead];
+                const Own& o = ownCell[s % kAhead];
+                own = o.key;
+                std::copy(o.cell, o.cell + 3, cell);
                 if (s + kAhead < order.size()) {
-                    ownCell[s % kAhead] = cellKeyOf(order[s + kAhead]);
-                    heads.Prefetch(ownCell[s % kAhead]);
+                    ownCell[s % kAhead] = ownOf(order[s + kAhead]);
+                    heads.Prefetch(ownCell[s % kAhead].key);
                 }
             }
-            const float* e = grid + size_t(j) * width;
             int32_t found = -1;
             // An element with a value that is not finite matches nothing.
             bool finite = merging;
             for (int32_t a = 0; a < arrayCount && finite; ++a)
                 finite = AllFinite(arrays[a] + size_t(j) * width, width);
-            Cell cell[3] = {};
             if (finite) {
                 const float x = first[size_t(j) * width];
                 while (window < source.size() && !(x - first[size_t(source[window]) * width] < epsilon)) ++window;
@@ -257,10 +284,7 @@ int32_t zqcMergeVertexArrays(int32_t width, int32_t arrayCount, float* const* ar
                 }
             } else if (finite) {
                 int32_t offsets = 1;
-                for (int32_t k = 0; k < dims; ++k) {
-                    cell[k] = CellOf(e[k], epsilon);
-                    offsets *= cell[k].last - cell[k].first + 1;
-                }
+                for (int32_t k = 0; k < dims; ++k) offsets *= cell[k].last - cell[k].first + 1;
                 for (int32_t o = 0; o < offsets; ++o) {
                     uint64_t h = 0;
                     int32_t rest = o;
@@ -520,46 +544,110 @@ bool IsItsKey(const KXC_POLYVERTEX& v) {
 bool OrderByPackedKeys(size_t n, const KXC_POLYVERTEX* vertices, std::vector<int32_t>& order,
                        std::vector<uint64_t>& keys) {
     if (n == 0) return false;
+    // A vertex that is its key holds the key's words in its own fields, so
+    // their bounds come from the fields as they lie; only a vertex with stray
+    // UV slots needs its key made.
+    constexpr int kWords = sizeof(KXC_POLYVERTEX) / sizeof(int32_t);
+    static_assert(kWords == 13);
+    constexpr auto word = [](size_t offset) { return static_cast<int>(offset / sizeof(int32_t)); };
+    static constexpr int kKeyWord[13] = {
+        word(offsetof(KXC_POLYVERTEX, weightStart)), word(offsetof(KXC_POLYVERTEX, weightCount)),
+        word(offsetof(KXC_POLYVERTEX, position)),    word(offsetof(KXC_POLYVERTEX, normal)),
+        word(offsetof(KXC_POLYVERTEX, tangent)),     word(offsetof(KXC_POLYVERTEX, binormal)),
+        word(offsetof(KXC_POLYVERTEX, diffuse)),     word(offsetof(KXC_POLYVERTEX, specular)),
+        word(offsetof(KXC_POLYVERTEX, uvCount)),     word(offsetof(KXC_POLYVERTEX, uv)),
+        word(offsetof(KXC_POLYVERTEX, uv)) + 1,      word(offsetof(KXC_POLYVERTEX, uv)) + 2,
+        word(offsetof(KXC_POLYVERTEX, uv)) + 3};
+    auto wordsOf = [](const KXC_POLYVERTEX& v, int32_t w[16]) {
+        std::memcpy(w, &v, sizeof v);
+        w[13] = w[14] = w[15] = 0;
+    };
     int32_t low[13], high[13], key[13];
-    VertexKey(vertices[0], low);
-    VertexKey(vertices[0], high);
-    bool allKeys = IsItsKey(vertices[0]);
-    for (size_t i = 1; i < n; ++i) {
-        VertexKey(vertices[i], key);
-        for (int k = 0; k < 13; ++k) {
-            low[k] = std::min(low[k], key[k]);
-            high[k] = std::max(high[k], key[k]);
+    bool allKeys = true;
+    {
+        int32_t lowWords[16], highWords[16], w[16];
+        wordsOf(vertices[0], lowWords);
+        wordsOf(vertices[0], highWords);
+        for (size_t i = 0; i < n; ++i) {
+            wordsOf(vertices[i], w);
+            for (int k = 0; k < 16; ++k) {
+                lowWords[k] = std::min(lowWords[k], w[k]);
+                highWords[k] = std::max(highWords[k], w[k]);
+            }
+            allKeys = allKeys && IsItsKey(vertices[i]);
         }
-        allKeys = allKeys && IsItsKey(vertices[i]);
+        for (int k = 0; k < 13; ++k) {
+            low[k] = lowWords[kKeyWord[k]];
+            high[k] = highWords[kKeyWord[k]];
+        }
+    }
+    if (!allKeys) {
+        VertexKey(vertices[0], low);
+        VertexKey(vertices[0], high);
+        for (size_t i = 1; i < n; ++i) {
+            VertexKey(vertices[i], key);
+            for (int k = 0; k < 13; ++k) {
+                low[k] = std::min(low[k], key[k]);
+                high[k] = std::max(high[k], key[k]);
+            }
+        }
     }
     int bits[13];
     int total = 0;
+    // Only the words that vary go into the key: most models vary in three or four.
+    int fields[13], fieldCount = 0;
     for (int k = 0; k < 13; ++k) {
         const uint64_t span = uint64_t(int64_t(high[k]) - int64_t(low[k]));
         bits[k] = span == 0 ? 0 : 64 - __builtin_clzll(span);
         total += bits[k];
+        if (bits[k]) fields[fieldCount++] = k;
     }
     if (total > 64) return false;
     struct Item {
         uint64_t key;
         int32_t index;
     };
-    std::vector<Item> items(n);
-    for (size_t i = 0; i < n; ++i) {
-        VertexKey(vertices[i], key);
+    // Every digit's counts are taken while the keys are made, so each radix
+    // pass reads the items once. Both buffers are written before they are
+    // read: no clearing first.
+    const int passes = (total + 7) / 8;
+    uint32_t counts[8][256] = {};
+    std::unique_ptr<Item[]> items(new Item[n]), spare(new Item[n]);
+    auto place = [&](size_t i, const int32_t* words, const int* wordOf) {
         uint64_t packed = 0;
-        for (int k = 0; k < 13; ++k)
-            if (bits[k]) packed = packed << bits[k] | uint64_t(int64_t(key[k]) - int64_t(low[k]));
+        for (int f = 0; f < fieldCount; ++f) {
+            const int k = fields[f];
+            packed = packed << bits[k] | uint64_t(int64_t(words[wordOf[k]]) - int64_t(low[k]));
+        }
         items[i] = {packed, static_cast<int32_t>(i)};
+        for (int p = 0; p < passes; ++p) ++counts[p][(packed >> (8 * p)) & 0xFF];
+    };
+    static constexpr int kSameWord[13] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    for (size_t i = 0; i < n; ++i) {
+        if (allKeys) {
+            int32_t w[kWords];
+            std::memcpy(w, &vertices[i], sizeof w);
+            place(i, w, kKeyWord);
+        } else {
+            VertexKey(vertices[i], key);
+            place(i, key, kSameWord);
+        }
     }
     static_assert(std::has_unique_object_representations_v<KXC_POLYVERTEX>, "compared with memcmp");
-    std::vector<Item> spare(n);
-    for (int shift = 0; shift < total; shift += 8) {
-        size_t counts[257] = {};
-        for (const Item& it : items) ++counts[((it.key >> shift) & 0xFF) + 1];
-        if (counts[((items[0].key >> shift) & 0xFF) + 1] == n) continue;  // one digit everywhere
-        for (int d = 0; d < 256; ++d) counts[d + 1] += counts[d];
-        for (const Item& it : items) spare[counts[(it.key >> shift) & 0xFF]++] = it;
+    for (int p = 0; p < passes; ++p) {
+        const int shift = 8 * p;
+        uint32_t* c = counts[p];
+        if (c[(items[0].key >> shift) & 0xFF] == n) continue;  // one digit everywhere
+        uint32_t at = 0;
+        for (int d = 0; d < 256; ++d) {
+            const uint32_t here = c[d];
+            c[d] = at;
+            at += here;
+        }
+        for (size_t i = 0; i < n; ++i) {
+            const Item& it = items[i];
+            spare[c[(it.key >> shift) & 0xFF]++] = it;
+        }
         items.swap(spare);
     }
     bool tiesAlike = true;
@@ -568,9 +656,9 @@ bool OrderByPackedKeys(size_t n, const KXC_POLYVERTEX* vertices, std::vector<int
                     std::memcmp(&vertices[items[i].index], &vertices[items[i - 1].index], sizeof(KXC_POLYVERTEX)) == 0;
     if (!tiesAlike) {
         // Back to index order for the comparison sort.
-        for (const Item& it : items) spare[size_t(it.index)] = it;
+        for (size_t i = 0; i < n; ++i) spare[size_t(items[i].index)] = items[i];
         items.swap(spare);
-        std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.key < b.key; });
+        std::sort(items.get(), items.get() + n, [](const Item& a, const Item& b) { return a.key < b.key; });
     }
     order.resize(n);
     keys.resize(n);

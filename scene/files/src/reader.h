@@ -70,6 +70,23 @@ struct ZqRowPlan {
     // for items of `setterType`.
     int32_t setterType = 0;
     ZQR_MEMBER_SETTER setters[3] = {};
+    // Binary records of one word: kOneWordSet when the row sets it (once the
+    // library is known to take it), kOneWordCount when the reader keeps it
+    // as a count the library does not take; kOneLink for a single link,
+    // which has no data in a binary file and is never set.
+    enum : uint8_t { kOneWordSet = 1, kOneWordCount = 2, kOneLink = 4 };
+    uint8_t oneWord = 0;
+    // How the block's one-word loop takes the row, from its form and what
+    // the library takes; kFastNone leaves the row to the general loop.
+    enum Fast : uint8_t { kFastNone = 0, kFastSet, kFastCount, kFastLink };
+    Fast fast = kFastNone;
+    void NoteSettable(bool takes) {
+        settable = takes ? 1 : 0;
+        fast = (oneWord & kOneWordSet) && takes     ? kFastSet
+               : (oneWord & kOneWordCount) && !takes ? kFastCount
+               : (oneWord & kOneLink)                ? kFastLink
+                                                     : kFastNone;
+    }
 };
 
 struct ZqBlockPlan {

@@ -691,7 +691,7 @@ int ZQR_AsciiImport::ReadMember(const ZQR_KeywordRow* row, ZqRowPlan& plan, ZQR_
     int32_t local[16] = {};
     int32_t* words = buffer ? buffer : local;
     if (ReadValue(row, plan, words, &text_, valuesAt) != 0) return 1;
-    if (plan.settable < 0) plan.settable = Settable(zqGetMemberValueType(h, static_cast<uint32_t>(row->member)));
+    if (plan.settable < 0) plan.NoteSettable(Settable(zqGetMemberValueType(h, static_cast<uint32_t>(row->member))));
     if (!plan.settable) return 0;
     SetRowValue(h, e, type, row, plan, words, text_);
     return 0;
@@ -738,14 +738,14 @@ int ZQR_AsciiImport::MatchRow(const ZqBlockPlan& plan, size_t* keywordEnd) const
     return -1;
 }
 
-// Inlined into the block loop: it runs once per record.
+// Inlined into the block loop: it runs once per record. Mapped pages are
+// given back where blocks begin (TakeOwnHeader, the line reader), not here.
 [[gnu::always_inline]] inline int ZQR_AsciiImport::TakeOwnRecord(const ZqBlockPlan& plan) {
     if (Remaining() < 4 || (data_[pos_] == '#' && data_[pos_ + 1] == '#')) return kNotTaken;
     const int32_t tag = LoadI32(data_ + pos_);
     if (tag == kZqfTagClose) {
         // Every block ends so; the long way would find the same row.
         static const ZQR_KeywordRow* const closeRow = zqFileCloseRow();
-        MaybeRelease();
         pos_ += 4;
         lineRow_ = closeRow;
         line_ = KeywordText(closeRow);
@@ -753,7 +753,6 @@ int ZQR_AsciiImport::MatchRow(const ZqBlockPlan& plan, size_t* keywordEnd) const
     }
     // Other tags ("{", rows past the plan, unknown ones) go the long way.
     if (tag < 0 || tag >= plan.rowCount) return kNotTaken;
-    MaybeRelease();
     pos_ += 4;
     const ZQR_KeywordRow* row = &plan.rows[tag];
     lineRow_ = row;
@@ -789,7 +788,58 @@ int ZQR_AsciiImport::ReadKeywordBlock(ZqBlockPlan& plan, ZQR_HANDLE* h, int32_t 
     // tag that depends on the version: always the line reader).
     bool ownRows = binary && plan.itemType != 0x10000 && zqFileGetItemType() == plan.itemType;
     size_t keywordEnd = 0;
-    for (;;) {
+    // The element the one-word sets write, found at the first of them.
+    void* element = nullptr;
+    bool elementFound = false;
+    auto setOneWord = [&](ZqRowPlan& p, const ZQR_KeywordRow* row, int32_t* words) {
+        // These kinds set one word through the row's first setter.
+        const ZQR_MEMBER_SETTER* set = &RowSetters(p, row, type)[0];
+        if (!elementFound && set->row) {
+            element = zqResolvedSetElement(set, h, e);
+            elementFound = true;
+        }
+        if (element) zqSetResolvedMemberOn(set, element, h, e, words);
+        else zqSetResolvedMemberOfType(set, h, e, words);
+    };
+    bool closed = false;
+    if (ownRows && !setsCount) {
+        // The block's own one-word records, the bulk of a big model, taken
+        // as the loop below takes them; at any other record that loop goes on.
+        for (;;) {
+            if (Remaining() < 4 || (data_[pos_] == '#' && data_[pos_ + 1] == '#')) break;
+            const int32_t tag = LoadI32(data_ + pos_);
+            if (tag == kZqfTagClose) {
+                pos_ += 4;
+                lineRow_ = closeRow;
+                line_ = KeywordText(closeRow);
+                closed = true;
+                break;
+            }
+            if (static_cast<uint32_t>(tag) >= static_cast<uint32_t>(plan.rowCount) || matched[tag]) break;
+            ZqRowPlan& p = plan.plan[static_cast<size_t>(tag)];
+            const ZqRowPlan::Fast fast = p.fast;
+            if (fast == ZqRowPlan::kFastNone) break;
+            // Only the general loop and the line reader look at the current
+            // row and line, and they set them themselves.
+            pos_ += 4;
+            matched[tag] = true;
+            if (fast == ZqRowPlan::kFastLink) {
+                // As the value reader takes it: a link that is there marks its slot.
+                if (p.use == ZqRowPlan::kCapture && slots[p.slot] == 0) slots[p.slot] = 1;
+                continue;
+            }
+            if (fast == ZqRowPlan::kFastCount) {
+                if (!TakeI32(slots[p.slot])) return 1;
+                continue;
+            }
+            const ZQR_KeywordRow* row = &plan.rows[tag];
+            int32_t local[16] = {};
+            int32_t* words = p.use == ZqRowPlan::kCapture ? slots + p.slot : local;
+            if (!TakeI32(words[0])) return 1;
+            setOneWord(p, row, words);
+        }
+    }
+    while (!closed) {
         // A record taken here names its row (or the close) at once.
         int r = ownRows ? TakeOwnRecord(plan) : kNotTaken;
         if (r == kTakenClose) break;
@@ -822,8 +872,7 @@ int ZQR_AsciiImport::ReadKeywordBlock(ZqBlockPlan& plan, ZQR_HANDLE* h, int32_t 
             int32_t local[16] = {};
             int32_t* words = p.use == ZqRowPlan::kCapture ? slots + p.slot : local;
             if (!TakeI32(words[0])) return 1;
-            // These kinds set one word through the row's first setter.
-            zqSetResolvedMemberOfType(&RowSetters(p, row, type)[0], h, e, words);
+            setOneWord(p, row, words);
             continue;
         }
         if (binary && !setsCount && p.settable == 0 && row->count == 1 && p.use == ZqRowPlan::kCapture &&
@@ -860,7 +909,7 @@ int ZQR_AsciiImport::ReadKeywordBlock(ZqBlockPlan& plan, ZQR_HANDLE* h, int32_t 
         if (matched[r]) continue;
         const ZQR_KeywordRow* row = &plan.rows[r];
         ZqRowPlan& p = plan.plan[static_cast<size_t>(r)];
-        if (p.settable < 0) p.settable = Settable(zqGetMemberValueType(h, static_cast<uint32_t>(row->member)));
+        if (p.settable < 0) p.NoteSettable(Settable(zqGetMemberValueType(h, static_cast<uint32_t>(row->member))));
         if (p.settable) SetRowDefault(h, e, type, row, p);
     }
     return 0;

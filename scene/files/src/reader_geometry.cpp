@@ -318,15 +318,20 @@ int ZQR_AsciiImport::ReadVectorList(ZQR_HANDLE* h, int32_t itemType, int32_t cou
         for (int32_t e = 0; e < count; ++e) {
             int32_t id = 0;
             if (!TakeI32(tag) || tag != plan.rows[1].tag || !TakeI32(id)) return Fail(h, detail, 1010);
-            if (const int rc = setId(e, id)) return Fail(h, detail, rc);
+            // Both sets go to one element, found once.
+            void* element = zqResolvedSetElement(&set.id, h, e);
+            if (const int rc = zqSetResolvedMemberOn(&set.id, element, h, e, &id)) return Fail(h, detail, rc);
             if (floats == 0) continue;
             int32_t n = 0;
-            float v[4];
+            float v[4] = {};
             if (!TakeI32(tag) || tag != plan.rows[2].tag) return Fail(h, detail, 1010);
             if (!TakeI32(n)) return Fail(h, detail, 1002);
             if (n != floats) return Fail(h, detail, 1);
             if (!TakeBytes(v, sizeof(float) * static_cast<size_t>(floats))) return Fail(h, detail, 1002);
-            if (const int rc = setFloats(e, v)) return Fail(h, detail, rc);
+            if (const int rc = set.value.row && set.value.type == set.id.type
+                                   ? zqSetResolvedMemberOn(&set.value, element, h, e, v)
+                                   : setFloats(e, v))
+                return Fail(h, detail, rc);
         }
         return 0;
     }

@@ -235,6 +235,17 @@ ZqBlockPlan MakePlan(int32_t itemType) {
         if (r < 0) continue;
         plan.plan[static_cast<size_t>(r)].names = m.names ? m.names : zqEnumTextureMethod;
     }
+    for (int32_t r = 0; r < plan.rowCount; ++r) {
+        const ZQR_KeywordRow& row = plan.rows[r];
+        ZqRowPlan& p = plan.plan[static_cast<size_t>(r)];
+        if (row.count != 1) continue;
+        if (p.use != ZqRowPlan::kSkip && (row.kind == kZqfInt || row.kind == kZqfFloat || row.kind == kZqfEnum))
+            p.oneWord |= ZqRowPlan::kOneWordSet;
+        if (p.use == ZqRowPlan::kCapture && (row.kind == kZqfInt || row.kind == kZqfListLength))
+            p.oneWord |= ZqRowPlan::kOneWordCount;
+        if (p.use != ZqRowPlan::kSkip && (row.kind == kZqfLink || row.kind == kZqfLinkPair))
+            p.oneWord |= ZqRowPlan::kOneLink;
+    }
     return plan;
 }
 

@@ -140,6 +140,27 @@ TEST(ReaderSetters, AnswerStoreAndReportAsTheCFunctions) {
         EXPECT_EQ(zqFileSet(&r, c.index, c.member, c.function, value(&childR)), direct) << c.name;
         EXPECT_EQ(g_reports, directReports) << c.name;
         EXPECT_EQ(State(&r, c.index, c.member), directState) << c.name;
+        // Several sets on one element: the element is found once and each
+        // set goes to it (the reader's blocks), for a handle of the
+        // setter's own type.
+        if (c.itemType == c.resolvedFor || c.itemType == 0) {
+            ResetSceneLibrary();
+            zqSysSetErrorCallback(Record);
+            ZQR_HANDLE s, childS;
+            zqInitHandle(&s, 0);
+            if (c.itemType) {
+                ASSERT_EQ(zqCreateHandle(&s, c.count, c.itemType), 0);
+            }
+            ASSERT_EQ(zqCreateHandle(&childS, 2, 0x28000), 0);
+            g_reports.clear();
+            ZQR_MEMBER_SETTER own;
+            zqResolveMemberSetter(c.resolvedFor, c.member, c.function, &own);
+            void* element = zqResolvedSetElement(&own, &s, c.index);
+            if (!own.row || !c.itemType || c.index < 0) EXPECT_EQ(element, nullptr) << c.name;
+            EXPECT_EQ(zqSetResolvedMemberOn(&own, element, &s, c.index, value(&childS)), direct) << c.name;
+            EXPECT_EQ(g_reports, directReports) << c.name;
+            EXPECT_EQ(State(&s, c.index, c.member), directState) << c.name;
+        }
     }
     ResetSceneLibrary();  // drops the callback
 }

@@ -1,10 +1,14 @@
 // Block order, chains and trees as the reader rebuilds them from a file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "support/fixture_scene.h"
+#include "reader_plan.h"
 #include "support/reader_support.h"
 #include "zqrfile.h"
 
@@ -185,3 +189,101 @@ TEST_F(ReaderStructure, FixtureWithWindowsLineEndsReadsTheSame) {
 }
 
 }  // namespace
+
+namespace {
+
+// The records of every corner block of a binary file, changed by `change`;
+// the rest of the file as it was. A corner's records are one word each, its
+// links none.
+template <class Change>
+std::string WithCornerRecords(const std::string& bytes, Change change) {
+    const ZqBlockPlan& plan = zqFilePlan(0x5001);
+    auto word = [&](size_t at) {
+        int32_t v;
+        std::memcpy(&v, bytes.data() + at, 4);
+        return v;
+    };
+    std::string out;
+    size_t at = 0;
+    while (at < bytes.size()) {
+        const bool corner = at + 10 <= bytes.size() && bytes[at] == '#' && bytes[at + 1] == '#' &&
+                            word(at + 2) == 0x5001 && word(at + 6) == kZqfTagOpen;
+        if (!corner) {
+            out += bytes[at++];
+            continue;
+        }
+        out.append(bytes, at, 10);
+        at += 10;
+        std::vector<std::string> records;
+        while (word(at) != kZqfTagClose) {
+            const int32_t tag = word(at);
+            EXPECT_TRUE(tag >= 0 && tag < plan.rowCount) << tag;
+            if (tag < 0 || tag >= plan.rowCount) return bytes;
+            const size_t size = plan.rows[tag].kind == kZqfLink ? 4 : 8;
+            records.push_back(bytes.substr(at, size));
+            at += size;
+        }
+        change(records);
+        for (const std::string& r : records) out += r;
+    }
+    return out;
+}
+
+}  // namespace
+
+// Binary corner blocks are mostly taken in a run of one-word records that
+// hands over to the general reading at any record it does not take: the
+// order of a block's set records and repeated records (the first counts)
+// leave the scene as written.
+TEST_F(ReaderStructure, CornerRecordsReadTheSameInAnyOrderOrRepeated) {
+    ZQR_HANDLE fixture;
+    ASSERT_EQ(BuildFixtureScene(&fixture), 0);
+    const std::string path = TempPath("corners.zqb");
+    int32_t detail = 0;
+    ASSERT_EQ(zquExportZQRFile(&fixture, 0, ZQRFILE_ATTR_BINARY, path.c_str(), &detail), 0);
+    const std::string bytes = ReadWholeFile(path);
+    using Records = std::vector<std::string>;
+    struct Case {
+        const char* name;
+        void (*change)(Records&);
+    };
+    const Case cases[] = {
+        {"set records reversed", [](Records& r) {
+             // Counts and links keep their places: a link marks its count's slot.
+             const ZqBlockPlan& plan = zqFilePlan(0x5001);
+             std::vector<size_t> sets;
+             for (size_t i = 0; i < r.size(); ++i) {
+                 int32_t tag;
+                 std::memcpy(&tag, r[i].data(), 4);
+                 if (plan.plan[static_cast<size_t>(tag)].use != ZqRowPlan::kCapture) sets.push_back(i);
+             }
+             for (size_t a = 0, b = sets.size(); a + 1 < b; ++a, --b) std::swap(r[sets[a]], r[sets[b - 1]]);
+         }},
+        {"every record repeated with another value", [](Records& r) {
+             const Records first = r;
+             for (std::string x : first) {
+                 if (x.size() == 8) x[4] = static_cast<char>(x[4] ^ 0x5A);
+                 r.push_back(x);
+             }
+         }},
+        {"first record repeated at once", [](Records& r) {
+             if (r.empty()) return;
+             std::string x = r[0];
+             if (x.size() == 8) x[5] = static_cast<char>(x[5] ^ 0x33);
+             r.insert(r.begin() + 1, x);
+         }},
+    };
+    ZQR_HANDLE expected;
+    ASSERT_EQ(ReadSceneBytes(bytes, &expected).code, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string changed = WithCornerRecords(bytes, c.change);
+        ASSERT_NE(changed, bytes);
+        ZQR_HANDLE scene;
+        ASSERT_EQ(ReadSceneBytes(changed, &scene).code, 0);
+        EXPECT_EQ(CompareScenes(&expected, &scene), "");
+        zqDeleteHandle(&scene);
+    }
+    zqDeleteHandle(&expected);
+    zqDeleteHandle(&fixture);
+}

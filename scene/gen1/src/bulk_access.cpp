@@ -180,4 +180,20 @@ int zqSetResolvedMemberOfType(const ZQR_MEMBER_SETTER* setter, ZQR_HANDLE* handl
     return SetOnItem(setter, handle, object, index, value);
 }
 
+void* zqResolvedSetElement(const ZQR_MEMBER_SETTER* setter, ZQR_HANDLE* handle, int32_t index) {
+    Ref* object = handle ? ObjectOf(handle) : nullptr;
+    if (!setter->row || !object || index < 0) return nullptr;
+    const auto* type = static_cast<const zqItemTypeRow*>(setter->type);
+    return type->kind == kListItem ? static_cast<List*>(object)->ElementAt(index) : object;
+}
+
+int zqSetResolvedMemberOn(const ZQR_MEMBER_SETTER* setter, void* element, ZQR_HANDLE* handle, int32_t index,
+                          void* value) {
+    const auto* row = static_cast<const zqMemberDescriptor*>(setter->row);
+    if (!row || !element || !value) return zqSetResolvedMemberOfType(setter, handle, index, value);
+    Ref* e = static_cast<Ref*>(element);
+    void* target = row->setKind == kFieldAccess && row->field ? row->field(e) : e;
+    return row->set(target, index, setter->member, value);
+}
+
 }  // extern "C"

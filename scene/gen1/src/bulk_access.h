@@ -50,6 +50,17 @@ int zqSetResolvedMember(const ZQR_MEMBER_SETTER* setter, ZQR_HANDLE* handle, int
  * again. */
 int zqSetResolvedMemberOfType(const ZQR_MEMBER_SETTER* setter, ZQR_HANDLE* handle, int32_t index, void* value);
 
+/* For several sets on one element: the element `index` of `handle` as the
+ * resolved setters of the handle's item type reach it (the caller has read
+ * the type as for zqSetResolvedMemberOfType), or null when the direct path
+ * cannot take it, every set then going through zqSetResolvedMemberOfType.
+ * The element stays good while the handle's list keeps its elements. */
+void* zqResolvedSetElement(const ZQR_MEMBER_SETTER* setter, ZQR_HANDLE* handle, int32_t index);
+/* zqSetResolvedMemberOfType on an element zqResolvedSetElement gave for a
+ * setter of the same item type. */
+int zqSetResolvedMemberOn(const ZQR_MEMBER_SETTER* setter, void* element, ZQR_HANDLE* handle, int32_t index,
+                          void* value);
+
 /* zqCreateHandle for one item type, its row found once: a reader makes a
  * list per polygon corner. Results and error reports are zqCreateHandle's. */
 typedef struct ZQR_ITEM_MAKER {
