@@ -40,9 +40,12 @@ const int32_t* IdsFromZero(int count) {
   return fromZero.data();
 }
 
-// IDs firstId on for the first count elements of the list.
-void SetIds(ZQR_HANDLE* list, int count, int firstId) {
-  if (count <= 0) return;
+// A new list of count elements with IDs firstId on and one member's values,
+// taken `components` floats at a time: each row written once, not the
+// defaults first and then a pass per member.
+ZQR_HANDLE NewValueList(int count, uint32_t type, int firstId, uint32_t member, const float* values, int components) {
+  ZQR_HANDLE list{};
+  if (count <= 0) return list;
   std::vector<int32_t> shifted;
   const int32_t* ids = nullptr;
   if (firstId == 0) {
@@ -52,14 +55,21 @@ void SetIds(ZQR_HANDLE* list, int count, int firstId) {
     std::iota(shifted.begin(), shifted.end(), firstId);
     ids = shifted.data();
   }
-  zqSetValueSint32Run(list, 0, count, ZQM_ID, ids);
+  zqCreateFloatXRunHandle(&list, count, type, ids, member, values, components);
+  return list;
 }
 
-// A vector list's first count elements: IDs firstId on, values taken
-// `components` floats at a time. Whole runs, not one call per vector.
+ZQR_HANDLE NewVectors(int count, uint32_t type, int firstId, const std::vector<float>& values, int components) {
+  return NewValueList(count, type, firstId, ZQM_VALUE, values.data(), components);
+}
+
+// The first count vectors of an existing list: IDs firstId on, values
+// `components` floats at a time, as whole runs.
 void SetVectors(ZQR_HANDLE* list, int count, int firstId, const std::vector<float>& values, int components) {
   if (count <= 0) return;
-  SetIds(list, count, firstId);
+  std::vector<int32_t> ids(static_cast<size_t>(count));
+  std::iota(ids.begin(), ids.end(), firstId);
+  zqSetValueSint32Run(list, 0, count, ZQM_ID, ids.data());
   zqSetFloatXRun(list, 0, count, ZQM_VALUE, values.data(), components);
 }
 
@@ -129,15 +139,14 @@ int MthExportZQR::BuildVertices(int node, ZQR_HANDLE* owner, int index, bool wit
   float* positions = nullptr;
   DtShapeGetVertices(node, &count, &positions);
   if (count <= 0 || !positions) return count;
-  ZQR_HANDLE list = NewList(count, withSkin ? ZQM_VERTEX : ZQM_VECTOR3);
-  zqSetHandle(owner, index, ZQM_VERTEX, &list);
   const MthNodeEntry& entry = nodes[static_cast<size_t>(node)];
   // The unit's size asked once, not for every coordinate.
   double perUnit = MDistance::uiToInternal(1.0);
   std::vector<float> p(3 * static_cast<size_t>(count));
   for (size_t k = 0; k < p.size(); ++k) p[k] = static_cast<float>(positions[k] / perUnit);
-  SetIds(&list, count, 0);
-  zqSetFloatXRun(&list, 0, count, withSkin ? ZQM_POSITION : ZQM_VALUE, p.data(), 3);
+  ZQR_HANDLE list = NewValueList(count, withSkin ? ZQM_VERTEX : ZQM_VECTOR3, 0, withSkin ? ZQM_POSITION : ZQM_VALUE,
+                                 p.data(), 3);
+  zqSetHandle(owner, index, ZQM_VERTEX, &list);
   if (!withSkin || entry.deformerKind == 0) return count;
   for (int v = 0; v < count; ++v) {
     auto weightAt = [&](const MthInfluenceEntry& influence) {
@@ -177,8 +186,7 @@ void MthExportZQR::AppendBackNormals(int, ZQR_HANDLE* owner, int index, const MF
   mesh.getNormals(normals, MSpace::kPostTransform);
   int count = static_cast<int>(normals.length());
   if (count == 0) return;
-  ZQR_HANDLE back = NewList(count, ZQM_VECTOR3);
-  SetVectors(&back, count, count, Components(normals, normals.length(), true), 3);
+  ZQR_HANDLE back = NewVectors(count, ZQM_VECTOR3, count, Components(normals, normals.length(), true), 3);
   ZQR_HANDLE list{};
   zqGetHandle(owner, index, ZQM_NORMAL, &list);
   zqAppendHandle(&list, &back);
@@ -188,9 +196,8 @@ void MthExportZQR::BuildPolygonNormals(int node, ZQR_HANDLE* owner) {
   int count = 0;
   float* normals = nullptr;
   DtShapeGetNormals(node, &count, &normals);
-  ZQR_HANDLE list = NewList(count, ZQM_VECTOR3);
+  ZQR_HANDLE list = normals ? NewValueList(count, ZQM_VECTOR3, 0, ZQM_VALUE, normals, 3) : NewList(count, ZQM_VECTOR3);
   zqSetHandle(owner, 0, ZQM_POLYNORMAL, &list);
-  if (normals && count > 0) SetVectors(&list, count, 0, std::vector<float>(normals, normals + 3 * size_t(count)), 3);
 }
 
 void MthExportZQR::AppendBackPolygonNormals(int node, ZQR_HANDLE* owner) {
@@ -198,10 +205,9 @@ void MthExportZQR::AppendBackPolygonNormals(int node, ZQR_HANDLE* owner) {
   float* normals = nullptr;
   DtShapeGetNormals(node, &count, &normals);
   if (count <= 0 || !normals) return;
-  ZQR_HANDLE back = NewList(count, ZQM_VECTOR3);
   std::vector<float> reversed(3 * size_t(count));
   for (size_t k = 0; k < reversed.size(); ++k) reversed[k] = -normals[k];
-  SetVectors(&back, count, count, reversed, 3);
+  ZQR_HANDLE back = NewVectors(count, ZQM_VECTOR3, count, reversed, 3);
   ZQR_HANDLE list{};
   zqGetHandle(owner, 0, ZQM_POLYNORMAL, &list);
   zqAppendHandle(&list, &back);
@@ -230,8 +236,6 @@ int MthExportZQR::BuildVertexColors(int, ZQR_HANDLE* owner, int index, const MFn
     MColorArray colours;
     mesh.getFaceVertexColors(colours, &name);
     int n = static_cast<int>(colours.length());
-    ZQR_HANDLE values = NewList(n, ZQM_VECTOR4);
-    zqSetHandle(&list, layer, ZQM_COLOR, &values);
     std::vector<float> rgba(4 * static_cast<size_t>(n > 0 ? n : 0));
     for (int j = 0; j < n; ++j) {
       const MColor& c = colours[static_cast<unsigned>(j)];
@@ -241,7 +245,8 @@ int MthExportZQR::BuildVertexColors(int, ZQR_HANDLE* owner, int index, const MFn
       at[2] = ColourComponent(c.b, false);
       at[3] = ColourComponent(c.a, true);
     }
-    SetVectors(&values, n, 0, rgba, 4);
+    ZQR_HANDLE values = NewVectors(n, ZQM_VECTOR4, 0, rgba, 4);
+    zqSetHandle(&list, layer, ZQM_COLOR, &values);
   }
   return count;
 }
@@ -260,13 +265,12 @@ int MthExportZQR::BuildTexCoords(ZQR_HANDLE* owner, int index, const MFnMesh& me
     zqSetString(&list, s, ZQM_NAME, name.asChar());
     int n = static_cast<int>(u.length());
     if (n == 0) continue;
-    ZQR_HANDLE uvs = NewList(n, ZQM_VECTOR2);
     std::vector<float> values(2 * static_cast<size_t>(n));
     for (int j = 0; j < n; ++j) {
       values[2 * size_t(j)] = u[static_cast<unsigned>(j)];
       values[2 * size_t(j) + 1] = v[static_cast<unsigned>(j)];
     }
-    SetVectors(&uvs, n, 0, values, 2);
+    ZQR_HANDLE uvs = NewVectors(n, ZQM_VECTOR2, 0, values, 2);
     zqSetHandle(&list, s, ZQM_UV, &uvs);
   }
   zqSetHandle(owner, index, ZQM_TEXCOORD, &list);
@@ -298,11 +302,16 @@ int MthExportZQR::BuildTangentSpace(ZQR_HANDLE* owner, int index, const MFnMesh&
     mesh.getBinormals(b, MSpace::kObject, &name);
     if (t.length() == 0 || b.length() == 0) continue;
     int n = static_cast<int>(t.length());
-    ZQR_HANDLE setTangents = NewList(n, ZQM_VECTOR3), setBinormals = NewList(n, ZQM_VECTOR3);
-    SetVectors(&setTangents, n, base, Components(t, t.length()), 3);
+    ZQR_HANDLE setTangents = NewVectors(n, ZQM_VECTOR3, base, Components(t, t.length()), 3);
     // Binormals past the last one the mesh has keep their defaults.
     const unsigned withBinormal = b.length() < t.length() ? b.length() : t.length();
-    SetVectors(&setBinormals, static_cast<int>(withBinormal), base, Components(b, withBinormal), 3);
+    ZQR_HANDLE setBinormals{};
+    if (withBinormal == t.length()) {
+      setBinormals = NewVectors(n, ZQM_VECTOR3, base, Components(b, withBinormal), 3);
+    } else {
+      setBinormals = NewList(n, ZQM_VECTOR3);
+      SetVectors(&setBinormals, static_cast<int>(withBinormal), base, Components(b, withBinormal), 3);
+    }
     if (meshWorkIndices.empty()) {
       tangents = setTangents;
       binormals = setBinormals;
