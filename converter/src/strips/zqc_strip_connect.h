@@ -291,11 +291,10 @@ private:
         return id;
     }
 
-    void add(int32_t s) {
-        const size_t i = static_cast<size_t>(s);
+    void findEnds(int32_t s) {
         const int32_t n = rule_.size(s);
         const auto d = rule_.data(s);
-        Ends& e = ends_[i];
+        Ends& e = ends_[static_cast<size_t>(s)];
         e.n = 0;
         auto put = [&e](int32_t v) {
             for (int32_t x = 0; x < e.n; ++x)
@@ -304,19 +303,54 @@ private:
         };
         for (int32_t p = 0; p < std::min(n, 4); ++p) put(d[p]);
         for (int32_t p = std::max(4, n - 4); p < n; ++p) put(d[p]);
-        for (int32_t x = 0; x < e.n; ++x) link(e.v[static_cast<size_t>(x)], slotOf(s, x));
+    }
+
+    void addKind(int32_t s) {
+        const size_t i = static_cast<size_t>(s);
         kind_[i] = kindOf(s);
         if (kind_[i] < 0) wild_.push_back(s);
-        else if (building_) trees_[static_cast<size_t>(kind_[i])].setLeaf(i, n);
-        else trees_[static_cast<size_t>(kind_[i])].set(i, n);
+        else if (building_) trees_[static_cast<size_t>(kind_[i])].setLeaf(i, rule_.size(s));
+        else trees_[static_cast<size_t>(kind_[i])].set(i, rule_.size(s));
+    }
+
+    void removeKind(int32_t s) {
+        const size_t i = static_cast<size_t>(s);
+        if (kind_[i] < 0) wild_.erase(std::find(wild_.begin(), wild_.end(), s));
+        else trees_[static_cast<size_t>(kind_[i])].set(i, INT32_MAX);
+    }
+
+    void add(int32_t s) {
+        findEnds(s);
+        const Ends& e = ends_[static_cast<size_t>(s)];
+        for (int32_t x = 0; x < e.n; ++x) link(e.v[static_cast<size_t>(x)], slotOf(s, x));
+        addKind(s);
     }
 
     void remove(int32_t s) {
-        const size_t i = static_cast<size_t>(s);
-        const Ends& e = ends_[i];
+        const Ends& e = ends_[static_cast<size_t>(s)];
         for (int32_t x = 0; x < e.n; ++x) unlink(e.v[static_cast<size_t>(x)], slotOf(s, x));
-        if (kind_[i] < 0) wild_.erase(std::find(wild_.begin(), wild_.end(), s));
-        else trees_[static_cast<size_t>(kind_[i])].set(i, INT32_MAX);
+        removeKind(s);
+    }
+
+    // After strip s took a join (its ends were `was`): an end that stays in
+    // its slot stays linked and is only marked changed, so a long strip
+    // that grows at one end relinks only that end. The order within a
+    // vertex's list does not matter to the sweeps.
+    void relink(int32_t s, const Ends& was) {
+        findEnds(s);
+        const Ends& e = ends_[static_cast<size_t>(s)];
+        for (int32_t x = 0; x < was.n; ++x) {
+            const int32_t v = was.v[static_cast<size_t>(x)];
+            if (x < e.n && e.v[static_cast<size_t>(x)] == v) {
+                if (vertexChanged_ && flat(v)) vertexChanged_[static_cast<size_t>(v)] = *tick_;
+            } else {
+                unlink(v, slotOf(s, x));
+            }
+        }
+        for (int32_t x = 0; x < e.n; ++x)
+            if (x >= was.n || e.v[static_cast<size_t>(x)] != was.v[static_cast<size_t>(x)])
+                link(e.v[static_cast<size_t>(x)], slotOf(s, x));
+        addKind(s);
     }
 
     // Strips by end vertex: a list per vertex through the strips' end slots
@@ -520,10 +554,11 @@ private:
             if (pick == j) continue;
             ++*tick_;
             remove(j);
-            remove(pick);
+            const Ends was = ends_[static_cast<size_t>(pick)];
+            removeKind(pick);
             if (!rule_.join(pick, j)) return false;
             live_[static_cast<size_t>(j)] = 0;
-            add(pick);
+            relink(pick, was);
         }
         return true;
     }
