@@ -745,6 +745,24 @@ ZqcStripList stripPiece(const std::vector<int32_t>& triangles, Adjacency adj, in
         for (int p = 0; p < 256; ++p) patterns.push_back(static_cast<uint8_t>(p));
     else patterns.push_back(0);
 
+    if (patterns.size() == 1) {
+        // One pattern: no runs to share or part, so the search goes straight
+        // to its strips (a group of many small pieces pays this per piece).
+        ZqcStripList strips;
+        {
+            PieceStripper search(piece, static_cast<uint8_t>(patterns[0] & 0xF));
+            const std::vector<int32_t> penalties{(patterns[0] >> 4) + 1};
+            std::vector<Pick> picks;
+            std::vector<int32_t> strip;
+            while (search.pick(penalties, &picks)) {
+                search.take(picks[0], &strip);
+                strips.push_back(strip);
+            }
+        }
+        zqcConnectPatternStrips(&strips, maxCount, settings.vertexNumCost, settings.stripNumCost);
+        return strips;
+    }
+
     PatternRuns runs(piece, patterns);
     ZqcStripList best;
     int64_t bestCost = 0;
