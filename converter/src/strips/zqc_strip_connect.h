@@ -87,22 +87,24 @@ inline const ApartJoin& apartJoin(int earlierShape, bool earlierLead, int laterS
 // Min-tree of sizes over strip slots: the first slot in a range whose size is
 // at most a bound. Nodes hold INT32_MAX minus the smallest size below them,
 // so an empty slot is 0 and the tree starts as zeroed memory that is only
-// touched where strips of its kind are: most kinds hold few strips.
+// touched where strips of its kind are: most kinds hold few strips. The
+// nodes are made when first needed: a kind that only ever holds one strip
+// at a time has none.
 class SizeTree {
 public:
     explicit SizeTree(size_t n) {
         while (leaves_ < n) leaves_ *= 2;
-        node_.reset(static_cast<int32_t*>(std::calloc(2 * leaves_, sizeof(int32_t))));
-        if (!node_) throw std::bad_alloc();
     }
     // A leaf set without its parents; build() settles them at once.
     void setLeaf(size_t i, int32_t v) {
+        nodes();
         node_[i + leaves_] = INT32_MAX - v;
         members_ += v != INT32_MAX;
         lo_ = std::min(lo_, i + leaves_);
         hi_ = std::max(hi_, i + leaves_);
     }
     void build() {
+        if (!node_) return;
         for (size_t lo = lo_ / 2, hi = hi_ / 2; lo >= 1 && lo <= hi; lo /= 2, hi /= 2)
             for (size_t i = lo; i <= hi; ++i) node_[i] = std::max(node_[2 * i], node_[2 * i + 1]);
     }
@@ -125,6 +127,8 @@ public:
             if (member) solo_ = i, soloSize_ = v, members_ = 1;
             return;
         }
+        if (!node_ && !member) return;
+        nodes();
         const bool was = node_[i + leaves_] != 0;
         members_ += static_cast<int64_t>(member) - static_cast<int64_t>(was);
         store(i, v);
@@ -138,7 +142,13 @@ public:
     }
 
 private:
+    void nodes() {
+        if (node_) return;
+        node_.reset(static_cast<int32_t*>(std::calloc(2 * leaves_, sizeof(int32_t))));
+        if (!node_) throw std::bad_alloc();
+    }
     void store(size_t i, int32_t v) {
+        nodes();
         i += leaves_;
         node_[i] = INT32_MAX - v;
         // Above the first parent that keeps its value nothing changes.
@@ -149,7 +159,7 @@ private:
         }
     }
     int64_t firstInNodes(size_t lo, size_t hi, int64_t bound) const {
-        if (lo >= hi) return -1;
+        if (lo >= hi || !node_) return -1;
         const int64_t need = int64_t{INT32_MAX} - bound;
         // Up from leaf lo while no node on the way qualifies: each right
         // sibling passed covers the slots just after those seen so far.

@@ -723,14 +723,19 @@ int32_t zqcJoinHeldStrips(ZqcHeldStrip* earlier, const ZqcStripView& later, int3
     Kept k;
     const int32_t count = join(later, earlier->view(), &tail, nullptr, maxCount, nullptr, &k);
     if (count == 0) return 0;
-    // A run shorter than the new parts is not worth keeping in place.
+    // A run shorter than the new parts is not worth keeping in place. The
+    // list goes into the strip's own buffer when that has room: it may have
+    // been given room for many joins.
     if (k.count == 0 || static_cast<size_t>(k.count) < tail.size()) {
+        std::vector<int32_t>& buf = earlier->buf;
         if (k.count == 0) {
-            earlier->buf.swap(tail);
+            if (buf.capacity() >= tail.size()) buf.assign(tail.begin(), tail.end());
+            else buf.swap(tail);
         } else {
             std::vector<int32_t> list;
             assemble(tail, k, &list);
-            earlier->buf.swap(list);
+            if (buf.capacity() >= list.size()) buf.assign(list.begin(), list.end());
+            else buf.swap(list);
         }
         earlier->lo = 0;
         earlier->hi = earlier->buf.size();
