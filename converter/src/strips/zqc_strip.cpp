@@ -69,8 +69,10 @@ bool storeStrips(KXC_TRIGROUP* g, const ZqcStripList& strips, int32_t type, bool
     size_t pieces = 0;
     for (const auto& strip : strips) {
         const int32_t n = static_cast<int32_t>(strip.size());
-        if (cut && n > ZQC_MAX_STRIP_INDICES) cutStrip(strip.data(), n, -1, [&pieces](const int32_t*, int32_t) { ++pieces; });
-        else ++pieces;
+        if (cut && n > ZQC_MAX_STRIP_INDICES)
+            cutStrip(strip.data(), n, -1, [&pieces](const int32_t*, int32_t) { ++pieces; });
+        else
+            ++pieces;
     }
     auto* array = static_cast<KXC_STRIP*>(ZQC_MALLOC(sizeof(KXC_STRIP) * pieces));
     if (!array) return false;
