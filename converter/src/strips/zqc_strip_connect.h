@@ -481,7 +481,29 @@ private:
         }
         return true;
     }
+    // Whether each end list of j holds j alone, as for most strips of a
+    // group of many pieces: then nothing is close to j.
+    bool alone(int32_t j) const {
+        const Ends& e = ends_[static_cast<size_t>(j)];
+        for (int32_t x = 0; x < e.n; ++x) {
+            const int32_t v = e.v[static_cast<size_t>(x)];
+            if (!flat(v)) return false;
+            const int32_t slot = head_[static_cast<size_t>(v)];
+            if (slot != slotOf(j, x) || next_[static_cast<size_t>(slot)] >= 0) return false;
+        }
+        return true;
+    }
+    // A strip with no ranks kept (most often one that had nothing close)
+    // is first tried for being alone.
     const std::vector<CloseRank>& closeRanks(int32_t j) {
+        const size_t i = static_cast<size_t>(j);
+        if (kind_[i] >= 0 && wild_.empty() && (i >= cache_.size() || cache_[i].at == 0) && alone(j)) {
+            ++stampNow_;  // stamps nothing: firstApart reads no strip as close
+            return none_;
+        }
+        return rankClose(j);
+    }
+    const std::vector<CloseRank>& rankClose(int32_t j) {
         const size_t i = static_cast<size_t>(j);
         // Strips without a shape are close to all: nothing is kept while any is left.
         const bool keep = wild_.empty();
