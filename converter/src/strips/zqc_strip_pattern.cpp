@@ -322,6 +322,10 @@ private:
     // A try through the cache: its kept walk as far as nothing near it
     // changed, then walked on; it gives up at `cut` swaps.
     int32_t tryWalk(int32_t t, int32_t k, int32_t v, int32_t* swapCount, int32_t cut) {
+        // A quick search tries one start triangle a pick, and the pick then
+        // takes it: its walks are never tried again, so keeping them would
+        // only cost (and the kept walks' memory is touched for nothing).
+        if (piece_->quick) return walkFrom(t, k, v, nullptr, swapCount, nullptr, cut);
         WalkCache& cache = cache_;
         if (cache.entryOf.empty()) {
             cache.entryOf.assign(6 * static_cast<size_t>(count_), -1);
