@@ -521,9 +521,7 @@ private:
             // Changes are noted from the first ranks kept on: none before
             // can touch them.
             cache_.resize(static_cast<size_t>(count_));
-            joinedAt_.assign(static_cast<size_t>(count_), 0);
-            reuseMark_.assign(static_cast<size_t>(count_), 0);
-            reuseAt_.resize(static_cast<size_t>(count_));
+            reuse_.assign(static_cast<size_t>(count_), Reuse{});
             if (changes_->size() < headSize_) changes_->resize(headSize_, 0);
             vertexChanged_ = changes_->data();
         }
@@ -532,24 +530,25 @@ private:
         // found ranks the same: only new neighbours and changed ones are
         // ranked again (a strip at a busy vertex would otherwise rank all
         // its neighbours each time one of them changes).
-        const bool reuse = keep && c.at > 0 && joinedAt_[i] <= c.at;
+        const bool reuse = keep && c.at > 0 && reuse_[i].joinedAt <= c.at;
         if (reuse) {
             if (++reuseNow_ == 0) {
-                std::fill(reuseMark_.begin(), reuseMark_.end(), 0);
+                for (Reuse& r : reuse_) r.mark = 0;
                 reuseNow_ = 1;
             }
             for (size_t p = 0; p < c.ranks.size(); ++p) {
                 const size_t k = static_cast<size_t>(c.ranks[p].k);
-                reuseMark_[k] = reuseNow_;
-                reuseAt_[k] = static_cast<int32_t>(p);
+                reuse_[k].mark = reuseNow_;
+                reuse_[k].at = static_cast<int32_t>(p);
             }
             old_.swap(c.ranks);
         }
         c.ranks.clear();
+        c.ranks.reserve(close_.size());
         for (int32_t k : close_) {
             const size_t sk = static_cast<size_t>(k);
-            if (reuse && reuseMark_[sk] == reuseNow_ && joinedAt_[sk] <= c.at) {
-                c.ranks.push_back(old_[static_cast<size_t>(reuseAt_[sk])]);
+            if (reuse && reuse_[sk].mark == reuseNow_ && reuse_[sk].joinedAt <= c.at) {
+                c.ranks.push_back(old_[static_cast<size_t>(reuse_[sk].at)]);
                 continue;
             }
             CloseRank r{k, false, {}};
@@ -615,7 +614,7 @@ private:
             removeKind(pick);
             if (!rule_.join(pick, j)) return false;
             live_[static_cast<size_t>(j)] = 0;
-            if (!joinedAt_.empty()) joinedAt_[static_cast<size_t>(pick)] = *tick_;
+            if (!reuse_.empty()) reuse_[static_cast<size_t>(pick)].joinedAt = *tick_;
             relink(pick, was);
         }
         return true;
@@ -659,9 +658,12 @@ private:
     Kept scratch_;
     // By strip, once ranks are kept: the tick of its last join; and which
     // kept rank of the strip being ranked names it.
-    std::vector<uint64_t> joinedAt_;
-    std::vector<uint32_t> reuseMark_;
-    std::vector<int32_t> reuseAt_;
+    struct Reuse {
+        uint64_t joinedAt = 0;
+        uint32_t mark = 0;
+        int32_t at = 0;
+    };
+    std::vector<Reuse> reuse_;
     uint32_t reuseNow_ = 0;
     std::vector<CloseRank> old_;
     const std::vector<CloseRank> none_;
