@@ -20,37 +20,84 @@ void forEachGroup(KXC_OBJECT* object, F f) {
 
 int32_t groupMaterial(KXC_TRIGROUP* g) { return g->triangles.count ? g->triangles[0].materialIndex : 0; }
 
-// The group's triangles, three indices each, turned the way the strips must keep.
-std::vector<int32_t> groupTriangles(KXC_TRIGROUP* g, int spin) {
+// The group's triangles, three indices each, turned the way the strips must
+// keep; `inlineOnly` (when given) tells whether every triangle keeps its
+// words inline.
+std::vector<int32_t> groupTriangles(KXC_TRIGROUP* g, int spin, bool* inlineOnly = nullptr) {
     std::vector<int32_t> out;
     out.reserve(static_cast<size_t>(g->triangles.count) * 3);
+    bool allInline = true;
     for (int32_t i = 0; i < g->triangles.count; ++i) {
+        allInline = allInline && !g->triangles[i].data;
         const int32_t* v = zqcTriangleData(&g->triangles[i]);
         if (spin == 2) out.insert(out.end(), {v[0], v[1], v[2]});
         else out.insert(out.end(), {v[0], v[2], v[1]});
     }
+    if (inlineOnly) *inlineOnly = allInline;
     return out;
 }
 
-// Replaces the group's strips; false when memory runs out (the group then has none).
-bool storeStrips(KXC_TRIGROUP* g, const ZqcStripList& strips, int32_t type) {
+// Pieces of one strip that fit the limit, each given to f(first, count). A
+// piece starts at an even offset of its run, so its triangles keep their
+// winding; neighbouring pieces share two indices. Runs between restart
+// indices stand alone.
+template <class F>
+void cutStrip(const int32_t* indices, int32_t count, int32_t restart, F f) {
+    int32_t begin = 0;
+    for (int32_t i = 0; i <= count; ++i) {
+        if (i < count && (restart < 0 || indices[i] != restart)) continue;
+        const int32_t end = i;
+        if (end - begin >= 3) {
+            int32_t at = begin;
+            while (end - at > ZQC_MAX_STRIP_INDICES) {
+                f(indices + at, ZQC_MAX_STRIP_INDICES - 1);
+                at += ZQC_MAX_STRIP_INDICES - 3;
+            }
+            f(indices + at, end - at);
+        }
+        begin = i + 1;
+    }
+}
+
+// Replaces the group's strips; false when memory runs out (the group then
+// has none). With `cut` a strip longer than its 16-bit length is stored as
+// the pieces the long-strip split would make of it, so that the split need
+// not copy it again.
+bool storeStrips(KXC_TRIGROUP* g, const ZqcStripList& strips, int32_t type, bool cut = false) {
     zqcFreeStripList(&g->strips);
     if (strips.empty()) return true;
-    auto* array = static_cast<KXC_STRIP*>(ZQC_MALLOC(sizeof(KXC_STRIP) * strips.size()));
+    size_t pieces = 0;
+    for (const auto& strip : strips) {
+        const int32_t n = static_cast<int32_t>(strip.size());
+        if (cut && n > ZQC_MAX_STRIP_INDICES)
+            cutStrip(strip.data(), n, -1, [&pieces](const int32_t*, int32_t) { ++pieces; });
+        else
+            ++pieces;
+    }
+    auto* array = static_cast<KXC_STRIP*>(ZQC_MALLOC(sizeof(KXC_STRIP) * pieces));
     if (!array) return false;
     g->strips.items = array;
-    g->strips.capacity = static_cast<int32_t>(strips.size());
+    g->strips.capacity = static_cast<int32_t>(pieces);
     const int32_t material = groupMaterial(g);
-    for (const auto& strip : strips) {
-        auto* indices = static_cast<int32_t*>(ZQC_MALLOC(sizeof(int32_t) * strip.size()));
+    bool stored = true;
+    auto put = [&](const int32_t* first, int32_t n) {
+        if (!stored) return;
+        auto* indices = static_cast<int32_t*>(ZQC_MALLOC(sizeof(int32_t) * static_cast<size_t>(n)));
         if (!indices) {
-            zqcFreeStripList(&g->strips);
-            return false;
+            stored = false;
+            return;
         }
-        std::copy(strip.begin(), strip.end(), indices);
-        g->strips[g->strips.count++] = {type, material, static_cast<int32_t>(strip.size()), indices};
+        std::copy(first, first + n, indices);
+        g->strips[g->strips.count++] = {type, material, n, indices};
+    };
+    for (const auto& strip : strips) {
+        const int32_t n = static_cast<int32_t>(strip.size());
+        if (cut && n > ZQC_MAX_STRIP_INDICES) cutStrip(strip.data(), n, -1, put);
+        else put(strip.data(), n);
+        if (!stored) break;
     }
-    return true;
+    if (!stored) zqcFreeStripList(&g->strips);
+    return stored;
 }
 
 const char* nodeName(KXC_OBJECT* object, KXC_TRIGROUP* g) {
@@ -58,18 +105,21 @@ const char* nodeName(KXC_OBJECT* object, KXC_TRIGROUP* g) {
     return object->nodes[g->nodeIndex].name.c_str();
 }
 
-}  // namespace
-
-int zqcBuildPatternStrips(KXC_OBJECT* object, int spin, const KXRConvertOptions* options) {
+// `inlineOnly` (when given) receives the groups whose triangles keep all
+// their words inline, in group order.
+int buildPatternStrips(KXC_OBJECT* object, int spin, const KXRConvertOptions* options, bool cutLong,
+                       std::vector<const KXC_TRIGROUP*>* inlineOnly = nullptr) {
     const ZqcPatternSettings settings{options->stripSearchMode, options->stripNumCost, options->stripVertexNumCost};
     const int32_t type = spin == 2 ? ZQC_PRIM_STRIP_L : ZQC_PRIM_STRIP_R;
     for (KXC_SUBOBJECT* s = object->subObjects.head; s; s = s->next)
         for (KXC_TRIGROUP* g = s->groups.head; g; g = g->next) {
             bool stored = false;
             try {
-                const ZqcStripList strips =
-                    zqcPatternStripGroup(groupTriangles(g, spin), g->stripMaxCount, settings, nodeName(object, g));
-                stored = storeStrips(g, strips, type);
+                bool allInline = false;
+                const ZqcStripList strips = zqcPatternStripGroup(groupTriangles(g, spin, &allInline),
+                                                                 g->stripMaxCount, settings, nodeName(object, g));
+                if (allInline && inlineOnly) inlineOnly->push_back(g);
+                stored = storeStrips(g, strips, type, cutLong);
             } catch (const std::bad_alloc&) {
             }
             if (!stored) {
@@ -78,6 +128,12 @@ int zqcBuildPatternStrips(KXC_OBJECT* object, int spin, const KXRConvertOptions*
             }
         }
     return 0;
+}
+
+}  // namespace
+
+int zqcBuildPatternStrips(KXC_OBJECT* object, int spin, const KXRConvertOptions* options) {
+    return buildPatternStrips(object, spin, options, false);
 }
 
 int zqcBuildNvStrips(KXC_OBJECT* object, int spin, const KXRConvertOptions* options) {
@@ -124,24 +180,9 @@ namespace {
 
 bool IsStripType(int32_t type) { return type == ZQC_PRIM_STRIP_R || type == ZQC_PRIM_STRIP_L; }
 
-// Pieces of one strip that fit the limit. A piece starts at an even offset
-// of its run, so its triangles keep their winding; neighbouring pieces share
-// two indices. Runs between restart indices stand alone.
 void CutStrip(const KXC_STRIP& s, int32_t restart, std::vector<std::vector<int32_t>>* pieces) {
-    int32_t begin = 0;
-    for (int32_t i = 0; i <= s.vertexCount; ++i) {
-        if (i < s.vertexCount && (restart < 0 || s.indices[i] != restart)) continue;
-        const int32_t end = i;
-        if (end - begin >= 3) {
-            int32_t at = begin;
-            while (end - at > ZQC_MAX_STRIP_INDICES) {
-                pieces->emplace_back(s.indices + at, s.indices + at + ZQC_MAX_STRIP_INDICES - 1);
-                at += ZQC_MAX_STRIP_INDICES - 3;
-            }
-            pieces->emplace_back(s.indices + at, s.indices + end);
-        }
-        begin = i + 1;
-    }
+    cutStrip(s.indices, s.vertexCount, restart,
+             [pieces](const int32_t* first, int32_t n) { pieces->emplace_back(first, first + n); });
 }
 
 }  // namespace
@@ -258,10 +299,12 @@ int zqcBuildStrips(KXC_OBJECT* object, const KXRConvertOptions* options) {
     forEachGroup(object, [maxCount](KXC_TRIGROUP* g) { g->stripMaxCount = maxCount; });
 
     int code = 0;
+    std::vector<const KXC_TRIGROUP*> inlineOnly;
     if (options->useNvTriStirp) {
         code = zqcBuildNvStrips(object, spin, options);
     } else if (options->newStrip) {
-        code = zqcBuildPatternStrips(object, spin, options);
+        // The split below then finds nothing to cut.
+        code = buildPatternStrips(object, spin, options, true, &inlineOnly);
     } else {
         if (options->stripPriority < 0 || options->stripPriority > 5) {
             kxcError(kOptionError, "Option error.[Strip Priority Type]");
@@ -279,7 +322,17 @@ int zqcBuildStrips(KXC_OBJECT* object, const KXRConvertOptions* options) {
     const int32_t restart = options->useNvTriStirp && options->nvEnableRestart ? options->nvRestartIndex : -1;
     if ((code = zqcSplitLongStrips(object, restart)) != 0) return code;
 
-    zqcFreeTriGroupTriangles(object);
+    // A group whose triangles hold no words of their own frees its array
+    // alone, without reading every triangle again.
+    size_t next = 0;
+    forEachGroup(object, [&](KXC_TRIGROUP* g) {
+        if (next < inlineOnly.size() && inlineOnly[next] == g) {
+            ++next;
+            zqcFreeArray(&g->triangles);
+        } else {
+            zqcFreeTriangleList(&g->triangles);
+        }
+    });
 
     switch (options->stripSortType) {
     case 0: break;

@@ -87,22 +87,24 @@ inline const ApartJoin& apartJoin(int earlierShape, bool earlierLead, int laterS
 // Min-tree of sizes over strip slots: the first slot in a range whose size is
 // at most a bound. Nodes hold INT32_MAX minus the smallest size below them,
 // so an empty slot is 0 and the tree starts as zeroed memory that is only
-// touched where strips of its kind are: most kinds hold few strips.
+// touched where strips of its kind are: most kinds hold few strips. The
+// nodes are made when first needed: a kind that only ever holds one strip
+// at a time has none.
 class SizeTree {
 public:
     explicit SizeTree(size_t n) {
         while (leaves_ < n) leaves_ *= 2;
-        node_.reset(static_cast<int32_t*>(std::calloc(2 * leaves_, sizeof(int32_t))));
-        if (!node_) throw std::bad_alloc();
     }
     // A leaf set without its parents; build() settles them at once.
     void setLeaf(size_t i, int32_t v) {
+        nodes();
         node_[i + leaves_] = INT32_MAX - v;
         members_ += v != INT32_MAX;
         lo_ = std::min(lo_, i + leaves_);
         hi_ = std::max(hi_, i + leaves_);
     }
     void build() {
+        if (!node_) return;
         for (size_t lo = lo_ / 2, hi = hi_ / 2; lo >= 1 && lo <= hi; lo /= 2, hi /= 2)
             for (size_t i = lo; i <= hi; ++i) node_[i] = std::max(node_[2 * i], node_[2 * i + 1]);
     }
@@ -125,6 +127,8 @@ public:
             if (member) solo_ = i, soloSize_ = v, members_ = 1;
             return;
         }
+        if (!node_ && !member) return;
+        nodes();
         const bool was = node_[i + leaves_] != 0;
         members_ += static_cast<int64_t>(member) - static_cast<int64_t>(was);
         store(i, v);
@@ -138,7 +142,13 @@ public:
     }
 
 private:
+    void nodes() {
+        if (node_) return;
+        node_.reset(static_cast<int32_t*>(std::calloc(2 * leaves_, sizeof(int32_t))));
+        if (!node_) throw std::bad_alloc();
+    }
     void store(size_t i, int32_t v) {
+        nodes();
         i += leaves_;
         node_[i] = INT32_MAX - v;
         // Above the first parent that keeps its value nothing changes.
@@ -149,7 +159,7 @@ private:
         }
     }
     int64_t firstInNodes(size_t lo, size_t hi, int64_t bound) const {
-        if (lo >= hi) return -1;
+        if (lo >= hi || !node_) return -1;
         const int64_t need = int64_t{INT32_MAX} - bound;
         // Up from leaf lo while no node on the way qualifies: each right
         // sibling passed covers the slots just after those seen so far.
@@ -291,11 +301,10 @@ private:
         return id;
     }
 
-    void add(int32_t s) {
-        const size_t i = static_cast<size_t>(s);
+    void findEnds(int32_t s) {
         const int32_t n = rule_.size(s);
         const auto d = rule_.data(s);
-        Ends& e = ends_[i];
+        Ends& e = ends_[static_cast<size_t>(s)];
         e.n = 0;
         auto put = [&e](int32_t v) {
             for (int32_t x = 0; x < e.n; ++x)
@@ -304,19 +313,54 @@ private:
         };
         for (int32_t p = 0; p < std::min(n, 4); ++p) put(d[p]);
         for (int32_t p = std::max(4, n - 4); p < n; ++p) put(d[p]);
-        for (int32_t x = 0; x < e.n; ++x) link(e.v[static_cast<size_t>(x)], slotOf(s, x));
+    }
+
+    void addKind(int32_t s) {
+        const size_t i = static_cast<size_t>(s);
         kind_[i] = kindOf(s);
         if (kind_[i] < 0) wild_.push_back(s);
-        else if (building_) trees_[static_cast<size_t>(kind_[i])].setLeaf(i, n);
-        else trees_[static_cast<size_t>(kind_[i])].set(i, n);
+        else if (building_) trees_[static_cast<size_t>(kind_[i])].setLeaf(i, rule_.size(s));
+        else trees_[static_cast<size_t>(kind_[i])].set(i, rule_.size(s));
+    }
+
+    void removeKind(int32_t s) {
+        const size_t i = static_cast<size_t>(s);
+        if (kind_[i] < 0) wild_.erase(std::find(wild_.begin(), wild_.end(), s));
+        else trees_[static_cast<size_t>(kind_[i])].set(i, INT32_MAX);
+    }
+
+    void add(int32_t s) {
+        findEnds(s);
+        const Ends& e = ends_[static_cast<size_t>(s)];
+        for (int32_t x = 0; x < e.n; ++x) link(e.v[static_cast<size_t>(x)], slotOf(s, x));
+        addKind(s);
     }
 
     void remove(int32_t s) {
-        const size_t i = static_cast<size_t>(s);
-        const Ends& e = ends_[i];
+        const Ends& e = ends_[static_cast<size_t>(s)];
         for (int32_t x = 0; x < e.n; ++x) unlink(e.v[static_cast<size_t>(x)], slotOf(s, x));
-        if (kind_[i] < 0) wild_.erase(std::find(wild_.begin(), wild_.end(), s));
-        else trees_[static_cast<size_t>(kind_[i])].set(i, INT32_MAX);
+        removeKind(s);
+    }
+
+    // After strip s took a join (its ends were `was`): an end that stays in
+    // its slot stays linked and is only marked changed, so a long strip
+    // that grows at one end relinks only that end. The order within a
+    // vertex's list does not matter to the sweeps.
+    void relink(int32_t s, const Ends& was) {
+        findEnds(s);
+        const Ends& e = ends_[static_cast<size_t>(s)];
+        for (int32_t x = 0; x < was.n; ++x) {
+            const int32_t v = was.v[static_cast<size_t>(x)];
+            if (x < e.n && e.v[static_cast<size_t>(x)] == v) {
+                if (vertexChanged_ && flat(v)) vertexChanged_[static_cast<size_t>(v)] = *tick_;
+            } else {
+                unlink(v, slotOf(s, x));
+            }
+        }
+        for (int32_t x = 0; x < e.n; ++x)
+            if (x >= was.n || e.v[static_cast<size_t>(x)] != was.v[static_cast<size_t>(x)])
+                link(e.v[static_cast<size_t>(x)], slotOf(s, x));
+        addKind(s);
     }
 
     // Strips by end vertex: a list per vertex through the strips' end slots
@@ -437,7 +481,29 @@ private:
         }
         return true;
     }
+    // Whether each end list of j holds j alone, as for most strips of a
+    // group of many pieces: then nothing is close to j.
+    bool alone(int32_t j) const {
+        const Ends& e = ends_[static_cast<size_t>(j)];
+        for (int32_t x = 0; x < e.n; ++x) {
+            const int32_t v = e.v[static_cast<size_t>(x)];
+            if (!flat(v)) return false;
+            const int32_t slot = head_[static_cast<size_t>(v)];
+            if (slot != slotOf(j, x) || next_[static_cast<size_t>(slot)] >= 0) return false;
+        }
+        return true;
+    }
+    // A strip with no ranks kept (most often one that had nothing close)
+    // is first tried for being alone.
     const std::vector<CloseRank>& closeRanks(int32_t j) {
+        const size_t i = static_cast<size_t>(j);
+        if (kind_[i] >= 0 && wild_.empty() && (i >= cache_.size() || cache_[i].at == 0) && alone(j)) {
+            ++stampNow_;  // stamps nothing: firstApart reads no strip as close
+            return none_;
+        }
+        return rankClose(j);
+    }
+    const std::vector<CloseRank>& rankClose(int32_t j) {
         const size_t i = static_cast<size_t>(j);
         // Strips without a shape are close to all: nothing is kept while any is left.
         const bool keep = wild_.empty();
@@ -455,12 +521,36 @@ private:
             // Changes are noted from the first ranks kept on: none before
             // can touch them.
             cache_.resize(static_cast<size_t>(count_));
+            reuse_.assign(static_cast<size_t>(count_), Reuse{});
             if (changes_->size() < headSize_) changes_->resize(headSize_, 0);
             vertexChanged_ = changes_->data();
         }
         Kept& c = keep ? cache_[i] : scratch_;
+        // A pair neither of whose strips took a join since its rank was
+        // found ranks the same: only new neighbours and changed ones are
+        // ranked again (a strip at a busy vertex would otherwise rank all
+        // its neighbours each time one of them changes).
+        const bool reuse = keep && c.at > 0 && reuse_[i].joinedAt <= c.at;
+        if (reuse) {
+            if (++reuseNow_ == 0) {
+                for (Reuse& r : reuse_) r.mark = 0;
+                reuseNow_ = 1;
+            }
+            for (size_t p = 0; p < c.ranks.size(); ++p) {
+                const size_t k = static_cast<size_t>(c.ranks[p].k);
+                reuse_[k].mark = reuseNow_;
+                reuse_[k].at = static_cast<int32_t>(p);
+            }
+            old_.swap(c.ranks);
+        }
         c.ranks.clear();
+        c.ranks.reserve(close_.size());
         for (int32_t k : close_) {
+            const size_t sk = static_cast<size_t>(k);
+            if (reuse && reuse_[sk].mark == reuseNow_ && reuse_[sk].joinedAt <= c.at) {
+                c.ranks.push_back(old_[static_cast<size_t>(reuse_[sk].at)]);
+                continue;
+            }
             CloseRank r{k, false, {}};
             r.ok = rule_.exact(k, j, &r.rank);
             c.ranks.push_back(r);
@@ -520,10 +610,12 @@ private:
             if (pick == j) continue;
             ++*tick_;
             remove(j);
-            remove(pick);
+            const Ends was = ends_[static_cast<size_t>(pick)];
+            removeKind(pick);
             if (!rule_.join(pick, j)) return false;
             live_[static_cast<size_t>(j)] = 0;
-            add(pick);
+            if (!reuse_.empty()) reuse_[static_cast<size_t>(pick)].joinedAt = *tick_;
+            relink(pick, was);
         }
         return true;
     }
@@ -564,6 +656,16 @@ private:
     };
     std::vector<Kept> cache_;
     Kept scratch_;
+    // By strip, once ranks are kept: the tick of its last join; and which
+    // kept rank of the strip being ranked names it.
+    struct Reuse {
+        uint64_t joinedAt = 0;
+        uint32_t mark = 0;
+        int32_t at = 0;
+    };
+    std::vector<Reuse> reuse_;
+    uint32_t reuseNow_ = 0;
+    std::vector<CloseRank> old_;
     const std::vector<CloseRank> none_;
 };
 

@@ -719,18 +719,44 @@ std::vector<int32_t> ZqcHeldStrip::release() {
 
 int32_t zqcJoinHeldStrips(ZqcHeldStrip* earlier, const ZqcStripView& later, int32_t maxCount) {
     if (static_cast<int64_t>(later.count) + earlier->size() - 2 > maxCount) return 0;
+    // A triangle with no vertex at the ends of an odd or even strip is
+    // bridged on after its end (triangleOdd, triangleEven): the join that a
+    // group of many small pieces makes again and again, spared the general
+    // splice.
+    if (later.count == 3 && !earlier->reversed && earlier->hi == earlier->buf.size()) {
+        const ZqcStripView s = earlier->view();
+        const int32_t m = s.count;
+        if (m >= 5 && (m % 2 == 0 || s[0] != s[1])) {
+            const int32_t t0 = later[0], t1 = later[1], t2 = later[2];
+            auto holds = [&](int32_t v) { return v == t0 || v == t1 || v == t2; };
+            if (!holds(s[0]) && !holds(s[1]) && !holds(s[m - 2]) && !holds(s[m - 1])) {
+                if (m + 5 > maxCount) return 0;
+                const int32_t last = s[m - 1];
+                std::vector<int32_t>& buf = earlier->buf;
+                if (m % 2) buf.insert(buf.end(), {last, t0, t0, t2, t1});
+                else buf.insert(buf.end(), {last, t0, t0, t1, t2});
+                earlier->hi = buf.size();
+                return m + 5;
+            }
+        }
+    }
     std::vector<int32_t>& tail = joinBuffer();
     Kept k;
     const int32_t count = join(later, earlier->view(), &tail, nullptr, maxCount, nullptr, &k);
     if (count == 0) return 0;
-    // A run shorter than the new parts is not worth keeping in place.
+    // A run shorter than the new parts is not worth keeping in place. The
+    // list goes into the strip's own buffer when that has room: it may have
+    // been given room for many joins.
     if (k.count == 0 || static_cast<size_t>(k.count) < tail.size()) {
+        std::vector<int32_t>& buf = earlier->buf;
         if (k.count == 0) {
-            earlier->buf.swap(tail);
+            if (buf.capacity() >= tail.size()) buf.assign(tail.begin(), tail.end());
+            else buf.swap(tail);
         } else {
             std::vector<int32_t> list;
             assemble(tail, k, &list);
-            earlier->buf.swap(list);
+            if (buf.capacity() >= list.size()) buf.assign(list.begin(), list.end());
+            else buf.swap(list);
         }
         earlier->lo = 0;
         earlier->hi = earlier->buf.size();

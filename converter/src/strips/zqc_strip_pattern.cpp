@@ -17,9 +17,10 @@ constexpr int kMaxPiecesQuiet = 100;
 
 const uint8_t kStandardPatterns[] = {0, 1, 2, 3, 17, 19, 23, 33, 34, 35, 39, 113, 114, 115, 119};
 
-// Neighbour across edge k (the edge opposite corner k) and that edge's index in the neighbour.
+// Across edge k (the edge opposite corner k): the neighbour times 4 plus
+// that edge's index in the neighbour, or -1; link >> 2 is the neighbour or -1.
 struct Adjacency {
-    std::vector<int32_t> nb, nbEdge;
+    std::vector<int32_t> link;
 };
 
 Adjacency buildAdjacency(const std::vector<int32_t>& tris) {
@@ -52,7 +53,7 @@ Adjacency buildAdjacency(const std::vector<int32_t>& tris) {
             const uint32_t code = static_cast<uint32_t>(3 * t + k) * 2 + (a < b ? 0 : 1);
             entries[static_cast<size_t>(start[static_cast<size_t>(std::min(a, b))]++)] = {std::max(a, b), code};
         }
-    Adjacency adj{std::vector<int32_t>(tris.size(), -1), std::vector<int32_t>(tris.size(), -1)};
+    Adjacency adj{std::vector<int32_t>(tris.size(), -1)};
     for (int32_t v = 0; v < top; ++v) {
         Entry* const first = entries.data() + (v ? start[v - 1] : 0);
         Entry* const last = entries.data() + start[v];
@@ -60,14 +61,12 @@ Adjacency buildAdjacency(const std::vector<int32_t>& tris) {
             for (Entry* f = e; f > first && f->hi < (f - 1)->hi; --f) std::swap(*f, *(f - 1));
         for (Entry* e = first; e < last; ++e) {
             const size_t ea = e->code / 2;
-            if (adj.nb[ea] >= 0) continue;
+            if (adj.link[ea] >= 0) continue;
             for (Entry* f = e + 1; f < last && f->hi == e->hi; ++f) {
                 const size_t fa = f->code / 2;
-                if ((f->code & 1) == (e->code & 1) || adj.nb[fa] >= 0) continue;
-                adj.nb[ea] = static_cast<int32_t>(fa / 3);
-                adj.nbEdge[ea] = static_cast<int32_t>(fa % 3);
-                adj.nb[fa] = static_cast<int32_t>(ea / 3);
-                adj.nbEdge[fa] = static_cast<int32_t>(ea % 3);
+                if ((f->code & 1) == (e->code & 1) || adj.link[fa] >= 0) continue;
+                adj.link[ea] = static_cast<int32_t>(fa / 3 * 4 + fa % 3);
+                adj.link[fa] = static_cast<int32_t>(ea / 3 * 4 + ea % 3);
                 break;
             }
         }
@@ -323,6 +322,10 @@ private:
     // A try through the cache: its kept walk as far as nothing near it
     // changed, then walked on; it gives up at `cut` swaps.
     int32_t tryWalk(int32_t t, int32_t k, int32_t v, int32_t* swapCount, int32_t cut) {
+        // A quick search tries one start triangle a pick, and the pick then
+        // takes it: its walks are never tried again, so keeping them would
+        // only cost (and the kept walks' memory is touched for nothing).
+        if (piece_->quick) return walkFrom(t, k, v, nullptr, swapCount, nullptr, cut);
         WalkCache& cache = cache_;
         if (cache.entryOf.empty()) {
             cache.entryOf.assign(6 * static_cast<size_t>(count_), -1);
@@ -735,15 +738,33 @@ ZqcStripList stripPiece(const std::vector<int32_t>& triangles, Adjacency adj, in
                         const ZqcPatternSettings& settings) {
     const int32_t count = static_cast<int32_t>(triangles.size() / 3);
     PieceLinks piece{triangles, count, static_cast<int32_t>(std::min<int64_t>(maxCount, int64_t{4} * count)),
-                     settings.searchMode == 0, std::vector<int32_t>(triangles.size())};
-    for (size_t i = 0; i < piece.link.size(); ++i)
-        piece.link[i] = adj.nb[i] >= 0 ? adj.nb[i] * 4 + adj.nbEdge[i] : count * 4;
+                     settings.searchMode == 0, std::move(adj.link)};
+    for (int32_t& l : piece.link)
+        if (l < 0) l = count * 4;
 
     std::vector<uint8_t> patterns;
     if (settings.searchMode == 1) patterns.assign(std::begin(kStandardPatterns), std::end(kStandardPatterns));
     else if (settings.searchMode == 2)
         for (int p = 0; p < 256; ++p) patterns.push_back(static_cast<uint8_t>(p));
     else patterns.push_back(0);
+
+    if (patterns.size() == 1) {
+        // One pattern: no runs to share or part, so the search goes straight
+        // to its strips (a group of many small pieces pays this per piece).
+        ZqcStripList strips;
+        {
+            PieceStripper search(piece, static_cast<uint8_t>(patterns[0] & 0xF));
+            const std::vector<int32_t> penalties{(patterns[0] >> 4) + 1};
+            std::vector<Pick> picks;
+            std::vector<int32_t> strip;
+            while (search.pick(penalties, &picks)) {
+                search.take(picks[0], &strip);
+                strips.push_back(strip);
+            }
+        }
+        zqcConnectPatternStrips(&strips, maxCount, settings.vertexNumCost, settings.stripNumCost);
+        return strips;
+    }
 
     PatternRuns runs(piece, patterns);
     ZqcStripList best;
@@ -772,8 +793,8 @@ ZqcStripList zqcPatternStripPiece(const std::vector<int32_t>& triangles, int32_t
 }
 
 namespace {
-ZqcStripList connectViews(std::vector<ZqcStripView> views, ZqcStripList* lists, int32_t maxCount,
-                          int32_t vertexNumCost, int32_t stripNumCost);
+ZqcStripList connectViews(std::vector<ZqcStripView> views, ZqcStripList* lists, const std::vector<int32_t>* listOf,
+                          int32_t maxCount, int32_t vertexNumCost, int32_t stripNumCost);
 }  // namespace
 
 ZqcStripList zqcPatternStripGroup(const std::vector<int32_t>& triangles, int32_t maxCount,
@@ -789,7 +810,7 @@ ZqcStripList zqcPatternStripGroup(const std::vector<int32_t>& triangles, int32_t
         queue.assign(1, t);
         for (size_t q = 0; q < queue.size(); ++q)
             for (int k = 0; k < 3; ++k) {
-                const int32_t u = adj.nb[3 * queue[q] + k];
+                const int32_t u = adj.link[3 * queue[q] + k] >> 2;
                 if (u >= 0 && !piece[u]) {
                     piece[u] = pieces;
                     queue.push_back(u);
@@ -805,8 +826,8 @@ ZqcStripList zqcPatternStripGroup(const std::vector<int32_t>& triangles, int32_t
     // renumbered. A lone triangle is its own strip whatever the search (a
     // degenerate one may be linked to itself and is searched).
     auto lone = [&](int32_t t) {
-        const int32_t* nb = &adj.nb[3 * static_cast<size_t>(t)];
-        return nb[0] < 0 && nb[1] < 0 && nb[2] < 0;
+        const int32_t* l = &adj.link[3 * static_cast<size_t>(t)];
+        return l[0] < 0 && l[1] < 0 && l[2] < 0;
     };
     std::vector<int32_t> local(static_cast<size_t>(count)), sizes(static_cast<size_t>(pieces), 0);
     for (int32_t t = 0; t < count; ++t) local[t] = sizes[static_cast<size_t>(piece[t] - 1)]++;
@@ -816,59 +837,68 @@ ZqcStripList zqcPatternStripGroup(const std::vector<int32_t>& triangles, int32_t
     std::vector<int32_t> start(static_cast<size_t>(pieces) + 1, 0), order(static_cast<size_t>(count));
     for (size_t p = 0; p < static_cast<size_t>(pieces); ++p) start[p + 1] = start[p] + sizes[p];
     for (int32_t t = 0; t < count; ++t) order[static_cast<size_t>(start[static_cast<size_t>(piece[t] - 1)] + local[t])] = t;
-    // A lone triangle's strip is read from the triangle list itself.
+    // A lone triangle's strip is read from the triangle list itself; only
+    // searched pieces have lists (listOf, by view: its list, or -1).
     ZqcStripList strips;
     std::vector<ZqcStripView> views;
-    strips.reserve(static_cast<size_t>(pieces));
+    std::vector<int32_t> listOf;
     views.reserve(static_cast<size_t>(pieces));
+    listOf.reserve(static_cast<size_t>(pieces));
     for (size_t p = 0; p < static_cast<size_t>(pieces); ++p) {
         const int32_t* members = order.data() + start[p];
         if (sizes[p] == 1 && lone(members[0])) {
             views.push_back(ZqcStripView{&triangles[3 * static_cast<size_t>(members[0])], 3, 1});
-            strips.emplace_back();
+            listOf.push_back(-1);
             continue;
         }
         std::vector<int32_t> list;
         Adjacency pieceAdj;
         list.reserve(3 * static_cast<size_t>(sizes[p]));
-        pieceAdj.nb.reserve(list.capacity());
-        pieceAdj.nbEdge.reserve(list.capacity());
+        pieceAdj.link.reserve(list.capacity());
         for (int32_t i = 0; i < sizes[p]; ++i) {
             const size_t t = static_cast<size_t>(members[i]);
             list.insert(list.end(), &triangles[3 * t], &triangles[3 * t] + 3);
             for (size_t k = 0; k < 3; ++k) {
-                const int32_t u = adj.nb[3 * t + k];
-                pieceAdj.nb.push_back(u >= 0 ? local[static_cast<size_t>(u)] : -1);
-                pieceAdj.nbEdge.push_back(adj.nbEdge[3 * t + k]);
+                const int32_t l = adj.link[3 * t + k];
+                pieceAdj.link.push_back(l >= 0 ? local[static_cast<size_t>(l >> 2)] * 4 + (l & 3) : -1);
             }
         }
         ZqcStripList part = stripPiece(list, std::move(pieceAdj), maxCount, settings);
         for (auto& strip : part) {
             views.push_back(ZqcStripView{strip.data(), static_cast<int32_t>(strip.size()), 1});
+            listOf.push_back(static_cast<int32_t>(strips.size()));
             strips.push_back(std::move(strip));
         }
     }
+    // Done with the pieces: their memory can serve the connection.
+    for (std::vector<int32_t>* v : {&adj.link, &piece, &queue, &local, &sizes, &start, &order})
+        std::vector<int32_t>().swap(*v);
     if (views.size() < 2) {
-        for (size_t s = 0; s < views.size(); ++s)
-            if (strips[s].empty()) strips[s].assign(views[s].first, views[s].first + views[s].count);
-        return strips;
+        ZqcStripList out;
+        for (size_t s = 0; s < views.size(); ++s) {
+            if (listOf[s] >= 0) out.push_back(std::move(strips[static_cast<size_t>(listOf[s])]));
+            else out.emplace_back(views[s].first, views[s].first + views[s].count);
+        }
+        return out;
     }
-    return connectViews(std::move(views), &strips, maxCount, settings.vertexNumCost, settings.stripNumCost);
+    return connectViews(std::move(views), &strips, &listOf, maxCount, settings.vertexNumCost, settings.stripNumCost);
 }
 
 namespace {
 
-// The connection of strips read where they lie: view s is backed by list s
-// when that is not empty (and the list is then moved out as it is), else by
+// The connection of strips read where they lie: view s is backed by list
+// listOf[s] (list s without listOf) when there is one and it is not empty
+// (and the list is then moved out as it is), else by
 // memory that outlives the call. A strip is held (copied) only when it first
 // takes a join, so many strips that are joined away cost nothing.
-ZqcStripList connectViews(std::vector<ZqcStripView> views, ZqcStripList* lists, int32_t maxCount,
-                          int32_t vertexNumCost, int32_t stripNumCost) {
+ZqcStripList connectViews(std::vector<ZqcStripView> views, ZqcStripList* lists, const std::vector<int32_t>* listOf,
+                          int32_t maxCount, int32_t vertexNumCost, int32_t stripNumCost) {
     struct Rule {
         int64_t maxCount, threshold;
         std::vector<ZqcStripView> view;
         std::vector<int32_t> heldAt;  // by strip: its held copy, or -1
         std::vector<ZqcHeldStrip> held;
+        size_t firstRoom;  // all strips' indices and then some
         int32_t size(int32_t s) const { return view[static_cast<size_t>(s)].count; }
         const ZqcStripView& data(int32_t s) const { return view[static_cast<size_t>(s)]; }
         int32_t type(int32_t) const { return 0; }
@@ -899,7 +929,14 @@ ZqcStripList connectViews(std::vector<ZqcStripView> views, ZqcStripList* lists, 
             if (heldAt[sk] < 0) {
                 heldAt[sk] = static_cast<int32_t>(held.size());
                 const ZqcStripView& v = view[sk];
-                held.emplace_back(std::vector<int32_t>(v.first, v.first + v.count));
+                // The sweeps join each strip to the first that fits, so the
+                // first strip held tends to take most joins: room for all
+                // at once, so that it is not moved to fresh memory (first
+                // touched, slow) each time it outgrows its buffer.
+                std::vector<int32_t> list;
+                if (held.empty()) list.reserve(firstRoom);
+                list.assign(v.first, v.first + v.count);
+                held.emplace_back(std::move(list));
             }
             ZqcHeldStrip& into = held[static_cast<size_t>(heldAt[sk])];
             zqcJoinHeldStrips(&into, view[sj], limit(size(k), size(j)));
@@ -910,8 +947,10 @@ ZqcStripList connectViews(std::vector<ZqcStripView> views, ZqcStripList* lists, 
         }
     };
     const size_t count = views.size();
+    size_t total = 0;
+    for (const ZqcStripView& v : views) total += static_cast<size_t>(v.count);
     Rule rule{maxCount, vertexNumCost > 0 ? stripNumCost / vertexNumCost : 2147483646, std::move(views),
-              std::vector<int32_t>(count, -1), {}};
+              std::vector<int32_t>(count, -1), {}, total + 4 * count};
     ZqcStripList kept;
     {
         zqc_connect::Connector<Rule> connector(rule, static_cast<int32_t>(count));
@@ -920,8 +959,9 @@ ZqcStripList connectViews(std::vector<ZqcStripView> views, ZqcStripList* lists, 
             if (!connector.live(static_cast<int32_t>(s))) continue;
             if (rule.heldAt[s] >= 0) {
                 kept.push_back(rule.held[static_cast<size_t>(rule.heldAt[s])].release());
-            } else if (!(*lists)[s].empty()) {
-                kept.push_back(std::move((*lists)[s]));
+            } else if (const int32_t l = listOf ? (*listOf)[s] : static_cast<int32_t>(s);
+                       l >= 0 && !(*lists)[static_cast<size_t>(l)].empty()) {
+                kept.push_back(std::move((*lists)[static_cast<size_t>(l)]));
             } else {
                 const ZqcStripView& v = rule.view[s];
                 kept.emplace_back(v.first, v.first + v.count);
@@ -939,5 +979,5 @@ void zqcConnectPatternStrips(ZqcStripList* strips, int32_t maxCount, int32_t ver
     std::vector<ZqcStripView> views;
     views.reserve(list.size());
     for (const auto& strip : list) views.push_back(ZqcStripView{strip.data(), static_cast<int32_t>(strip.size()), 1});
-    list = connectViews(std::move(views), &list, maxCount, vertexNumCost, stripNumCost);
+    list = connectViews(std::move(views), &list, nullptr, maxCount, vertexNumCost, stripNumCost);
 }

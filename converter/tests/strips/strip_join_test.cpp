@@ -99,28 +99,33 @@ TEST(StripJoin, EveryShapePairKeepsBothStripsTriangles) {
                 EXPECT_EQ(into, p ? out : b);
                 // The same with the earlier strip held after unused room
                 // (none, less than a new head needs, plenty), forwards or
-                // backwards; then `a` joined once more to what it holds.
+                // backwards, in a buffer with or without room for a whole
+                // joined list after it; then `a` joined once more to what it
+                // holds.
                 for (size_t spare : {size_t{0}, size_t{1}, size_t{8}})
-                    for (bool reversed : {false, true}) {
-                        ZqcHeldStrip held;
-                        held.buf.assign(spare, -7);
-                        if (reversed) held.buf.insert(held.buf.end(), b.rbegin(), b.rend());
-                        else held.buf.insert(held.buf.end(), b.begin(), b.end());
-                        held.lo = spare;
-                        held.hi = held.buf.size();
-                        held.reversed = reversed;
-                        EXPECT_EQ(zqcJoinHeldStrips(&held, ZqcStripView{a.data(), n, 1}, limit), p);
-                        const std::vector<int32_t> first = p ? out : b;
-                        EXPECT_EQ(listed(held.view()), first);
-                        std::vector<int32_t> again;
-                        const int32_t q = zqcJoinPatternStrips(&again, n, a.data(), int32_t(first.size()),
-                                                               first.data(), INT32_MAX);
-                        ASSERT_GT(q, 0);
-                        // The later strip may be held backwards as well.
-                        const std::vector<int32_t> turned(a.rbegin(), a.rend());
-                        EXPECT_EQ(zqcJoinHeldStrips(&held, ZqcStripView{turned.data() + n - 1, n, -1}, INT32_MAX), q);
-                        EXPECT_EQ(held.release(), again);
-                    }
+                    for (bool reversed : {false, true})
+                        for (size_t capacity : {size_t{0}, size_t{64}}) {
+                            ZqcHeldStrip held;
+                            held.buf.reserve(capacity);
+                            held.buf.assign(spare, -7);
+                            if (reversed) held.buf.insert(held.buf.end(), b.rbegin(), b.rend());
+                            else held.buf.insert(held.buf.end(), b.begin(), b.end());
+                            held.lo = spare;
+                            held.hi = held.buf.size();
+                            held.reversed = reversed;
+                            EXPECT_EQ(zqcJoinHeldStrips(&held, ZqcStripView{a.data(), n, 1}, limit), p);
+                            const std::vector<int32_t> first = p ? out : b;
+                            EXPECT_EQ(listed(held.view()), first);
+                            std::vector<int32_t> again;
+                            const int32_t q = zqcJoinPatternStrips(&again, n, a.data(), int32_t(first.size()),
+                                                                   first.data(), INT32_MAX);
+                            ASSERT_GT(q, 0);
+                            // The later strip may be held backwards as well.
+                            const std::vector<int32_t> turned(a.rbegin(), a.rend());
+                            EXPECT_EQ(zqcJoinHeldStrips(&held, ZqcStripView{turned.data() + n - 1, n, -1}, INT32_MAX),
+                                      q);
+                            EXPECT_EQ(held.release(), again);
+                        }
                 if (p == 0) continue;
                 EXPECT_LE(p, limit);
                 EXPECT_EQ(joinedTriangles(out), bothStrips(a, b));
