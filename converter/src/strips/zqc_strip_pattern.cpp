@@ -663,14 +663,11 @@ public:
         else if (settings.searchMode == 2)
             for (int p = 0; p < 256; ++p) patterns_.push_back(static_cast<uint8_t>(p));
         else patterns_.push_back(0);
-        strips_.resize(patterns_.size());
-        cost_.assign(patterns_.size(), 0);
-        sameAs_.assign(patterns_.size(), -1);
-        ran_.assign(patterns_.size(), 0);
+        outcomes_.resize(patterns_.size());
     }
 
     // Queues the first search of each set of swap rules; `order` ranks its
-    // tasks among others.
+    // tasks among others. Without a runner, run() does them all.
     void start(zqc_tasks::Runner* runner, uint64_t order) {
         runner_ = runner;
         order_ = order;
@@ -686,20 +683,31 @@ public:
         }
     }
 
+    // The searches on the caller, in the order of a runner of one thread.
+    void run() {
+        while (!waiting_.empty()) {
+            std::pop_heap(waiting_.begin(), waiting_.end(), later);
+            const std::shared_ptr<Group> group = std::move(waiting_.back());
+            waiting_.pop_back();
+            finish(group.get());
+        }
+    }
+
     // The cheapest strip set, the first pattern's of equal ones; once the
-    // runner has run.
+    // searches have run.
     ZqcStripList best() {
         size_t best = SIZE_MAX;
         for (size_t i = 0; i < patterns_.size(); ++i) {
             // The same strips as an earlier pattern cost the same: never
             // cheaper. A pattern that did not run comes after a perfect
             // strip that costs least, or after the choice has ended.
-            if (sameAs_[i] >= 0 || !ran_[i]) continue;
-            if (best != SIZE_MAX && cost_[i] >= cost_[best]) continue;
+            const Outcome& o = outcomes_[i];
+            if (o.sameAs >= 0 || !o.ran) continue;
+            if (best != SIZE_MAX && o.cost >= outcomes_[best].cost) continue;
             best = i;
-            if (perfect(strips_[i])) break;
+            if (perfect(o.strips)) break;
         }
-        return best == SIZE_MAX ? ZqcStripList() : std::move(strips_[best]);
+        return best == SIZE_MAX ? ZqcStripList() : std::move(outcomes_[best].strips);
     }
 
 private:
@@ -717,7 +725,15 @@ private:
     // need not run.
     bool stops() const { return settings_.vertexNumCost >= 0 && settings_.stripNumCost >= 0; }
 
+    static bool later(const std::shared_ptr<Group>& a, const std::shared_ptr<Group>& b) {
+        return a->members[0] > b->members[0];
+    }
     void queue(std::shared_ptr<Group> group) {
+        if (!runner_) {
+            waiting_.push_back(std::move(group));
+            std::push_heap(waiting_.begin(), waiting_.end(), later);
+            return;
+        }
         const uint64_t order = order_ + group->members[0];
         runner_->add(order, [this, group = std::move(group)] { finish(group.get()); });
     }
@@ -764,17 +780,16 @@ private:
         if (stops() && perfect(strips)) stopAt(wanted);
         std::lock_guard<std::mutex> lock(mutex_);
         for (size_t i : group->members)
-            if (i != wanted) sameAs_[i] = static_cast<int32_t>(wanted);
-        strips_[wanted] = std::move(strips);
-        cost_[wanted] = cost;
-        ran_[wanted] = 1;
+            if (i != wanted) outcomes_[i].sameAs = static_cast<int32_t>(wanted);
+        outcomes_[wanted] = {std::move(strips), cost, -1, true};
         // The choice of best() as far as every pattern is known: where it
         // ends, no later pattern is needed.
-        for (; chosen_ < patterns_.size() && (ran_[chosen_] || sameAs_[chosen_] >= 0); ++chosen_) {
+        for (; chosen_ < patterns_.size() && (outcomes_[chosen_].ran || outcomes_[chosen_].sameAs >= 0); ++chosen_) {
             const size_t i = chosen_;
-            if (sameAs_[i] >= 0 || (choice_ != SIZE_MAX && cost_[i] >= cost_[choice_])) continue;
+            const Outcome& o = outcomes_[i];
+            if (o.sameAs >= 0 || (choice_ != SIZE_MAX && o.cost >= outcomes_[choice_].cost)) continue;
             choice_ = i;
-            if (!perfect(strips_[i])) continue;
+            if (!perfect(o.strips)) continue;
             stopAt(i);
             chosen_ = patterns_.size();
         }
@@ -790,23 +805,32 @@ private:
     ZqcPatternSettings settings_;
     PieceLinks piece_;
     std::vector<uint8_t> patterns_;
-    std::vector<ZqcStripList> strips_;  // by pattern index, of the patterns that ran
-    std::vector<int64_t> cost_;
-    std::vector<int32_t> sameAs_;  // by pattern index: the earlier pattern with the same strips, or -1
-    std::vector<uint8_t> ran_;
+    struct Outcome {
+        ZqcStripList strips;  // connected
+        int64_t cost = 0;
+        int32_t sameAs = -1;  // the earlier pattern with the same strips, or -1
+        bool ran = false;
+    };
+    std::vector<Outcome> outcomes_;  // by pattern index
     std::atomic<size_t> stoppedAt_{SIZE_MAX};  // no pattern after this one is needed
     std::mutex mutex_;  // for the entries by pattern while tasks run
     size_t chosen_ = 0, choice_ = SIZE_MAX;
     zqc_tasks::Runner* runner_ = nullptr;
     uint64_t order_ = 0;
+    std::vector<std::shared_ptr<Group>> waiting_;  // a heap, without a runner
 };
 
 ZqcStripList stripPiece(const std::vector<int32_t>& triangles, const Adjacency& adj, int32_t maxCount,
                         const ZqcPatternSettings& settings, int32_t threads) {
     PieceSearch search(triangles, adj, maxCount, settings);
-    zqc_tasks::Runner runner(threads);
-    search.start(&runner, 0);
-    runner.run();
+    if (threads <= 1) {
+        search.start(nullptr, 0);
+        search.run();
+    } else {
+        zqc_tasks::Runner runner(threads);
+        search.start(&runner, 0);
+        runner.run();
+    }
     return search.best();
 }
 
@@ -902,7 +926,7 @@ ZqcStripList zqcPatternStripGroup(const std::vector<int32_t>& triangles, int32_t
                     if (isLone(q)) continue;
                     Adjacency pieceAdj;
                     pieceLists(q, &lists[q], &pieceAdj);
-                    if (sizes[q] <= kPieceTask && run - p > 1) {
+                    if (run - p > 1) {  // small pieces, each searched on its own
                         searched[q] = stripPiece(lists[q], pieceAdj, maxCount, settings, 1);
                         std::vector<int32_t>().swap(lists[q]);
                         continue;
