@@ -649,7 +649,8 @@ int64_t setCost(const ZqcStripList& strips, const ZqcPatternSettings& s) {
 // connected and costed. Patterns of the same swap rules run as one search
 // until their picks part; a pattern that parts goes on from a copy of the
 // search as a task of its own. Patterns that kept together to the end share
-// one strip set. Tasks write only their own patterns' entries.
+// one strip set. A task shares nothing while it runs; it hands over its
+// outcome under a lock.
 class PieceSearch {
 public:
     PieceSearch(const std::vector<int32_t>& triangles, const Adjacency& adj, int32_t maxCount,
@@ -920,8 +921,8 @@ ZqcStripList zqcPatternStripGroup(const std::vector<int32_t>& triangles, int32_t
             int64_t size = 0;
             for (run = p; run < static_cast<size_t>(pieces) && (run == p || size + sizes[run] <= kPieceTask); ++run)
                 size += sizes[run];
-            const uint64_t order = uint64_t{p} << 9;
-            runner.add(order, [&, p, run, order] {
+            const uint64_t rank = uint64_t{p} << 9;  // above every pattern index
+            runner.add(rank, [&, p, run, rank] {
                 for (size_t q = p; q < run; ++q) {
                     if (isLone(q)) continue;
                     Adjacency pieceAdj;
@@ -932,7 +933,7 @@ ZqcStripList zqcPatternStripGroup(const std::vector<int32_t>& triangles, int32_t
                         continue;
                     }
                     searches[q] = std::make_unique<PieceSearch>(lists[q], pieceAdj, maxCount, settings);
-                    searches[q]->start(&runner, order);
+                    searches[q]->start(&runner, rank);
                 }
             });
         }

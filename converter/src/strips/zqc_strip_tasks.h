@@ -1,6 +1,7 @@
-// Independent parts of one strip search, run on a few threads. The parts
-// never write what another reads, and the caller combines their results in
-// a fixed order, so the strips are the same for any number of threads.
+// Independent parts of one strip search, run on a few threads. A part
+// reads nothing another one writes while it runs, and the results are
+// combined in a fixed order, so the strips are the same for any number of
+// threads.
 #pragma once
 
 #include <condition_variable>
