@@ -12,6 +12,10 @@ namespace {
 // cost more than they save.
 constexpr int64_t kThreadedTriangles = 1024;
 constexpr int32_t kMostThreads = 64;
+// A wide search has only a few long searches at a time, and each search
+// that runs holds a walk cache of its own: more threads cost memory and win
+// nothing.
+constexpr unsigned kMostMachineThreads = 16;
 
 std::atomic<int32_t> forcedThreads{0};
 
@@ -32,7 +36,7 @@ int32_t zqcStripThreads(int64_t triangles) {
     if (const int32_t n = forcedThreads.load()) return n;
     if (const int32_t n = fromEnvironment()) return n;
     if (triangles < kThreadedTriangles) return 1;
-    return static_cast<int32_t>(std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, kMostThreads));
+    return static_cast<int32_t>(std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, kMostMachineThreads));
 }
 
 namespace zqc_tasks {
