@@ -20,11 +20,6 @@ constexpr int32_t kPerfect = INT32_MAX;
 constexpr int kMaxPiecesQuiet = 100;
 // Pieces of up to this many triangles are searched a run of them to a task.
 constexpr int64_t kPieceTask = 256;
-// A pick is shared out only with this many start triangles for each lane.
-constexpr size_t kLaneStarts = 16;
-constexpr size_t kMostLanes = 4;
-// ... and only after a pick whose tries saw this many steps (some 100 us).
-constexpr size_t kShareSteps = 40000;
 
 const uint8_t kStandardPatterns[] = {0, 1, 2, 3, 17, 19, 23, 33, 34, 35, 39, 113, 114, 115, 119};
 
@@ -221,60 +216,12 @@ public:
         int m = 1;
         while (m <= 3 && buckets_[m].empty()) ++m;
         if (m > 3) return false;
-        // Sharing out pays only for picks that walk far, and only when a
-        // thread is free to help.
-        const size_t walked = stepsSeen_;
-        stepsSeen_ = 0;
-        if (helpers_ && (eager_ || (walked >= kShareSteps && helpers_->idle())) && pickInLanes(m, penalties, picks))
-            return true;
-        Scan scan;
-        for (int32_t t = buckets_[m].first(); t >= 0; t = buckets_[m].next(t)) {
-            tryTriangle(t, penalties, picks, &scan);
-            if (scan.done || piece_->quick) break;
-        }
-        return true;
-    }
 
-    // Lets the picks share their tries out over threads of `runner`, in up
-    // to `lanes` runs of start triangles; `eager`, whenever there are enough.
-    void useHelpers(zqc_tasks::Runner* runner, size_t lanes, bool eager) {
-        helpers_ = lanes > 1 ? runner : nullptr;
-        laneCount_ = lanes;
-        eager_ = eager;
-    }
-
-    // A finished search keeps no walks.
-    void dropCache() { cache_ = WalkCache(); }
-
-    // Takes the picked strip.
-    void take(const Pick& p, std::vector<int32_t>* strip) {
-        if (p.k < 0) {
-            const int32_t* c = &piece_->tris[3 * static_cast<size_t>(p.t)];
-            strip->assign(c, c + 3);
-            touched_[touchedCount_++] = p.t;
-        } else {
-            int32_t swaps = 0;
-            walkFrom(p.t, p.k, p.v, strip, &swaps, nullptr, INT32_MAX);
-        }
-        markChanged();
-        markUsed();
-    }
-
-private:
-    // Tries in order from some start triangles, and what they found.
-    struct Scan {
         bool done = false;
         // The give-up points of both variants, until a best changes.
         int32_t cuts[2] = {0, 0};
         bool cutsKnown = false;
-    };
-
-    // The tries from start triangle `t`, after those of `scan`.
-    void tryTriangle(int32_t t, const std::vector<int32_t>& penalties, std::vector<Pick>* picks, Scan* scan) {
-        bool& done = scan->done;
-        int32_t* const cuts = scan->cuts;
-        bool& cutsKnown = scan->cutsKnown;
-        {
+        for (int32_t t = buckets_[m].first(); t >= 0; t = buckets_[m].next(t)) {
             for (int32_t k = 0; k < 3 && !done; ++k) {
                 if (!isFree(neighbour(t, k))) {
                     for (Pick& p : *picks)
@@ -305,111 +252,29 @@ private:
                     }
                 }
             }
+            if (done || piece_->quick) break;
         }
-    }
-
-    // A pick whose start triangles are cut in runs, each tried in a lane of
-    // its own (this search or a copy of its state) against bests of its
-    // own; a run's picks replace the earlier runs' only when better, so the
-    // picks are those of one run in order. False when too few to share.
-    bool pickInLanes(int m, const std::vector<int32_t>& penalties, std::vector<Pick>* picks) {
-        std::vector<int32_t>& starts = laneStarts_;
-        starts.clear();
-        for (int32_t t = buckets_[m].first(); t >= 0; t = buckets_[m].next(t)) starts.push_back(t);
-        const size_t lanes = std::min(laneCount_, starts.size() / kLaneStarts);
-        if (lanes < 2) return false;
-        // The lanes find every walk they try in place: none is added meanwhile.
-        prepareCache();
-        for (int32_t t : starts)
-            for (int32_t k = 0; k < 3; ++k)
-                if (isFree(neighbour(t, k)))
-                    for (int32_t v = 0; v < 2; ++v) slotOf(t, k, v);
-        while (lanes_.list.size() + 1 < lanes) lanes_.list.push_back(makeLane());
-        for (auto& lane : lanes_.list) lane->freeCount_ = freeCount_;
-        struct Run {
-            std::vector<Pick> picks;
-            bool done = false;
-        };
-        std::vector<Run> runs(lanes);
-        std::atomic<size_t> doneIn{SIZE_MAX};
-        sharing_ = true;
-        auto work = [&](size_t r) {
-            PieceStripper& lane = r == 0 ? *this : *lanes_.list[r - 1];
-            Run& run = runs[r];
-            run.picks.assign(penalties.size(), Pick{});
-            Scan scan;
-            const size_t from = starts.size() * r / lanes, to = starts.size() * (r + 1) / lanes;
-            for (size_t i = from; i < to && !scan.done && doneIn.load(std::memory_order_relaxed) > r; ++i)
-                lane.tryTriangle(starts[i], penalties, &run.picks, &scan);
-            run.done = scan.done;
-            if (!scan.done) return;
-            size_t at = doneIn.load();
-            while (r < at && !doneIn.compare_exchange_weak(at, r)) {
-            }
-        };
-        struct Unshare {
-            PieceStripper* s;
-            ~Unshare() { s->sharing_ = false; }
-        } unshare{this};
-        zqc_tasks::shareOut(helpers_, lanes, work);
-        for (const Run& run : runs) {
-            if (run.done) {
-                *picks = run.picks;
-                break;
-            }
-            for (size_t i = 0; i < picks->size(); ++i)
-                if (run.picks[i].score > (*picks)[i].score) (*picks)[i] = run.picks[i];
-        }
-        // The walks kept meanwhile, counted at once.
-        ptrdiff_t change = keptChange_;
-        keptChange_ = 0;
-        for (auto& lane : lanes_.list) {
-            change += lane->keptChange_;
-            lane->keptChange_ = 0;
-            stepsSeen_ += lane->stepsSeen_;
-            lane->stepsSeen_ = 0;
-        }
-        cache_.kept = static_cast<size_t>(static_cast<ptrdiff_t>(cache_.kept) + change);
-        cache_.account(0, 0);
         return true;
     }
 
-    // A lane: this search's free triangles with marks of its own, its walks
-    // kept in this search's cache.
-    std::unique_ptr<PieceStripper> makeLane() {
-        auto lane = std::make_unique<PieceStripper>(*this);
-        lane->owner_ = this;
-        lane->helpers_ = nullptr;
-        for (Mark& s : lane->state_)
-            if (s != kUsed) s = 0;
-        lane->mark_ = 1;
-        lane->touchedCount_ = 0;
-        lane->sharing_ = true;
-        lane->cache_.scratch.resize(static_cast<size_t>(count_) + 2);
-        return lane;
-    }
+    // A finished search keeps no walks.
+    void dropCache() { cache_ = WalkCache(); }
 
-    WalkCache& walks() { return owner_ ? owner_->cache_ : cache_; }
-
-    void prepareCache() {
-        WalkCache& cache = cache_;
-        if (!cache.entryOf.empty()) return;
-        cache.entryOf.assign(6 * static_cast<size_t>(count_), -1);
-        cache.dirty.assign(static_cast<size_t>(count_) + 1, 0);
-        cache.scratch.resize(static_cast<size_t>(count_) + 2);
-        cache.budget = std::max<size_t>(size_t{1} << 20, 8 * static_cast<size_t>(count_));
-    }
-
-    int32_t slotOf(int32_t t, int32_t k, int32_t v) {
-        WalkCache& cache = walks();
-        int32_t& slot = cache.entryOf[(3 * static_cast<size_t>(t) + static_cast<size_t>(k)) * 2 + static_cast<size_t>(v)];
-        if (slot < 0) {
-            slot = static_cast<int32_t>(cache.entries.size());
-            cache.entries.emplace_back();
+    // Takes the picked strip.
+    void take(const Pick& p, std::vector<int32_t>* strip) {
+        if (p.k < 0) {
+            const int32_t* c = &piece_->tris[3 * static_cast<size_t>(p.t)];
+            strip->assign(c, c + 3);
+            touched_[touchedCount_++] = p.t;
+        } else {
+            int32_t swaps = 0;
+            walkFrom(p.t, p.k, p.v, strip, &swaps, nullptr, INT32_MAX);
         }
-        return slot;
+        markChanged();
+        markUsed();
     }
 
+private:
     // A triangle's state is a mark: kUsed once taken, the current try's mark
     // while that try holds it, anything lower while free. A try lets go of
     // its triangles by moving the mark on.
@@ -464,21 +329,27 @@ private:
     // A try through the cache: its kept walk as far as nothing near it
     // changed, then walked on; it gives up at `cut` swaps.
     int32_t tryWalk(int32_t t, int32_t k, int32_t v, int32_t* swapCount, int32_t cut) {
-        if (!owner_) prepareCache();
-        const int32_t slot = slotOf(t, k, v);
-        WalkCache& cache = walks();
+        WalkCache& cache = cache_;
+        if (cache.entryOf.empty()) {
+            cache.entryOf.assign(6 * static_cast<size_t>(count_), -1);
+            cache.dirty.assign(static_cast<size_t>(count_) + 1, 0);
+            cache.scratch.resize(static_cast<size_t>(count_) + 2);
+            cache.budget = std::max<size_t>(size_t{1} << 20, 8 * static_cast<size_t>(count_));
+        }
+        int32_t& slot = cache.entryOf[(3 * static_cast<size_t>(t) + static_cast<size_t>(k)) * 2 + static_cast<size_t>(v)];
+        if (slot < 0) {
+            slot = static_cast<int32_t>(cache.entries.size());
+            cache.entries.emplace_back();
+        }
         WalkCache::Entry& entry = cache.entries[static_cast<size_t>(slot)];
         const size_t n = entry.steps.size();
         const int32_t length = tryKept(entry, t, k, v, swapCount, cut);
-        stepsSeen_ += entry.steps.size();
-        // Lanes only count what they keep: the cache may not shrink under them.
-        if (sharing_) keptChange_ += static_cast<ptrdiff_t>(entry.steps.size()) - static_cast<ptrdiff_t>(n);
-        else cache.account(n, entry.steps.size());
+        cache.account(n, entry.steps.size());
         return length;
     }
 
     int32_t tryKept(WalkCache::Entry& entry, int32_t t, int32_t k, int32_t v, int32_t* swapCount, int32_t cut) {
-        WalkCache& cache = walks();
+        WalkCache& cache = cache_;
         const uint32_t* dirty = cache.dirty.data();
         const size_t n = entry.steps.size();
         // The part that holds is taken again as it goes.
@@ -748,8 +619,6 @@ private:
                 buckets_[free_[u]].erase(u);
                 buckets_[--free_[u]].insert(u);
             }
-        for (auto& lane : lanes_.list)
-            for (int32_t i = 0; i < touchedCount_; ++i) lane->state_[touched_[i]] = kUsed;
         touchedCount_ = 0;
     }
 
@@ -767,31 +636,7 @@ private:
     int32_t freeCount_ = 0;
     std::vector<int32_t> touched_;  // the triangles the last walk took, room for all
     int32_t touchedCount_ = 0;
-    WalkCache cache_;  // a lane's holds only its step buffer
-    // The lanes of a search shared out over threads; a copy starts with
-    // none and makes its own.
-    struct Lanes {
-        std::vector<std::unique_ptr<PieceStripper>> list;
-        Lanes() = default;
-        Lanes(const Lanes&) {}
-        Lanes(Lanes&&) noexcept {}
-        Lanes& operator=(const Lanes&) {
-            list.clear();
-            return *this;
-        }
-        Lanes& operator=(Lanes&&) noexcept {
-            list.clear();
-            return *this;
-        }
-    } lanes_;
-    PieceStripper* owner_ = nullptr;  // of a lane
-    zqc_tasks::Runner* helpers_ = nullptr;
-    size_t laneCount_ = 0;
-    bool eager_ = false;
-    bool sharing_ = false;     // tries running in lanes: the cache is counted after them
-    ptrdiff_t keptChange_ = 0;  // steps kept meanwhile
-    size_t stepsSeen_ = 0;      // by the tries of the last pick, kept walks' steps included
-    std::vector<int32_t> laneStarts_;
+    WalkCache cache_;
 };
 
 int64_t setCost(const ZqcStripList& strips, const ZqcPatternSettings& s) {
@@ -826,7 +671,6 @@ public:
     // tasks among others. Without a runner, run() does them all.
     void start(zqc_tasks::Runner* runner, uint64_t order) {
         runner_ = runner;
-        eager_ = runner && zqcStripThreadsForced();
         order_ = order;
         bool seen[16] = {};
         for (size_t i = 0; i < patterns_.size(); ++i) {
@@ -899,9 +743,6 @@ private:
     // first member's to groups of their own.
     void finish(Group* group) {
         const size_t wanted = group->members[0];
-        if (runner_)
-            group->search.useHelpers(runner_, std::min<size_t>(kMostLanes, static_cast<size_t>(runner_->threads())),
-                                     eager_);
         std::vector<int32_t> penalties;
         std::vector<Pick> picks;
         std::vector<int32_t> strip;
@@ -976,7 +817,6 @@ private:
     std::mutex mutex_;  // for the entries by pattern while tasks run
     size_t chosen_ = 0, choice_ = SIZE_MAX;
     zqc_tasks::Runner* runner_ = nullptr;
-    bool eager_ = false;
     uint64_t order_ = 0;
     std::vector<std::shared_ptr<Group>> waiting_;  // a heap, without a runner
 };

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <memory>
 #include <cstdlib>
 #include <system_error>
 #include <thread>
@@ -40,8 +39,6 @@ int32_t zqcStripThreads(int64_t triangles) {
     return static_cast<int32_t>(std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, kMostMachineThreads));
 }
 
-bool zqcStripThreadsForced() { return forcedThreads.load() > 0 || fromEnvironment() > 0; }
-
 namespace zqc_tasks {
 
 namespace {
@@ -60,11 +57,7 @@ void Runner::add(uint64_t order, std::function<void()> task) {
 void Runner::work() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        if (queue_.empty() && running_ > 0) {
-            ++idle_;
-            wake_.wait(lock, [&] { return !queue_.empty() || running_ == 0; });
-            --idle_;
-        }
+        wake_.wait(lock, [&] { return !queue_.empty() || running_ == 0; });
         if (queue_.empty()) break;  // and nothing runs that could add more
         std::pop_heap(queue_.begin(), queue_.end(), [](const Task& a, const Task& b) { return later(a, b); });
         std::function<void()> task = std::move(queue_.back().work);
@@ -100,43 +93,6 @@ void Runner::run() {
     work();
     for (std::thread& t : helpers) t.join();
     if (error_) std::rethrow_exception(error_);
-}
-
-void shareOut(Runner* runner, size_t parts, const std::function<void(size_t)>& work) {
-    // A helper may come when all parts are taken: it then finds nothing to
-    // do and touches only the job, which it keeps alive.
-    struct Job {
-        std::function<void(size_t)> work;
-        size_t parts = 0;
-        std::atomic<size_t> next{0};
-        std::mutex mutex;
-        std::condition_variable ended;
-        size_t done = 0;
-        std::exception_ptr error;
-        bool runOne() {
-            const size_t part = next.fetch_add(1);
-            if (part >= parts) return false;
-            std::exception_ptr failure;
-            try {
-                work(part);
-            } catch (...) {
-                failure = std::current_exception();
-            }
-            std::lock_guard<std::mutex> lock(mutex);
-            if (failure && !error) error = failure;
-            if (++done == parts) ended.notify_all();
-            return true;
-        }
-    };
-    auto job = std::make_shared<Job>();
-    job->work = work;
-    job->parts = parts;
-    for (size_t i = 1; i < parts; ++i) runner->add(0, [job] { job->runOne(); });
-    while (job->runOne()) {
-    }
-    std::unique_lock<std::mutex> lock(job->mutex);
-    job->ended.wait(lock, [&] { return job->done == job->parts; });
-    if (job->error) std::rethrow_exception(job->error);
 }
 
 }  // namespace zqc_tasks

@@ -4,7 +4,6 @@
 // threads.
 #pragma once
 
-#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -19,9 +18,6 @@
 void zqcSetStripThreads(int32_t threads);
 // The threads for a search of `triangles` triangles.
 int32_t zqcStripThreads(int64_t triangles);
-// Whether the count is forced: the search then shares out all it can, also
-// where it would not pay.
-bool zqcStripThreadsForced();
 
 namespace zqc_tasks {
 
@@ -37,9 +33,6 @@ public:
 
     void add(uint64_t order, std::function<void()> task);
     void run();
-    int32_t threads() const { return threads_; }
-    // Whether a thread waits for work: a hint, as it may change at once.
-    bool idle() const { return idle_.load(std::memory_order_relaxed) > 0; }
 
 private:
     struct Task {
@@ -54,13 +47,7 @@ private:
     std::vector<Task> queue_;  // a heap, the next task on top
     uint64_t added_ = 0;
     int32_t running_ = 0;
-    std::atomic<int32_t> idle_{0};
     std::exception_ptr error_;
 };
-
-// Runs work(0) to work(parts - 1) from within a task of `runner`, each once:
-// the caller does its share and threads of the runner that are idle help.
-// Returns when all have run; the first exception is thrown here.
-void shareOut(Runner* runner, size_t parts, const std::function<void(size_t)>& work);
 
 }  // namespace zqc_tasks

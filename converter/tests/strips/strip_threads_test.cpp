@@ -111,10 +111,9 @@ Triangles manyPieces() {
     return t;
 }
 
-// The patterns of a wide search, and the tries of one pick on a big piece,
-// run on several threads; the strips never depend on how many, whether a
-// perfect strip stops the search early (a grid, costs of zero or more) or
-// not (a negative cost).
+// The patterns of a wide search run on several threads; the strips never
+// depend on how many, whether a perfect strip stops the search early (a grid,
+// costs of zero or more) or not (a negative cost).
 TEST_F(StripThreads, StripsAreTheSameOnAnyThreadCount) {
     struct Case {
         const char* name;
@@ -123,7 +122,6 @@ TEST_F(StripThreads, StripsAreTheSameOnAnyThreadCount) {
     };
     const Case cases[] = {
         {"alternating", alternatingGrid(8, 5), 2, 8, 2, INT32_MAX},
-        {"alternating, picks shared out", alternatingGrid(22, 12), 1, 8, 2, INT32_MAX},
         {"alternating, short", alternatingGrid(8, 5), 1, 1, 1, 12},
         {"grid", grid(7, 3), 2, 0, 1, INT32_MAX},
         {"grid, negative", grid(7, 3), 2, -3, 1, INT32_MAX},
