@@ -3,17 +3,23 @@
 // a strip turns through a repeated vertex, scored by strip and vertex costs.
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <climits>
+#include <memory>
+#include <mutex>
 #include <new>
 #include <utility>
 
 #include "strips/zqc_strip.h"
 #include "strips/zqc_strip_connect.h"
+#include "strips/zqc_strip_tasks.h"
 
 namespace {
 
 constexpr int32_t kPerfect = INT32_MAX;
 constexpr int kMaxPiecesQuiet = 100;
+// Pieces of up to this many triangles are searched a run of them to a task.
+constexpr int64_t kPieceTask = 256;
 
 const uint8_t kStandardPatterns[] = {0, 1, 2, 3, 17, 19, 23, 33, 34, 35, 39, 113, 114, 115, 119};
 
@@ -636,125 +642,202 @@ private:
     WalkCache cache_;
 };
 
-// The strip sets of a piece's patterns, each made when first asked for.
-// Patterns of the same swap rules run as one search until their picks part;
-// a pattern that parts goes on later from a copy of the search. Patterns
-// that kept together to the end share one strip set.
-class PatternRuns {
-public:
-    PatternRuns(const PieceLinks& piece, const std::vector<uint8_t>& patterns) : piece_(piece), patterns_(patterns) {
-        result_.resize(patterns.size());
-        group_.assign(patterns.size(), -1);
-        sameAs_.assign(patterns.size(), -1);
-    }
-
-    // Whether pattern i made the same strips as an earlier one.
-    bool repeats(size_t i) const { return sameAs_[i] >= 0; }
-
-    // The strip set of pattern i; patterns are asked for in order.
-    ZqcStripList take(size_t i) {
-        if (group_[i] < 0) {
-            // A new search for this pattern and the later ones of its rules.
-            Group g{PieceStripper(piece_, static_cast<uint8_t>(patterns_[i] & 0xF)), {}, {}};
-            for (size_t j = i; j < patterns_.size(); ++j)
-                if (group_[j] < 0 && (patterns_[j] & 0xF) == (patterns_[i] & 0xF)) {
-                    group_[j] = static_cast<int32_t>(groups_.size());
-                    g.members.push_back(j);
-                }
-            groups_.push_back(std::move(g));
-        }
-        finish(static_cast<size_t>(group_[i]), i);
-        return std::move(result_[i]);
-    }
-
-private:
-    struct Group {
-        PieceStripper search;
-        std::vector<size_t> members;  // pattern indices, in order
-        ZqcStripList strips;          // taken so far, the same for every member
-    };
-
-    // Runs group `g` (holding pattern `wanted`) to its end, sending members
-    // whose picks differ from the wanted pattern's to groups of their own.
-    void finish(size_t g, size_t wanted) {
-        std::vector<int32_t> penalties;
-        std::vector<Pick> picks;
-        std::vector<int32_t> strip;
-        for (;;) {
-            Group& group = groups_[g];
-            penalties.clear();
-            for (size_t i : group.members) penalties.push_back((patterns_[i] >> 4) + 1);
-            if (!group.search.pick(penalties, &picks)) break;
-            size_t mine = 0;
-            while (group.members[mine] != wanted) ++mine;
-            const Pick own = picks[mine];
-            // Members that part from the wanted pattern, grouped by their pick.
-            std::vector<size_t> stay;
-            std::vector<std::pair<Pick, std::vector<size_t>>> parted;
-            for (size_t m = 0; m < group.members.size(); ++m) {
-                if (picks[m] == own) {
-                    stay.push_back(group.members[m]);
-                    continue;
-                }
-                auto it = std::find_if(parted.begin(), parted.end(), [&](const auto& p) { return p.first == picks[m]; });
-                if (it == parted.end()) parted.push_back({picks[m], {group.members[m]}});
-                else it->second.push_back(group.members[m]);
-            }
-            for (auto& [p, members] : parted) {
-                Group split{groups_[g].search, std::move(members), groups_[g].strips};
-                split.search.take(p, &strip);
-                split.strips.push_back(strip);
-                for (size_t i : split.members) group_[i] = static_cast<int32_t>(groups_.size());
-                groups_.push_back(std::move(split));
-            }
-            Group& kept = groups_[g];
-            kept.members = std::move(stay);
-            kept.search.take(own, &strip);
-            kept.strips.push_back(strip);
-        }
-        Group& group = groups_[g];
-        group.search.dropCache();
-        for (size_t i : group.members)
-            if (i != wanted) sameAs_[i] = static_cast<int32_t>(wanted);
-        result_[wanted] = std::move(group.strips);
-        group.members.clear();
-    }
-
-    const PieceLinks& piece_;
-    const std::vector<uint8_t>& patterns_;
-    std::vector<Group> groups_;
-    std::vector<int32_t> group_;   // by pattern index
-    std::vector<int32_t> sameAs_;  // by pattern index: the earlier pattern with the same strips, or -1
-    std::vector<ZqcStripList> result_;
-};
-
 int64_t setCost(const ZqcStripList& strips, const ZqcPatternSettings& s) {
     int64_t vertices = 0;
     for (const auto& strip : strips) vertices += static_cast<int64_t>(strip.size());
     return int64_t{s.vertexNumCost} * vertices + int64_t{s.stripNumCost} * static_cast<int64_t>(strips.size());
 }
 
+// One piece searched with every pattern of its mode, each pattern's strips
+// connected and costed. Patterns of the same swap rules run as one search
+// until their picks part; a pattern that parts goes on from a copy of the
+// search as a task of its own. Patterns that kept together to the end share
+// one strip set. A task shares nothing while it runs; it hands over its
+// outcome under a lock.
+class PieceSearch {
+public:
+    PieceSearch(const std::vector<int32_t>& triangles, std::vector<int32_t> link, int32_t maxCount,
+                const ZqcPatternSettings& settings)
+        : count_(static_cast<int32_t>(triangles.size() / 3)), maxCount_(maxCount), settings_(settings),
+          piece_{triangles, count_, static_cast<int32_t>(std::min<int64_t>(maxCount, int64_t{4} * count_)),
+                 settings.searchMode == 0, std::move(link)} {
+        for (int32_t& l : piece_.link)
+            if (l < 0) l = count_ * 4;
+        if (settings.searchMode == 1) patterns_.assign(std::begin(kStandardPatterns), std::end(kStandardPatterns));
+        else if (settings.searchMode == 2)
+            for (int p = 0; p < 256; ++p) patterns_.push_back(static_cast<uint8_t>(p));
+        else patterns_.push_back(0);
+        outcomes_.resize(patterns_.size());
+    }
+
+    // Queues the first search of each set of swap rules; `order` ranks its
+    // tasks among others. Without a runner, run() does them all.
+    void start(zqc_tasks::Runner* runner, uint64_t order) {
+        runner_ = runner;
+        order_ = order;
+        bool seen[16] = {};
+        for (size_t i = 0; i < patterns_.size(); ++i) {
+            const uint8_t rules = patterns_[i] & 0xF;
+            if (seen[rules]) continue;
+            seen[rules] = true;
+            auto group = std::make_shared<Group>(Group{PieceStripper(piece_, rules), {}, {}});
+            for (size_t j = i; j < patterns_.size(); ++j)
+                if ((patterns_[j] & 0xF) == rules) group->members.push_back(j);
+            queue(std::move(group));
+        }
+    }
+
+    // The searches on the caller, in the order of a runner of one thread.
+    void run() {
+        while (!waiting_.empty()) {
+            std::pop_heap(waiting_.begin(), waiting_.end(), later);
+            const std::shared_ptr<Group> group = std::move(waiting_.back());
+            waiting_.pop_back();
+            finish(group.get());
+        }
+    }
+
+    // The cheapest strip set, the first pattern's of equal ones; once the
+    // searches have run.
+    ZqcStripList best() {
+        size_t best = SIZE_MAX;
+        for (size_t i = 0; i < patterns_.size(); ++i) {
+            // The same strips as an earlier pattern cost the same: never
+            // cheaper. A pattern that did not run comes after a perfect
+            // strip that costs least, or after the choice has ended.
+            const Outcome& o = outcomes_[i];
+            if (o.sameAs >= 0 || !o.ran) continue;
+            if (best != SIZE_MAX && o.cost >= outcomes_[best].cost) continue;
+            best = i;
+            if (perfect(o.strips)) break;
+        }
+        return best == SIZE_MAX ? ZqcStripList() : std::move(outcomes_[best].strips);
+    }
+
+private:
+    struct Group {
+        PieceStripper search;
+        std::vector<size_t> members;  // pattern indices, in order: the first is the one it runs for
+        ZqcStripList strips;          // taken so far, the same for every member
+    };
+
+    bool perfect(const ZqcStripList& strips) const {
+        return strips.size() == 1 && static_cast<int32_t>(strips[0].size()) == count_ + 2;
+    }
+    // Every triangle takes a place of its own in a strip, so with no cost
+    // below zero a perfect strip costs least of all: the patterns after it
+    // need not run.
+    bool stops() const { return settings_.vertexNumCost >= 0 && settings_.stripNumCost >= 0; }
+
+    static bool later(const std::shared_ptr<Group>& a, const std::shared_ptr<Group>& b) {
+        return a->members[0] > b->members[0];
+    }
+    void queue(std::shared_ptr<Group> group) {
+        if (!runner_) {
+            waiting_.push_back(std::move(group));
+            std::push_heap(waiting_.begin(), waiting_.end(), later);
+            return;
+        }
+        const uint64_t order = order_ + group->members[0];
+        runner_->add(order, [this, group = std::move(group)] { finish(group.get()); });
+    }
+
+    // Runs `group` to its end, sending members whose picks differ from its
+    // first member's to groups of their own.
+    void finish(Group* group) {
+        const size_t wanted = group->members[0];
+        std::vector<int32_t> penalties;
+        std::vector<Pick> picks;
+        std::vector<int32_t> strip;
+        for (;;) {
+            if (stoppedAt_.load(std::memory_order_relaxed) < wanted) return;
+            penalties.clear();
+            for (size_t i : group->members) penalties.push_back((patterns_[i] >> 4) + 1);
+            if (!group->search.pick(penalties, &picks)) break;
+            const Pick own = picks[0];
+            // Members that part from the first, grouped by their pick.
+            std::vector<size_t> stay;
+            std::vector<std::pair<Pick, std::vector<size_t>>> parted;
+            for (size_t m = 0; m < group->members.size(); ++m) {
+                if (picks[m] == own) {
+                    stay.push_back(group->members[m]);
+                    continue;
+                }
+                auto it = std::find_if(parted.begin(), parted.end(), [&](const auto& p) { return p.first == picks[m]; });
+                if (it == parted.end()) parted.push_back({picks[m], {group->members[m]}});
+                else it->second.push_back(group->members[m]);
+            }
+            for (auto& [p, members] : parted) {
+                auto split = std::make_shared<Group>(Group{group->search, std::move(members), group->strips});
+                split->search.take(p, &strip);
+                split->strips.push_back(strip);
+                queue(std::move(split));
+            }
+            group->members = std::move(stay);
+            group->search.take(own, &strip);
+            group->strips.push_back(strip);
+        }
+        group->search.dropCache();
+        ZqcStripList strips = std::move(group->strips);
+        zqcConnectPatternStrips(&strips, maxCount_, settings_.vertexNumCost, settings_.stripNumCost);
+        const int64_t cost = setCost(strips, settings_);
+        if (stops() && perfect(strips)) stopAt(wanted);
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (size_t i : group->members)
+            if (i != wanted) outcomes_[i].sameAs = static_cast<int32_t>(wanted);
+        outcomes_[wanted] = {std::move(strips), cost, -1, true};
+        // The choice of best() as far as every pattern is known: where it
+        // ends, no later pattern is needed.
+        for (; chosen_ < patterns_.size() && (outcomes_[chosen_].ran || outcomes_[chosen_].sameAs >= 0); ++chosen_) {
+            const size_t i = chosen_;
+            const Outcome& o = outcomes_[i];
+            if (o.sameAs >= 0 || (choice_ != SIZE_MAX && o.cost >= outcomes_[choice_].cost)) continue;
+            choice_ = i;
+            if (!perfect(o.strips)) continue;
+            stopAt(i);
+            chosen_ = patterns_.size();
+        }
+    }
+
+    void stopAt(size_t pattern) {
+        size_t at = stoppedAt_.load();
+        while (pattern < at && !stoppedAt_.compare_exchange_weak(at, pattern)) {
+        }
+    }
+
+    int32_t count_, maxCount_;
+    ZqcPatternSettings settings_;
+    PieceLinks piece_;
+    std::vector<uint8_t> patterns_;
+    struct Outcome {
+        ZqcStripList strips;  // connected
+        int64_t cost = 0;
+        int32_t sameAs = -1;  // the earlier pattern with the same strips, or -1
+        bool ran = false;
+    };
+    std::vector<Outcome> outcomes_;  // by pattern index
+    std::atomic<size_t> stoppedAt_{SIZE_MAX};  // no pattern after this one is needed
+    std::mutex mutex_;  // for the entries by pattern while tasks run
+    size_t chosen_ = 0, choice_ = SIZE_MAX;
+    zqc_tasks::Runner* runner_ = nullptr;
+    uint64_t order_ = 0;
+    std::vector<std::shared_ptr<Group>> waiting_;  // a heap, without a runner
+};
+
 ZqcStripList stripPiece(const std::vector<int32_t>& triangles, Adjacency adj, int32_t maxCount,
-                        const ZqcPatternSettings& settings) {
-    const int32_t count = static_cast<int32_t>(triangles.size() / 3);
-    PieceLinks piece{triangles, count, static_cast<int32_t>(std::min<int64_t>(maxCount, int64_t{4} * count)),
-                     settings.searchMode == 0, std::move(adj.link)};
-    for (int32_t& l : piece.link)
-        if (l < 0) l = count * 4;
-
-    std::vector<uint8_t> patterns;
-    if (settings.searchMode == 1) patterns.assign(std::begin(kStandardPatterns), std::end(kStandardPatterns));
-    else if (settings.searchMode == 2)
-        for (int p = 0; p < 256; ++p) patterns.push_back(static_cast<uint8_t>(p));
-    else patterns.push_back(0);
-
-    if (patterns.size() == 1) {
+                        const ZqcPatternSettings& settings, int32_t threads) {
+    if (settings.searchMode != 1 && settings.searchMode != 2) {
         // One pattern: no runs to share or part, so the search goes straight
         // to its strips (a group of many small pieces pays this per piece).
+        const int32_t count = static_cast<int32_t>(triangles.size() / 3);
+        PieceLinks piece{triangles, count, static_cast<int32_t>(std::min<int64_t>(maxCount, int64_t{4} * count)),
+                         settings.searchMode == 0, std::move(adj.link)};
+        for (int32_t& l : piece.link)
+            if (l < 0) l = count * 4;
         ZqcStripList strips;
         {
-            PieceStripper search(piece, static_cast<uint8_t>(patterns[0] & 0xF));
-            const std::vector<int32_t> penalties{(patterns[0] >> 4) + 1};
+            PieceStripper search(piece, 0);
+            const std::vector<int32_t> penalties{1};
             std::vector<Pick> picks;
             std::vector<int32_t> strip;
             while (search.pick(penalties, &picks)) {
@@ -765,31 +848,28 @@ ZqcStripList stripPiece(const std::vector<int32_t>& triangles, Adjacency adj, in
         zqcConnectPatternStrips(&strips, maxCount, settings.vertexNumCost, settings.stripNumCost);
         return strips;
     }
-
-    PatternRuns runs(piece, patterns);
-    ZqcStripList best;
-    int64_t bestCost = 0;
-    bool have = false;
-    for (size_t i = 0; i < patterns.size(); ++i) {
-        // The same strips as an earlier pattern cost the same: never cheaper.
-        if (runs.repeats(i)) continue;
-        ZqcStripList strips = runs.take(i);
-        zqcConnectPatternStrips(&strips, maxCount, settings.vertexNumCost, settings.stripNumCost);
-        const int64_t cost = setCost(strips, settings);
-        if (have && cost >= bestCost) continue;
-        best = std::move(strips);
-        bestCost = cost;
-        have = true;
-        if (best.size() == 1 && static_cast<int32_t>(best[0].size()) == count + 2) break;
+    PieceSearch search(triangles, std::move(adj.link), maxCount, settings);
+    if (threads <= 1) {
+        search.start(nullptr, 0);
+        search.run();
+    } else {
+        zqc_tasks::Runner runner(threads);
+        search.start(&runner, 0);
+        runner.run();
     }
-    return best;
+    return search.best();
+}
+
+int32_t searchThreads(const ZqcPatternSettings& settings, int64_t triangles) {
+    return settings.searchMode == 0 ? 1 : zqcStripThreads(triangles);
 }
 
 }  // namespace
 
 ZqcStripList zqcPatternStripPiece(const std::vector<int32_t>& triangles, int32_t maxCount,
                                   const ZqcPatternSettings& settings) {
-    return stripPiece(triangles, buildAdjacency(triangles), maxCount, settings);
+    return stripPiece(triangles, buildAdjacency(triangles), maxCount, settings,
+                      searchThreads(settings, static_cast<int64_t>(triangles.size() / 3)));
 }
 
 namespace {
@@ -820,7 +900,8 @@ ZqcStripList zqcPatternStripGroup(const std::vector<int32_t>& triangles, int32_t
     if (pieces > kMaxPiecesQuiet)
         kxcWarning("Bad strips in Node \"%s\". The meshset of %d triangles is divided into %d pieces.", nodeName,
                    count, pieces);
-    if (pieces <= 1) return stripPiece(triangles, std::move(adj), maxCount, settings);
+    const int32_t threads = searchThreads(settings, count);
+    if (pieces <= 1) return stripPiece(triangles, std::move(adj), maxCount, settings, threads);
 
     // Links never leave a piece, so each piece's adjacency is the group's,
     // renumbered. A lone triangle is its own strip whatever the search (a
@@ -837,6 +918,52 @@ ZqcStripList zqcPatternStripGroup(const std::vector<int32_t>& triangles, int32_t
     std::vector<int32_t> start(static_cast<size_t>(pieces) + 1, 0), order(static_cast<size_t>(count));
     for (size_t p = 0; p < static_cast<size_t>(pieces); ++p) start[p + 1] = start[p] + sizes[p];
     for (int32_t t = 0; t < count; ++t) order[static_cast<size_t>(start[static_cast<size_t>(piece[t] - 1)] + local[t])] = t;
+    auto isLone = [&](size_t p) { return sizes[p] == 1 && lone(order[static_cast<size_t>(start[p])]); };
+    auto pieceLists = [&](size_t p, std::vector<int32_t>* list, Adjacency* pieceAdj) {
+        const int32_t* members = order.data() + start[p];
+        list->reserve(3 * static_cast<size_t>(sizes[p]));
+        pieceAdj->link.reserve(list->capacity());
+        for (int32_t i = 0; i < sizes[p]; ++i) {
+            const size_t t = static_cast<size_t>(members[i]);
+            list->insert(list->end(), &triangles[3 * t], &triangles[3 * t] + 3);
+            for (size_t k = 0; k < 3; ++k) {
+                const int32_t l = adj.link[3 * t + k];
+                pieceAdj->link.push_back(l >= 0 ? local[static_cast<size_t>(l >> 2)] * 4 + (l & 3) : -1);
+            }
+        }
+    };
+    // With threads, the pieces are searched side by side first: a big one
+    // shares out its patterns, small ones go a run of them to a task.
+    std::vector<ZqcStripList> searched;
+    if (threads > 1) {
+        searched.resize(static_cast<size_t>(pieces));
+        std::vector<std::vector<int32_t>> lists(static_cast<size_t>(pieces));
+        std::vector<std::unique_ptr<PieceSearch>> searches(static_cast<size_t>(pieces));
+        zqc_tasks::Runner runner(threads);
+        for (size_t p = 0, run = 0; p < static_cast<size_t>(pieces); p = run) {
+            int64_t size = 0;
+            for (run = p; run < static_cast<size_t>(pieces) && (run == p || size + sizes[run] <= kPieceTask); ++run)
+                size += sizes[run];
+            const uint64_t rank = uint64_t{p} << 9;  // above every pattern index
+            runner.add(rank, [&, p, run, rank] {
+                for (size_t q = p; q < run; ++q) {
+                    if (isLone(q)) continue;
+                    Adjacency pieceAdj;
+                    pieceLists(q, &lists[q], &pieceAdj);
+                    if (run - p > 1) {  // small pieces, each searched on its own
+                        searched[q] = stripPiece(lists[q], std::move(pieceAdj), maxCount, settings, 1);
+                        std::vector<int32_t>().swap(lists[q]);
+                        continue;
+                    }
+                    searches[q] = std::make_unique<PieceSearch>(lists[q], std::move(pieceAdj.link), maxCount, settings);
+                    searches[q]->start(&runner, rank);
+                }
+            });
+        }
+        runner.run();
+        for (size_t p = 0; p < static_cast<size_t>(pieces); ++p)
+            if (searches[p]) searched[p] = searches[p]->best();
+    }
     // A lone triangle's strip is read from the triangle list itself; only
     // searched pieces have lists (listOf, by view: its list, or -1).
     ZqcStripList strips;
@@ -845,25 +972,20 @@ ZqcStripList zqcPatternStripGroup(const std::vector<int32_t>& triangles, int32_t
     views.reserve(static_cast<size_t>(pieces));
     listOf.reserve(static_cast<size_t>(pieces));
     for (size_t p = 0; p < static_cast<size_t>(pieces); ++p) {
-        const int32_t* members = order.data() + start[p];
-        if (sizes[p] == 1 && lone(members[0])) {
-            views.push_back(ZqcStripView{&triangles[3 * static_cast<size_t>(members[0])], 3, 1});
+        if (isLone(p)) {
+            views.push_back(ZqcStripView{&triangles[3 * static_cast<size_t>(order[static_cast<size_t>(start[p])])], 3, 1});
             listOf.push_back(-1);
             continue;
         }
-        std::vector<int32_t> list;
-        Adjacency pieceAdj;
-        list.reserve(3 * static_cast<size_t>(sizes[p]));
-        pieceAdj.link.reserve(list.capacity());
-        for (int32_t i = 0; i < sizes[p]; ++i) {
-            const size_t t = static_cast<size_t>(members[i]);
-            list.insert(list.end(), &triangles[3 * t], &triangles[3 * t] + 3);
-            for (size_t k = 0; k < 3; ++k) {
-                const int32_t l = adj.link[3 * t + k];
-                pieceAdj.link.push_back(l >= 0 ? local[static_cast<size_t>(l >> 2)] * 4 + (l & 3) : -1);
-            }
+        ZqcStripList part;
+        if (threads > 1) {
+            part = std::move(searched[p]);
+        } else {
+            std::vector<int32_t> list;
+            Adjacency pieceAdj;
+            pieceLists(p, &list, &pieceAdj);
+            part = stripPiece(list, std::move(pieceAdj), maxCount, settings, 1);
         }
-        ZqcStripList part = stripPiece(list, std::move(pieceAdj), maxCount, settings);
         for (auto& strip : part) {
             views.push_back(ZqcStripView{strip.data(), static_cast<int32_t>(strip.size()), 1});
             listOf.push_back(static_cast<int32_t>(strips.size()));
