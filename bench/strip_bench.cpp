@@ -245,16 +245,18 @@ int main(int argc, char** argv) {
     // "--hard" adds the 256-pattern search on meshes of up to 10,000
     // triangles; "--default" runs only meshoptimizer and the default builder
     // and "--search" only meshoptimizer and the pattern builder's wider
-    // searches (for profiles); any other argument runs only the meshes whose
-    // name holds it.
+    // searches (for profiles); "--growth" the wider searches on alternating
+    // grids of doubling height, time per triangle beside; any other argument
+    // runs only the meshes whose name holds it.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    bool quick = false, hard = false, defaultOnly = false, searchOnly = false;
+    bool quick = false, hard = false, defaultOnly = false, searchOnly = false, growth = false;
     std::string only;
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == "--quick") quick = true;
         else if (std::string(argv[i]) == "--hard") hard = true;
         else if (std::string(argv[i]) == "--default") defaultOnly = true;
         else if (std::string(argv[i]) == "--search") searchOnly = true;
+        else if (std::string(argv[i]) == "--growth") growth = true;
         else only = argv[i];
     }
     KXRConvertOptions base{};
@@ -266,6 +268,29 @@ int main(int argc, char** argv) {
     base.nvVertexCacheSize = 16;
     base.nvStitchStrips = 0;
 
+    if (growth) {
+        // How the searches grow with the triangle count, on the mesh that
+        // costs them most (no perfect strip ends them early).
+        for (int32_t h : {8, 15, 30, 60}) {
+            const Mesh m = alternatingGrid(75, h);
+            const double triangles = double(m.tris.size() / 3);
+            std::printf("%s: %zu triangles\n", m.name.c_str(), m.tris.size() / 3);
+            KXRConvertOptions o = base;
+            o.newStrip = 1;
+            o.stripSearchMode = 1;
+            Result r = runBuilder(m, o);
+            print("pattern (STANDARD)", r);
+            std::printf("  %-24s %.3f ms per triangle\n", "", r.ms / triangles);
+            if (h > 30) continue;
+            o.stripSearchMode = 2;
+            o.stripNumCost = 8;
+            o.stripVertexNumCost = 2;
+            r = runBuilder(m, o);
+            print("pattern (HARD, 2:8)", r);
+            std::printf("  %-24s %.3f ms per triangle\n", "", r.ms / triangles);
+        }
+        return 0;
+    }
     for (const Mesh& m : {grid(256), sphere(), character(), isolated(20000), isolated(80000), gridAndIsolated(100),
                           gridAndDuplicates(150), alternatingGrid(75, 30), smallCharacter()}) {
         if (!only.empty() && m.name.find(only) == std::string::npos) continue;
