@@ -72,19 +72,6 @@ void ReadTransformValues(const MObject& transform, bool joint, MthNodeEntry* ent
   entry->dtTransformRead = read;
 }
 
-// A plain transform's rest values from the walk's reads, as the static pass
-// makes them while nothing has moved it since.
-void RestFromWalk(bool centimetres, MthNodeEntry* entry) {
-  MVector t = entry->walkTranslation + entry->walkRotatePivotTranslation + entry->walkScalePivotTranslation;
-  for (int k = 0; k < 3; ++k)
-    entry->restTranslation[k] = static_cast<float>(centimetres ? t[k] : MDistance::internalToUI(t[k]));
-  entry->restRotationRead = entry->walkRotationRead;
-  entry->restRotation[0] = static_cast<float>(entry->walkRotation.x);
-  entry->restRotation[1] = static_cast<float>(entry->walkRotation.y);
-  entry->restRotation[2] = static_cast<float>(entry->walkRotation.z);
-  for (int k = 0; k < 3; ++k) entry->restScale[k] = static_cast<float>(entry->walkScale[k]);
-}
-
 // The latest entry of each name, the names being the entries' own walk
 // names: open addressing over entry numbers, each slot with its name's hash
 // beside it, so that no name is copied and a miss rarely compares text. The
@@ -152,7 +139,6 @@ void MthExportZQR::BuildNodesAnimated() {
   const bool treeMayTake = !(s.outputModelMotion || s.outputNodeHideMotion || s.outputCameraMotion ||
                              s.outputLightMotion || s.outputNodeUserDataMotion) &&
                            jointCount == 0 && ikHandleCount == 0 && effectorCount == 0;
-  const bool centimetres = MDistance::uiUnit() == MDistance::kCentimeters;
   for (int i = 0; i < nodeCount; ++i) {
     MthNodeEntry& entry = nodes[static_cast<size_t>(i)];
     MObject transform, shape;
@@ -177,9 +163,6 @@ void MthExportZQR::BuildNodesAnimated() {
     entry.inheritsTransform = ReadBool(fn, kInheritsTransform, true);
     entry.walkPlain = plain && treeMayTake;
     if (entry.walkPlain) {
-      // Made here, the entry at hand, for when the static pass finds
-      // nothing moved.
-      RestFromWalk(centimetres, &entry);
       // The tree asks the transform's visibility and the shape's attributes.
       entry.walkVisible = ReadBool(fn, kVisibility, true);
       entry.walkAddedAttributes =
@@ -285,11 +268,11 @@ void MthExportZQR::BuildNodesStatic(bool afterWalk) {
                        !bindPoseApplied && !weightsReset;
   for (int i = 0; i < nodeCount; ++i) {
     MthNodeEntry& entry = nodes[static_cast<size_t>(i)];
-    // This walk's plain transforms have theirs already.
-    if (unmoved && entry.walkPlain) continue;
     MObject transform, shape;
     if (!unmoved) DtShapeGetTransform(i, transform);
-    DtShapeGetShapeNode(i, shape);
+    // This walk's plain transforms are no joints.
+    const bool plain = unmoved && entry.walkPlain;
+    if (!plain) DtShapeGetShapeNode(i, shape);
     MFnTransform fn;
     if (!unmoved) fn.setObject(transform);
     MVector t = unmoved ? entry.walkTranslation + entry.walkRotatePivotTranslation + entry.walkScalePivotTranslation
@@ -304,7 +287,7 @@ void MthExportZQR::BuildNodesStatic(bool afterWalk) {
     } else {
       entry.restRotationRead = static_cast<bool>(fn.getRotation(rotation));
     }
-    if (shape.apiType() != MFn::kTransform && shape.hasFn(MFn::kJoint)) {
+    if (!plain && shape.apiType() != MFn::kTransform && shape.hasFn(MFn::kJoint)) {
       entry.restRotationRead = false;
       MEulerRotation axis, orient;
       mthGetRotateAxis(shape, &axis);
