@@ -40,28 +40,9 @@ StdListElm* PlainListElement(const ZQR_HANDLE* h, int32_t index) {
     return type == &typeid(StdListElm) || type == &typeid(NodeElm) ? static_cast<StdListElm*>(object) : nullptr;
 }
 
-// The member's parameter (an alias served) for a plain element's class,
-// found once per class and member: the registered classes these elements
-// belong to never change their members. Four ways per set, so that the two
-// dozen members a caller sets in turn stay found.
+// The member's parameter (an alias served) for a plain element's class.
 [[gnu::always_inline]] inline CParameter* PlainMember(StdListElm* element, uint32_t member) {
-    struct Entry {
-        const ClassInfo* info;
-        uint32_t member;
-        CParameter* parameter;
-    };
-    constexpr int kWays = 4;
-    static Entry memo[64][kWays];
-    static uint8_t next[64];
-    const ClassInfo* info = element->StdListElm::GetClassInfo();
-    const uint32_t key =
-        member * 0x9E3779B1u ^ static_cast<uint32_t>(reinterpret_cast<uintptr_t>(info) >> 3) * 0x85EBCA6Bu;
-    const uint32_t set = key >> 26;
-    for (Entry& entry : memo[set])
-        if (entry.info == info && entry.member == member) return entry.parameter;
-    Entry& entry = memo[set][next[set]++ % kWays];
-    entry = {info, member, element->Element::FindParameter(static_cast<int32_t>(member))};
-    return entry.parameter;
+    return ClassParameter(element, element->StdListElm::GetClassInfo(), member);
 }
 
 // Numbers of the member's own type into a plain element's writable member,

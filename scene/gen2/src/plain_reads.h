@@ -55,26 +55,37 @@ inline Element* PlainElementAt(const ZQR_HANDLE* h, int32_t index) {
     return nullptr;
 }
 
-// The member's parameter for the element's class, found once per class and
-// member (these classes are registered once and keep their members); null
-// for a member the class lacks and for those the class rules answer
-// (object members, name parts), which take the general path.
-inline CParameter* PlainParameter(Element* element, uint32_t member) {
+// The member's parameter (an alias served) for an element of a registered
+// class, found once per class and member: those classes never change their
+// members. Four ways per set, so that the two dozen members a caller sets
+// in turn stay found.
+[[gnu::always_inline]] inline CParameter* ClassParameter(Element* element, const ClassInfo* info, uint32_t member) {
     struct Entry {
         const ClassInfo* info;
         uint32_t member;
         CParameter* parameter;
     };
-    static Entry memo[256];
-    ClassInfo* info = element->GetClassInfo();
+    constexpr int kWays = 4;
+    static Entry memo[64][kWays];
+    static uint8_t next[64];
     const uint32_t key =
-        (member * 0x9E3779B1u ^ static_cast<uint32_t>(reinterpret_cast<uintptr_t>(info) >> 4) * 0x85EBCA6Bu) >> 24;
-    Entry& entry = memo[key];
-    if (entry.info == info && entry.member == member) return entry.parameter;
-    constexpr int32_t kObjectType = 0x2000;
-    const bool ruled = info->GetTypeId() == kObjectType || member == ZQM_ATTRIBUTENAME || member == ZQM_BASENAME;
-    entry = {info, member, ruled ? nullptr : element->Element::FindParameter(static_cast<int32_t>(member))};
+        member * 0x9E3779B1u ^ static_cast<uint32_t>(reinterpret_cast<uintptr_t>(info) >> 3) * 0x85EBCA6Bu;
+    const uint32_t set = key >> 26;
+    for (Entry& entry : memo[set])
+        if (entry.info == info && entry.member == member) return entry.parameter;
+    Entry& entry = memo[set][next[set]++ % kWays];
+    entry = {info, member, element->Element::FindParameter(static_cast<int32_t>(member))};
     return entry.parameter;
+}
+
+// The member's parameter for the element's class; null for a member the
+// class lacks and for those the class rules answer (object members, name
+// parts), which take the general path.
+inline CParameter* PlainParameter(Element* element, uint32_t member) {
+    constexpr int32_t kObjectType = 0x2000;
+    ClassInfo* info = element->GetClassInfo();
+    if (info->GetTypeId() == kObjectType || member == ZQM_ATTRIBUTENAME || member == ZQM_BASENAME) return nullptr;
+    return ClassParameter(element, info, member);
 }
 
 // The bytes of the member of the element at the index when it holds values

@@ -81,6 +81,14 @@ bool IsValueList(int32_t typeId) {
 
 bool SameText(const char* a, const char* b) { return std::strcmp(a ? a : "", b ? b : "") == 0; }
 
+// The type whose lists a type's are: tangents and binormals are vector
+// lists of three, colours of four.
+int32_t ListTypeOf(int32_t typeId) {
+    if (typeId == 0x4001 || typeId == 0x4002) return 0x201000;
+    if (typeId == 0x15010) return 0x202000;
+    return typeId;
+}
+
 }  // namespace
 
 StorageKind KindOfType(int32_t typeId) {
@@ -110,8 +118,7 @@ StorageKind KindOfType(int32_t typeId) {
 }
 
 IRef* System::Create(int32_t typeId, int32_t count) {
-    if (typeId == 0x4001 || typeId == 0x4002) typeId = 0x201000;  // tangents and binormals
-    if (typeId == 0x15010) typeId = 0x202000;                     // colours
+    typeId = ListTypeOf(typeId);
     switch (KindOfType(typeId)) {
     case StorageKind::kSingle: {
         ClassInfo* info = InfoOfType(typeId);
@@ -153,8 +160,7 @@ IRef* System::Create(int32_t typeId, int32_t count) {
 }
 
 IRef* System::CreateWithRuns(int32_t typeId, int32_t count, const MemberRun* runs, int32_t runCount) {
-    if (typeId == 0x4001 || typeId == 0x4002) typeId = 0x201000;
-    if (typeId == 0x15010) typeId = 0x202000;
+    typeId = ListTypeOf(typeId);
     constexpr int32_t kMostRuns = 4;
     if (count <= 0 || runCount < 0 || runCount > kMostRuns || !IsValueList(typeId)) return nullptr;
     ClassInfo* info = InfoOfType(typeId);
