@@ -3,6 +3,7 @@
 // list builders take the element to fill, so morph targets and shape keys
 // can use them on their own elements.
 #include "exporter.h"
+#include "list_ids.h"
 
 #include <mdt.h>
 #include <mth_shell.h>
@@ -26,18 +27,6 @@ ZQR_HANDLE NewList(int count, uint32_t type) {
   ZQR_HANDLE list{};
   if (count > 0) zqCreateHandle(&list, count, type);
   return list;
-}
-
-// Lists mostly number from 0: one table of those IDs, grown as needed,
-// serves them all.
-const int32_t* IdsFromZero(int count) {
-  static std::vector<int32_t> fromZero;
-  if (fromZero.size() < static_cast<size_t>(count)) {
-    const size_t had = fromZero.size();
-    fromZero.resize(static_cast<size_t>(count));
-    std::iota(fromZero.begin() + static_cast<std::ptrdiff_t>(had), fromZero.end(), static_cast<int32_t>(had));
-  }
-  return fromZero.data();
 }
 
 // A new list of count elements with IDs firstId on and one member's values,

@@ -1,6 +1,7 @@
 // Model motions: a mesh node's morph targets or shape keys, keyed from
 // curves or sampled frame by frame, and the user data keys of nodes.
 #include "exporter.h"
+#include "list_ids.h"
 #include "keys.h"
 #include "morph_hooks.h"
 
@@ -83,13 +84,6 @@ int MthExportZQR::BuildCurrentVertices(int node, ZQR_HANDLE* owner, int index) {
   if (count <= 0) return count;
   // The unit's size asked once, not for every coordinate.
   double perUnit = MDistance::uiToInternal(1.0);
-  // The IDs 0 on are kept from frame to frame, grown as needed.
-  static std::vector<int32_t> ids;
-  if (ids.size() < static_cast<size_t>(count)) {
-    const size_t had = ids.size();
-    ids.resize(static_cast<size_t>(count));
-    for (size_t k = had; k < ids.size(); ++k) ids[k] = static_cast<int32_t>(k);
-  }
   std::vector<float>& values = frameFloats_;
   values.resize(3 * static_cast<size_t>(count));
   // Through float first, as the scene layer keeps them; in the internal
@@ -109,7 +103,7 @@ int MthExportZQR::BuildCurrentVertices(int node, ZQR_HANDLE* owner, int index) {
     convert([perUnit](float x) { return x / perUnit; });
   // Each frame's list is new memory: its rows are written once.
   ZQR_HANDLE list{};
-  zqCreateFloatXRunHandle(&list, count, ZQM_VECTOR3, ids.data(), ZQM_VALUE, values.data(), 3);
+  zqCreateFloatXRunHandle(&list, count, ZQM_VECTOR3, IdsFromZero(count), ZQM_VALUE, values.data(), 3);
   zqSetHandle(owner, index, ZQM_VERTEX, &list);
   return count;
 }
