@@ -20,20 +20,15 @@ void forEachGroup(KXC_OBJECT* object, F f) {
 
 int32_t groupMaterial(KXC_TRIGROUP* g) { return g->triangles.count ? g->triangles[0].materialIndex : 0; }
 
-// The group's triangles, three indices each, turned the way the strips must
-// keep; `inlineOnly` (when given) tells whether every triangle keeps its
-// words inline.
-std::vector<int32_t> groupTriangles(KXC_TRIGROUP* g, int spin, bool* inlineOnly = nullptr) {
+// The group's triangles, three indices each, turned the way the strips must keep.
+std::vector<int32_t> groupTriangles(KXC_TRIGROUP* g, int spin) {
     std::vector<int32_t> out;
     out.reserve(static_cast<size_t>(g->triangles.count) * 3);
-    bool allInline = true;
     for (int32_t i = 0; i < g->triangles.count; ++i) {
-        allInline = allInline && !g->triangles[i].data;
         const int32_t* v = zqcTriangleData(&g->triangles[i]);
         if (spin == 2) out.insert(out.end(), {v[0], v[1], v[2]});
         else out.insert(out.end(), {v[0], v[2], v[1]});
     }
-    if (inlineOnly) *inlineOnly = allInline;
     return out;
 }
 
@@ -105,20 +100,15 @@ const char* nodeName(KXC_OBJECT* object, KXC_TRIGROUP* g) {
     return object->nodes[g->nodeIndex].name.c_str();
 }
 
-// `inlineOnly` (when given) receives the groups whose triangles keep all
-// their words inline, in group order.
-int buildPatternStrips(KXC_OBJECT* object, int spin, const KXRConvertOptions* options, bool cutLong,
-                       std::vector<const KXC_TRIGROUP*>* inlineOnly = nullptr) {
+int buildPatternStrips(KXC_OBJECT* object, int spin, const KXRConvertOptions* options, bool cutLong) {
     const ZqcPatternSettings settings{options->stripSearchMode, options->stripNumCost, options->stripVertexNumCost};
     const int32_t type = spin == 2 ? ZQC_PRIM_STRIP_L : ZQC_PRIM_STRIP_R;
     for (KXC_SUBOBJECT* s = object->subObjects.head; s; s = s->next)
         for (KXC_TRIGROUP* g = s->groups.head; g; g = g->next) {
             bool stored = false;
             try {
-                bool allInline = false;
-                const ZqcStripList strips = zqcPatternStripGroup(groupTriangles(g, spin, &allInline),
-                                                                 g->stripMaxCount, settings, nodeName(object, g));
-                if (allInline && inlineOnly) inlineOnly->push_back(g);
+                const ZqcStripList strips =
+                    zqcPatternStripGroup(groupTriangles(g, spin), g->stripMaxCount, settings, nodeName(object, g));
                 stored = storeStrips(g, strips, type, cutLong);
             } catch (const std::bad_alloc&) {
             }
@@ -299,12 +289,11 @@ int zqcBuildStrips(KXC_OBJECT* object, const KXRConvertOptions* options) {
     forEachGroup(object, [maxCount](KXC_TRIGROUP* g) { g->stripMaxCount = maxCount; });
 
     int code = 0;
-    std::vector<const KXC_TRIGROUP*> inlineOnly;
     if (options->useNvTriStirp) {
         code = zqcBuildNvStrips(object, spin, options);
     } else if (options->newStrip) {
         // The split below then finds nothing to cut.
-        code = buildPatternStrips(object, spin, options, true, &inlineOnly);
+        code = buildPatternStrips(object, spin, options, true);
     } else {
         if (options->stripPriority < 0 || options->stripPriority > 5) {
             kxcError(kOptionError, "Option error.[Strip Priority Type]");
@@ -322,17 +311,7 @@ int zqcBuildStrips(KXC_OBJECT* object, const KXRConvertOptions* options) {
     const int32_t restart = options->useNvTriStirp && options->nvEnableRestart ? options->nvRestartIndex : -1;
     if ((code = zqcSplitLongStrips(object, restart)) != 0) return code;
 
-    // A group whose triangles hold no words of their own frees its array
-    // alone, without reading every triangle again.
-    size_t next = 0;
-    forEachGroup(object, [&](KXC_TRIGROUP* g) {
-        if (next < inlineOnly.size() && inlineOnly[next] == g) {
-            ++next;
-            zqcFreeArray(&g->triangles);
-        } else {
-            zqcFreeTriangleList(&g->triangles);
-        }
-    });
+    zqcFreeTriGroupTriangles(object);
 
     switch (options->stripSortType) {
     case 0: break;
