@@ -562,6 +562,12 @@ bool OrderByPackedKeys(size_t n, const KXC_POLYVERTEX* vertices, std::vector<int
         std::memcpy(w, &v, sizeof v);
         w[13] = w[14] = w[15] = 0;
     };
+    auto widen = [](const int32_t* w, int count, int32_t* low, int32_t* high) {
+        for (int k = 0; k < count; ++k) {
+            low[k] = std::min(low[k], w[k]);
+            high[k] = std::max(high[k], w[k]);
+        }
+    };
     int32_t low[13], high[13], key[13];
     bool allKeys = true;
     {
@@ -570,10 +576,7 @@ bool OrderByPackedKeys(size_t n, const KXC_POLYVERTEX* vertices, std::vector<int
         wordsOf(vertices[0], highWords);
         for (size_t i = 0; i < n; ++i) {
             wordsOf(vertices[i], w);
-            for (int k = 0; k < 16; ++k) {
-                lowWords[k] = std::min(lowWords[k], w[k]);
-                highWords[k] = std::max(highWords[k], w[k]);
-            }
+            widen(w, 16, lowWords, highWords);
             allKeys = allKeys && IsItsKey(vertices[i]);
         }
         for (int k = 0; k < 13; ++k) {
@@ -586,10 +589,7 @@ bool OrderByPackedKeys(size_t n, const KXC_POLYVERTEX* vertices, std::vector<int
         VertexKey(vertices[0], high);
         for (size_t i = 1; i < n; ++i) {
             VertexKey(vertices[i], key);
-            for (int k = 0; k < 13; ++k) {
-                low[k] = std::min(low[k], key[k]);
-                high[k] = std::max(high[k], key[k]);
-            }
+            widen(key, 13, low, high);
         }
     }
     int bits[13];
