@@ -246,7 +246,8 @@ int main(int argc, char** argv) {
     // triangles; "--default" runs only meshoptimizer and the default builder
     // and "--search" only meshoptimizer and the pattern builder's wider
     // searches (for profiles); "--growth" the wider searches on alternating
-    // grids of doubling height, time per triangle beside; any other argument
+    // grids of doubling height and tubes of doubling length, time per
+    // triangle beside; any other argument
     // runs only the meshes whose name holds it.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     bool quick = false, hard = false, defaultOnly = false, searchOnly = false, growth = false;
@@ -287,6 +288,20 @@ int main(int argc, char** argv) {
             o.stripVertexNumCost = 2;
             r = runBuilder(m, o);
             print("pattern (HARD, 2:8)", r);
+            std::printf("  %-24s %.3f ms per triangle\n", "", r.ms / triangles);
+        }
+        // A limb: its walks can wind along the whole tube, so they grow
+        // with its length.
+        for (int32_t rings : {15, 30, 60, 120}) {
+            Mesh m{"alternating tube 32x" + std::to_string(rings), {}, 0};
+            tube(&m, rings, 32, true, true);
+            const double triangles = double(m.tris.size() / 3);
+            std::printf("%s: %zu triangles\n", m.name.c_str(), m.tris.size() / 3);
+            KXRConvertOptions o = base;
+            o.newStrip = 1;
+            o.stripSearchMode = 1;
+            const Result r = runBuilder(m, o);
+            print("pattern (STANDARD)", r);
             std::printf("  %-24s %.3f ms per triangle\n", "", r.ms / triangles);
         }
         return 0;

@@ -67,6 +67,9 @@ ZqcStripList zqcPatternStripGroup(const std::vector<int32_t>& triangles, int32_t
 ZqcStripList zqcPatternStripPiece(const std::vector<int32_t>& triangles, int32_t maxCount,
                                   const ZqcPatternSettings& settings);
 void zqcConnectPatternStrips(ZqcStripList* strips, int32_t maxCount, int32_t vertexNumCost, int32_t stripNumCost);
+// For tests: the most walk steps a wider search keeps between its picks (0
+// gives the default). The strips never depend on it.
+void zqcSetPatternWalkBudget(size_t steps);
 
 // Joins two strips into one list holding both strips' triangles with their
 // windings; `a` is the later strip of the pair and leads where the order

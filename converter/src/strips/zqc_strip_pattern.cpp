@@ -21,6 +21,8 @@ constexpr int kMaxPiecesQuiet = 100;
 // Pieces of up to this many triangles are searched a run of them to a task.
 constexpr int64_t kPieceTask = 256;
 
+std::atomic<size_t> forcedWalkBudget{0};
+
 const uint8_t kStandardPatterns[] = {0, 1, 2, 3, 17, 19, 23, 33, 34, 35, 39, 113, 114, 115, 119};
 
 // Across edge k (the edge opposite corner k): the neighbour times 4 plus
@@ -144,11 +146,23 @@ struct Pick {
 // from the triangle it enters (fewer for most swap rules). So a try runs as before up to the first
 // triangle of its path near a taken one, and goes on walking from there.
 struct WalkCache {
+    // The link crossed into the triangle entered (the start triangle first,
+    // edge 0), whether a swap came since the step before, and the parity:
+    // one word, as many walks are held at once. A walk's swaps are counted
+    // again as its held steps are taken.
     struct Step {
-        int32_t enter;  // the link crossed into the triangle entered (the start triangle first, edge 0)
-        int32_t swaps;  // swaps before it, times 2, plus the parity
-        int32_t tri() const { return enter >> 2; }
+        uint32_t bits;
+        static Step make(int32_t enter, int32_t swapped, int32_t parity) {
+            return {static_cast<uint32_t>(enter) << 2 | static_cast<uint32_t>(swapped) << 1 |
+                    static_cast<uint32_t>(parity)};
+        }
+        int32_t enter() const { return static_cast<int32_t>(bits >> 2); }
+        int32_t tri() const { return static_cast<int32_t>(bits >> 4); }
+        int32_t swapped() const { return static_cast<int32_t>(bits >> 1 & 1); }
+        int32_t parity() const { return static_cast<int32_t>(bits & 1); }
     };
+    // Links of bigger pieces do not fit a step.
+    static constexpr int32_t kMaxTriangles = int32_t{1} << 28;
     struct Entry {
         std::vector<Step> steps;
         int32_t tailEnter = 0, tailSwaps = 0;  // the walk's state after its last step
@@ -174,10 +188,19 @@ struct WalkCache {
     uint32_t takes = 0;
     size_t kept = 0, budget = 0;  // steps held in all entries, and the most worth holding
 
-    // Drops every kept walk when they hold more than the budget.
+    // Over the budget, the walks not tried at this pick or the last go (their
+    // triangles left the candidates), and all go when that frees too little:
+    // dropping only the stale ones keeps a big piece's candidates from being
+    // walked afresh at every pick.
     void account(size_t before, size_t after) {
         kept = kept - before + after;
         if (kept <= budget) return;
+        for (Entry& e : entries)
+            if (e.at + 1 < takes && !e.steps.empty()) {
+                kept -= e.steps.size();
+                std::vector<Step>().swap(e.steps);
+            }
+        if (kept <= budget / 2) return;
         for (Entry& e : entries) std::vector<Step>().swap(e.steps);
         kept = 0;
     }
@@ -331,13 +354,15 @@ private:
         // A quick search tries one start triangle a pick, and the pick then
         // takes it: its walks are never tried again, so keeping them would
         // only cost (and the kept walks' memory is touched for nothing).
-        if (piece_->quick) return walkFrom(t, k, v, nullptr, swapCount, nullptr, cut);
+        if (piece_->quick || count_ >= WalkCache::kMaxTriangles)
+            return walkFrom(t, k, v, nullptr, swapCount, nullptr, cut);
         WalkCache& cache = cache_;
         if (cache.entryOf.empty()) {
             cache.entryOf.assign(6 * static_cast<size_t>(count_), -1);
             cache.dirty.assign(static_cast<size_t>(count_) + 1, 0);
             cache.scratch.resize(static_cast<size_t>(count_) + 2);
-            cache.budget = std::max<size_t>(size_t{1} << 20, 8 * static_cast<size_t>(count_));
+            const size_t forced = forcedWalkBudget.load(std::memory_order_relaxed);
+            cache.budget = forced ? forced : std::max<size_t>(size_t{1} << 22, 8 * static_cast<size_t>(count_));
         }
         int32_t& slot = cache.entryOf[(3 * static_cast<size_t>(t) + static_cast<size_t>(k)) * 2 + static_cast<size_t>(v)];
         if (slot < 0) {
@@ -360,10 +385,13 @@ private:
         Mark* const state = state_.data();
         const Mark mark = mark_;
         size_t clean = 0;
+        int32_t swapsHeld = 0;  // up to the last step that holds
         for (; clean < n; ++clean) {
-            const int32_t g = held[clean].tri();
+            const WalkCache::Step step = held[clean];
+            const int32_t g = step.tri();
             if (dirty[g] > entry.at) break;
             state[g] = mark;
+            swapsHeld += step.swapped();
         }
         entry.at = cache.takes;
         if (clean == n && n > 0) {
@@ -372,7 +400,7 @@ private:
                 return entry.length;
             }
             if ((entry.tailSwaps >> 1) >= cut) return -1;
-            return walkOn(v, swapCount, &entry, n, entry.tailEnter, entry.tailSwaps, cut);
+            return walkOn(v, swapCount, &entry, n, entry.tailEnter, entry.tailSwaps, swapsHeld, cut);
         }
         if (clean < 2) {
             for (size_t j = 0; j < clean; ++j) state[held[j].tri()] = 0;
@@ -380,15 +408,16 @@ private:
             return walkFrom(t, k, v, nullptr, swapCount, &entry, cut);
         }
         const WalkCache::Step at = held[clean];
+        const int32_t atSwaps = swapsHeld + at.swapped();
         entry.steps.resize(clean);
         // The walk gave up within the part that holds once its swaps reach the cut.
-        if ((at.swaps >> 1) >= cut) {
+        if (atSwaps >= cut) {
             entry.finished = false;
-            entry.tailEnter = at.enter;
-            entry.tailSwaps = at.swaps;
+            entry.tailEnter = at.enter();
+            entry.tailSwaps = atSwaps * 2 + at.parity();
             return -1;
         }
-        return walkOn(v, swapCount, &entry, clean, at.enter, at.swaps, cut);
+        return walkOn(v, swapCount, &entry, clean, at.enter(), atSwaps * 2 + at.parity(), swapsHeld, cut);
     }
 
     // Both walks are made once for each set of swap rules, so that a step
@@ -434,12 +463,16 @@ private:
         int32_t next = L.link[3 * static_cast<size_t>(t) + k];
         WalkCache::Step* const out = rec ? cache_.scratch.data() : nullptr;
         size_t kept = 0;
-        if (rec) out[kept++] = {t * 4, 0};
+        int32_t recorded = 0;  // swaps at the last step recorded
+        if (rec) out[kept++] = WalkCache::Step::make(t * 4, 0, 0);
         while (length < limit) {
             const int32_t g = next >> 2;
             if (!L.isFree(g)) break;
             const int32_t e = next & 3;
-            if (rec) out[kept++] = {next, swaps * 2 + parity};
+            if (rec) {
+                out[kept++] = WalkCache::Step::make(next, swaps - recorded, parity);
+                recorded = swaps;
+            }
             state[g] = mark;
             touched[taken++] = g;
             const int32_t* lg = L.link + 3 * static_cast<size_t>(g);
@@ -495,20 +528,21 @@ private:
     }
 
     // walkFrom without a list, resumed before step `from` of the kept walk,
-    // whose triangles up to there are taken again already.
+    // whose triangles up to there are taken again already; `recorded` is
+    // the swap count at its step before.
     int32_t walkOn(int32_t variant, int32_t* swapCount, WalkCache::Entry* rec, size_t from, int32_t next,
-                   int32_t packed, int32_t cut) {
+                   int32_t packed, int32_t recorded, int32_t cut) {
         using WalkOn = int32_t (PieceStripper::*)(int32_t, int32_t*, WalkCache::Entry*, size_t, int32_t, int32_t,
-                                                  int32_t);
+                                                  int32_t, int32_t);
         static constexpr auto kWalkOn = []<uint8_t... R>(std::integer_sequence<uint8_t, R...>) {
             return std::array<WalkOn, 16>{&PieceStripper::walkOnWith<R>...};
         }(std::make_integer_sequence<uint8_t, 16>{});
-        return (this->*kWalkOn[rules_ & 0xF])(variant, swapCount, rec, from, next, packed, cut);
+        return (this->*kWalkOn[rules_ & 0xF])(variant, swapCount, rec, from, next, packed, recorded, cut);
     }
 
     template <uint8_t rules>
     int32_t walkOnWith(int32_t variant, int32_t* swapCount, WalkCache::Entry* rec, size_t from, int32_t next,
-                       int32_t packed, int32_t cut) {
+                       int32_t packed, int32_t recorded, int32_t cut) {
         const Links L = links();
         Mark* const state = state_.data();
         const Mark mark = L.mark;
@@ -521,7 +555,8 @@ private:
             const int32_t g = next >> 2;
             if (!L.isFree(g)) break;
             const int32_t e = next & 3;
-            out[kept++] = {next, swaps * 2 + parity};
+            out[kept++] = WalkCache::Step::make(next, swaps - recorded, parity);
+            recorded = swaps;
             state[g] = mark;
             const int32_t* lg = L.link + 3 * static_cast<size_t>(g);
             const int32_t lb = lg[kMod3[e + parity + 1]], lc = lg[kMod3[e - parity + 5]];
@@ -865,6 +900,8 @@ int32_t searchThreads(const ZqcPatternSettings& settings, int64_t triangles) {
 }
 
 }  // namespace
+
+void zqcSetPatternWalkBudget(size_t steps) { forcedWalkBudget.store(steps, std::memory_order_relaxed); }
 
 ZqcStripList zqcPatternStripPiece(const std::vector<int32_t>& triangles, int32_t maxCount,
                                   const ZqcPatternSettings& settings) {

@@ -89,6 +89,32 @@ TEST_F(StripPattern, WiderSearchesNeverCostMore) {
     }
 }
 
+// A wide search keeps its tries' walks between picks as far as its room
+// allows; short of room it drops them, the stale ones first, and walks
+// afresh. The strips never change.
+TEST_F(StripPattern, KeptWalksNeverChangeTheStrips) {
+    struct Case {
+        const char* name;
+        Triangles tris;
+        int32_t mode;
+    };
+    const Case cases[] = {
+        {"alternating", alternatingGrid(12, 8), 1},
+        {"alternating, hard", alternatingGrid(10, 6), 2},
+        {"random", randomMesh(3, 300, 120), 1},
+        {"holed", holedGrid(5, 12, 9), 2},
+    };
+    for (const Case& c : cases) {
+        zqcSetPatternWalkBudget(0);
+        const ZqcStripList kept = zqcPatternStripPiece(c.tris, INT32_MAX, {c.mode, 8, 2});
+        for (size_t budget : {1, 40, 400}) {
+            zqcSetPatternWalkBudget(budget);
+            EXPECT_EQ(zqcPatternStripPiece(c.tris, INT32_MAX, {c.mode, 8, 2}), kept) << c.name << ", " << budget;
+        }
+    }
+    zqcSetPatternWalkBudget(0);
+}
+
 // A group of several pieces is each piece's own best set, the sets in piece
 // order, joined once more. Lone triangles among them take a shortcut; a
 // degenerate one is linked to itself and must still be searched.
