@@ -36,6 +36,19 @@ uint32_t FloatKey(float value) {
     return bits & 0x80000000u ? ~bits : bits | 0x80000000u;
 }
 
+// A radix pass's digit counts made the first slot of each digit; false when
+// one digit holds all `n` items, so that the pass would move nothing.
+bool DigitStarts(uint32_t* c, uint32_t firstDigit, size_t n) {
+    if (c[firstDigit] == n) return false;
+    uint32_t at = 0;
+    for (int d = 0; d < 256; ++d) {
+        const uint32_t here = c[d];
+        c[d] = at;
+        at += here;
+    }
+    return true;
+}
+
 // Element indices in ascending order of their first component, equal ones in
 // index order: a stable radix sort, as the order is one of the linear parts.
 std::vector<int32_t> OrderByFirstComponent(const float* base, int32_t width, int32_t count) {
@@ -54,13 +67,7 @@ std::vector<int32_t> OrderByFirstComponent(const float* base, int32_t width, int
     for (int p = 0; p < 4; ++p) {
         const int shift = 8 * p;
         uint32_t* c = counts[p];
-        if (c[(keys[0] >> shift) & 0xFF] == n) continue;  // one digit everywhere
-        uint32_t at = 0;
-        for (int d = 0; d < 256; ++d) {
-            const uint32_t here = c[d];
-            c[d] = at;
-            at += here;
-        }
+        if (!DigitStarts(c, (keys[0] >> shift) & 0xFF, n)) continue;
         for (size_t i = 0; i < n; ++i) {
             const uint32_t to = c[(keys[i] >> shift) & 0xFF]++;
             keysOut[to] = keys[i];
@@ -637,13 +644,7 @@ bool OrderByPackedKeys(size_t n, const KXC_POLYVERTEX* vertices, std::vector<int
     for (int p = 0; p < passes; ++p) {
         const int shift = 8 * p;
         uint32_t* c = counts[p];
-        if (c[(items[0].key >> shift) & 0xFF] == n) continue;  // one digit everywhere
-        uint32_t at = 0;
-        for (int d = 0; d < 256; ++d) {
-            const uint32_t here = c[d];
-            c[d] = at;
-            at += here;
-        }
+        if (!DigitStarts(c, (items[0].key >> shift) & 0xFF, n)) continue;
         for (size_t i = 0; i < n; ++i) {
             const Item& it = items[i];
             spare[c[(it.key >> shift) & 0xFF]++] = it;

@@ -128,15 +128,19 @@ TEST(ReaderSetters, AnswerStoreAndReportAsTheCFunctions) {
         EXPECT_EQ(State(&b, c.index, c.member), directState) << c.name;
         // The reader's own entry resolves for the handle's type (and so does
         // not ask it again when setting).
-        ResetSceneLibrary();
-        zqSysSetErrorCallback(Record);
+        // A library of its own, with a handle of the case's type and a child.
+        auto fresh = [&](ZQR_HANDLE* h, ZQR_HANDLE* child) {
+            ResetSceneLibrary();
+            zqSysSetErrorCallback(Record);
+            zqInitHandle(h, 0);
+            if (c.itemType) {
+                ASSERT_EQ(zqCreateHandle(h, c.count, c.itemType), 0) << c.name;
+            }
+            ASSERT_EQ(zqCreateHandle(child, 2, 0x28000), 0);
+            g_reports.clear();
+        };
         ZQR_HANDLE r, childR;
-        zqInitHandle(&r, 0);
-        if (c.itemType) {
-            ASSERT_EQ(zqCreateHandle(&r, c.count, c.itemType), 0);
-        }
-        ASSERT_EQ(zqCreateHandle(&childR, 2, 0x28000), 0);
-        g_reports.clear();
+        fresh(&r, &childR);
         EXPECT_EQ(zqFileSet(&r, c.index, c.member, c.function, value(&childR)), direct) << c.name;
         EXPECT_EQ(g_reports, directReports) << c.name;
         EXPECT_EQ(State(&r, c.index, c.member), directState) << c.name;
@@ -144,19 +148,14 @@ TEST(ReaderSetters, AnswerStoreAndReportAsTheCFunctions) {
         // set goes to it (the reader's blocks), for a handle of the
         // setter's own type.
         if (c.itemType == c.resolvedFor || c.itemType == 0) {
-            ResetSceneLibrary();
-            zqSysSetErrorCallback(Record);
             ZQR_HANDLE s, childS;
-            zqInitHandle(&s, 0);
-            if (c.itemType) {
-                ASSERT_EQ(zqCreateHandle(&s, c.count, c.itemType), 0);
-            }
-            ASSERT_EQ(zqCreateHandle(&childS, 2, 0x28000), 0);
-            g_reports.clear();
+            fresh(&s, &childS);
             ZQR_MEMBER_SETTER own;
             zqResolveMemberSetter(c.resolvedFor, c.member, c.function, &own);
             void* element = zqResolvedSetElement(&own, &s, c.index);
-            if (!own.row || !c.itemType || c.index < 0) EXPECT_EQ(element, nullptr) << c.name;
+            if (!own.row || !c.itemType || c.index < 0) {
+                EXPECT_EQ(element, nullptr) << c.name;
+            }
             EXPECT_EQ(zqSetResolvedMemberOn(&own, element, &s, c.index, value(&childS)), direct) << c.name;
             EXPECT_EQ(g_reports, directReports) << c.name;
             EXPECT_EQ(State(&s, c.index, c.member), directState) << c.name;
