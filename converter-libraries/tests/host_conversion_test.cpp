@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -664,4 +665,64 @@ TEST(ConverterLibraryRun, CountingStepsAddsOneNotificationPerStep) {
     // The run's end forgets the counts.
     EXPECT_EQ(g_maxCount(0, nullptr), 4);
     EXPECT_EQ(g_maxCount(0, &dx.Options()), 4) << "no scene in hand between runs";
+}
+
+namespace {
+
+std::map<std::string, std::vector<uint8_t>> Written(const TempDir& dir) {
+    std::map<std::string, std::vector<uint8_t>> files;
+    for (const std::string& name : dir.Files()) files[name] = dir.Bytes(name);
+    return files;
+}
+
+}  // namespace
+
+TEST(ConverterLibraryRun, ASecondConversionOfTheHostsSceneWritesTheSameAndTheSceneStaysTheHosts) {
+    Converter dx("ZqrToKxDXG20");
+    Converter psp("ZqrToKxPSP");
+    ASSERT_TRUE(dx.Loaded() && psp.Loaded());
+    struct Case {
+        const char* what;
+        ZQR_HANDLE (*make)();
+        const char* objectName;
+    } cases[] = {
+        // Long lists whose IDs do not follow their positions: the libraries
+        // look them up through an index they build on the host's lists.
+        {"grid", [] { return readtest::GridScene(12).scene; }, "grid"},
+        // A root tagged to split: each child is read as an object of its own.
+        {"split root",
+         [] {
+             readtest::SceneParts s = readtest::RobotScene();
+             zqSetString(&s.root, 0, ZQM_NAME, "rig__KnSm__");
+             return s.scene;
+         },
+         "robot"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const uint32_t hostBlocks = zqMemCount(nullptr);
+        ZQR_HANDLE scene = c.make();
+        // Each library twice in a row, so the second run starts by restarting
+        // the library's memory after the first.
+        std::map<std::string, std::vector<uint8_t>> first[2];
+        for (int run = 0; run < 4; ++run) {
+            SCOPED_TRACE("run " + std::to_string(run));
+            Converter& library = run < 2 ? dx : psp;
+            TempDir dir;
+            library.OutputTo(dir);
+            ASSERT_EQ(library.Output(&scene), 0) << Errors();
+            const auto files = Written(dir);
+            ASSERT_FALSE(files.empty());
+            if (run % 2 == 0) first[run / 2] = files;
+            else EXPECT_TRUE(files == first[run / 2]) << ::testing::PrintToString(dir.Files());
+        }
+        ZQR_HANDLE object{};
+        zqGetHandle(&scene, 0, ZQM_OBJECT, &object);
+        char name[64] = "";
+        zqGetString2(&object, 0, ZQM_NAME, name, sizeof name);
+        EXPECT_STREQ(name, c.objectName);
+        // What the libraries built on the scene went with it.
+        zqDeleteModule(&scene);
+        EXPECT_EQ(zqMemCount(nullptr), hostBlocks);
+    }
 }

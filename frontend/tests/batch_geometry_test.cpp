@@ -102,6 +102,23 @@ TEST_F(BatchGeometry, LongStripsOfAGridKeepEveryTriangle) {
 
 // The text form has no escape for a tab: writing such a name into a .zqa
 // copy says so; the XML source keeps it.
+// Every entry of one target goes through the same library, which restarts
+// its own scene memory at each call while the front end keeps the scene.
+TEST_F(BatchGeometry, AllEntriesOfATargetConvertAGridWithScatteredIds) {
+  fetest::WriteScene(dir_ / "t/scene.zqa", [] { return GridScene(40).scene; });
+  KxrOptions list{};
+  kxrInitKxrOptions(&list, zqkg::GetTargetRow(fetest::kDxg20Row).getType);
+  for (const char* entry : {"first", "second", "third"}) kxrAddEntryKxrOptions(&list, entry);
+  ASSERT_NE(kxrWriteFileOptions((dir_ / "t/scene.kxr").c_str(), &list), KXR_FILE_FAIL);
+  kxrFreeKxrOptions(&list);
+  auto run = Go({"StandAlone", "t/scene.zqa", "-xe", "-ea"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  for (const char* entry : {"first", "second", "third"})
+    EXPECT_NE(run.out.find(std::string("    kxr entry: ") + entry + "\n"), std::string::npos) << run.out;
+  EXPECT_TRUE(fs::exists(dir_.Path() / "t/DirectX Generation2.0/tiles_grid.zko"));
+}
+
 TEST_F(BatchGeometry, TextCopyReportsANameItCannotHold) {
   fs::create_directories(dir_.Path() / "t");
   zqSysInitSystem();

@@ -19,7 +19,9 @@
 
 #include "frontend/dialogs.h"
 #include "platform/message.h"
+#include "support/fe_scenes.h"
 #include "support/fe_support.h"
+#include "support/read_scene_builder.h"
 #include "zqrfile.h"
 
 namespace {
@@ -180,6 +182,30 @@ TEST_F(Dialogs, SceneCacheReadsAnUnchangedSourceOnce) {
   Apply();
   EXPECT_EQ(fe_->SceneReads(), 4);
   EXPECT_EQ(StubLog(), "output 30\noutput 30\noutput 30\noutput 30\noutput 30\n");
+}
+
+// The scene the front end keeps outlives each conversion of the library,
+// which restarts its own scene memory at every call: Apply again, with the
+// cached scene and with a scene read anew.
+TEST_F(Dialogs, ApplyAgainConvertsTheSameGridWithTheCacheOnAndOff) {
+  Open();
+  const std::string source = dir_ / "t/scene.zqa";
+  fetest::WriteScene(source, [] { return readtest::GridScene(40).scene; });
+  Main().Type(zqkg::kIdSource, source);
+  const fs::path object = dir_.Path() / "t" / kDxgFolder / "tiles_grid.zko";
+  std::string first;
+  for (bool cache : {true, false}) {
+    SCOPED_TRACE(cache ? "cache on" : "cache off");
+    if (fe_->Switch(zqkg::kCmdReadCache) != cache) Main().SendCommand(zqkg::kCmdReadCache);
+    for (int apply = 0; apply < 2; ++apply) {
+      Apply();
+      ASSERT_TRUE(gui_->Boxes().empty()) << gui_->Boxes().at(0).text;
+      if (first.empty()) first = fetest::ReadText(object.string());
+      else EXPECT_EQ(fetest::ReadText(object.string()), first);
+    }
+  }
+  EXPECT_FALSE(first.empty());
+  EXPECT_EQ(fe_->SceneReads(), 3);
 }
 
 TEST_F(Dialogs, FailedReadGivesUpTheCache) {

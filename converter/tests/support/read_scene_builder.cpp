@@ -197,4 +197,42 @@ SceneParts RobotScene() {
     return s;
 }
 
+SceneParts GridScene(int32_t quads) {
+    SceneParts s = MakeScene("grid", "root");
+    zqSetString(&s.scene, 0, ZQM_NAME, "tiles");
+    ZQR_HANDLE materials = Make(ZQM_MATERIAL);
+    zqSetString(&materials, 0, ZQM_NAME, "mat");
+    zqSetHandle(&s.object, 0, ZQM_MATERIAL, &materials);
+    ZQR_HANDLE clusters = Make(ZQM_MATERIALCLUSTER);
+    zqSetValueSint32(&clusters, 0, ZQM_MATERIAL, IdOf(&materials));
+    zqSetHandle(&s.object, 0, ZQM_MATERIALCLUSTER, &clusters);
+
+    const int32_t side = quads + 1;
+    ZQR_HANDLE model = Make(ZQM_MODEL);
+    ZQR_HANDLE vertices = Make(ZQM_VERTEX, side * side);
+    for (int32_t v = 0; v < side * side; ++v) {
+        zqSetValueSint32(&vertices, v, ZQM_ID, 7 + 3 * v);
+        zqSetValueFloatX3(&vertices, v, ZQM_POSITION, float(v % side), float(v / side), 0.0f);
+    }
+    ZQR_HANDLE normals = Make(ZQM_VECTOR3);
+    zqSetValueFloatX3(&normals, 0, ZQM_VALUE, 0, 0, 1);
+    zqSetHandle(&model, 0, ZQM_VERTEX, &vertices);
+    zqSetHandle(&model, 0, ZQM_NORMAL, &normals);
+    ZQR_HANDLE polygons = Make(ZQM_POLYGON, quads * quads);
+    for (int32_t q = 0; q < quads * quads; ++q) {
+        const int32_t v0 = q / quads * side + q % quads;
+        const int32_t corners[4] = {v0, v0 + 1, v0 + side + 1, v0 + side};
+        zqSetValueSint32(&polygons, q, ZQM_MATERIALCLUSTER, IdOf(&clusters));
+        ZQR_HANDLE list = Make(ZQM_POLYVTX, 4);
+        for (int k = 0; k < 4; ++k) {
+            zqSetValueSint32(&list, k, ZQM_VERTEX, IdOf(&vertices, corners[k]));
+            zqSetValueSint32(&list, k, ZQM_NORMAL, IdOf(&normals));
+        }
+        zqSetHandle(&polygons, q, ZQM_POLYVTX, &list);
+    }
+    zqSetHandle(&model, 0, ZQM_POLYGON, &polygons);
+    zqSetHandle(&s.root, 0, ZQM_ITEM, &model);
+    return s;
+}
+
 }  // namespace readtest

@@ -36,5 +36,8 @@ SceneParts DemoScene(const char* tipName);
 // "armL" and "armR", each with a triangle in material "metal", and "spine"
 // with a child "chest" and no model.
 SceneParts RobotScene();
+// The scene "tiles", object "grid": `quads` x `quads` quads in material "mat", vertex i
+// with the scene ID 7 + 3i, so lookups by ID cannot be answered by position.
+SceneParts GridScene(int32_t quads);
 
 }  // namespace readtest

@@ -109,11 +109,12 @@ RefArray* RefArray::Make(int32_t itemType, uint32_t capacity) {
 
 RefArray::~RefArray() {
     if (!external_) return;
+    zqMemContext* home = Home();
     if (IdIndex* index = IndexSlot()) {
-        zqMemFree(nullptr, index->table);
-        zqMemFree(nullptr, index);
+        zqMemFree(home, index->table);
+        zqMemFree(home, index);
     }
-    zqMemFree(nullptr, outside_ - 1);
+    zqMemFree(home, OutsideBlock());
 }
 
 Ref* RefArray::Clone() const {
@@ -131,26 +132,28 @@ Ref* RefArray::NewInstance() const { return Make(0, 0); }
 bool RefArray::ReserveGrowing(uint64_t needed) {
     if (needed <= capacity_) return true;
     const uint64_t wanted = std::max({needed, uint64_t(capacity_) + 16, uint64_t(capacity_) * 2});
-    return needed <= UINT32_MAX / sizeof(Ref*) &&
-           Reserve(static_cast<uint32_t>(std::min<uint64_t>(wanted, UINT32_MAX / sizeof(Ref*) - 1)));
+    return needed <= kMaxCapacity && Reserve(static_cast<uint32_t>(std::min<uint64_t>(wanted, kMaxCapacity)));
 }
 
 bool RefArray::Reserve(uint32_t capacity) {
     if (capacity <= capacity_) return true;
-    if (capacity >= UINT32_MAX / sizeof(Ref*)) return false;
-    const auto bytes = static_cast<uint32_t>((capacity + 1) * sizeof(Ref*));
+    if (capacity > kMaxCapacity) return false;
+    const auto bytes = static_cast<uint32_t>((capacity + kOutsideWords) * sizeof(Ref*));
     if (external_) {
-        auto* block = static_cast<Ref**>(zqMemRealloc(nullptr, outside_ - 1, bytes));
+        auto* block = static_cast<Ref**>(zqMemRealloc(Home(), OutsideBlock(), bytes));
         if (!block) return false;
-        outside_ = block + 1;
+        outside_ = block + kOutsideWords;
         std::fill(outside_ + capacity_, outside_ + capacity, nullptr);
     } else {
-        auto* block = static_cast<Ref**>(zqMemAlloc(nullptr, bytes));
+        zqMemContext* home = ResolveMemContext(nullptr);
+        auto* block = static_cast<Ref**>(zqMemAlloc(home, bytes));
         if (!block) return false;
-        block[0] = nullptr;  // no index yet
-        std::copy(Inline(), Inline() + count_, block + 1);
-        std::fill(block + 1 + count_, block + 1 + capacity, nullptr);
-        outside_ = block + 1;
+        Ref** entries = block + kOutsideWords;
+        *reinterpret_cast<zqMemContext**>(block) = home;
+        block[1] = nullptr;  // no index yet
+        std::copy(Inline(), Inline() + count_, entries);
+        std::fill(entries + count_, entries + capacity, nullptr);
+        outside_ = entries;
         external_ = 1;
     }
     capacity_ = capacity;
@@ -231,7 +234,7 @@ bool RefArray::BuildIndex() const {
     if (!external_) return false;  // inline arrays are short enough to search
     IdIndex* index = IndexSlot();
     if (!index) {
-        void* memory = zqMemAlloc(nullptr, sizeof(IdIndex));
+        void* memory = zqMemAlloc(Home(), sizeof(IdIndex));
         if (!memory) return false;
         index = IndexSlot() = ::new (memory) IdIndex();
     }
@@ -252,7 +255,7 @@ bool RefArray::BuildIndex() const {
     while (size < count_ * 2u) size <<= 1;
     if (size > index->tableSize) {
         auto* grown = static_cast<IdIndex::Slot*>(
-            zqMemRealloc(nullptr, index->table, size * static_cast<uint32_t>(sizeof(IdIndex::Slot))));
+            zqMemRealloc(Home(), index->table, size * static_cast<uint32_t>(sizeof(IdIndex::Slot))));
         if (!grown) return false;
         index->table = grown;
         index->tableSize = size;

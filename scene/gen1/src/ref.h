@@ -157,9 +157,16 @@ private:
         first_ = item;
     }
 
+    // Outside storage starts with two words: the memory context it came from,
+    // then the index. Another library's copy of this code may read, and so
+    // index, a scene this copy made: what it hangs on the list comes from the
+    // list's own context, so it lives and dies with the scene.
+    static constexpr uint32_t kOutsideWords = 2;
+    static constexpr uint32_t kMaxCapacity = UINT32_MAX / sizeof(Ref*) - kOutsideWords - 1;
     Ref** Inline() const { return const_cast<Ref**>(&first_); }
     Ref** Data() const { return external_ ? outside_ : Inline(); }
-    // The index lives in the word before the outside entries.
+    void* OutsideBlock() const { return outside_ - kOutsideWords; }
+    zqMemContext* Home() const { return *reinterpret_cast<zqMemContext**>(outside_ - 2); }
     IdIndex*& IndexSlot() const { return *reinterpret_cast<IdIndex**>(outside_ - 1); }
     IdIndex* Index() const { return external_ ? IndexSlot() : nullptr; }
 

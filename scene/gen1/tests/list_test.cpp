@@ -284,6 +284,33 @@ TEST_F(ListTest, IdsRunningOnFromAnOffsetAreFoundAndFollowedByLaterChanges) {
     delete list;
 }
 
+// Another library's copy of this code reads the list with its own memory as
+// the default (a converter library reading the front end's scene): the index
+// it builds must stay in the list's memory, where the list's owner frees it.
+TEST_F(ListTest, IndexBuiltUnderAnotherDefaultContextLivesInTheListsOwn) {
+    zqMemContext home, reader;
+    zqMemInit(&home);
+    zqMemInit(&reader);
+    zqMemSetDefault(&home);
+    Item* list = Item::Make(100);
+    for (int32_t i = 0; i < 100; ++i) list->At(i)->SetID(1000 - 3 * i);
+    const uint32_t homeBlocks = zqMemCount(&home);
+
+    zqMemSetDefault(&reader);
+    EXPECT_EQ(list->FindByID(1000 - 3 * 40), 40u);
+    EXPECT_EQ(zqMemCount(&reader), 0u);
+    EXPECT_GT(zqMemCount(&home), homeBlocks);
+    zqMemFreeAll(&reader);  // the reader restarts
+
+    zqMemSetDefault(&home);
+    EXPECT_EQ(list->FindByID(1000 - 3 * 99), 99u);
+    delete list;
+    EXPECT_EQ(zqMemCount(&home), 0u);
+    zqMemSetDefault(nullptr);
+    zqMemFreeAll(&reader);
+    zqMemFreeAll(&home);
+}
+
 TEST_F(ListTest, MergeJoinsWholeListsInOrder) {
     Holder holder;
     Item* a = Item::Make(2);
