@@ -12,6 +12,12 @@ using NodeList = std::vector<std::shared_ptr<Node>>;
 
 namespace {
 
+bool IsIntermediate(const Node& node) {
+  for (const kxmaya::detail::Attr& a : node.attrs)
+    if (a.name == "intermediateObject") return a.number != 0;
+  return false;
+}
+
 unsigned PathIndex(const NodeList& nodes) {
   // A node with one path at most answers 0 whatever the path.
   if (nodes.empty() || kxmaya::detail::PathCount(*nodes.back(), 2) < 2) return 0;
@@ -112,9 +118,11 @@ MStatus MDagPath::pop(unsigned count) {
 MStatus MDagPath::extendToShape() {
   if (!isValid() || nodes_.empty()) return MStatus::kInvalidParameter;
   if (kxmaya::KindHasFn(nodes_.back()->kind, MFn::kShape)) return MStatus::kSuccess;
+  // A deformed shape keeps its undeformed input beside it as an
+  // intermediate object; Maya does not count those.
   Node* shape = nullptr;
   for (Node* c : nodes_.back()->children)
-    if (kxmaya::KindHasFn(c->kind, MFn::kShape)) {
+    if (kxmaya::KindHasFn(c->kind, MFn::kShape) && !IsIntermediate(*c)) {
       if (shape) return MStatus::kFailure;
       shape = c;
     }

@@ -96,6 +96,43 @@ TEST_F(MayaGraph, DagPathsExtendPopAndMultiply) {
   EXPECT_EQ(MFnDagNode(Node("a")).childCount(), 2u);
 }
 
+// A skinned or blend-shaped mesh keeps its undeformed input as a second,
+// intermediate shape under the same transform: extending passes it over.
+TEST_F(MayaGraph, ExtendToShapeCountsNoIntermediateShapes) {
+  std::string error;
+  ASSERT_TRUE(kxmaya::LoadFixtureText(R"({"nodes": [
+      {"name": "body", "type": "transform"},
+      {"name": "bodyShape", "type": "mesh", "parents": ["body"]},
+      {"name": "bodyShapeOrig", "type": "mesh", "parents": ["body"], "attributes": {"intermediateObject": true}},
+      {"name": "arm", "type": "transform"},
+      {"name": "armShapeOrig", "type": "mesh", "parents": ["arm"], "attributes": {"intermediateObject": true}},
+      {"name": "armShape", "type": "mesh", "parents": ["arm"]},
+      {"name": "pair", "type": "transform"},
+      {"name": "pairShape1", "type": "mesh", "parents": ["pair"]},
+      {"name": "pairShape2", "type": "mesh", "parents": ["pair"]},
+      {"name": "pairShapeOrig", "type": "mesh", "parents": ["pair"], "attributes": {"intermediateObject": true}},
+      {"name": "ghost", "type": "transform"},
+      {"name": "ghostShapeOrig", "type": "mesh", "parents": ["ghost"], "attributes": {"intermediateObject": true}}]})",
+                                      "", &error))
+      << error;
+  const struct {
+    const char* path;
+    const char* extended;  // null: refused, the path unchanged
+  } cases[] = {
+      {"|body", "|body|bodyShape"},
+      {"|arm", "|arm|armShape"},
+      {"|pair", nullptr},
+      {"|ghost", nullptr},
+      {"|body|bodyShapeOrig", "|body|bodyShapeOrig"},  // a shape stays itself
+  };
+  for (const auto& c : cases) {
+    MDagPath path = Path(c.path);
+    ASSERT_TRUE(path.isValid()) << c.path;
+    EXPECT_EQ(static_cast<bool>(path.extendToShape()), c.extended != nullptr) << c.path;
+    EXPECT_EQ(path.fullPathName().str(), c.extended ? c.extended : c.path);
+  }
+}
+
 TEST_F(MayaGraph, NodesAnswerTheirKinds) {
   Load();
   MObject box = Node("boxShape");

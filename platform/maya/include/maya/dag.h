@@ -28,7 +28,8 @@ class KXMAYA_API MDagPath {
   // Drops `count` levels; down to the world (length 0) at most.
   MStatus pop(unsigned count = 1);
   // Onto the shape below: unchanged for a shape, the one shape child of a
-  // transform; fails (path unchanged) when there is none or several.
+  // transform that is no intermediate object; fails (path unchanged) when
+  // there is none or several.
   MStatus extendToShape();
   bool isInstanced(MStatus* status = nullptr) const;
   // Position of this path among all paths to its node (0 for the first).
