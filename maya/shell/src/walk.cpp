@@ -64,10 +64,19 @@ bool ShapeShown(const MObject& shape) {
   return visible && !intermediate;
 }
 
-// A full path name less `levels` levels: node names hold no '|'.
+// A full path name less `levels` levels. Node names hold no '|' of their
+// own, but the second byte of a Shift_JIS character may read as one: a '|'
+// after an odd run of bytes that can lead a character is such a byte.
 std::string_view CutLevels(std::string_view name, unsigned levels) {
+  auto lead = [](unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); };
   for (; levels > 0; --levels) {
     size_t bar = name.rfind('|');
+    while (bar != std::string_view::npos) {
+      size_t leads = 0;
+      while (leads < bar && lead(static_cast<unsigned char>(name[bar - 1 - leads]))) ++leads;
+      if (leads % 2 == 0) break;
+      bar = bar == 0 ? std::string_view::npos : name.rfind('|', bar - 1);
+    }
     name = bar == std::string_view::npos ? std::string_view() : name.substr(0, bar);
   }
   return name;

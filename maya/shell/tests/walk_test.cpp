@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 #include <maya/mesh.h>
+#include <platform/codepage.h>
 
 namespace {
 
@@ -65,6 +66,26 @@ TEST_F(WalkTest, EmptyNodesNeedKeepEmptyTransforms) {
   EXPECT_EQ(DtShapeGetIDByTransform(Node("aim1")), -1);
   EXPECT_EQ(DtShapeGetIDByTransform(Node("meshFirstChild")), -1);
   EXPECT_EQ(DtConstraintGetCount(), 0);
+}
+
+// The second byte of ポ reads as '|': the parent links must not cut there.
+TEST_F(WalkTest, DoubleByteNamesFindTheirParents) {
+  LoadText(R"({"nodes": [
+      {"name": "ボーン", "type": "joint"},
+      {"name": "ポリ", "type": "joint", "parents": ["ボーン"]},
+      {"name": "ポポ", "type": "joint", "parents": ["ポリ"]},
+      {"name": "ポ", "type": "transform", "parents": ["ポポ"]},
+      {"name": "ポShape", "type": "locator", "parents": ["ポ"]}]})");
+  DtSceneBuild();
+  auto sjis = [](const char* utf8) { return *kxplat::Utf8ToCp932(utf8); };
+  const char* chain[] = {"|ボーン", "|ボーン|ポリ", "|ボーン|ポリ|ポポ", "|ボーン|ポリ|ポポ|ポ|ポShape"};
+  int parent = -1;
+  for (const char* path : chain) {
+    int entry = IndexOf(sjis(path));
+    ASSERT_GE(entry, 0) << path;
+    EXPECT_EQ(mdt::ShapeTable()->shapes[entry].parent, parent) << path;
+    parent = entry;
+  }
 }
 
 TEST_F(WalkTest, SecondInstanceNamesTheFirst) {

@@ -64,9 +64,14 @@ std::string HostText(const std::string& utf8) {
   return bytes ? *bytes : utf8;
 }
 
-void PrintLine(const std::string& text) {
+// Host texts are Shift_JIS; the terminal reads UTF-8.
+std::string Shown(const std::string& text) {
   std::optional<std::string> utf8 = kxplat::Cp932ToUtf8(text);
-  const std::string& out = utf8 ? *utf8 : text;
+  return utf8 ? *utf8 : text;
+}
+
+void PrintLine(const std::string& text) {
+  std::string out = Shown(text);
   std::fwrite(out.data(), 1, out.size(), stdout);
   std::fputc('\n', stdout);
   std::fflush(stdout);
@@ -135,7 +140,7 @@ int main(int argc, char** argv) {
     MStatus status = kxmaya::RunMel(HostText(command), &lines, &error);
     for (const auto& line : lines) PrintLine(line);
     if (!status) {
-      std::fprintf(stderr, "mayahost: command failed: %s: %s\n", command.c_str(), error.c_str());
+      std::fprintf(stderr, "mayahost: command failed: %s: %s\n", command.c_str(), Shown(error).c_str());
       exitCode = 1;
       break;
     }

@@ -228,9 +228,12 @@ bool Loader::SessionAnswers(const Json& v, const std::string& where) {
 
 bool ValidName(const std::string& name) {
   if (name.empty()) return false;
-  for (unsigned char c : name)
+  for (size_t i = 0; i < name.size(); i += CharSize(name, i)) {
+    if (CharSize(name, i) == 2) continue;  // its trail byte separates nothing
+    unsigned char c = static_cast<unsigned char>(name[i]);
     if (c <= ' ' || c == '|' || c == '.' || c == '[' || c == ']' || c == '"' || c == ';' || c == '*' || c == '?')
       return false;
+  }
   return true;
 }
 
@@ -247,10 +250,10 @@ bool Loader::Nodes(const Json& nodes, const std::string& where) {
     if (!entry.contains("type")) return Fail(at, "a node needs a type");
     if (!Text(entry["name"], Pointer(at, "name"), &name) || !Text(entry["type"], Pointer(at, "type"), &type))
       return false;
-    if (!ValidName(name)) return Fail(Pointer(at, "name"), "not a node name: \"" + name + "\"");
-    if (byName_.count(name)) return Fail(Pointer(at, "name"), "a second node named \"" + name + "\"");
+    if (!ValidName(name)) return Fail(Pointer(at, "name"), "not a node name: " + Quoted(name));
+    if (byName_.count(name)) return Fail(Pointer(at, "name"), "a second node named " + Quoted(name));
     MFn::Type kind = KindOfTypeName(type.c_str());
-    if (kind == MFn::kInvalid) return Fail(Pointer(at, "type"), "unknown node type \"" + type + "\"");
+    if (kind == MFn::kInvalid) return Fail(Pointer(at, "type"), "unknown node type " + Quoted(type));
     auto node = host_.NewNode(name, type, kind);
     AddStandardAttrs(*node);
     byName_[name] = node.get();
@@ -397,7 +400,7 @@ bool Loader::AttrSpec(const std::string& name, const Json& spec, const std::stri
       return Fail(Pointer(where, "children"), "only compounds have children");
     }
   } else {
-    return Fail(Pointer(where, "type"), "unknown attribute type \"" + type + "\"");
+    return Fail(Pointer(where, "type"), "unknown attribute type " + Quoted(type));
   }
   if (spec.contains("array")) {
     if (!spec["array"].is_boolean()) return Fail(Pointer(where, "array"), "expected true or false");
@@ -514,7 +517,7 @@ bool Loader::Keys(Node& node, const Json& v, const std::string& where) {
         int type;
         if (!Text(key[side], Pointer(at, std::to_string(side)), &name)) return false;
         if (!TangentTypeOfName(name, &type))
-          return Fail(Pointer(at, std::to_string(side)), "unknown tangent type \"" + name + "\"");
+          return Fail(Pointer(at, std::to_string(side)), "unknown tangent type " + Quoted(name));
         (side == 2 ? k.inTangent : k.outTangent) = type;
       }
     }
@@ -560,11 +563,11 @@ bool Loader::Aliases(Node& node, const Json& v, const std::string& where) {
     if (!Convert(item.key(), at, &alias) || !Text(item.value(), at, &plug)) return false;
     if (!ValidName(alias)) return Fail(at, "not an alias name");
     for (const Attr& a : node.attrs)
-      if (a.name == alias) return Fail(at, "\"" + alias + "\" is an attribute of the node");
+      if (a.name == alias) return Fail(at, Quoted(alias) + " is an attribute of the node");
     std::vector<PlugStep> path;
-    if (!ParsePlugPath(node, plug, &path)) return Fail(at, "no plug \"" + plug + "\" on the node");
+    if (!ParsePlugPath(node, plug, &path)) return Fail(at, "no plug " + Quoted(plug) + " on the node");
     for (const auto& other : node.aliases)
-      if (other.second == path) return Fail(at, "the plug \"" + plug + "\" has an alias already");
+      if (other.second == path) return Fail(at, "the plug " + Quoted(plug) + " has an alias already");
     node.aliases.emplace_back(std::move(alias), std::move(path));
   }
   return true;
@@ -582,9 +585,9 @@ bool Loader::Parents(const Json& nodes, const std::string& where) {
       std::string name, parentAt = Pointer(at, std::to_string(k));
       if (!Text(parents[k], parentAt, &name)) return false;
       auto found = byName_.find(name);
-      if (found == byName_.end()) return Fail(parentAt, "no node named \"" + name + "\"");
+      if (found == byName_.end()) return Fail(parentAt, "no node named " + Quoted(name));
       Node* parent = found->second;
-      if (!KindHasFn(parent->kind, MFn::kDagNode)) return Fail(parentAt, "\"" + name + "\" is no DAG node");
+      if (!KindHasFn(parent->kind, MFn::kDagNode)) return Fail(parentAt, Quoted(name) + " is no DAG node");
       if (std::find(child->parents.begin(), child->parents.end(), parent) != child->parents.end())
         return Fail(parentAt, "the same parent twice");
       child->parents.push_back(parent);
@@ -610,10 +613,10 @@ bool Loader::Parents(const Json& nodes, const std::string& where) {
     }
     depth[n] = d;
     paths[n] = p;
-    if (d >= kMaxDagDepth) return Fail(where, "the DAG below \"" + n->name + "\" is too deep");
+    if (d >= kMaxDagDepth) return Fail(where, "the DAG below " + Quoted(n->name) + " is too deep");
     pathNodes += std::min(p, kMaxPathNodes) * (d + 1);
     if (p > kMaxPathNodes || pathNodes > kMaxPathNodes)
-      return Fail(where, "too many instance paths to \"" + n->name + "\"");
+      return Fail(where, "too many instance paths to " + Quoted(n->name));
     for (Node* c : n->children)
       if (--waiting[c] == 0) ready.push_back(c);
   }
@@ -633,13 +636,13 @@ bool Loader::Connections(const Json& v, const std::string& where) {
       if (!Text(pair[side], endAt, &text)) return false;
       size_t dot = text.find('.');
       auto found = dot == std::string::npos ? byName_.end() : byName_.find(text.substr(0, dot));
-      if (found == byName_.end()) return Fail(endAt, "no node for \"" + text + "\"");
+      if (found == byName_.end()) return Fail(endAt, "no node for " + Quoted(text));
       ends[side].node = found->second;
       if (!ParsePlugPath(*found->second, text.substr(dot + 1), &ends[side].path))
-        return Fail(endAt, "no attribute \"" + text + "\"");
+        return Fail(endAt, "no attribute " + Quoted(text));
       Attr scratch;
       Attr* attr = Resolve(*found->second, ends[side].path, true, &scratch);
-      if (!attr) return Fail(endAt, "no attribute \"" + text + "\"");
+      if (!attr) return Fail(endAt, "no attribute " + Quoted(text));
     }
     if (ends[0] == ends[1]) return Fail(at, "a plug connected to itself");
     if (!destinations_.insert(PlugName(*ends[1].node, ends[1].path)).second)
@@ -654,7 +657,7 @@ bool Loader::Selection(const Json& v, const std::string& where) {
   for (size_t i = 0; i < v.size(); ++i) {
     std::string name, at = Pointer(where, std::to_string(i));
     if (!Text(v[i], at, &name)) return false;
-    if (!host_.selection.add(MString(name))) return Fail(at, "nothing named \"" + name + "\"");
+    if (!host_.selection.add(MString(name))) return Fail(at, "nothing named " + Quoted(name));
   }
   return true;
 }

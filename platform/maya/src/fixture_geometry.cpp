@@ -2,6 +2,8 @@
 // array it points into, so the function sets never read past one.
 #include "fixture_geometry.h"
 
+#include <platform/codepage.h>
+
 #include <cmath>
 
 namespace kxmaya::detail {
@@ -79,6 +81,11 @@ bool FaceIds(const Json& v, const std::string& where, const MeshData& mesh, int 
 
 }  // namespace
 
+std::string Quoted(const std::string& hostText) {
+  std::optional<std::string> utf8 = kxplat::Cp932ToUtf8(hostText);
+  return "\"" + (utf8 ? *utf8 : hostText) + "\"";
+}
+
 bool ReadMesh(const Json& v, const std::string& where, const TextConverter& text, MeshData* mesh,
               std::string* error) {
   if (!Keys(v, where,
@@ -129,7 +136,7 @@ bool ReadMesh(const Json& v, const std::string& where, const TextConverter& text
   }
   auto names = [&](const std::string& name, const std::string& at, const auto& sets) {
     for (const auto& s : sets)
-      if (s.name == name) return Fail(error, at, "a second set named \"" + name + "\"");
+      if (s.name == name) return Fail(error, at, "a second set named " + Quoted(name));
     return !name.empty() || Fail(error, at, "a set needs a name");
   };
   if (v.contains("uvSets")) {
@@ -198,7 +205,7 @@ bool ReadMesh(const Json& v, const std::string& where, const TextConverter& text
     if (!text(v[key], At(where, key), out)) return false;
     for (const auto& s : sets)
       if (s.name == *out) return true;
-    return Fail(error, At(where, key), "no set named \"" + *out + "\"");
+    return Fail(error, At(where, key), "no set named " + Quoted(*out));
   };
   if (!current("currentUVSet", mesh->uvSets, &mesh->currentUVSet) ||
       !current("currentColorSet", mesh->colorSets, &mesh->currentColorSet))
@@ -288,12 +295,12 @@ bool ReadMember(const std::string& text, const std::string& where, SetMember* me
   if (faces) name = text.substr(0, dot);
   if (!name.empty() && name[0] == '|') {
     MDagPath path;
-    if (!host.FindPath(name, &path)) return Fail(error, where, "no DAG path \"" + name + "\"");
+    if (!host.FindPath(name, &path)) return Fail(error, where, "no DAG path " + Quoted(name));
     member->path = Access::NodesOf(path);
     member->node = member->path.back();
   } else {
     member->node = host.FindNode(name);
-    if (!member->node) return Fail(error, where, "no node named \"" + name + "\"");
+    if (!member->node) return Fail(error, where, "no node named " + Quoted(name));
     if (KindHasFn(member->node->kind, MFn::kDagNode)) member->path = AllPaths(*member->node).front();
   }
   if (!faces) return true;
@@ -309,7 +316,7 @@ bool ReadMember(const std::string& text, const std::string& where, SetMember* me
   long long first, last;
   if (!number(range.substr(0, colon), &first) ||
       !number(colon == std::string::npos ? range.substr(0, colon) : range.substr(colon + 1), &last) || last < first)
-    return Fail(error, where, std::string("not a ") + (points ? "point" : "face") + " range: \"" + text + "\"");
+    return Fail(error, where, std::string("not a ") + (points ? "point" : "face") + " range: " + Quoted(text));
   if (points) {
     if (last >= static_cast<long long>(member->node->mesh->points.size()))
       return Fail(error, where, "point " + std::to_string(last) + " outside the mesh");

@@ -17,6 +17,9 @@ using TextConverter = std::function<bool(const Json& v, const std::string& where
 bool ReadMesh(const Json& v, const std::string& where, const TextConverter& text, MeshData* mesh,
               std::string* error);
 bool ReadNurbs(const Json& v, const std::string& where, bool surface, NurbsData* nurbs, std::string* error);
+// A host text quoted for a fault message, which is UTF-8 as the file is.
+std::string Quoted(const std::string& hostText);
+
 // "|a|shape", "name", "|a|shape.f[2]" or "|a|shape.f[0:3]".
 bool ReadMember(const std::string& text, const std::string& where, SetMember* member, std::string* error);
 

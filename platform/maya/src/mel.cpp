@@ -40,6 +40,11 @@ bool Lex(const std::string& src, std::vector<Statement>* statements, std::string
       ++i;
       bool closed = false;
       while (i < src.size()) {
+        if (CharSize(src, i) == 2) {  // a trail byte '\\' escapes nothing
+          word.text.append(src, i, 2);
+          i += 2;
+          continue;
+        }
         char d = src[i++];
         if (d == '"') {
           closed = true;
@@ -71,7 +76,12 @@ bool Lex(const std::string& src, std::vector<Statement>* statements, std::string
 
 std::string Quote(const std::string& text) {
   std::string out = "\"";
-  for (char c : text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (CharSize(text, i) == 2) {
+      out.append(text, i++, 2);
+      continue;
+    }
     if (c == '"' || c == '\\') out += '\\';
     if (c == '\n') {
       out += "\\n";
@@ -187,8 +197,8 @@ std::string LongName(const Node& node) {
 // "node.attr[2].child" into the node and the path.
 bool FindPlug(const std::string& text, std::shared_ptr<Node>* node, std::vector<PlugStep>* path,
               std::string* error) {
-  size_t from = text.rfind('|');
-  size_t dot = text.find('.', from == std::string::npos ? 0 : from);
+  size_t from = FindLastChar(text, '|');
+  size_t dot = FindChar(text, '.', from == std::string::npos ? 0 : from);
   if (dot == std::string::npos) {
     *error = "not an attribute: " + text;
     return false;

@@ -249,6 +249,25 @@ void AddStandardAttrs(Node& node) {
   if (fresh) ShareStandardIndex(node);
 }
 
+size_t FindChar(std::string_view text, char c, size_t from) {
+  for (size_t i = from; i < text.size(); i += CharSize(text, i))
+    if (text[i] == c) return i;
+  return std::string_view::npos;
+}
+
+size_t FindLastChar(std::string_view text, char c) {
+  size_t last = std::string_view::npos;
+  for (size_t i = 0; i < text.size(); i += CharSize(text, i))
+    if (text[i] == c) last = i;
+  return last;
+}
+
+size_t FindFirstOf(std::string_view text, std::string_view set, size_t from) {
+  for (size_t i = from; i < text.size(); i += CharSize(text, i))
+    if (set.find(text[i]) != std::string_view::npos) return i;
+  return std::string_view::npos;
+}
+
 bool ParseBool(const std::string& word, bool* value) {
   static const char* kTrue[] = {"true", "on", "yes", "1"};
   static const char* kFalse[] = {"false", "off", "no", "0"};
@@ -301,7 +320,7 @@ bool Host::FindPath(const std::string& name, MDagPath* path) const {
   const std::vector<Node*>* level = nullptr;  // null: the top level
   size_t start = 1;
   while (start <= name.size()) {
-    size_t end = name.find('|', start);
+    size_t end = FindChar(name, '|', start);
     if (end == std::string::npos) end = name.size();
     std::string part = name.substr(start, end - start);
     Node* found = nullptr;
@@ -517,7 +536,9 @@ namespace {
 bool Searched(const Attr& attr) { return attr.type == ValueType::Compound && !attr.isArray; }
 
 bool HasSeparator(const std::string& text) {
-  return std::memchr(text.data(), '.', text.size()) || std::memchr(text.data(), '[', text.size());
+  // Most names hold neither byte at all; only those are read character by character.
+  if (!std::memchr(text.data(), '.', text.size()) && !std::memchr(text.data(), '[', text.size())) return false;
+  return FindFirstOf(text, ".[") != std::string_view::npos;
 }
 
 void Flatten(const std::vector<Attr>& level, int depth, std::vector<AttrIndex::Entry>* out) {
@@ -613,7 +634,7 @@ namespace {
 [[gnu::noinline]] bool ParseLongPlugPath(const Node& node, const std::string& text, std::vector<PlugStep>* path) {
   if (ParseFullPlugPath(node, text, path)) return true;
   // A child named alone, or alone at the head of the rest ("translateX").
-  size_t end = text.find_first_of(".[");
+  size_t end = FindFirstOf(text, ".[");
   std::vector<PlugStep> head;
   if (!FindChild(node.attrs, text.substr(0, end), &head, 0)) return false;
   if (end == std::string::npos) {
@@ -656,7 +677,7 @@ bool ParseFullPlugPath(const Node& node, const std::string& text, std::vector<Pl
   size_t i = 0;
   while (i < text.size()) {
     size_t end = i;
-    while (end < text.size() && text[end] != '.' && text[end] != '[') ++end;
+    while (end < text.size() && text[end] != '.' && text[end] != '[') end += CharSize(text, end);
     std::string_view name(text.data() + i, end - i);  // a long name would cost a copy per lookup
     if (name.empty()) return false;
     if (current && current->isArray) return false;  // a child of an array needs an element first
@@ -671,7 +692,7 @@ bool ParseFullPlugPath(const Node& node, const std::string& text, std::vector<Pl
     current = found;
     i = end;
     if (i < text.size() && text[i] == '[') {
-      size_t close = text.find(']', i);
+      size_t close = FindChar(text, ']', i);
       if (!current->isArray || close == std::string::npos || close == i + 1 || close - i > 11) return false;
       uint64_t index = 0;
       for (size_t k = i + 1; k < close; ++k) {

@@ -13,6 +13,7 @@
 #include <set>
 #include <unordered_map>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -275,6 +276,23 @@ struct Access {
     return p;
   }
 };
+
+// Names are Shift_JIS bytes: a lead byte and its trail byte make one
+// character, and a trail byte that reads as '[', ']', '|' or '\\' is none
+// of them. A lead byte without a trail byte after it stands alone.
+inline bool IsSjisLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+inline bool IsSjisTrail(unsigned char c) { return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC); }
+inline size_t CharSize(std::string_view text, size_t at) {
+  return at + 1 < text.size() && IsSjisLead(static_cast<unsigned char>(text[at])) &&
+                 IsSjisTrail(static_cast<unsigned char>(text[at + 1]))
+             ? 2
+             : 1;
+}
+// The first (last) single-byte `c` from `from` on, or npos.
+size_t FindChar(std::string_view text, char c, size_t from = 0);
+size_t FindLastChar(std::string_view text, char c);
+// The first single-byte character of `set` from `from` on, or npos.
+size_t FindFirstOf(std::string_view text, std::string_view set, size_t from = 0);
 
 // Attribute lookup and plug resolution.
 // "attr", "attr[3]", "attr[3].child", "attr.child"; false when it names nothing.

@@ -2,6 +2,7 @@
 // fixtures refused with the JSON path of the fault.
 #include "maya_test_support.h"
 
+#include <maya/mesh.h>
 #include <platform/codepage.h>
 
 #include <cmath>
@@ -133,6 +134,58 @@ TEST_F(MayaFixture, TextsAreShiftJisInTheHostAndUtf8InTheFile) {
   ASSERT_TRUE(memo.setValue(MString("\x80\xff")));
   ASSERT_TRUE(kxmaya::LoadFixtureText(kxmaya::DumpScene(), "", &error)) << error;
   EXPECT_EQ(MFnDependencyNode(Node(kxplat::Utf8ToCp932("箱")->c_str())).findPlug(kxplat::Utf8ToCp932("メモ")->c_str()).asString(), "??");
+}
+
+// In Shift_JIS the second byte of ボ ー ポ ゾ 表 reads as '{' '[' '|' ']' '\':
+// inside a double-byte character none of them parts a name, a path or a
+// MEL string.
+TEST_F(MayaFixture, DoubleByteNamesKeepTrailBytesThatLookLikeSeparators) {
+  auto sjis = [](const char* utf8) { return *kxplat::Utf8ToCp932(utf8); };
+  std::string error;
+  ASSERT_TRUE(kxmaya::LoadFixtureText(R"({"nodes": [
+      {"name": "ボーン", "type": "joint"},
+      {"name": "ポリ", "type": "transform", "parents": ["ボーン"]},
+      {"name": "ポリShape", "type": "mesh", "parents": ["ポリ"], "mesh": {
+        "points": [[0, 0, 0], [1, 0, 0], [0, 1, 0]], "faces": [[0, 1, 2]]}},
+      {"name": "表", "type": "lambert", "attributes": {"メモ": "表ゾ"}},
+      {"name": "ゾSG", "type": "shadingEngine", "members": ["|ボーン|ポリ|ポリShape.f[0]"],
+        "attributes": {"surfaceShader": {"type": "float3"}}}],
+      "connections": [["ボーン.worldMatrix[0]", "ゾSG.dagSetMembers[0]"], ["表.message", "ゾSG.surfaceShader"]],
+      "selection": ["|ボーン|ポリ"]})",
+                                      "", &error))
+      << error;
+  MDagPath shape = Path(sjis("|ボーン|ポリ|ポリShape").c_str());
+  ASSERT_TRUE(shape.isValid());
+  EXPECT_EQ(shape.length(), 3u);
+  EXPECT_EQ(shape.partialPathName().str(), sjis("ポリShape"));
+  MSelectionList members;
+  ASSERT_TRUE(MFnSet(Node(sjis("ゾSG").c_str())).getMembers(members, false));
+  ASSERT_EQ(members.length(), 1u);
+  MDagPath member;
+  members.getDagPath(0, member);
+  EXPECT_EQ(member, shape);
+  MPlugArray sources;
+  ASSERT_TRUE(Plug(sjis("ゾSG").c_str(), "dagSetMembers[0]").connectedTo(sources, true, false));
+  EXPECT_EQ(sources[0].name().str(), sjis("ボーン.worldMatrix[0]"));
+  // MEL takes the names quoted and bare, and records them byte for byte.
+  const std::string set = "setAttr -type \"string\" " + sjis("表.メモ") + " \"" + sjis("ソ表") + "\"";
+  const std::string get = "getAttr \"" + sjis("|ボーン|ポリ.translateX") + "\"";
+  ASSERT_TRUE(MGlobal::executeCommand(MString(set))) << set;
+  ASSERT_TRUE(MGlobal::executeCommand(MString(get))) << get;
+  EXPECT_EQ(Plug(sjis("表").c_str(), sjis("メモ").c_str()).asString().str(), sjis("ソ表"));
+  std::vector<std::string> log = kxmaya::CommandLog();
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[0], "setAttr -type \"string\" " + sjis("表.メモ") + " \"" + sjis("ソ表") + "\"");
+  EXPECT_EQ(log[1], get);
+  std::string dump = kxmaya::DumpScene();
+  ASSERT_TRUE(kxmaya::LoadFixtureText(dump, "", &error)) << error;
+  EXPECT_EQ(kxmaya::DumpScene(), dump);
+  // A real bar after a double-byte character is refused, the name shown as written.
+  EXPECT_FALSE(kxmaya::LoadFixtureText(R"({"nodes": [{"name": "ボーン|x", "type": "joint"}]})", "", &error));
+  EXPECT_EQ(error, "/nodes/0/name: not a node name: \"ボーン|x\"");
+  EXPECT_FALSE(kxmaya::LoadFixtureText(R"({"nodes": [{"name": "ポリ", "type": "transform"}],
+      "connections": [["ポリ.translateX", "ポリ.メモ"]]})", "", &error));
+  EXPECT_EQ(error, "/connections/0/1: no attribute \"ポリ.メモ\"");
 }
 
 TEST_F(MayaFixture, BadFixturesNameTheirFault) {

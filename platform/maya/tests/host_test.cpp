@@ -114,6 +114,8 @@ TEST_F(MayaHost, FailuresEndWithAnError) {
       {"failed command", "--fail kxTestList --command 'kxTestList a'", "scene.json", KXMAYA_TEST_PLUGIN,
        "command failed: kxTestList a", 1},
       {"unknown command", "--command 'noSuch'", "scene.json", KXMAYA_TEST_PLUGIN, "Cannot find procedure", 1},
+      {"Japanese name", "--command 'getAttr ボーン.translateX'", "scene.json", KXMAYA_TEST_PLUGIN,
+       "no object matches name: ボーン", 1},
       {"no translator", "--refuse KxTestTranslator --export x.kxt --options ''", "scene.json", KXMAYA_TEST_PLUGIN,
        "no file translator", 1},
       {"bad fixture", "", "bad_type.json", KXMAYA_TEST_PLUGIN, "bad_type.json: /nodes/0/type: unknown node type", 1},
