@@ -106,11 +106,16 @@ TEST_F(NetworkTest, FileTextureValues) {
   mthGetColorOffset(Node("info"), offset);
   EXPECT_FLOAT_EQ(offset[2], 0.3f);
   EXPECT_EQ(offset[3], 1.0f);
+  // A file node that sets none has Maya's gain 1 and offset 0; a node
+  // without the attributes reads 0 for either.
   mthGetColorGain(Node("wood"), gain);
-  EXPECT_EQ(gain[1], 0);
+  EXPECT_EQ(gain[1], 1);
+  EXPECT_EQ(gain[3], 1);
   mthGetColorOffset(Node("wood"), offset);
   EXPECT_EQ(offset[0], 0);
   EXPECT_EQ(offset[3], 1.0f);
+  mthGetColorGain(Node("matte"), gain);
+  EXPECT_EQ(gain[1], 0);
 
   MthTextureFileInfo info;
   mthGetFileTextureInfo(Node("info"), info);
@@ -139,6 +144,9 @@ TEST_F(NetworkTest, FileTextureValues) {
   mthGetFileTextureInfo(Node("wood"), kept);
   EXPECT_TRUE(kept.offsetU.animated);
   EXPECT_EQ(kept.offsetU.curve, Node("fade"));
+  EXPECT_EQ(kept.coverage[0], 1) << "Maya's default coverage";
+  kept.coverage[0] = 7;
+  mthGetFileTextureInfo(Node("matte"), kept);
   EXPECT_EQ(kept.coverage[0], 7);
 }
 

@@ -129,7 +129,29 @@ void AddStandardAttrs(Node& node) {
   if (KindHasFn(node.kind, MFn::kTransform)) {
     for (const char* name : {"rotatePivot", "scalePivot", "rotatePivotTranslate", "scalePivotTranslate"})
       tuple(name, "double3", {}, {});
+    tuple("rotateAxis", "angle3", {}, {});
+    number("inheritsTransform", ValueType::Bool, 1);
   }
+  // The placement a place2dTexture hands a file texture, which has the same
+  // attributes of its own.
+  auto placement = [&](bool all) {
+    tuple("coverage", "float2", {"coverageU", "coverageV"}, {1, 1});
+    if (all) {
+      tuple("translateFrame", "float2", {"translateFrameU", "translateFrameV"}, {});
+      number("rotateFrame", ValueType::Angle, 0);
+    }
+    number("mirrorU", ValueType::Bool, 0);
+    number("mirrorV", ValueType::Bool, 0);
+    number("stagger", ValueType::Bool, 0);
+    if (all) {
+      number("wrapU", ValueType::Bool, 1);
+      number("wrapV", ValueType::Bool, 1);
+      tuple("repeatUV", "float2", {"repeatU", "repeatV"}, {1, 1});
+      tuple("offset", "float2", {"offsetU", "offsetV"}, {});
+      number("rotateUV", ValueType::Angle, 0);
+    }
+    tuple("noiseUV", "float2", {"noiseU", "noiseV"}, {});
+  };
   if (KindHasFn(node.kind, MFn::kJoint)) tuple("jointOrient", "angle3", {}, {});
   switch (node.kind) {
     case MFn::kMesh: {
@@ -191,6 +213,12 @@ void AddStandardAttrs(Node& node) {
     case MFn::kFileTexture:
       add(MakeAttr("fileTextureName", ValueType::Path));
       tuple("outSize", "float2", {"outSizeX", "outSizeY"}, {});
+      placement(true);
+      color("colorGain", 1, 1, 1);
+      color("colorOffset", 0, 0, 0);
+      number("alphaGain", ValueType::Float, 1);
+      number("alphaOffset", ValueType::Float, 0);
+      color("defaultColor", 0.5, 0.5, 0.5);
       break;
     case MFn::kPlace2dTexture:
       tuple("translateFrame", "float2", {"translateFrameU", "translateFrameV"}, {});
@@ -200,18 +228,56 @@ void AddStandardAttrs(Node& node) {
       tuple("repeatUV", "float2", {"repeatU", "repeatV"}, {1, 1});
       number("wrapU", ValueType::Bool, 1);
       number("wrapV", ValueType::Bool, 1);
+      placement(false);
       break;
+    case MFn::kBump:
+      number("bumpValue", ValueType::Float, 0);
+      number("bumpDepth", ValueType::Float, 1);
+      break;
+    case MFn::kCondition:
+      number("firstTerm", ValueType::Float, 0);
+      number("secondTerm", ValueType::Float, 0);
+      number("operation", ValueType::Enum, 0);
+      color("colorIfTrue", 0, 0, 0);
+      color("colorIfFalse", 1, 1, 1);
+      break;
+    case MFn::kLayeredTexture: {
+      Attr layerColor = MakeTuple("color", "float3", {"colorR", "colorG", "colorB"});
+      Attr alpha = MakeAttr("alpha", ValueType::Float), blendMode = MakeAttr("blendMode", ValueType::Enum);
+      Attr isVisible = MakeAttr("isVisible", ValueType::Bool);
+      alpha.number = 1;
+      blendMode.number = 1;  // over
+      isVisible.number = 1;
+      Attr inputs = MakeAttr("inputs", ValueType::Compound);
+      inputs.isArray = true;
+      inputs.children = {std::move(layerColor), std::move(alpha), std::move(blendMode), std::move(isVisible)};
+      add(std::move(inputs));
+      break;
+    }
+    case MFn::kUvChooser: {
+      Attr uvSets = MakeAttr("uvSets", ValueType::String);
+      uvSets.isArray = true;
+      add(std::move(uvSets));
+      break;
+    }
     default:
       break;
   }
   if (KindHasFn(node.kind, MFn::kLight)) {
     color("color", 1, 1, 1);
     number("intensity", ValueType::Float, 1);
+    if (node.kind != MFn::kAmbientLight) number("decayRate", ValueType::Enum, 0);
   }
   if (node.kind == MFn::kSpotLight) {
     number("coneAngle", ValueType::Angle, 40 * 3.14159265358979323846 / 180);
     number("penumbraAngle", ValueType::Angle, 0);
     number("dropoff", ValueType::Double, 0);
+    number("useDecayRegions", ValueType::Bool, 0);
+    const double regions[6] = {1, 2, 3, 6, 8, 10};
+    for (int i = 0; i < 3; ++i) {
+      number(("startDistance" + std::to_string(i + 1)).c_str(), ValueType::Float, regions[2 * i]);
+      number(("endDistance" + std::to_string(i + 1)).c_str(), ValueType::Float, regions[2 * i + 1]);
+    }
   }
   if (KindHasFn(node.kind, MFn::kLambert)) {
     color("color", 0.5, 0.5, 0.5);
@@ -231,8 +297,8 @@ void AddStandardAttrs(Node& node) {
     number("eccentricity", ValueType::Float, 0.3);
     number("specularRollOff", ValueType::Float, 0.7);
   }
-  if (node.kind == MFn::kPhongExplorer || node.kind == MFn::kAnisotropy)
-    number("roughness", ValueType::Float, 0.5);
+  if (node.kind == MFn::kPhongExplorer) number("roughness", ValueType::Float, 0.5);
+  if (node.kind == MFn::kAnisotropy) number("roughness", ValueType::Float, 0.7);
   if (KindHasFn(node.kind, MFn::kAnimCurve)) {
     bool angular = node.kind == MFn::kAnimCurveTimeToAngular || node.kind == MFn::kAnimCurveUnitlessToAngular;
     add(MakeAttr("output", angular ? ValueType::Angle : ValueType::Double));

@@ -136,6 +136,45 @@ TEST_F(MayaFixture, TextsAreShiftJisInTheHostAndUtf8InTheFile) {
   EXPECT_EQ(MFnDependencyNode(Node(kxplat::Utf8ToCp932("箱")->c_str())).findPlug(kxplat::Utf8ToCp932("メモ")->c_str()).asString(), "??");
 }
 
+// A node the fixture gives no attributes reads what a new node of its type
+// reads in Maya, for the attributes the plug-ins ask of it.
+TEST_F(MayaFixture, NodesHaveMayasDefaults) {
+  std::string error;
+  ASSERT_TRUE(kxmaya::LoadFixtureText(R"({"nodes": [
+      {"name": "t", "type": "transform"}, {"name": "spot", "type": "spotLight"},
+      {"name": "lamp", "type": "pointLight"}, {"name": "tex", "type": "file"},
+      {"name": "place", "type": "place2dTexture"}, {"name": "pick", "type": "condition"},
+      {"name": "layers", "type": "layeredTexture"}, {"name": "bump", "type": "bump2d"},
+      {"name": "paint", "type": "lambert"}, {"name": "sheen", "type": "anisotropic"},
+      {"name": "gloss", "type": "phongE"}]})",
+                                      "", &error))
+      << error;
+  const struct {
+    const char* node;
+    const char* plug;
+    double value;
+  } cases[] = {
+      {"t", "visibility", 1}, {"t", "scaleY", 1}, {"t", "inheritsTransform", 1}, {"t", "rotateAxisZ", 0},
+      {"spot", "decayRate", 0}, {"spot", "useDecayRegions", 0}, {"spot", "startDistance1", 1},
+      {"spot", "endDistance1", 2}, {"spot", "startDistance3", 8}, {"spot", "endDistance3", 10},
+      {"lamp", "decayRate", 0},
+      {"tex", "coverageU", 1}, {"tex", "coverageV", 1}, {"tex", "repeatU", 1}, {"tex", "repeatV", 1},
+      {"tex", "offsetV", 0}, {"tex", "wrapU", 1}, {"tex", "mirrorV", 0}, {"tex", "colorGainR", 1},
+      {"tex", "colorGainB", 1}, {"tex", "alphaGain", 1}, {"tex", "colorOffsetG", 0}, {"tex", "defaultColorR", 0.5f},
+      {"place", "coverageU", 1}, {"place", "repeatV", 1}, {"place", "stagger", 0},
+      {"pick", "colorIfTrueR", 0}, {"pick", "colorIfFalseG", 1},
+      {"layers", "inputs[0].alpha", 1}, {"layers", "inputs[0].blendMode", 1}, {"layers", "inputs[0].isVisible", 1},
+      {"bump", "bumpDepth", 1}, {"paint", "colorG", 0.5f}, {"paint", "diffuse", 0.8f},
+      {"sheen", "roughness", 0.7f}, {"gloss", "roughness", 0.5f},
+  };
+  for (const auto& c : cases) {
+    MStatus found;
+    MPlug plug = MFnDependencyNode(Node(c.node)).findPlug(c.plug, &found);
+    ASSERT_TRUE(found) << c.node << "." << c.plug;
+    EXPECT_EQ(plug.asDouble(), c.value) << c.node << "." << c.plug;
+  }
+}
+
 // In Shift_JIS the second byte of ボ ー ポ ゾ 表 reads as '{' '[' '|' ']' '\':
 // inside a double-byte character none of them parts a name, a path or a
 // MEL string.
