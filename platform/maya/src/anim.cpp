@@ -138,6 +138,14 @@ double EvaluateKeys(const Node& curve, double t) {
 
 namespace {
 
+// A shading node's outColor, outAlpha, outUV ... : Maya computes them from
+// the node's inputs; the host keeps only what a fixture gives.
+bool UncomputedOutput(const Node& source, const std::vector<PlugStep>& path) {
+  if (path.empty() || path[0].element || path[0].index >= source.attrs.size()) return false;
+  const std::string& name = source.attrs[path[0].index].name;
+  return name.size() > 3 && name.compare(0, 3, "out") == 0 && name[3] >= 'A' && name[3] <= 'Z';
+}
+
 // A driven key's input: the value of whatever plug feeds it, itself
 // perhaps driven.
 void InputValue(const Node& node, const std::vector<PlugStep>& path, double* value, int depth) {
@@ -203,10 +211,12 @@ bool DrivenValue(const Node& node, const PlugStep* path, size_t size, double* va
       *value = EvaluateKeys(source, input);
       return true;
     }
-    if (!IsConstraintKind(source.kind)) continue;
-    // Only a constraint in the normal state drives; blocked (2) or without
-    // effect (1), its target keeps its own value.
-    if (NumberAttr(source, "nodeState", 0) != 0) return false;
+    // Any other source hands on its value, a compound child by child
+    // (repeatUV into repeatUV feeds repeatU). Only a source in the normal
+    // state drives; blocked (2) or without effect (1), as a constraint
+    // may be, its destination keeps its own value. So does one fed by an
+    // output the host does not compute.
+    if (NumberAttr(source, "nodeState", 0) != 0 || UncomputedOutput(source, c.source.path)) return false;
     std::vector<PlugStep> from = c.source.path;
     from.insert(from.end(), path + into.size(), path + size);
     Attr scratch;
@@ -214,6 +224,25 @@ bool DrivenValue(const Node& node, const PlugStep* path, size_t size, double* va
     if (!attr || !IsNumeric(attr->type) || attr->isArray) return false;
     *value = attr->number;
     DrivenValue(source, from, value, depth + 1);
+    return true;
+  }
+  return false;
+}
+
+bool DrivenText(const Node& node, const std::vector<PlugStep>& path, std::string* text, int depth) {
+  Host& host = Host::Get();
+  if (depth > 16) return false;
+  for (uint64_t id : node.connections) {
+    const Connection& c = host.connections.at(id);
+    if (c.destination.node != &node || !(c.destination.path == path)) continue;
+    Node& source = *c.source.node;
+    if (!source.alive || NumberAttr(source, "nodeState", 0) != 0 || UncomputedOutput(source, c.source.path))
+      return false;
+    Attr scratch;
+    const Attr* attr = Resolve(source, c.source.path, false, &scratch);
+    if (!attr || attr->isArray || (attr->type != ValueType::String && attr->type != ValueType::Path)) return false;
+    *text = attr->text;
+    DrivenText(source, c.source.path, text, depth + 1);
     return true;
   }
   return false;

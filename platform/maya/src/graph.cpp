@@ -161,7 +161,9 @@ MStatus MPlug::getValue(MString& value, MDGContext&) const {
   const Attr* attr = ReadAttr(*this, &scratch);
   if (!IsValueAttr(attr, *this) || (attr->type != ValueType::String && attr->type != ValueType::Path))
     return MStatus::kInvalidParameter;
-  value = MString(attr->text);
+  std::string text = attr->text;
+  if (!node_->connections.empty()) kxmaya::detail::DrivenText(*node_, path_, &text);
+  value = MString(text);
   return MStatus::kSuccess;
 }
 

@@ -463,7 +463,12 @@ MStatus GetAttr(const Statement& s, MelValue* result, std::string* error) {
     case ValueType::Double:
     case ValueType::Angle: *result = number(*attr, path); break;
     case ValueType::String:
-    case ValueType::Path: *result = attr->text; break;
+    case ValueType::Path: {
+      std::string text = attr->text;
+      DrivenText(*node, path, &text);
+      *result = text;
+      break;
+    }
     case ValueType::Matrix: {
       MMatrix m;
       MatrixValue(*node, path, &m);

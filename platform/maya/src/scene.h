@@ -355,6 +355,9 @@ double EvaluateKeys(const Node& curve, double input);
 bool DrivenValue(const Node& node, const std::vector<PlugStep>& path, double* value, int depth = 0);
 // The same for a path of `size` steps held anywhere.
 bool DrivenValue(const Node& node, const PlugStep* path, size_t size, double* value, int depth = 0);
+// The text a connection hands a string plug (a uvChooser's uvSets element
+// fed by a mesh's uvSetName); false when none feeds it.
+bool DrivenText(const Node& node, const std::vector<PlugStep>& path, std::string* text, int depth = 0);
 // The points of a mesh a blend shape feeds: base + sum of weight x
 // (target - base); false for a mesh no blend shape feeds.
 bool BlendedPoints(const Node& mesh, std::vector<std::array<double, 3>>* out);

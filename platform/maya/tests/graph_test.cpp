@@ -266,6 +266,51 @@ TEST_F(MayaGraph, ConnectionsKeepTheirOrder) {
   EXPECT_EQ(MFnDependencyNode().getConnections(none), MStatus::kInvalidParameter);
 }
 
+// A place2dTexture wired into a file node as Maya wires it: the file reads
+// the placement's values, whole compounds into their children, through a
+// curve on the placement too; outputs the host does not compute hand on
+// nothing.
+TEST_F(MayaGraph, PlainConnectionsHandOnTheirSourcesValues) {
+  std::string error;
+  ASSERT_TRUE(kxmaya::LoadFixtureText(R"({"nodes": [
+      {"name": "place", "type": "place2dTexture", "attributes": {"repeatUV": [4, 2], "offset": [0.5, 0.25],
+        "rotateUV": 30, "wrapU": false, "outUV": {"type": "float2", "value": [0.9, 0.9]}}},
+      {"name": "tex", "type": "file", "attributes": {"uvCoord": {"type": "float2", "value": [0.1, 0.2],
+        "children": ["uCoord", "vCoord"]}}},
+      {"name": "slide", "type": "animCurveTU", "keys": [[1, 3], [11, 5]]},
+      {"name": "box", "type": "mesh", "mesh": {"points": [[0, 0, 0], [1, 0, 0], [0, 1, 0]], "faces": [[0, 1, 2]],
+        "uvSets": [{"name": "map1"}, {"name": "decals"}]}},
+      {"name": "chooser", "type": "uvChooser"},
+      {"name": "lead", "type": "transform", "attributes": {"translate": [1, 2, 3]}},
+      {"name": "follow", "type": "transform"}],
+    "connections": [
+      ["place.repeatUV", "tex.repeatUV"], ["place.offset", "tex.offset"], ["place.rotateUV", "tex.rotateUV"],
+      ["place.wrapU", "tex.wrapU"], ["place.coverageU", "tex.coverageU"], ["slide.output", "place.coverageU"],
+      ["place.outUV", "tex.uvCoord"], ["box.uvSet[1].uvSetName", "chooser.uvSets[0]"],
+      ["lead.translate", "follow.translate"]]})",
+                                      "", &error))
+      << error;
+  const struct {
+    const char* node;
+    const char* plug;
+    double value;
+  } cases[] = {
+      {"tex", "repeatU", 4}, {"tex", "repeatV", 2}, {"tex", "offsetU", 0.5}, {"tex", "offsetV", 0.25},
+      {"tex", "rotateUV", 30 * std::numbers::pi / 180}, {"tex", "wrapU", 0}, {"tex", "coverageU", 3},
+      {"tex", "coverageV", 1}, {"tex", "uCoord", 0.1f}, {"follow", "translateY", 2},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Plug(c.node, c.plug).asDouble(), c.value) << c.node << "." << c.plug;
+  EXPECT_EQ(Plug("chooser", "uvSets[0]").asString(), "decals");
+  MDoubleArray values;
+  ASSERT_TRUE(MGlobal::executeCommand("getAttr tex.repeatUV", values));
+  EXPECT_EQ(values.items(), (std::vector<double>{4, 2}));
+  MStringArray names;
+  ASSERT_TRUE(MGlobal::executeCommand("getAttr chooser.uvSets[0]", names));
+  EXPECT_EQ(names.length(), 1u);
+  EXPECT_EQ(names[0], "decals");
+  EXPECT_EQ(Path("|follow").inclusiveMatrix()(3, 2), 3);
+}
+
 TEST_F(MayaGraph, SparseArraysHaveLogicalAndPhysicalElements) {
   Load();
   MPlug inputs = Plug("layers", "inputs");
