@@ -39,11 +39,13 @@ TEST_F(MeshTest, ColourSetsUvSetsTangentsAndUnits) {
         "colorSets": [{"name": "A", "colors": [[1, 0, 0]], "ids": [[0, -1, -1, -1], [-1, -1, -1, -1]]},
                       {"name": "B", "colors": [[1.5, -0.2, 0.5, 2.0]], "ids": [[0, 0, 0, 0], [0, 0, 0, 0]]},
                       {"name": "C", "colors": [[0, 0, 1]], "ids": [[0, 0, 0, 0], [0, 0, 0, 0]]}],
-        "currentColorSet": "B"}}]})",
+        "currentColorSet": "B"}},
+      {"name": "initialShadingGroup", "type": "shadingEngine"}]})",
                                       MAYA_EXPORT_FIXTURES, &error))
       << error;
   Build("useTangentSpace=1;outputCamera=1");
-  // Without a shading group the faces have no material: the export fails.
+  // Without a shading group (the fixture's default group leaves the mesh
+  // out) the faces have no material: the export fails.
   bool told = false;
   for (const auto& l : lines_)
     told = told || l == std::string(export_test::kTranslator) + " :    Error : Not assigned shader : s.f[0]";

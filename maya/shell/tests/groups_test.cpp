@@ -48,8 +48,10 @@ TEST_F(GroupsTest, SetsOnOneShaderShareAGroupAndLateSetsAreSkipped) {
     EXPECT_EQ(c.lists[1], c.blue);
   }
   // The shader of the set that came after every face was assigned makes no
-  // material either.
-  EXPECT_EQ(MtGetMaterialID(Node("green")), 2);
+  // material either: green is the plane's, after lambert1 of the mesh the
+  // fixture puts in no group.
+  EXPECT_EQ(MtGetMaterialID(Node("lambert1")), 2);
+  EXPECT_EQ(MtGetMaterialID(Node("green")), 3);
   EXPECT_EQ(MtGetMaterialID(Node("red")), 0);
   EXPECT_EQ(MtGetMaterialID(Node("blue")), 1);
 }
@@ -70,7 +72,8 @@ TEST_F(GroupsTest, VertexAndFaceVertexColours) {
   Load("groups.json");
   DtSceneBuild();
   const mdt::DtGeometry& g = Geometry("|painted|paintedShape");
-  EXPECT_EQ(g.groupCount, 0);
+  ASSERT_EQ(g.groupCount, 1);  // in no group of the fixture's: Maya's default one
+  EXPECT_EQ(g.groups[0].shader, Node("lambert1"));
   auto byte = [](float f) { return static_cast<unsigned char>(f * 255); };
   // Black is no vertex colour; 1.5 is held at 1 before it becomes a byte.
   std::vector<unsigned char> vertex = {0, 0, 0, 0,  255, byte(0.5f), byte(0.25f), 1,

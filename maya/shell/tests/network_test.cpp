@@ -181,8 +181,9 @@ TEST_F(NetworkTest, UVSetLinksAndShaderLists) {
   mthAddShadingGroupShader(Node("shinySG"), shaders);
   mthAddShadingGroupShader(Node("shinySG"), shaders);
   EXPECT_EQ(Names(shaders), (std::vector<std::string>{"shiny"}));
-  // Every lambert-family shader and both hardware shaders.
-  EXPECT_EQ(mthCountMaterials(), 8);
+  // Every lambert-family shader, lambert1 that every scene has among them,
+  // and both hardware shaders.
+  EXPECT_EQ(mthCountMaterials(), 9);
 }
 
 TEST_F(NetworkTest, SmallHelpers) {

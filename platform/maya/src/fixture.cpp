@@ -69,6 +69,13 @@ class Loader {
   bool Selection(const Json& v, const std::string& where);
   bool Geometry(Node& node, const Json& entry, const std::string& where);
   bool Members(const Json& nodes, const std::string& where);
+  // What every Maya scene has: lambert1 and initialShadingGroup, made
+  // before the file's nodes when the file has none of the name, and the
+  // meshes the file puts in no shading group as the group's members.
+  void DefaultNodes(const Json& root);
+  void DefaultMembers();
+  Node* AddNode(const std::string& name, const std::string& type);
+  bool Connect(Node* from, const std::string& source, Node* to, const std::string& destination);
 
   std::string base_;
   std::string* error_;
@@ -77,6 +84,7 @@ class Loader {
   std::unordered_map<std::string, Node*> byName_;
   std::unordered_set<std::string> destinations_;
   std::vector<Node*> order_;  // the nodes in file order
+  Node* defaultGroup_ = nullptr;  // initialShadingGroup when the loader made it
 };
 
 bool Loader::Keys(const Json& object, const std::string& where, std::initializer_list<const char*> allowed) {
@@ -130,10 +138,12 @@ bool Loader::Load(const Json& root) {
     else
       return Fail("/angles", "expected \"degrees\" or \"radians\"");
   }
+  DefaultNodes(root);
   if (root.contains("frames") && !Frames(root["frames"], "/frames")) return false;
   if (root.contains("session") && !SessionAnswers(root["session"], "/session")) return false;
   if (root.contains("nodes") && (!Nodes(root["nodes"], "/nodes") || !Members(root["nodes"], "/nodes"))) return false;
   if (root.contains("connections") && !Connections(root["connections"], "/connections")) return false;
+  DefaultMembers();
   if (root.contains("selection") && !Selection(root["selection"], "/selection")) return false;
   if (root.contains("commands")) {
     const Json& commands = root["commands"];
@@ -145,6 +155,81 @@ bool Loader::Load(const Json& root) {
     }
   }
   return true;
+}
+
+Node* Loader::AddNode(const std::string& name, const std::string& type) {
+  auto node = host_.NewNode(name, type, KindOfTypeName(type.c_str()));
+  AddStandardAttrs(*node);
+  byName_[name] = node.get();
+  return node.get();
+}
+
+void Loader::DefaultNodes(const Json& root) {
+  bool shader = false, group = false;
+  if (root.contains("nodes") && root["nodes"].is_array())
+    for (const Json& entry : root["nodes"])
+      if (entry.is_object() && entry.contains("name") && entry["name"].is_string()) {
+        shader = shader || entry["name"] == "lambert1";
+        group = group || entry["name"] == "initialShadingGroup";
+      }
+  if (!shader) AddNode("lambert1", "lambert")->attrs.push_back(MakeTuple("outColor", "float3", {"outColorR", "outColorG", "outColorB"}));
+  if (!group) {
+    defaultGroup_ = AddNode("initialShadingGroup", "shadingEngine");
+    defaultGroup_->attrs.push_back(
+        MakeTuple("surfaceShader", "float3", {"surfaceShaderR", "surfaceShaderG", "surfaceShaderB"}));
+  }
+}
+
+bool Loader::Connect(Node* from, const std::string& source, Node* to, const std::string& destination) {
+  PlugRef ends[2] = {{from, {}}, {to, {}}};
+  Attr scratch;
+  for (int side = 0; side < 2; ++side)
+    if (!ParsePlugPath(*ends[side].node, side ? destination : source, &ends[side].path) ||
+        !Resolve(*ends[side].node, ends[side].path, true, &scratch))
+      return false;
+  if (!destinations_.insert(PlugName(*ends[1].node, ends[1].path)).second) return false;
+  host_.Connect(ends[0], ends[1]);
+  return true;
+}
+
+void Loader::DefaultMembers() {
+  if (!defaultGroup_) return;
+  // lambert1 on the group, unless the file put a shader of its own there.
+  Node* shader = byName_.count("lambert1") ? byName_["lambert1"] : nullptr;
+  if (shader && KindHasFn(shader->kind, MFn::kLambert) && !SurfaceShaderOf(*defaultGroup_)) {
+    bool hasOutput = false;
+    for (const Attr& a : shader->attrs) hasOutput = hasOutput || a.name == "outColor";
+    if (!hasOutput) shader->attrs.push_back(MakeTuple("outColor", "float3", {"outColorR", "outColorG", "outColorB"}));
+    Connect(shader, "outColor", defaultGroup_, "surfaceShader");
+  }
+  std::vector<std::vector<std::shared_ptr<Node>>> grouped;
+  for (const auto& set : host_.nodes)
+    if (KindHasFn(set->kind, MFn::kShadingEngine))
+      for (const SetMember& m : set->members) grouped.push_back(m.path);
+  uint32_t next = 0;
+  for (const auto& node : host_.nodes) {
+    if (node->kind != MFn::kMesh) continue;
+    bool intermediate = false;
+    for (const Attr& a : node->attrs) intermediate = intermediate || (a.name == "intermediateObject" && a.number != 0);
+    if (intermediate) continue;  // a deformer's undeformed input is drawn by no one
+    // A connection into a group holds every instance, as getAssociatedSets answers.
+    bool connected = false;
+    for (uint64_t id : node->connections) {
+      const Connection& c = host_.connections.at(id);
+      connected = connected || (c.source.node == node.get() && KindHasFn(c.destination.node->kind, MFn::kShadingEngine));
+    }
+    if (connected) continue;
+    auto paths = AllPaths(*node);
+    for (size_t instance = 0; instance < paths.size(); ++instance) {
+      if (std::find(grouped.begin(), grouped.end(), paths[instance]) != grouped.end()) continue;
+      SetMember member;
+      member.path = paths[instance];
+      member.node = node;
+      defaultGroup_->members.push_back(std::move(member));
+      Connect(node.get(), "instObjGroups[" + std::to_string(instance) + "]", defaultGroup_,
+              "dagSetMembers[" + std::to_string(next++) + "]");
+    }
+  }
 }
 
 bool Loader::Frames(const Json& v, const std::string& where) {

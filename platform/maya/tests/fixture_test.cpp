@@ -175,6 +175,70 @@ TEST_F(MayaFixture, NodesHaveMayasDefaults) {
   }
 }
 
+// Every Maya scene has lambert1 on initialShadingGroup, and a mesh made and
+// never assigned is drawn by it.
+TEST_F(MayaFixture, MeshesInNoShadingGroupJoinTheDefaultOne) {
+  const char* mesh = R"("mesh": {"points": [[0, 0, 0], [1, 0, 0], [0, 1, 0]], "faces": [[0, 1, 2]]})";
+  std::string error;
+  ASSERT_TRUE(kxmaya::LoadFixtureText(std::string(R"({"nodes": [
+      {"name": "a", "type": "transform"}, {"name": "b", "type": "transform"},
+      {"name": "plainShape", "type": "mesh", "parents": ["a", "b"], )") + mesh + R"(},
+      {"name": "plainShapeOrig", "type": "mesh", "parents": ["a"], "attributes": {"intermediateObject": true}, )" +
+                                          mesh + R"(},
+      {"name": "c", "type": "transform"},
+      {"name": "paintedShape", "type": "mesh", "parents": ["c"], )" + mesh + R"(},
+      {"name": "red", "type": "lambert", "attributes": {"outColor": [0, 0, 0]}},
+      {"name": "redSG", "type": "shadingEngine", "members": ["|c|paintedShape"], "attributes": {"surfaceShader": [0, 0, 0]}}],
+    "connections": [["red.outColor", "redSG.surfaceShader"]]})",
+                                      "", &error))
+      << error;
+  MStringArray names;
+  ASSERT_TRUE(MGlobal::executeCommand("ls", names));
+  ASSERT_GE(names.length(), 2u);
+  EXPECT_EQ(names[0], "lambert1");
+  EXPECT_EQ(names[1], "initialShadingGroup");
+  MPlugArray shaders;
+  ASSERT_TRUE(Plug("initialShadingGroup", "surfaceShader").connectedTo(shaders, true, false));
+  EXPECT_EQ(shaders[0].name(), "lambert1.outColor");
+  const struct {
+    const char* shape;
+    unsigned instance;
+    const char* group;
+  } cases[] = {{"plainShape", 0, "initialShadingGroup"}, {"plainShape", 1, "initialShadingGroup"},
+               {"paintedShape", 0, "redSG"}, {"plainShapeOrig", 0, nullptr}};
+  for (const auto& c : cases) {
+    MObjectArray groups;
+    MIntArray faces;
+    ASSERT_TRUE(MFnMesh(Node(c.shape)).getConnectedShaders(c.instance, groups, faces)) << c.shape;
+    ASSERT_EQ(groups.length(), c.group ? 1u : 0u) << c.shape << " " << c.instance;
+    if (c.group) EXPECT_EQ(MFnDependencyNode(groups[0]).name(), c.group) << c.shape << " " << c.instance;
+  }
+  MPlugArray members;
+  ASSERT_TRUE(Plug("plainShape", "instObjGroups[1]").connectedTo(members, false, true));
+  EXPECT_EQ(members[0].name(), "initialShadingGroup.dagSetMembers[1]");
+  std::string dump = kxmaya::DumpScene();
+  ASSERT_TRUE(kxmaya::LoadFixtureText(dump, "", &error)) << error;
+  EXPECT_EQ(kxmaya::DumpScene(), dump);
+
+  // A fixture's own default group is as it writes it: a shader of its own,
+  // the mesh left out.
+  ASSERT_TRUE(kxmaya::LoadFixtureText(std::string(R"({"nodes": [
+      {"name": "a", "type": "transform"}, {"name": "plainShape", "type": "mesh", "parents": ["a"], )") + mesh + R"(},
+      {"name": "initialShadingGroup", "type": "shadingEngine", "attributes": {"surfaceShader": [0, 0, 0]}},
+      {"name": "grey", "type": "lambert", "attributes": {"outColor": [0, 0, 0]}}],
+    "connections": [["grey.outColor", "initialShadingGroup.surfaceShader"]]})",
+                                      "", &error))
+      << error;
+  EXPECT_FALSE(Node("lambert1").isNull());
+  ASSERT_TRUE(Plug("initialShadingGroup", "surfaceShader").connectedTo(shaders, true, false));
+  EXPECT_EQ(shaders.length(), 1u);
+  EXPECT_EQ(shaders[0].name(), "grey.outColor");
+  MObjectArray groups;
+  MIntArray faces;
+  ASSERT_TRUE(MFnMesh(Node("plainShape")).getConnectedShaders(0, groups, faces));
+  EXPECT_EQ(groups.length(), 0u);
+}
+
 // In Shift_JIS the second byte of ボ ー ポ ゾ 表 reads as '{' '[' '|' ']' '\':
 // inside a double-byte character none of them parts a name, a path or a
 // MEL string.

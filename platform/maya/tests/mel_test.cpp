@@ -144,7 +144,7 @@ TEST_F(MayaMel, ListingsFromTheScene) {
   EXPECT_EQ(Strings("ls -sl -long"), (V{"|a|b", "wood"}));
   EXPECT_EQ(Strings("ls -type transform"), (V{"a", "b", "c"}));
   EXPECT_EQ(Strings("ls -type mesh -l"), (V{"|a|b|boxShape"}));
-  EXPECT_EQ(Strings("ls \"l*\""), (V{"lightShape", "layers"}));
+  EXPECT_EQ(Strings("ls \"l*\""), (V{"lambert1", "lightShape", "layers"}));  // every scene has lambert1
   EXPECT_EQ(Strings("ls -dag -s"), (V{"boxShape", "lightShape"}));
   EXPECT_EQ(Strings("listConnections -s false -d true wood.outColor"), (V{"layers", "skin", "layers"}));
   EXPECT_EQ(Strings("listConnections -s 0 -p 1 wood"),
