@@ -74,6 +74,11 @@ class Loader {
   // meshes the file puts in no shading group as the group's members.
   void DefaultNodes(const Json& root);
   void DefaultMembers();
+  // A blend shape feeding a mesh gets what Maya makes with it when the file
+  // has not: its deformer set, the groupId and groupParts chain and the
+  // mesh's Orig shape. One the host cannot wire is named in a warning.
+  void DefaultDeformers();
+  std::string FreeName(const std::string& base, bool numbered) const;
   Node* AddNode(const std::string& name, const std::string& type);
   bool Connect(Node* from, const std::string& source, Node* to, const std::string& destination);
 
@@ -144,6 +149,7 @@ bool Loader::Load(const Json& root) {
   if (root.contains("nodes") && (!Nodes(root["nodes"], "/nodes") || !Members(root["nodes"], "/nodes"))) return false;
   if (root.contains("connections") && !Connections(root["connections"], "/connections")) return false;
   DefaultMembers();
+  DefaultDeformers();
   if (root.contains("selection") && !Selection(root["selection"], "/selection")) return false;
   if (root.contains("commands")) {
     const Json& commands = root["commands"];
@@ -228,6 +234,94 @@ void Loader::DefaultMembers() {
       defaultGroup_->members.push_back(std::move(member));
       Connect(node.get(), "instObjGroups[" + std::to_string(instance) + "]", defaultGroup_,
               "dagSetMembers[" + std::to_string(next++) + "]");
+    }
+  }
+}
+
+std::string Loader::FreeName(const std::string& base, bool numbered) const {
+  if (!numbered && !byName_.count(base)) return base;
+  for (int n = 1;; ++n)
+    if (!byName_.count(base + std::to_string(n))) return base + std::to_string(n);
+}
+
+void Loader::DefaultDeformers() {
+  auto named = [](const Node& node, const std::vector<PlugStep>& path, const char* name) {
+    return !path.empty() && !path[0].element && path[0].index < node.attrs.size() &&
+           node.attrs[path[0].index].name == name;
+  };
+  std::vector<Node*> shapes;
+  for (const auto& n : host_.nodes)
+    if (n->kind == MFn::kBlendShape) shapes.push_back(n.get());
+  for (Node* shape : shapes) {
+    std::vector<std::pair<uint32_t, Node*>> fed;  // output geometry index, mesh
+    bool hasSet = false, unwired = false;
+    for (uint64_t id : shape->connections) {
+      const Connection& c = host_.connections.at(id);
+      if (c.source.node == shape && named(*shape, c.source.path, "message") &&
+          KindHasFn(c.destination.node->kind, MFn::kSet) && named(*c.destination.node, c.destination.path, "usedBy"))
+        hasSet = true;
+      if (c.source.node != shape || !named(*shape, c.source.path, "outputGeometry")) continue;
+      Node* into = c.destination.node;
+      if (into->kind == MFn::kMesh && named(*into, c.destination.path, "inMesh") && c.source.path.size() == 2)
+        fed.emplace_back(c.source.path[1].index, into);
+      else
+        unwired = true;
+    }
+    if (unwired)
+      host_.Print("Warning: blendShape \"" + shape->name +
+                  "\" feeds something other than a mesh's inMesh; the host blends only the meshes it feeds directly.");
+    if (fed.empty()) {
+      if (!unwired) host_.Print("Warning: blendShape \"" + shape->name + "\" feeds no mesh and deforms nothing.");
+      continue;
+    }
+    if (hasSet) continue;
+    Node* set = AddNode(FreeName(shape->name + "Set", false), "objectSet");
+    Connect(shape, "message", set, "usedBy[0]");
+    uint32_t member = 0;
+    for (auto [geometry, mesh] : fed) {
+      auto paths = AllPaths(*mesh);
+      if (paths.empty()) continue;
+      // The next object group of the mesh's first instance.
+      uint32_t group = 0;
+      for (uint64_t id : mesh->connections) {
+        const Connection& c = host_.connections.at(id);
+        const PlugRef& end = c.source.node == mesh ? c.source : c.destination;
+        if (end.node == mesh && named(*mesh, end.path, "instObjGroups") && end.path.size() >= 4)
+          group = std::max(group, end.path[3].index + 1);
+      }
+      std::string objectGroup = "instObjGroups[0].objectGroups[" + std::to_string(group) + "]";
+      SetMember m;
+      m.path = paths.front();
+      m.node = host_.Shared(mesh);
+      set->members.push_back(std::move(m));
+      Connect(mesh, objectGroup, set, "dagSetMembers[" + std::to_string(member++) + "]");
+      Node* id = AddNode(FreeName("groupId", true), "groupId");
+      Connect(id, "groupId", mesh, objectGroup + ".objectGroupId");
+      Connect(id, "message", set, "groupNodes[" + std::to_string(member - 1) + "]");
+      std::string input = "input[" + std::to_string(geometry) + "]";
+      Connect(id, "groupId", shape, input + ".groupId");
+      // The undeformed mesh beside the deformed one, as the blend shape's input.
+      bool fedInput = false;
+      for (uint64_t cid : shape->connections) {
+        const Connection& c = host_.connections.at(cid);
+        fedInput = fedInput || (c.destination.node == shape && named(*shape, c.destination.path, "input") &&
+                                c.destination.path.size() >= 2 && c.destination.path[1].index == geometry &&
+                                c.destination.path.size() == 3 &&
+                                shape->attrs[c.destination.path[0].index].children[c.destination.path[2].index].name ==
+                                    "inputGeometry");
+      }
+      if (fedInput || mesh->parents.empty()) continue;
+      Node* parts = AddNode(FreeName("groupParts", true), "groupParts");
+      Connect(id, "groupId", parts, "groupId");
+      Node* orig = AddNode(FreeName(mesh->name + "Orig", false), "mesh");
+      orig->mesh = std::make_shared<MeshData>(*mesh->mesh);
+      AddMeshAttrs(*orig);
+      for (Attr& a : orig->attrs)
+        if (a.name == "intermediateObject") a.number = 1;
+      orig->parents.push_back(mesh->parents.front());
+      mesh->parents.front()->children.push_back(orig);
+      Connect(orig, "worldMesh[0]", parts, "inputGeometry");
+      Connect(parts, "outputGeometry", shape, input + ".inputGeometry");
     }
   }
 }

@@ -74,6 +74,7 @@ const KindInfo kKinds[] = {
     {MFn::kTweak, "tweak", MFn::kGeometryFilt},
     {MFn::kBlendShape, "blendShape", MFn::kGeometryFilt},
     {MFn::kGroupParts, "groupParts", MFn::kDependencyNode},
+    {MFn::kGroupId, "groupId", MFn::kDependencyNode},
     {MFn::kDagPose, "dagPose", MFn::kDependencyNode},
     {MFn::kSet, "objectSet", MFn::kDependencyNode},
     {MFn::kShadingEngine, "shadingEngine", MFn::kSet},

@@ -63,6 +63,7 @@ void AddRigAttrs(Node& node) {
   if (KindHasFn(kind, MFn::kSet)) {
     add(Array(MakeAttr("dagSetMembers", ValueType::Message)));
     add(Array(MakeAttr("usedBy", ValueType::Message)));
+    add(Array(MakeAttr("groupNodes", ValueType::Message)));
   }
   if (kind == MFn::kDagPose) {
     add(Array(MakeAttr("members", ValueType::Message)));
@@ -71,9 +72,10 @@ void AddRigAttrs(Node& node) {
     add(Array(MakeAttr("xformMatrix", ValueType::Matrix)));
     add(Number("bindPose", ValueType::Bool, 0));
   }
-  if (kind == MFn::kSkinClusterFilter || kind == MFn::kWeightGeometryFilt || kind == MFn::kTweak) {
+  if (KindHasFn(kind, MFn::kGeometryFilt)) {
     add(Array(Compound("input", {MakeAttr("inputGeometry", ValueType::Message), MakeAttr("groupId", ValueType::Int)})));
-    add(Array(MakeAttr("outputGeometry", ValueType::Message)));
+    // A blend shape has its output among its own attributes.
+    if (kind != MFn::kBlendShape) add(Array(MakeAttr("outputGeometry", ValueType::Message)));
     add(Number("envelope", ValueType::Float, 1));
   }
   if (kind == MFn::kSkinClusterFilter) {
@@ -82,6 +84,7 @@ void AddRigAttrs(Node& node) {
   }
   if (kind == MFn::kWeightGeometryFilt) add(MakeAttr("matrix", ValueType::Matrix));
   if (kind == MFn::kTweak) add(Array(Compound("vlist", {MakeAttr("vertex", ValueType::Message)})));
+  if (kind == MFn::kGroupId) add(MakeAttr("groupId", ValueType::Int));
   if (kind == MFn::kGroupParts) {
     add(MakeAttr("inputGeometry", ValueType::Message));
     add(MakeAttr("outputGeometry", ValueType::Message));

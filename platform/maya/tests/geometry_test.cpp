@@ -2,6 +2,7 @@
 // geometry fixture, and mesh fixtures refused with their JSON path.
 #include "maya_test_support.h"
 
+#include <maya/deform.h>
 #include <maya/mesh.h>
 
 #include <map>
@@ -367,6 +368,78 @@ TEST_F(MayaGeometry, BlendShapeWeightsMoveTheBasePoints) {
     }
   }
   EXPECT_EQ(found, Node("faceBlend"));
+}
+
+// Wired as the blend shape of the fixture notes: the loader adds what Maya
+// makes with it, the deformer set, the groupId and groupParts chain and the
+// Orig shape.
+TEST_F(MayaGeometry, BlendShapeGetsTheSetChainAndOrigShapeMayaMakes) {
+  std::string error;
+  ASSERT_TRUE(kxmaya::LoadFixtureText(R"({"nodes": [
+      {"name": "face", "type": "transform"},
+      {"name": "faceShape", "type": "mesh", "parents": ["face"],
+       "mesh": {"points": [[0, 0, 0], [1, 0, 0], [0, 1, 0]], "faces": [[0, 1, 2]]}},
+      {"name": "smile", "type": "transform"},
+      {"name": "smileShape", "type": "mesh", "parents": ["smile"],
+       "mesh": {"points": [[0, 2, 0], [1, 2, 0], [0, 3, 0]], "faces": [[0, 1, 2]]}},
+      {"name": "faceBlend", "type": "blendShape", "attributes": {"weight": {"elements": {"0": 0.5}}},
+       "aliases": {"smile": "weight[0]"}}],
+    "connections": [
+      ["smileShape.worldMesh[0]", "faceBlend.inputTarget[0].inputTargetGroup[0].inputTargetItem[6000].inputGeomTarget"],
+      ["faceBlend.outputGeometry[0]", "faceShape.inMesh"]]})",
+                                      "", &error))
+      << error;
+  MObject set = MFnGeometryFilter(Node("faceBlend")).deformerSet();
+  ASSERT_FALSE(set.isNull());
+  EXPECT_EQ(MFnDependencyNode(set).name(), "faceBlendSet");
+  EXPECT_TRUE(MFnSet(set).isMember(Path("|face|faceShape")));
+  MDagPath shape = Path("|face");
+  ASSERT_TRUE(shape.extendToShape()) << "the Orig shape is an intermediate object";
+  EXPECT_EQ(shape.fullPathName().str(), "|face|faceShape");
+  MFnDagNode orig(Node("faceShapeOrig"));
+  EXPECT_TRUE(orig.isIntermediateObject());
+  EXPECT_EQ(orig.parent(0), Node("face"));
+  MPointArray points;
+  ASSERT_TRUE(MFnMesh(Node("faceShapeOrig")).getPoints(points));
+  EXPECT_EQ(points[2], MPoint(0, 1, 0)) << "the undeformed base";
+  ASSERT_TRUE(MFnMesh(Path("|face|faceShape")).getPoints(points));
+  EXPECT_EQ(points[2], MPoint(0, 2, 0)) << "halfway to the smile";
+  // Upstream of the blend shape's input: groupParts1, fed by the Orig shape.
+  const struct {
+    const char* node;
+    const char* plug;
+    const char* source;
+  } links[] = {
+      {"faceBlend", "input[0].inputGeometry", "groupParts1.outputGeometry"},
+      {"faceBlend", "input[0].groupId", "groupId1.groupId"},
+      {"groupParts1", "inputGeometry", "faceShapeOrig.worldMesh[0]"},
+      {"groupParts1", "groupId", "groupId1.groupId"},
+      {"faceShape", "instObjGroups[0].objectGroups[0].objectGroupId", "groupId1.groupId"},
+      {"faceBlendSet", "dagSetMembers[0]", "faceShape.instObjGroups[0].objectGroups[0]"},
+      {"faceBlendSet", "usedBy[0]", "faceBlend.message"},
+  };
+  for (const auto& link : links) {
+    MPlugArray sources;
+    ASSERT_TRUE(Plug(link.node, link.plug).connectedTo(sources, true, false)) << link.node << "." << link.plug;
+    EXPECT_EQ(sources[0].partialName(true).str(), link.source) << link.node << "." << link.plug;
+  }
+  std::string dump = kxmaya::DumpScene();
+  ASSERT_TRUE(kxmaya::LoadFixtureText(dump, "", &error)) << error;
+  EXPECT_EQ(kxmaya::DumpScene(), dump) << "a set of its own: nothing more is made";
+  EXPECT_TRUE(kxmaya::TakeMessages().empty());
+
+  // A blend shape the host cannot wire says so.
+  ASSERT_TRUE(kxmaya::LoadFixtureText(R"({"nodes": [
+      {"name": "lone", "type": "blendShape"},
+      {"name": "chained", "type": "blendShape"}, {"name": "skinCluster1", "type": "skinCluster"}],
+    "connections": [["chained.outputGeometry[0]", "skinCluster1.input[0].inputGeometry"]]})",
+                                      "", &error))
+      << error;
+  EXPECT_EQ(kxmaya::TakeMessages(),
+            (std::vector<std::string>{
+                "Warning: blendShape \"lone\" feeds no mesh and deforms nothing.",
+                "Warning: blendShape \"chained\" feeds something other than a mesh's inMesh; the host blends only "
+                "the meshes it feeds directly."}));
 }
 
 }  // namespace

@@ -89,6 +89,7 @@ class MFn {
     kAnimCurveUnitlessToTime = 2027,
     kAnimCurveUnitlessToUnitless = 2028,
     kMeshVertComponent = 2029,
+    kGroupId = 2030,
   };
 };
 
