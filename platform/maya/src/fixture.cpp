@@ -19,6 +19,7 @@
 #include <deque>
 #include <filesystem>
 #include <numbers>
+#include <set>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -71,7 +72,8 @@ class Loader {
   bool Members(const Json& nodes, const std::string& where);
   // What every Maya scene has: lambert1 and initialShadingGroup, made
   // before the file's nodes when the file has none of the name, and the
-  // meshes the file puts in no shading group as the group's members.
+  // meshes and NURBS surfaces the file puts in no shading group as the
+  // group's members.
   void DefaultNodes(const Json& root);
   void DefaultMembers();
   // A blend shape feeding a mesh gets what Maya makes with it when the file
@@ -208,13 +210,13 @@ void Loader::DefaultMembers() {
     if (!hasOutput) shader->attrs.push_back(MakeTuple("outColor", "float3", {"outColorR", "outColorG", "outColorB"}));
     Connect(shader, "outColor", defaultGroup_, "surfaceShader");
   }
-  std::vector<std::vector<std::shared_ptr<Node>>> grouped;
+  std::set<std::vector<std::shared_ptr<Node>>> grouped;
   for (const auto& set : host_.nodes)
     if (KindHasFn(set->kind, MFn::kShadingEngine))
-      for (const SetMember& m : set->members) grouped.push_back(m.path);
+      for (const SetMember& m : set->members) grouped.insert(m.path);
   uint32_t next = 0;
   for (const auto& node : host_.nodes) {
-    if (node->kind != MFn::kMesh) continue;
+    if (node->kind != MFn::kMesh && node->kind != MFn::kNurbsSurface) continue;
     bool intermediate = false;
     for (const Attr& a : node->attrs) intermediate = intermediate || (a.name == "intermediateObject" && a.number != 0);
     if (intermediate) continue;  // a deformer's undeformed input is drawn by no one
@@ -227,7 +229,7 @@ void Loader::DefaultMembers() {
     if (connected) continue;
     auto paths = AllPaths(*node);
     for (size_t instance = 0; instance < paths.size(); ++instance) {
-      if (std::find(grouped.begin(), grouped.end(), paths[instance]) != grouped.end()) continue;
+      if (grouped.count(paths[instance])) continue;
       SetMember member;
       member.path = paths[instance];
       member.node = node;

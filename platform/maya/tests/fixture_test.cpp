@@ -187,6 +187,7 @@ TEST_F(MayaFixture, MeshesInNoShadingGroupJoinTheDefaultOne) {
                                           mesh + R"(},
       {"name": "c", "type": "transform"},
       {"name": "paintedShape", "type": "mesh", "parents": ["c"], )" + mesh + R"(},
+      {"name": "plane", "type": "transform"}, {"name": "planeShape", "type": "nurbsSurface", "parents": ["plane"]},
       {"name": "red", "type": "lambert", "attributes": {"outColor": [0, 0, 0]}},
       {"name": "redSG", "type": "shadingEngine", "members": ["|c|paintedShape"], "attributes": {"surfaceShader": [0, 0, 0]}}],
     "connections": [["red.outColor", "redSG.surfaceShader"]]})",
@@ -216,6 +217,7 @@ TEST_F(MayaFixture, MeshesInNoShadingGroupJoinTheDefaultOne) {
   MPlugArray members;
   ASSERT_TRUE(Plug("plainShape", "instObjGroups[1]").connectedTo(members, false, true));
   EXPECT_EQ(members[0].name(), "initialShadingGroup.dagSetMembers[1]");
+  EXPECT_TRUE(MFnSet(Node("initialShadingGroup")).isMember(Path("|plane|planeShape"))) << "a surface too";
   std::string dump = kxmaya::DumpScene();
   ASSERT_TRUE(kxmaya::LoadFixtureText(dump, "", &error)) << error;
   EXPECT_EQ(kxmaya::DumpScene(), dump);
