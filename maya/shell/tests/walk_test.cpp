@@ -68,6 +68,26 @@ TEST_F(WalkTest, EmptyNodesNeedKeepEmptyTransforms) {
   EXPECT_EQ(DtConstraintGetCount(), 0);
 }
 
+// A deformed mesh keeps its undeformed input beside it as an intermediate
+// shape, before or after it: the entry is the deformed one's.
+TEST_F(WalkTest, DeformedMeshBesideItsOrigShapeEntersByItsOwnPath) {
+  for (bool origFirst : {false, true}) {
+    SCOPED_TRACE(origFirst ? "Orig first" : "Orig second");
+    std::string shape = R"({"name": "bodyShape", "type": "mesh", "parents": ["body"]})";
+    std::string orig =
+        R"({"name": "bodyShapeOrig", "type": "mesh", "parents": ["body"], "attributes": {"intermediateObject": true}})";
+    LoadText(R"({"nodes": [{"name": "rig", "type": "transform"}, {"name": "body", "type": "transform", "parents": ["rig"]},
+        )" + (origFirst ? orig + ", " + shape : shape + ", " + orig) + "]}");
+    DtSceneBuild();
+    EXPECT_EQ(Paths(), (std::vector<std::string>{"|rig", "|rig|body|bodyShape"}));
+    int body = IndexOf("|rig|body|bodyShape");
+    ASSERT_GE(body, 0);
+    EXPECT_EQ(DtShapeGetIDByShapeNode(Node("bodyShape")), body);
+    EXPECT_EQ(mdt::ShapeTable()->shapes[body].parent, IndexOf("|rig")) << "the entry's path is the shape's";
+    DtSceneFree();
+  }
+}
+
 // The second byte of ポ reads as '|': the parent links must not cut there.
 TEST_F(WalkTest, DoubleByteNamesFindTheirParents) {
   LoadText(R"({"nodes": [
