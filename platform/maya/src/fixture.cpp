@@ -234,8 +234,10 @@ void Loader::DefaultMembers() {
       member.path = paths[instance];
       member.node = node;
       defaultGroup_->members.push_back(std::move(member));
-      Connect(node.get(), "instObjGroups[" + std::to_string(instance) + "]", defaultGroup_,
-              "dagSetMembers[" + std::to_string(next++) + "]");
+      // The next element nothing feeds: the file may feed the group too.
+      auto element = [&] { return "dagSetMembers[" + std::to_string(next) + "]"; };
+      while (destinations_.count(defaultGroup_->name + "." + element())) ++next;
+      Connect(node.get(), "instObjGroups[" + std::to_string(instance) + "]", defaultGroup_, element());
     }
   }
 }
