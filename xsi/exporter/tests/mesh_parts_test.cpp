@@ -186,6 +186,35 @@ TEST_F(MeshParts, AThreeTriangleMeshMovesTheProgressToAHundred) {
   EXPECT_EQ(g_positions, (std::vector<int>{33, 66, 100}));
 }
 
+// A polygon that passes point 2 a second time as its last corner, then a
+// triangle on points of it: a corner takes its own polygon's first sample
+// on its point. Few corners are searched, many are looked up.
+TEST_F(MeshParts, TriangleCornersTakeTheFirstSampleOnTheirPointInFewAndManyCorneredPolygons) {
+  for (int corners : {5, 40}) {
+    SCOPED_TRACE(corners);
+    const std::string name = "fan" + std::to_string(corners);
+    std::vector<double> points;
+    std::vector<std::vector<int>> polygons(1);
+    for (int i = 0; i < corners; ++i) points.insert(points.end(), {std::cos(i * 0.1), std::sin(i * 0.1), 0.0});
+    for (int i = 0; i + 1 < corners; ++i) polygons[0].push_back(i);
+    polygons[0].push_back(2);
+    polygons.push_back({corners - 1, 2, 0});
+    std::string error;
+    ASSERT_TRUE(kxxsi::AddPolygonMesh(name, points, polygons, &error)) << error;
+    XSItoZQR::Polygon list;
+    list.ReadFromObject(Object(std::wstring(name.begin(), name.end()).c_str()), nullptr, XSI::kCurrentTime);
+    const int fan = corners - 2;
+    ASSERT_EQ(list.GetCount(), fan + 1);
+    auto samples = [&](int t) {
+      const XSI::CLongArray& s = list.GetTriangleSamples(t);
+      return std::vector<long>(s.GetArray(), s.GetArray() + s.GetCount());
+    };
+    for (int t = 0; t + 1 < fan; ++t) EXPECT_EQ(samples(t), (std::vector<long>{0, t + 1, t + 2})) << t;
+    EXPECT_EQ(samples(fan - 1), (std::vector<long>{0, corners - 2, 2})) << "point 2's first corner";
+    EXPECT_EQ(samples(fan), (std::vector<long>{corners, corners + 1, corners + 2})) << "the triangle's own samples";
+  }
+}
+
 TEST_F(MeshParts, WarningsNameWhatCouldNotBeRead) {
   LoadText(R"({"objects": [{"name": "bare", "type": "polymsh", "mesh": {"points": [], "polygons": []}},
                            {"name": "plain", "type": "null"}]})");
