@@ -43,14 +43,18 @@ void PlainScan(const std::vector<double>& values, std::vector<int>& map, std::ve
   }
 }
 
+// Few distinct base values, so duplicates and near values abound; some
+// sit on cell edges (multiples of 64 tolerances).
+const double kNearBases[] = {0.0, 0.5, 64 * kMergeEpsilon, -64 * kMergeEpsilon, 1.0, 128 * kMergeEpsilon, 0.25, -1.0};
+// Far from 0 a cell spans few doubles, and beyond 1e11 neighbouring
+// doubles lie further apart than the tolerance; the ends clamp.
+const double kFarBases[] = {1e6, -3e9, 5e11, -2e14, 1e300, -1e300, 64 * kMergeEpsilon * 3e8, 7.5e5};
+
 template <int N>
-void CheckAgainstScan(unsigned seed) {
+void CheckAgainstScan(unsigned seed, const double (&bases)[8] = kNearBases) {
   std::mt19937 random(seed);
   std::uniform_int_distribution<int> pick(0, 7);
   std::uniform_int_distribution<int> nudge(-3, 3);
-  // Few distinct base values, so duplicates and near values abound; some
-  // sit on cell edges (multiples of 64 tolerances).
-  const double bases[] = {0.0, 0.5, 64 * kMergeEpsilon, -64 * kMergeEpsilon, 1.0, 128 * kMergeEpsilon, 0.25, -1.0};
   std::vector<double> values;
   for (int i = 0; i < 3000; ++i)
     for (int c = 0; c < N; ++c) values.push_back(bases[pick(random)] + nudge(random) * kMergeEpsilon * 0.6);
@@ -71,6 +75,8 @@ TEST(Merge, GivesWhatAPlainFirstToLastScanGives) {
     SCOPED_TRACE(seed);
     CheckAgainstScan<2>(seed);
     CheckAgainstScan<4>(seed);
+    CheckAgainstScan<2>(seed, kFarBases);
+    CheckAgainstScan<4>(seed, kFarBases);
   }
 }
 
