@@ -138,7 +138,8 @@ void ExportSkin(int n, const ZQRExportOptions& options) {
 // every corner: XSI triangulates it into n - 2 triangles of one facet.
 bool BuildFan(int n) {
   std::string error;
-  if (!kxxsi::LoadFixtureText(R"({"objects": []})", ".", &error)) return std::fprintf(stderr, "%s\n", error.c_str()), false;
+  if (!kxxsi::LoadFixtureText(R"({"objects": []})", ".", &error))
+    return std::fprintf(stderr, "%s\n", error.c_str()), false;
   std::vector<double> points, uvs, colours;
   std::vector<std::vector<int>> polygon(1);
   points.reserve(size_t(n) * 3);

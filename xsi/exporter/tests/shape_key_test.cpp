@@ -108,9 +108,9 @@ TEST_F(MeshRun, UseTargetTakesTheSourceMeshAndFallsBackToTheSoloShape) {
 }
 
 // Two triangles, each folded by a key of its own into an axis plane, so
-// the folded normals are exact. WEIGHTS says where the keys' weights come
-// from: clips of the scene root's shape track (as XSI animates shape keys)
-// or the cluster.
+// the folded normals are exact. MIXER and WEIGHT say where the keys'
+// weights come from: clips of the scene root's shape track (as XSI
+// animates shape keys) or the cluster.
 const char* kFolds = R"({"frames": {"start": 1, "end": 30, "current": 1}, MIXER
   "objects": [{"name": "flap", "type": "polymsh", "mesh": {
     "points": [[0, 0, 0], [1, 0, 0], [0, 1, 0], [2, 0, 0], [3, 0, 0], [2, 1, 0]],
@@ -126,20 +126,21 @@ std::string Folds(const std::string& mixer, const std::string& weight) {
   return text;
 }
 
+std::string FoldTrack(bool muted) {
+  return std::string(R"("mixer": {"tracks": [{"name": "Shapes", "type": "shape", "mute": )") +
+         (muted ? "true" : "false") + R"(, "clips": [
+    {"name": "FoldA_Clip", "weight": {"keys": [[1, 0], [10, 1]]}},
+    {"name": "FoldB_Clip", "weight": {"keys": [[5, 0], [15, 1]]}}]}]},)";
+}
+
 TEST_F(MeshRun, MorphTargetsHoldTheSoloedShapeWhereverTheWeightsComeFrom) {
-  const std::string clips = R"({"name": "FoldA_Clip", "weight": {"keys": [[1, 0], [10, 1]]}},
-      {"name": "FoldB_Clip", "weight": {"keys": [[5, 0], [15, 1]]}})";
   struct Case {
     const char* weights;
     std::string fixture;
   };
   const Case cases[] = {
-      {"shape track clips", Folds(R"("mixer": {"tracks": [{"name": "Shapes", "type": "shape", "clips": [)" + clips +
-                                      "]}]},",
-                                  "")},
-      {"clips of a muted shape track",
-       Folds(R"("mixer": {"tracks": [{"name": "Shapes", "type": "shape", "mute": true, "clips": [)" + clips + "]}]},",
-             "")},
+      {"shape track clips", Folds(FoldTrack(false), "")},
+      {"clips of a muted shape track", Folds(FoldTrack(true), "")},
       {"the cluster", Folds("", R"(, "weight": {"keys": [[1, 0], [10, 1]]})")},
   };
   for (const Case& c : cases) {
