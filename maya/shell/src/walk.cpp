@@ -379,14 +379,18 @@ MDagPath ChildPath(const MDagPath& path, const MObject& child) {
 // does not export: a transform gives the table one entry.
 void NoteLeftOutShapes(const MDagPath& path, const MFnDagNode& fn) {
   DtSceneLocal& t = Table();
-  if (t.shapeCount == 0 || !DtIsPathVisible(path)) return;
+  if (t.shapeCount == 0) return;
   const DtShapeEntry& entry = t.shapes[static_cast<size_t>(t.shapeCount - 1)];
   const bool group = entry.shapeNode == entry.transform;
+  // Asked only of a transform with a shape to name: it walks the path up.
+  int pathShown = -1;
   for (unsigned i = 0; i < fn.childCount(); ++i) {
     MObject child = fn.child(i);
     if (child == entry.shapeNode || child == entry.geometryNode) continue;
     std::string type = TypeOf(child);
     if ((type != "mesh" && type != "nurbsSurface") || !ShapeShown(child)) continue;
+    if (pathShown < 0) pathShown = DtIsPathVisible(path) ? 1 : 0;
+    if (!pathShown) return;
     t.leftOut.push_back({ChildPath(path, child).fullPathName().str(), fn.name().str(),
                          group ? std::string() : std::string(DtObjectGetName(entry.shapeNode))});
   }
