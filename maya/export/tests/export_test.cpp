@@ -253,6 +253,43 @@ TEST_F(ExportTest, ConverterMessagesAndTheJapaneseVerdict) {
   EXPECT_EQ(Verdict(utf8), std::string(kTranslator) + " :\t<<<<<  エクスポートが、失敗しました。      >>>>>");
 }
 
+TEST_F(ExportTest, DroppedPicturesAndItemsMakeTheVerdictInEitherLanguage) {
+  // The converter names a picture it could not convert with "[Error : Convert";
+  // its other warnings are no drop.
+  struct Case {
+    const char* language;
+    const char* verdict;
+  };
+  const Case cases[] = {
+      {"en_US", " :\t<<<<<  Export finished with dropped items (1) and dropped pictures (1).  >>>>>"},
+      {"ja_JP", " :\t<<<<<  エクスポートは終了しましたが、出力されなかった項目 (1)、変換されなかった画像 (1)があります。  >>>>>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    std::string error;
+    ASSERT_TRUE(kxmaya::LoadFixtureText(
+        std::string(R"({"session": {"uiLanguage": ")") + c.language +
+            R"("}, "nodes": [{"name": "sail", "type": "transform"},
+                             {"name": "sailShape", "type": "nurbsSurface", "parents": ["sail"]}]})",
+        MAYA_EXPORT_FIXTURES, &error))
+        << error;
+    mthSetSceneHandOff([](ZQR_HANDLE, const KXRConvertOptions*) {
+      kxcWarning("Bad weight data. node name sail, VtxIdx 0, total 0.00");
+      kxcWarning("\n[Error : Convert wide.tga]not converted (2001): invalid width 12\n");
+      return 0;
+    });
+    auto lines = Write("outputModel=1");
+    std::vector<std::string> utf8;
+    for (const auto& l : lines) utf8.push_back(kxplat::Cp932ToUtf8(l).value_or(l));
+    EXPECT_TRUE(Has(utf8, std::string(kTranslator) +
+                              " :    Dropped picture : [Error : Convert wide.tga]not converted (2001): invalid width 12"))
+        << ::testing::PrintToString(utf8);
+    for (const auto& line : utf8) EXPECT_EQ(line.find("Dropped picture : Bad weight"), std::string::npos);
+    EXPECT_EQ(Verdict(utf8), std::string(kTranslator) + c.verdict);
+    EXPECT_FALSE(status_);
+  }
+}
+
 TEST_F(ExportTest, ProgressBands) {
   mthProgressOpen("KX Progress Window", 0, 30000);
   mthProgressSet(12000);
