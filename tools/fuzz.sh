@@ -83,7 +83,6 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 # One line for the table: name, runs, seconds, result.
 fuzz_one() {  # name program options
   local name=$1 program=$ROOT/$BUILD/$2 out=$RESULTS/$1
-  rm -rf "$out"
   mkdir -p "$out"
   local start=$SECONDS rc=0
   # Inside the scratch folder, so whatever a target writes stays there.
@@ -106,6 +105,7 @@ fuzz_one() {  # name program options
   printf '%-22s %12s %6ss  %s\n' "$name" "${runs:-?}" "$took" "$result" >"$out/summary"
 }
 
+rm -rf "$RESULTS"
 slots=$(nproc)
 [ "$slots" -le "${#TARGETS[@]}" ] || slots=${#TARGETS[@]}
 echo "Fuzzing ${#TARGETS[@]} targets for ${SECONDS_PER_TARGET}s each, $slots at once; results in ${RESULTS#"$ROOT/"}/"
