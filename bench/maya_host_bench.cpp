@@ -119,9 +119,13 @@ std::string CurveSceneText(int curves) {
     std::string id = std::to_string(c), keys;
     for (int k = 0; k < 20; ++k)
       keys += (k ? ", [" : "[") + std::to_string(1 + k * 52) + ", " + std::to_string((c + k) % 7) + "]";
-    nodes += (c ? ",\n" : "") + ("{\"name\": \"t" + id + "\", \"type\": \"transform\"},\n") +
+    if (c) {
+      nodes += ",\n";
+      connections += ",\n";
+    }
+    nodes += "{\"name\": \"t" + id + "\", \"type\": \"transform\"},\n"
              "{\"name\": \"k" + id + "\", \"type\": \"animCurveTL\", \"keys\": [" + keys + "]}";
-    connections += (c ? ",\n" : "") + ("[\"k" + id + ".output\", \"t" + id + ".translateX\"]");
+    connections += "[\"k" + id + ".output\", \"t" + id + ".translateX\"]";
   }
   return "{\"nodes\": [\n" + nodes + "\n],\n\"connections\": [\n" + connections + "\n]}\n";
 }
@@ -135,7 +139,7 @@ void BM_CurveEvaluation(benchmark::State& state) {
   for (int c = 0; c < curves; ++c) {
     MSelectionList list;
     MObject node;
-    list.add(MString(("t" + std::to_string(c)).c_str()));
+    list.add(MString(std::string("t").append(std::to_string(c)).c_str()));
     list.getDependNode(0, node);
     plugs.push_back(MFnDependencyNode(node).findPlug("translateX"));
   }

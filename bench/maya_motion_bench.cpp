@@ -189,7 +189,7 @@ void BM_BareCurveEvaluation(benchmark::State& state) {
   for (int n = 0; n < count; ++n) {
     MSelectionList list;
     MObject node;
-    list.add(MString(("t" + std::to_string(n)).c_str()));
+    list.add(MString(std::string("t").append(std::to_string(n)).c_str()));
     list.getDependNode(0, node);
     plugs.push_back(MFnDependencyNode(node).findPlug("translateX"));
   }
@@ -219,7 +219,7 @@ void BM_BareTransformReads(benchmark::State& state) {
   for (int n = 0; n < count; ++n) {
     MSelectionList list;
     MObject node;
-    list.add(MString(("t" + std::to_string(n)).c_str()));
+    list.add(MString(std::string("t").append(std::to_string(n)).c_str()));
     list.getDependNode(0, node);
     transforms.emplace_back(node);
   }

@@ -40,7 +40,8 @@ std::string MixedMesh(int quads) {
   std::string points, faces, full, part, colours;
   for (int i = 0; i <= quads; ++i) {
     std::string x = std::to_string(i);
-    points += (i ? "," : "") + ("[" + x + ",0,0],[" + x + ",1,0]");
+    if (i) points += ',';
+    points += "[" + x + ",0,0],[" + x + ",1,0]";
   }
   for (int q = 0; q < quads; ++q) {
     int a = 2 * q, b = a + 2, c = a + 3, d = a + 1;

@@ -1,7 +1,8 @@
 // The XSI exporter's mesh road: the merge of near-equal UVs and colours
 // beside meshoptimizer's exact vertex remap on the same arrays, and the
 // export of generated enveloped meshes (built in the host's SDK layer)
-// phase by phase, to show the time grows with the triangles alone.
+// phase by phase, to show the time grows with the triangles alone; and one
+// polygon of many corners, whose time should grow with its corners alone.
 #include <meshoptimizer.h>
 
 #include <xsi/host.h>
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -132,6 +134,52 @@ void ExportSkin(int n, const ZQRExportOptions& options) {
               kxbench::PeakMegabytes());
 }
 
+// One polygon of n corners round a circle, with a UV and a colour on
+// every corner: XSI triangulates it into n - 2 triangles of one facet.
+bool BuildFan(int n) {
+  std::string error;
+  if (!kxxsi::LoadFixtureText(R"({"objects": []})", ".", &error))
+    return std::fprintf(stderr, "%s\n", error.c_str()), false;
+  std::vector<double> points, uvs, colours;
+  std::vector<std::vector<int>> polygon(1);
+  points.reserve(size_t(n) * 3);
+  for (int i = 0; i < n; ++i) {
+    const double a = 6.283185307179586 * i / n;
+    points.insert(points.end(), {std::cos(a), std::sin(a), 0.0});
+    uvs.insert(uvs.end(), {0.5 + 0.5 * std::cos(a), 0.5 + 0.5 * std::sin(a), 0.0});
+    colours.insert(colours.end(), {double(i % 7) / 7, double(i % 11) / 11, 0.5, 1.0});
+    polygon[0].push_back(i);
+  }
+  if (!kxxsi::AddPolygonMesh("fan", points, polygon, &error) ||
+      !kxxsi::AddSampleProperty("fan", "uvspace", uvs, &error) ||
+      !kxxsi::AddSampleProperty("fan", "vertexcolor", colours, &error))
+    return std::fprintf(stderr, "%s\n", error.c_str()), false;
+  return true;
+}
+
+void ExportFan(int n, const ZQRExportOptions& options) {
+  auto start = Clock::now();
+  if (!BuildFan(n)) return;
+  double build = Seconds(start);
+  xsiexp::CurrentExportOptions = &options;
+  zqSysInitSystem();
+  XSI::CRef fan;
+  fan.Set(L"fan");
+  start = Clock::now();
+  double read = 0, write = 0;
+  {
+    XSItoZQR::Object object(fan);
+    read = Seconds(start);
+    start = Clock::now();
+    object.Output();
+    write = Seconds(start);
+  }
+  zqSysExitSystem();
+  xsiexp::CurrentExportOptions = nullptr;
+  std::printf("%8d corners in one polygon: host build %6.0f ms   read %7.1f ms   write %7.1f ms   %6.2f us/corner\n", n,
+              build * 1e3, read * 1e3, write * 1e3, (read + write) * 1e6 / n);
+}
+
 }  // namespace
 
 int main() {
@@ -143,5 +191,6 @@ int main() {
   ZQRExportOptions options;
   kxrGetZQRExportOptionsType()->setDefaults(&options);
   for (int n : {177, 354, 708}) ExportSkin(n, options);
+  for (int n : {10000, 20000, 40000}) ExportFan(n, options);
   return 0;
 }

@@ -13,6 +13,17 @@ if(KX_FUZZ)
   add_compile_options(-fno-sanitize-recover=undefined)
 endif()
 
+# The libraries a fuzz target instruments are linked into the tree's other
+# programs and plug-ins as well, so each of them needs the sanitizer runtimes.
+# Clang puts those in programs only; a shared library takes them from the
+# program that loads it, so there it cannot resolve every symbol itself.
+if(KX_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  add_link_options(-fsanitize=address,undefined)
+  set(KX_SHARED_NO_UNDEFINED "")
+else()
+  set(KX_SHARED_NO_UNDEFINED "LINKER:--no-undefined")
+endif()
+
 # The pooled allocators carve small requests out of large pages, where an
 # overrun stays inside the page and no sanitizer sees it. In sanitizer and
 # fuzzing builds every pool request gets a heap block of its own instead.

@@ -679,7 +679,8 @@ void DialogFrontEnd::BuildHistoryMenu() {
   for (int i = 0; i < kHistorySize; ++i)
     if (main_->HasMenuItem(kCmdHistoryFirst + i)) main_->RemoveMenuItem(kCmdHistoryFirst + i);
   for (int i = 0; i < kHistorySize && !history_[i].empty(); ++i) {
-    const std::string text = "&" + std::to_string((i + 1) % 10) + " " + history_[i];
+    std::string text = "&";
+    text.append(std::to_string((i + 1) % 10)).append(" ").append(history_[i]);
     main_->AppendMenuItem(0, {kCmdHistoryFirst + i, text});
   }
 }

@@ -34,7 +34,7 @@ bool CanReplaceFile(const std::string& targetPath, std::string* error) {
     return false;
   }
   std::string dir = DirName(targetPath);
-  if (dir.empty()) dir = ".";
+  if (dir.empty()) dir.push_back('.');
   struct stat st;
   if (::stat(dir.c_str(), &st) != 0) return NotReplaceable(error, "cannot write to the folder of", targetPath, errno);
   if (!S_ISDIR(st.st_mode)) return NotReplaceable(error, "cannot write to the folder of", targetPath, ENOTDIR);

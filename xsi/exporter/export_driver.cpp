@@ -110,7 +110,7 @@ std::string SanitizeFileName(const std::string& name) {
   for (char& c : out)
     if (IsSeparator(c)) c = '_';
   for (size_t at = out.find(".."); at != std::string::npos; at = out.find("..")) out.replace(at, 2, "__");
-  if (out.empty()) out = "_";
+  if (out.empty()) out.push_back('_');
   return out;
 }
 

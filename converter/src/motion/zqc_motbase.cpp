@@ -137,7 +137,7 @@ int zqcWriteMotionBaseInfo(const TvoInfo* info, const KXRConvertOptions* o) {
     name.text = valid.data();
     name.length = valid.size();
     zqcMakeValidName(&name);
-    if (valid.empty()) valid = "_";
+    if (valid.empty()) valid.push_back('_');
     path += valid + ".tvo";
     return MapCode(TvoWriteFile(path.c_str(), info));
 }

@@ -2,12 +2,14 @@
 // normals, tangents, colours, corners and UVs; then model instances.
 #include <cmath>
 #include <cstring>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "driver/zqc_internal.h"
+#include "read/zqc_member_reader.h"
 #include "read/zqc_read_form.h"
 #include "read/zqc_read_state.h"
 // Element reads without a member lookup each (programs that link the
@@ -37,44 +39,6 @@ int32_t FindOrAppendColour(KXC_ARRAY<KXC_COLOR>* colours, const KXC_COLOR& c) {
     }
     return Append(colours, c) ? colours->count - 1 : 0;
 }
-
-// The C function a member is read with, element by element.
-enum MemberGetter : int32_t {
-    ZQ_GET_SINT32,   // zqGetValueSint32: one int32
-    ZQ_GET_FLOAT,    // zqGetValueFloat: one float
-    ZQ_GET_FLOATX2,  // zqGetFloatX: two floats (a UV pair)
-    ZQ_GET_FLOATX3,  // zqGetValueFloatX3: three floats
-    ZQ_GET_FLOATX4,  // zqGetValueFloatX4: four floats
-    ZQ_GET_HANDLE,   // zqGetHandle: one ZQR_HANDLE
-};
-
-// One member read element by element through the calls both scene library
-// generations have.
-struct MemberReader {
-    uint32_t member;
-    MemberGetter function;
-
-    int Get(ZQR_HANDLE* list, int32_t index, void* value) const {
-        auto* f = static_cast<float*>(value);
-        switch (function) {
-        case ZQ_GET_SINT32: return zqGetValueSint32(list, index, member, static_cast<int32_t*>(value));
-        case ZQ_GET_FLOAT: return zqGetValueFloat(list, index, member, f);
-        case ZQ_GET_FLOATX2: {
-            float v[4] = {f[0], f[1], 0.0f, 0.0f};
-            const int code = zqGetFloatX(list, index, member, v);
-            if (code == ZQR_SUCCESS) {
-                f[0] = v[0];
-                f[1] = v[1];
-            }
-            return code;
-        }
-        case ZQ_GET_FLOATX3: return zqGetValueFloatX3(list, index, member, &f[0], &f[1], &f[2]);
-        case ZQ_GET_FLOATX4: return zqGetValueFloatX4(list, index, member, &f[0], &f[1], &f[2], &f[3]);
-        case ZQ_GET_HANDLE: return zqGetHandle(list, index, member, static_cast<ZQR_HANDLE*>(value));
-        }
-        return ZQR_ERR_SYSTEM;
-    }
-};
 
 // Index in the list of the element with this scene id, or -1.
 int32_t IndexOf(ZQR_HANDLE* list, int32_t id) {
@@ -129,13 +93,13 @@ struct ModelReader {
     ZQCModelSets sets;
     // Scene node id -> first node index with it, as zqcGetNodeIndexById.
     const std::unordered_map<int32_t, int32_t>* nodeIndexById = nullptr;
-    MemberReader position{ZQM_POSITION, ZQ_GET_FLOATX3}, weightList{ZQM_WEIGHT, ZQ_GET_HANDLE},
-        weightNode{ZQM_NODE, ZQ_GET_SINT32}, weightValue{ZQM_WEIGHT, ZQ_GET_FLOAT},
-        value3{ZQM_VALUE, ZQ_GET_FLOATX3}, value4{ZQM_VALUE, ZQ_GET_FLOATX4}, uvValue{ZQM_VALUE, ZQ_GET_FLOATX2},
-        cluster{ZQM_MATERIALCLUSTER, ZQ_GET_SINT32}, polygonCorners{ZQM_POLYVTX, ZQ_GET_HANDLE},
-        polygonNormal{ZQM_POLYNORMAL, ZQ_GET_SINT32}, polygonNormalValue{ZQM_VALUE, ZQ_GET_FLOATX3},
-        cornerVertex{ZQM_VERTEX, ZQ_GET_SINT32}, cornerNormal{ZQM_NORMAL, ZQ_GET_SINT32},
-        cornerUvLayer{ZQM_UVLAYER, ZQ_GET_HANDLE}, layerUv{ZQM_UV, ZQ_GET_SINT32};
+    using enum ZQCMemberGetter;
+    ZQCMemberReader position{ZQM_POSITION, kFloatX3}, weightList{ZQM_WEIGHT, kHandle}, weightNode{ZQM_NODE, kSint32},
+        weightValue{ZQM_WEIGHT, kFloat}, value3{ZQM_VALUE, kFloatX3}, value4{ZQM_VALUE, kFloatX4},
+        uvValue{ZQM_VALUE, kFloatX2}, cluster{ZQM_MATERIALCLUSTER, kSint32}, polygonCorners{ZQM_POLYVTX, kHandle},
+        polygonNormal{ZQM_POLYNORMAL, kSint32}, polygonNormalValue{ZQM_VALUE, kFloatX3},
+        cornerVertex{ZQM_VERTEX, kSint32}, cornerNormal{ZQM_NORMAL, kSint32}, cornerUvLayer{ZQM_UVLAYER, kHandle},
+        layerUv{ZQM_UV, kSint32};
 
     int32_t NodeIndex(int32_t id) const {
         auto it = nodeIndexById->find(id);
@@ -157,7 +121,7 @@ struct ModelReader {
             const bool read = zqcCheckSceneError(position.Get(vertices, i, xyz), "%s", "get vertex position");
             if (!Append(&mesh.positions, read ? KXC_FLOAT3{xyz[0], xyz[1], xyz[2]} : KXC_FLOAT3{})) return 0;
             ZQR_HANDLE weights{};
-            if (weightList.Get(vertices, i, &weights) != ZQR_SUCCESS || !zqIsValidHandle(&weights)) continue;
+            if (weightList.Get(vertices, i, weights) != ZQR_SUCCESS || !zqIsValidHandle(&weights)) continue;
             int32_t nWeights = ListCount(&weights);
             if (nWeights <= 0) continue;
             weightStart[static_cast<size_t>(i)] = mesh.weights.count;
@@ -165,8 +129,9 @@ struct ModelReader {
             for (int32_t w = 0; w < nWeights; ++w) {
                 int32_t nodeId = -1;
                 float value = 0;
-                zqcCheckSceneError(weightNode.Get(&weights, w, &nodeId), "get weight data. model id = %d", modelId);
-                zqcCheckSceneError(weightValue.Get(&weights, w, &value), "get weight data. model id = %d", modelId);
+                zqcCheckSceneError(weightNode.Get(&weights, w, nodeId), "get weight data. model id = %d", modelId);
+                zqcCheckSceneError(weightValue.Get(&weights, w, std::span(&value, 1)), "get weight data. model id = %d",
+                                   modelId);
                 int32_t node = NodeIndex(nodeId);
                 if (node < 0) {
                     // Binding to some other node would move the vertex silently.
@@ -265,7 +230,7 @@ struct ModelReader {
         zqcReserveArray(&mesh.polygonVertices, int64_t{4} * polygonCount);
         for (int32_t p = 0; p < polygonCount; ++p) {
             int32_t clusterId = -1, normalId = -1;
-            zqcCheckSceneError(cluster.Get(&polygons, p, &clusterId),
+            zqcCheckSceneError(cluster.Get(&polygons, p, clusterId),
                                "get material cluster id. model id %d", modelId);
             if (!looked || clusterId != lastCluster) {
                 lastCluster = clusterId;
@@ -275,14 +240,14 @@ struct ModelReader {
             int32_t materialIndex = lastMaterial;
             KXC_MATERIAL* material = zqcGetMaterial(materialIndex);
             ZQR_HANDLE corners{};
-            if (!zqcCheckSceneError(polygonCorners.Get(&polygons, p, &corners),
+            if (!zqcCheckSceneError(polygonCorners.Get(&polygons, p, corners),
                                     "get polygon vertex count. model id %d", modelId))
                 continue;
             int32_t cornerCount = ListCount(&corners);
             KXC_POLYGON polygon{};
             polygon.primitiveType = 0;
             polygon.materialIndex = materialIndex;
-            if (polygonNormal.Get(&polygons, p, &normalId) == ZQR_SUCCESS) {
+            if (polygonNormal.Get(&polygons, p, normalId) == ZQR_SUCCESS) {
                 int32_t at = polygonNormalIds.Find(normalId);
                 if (at >= 0) {
                     float xyz[3] = {};
@@ -296,13 +261,13 @@ struct ModelReader {
                 int32_t c = state.xsiTool && cornerCount == 4 ? (k + 3) % 4 : k;
                 KXC_POLYVERTEX v{};
                 int32_t id = -1;
-                cornerVertex.Get(&corners, c, &id);
+                cornerVertex.Get(&corners, c, id);
                 v.position = vertexIds.Find(id);
                 if (v.position < 0) {
                     kxcError(KXC_ERR_SCENE_DATA, "no vertex id %d, node name %s, model id %d", id, n, modelId);
                     continue;
                 }
-                cornerNormal.Get(&corners, c, &id);
+                cornerNormal.Get(&corners, c, id);
                 v.normal = normalIds.Find(id);
                 if (v.normal < 0) {
                     kxcError(KXC_ERR_SCENE_DATA, "no vertex normal id %d, node name %s, model id %d", id, n, modelId);
@@ -380,7 +345,7 @@ struct ModelReader {
         if (materialIndex < 0 || static_cast<size_t>(materialIndex) >= state.textureUvs.size()) return 1;
         const std::vector<ZQCReadState::TextureUv>& settings = state.textureUvs[static_cast<size_t>(materialIndex)];
         ZQR_HANDLE layers{};
-        if (cornerUvLayer.Get(corners, c, &layers) != ZQR_SUCCESS) {
+        if (cornerUvLayer.Get(corners, c, layers) != ZQR_SUCCESS) {
             zqSysClearError();
             return 1;
         }
@@ -395,7 +360,7 @@ struct ModelReader {
             }
             int32_t id = -1;
             if (t.layer < 0 || t.layer >= ListCount(&layers) ||
-                layerUv.Get(&layers, t.layer, &id) != ZQR_SUCCESS)
+                layerUv.Get(&layers, t.layer, id) != ZQR_SUCCESS)
                 continue;
             ZQR_HANDLE uvList = zqcUvListOf(&sets, t.layer);
             int32_t at = IndexOf(&uvList, id);

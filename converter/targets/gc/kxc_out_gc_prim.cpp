@@ -87,9 +87,8 @@ void Put32(std::vector<uint8_t>* b, uint32_t v) {
 // The display list of one meshset, padded to 32 bytes. It grows with its
 // content, so no strip can run past its end.
 std::vector<uint8_t> BuildDisplayList(const KXC_TRIGROUP* g, const KXCGcIndexType& t) {
-    std::vector<uint8_t> b;
+    std::vector<uint8_t> b{kLoadCp, kCpVcdLow};
     const uint32_t normalKind = t.normals ? kIndex16 : 0, colorKind = t.colors ? kIndex16 : 0;
-    b.insert(b.end(), {kLoadCp, kCpVcdLow});
     Put32(&b, kIndex16 << 9 | normalKind << 11 | colorKind << 13);
     uint32_t sets = 0;
     for (int32_t k = 0; k < t.uvSets; ++k) sets |= kIndex16 << (2 * k);

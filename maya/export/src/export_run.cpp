@@ -8,10 +8,14 @@
 
 #include <maya/global.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -73,6 +77,96 @@ void MthExportZQR::Prepare() {
   pictureCapacity = CountScenePictures();
   pictures.reserve(static_cast<size_t>(pictureCapacity));
   pictureByPath.reserve(static_cast<size_t>(pictureCapacity));
+  dropped.clear();
+  renamed.clear();
+  treeRoots.clear();
+  for (const DtLeftOutShape& shape : DtShapeGetLeftOut()) {
+    char text[512];
+    if (shape.kept.empty())
+      std::snprintf(text, sizeof text,
+                    "Shape Node(%s) is not exported: Transform Node(%s) is exported as a group, as a child node "
+                    "comes before its shapes.",
+                    shape.shape.c_str(), shape.transform.c_str());
+    else
+      std::snprintf(text, sizeof text,
+                    "Shape Node(%s) is not exported: Transform Node(%s) exports one shape, %s.", shape.shape.c_str(),
+                    shape.transform.c_str(), shape.kept.c_str());
+    ReportDropped(text);
+  }
+}
+
+void MthExportZQR::ReportDropped(const std::string& text) {
+  mthPrintAndLog("%s :    Warning : %s", mthTranslatorName(), text.c_str());
+  dropped.push_back(text);
+}
+
+bool MthExportZQR::ReportDrops(const std::vector<std::string>& droppedPictures) {
+  if (dropped.empty() && renamed.empty() && droppedPictures.empty()) return false;
+  const char* name = mthTranslatorName();
+  for (const std::string& text : dropped) mthPrintAndLog("%s :    Dropped : %s", name, text.c_str());
+  for (const std::string& text : renamed) mthPrintAndLog("%s :    Renamed : %s", name, text.c_str());
+  for (const std::string& text : droppedPictures) mthPrintAndLog("%s :    Dropped picture : %s", name, text.c_str());
+  struct Part {
+    size_t count;
+    const char* english;
+    const char* japanese;
+  };
+  const Part parts[] = {{dropped.size(), "dropped items", "出力されなかった項目"},
+                        {renamed.size(), "renamed objects", "名前を変えたオブジェクト"},
+                        {droppedPictures.size(), "dropped pictures", "変換されなかった画像"}};
+  std::vector<std::string> english, japanese;
+  for (const Part& part : parts) {
+    if (part.count == 0) continue;
+    const std::string count = " (" + std::to_string(part.count) + ")";
+    english.push_back(part.english + count);
+    japanese.push_back(part.japanese + count);
+  }
+  std::string listed;
+  for (size_t i = 0; i < english.size(); ++i)
+    listed += (i == 0 ? "" : i + 1 == english.size() ? " and " : ", ") + english[i];
+  std::string shown = "\n%s :\t<<<<<  Export finished with " + listed + ".  >>>>>";
+  listed.clear();
+  for (size_t i = 0; i < japanese.size(); ++i) listed += (i == 0 ? "" : "、") + japanese[i];
+  std::string line = mthText(shown.c_str(), ("\n%s :\t<<<<<  エクスポートは終了しましたが、" + listed +
+                                             "があります。  >>>>>").c_str());
+  mthPrintf(line.c_str(), name);
+  mthLogPrintf((line + "\n").c_str(), name);
+  return true;
+}
+
+void MthExportZQR::AssignTreeRoots() {
+  treeRoots.assign(static_cast<size_t>(std::max(nodeCount, 0)), -1);
+  // The Objects' own walk: a root and its descendants, then the next entry.
+  std::vector<int> stack;
+  for (int root = 0; root < nodeCount;) {
+    if (nodes[static_cast<size_t>(root)].skipTree) {
+      if (treeRoots[static_cast<size_t>(root)] < 0) treeRoots[static_cast<size_t>(root)] = root;
+      ++root;
+      continue;
+    }
+    int size = 0;
+    stack.assign(1, root);
+    while (!stack.empty()) {
+      int node = stack.back();
+      stack.pop_back();
+      if (node < 0 || node >= nodeCount) continue;
+      ++size;
+      if (treeRoots[static_cast<size_t>(node)] < 0) treeRoots[static_cast<size_t>(node)] = root;
+      int count = 0;
+      int* children = nullptr;
+      DtShapeGetChildIDs(node, &count, &children);
+      for (int c = 0; c < count; ++c) stack.push_back(children[c]);
+      std::free(children);
+    }
+    root += size;
+  }
+}
+
+bool MthExportZQR::SameObject(int a, int b) const {
+  auto root = [&](int node) {
+    return node >= 0 && static_cast<size_t>(node) < treeRoots.size() ? treeRoots[static_cast<size_t>(node)] : -1;
+  };
+  return root(a) >= 0 && root(a) == root(b);
 }
 
 void MthExportZQR::BuildScene() {
@@ -103,6 +197,8 @@ void MthExportZQR::BuildScene() {
 }
 
 void MthExportZQR::BuildObjects() {
+  AssignTreeRoots();
+  CountObjectFileNames();
   objectCount = 0;
   firstObject = true;
   meshObjects.clear();

@@ -120,6 +120,10 @@ struct MthClusterEntry {
 
 struct MthInfluenceEntry {
   int boneNodeId = -1;
+  // The influence's entry and name; -1 when it has none.
+  int boneNode = -1;
+  std::string boneName;
+  bool boneIsJoint = false;
   int weightCount = 0;
   std::vector<float> weights;
 };
@@ -325,13 +329,20 @@ class MthExportZQR {
   void BuildNodeContent(int node, ZQR_HANDLE* nodeHandle);
   void SetNodeTransform(int node, ZQR_HANDLE* nodeHandle);
   bool WalkValuesHeld() const;
-  std::string GetExportNodeName(int node);
+  // tell: print the change of a duplicate name.
+  std::string GetExportNodeName(int node, bool tell = true);
+  // The Objects' file names of this export: each later Object whose name
+  // gives an earlier one's files is renamed, with a warning.
+  void CountObjectFileNames();
+  std::string UniqueObjectName(const std::string& name);
   void MarkSkipTree(const MObject& transform);
 
   // Skeletons.
   void GatherJoints(int node);
   void GatherJoint(int node);
   int FindJointIndex(const MObject& transform) const;
+  // The entry of a joint record's transform, -1 when none.
+  int FindJointNode(const MObject& transform) const;
   void SaveJointPose(MthJointEntry* joint);
   void RestoreJointPoses();
   void SaveIkHandleState(MthIkHandleEntry* handle);
@@ -350,8 +361,12 @@ class MthExportZQR {
   void BuildLight(int node, ZQR_HANDLE* nodeHandle);
 
   // Meshes and curves.
-  void BuildMesh(int node, ZQR_HANDLE* nodeHandle);
+  // False when the mesh is left out of the Object (with a warning).
+  bool BuildMesh(int node, ZQR_HANDLE* nodeHandle);
+  bool HiddenTargetLeftOut(int node, const MObject& transform, const MObject& shape, const MFnMesh& mesh);
   int BuildVertices(int node, ZQR_HANDLE* owner, int index, bool withSkin);
+  // False, with the export failed, when a skin joint lies in another Object.
+  bool SkinInOwnObject(int node);
   void BuildNormals(int node, ZQR_HANDLE* owner, int index, const MFnMesh& mesh);
   void AppendBackNormals(int node, ZQR_HANDLE* owner, int index, const MFnMesh& mesh);
   void BuildPolygonNormals(int node, ZQR_HANDLE* owner);
@@ -479,6 +494,16 @@ class MthExportZQR {
   void BuildUserIntegerKeys(int node, ZQR_HANDLE* motion);
 
 
+  // What the run leaves out: each is warned of when found and listed again
+  // at the end, and the run then reports no plain success.
+  void ReportDropped(const std::string& text);
+  // The list and the verdict line at the end (pictures the converter did
+  // not convert too); true when anything was dropped.
+  bool ReportDrops(const std::vector<std::string>& pictures);
+  // The top-level entry of every node's hierarchy, as the Objects are made.
+  void AssignTreeRoots();
+  bool SameObject(int a, int b) const;
+
   const MthExportSettings& settings() const { return settings_; }
   ZQR_HANDLE* scene() { return sceneSlot.ref; }
 
@@ -541,6 +566,13 @@ class MthExportZQR {
   // Hardware shaders met on faces, in order of first use in the export.
   std::vector<MObject> meshObjects;
   std::vector<MthNodeEntry> nodes;
+  std::vector<int> treeRoots;
+  std::vector<std::string> dropped;
+  // Objects renamed because their files would be another Object's.
+  std::vector<std::string> renamed;
+  std::unordered_map<std::string, std::string> objectFiles;  // file name -> Object name
+  std::unordered_map<std::string, int> objectFileNumbers;
+  std::unordered_map<std::string, int> objectFilesAhead;     // file names of the Objects to come
 
  private:
   void LinkNodeGroup(int node, int group, bool gated, ZQR_HANDLE components[3], ZQR_HANDLE* quaternionList);
@@ -562,6 +594,9 @@ int mthCallSceneHandOff(ZQR_HANDLE scene, const KXRConvertOptions* options);
 
 // The name of an entry's transform, whole.
 std::string mthGetEntryName(int node);
+// What the converter makes of an Object's name for its files: letters and
+// digits stay, any other byte becomes '_', a double-byte character "__".
+std::string mthFileNameOfObject(const std::string& name);
 
 // The translator name of this build, the first argument of messages.
 const char* mthTranslatorName();

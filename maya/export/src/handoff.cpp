@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -36,10 +37,25 @@ void Tell(const char* english, const char* japanese, const char* text) {
 
 void OnError(int code, const char* text) { mthOnConvertError(code, text); }
 
+// The converter's warnings of pictures it did not turn into textures, which
+// start so, in the order they came.
+std::vector<std::string> g_droppedPictures;
+
+bool IsDroppedPicture(const std::string& text) { return text.rfind("[Error : Convert", 0) == 0; }
+
+// Whether the options ask for any file at all.
+bool AnyOutput(const KXRConvertOptions& o) {
+  return o.outputObject || o.outputNodeMotion || o.outputNodeHideMotion || o.outputNodeUserDataMotion ||
+         o.outputNodeNameList || o.outputMorphWtMotion || o.outputCamera || o.outputLight;
+}
+
 }  // namespace
 
 void mthOnConvertWarning(const char* text) {
   Tell("KX Convert Warnning:       %s", "KX Convert 警告:           %s", text);
+  std::string shown = WithoutLeadingNewline(text);
+  while (!shown.empty() && (shown.back() == '\n' || shown.back() == '\r')) shown.pop_back();
+  if (IsDroppedPicture(shown)) g_droppedPictures.push_back(shown);
 }
 
 void mthOnConvertInfo(const char* text) {
@@ -86,11 +102,22 @@ bool MthExportZQR::ConvertAndWrite(const std::string& directory) {
       mldSaveKxrEntry(path, &record, settings_.entryCrtNo, settings_.entryNum, entryName, settings_.entryCmdType);
     }
   }
+  if (!AnyOutput(record)) {
+    std::string text = mthText("%s :    Nothing is selected for output: outputModel, outputModelMotion, "
+                               "outputNodeHideMotion, outputNodeUserDataMotion, outputNodeNameList, "
+                               "outputMorphWtMotion, outputCamera and outputLight are all off.",
+                               "%s :    出力する項目が選択されていません: outputModel、outputModelMotion、"
+                               "outputNodeHideMotion、outputNodeUserDataMotion、outputNodeNameList、"
+                               "outputMorphWtMotion、outputCamera、outputLight がすべてオフです。");
+    mthPrintf(text.c_str(), name);
+    mthLogPrintf(text.c_str(), name);
+  }
   std::memset(record.outputDirName, 0, sizeof record.outputDirName);
   std::memcpy(record.outputDirName, directory.data(), directory.size());
+  g_droppedPictures.clear();
   int result = mthCallSceneHandOff(*sceneSlot.ref, &record);
   if (settings_.saveOptionMode != 0) return false;
-  bool failed = result != 0 || mthGetConvertError() != 0;
+  bool failed = result != 0 || mthGetConvertError() != 0 || !AnyOutput(record);
   if (failed) {
     std::string shown = mthText("\n%s :\t<<<<<  Export is failed.      >>>>>",
                                 "\n%s :\t<<<<<  エクスポートが、失敗しました。      >>>>>");
@@ -100,6 +127,7 @@ bool MthExportZQR::ConvertAndWrite(const std::string& directory) {
     mthLogPrintf(logged.c_str(), name);
     return false;
   }
+  if (ReportDrops(g_droppedPictures)) return false;
   std::string shown = mthText("\n%s :\t<<<<<  Export is successful.  >>>>>",
                               "\n%s :\t<<<<<  エクスポートが、成功しました。  >>>>>");
   mthPrintf(shown.c_str(), name);

@@ -8,6 +8,7 @@
 #include <mdt.h>
 #include <mth_shell.h>
 
+#include <maya/dag.h>
 #include <maya/geometry.h>
 #include <maya/graph.h>
 #include <maya/mesh.h>
@@ -91,16 +92,43 @@ float ColourComponent(float value, bool alpha) {
 
 }  // namespace
 
-void MthExportZQR::BuildMesh(int node, ZQR_HANDLE* nodeHandle) {
+bool MthExportZQR::HiddenTargetLeftOut(int node, const MObject& transform, const MObject& shape,
+                                       const MFnMesh& mesh) {
+  bool visible = true;
+  MPlug plug = MFnDependencyNode(transform).findPlug("visibility");
+  if (!plug.isNull()) plug.getValue(visible);
+  if (visible || !IsBlendShapeTarget(shape)) return false;
+  MStringArray uvSets;
+  mesh.getUVSetNames(uvSets);
+  MDagPath path;
+  MFnDagNode(transform).getPath(path);
+  MObjectArray groups;
+  MIntArray perFace;
+  mesh.getConnectedShaders(path.instanceNumber(), groups, perFace);
+  bool shaded = perFace.length() > 0;
+  for (unsigned f = 0; f < perFace.length(); ++f) shaded = shaded && perFace[f] >= 0;
+  if (uvSets.length() > 0 && shaded) return false;
+  const char* lacking = uvSets.length() == 0 ? (shaded ? "no UV set" : "no UV set and no shading group")
+                                             : "faces without a shading group";
+  ReportDropped("The model of hidden blend-shape target Shape Node(" + std::string(mthGetNodeName(shape).asChar()) +
+                ") of Transform Node(" + mthGetEntryName(node) + ") is not exported, as it has " + lacking +
+                "; its node is, and its blend shape keeps it as a target.");
+  return true;
+}
+
+bool MthExportZQR::BuildMesh(int node, ZQR_HANDLE* nodeHandle) {
   meshMaterialCount = 0;
   MObject transform, shape;
   DtShapeGetTransform(node, transform);
   DtShapeGetShapeNode(node, shape);
   MFnMesh mesh(shape);
+  // A target the user hid serves its blend shape: it needs neither UVs
+  // nor shading groups, which the model would.
+  if (HiddenTargetLeftOut(node, transform, shape, mesh)) return false;
   ZQR_HANDLE model{};
   zqCreateHandle(&model, 1, ZQM_MODEL);
   zqSetValueSint32(&model, 0, ZQM_ID, modelCount);
-  if (BuildVertices(node, &model, 0, true) <= 0) return;
+  if (BuildVertices(node, &model, 0, true) <= 0) return true;
   BuildNormals(node, &model, 0, mesh);
   BuildPolygonNormals(node, &model);
   BuildVertexColors(node, &model, 0, mesh);
@@ -111,7 +139,7 @@ void MthExportZQR::BuildMesh(int node, ZQR_HANDLE* nodeHandle) {
     mthPrintAndLog("// Error : Not assigned uv sets. Transform Node(%s) : Shape Node(%s) ",
                    mthGetNodeName(transform).asChar(), mthGetNodeName(shape).asChar());
     mthSetConvertError(-2);
-    return;
+    return true;
   }
   if (settings_.useTangentSpace) BuildTangentSpace(&model, 0, mesh);
   BuildPolygons(node, &model, mesh);
@@ -121,6 +149,7 @@ void MthExportZQR::BuildMesh(int node, ZQR_HANDLE* nodeHandle) {
     BuildBackPolygons(node, &model, mesh);
   }
   zqSetHandle(nodeHandle, 0, ZQM_ITEM, &model);
+  return true;
 }
 
 int MthExportZQR::BuildVertices(int node, ZQR_HANDLE* owner, int index, bool withSkin) {
@@ -137,6 +166,7 @@ int MthExportZQR::BuildVertices(int node, ZQR_HANDLE* owner, int index, bool wit
                                  p.data(), 3);
   zqSetHandle(owner, index, ZQM_VERTEX, &list);
   if (!withSkin || entry.deformerKind == 0) return count;
+  if (!SkinInOwnObject(node)) return count;
   for (int v = 0; v < count; ++v) {
     auto weightAt = [&](const MthInfluenceEntry& influence) {
       return static_cast<size_t>(v) < influence.weights.size() ? influence.weights[static_cast<size_t>(v)] : 0.0f;
@@ -156,6 +186,38 @@ int MthExportZQR::BuildVertices(int node, ZQR_HANDLE* owner, int index, bool wit
     }
   }
   return count;
+}
+
+bool MthExportZQR::SkinInOwnObject(int node) {
+  const MthNodeEntry& entry = nodes[static_cast<size_t>(node)];
+  // A weight names a node of the mesh's own Object: a joint of another
+  // Object would bind the vertex to whatever node has its number here.
+  std::string outside;
+  int named = 0, more = 0;
+  for (const MthInfluenceEntry& influence : entry.influences) {
+    bool weighted = false;
+    for (float weight : influence.weights) weighted = weighted || weight > kWeightThreshold;
+    if (!weighted || (influence.boneNode >= 0 && SameObject(influence.boneNode, node))) continue;
+    // A deformer's transform that is no null bone has no node at all: the
+    // converter names it.
+    if (influence.boneNode < 0 && !influence.boneIsJoint) continue;
+    if (named < 4) {
+      outside += (named ? ", " : "") + influence.boneName;
+      ++named;
+    } else {
+      ++more;
+    }
+  }
+  if (named == 0) return true;
+  if (more > 0) outside += " and " + std::to_string(more) + " more";
+  MObject shape;
+  DtShapeGetShapeNode(node, shape);
+  const int root = static_cast<size_t>(node) < treeRoots.size() ? treeRoots[static_cast<size_t>(node)] : node;
+  mthPrintAndLog("%s :    Error : The skin of Shape Node(%s) uses joints outside its top-level node %s; one object is "
+                 "exported per top-level node, so the joints must be under the mesh's top-level node: %s",
+                 mthTranslatorName(), mthGetNodeName(shape).asChar(), mthGetEntryName(root).c_str(), outside.c_str());
+  mthSetConvertError(-2);
+  return false;
 }
 
 void MthExportZQR::BuildNormals(int, ZQR_HANDLE* owner, int index, const MFnMesh& mesh) {

@@ -127,6 +127,54 @@ void GetNodeAttributes(const std::string& name, const MObject& node, bool bare, 
 
 }  // namespace
 
+std::string mthFileNameOfObject(const std::string& name) {
+  std::string out = name;
+  for (size_t i = 0; i < out.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(out[i]);
+    const bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+    if (lead && i + 1 < out.size()) {
+      out[i] = out[i + 1] = '_';
+      ++i;
+      continue;
+    }
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) out[i] = '_';
+  }
+  return out;
+}
+
+void MthExportZQR::CountObjectFileNames() {
+  objectFiles.clear();
+  objectFileNumbers.clear();
+  objectFilesAhead.clear();
+  for (int root = 0; root < nodeCount; ++root)
+    if (treeRoots[static_cast<size_t>(root)] == root && !nodes[static_cast<size_t>(root)].skipTree)
+      ++objectFilesAhead[mthFileNameOfObject(GetExportNodeName(root, false))];
+}
+
+std::string MthExportZQR::UniqueObjectName(const std::string& name) {
+  const std::string file = mthFileNameOfObject(name);
+  --objectFilesAhead[file];
+  auto [first, fresh] = objectFiles.emplace(file, name);
+  if (fresh) return name;
+  // As the converter numbers a node name met again: the second becomes
+  // name_dup1, the third name_dup2; a number whose name is taken, or is
+  // still to come, is passed over.
+  int& number = objectFileNumbers[file];
+  std::string unique, uniqueFile;
+  do {
+    unique = name + "_dup" + std::to_string(++number);
+    uniqueFile = mthFileNameOfObject(unique);
+    auto ahead = objectFilesAhead.find(uniqueFile);
+    if (objectFiles.count(uniqueFile) == 0 && (ahead == objectFilesAhead.end() || ahead->second <= 0)) break;
+  } while (true);
+  objectFiles.emplace(uniqueFile, unique);
+  std::string text = "Object \"" + name + "\" would write the files of object \"" + first->second + "\" (" + file +
+                     "): it is exported as \"" + unique + "\".";
+  mthPrintAndLog("%s :    Warning : %s", mthTranslatorName(), text.c_str());
+  renamed.push_back(text);
+  return unique;
+}
+
 std::string mthGetEntryName(int node) {
   // The layer's copy of a name is cut at 255 bytes; the node's own is whole.
   MObject transform;
@@ -134,7 +182,7 @@ std::string mthGetEntryName(int node) {
   return mthGetNodeName(transform).asChar();
 }
 
-std::string MthExportZQR::GetExportNodeName(int node) {
+std::string MthExportZQR::GetExportNodeName(int node, bool tell) {
   const MthNodeEntry& entry = nodes[static_cast<size_t>(node)];
   // Names stand from the walk unless the layer was made again since.
   const bool kept = entry.walkNameRead && !sceneRebuildNeeded && !bindPoseApplied;
@@ -142,6 +190,7 @@ std::string MthExportZQR::GetExportNodeName(int node) {
   int number = entry.duplicateNumber;
   if (settings_.assignUniqueNodeName && number != 0) {
     std::string renamed = name + "_dup" + std::to_string(number);
+    if (!tell) return renamed;
     const char* format = "%s :    Node name is changed from \"%s\" to \"%s\"";
     mthPrintf(format, mthTranslatorName(), name.c_str(), renamed.c_str());
     mthLogPrintf("%s :    Node name is changed from \"%s\" to \"%s\"\n", mthTranslatorName(), name.c_str(),
@@ -190,7 +239,7 @@ void MthExportZQR::BuildNodeTree(int node, bool isRoot, int siblingIndex, ZQR_HA
       zqSetHandle(prevObjectSlot.ref, 0, ZQM_NEXT, object);
     }
     prevObjectSlot.handle = *object;
-    zqSetString(object, 0, ZQM_NAME, name.c_str());
+    zqSetString(object, 0, ZQM_NAME, UniqueObjectName(name).c_str());
     zqSetHandle(object, 0, ZQM_NODE, &handle);
     ++objectCount;
   } else {
@@ -263,11 +312,21 @@ void MthExportZQR::BuildNodeContent(int node, ZQR_HANDLE* nodeHandle) {
   } else if (shape.hasFn(MFn::kMesh)) {
     int original = DtShapeGetOriginalID(node);
     if (original == -1) {
-      BuildMesh(node, nodeHandle);
+      bool built = BuildMesh(node, nodeHandle);
       if (entry.morphRole == 2 && entry.morphTargetCount() > 0) RestoreBlendShapeWeights(node);
-      ++modelCount;
+      if (built) ++modelCount;
     } else {
       std::string source = mthGetEntryName(original);
+      // The converter finds an instance's source in its own Object only.
+      if (!SameObject(original, node)) {
+        MObject transform;
+        DtShapeGetTransform(node, transform);
+        const int root = static_cast<size_t>(original) < treeRoots.size() ? treeRoots[static_cast<size_t>(original)]
+                                                                             : original;
+        ReportDropped("The geometry of instance Transform Node(" + std::string(mthGetNodeName(transform).asChar()) +
+                      ") is not exported: its source " + source + " lies under another top-level node, " +
+                      mthGetEntryName(root) + ", and an instance is found only under its own top-level node.");
+      }
       ZQR_HANDLE item{};
       zqCreateHandle(&item, 1, ZQM_INSTMDL);
       zqSetValueSint32(&item, 0, ZQM_ID, instanceCount);
@@ -280,6 +339,9 @@ void MthExportZQR::BuildNodeContent(int node, ZQR_HANDLE* nodeHandle) {
     envRef = entry.deformerKind != 0 ? 2 : 1;
   } else if (!shape.hasFn(MFn::kLocator)) {
     if (shape.hasFn(MFn::kNurbsCurve) && !IsConstraint(shape)) BuildCurve(shape, nodeHandle);
+    if (shape.hasFn(MFn::kNurbsSurface))
+      ReportDropped("NURBS surface Shape Node(" + std::string(mthGetNodeName(shape).asChar()) + ") of Transform Node(" +
+                    mthGetEntryName(node) + ") is not exported: only polygon meshes are; convert it to polygons.");
   } else if (settings_.outputNullBone && entry.deformerKind != 0) {
     bone();
     envRef = 2;

@@ -227,6 +227,9 @@ void MthExportZQR::BuildNodesAnimated() {
         for (unsigned k = 0; k < objects.length(); ++k) {
           MthInfluenceEntry& influence = entry.influences[k];
           influence.boneNodeId = FindJointIndex(objects[k]);
+          influence.boneNode = FindJointNode(objects[k]);
+          influence.boneName = mthGetNodeName(objects[k]).asChar();
+          influence.boneIsJoint = objects[k].hasFn(MFn::kJoint);
           MFloatArray weights;
           mthGetInfluenceWeights(transform, objects[k], indices[k], deformers[0], &weights);
           influence.weightCount = static_cast<int>(weights.length());

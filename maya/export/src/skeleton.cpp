@@ -155,6 +155,12 @@ int MthExportZQR::FindJointIndex(const MObject& transform) const {
   return -1;
 }
 
+int MthExportZQR::FindJointNode(const MObject& transform) const {
+  for (int i = 0; i < jointCount && i < static_cast<int>(joints.size()); ++i)
+    if (joints[static_cast<size_t>(i)].transform == transform) return joints[static_cast<size_t>(i)].nodeIndex;
+  return -1;
+}
+
 void MthExportZQR::SaveJointPose(MthJointEntry* joint) {
   MFnTransform fn(joint->transform);
   fn.getRotation(joint->savedRotation);

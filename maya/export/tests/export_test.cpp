@@ -253,6 +253,43 @@ TEST_F(ExportTest, ConverterMessagesAndTheJapaneseVerdict) {
   EXPECT_EQ(Verdict(utf8), std::string(kTranslator) + " :\t<<<<<  エクスポートが、失敗しました。      >>>>>");
 }
 
+TEST_F(ExportTest, DroppedPicturesAndItemsMakeTheVerdictInEitherLanguage) {
+  // The converter names a picture it could not convert with "[Error : Convert";
+  // its other warnings are no drop.
+  struct Case {
+    const char* language;
+    const char* verdict;
+  };
+  const Case cases[] = {
+      {"en_US", " :\t<<<<<  Export finished with dropped items (1) and dropped pictures (1).  >>>>>"},
+      {"ja_JP", " :\t<<<<<  エクスポートは終了しましたが、出力されなかった項目 (1)、変換されなかった画像 (1)があります。  >>>>>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    std::string error;
+    ASSERT_TRUE(kxmaya::LoadFixtureText(
+        std::string(R"({"session": {"uiLanguage": ")") + c.language +
+            R"("}, "nodes": [{"name": "sail", "type": "transform"},
+                             {"name": "sailShape", "type": "nurbsSurface", "parents": ["sail"]}]})",
+        MAYA_EXPORT_FIXTURES, &error))
+        << error;
+    mthSetSceneHandOff([](ZQR_HANDLE, const KXRConvertOptions*) {
+      kxcWarning("Bad weight data. node name sail, VtxIdx 0, total 0.00");
+      kxcWarning("\n[Error : Convert wide.tga]not converted (2001): invalid width 12\n");
+      return 0;
+    });
+    auto lines = Write("outputModel=1");
+    std::vector<std::string> utf8;
+    for (const auto& l : lines) utf8.push_back(kxplat::Cp932ToUtf8(l).value_or(l));
+    EXPECT_TRUE(Has(utf8, std::string(kTranslator) +
+                              " :    Dropped picture : [Error : Convert wide.tga]not converted (2001): invalid width 12"))
+        << ::testing::PrintToString(utf8);
+    for (const auto& line : utf8) EXPECT_EQ(line.find("Dropped picture : Bad weight"), std::string::npos);
+    EXPECT_EQ(Verdict(utf8), std::string(kTranslator) + c.verdict);
+    EXPECT_FALSE(status_);
+  }
+}
+
 TEST_F(ExportTest, ProgressBands) {
   mthProgressOpen("KX Progress Window", 0, 30000);
   mthProgressSet(12000);
@@ -285,9 +322,11 @@ TEST_F(ExportTest, OptionResourceAndVerdictSwitches) {
     bool verdict;
   };
   const Case cases[] = {
-      {"", true, true},
-      {"batchExport=1", false, true},
-      {"saveOptionMode=1", true, false},
+      {"outputModel=1", true, true},
+      {"outputModel=1;batchExport=1", false, true},
+      {"outputModel=1;saveOptionMode=1", true, false},
+      // Nothing selected for output: the entry is saved, the export is no success.
+      {"", true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.options);
@@ -299,6 +338,51 @@ TEST_F(ExportTest, OptionResourceAndVerdictSwitches) {
     bool verdict = Verdict(lines) == std::string(kTranslator) + " :\t<<<<<  Export is successful.  >>>>>";
     EXPECT_EQ(verdict, c.verdict) << Verdict(lines);
   }
+}
+
+TEST_F(ExportTest, ObjectNamesThatGiveOneFileAreNumberedAndEveryExportStartsAfresh) {
+  // "a:b" and "a_b" give one file; the next free number passes over a name
+  // a later Object has, as the converter's node numbering does.
+  std::string error;
+  ASSERT_TRUE(kxmaya::LoadFixtureText(
+      R"({"nodes": [{"name": "a:b", "type": "transform"}, {"name": "a_b", "type": "transform"},
+                    {"name": "a_b_dup1", "type": "transform"}, {"name": "箱", "type": "transform"},
+                    {"name": "蓋", "type": "transform"}]})",
+      MAYA_EXPORT_FIXTURES, &error))
+      << error;
+  const std::string box = kxplat::Utf8ToCp932("箱").value_or("?"), lid = kxplat::Utf8ToCp932("蓋").value_or("?");
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    Captured() = export_test::Snapshot{};
+    auto lines = Write("outputModel=1");
+    ASSERT_TRUE(Captured().called);
+    std::vector<std::string> names;
+    for (const auto& object : Captured().objects) names.push_back(object.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"a:b", "a_b_dup2", "a_b_dup1", box, lid + "_dup1"}));
+    EXPECT_TRUE(Has(lines, std::string(kTranslator) + " :    Warning : Object \"a_b\" would write the files of "
+                                                      "object \"a:b\" (a_b): it is exported as \"a_b_dup2\"."))
+        << ::testing::PrintToString(lines);
+    EXPECT_EQ(Verdict(lines), std::string(kTranslator) + " :\t<<<<<  Export finished with renamed objects (2).  >>>>>");
+    EXPECT_FALSE(status_) << "the host hears of it";
+    // The root nodes keep their own names.
+    EXPECT_EQ(Captured().nodes.count("a_b"), 1u);
+  }
+}
+
+TEST_F(ExportTest, AnInstanceUnderAnotherTopLevelNodeKeepsItsItemAndIsDropped) {
+  Load("instances.json");
+  auto lines = Write("outputModel=1");
+  const auto& s = Captured();
+  ASSERT_TRUE(s.called) << ::testing::PrintToString(lines);
+  EXPECT_EQ(s.nodes.at("inner").itemType, static_cast<int>(ZQM_INSTMDL)) << "under the source's top node: resolved";
+  EXPECT_EQ(s.nodes.at("copy").itemType, static_cast<int>(ZQM_INSTMDL)) << "the item stays as designed";
+  const std::string warning = " :    Warning : The geometry of instance Transform Node(copy) is not exported: its "
+                              "source crate lies under another top-level node, crate, and an instance is found only "
+                              "under its own top-level node.";
+  EXPECT_TRUE(Has(lines, std::string(kTranslator) + warning)) << ::testing::PrintToString(lines);
+  for (const auto& line : lines) EXPECT_EQ(line.find("Transform Node(inner)"), std::string::npos) << line;
+  EXPECT_EQ(Verdict(lines), std::string(kTranslator) + " :\t<<<<<  Export finished with dropped items (1).  >>>>>");
+  EXPECT_FALSE(status_);
 }
 
 TEST_F(ExportTest, LongExportFolderIsRefused) {

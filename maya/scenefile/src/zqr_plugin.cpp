@@ -74,6 +74,8 @@ std::string mthZqrText(const char* english, const char* japanese) {
 void ApplyOptionItems(const MString& text) { ApplyItems(text); }
 
 MStatus mthZqrInitializePlugin(MObject plugin) {
+  // The commands may come before any export: they find the defaults.
+  mldInitOptions();
   MFnPlugin translatorSet(plugin, kVendor, kMthZqrVersion, "Any");
   MStatus status = translatorSet.registerFileTranslator(g_build.translator, nullptr, mayaToZQR::creator,
                                                         "mayaToZqrOpts", nullptr, true);

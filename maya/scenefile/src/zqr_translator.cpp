@@ -137,7 +137,7 @@ class MthExportZQR : public ::MthExportZQR {
   MthExportZQR() : ::MthExportZQR(ReadSettings()) {}
   ~MthExportZQR() override = default;
 
-  // True when the files were written.
+  // True when the files were written and nothing was left out.
   bool Run() {
     mthSetExportHost(mthTranslatorName(), RebuildLayer);
     // Generation 1 has no FCurves: key lists go straight into the motions.
@@ -167,6 +167,8 @@ class MthExportZQR : public ::MthExportZQR {
       mthLogPrintf("\n%s :\t<<<<<  Export is failed.      >>>>>\n", mthTranslatorName());
     } else {
       written = WriteFiles(g_folder, g_scene);
+      // What the run left out keeps it from a plain success.
+      if (written && ReportDrops({})) written = false;
     }
     if (mthProgressGet() <= 30000) mthProgressSet(30000);
     mthProgressEnd();
@@ -232,7 +234,15 @@ class MthExportZQR : public ::MthExportZQR {
       converter->Write(&error);
       ok = error == 0 && ok;
     }
-    if (fileType < 0 || fileType > 3) ok = false;
+    if (fileType < 0 || fileType > 3) {
+      std::string text = mthZqrText("%s :    Nothing is selected for output: FileType is %d, not 0 (text), 1 (binary), "
+                                    "2 (both) or 3 (XML).",
+                                    "%s :    出力する項目が選択されていません: FileType が %d です (0 テキスト、"
+                                    "1 バイナリ、2 両方、3 XML のいずれでもありません)。");
+      mthPrintf(text.c_str(), mthTranslatorName(), fileType);
+      mthLogPrintf(text.c_str(), mthTranslatorName(), fileType);
+      ok = false;
+    }
     if (mldGetBoolOpt(527)) {
       ZQRExportOptions record;
       kxrGetZQRExportOptionsType()->setDefaults(&record);
@@ -290,6 +300,7 @@ MStatus mayaToZQR::writer(const MFileObject& file, const MString& options, FileA
   // The shell's log and its skin queries follow the shell's own switches.
   ::mldSetBoolOpt(0x3002, true);
   ::mldSetBoolOpt(0x3206, Bool("OutputNullBone"));
+  mthMakeExportFolder(g_folder.c_str());
   mthLogFileOpen(g_folder.c_str(), g_scene.c_str());
 
   // Banner.

@@ -268,9 +268,10 @@ TEST_F(ZqrMorphShapes, SkinWeightsAtOrBelowAMillionthAreDropped) {
     const NodeBack& limb = nodes["limb"];
     using Weights = std::vector<std::pair<int, float>>;
     ASSERT_EQ(limb.weights.size(), 3u);
-    EXPECT_EQ(limb.weights[0], (Weights{{0, 1.0f}})) << "0.000001 is dropped";
-    EXPECT_EQ(limb.weights[1], (Weights{{0, 0.5f}, {1, 0.5f}}));
-    EXPECT_EQ(limb.weights[2], (Weights{{1, 1.0f}})) << "0.0000005 is dropped";
+    // The rig's nodes by number: rig 0, limb 1, hip 2, knee 3.
+    EXPECT_EQ(limb.weights[0], (Weights{{2, 1.0f}})) << "0.000001 is dropped";
+    EXPECT_EQ(limb.weights[1], (Weights{{2, 0.5f}, {3, 0.5f}}));
+    EXPECT_EQ(limb.weights[2], (Weights{{3, 1.0f}})) << "0.0000005 is dropped";
   }
 }
 

@@ -58,7 +58,7 @@ class ZqrSceneState : public ZqrExportFolder {
   }
 };
 
-// The top node of each Object of the written file, by name.
+// Every node of the written file's Objects, by name.
 struct NodeBack {
   Floats rotation{}, initRotation{};
   int envelopeRef = 0;
@@ -69,6 +69,37 @@ struct NodeBack {
 
 int Count(ZQR_HANDLE* h) { return zqIsValidHandle(h) ? zqGetHandleDataCount(h) : 0; }
 
+// The node, its children and its later siblings.
+void ReadTree(ZQR_HANDLE node, std::map<std::string, NodeBack>* out) {
+  while (zqIsValidHandle(&node)) {
+    char name[256] = {};
+    zqGetString(&node, 0, ZQM_NAME, name);
+    NodeBack& back = (*out)[name];
+    zqGetValueFloatArray(&node, 0, ZQM_ROTATION, back.rotation.data());
+    zqGetValueFloatArray(&node, 0, ZQM_INITROTATION, back.initRotation.data());
+    int32_t ref = 0;
+    zqGetValueSint32(&node, 0, ZQM_ENVREFNODE, &ref);
+    back.envelopeRef = ref;
+    ZQR_HANDLE item{}, vertices{}, motion{}, modelMotion{}, targets{};
+    if (zqGetHandle(&node, 0, ZQM_ITEM, &item) == 0 && zqGetHandleType(&item) == ZQM_MODEL &&
+        zqGetHandle(&item, 0, ZQM_VERTEX, &vertices) == 0)
+      for (int v = 0; v < Count(&vertices); ++v) {
+        Floats p{};
+        zqGetValueFloatArray(&vertices, v, ZQM_POSITION, p.data());
+        back.positions.push_back(p);
+        ZQR_HANDLE weights{};
+        back.envelopeCounts.push_back(zqGetHandle(&vertices, v, ZQM_ENVWEIGHT, &weights) == 0 ? Count(&weights) : 0);
+      }
+    back.morphTargets = zqGetHandle(&node, 0, ZQM_MOTION, &motion) == 0 &&
+                        zqGetHandle(&motion, 0, ZQM_ITEM, &modelMotion) == 0 &&
+                        zqGetHandle(&modelMotion, 0, ZQM_MORPHTARGET, &targets) == 0 && Count(&targets) > 0;
+    ZQR_HANDLE child{}, sibling{};
+    if (zqGetHandle(&node, 0, ZQM_CHILD, &child) == 0) ReadTree(child, out);
+    if (zqGetHandle(&node, 0, ZQM_SIBLING, &sibling) != 0) break;
+    node = sibling;
+  }
+}
+
 std::map<std::string, NodeBack> ReadNodes(const std::string& path) {
   std::map<std::string, NodeBack> out;
   ZQR_HANDLE scene{}, object{};
@@ -77,29 +108,7 @@ std::map<std::string, NodeBack> ReadNodes(const std::string& path) {
   if (zquImportZQRFile(&scene, path.c_str(), &attribute, &detail) != 0) return out;
   for (int got = zqGetHandle(&scene, 0, ZQM_OBJECT, &object); got == 0 && zqIsValidHandle(&object);) {
     ZQR_HANDLE node{};
-    if (zqGetHandle(&object, 0, ZQM_NODE, &node) == 0) {
-      char name[256] = {};
-      zqGetString(&node, 0, ZQM_NAME, name);
-      NodeBack& back = out[name];
-      zqGetValueFloatArray(&node, 0, ZQM_ROTATION, back.rotation.data());
-      zqGetValueFloatArray(&node, 0, ZQM_INITROTATION, back.initRotation.data());
-      int32_t ref = 0;
-      zqGetValueSint32(&node, 0, ZQM_ENVREFNODE, &ref);
-      back.envelopeRef = ref;
-      ZQR_HANDLE item{}, vertices{}, motion{}, modelMotion{}, targets{};
-      if (zqGetHandle(&node, 0, ZQM_ITEM, &item) == 0 && zqGetHandleType(&item) == ZQM_MODEL &&
-          zqGetHandle(&item, 0, ZQM_VERTEX, &vertices) == 0)
-        for (int v = 0; v < Count(&vertices); ++v) {
-          Floats p{};
-          zqGetValueFloatArray(&vertices, v, ZQM_POSITION, p.data());
-          back.positions.push_back(p);
-          ZQR_HANDLE weights{};
-          back.envelopeCounts.push_back(zqGetHandle(&vertices, v, ZQM_ENVWEIGHT, &weights) == 0 ? Count(&weights) : 0);
-        }
-      back.morphTargets = zqGetHandle(&node, 0, ZQM_MOTION, &motion) == 0 &&
-                          zqGetHandle(&motion, 0, ZQM_ITEM, &modelMotion) == 0 &&
-                          zqGetHandle(&modelMotion, 0, ZQM_MORPHTARGET, &targets) == 0 && Count(&targets) > 0;
-    }
+    if (zqGetHandle(&object, 0, ZQM_NODE, &node) == 0) ReadTree(node, &out);
     ZQR_HANDLE next{};
     got = zqGetHandle(&object, 0, ZQM_NEXT, &next);
     object = next;

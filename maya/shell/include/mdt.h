@@ -150,6 +150,16 @@ int DtShapeIsOpposite(int shapeID);
 // caller frees (null when there are none).
 int DtShapeGetChildIDs(int shapeID, int* count, int** children);
 
+// A visible shape the walk found under a transform that exports another
+// shape, or none as a group: one shape is exported per transform.
+struct DtLeftOutShape {
+  std::string shape;      // the shape's full path name
+  std::string transform;  // the transform's name
+  std::string kept;       // the shape's name the transform exports; empty for a group
+};
+// Those of the last walk, in walk order.
+const std::vector<DtLeftOutShape>& DtShapeGetLeftOut();
+
 // The transform's name in a 256-byte buffer of the layer.
 int DtShapeGetName(int shapeID, char** name);
 // The shape node's type name into the caller's buffer of `size` bytes.

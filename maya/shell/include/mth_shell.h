@@ -20,6 +20,10 @@ extern "C" {
 void mthPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Opens "<folder>/<name>.log" when the option outputLogFile is on.
 void mthLogFileOpen(const char* folder, const char* name);
+// Makes the export folder and those above it that are missing, so that the
+// log can open there; false, after a message naming it and why, when that
+// fails.
+bool mthMakeExportFolder(const char* folder);
 // One line to the open log (a line feed is added when missing), flushed.
 void mthLogPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void mthLogFileClose(void);

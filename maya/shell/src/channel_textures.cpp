@@ -29,7 +29,7 @@ class TempFile {
     std::string name = folder && *folder ? folder : "/tmp";
     for (char& c : name)
       if (c == '\\') c = '/';
-    name += "/" + std::string(prefix) + std::to_string(::getpid()) + "_XXXXXX.tmp";
+    name.append("/").append(prefix).append(std::to_string(::getpid())).append("_XXXXXX.tmp");
     std::vector<char> buffer(name.begin(), name.end());
     buffer.push_back('\0');
     int fd = ::mkstemps(buffer.data(), 4);

@@ -124,6 +124,8 @@ struct DtSceneLocal {
   // a NURBS surface asks whether its transform has an entry already.
   std::unordered_map<std::string, std::vector<int>> surfaceTransforms;
   int surfaceIndexed = 0;
+  // Visible shapes of transforms that export another one, or a group.
+  std::vector<DtLeftOutShape> leftOut;
 };
 
 struct DtCameraEntry {

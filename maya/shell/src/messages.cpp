@@ -8,6 +8,8 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <string>
 
 namespace {
@@ -57,6 +59,18 @@ void mthLogFileOpen(const char* folder, const char* name) {
     g_logging = false;
     mthPrintf("mthLogFileOpen:    Open Error %s", path);
   }
+}
+
+bool mthMakeExportFolder(const char* folder) {
+  if (!folder || !*folder) return true;
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (!error) return true;
+  mthPrintf(mthText("mthMakeExportFolder:    The export folder %s cannot be made: %s",
+                    "mthMakeExportFolder:    出力フォルダ %s を作成できません: %s")
+                .c_str(),
+            folder, error.message().c_str());
+  return false;
 }
 
 void mthLogPrintf(const char* format, ...) {

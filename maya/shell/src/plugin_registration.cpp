@@ -2,6 +2,7 @@
 // commands are registered with the host and deregistered again.
 #include <mth_plugin.h>
 
+#include <mld_options.h>
 #include <mth_shell.h>
 
 #include "mel.h"
@@ -34,6 +35,8 @@ mthLoadKxrDXG2::~mthLoadKxrDXG2() = default;
 mthSaveKxrDXG2::~mthSaveKxrDXG2() = default;
 
 MStatus mthInitializePlugin(MObject plugin) {
+  // The option commands may come before any export: they find the defaults.
+  mldInitOptions();
   const MthProduct& product = mthGetProduct();
   MFnPlugin translatorSet(plugin, product.vendor, kMthPluginVersion, "Any");
   MStatus status = translatorSet.registerFileTranslator(product.product, nullptr, mayaToZQR::creator,

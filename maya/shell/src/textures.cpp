@@ -123,7 +123,7 @@ void MtRestorePlacement(const char* texture) {
   for (PlacementStore::Field f : kRestoreOrder) {
     if (!store.read[f]) continue;
     std::string command = "setAttr " + p + "." + kFields[f].attribute;
-    for (int k = 0; k < kFields[f].count; ++k) command += " " + Exact(store.values[f][k]);
+    for (int k = 0; k < kFields[f].count; ++k) command.append(" ").append(Exact(store.values[f][k]));
     mdt::MelRun(command);
   }
 }

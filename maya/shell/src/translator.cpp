@@ -18,6 +18,8 @@
 namespace {
 
 std::string g_exportFolder;
+// The converter record's folder holds 255 characters.
+constexpr size_t kMaxExportFolder = 255;
 MthSceneExport g_sceneExport = nullptr;
 
 void SetOutputNames(const MFileObject& file) {
@@ -211,7 +213,9 @@ MStatus mayaToZQR::writer(const MFileObject& file, const MString& options, FileA
   ApplyRequest(options, mode);
   // The project folder comes from option text: quoted as a MEL string.
   mdt::MelRun("setProject " + mdt::MelQuoted(mldGetStrOpt(Id("projectPath"))));
-  // Never a log in a cut folder, which would be another folder.
+  // Never a log in a cut folder, which would be another folder. The export
+  // refuses a folder its record cannot hold: none is made for it.
+  if (g_exportFolder.size() <= kMaxExportFolder) mthMakeExportFolder(g_exportFolder.c_str());
   mthLogFileOpen(g_exportFolder.c_str(), mldGetStrOpt(0x0207));
   Banner(name);
   BuildScene();

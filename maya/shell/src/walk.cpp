@@ -373,15 +373,40 @@ int addTransformSurface(const MDagPath& path, const MObject& transform, const MO
   return processSurface(path, transform, surface);
 }
 
-int handleDagNode(const MDagPath& path, const MObject& node) {
-  MFnDagNode fn(node);
-  unsigned childCount = fn.childCount();
-  std::string type = fn.typeName().str();
-  if (childCount == 0) {
-    if (DtExtGetKeepEmptyTransforms() && (In(type, kListA) || type == "aimConstraint"))
-      return AddTransformTransform(1, path, node, node, type, type);
-    return 0;
+namespace {
+
+// The node's path down to one of its children: the path a mesh entry reads
+// its faces through. Extending to the shape would keep the transform's path
+// when the transform has more than one shape.
+MDagPath ChildPath(const MDagPath& path, const MObject& child) {
+  MDagPath out = path;
+  out.push(child);
+  return out;
+}
+
+// Every visible mesh or surface of the node that the entry just counted
+// does not export: a transform gives the table one entry.
+void NoteLeftOutShapes(const MDagPath& path, const MFnDagNode& fn) {
+  DtSceneLocal& t = Table();
+  if (t.shapeCount == 0) return;
+  const DtShapeEntry& entry = t.shapes[static_cast<size_t>(t.shapeCount - 1)];
+  const bool group = entry.shapeNode == entry.transform;
+  // Asked only of a transform with a shape to name: it walks the path up.
+  int pathShown = -1;
+  for (unsigned i = 0; i < fn.childCount(); ++i) {
+    MObject child = fn.child(i);
+    if (child == entry.shapeNode || child == entry.geometryNode) continue;
+    std::string type = TypeOf(child);
+    if ((type != "mesh" && type != "nurbsSurface") || !ShapeShown(child)) continue;
+    if (pathShown < 0) pathShown = DtIsPathVisible(path) ? 1 : 0;
+    if (!pathShown) return;
+    t.leftOut.push_back({ChildPath(path, child).fullPathName().str(), fn.name().str(),
+                         group ? std::string() : std::string(DtObjectGetName(entry.shapeNode))});
   }
+}
+
+int HandleChildren(const MDagPath& path, const MObject& node, const MFnDagNode& fn, unsigned childCount,
+                   const std::string& type) {
   MDagPath shapePath = path;
   shapePath.extendToShape();  // unchanged when there is no one shape below
   bool groupLike = In(type, kListA);
@@ -395,11 +420,11 @@ int handleDagNode(const MDagPath& path, const MObject& node) {
     }
     if (isTransform && childType == "mesh") {
       if (!DtIsPathVisible(path)) continue;
-      if (addTransformMesh(shapePath, node, child, child)) return 1;
+      if (addTransformMesh(ChildPath(path, child), node, child, child)) return 1;
     }
     if (isTransform && childType == "nurbsSurface") {
       if (!DtIsPathVisible(path)) continue;
-      if (addTransformSurface(shapePath, node, child)) return 1;
+      if (addTransformSurface(ChildPath(path, child), node, child)) return 1;
     }
     if (DtExtGetExportLights() && isTransform && In(childType, kLightShapes)) {
       int added = addTransformLight(2, shapePath, node, child);
@@ -414,6 +439,22 @@ int handleDagNode(const MDagPath& path, const MObject& node) {
     }
   }
   return 0;
+}
+
+}  // namespace
+
+int handleDagNode(const MDagPath& path, const MObject& node) {
+  MFnDagNode fn(node);
+  unsigned childCount = fn.childCount();
+  std::string type = fn.typeName().str();
+  if (childCount == 0) {
+    if (DtExtGetKeepEmptyTransforms() && (In(type, kListA) || type == "aimConstraint"))
+      return AddTransformTransform(1, path, node, node, type, type);
+    return 0;
+  }
+  if (!HandleChildren(path, node, fn, childCount, type)) return 0;
+  if (type == "transform") NoteLeftOutShapes(path, fn);
+  return 1;
 }
 
 }  // namespace mdt
@@ -448,6 +489,12 @@ int DtWalkDag() {
   computation.endComputation();
   ResolveParents(Table());
   return 0;
+}
+
+const std::vector<DtLeftOutShape>& DtShapeGetLeftOut() {
+  static const std::vector<DtLeftOutShape> kNone;
+  const DtSceneLocal* t = ShapeTable();
+  return t ? t->leftOut : kNone;
 }
 
 void DtShapeTableBuild() {

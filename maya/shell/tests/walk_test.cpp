@@ -49,6 +49,48 @@ TEST_F(WalkTest, GroupWhoseFirstChildIsATransformTakesTheMeshPath) {
   EXPECT_EQ(mdt::ShapeTable()->shapes[IndexOf("|meshFirst|meshFirstChild")].parent, mesh);
 }
 
+TEST_F(WalkTest, ATransformGivesOneShapeThroughItsOwnPathAndTheOthersAreListed) {
+  // Imports leave several shapes under one transform; Maya keeps an
+  // intermediate original under a deformed one.
+  Load("shapes.json");
+  DtSceneBuild();
+  EXPECT_EQ(Paths(), (std::vector<std::string>{"|scene", "|scene|duck|bodyShape", "|skinned|skinnedShape",
+                                               "|pair|pairShape", "|rig|rigShape", "|rig|arm"}));
+  struct Entry {
+    const char* path;
+    const char* shape;
+    int vertices;
+    const char* parent;  // null: a top-level entry
+  };
+  for (const Entry& e : {Entry{"|scene|duck|bodyShape", "bodyShape", 4, "|scene"},
+                         Entry{"|skinned|skinnedShape", "skinnedShape", 5, nullptr},
+                         Entry{"|pair|pairShape", "pairShape", 3, nullptr}}) {
+    SCOPED_TRACE(e.path);
+    int index = IndexOf(e.path);
+    ASSERT_GE(index, 0);
+    EXPECT_EQ(DtShapeGetIDByShapeNode(Node(e.shape)), index);
+    int count = 0;
+    float* points = nullptr;
+    DtShapeGetVertices(index, &count, &points);
+    EXPECT_EQ(count, e.vertices);
+    EXPECT_EQ(DtShapeGetGroupCount(index), 1) << "its faces are read through its own path";
+    int parent = mdt::ShapeTable()->shapes[index].parent;
+    EXPECT_EQ(parent, e.parent ? IndexOf(e.parent) : -1);
+  }
+  // Only visible shapes count as left out: the hidden and the intermediate
+  // ones would not be exported on their own either.
+  const std::vector<DtLeftOutShape>& left = DtShapeGetLeftOut();
+  ASSERT_EQ(left.size(), 2u);
+  EXPECT_EQ(left[0].shape, "|scene|duck|beakShape");
+  EXPECT_EQ(left[0].transform, "duck");
+  EXPECT_EQ(left[0].kept, "bodyShape");
+  EXPECT_EQ(left[1].shape, "|rig|rigShape");
+  EXPECT_EQ(left[1].transform, "rig");
+  EXPECT_EQ(left[1].kept, "") << "a child transform comes first: a group";
+  DtSceneFree();
+  EXPECT_TRUE(DtShapeGetLeftOut().empty());
+}
+
 TEST_F(WalkTest, PassedOverNodes) {
   Load("walk.json");
   DtSceneBuild();

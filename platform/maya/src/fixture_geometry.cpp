@@ -416,7 +416,7 @@ Json WriteMembers(const Node& set, const std::function<std::string(const std::st
       size_t j = i;
       while (j + 1 < items.size() && items[j + 1] == items[j] + 1) ++j;
       std::string range = std::to_string(items[i]);
-      if (j > i) range += ":" + std::to_string(items[j]);
+      if (j > i) range.append(":").append(std::to_string(items[j]));
       members.push_back(out(name + open + range + "]"));
       i = j + 1;
     }

@@ -106,9 +106,10 @@ const VersionRow kVersionNumbers[] = {
     {MFn::kPluginHwShaderNode, 2012, 876},
 };
 
-}  // namespace
-
-const KindInfo* FindKind(MFn::Type kind) {
+// Kinds as plain numbers: the lookup tables span more numbers than the
+// enumeration can hold, and only a number from the kind table is ever made
+// an MFn::Type.
+const KindInfo* FindKindNumber(int kind) {
   // Every function-set test climbs the table: rows by kind number, the
   // first row of a kind as the scan found it.
   static const auto byKind = [] {
@@ -122,6 +123,10 @@ const KindInfo* FindKind(MFn::Type kind) {
     if (info.kind == kind) return &info;
   return nullptr;
 }
+
+}  // namespace
+
+const KindInfo* FindKind(MFn::Type kind) { return FindKindNumber(kind); }
 
 namespace detail {
 MFn::Type PluginNodeKind(const char* typeName);
@@ -140,12 +145,12 @@ namespace {
 // the root or a kind the table does not know.
 struct Chain {
   static constexpr int kKept = 8;
-  std::array<MFn::Type, kKept> kinds{};
+  std::array<int, kKept> kinds{};
   int length = 0;  // -1: longer than kept, climbed at each test
 };
 
 // Out of line, so the test of a kept chain stays a short loop.
-[[gnu::noinline]] bool Climb(MFn::Type kind, MFn::Type base, Chain* chain) {
+[[gnu::noinline]] bool Climb(int kind, int base, Chain* chain) {
   for (int depth = 0; kind != MFn::kInvalid && depth < 16; ++depth) {
     if (chain) {
       if (chain->length == Chain::kKept) {
@@ -156,7 +161,7 @@ struct Chain {
     } else if (kind == base) {
       return true;
     }
-    const KindInfo* info = FindKind(kind);
+    const KindInfo* info = FindKindNumber(kind);
     if (!info) return false;
     kind = info->parent;
   }
@@ -167,7 +172,7 @@ struct Chain {
 // the library loads (a test before that, still empty, climbs).
 const std::vector<Chain> kChains = [] {
   std::vector<Chain> out(4096);
-  for (size_t k = 0; k < out.size(); ++k) Climb(static_cast<MFn::Type>(k), MFn::kInvalid, &out[k]);
+  for (size_t k = 0; k < out.size(); ++k) Climb(static_cast<int>(k), MFn::kInvalid, &out[k]);
   return out;
 }();
 

@@ -79,7 +79,9 @@ TEST_F(MayaFixture, AttributeNamesFollowEachNodesOwnList) {
     MStatus status;
     MPlug plug = MFnDependencyNode(Node(c.node)).findPlug(c.attribute, &status);
     EXPECT_EQ(static_cast<bool>(status), c.found != nullptr) << c.node << "." << c.attribute;
-    if (c.found) EXPECT_EQ(plug.name().str(), c.found) << c.node << "." << c.attribute;
+    if (c.found) {
+      EXPECT_EQ(plug.name().str(), c.found) << c.node << "." << c.attribute;
+    }
   }
   EXPECT_EQ(Plug("renamed", "north").asDouble(), 3);
   EXPECT_EQ(Plug("tagged", "tag39").asInt(), 39);

@@ -85,10 +85,12 @@ TEST_F(MayaHost, DumpShowsKeysAttributesAndTimeAPlugInSet) {
   EXPECT_EQ(after["frames"]["current"], 12);
   int seen = 0;
   for (const auto& node : after["nodes"]) {
-    if (node["name"] == "moveX" && ++seen)
+    if (node["name"] == "moveX" && ++seen) {
       EXPECT_EQ(node["keys"].back(), (nlohmann::ordered_json{30, 5, "linear", "linear"}));
-    if (node["name"] == "a" && ++seen)
+    }
+    if (node["name"] == "a" && ++seen) {
       EXPECT_EQ(node["attributes"]["translate"]["value"], (nlohmann::ordered_json{1, 7, 3}));
+    }
   }
   EXPECT_EQ(seen, 2);
 }

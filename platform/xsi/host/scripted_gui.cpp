@@ -127,12 +127,12 @@ class ScriptedWindow : public kxgui::Window {
   // The user looks at the window, then clicks.
   void Press() {
     inner_->StopTimer(kPressTimer);
+    // The picture comes first: a run without presses keeps it too.
+    if (!gui_.screenshot_.empty() && !Screenshot()) return;
     // A window the script did not foresee is cancelled rather than waited on.
     if (gui_.presses_.empty()) return inner_->EndModal(kxplat::IDCANCEL);
     const int id = gui_.presses_.front();
     gui_.presses_.pop_front();
-    pressing_ = id;
-    if (!gui_.screenshot_.empty() && !Screenshot()) return;
     // The user cannot click what is disabled or hidden.
     if (!inner_->IsEnabled(id) || !inner_->IsShown(id)) {
       std::fprintf(stderr, "xsihost: control %d is not there to click\n", id);
@@ -160,7 +160,6 @@ class ScriptedWindow : public kxgui::Window {
     const bool captured = inner_->CapturePixels(pixels, width, height);
     const bool plain = captured && std::all_of(pixels.begin(), pixels.end(), [&](unsigned p) { return p == pixels[0]; });
     if ((!captured || plain) && ++looks_ < kMaxLooks) {
-      gui_.presses_.push_front(pressing_);
       inner_->StartTimer(kPressTimer, kPressDelayMs);
       return false;
     }
@@ -172,7 +171,7 @@ class ScriptedWindow : public kxgui::Window {
 
   ScriptedGui& gui_;
   kxgui::WindowSpec spec_;
-  int looks_ = 0, pressing_ = 0;
+  int looks_ = 0;
   std::unique_ptr<kxgui::Window> inner_;
   std::function<void(const Notification&)> handler_;
   bool ended_ = true;

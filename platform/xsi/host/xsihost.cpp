@@ -35,8 +35,8 @@ const char kUsage[] =
     "               [--press <id>,<id>...] [--screenshot <file.ppm>]\n"
     "--press clicks the ids in order, each in the plug-in's modal window on top\n"
     "(one left without ids is cancelled; message boxes take their default);\n"
-    "--screenshot keeps the first one's client area; both name the windows shown\n"
-    "on standard error.\n";
+    "--screenshot keeps the first one's client area, with or without --press;\n"
+    "both name the windows shown on standard error.\n";
 
 struct Options {
   std::string plugin, scene, command, menu, dumpBefore, dumpAfter, screenshot;

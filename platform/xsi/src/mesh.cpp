@@ -173,10 +173,14 @@ std::shared_ptr<const MeshShape> MeshAt(const Obj& primitive, double time) {
     if (op->alive && op->type == siClusterShapeCombinerOpType) combiner = op;
   if (!combiner) return base;
   double frame = ResolveTime(time);
-  ObjPtr track = ShapeTrack(ModelOf(primitive));
-  if (track && static_cast<bool>(Value(track, L"mute", 0, frame))) return base;
   bool showResult = Value(combiner, L"ShowResult", 1, frame) != 0;
   long solo = static_cast<long>(Value(combiner, L"SoloIndex", 0, frame));
+  // The track's mute silences the mixer's weights; a soloed key is shown
+  // whatever they are.
+  if (showResult) {
+    ObjPtr track = ShapeTrack(ModelOf(primitive));
+    if (track && static_cast<bool>(Value(track, L"mute", 0, frame))) return base;
+  }
 
   std::vector<CVector3> points = base->points;
   bool moved = false;

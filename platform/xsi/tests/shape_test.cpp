@@ -32,7 +32,7 @@ class XsiShapes : public kxxsi_test::HostTest {
   }
 };
 
-TEST_F(XsiShapes, WeightedKeysMoveTheMeshUnlessMutedAndASoloedKeyShowsAlone) {
+TEST_F(XsiShapes, WeightedKeysMoveTheMeshUnlessMutedAndASoloedKeyShowsAloneMutedOrNot) {
   Parameter mute(Ref(L"Scene_Root.Mixer.ShapeTrack.mute"));
   Operator combiner(Ref(L"face.polymsh.clustershapecombiner"));
   ASSERT_TRUE(mute.IsValid());
@@ -50,6 +50,9 @@ TEST_F(XsiShapes, WeightedKeysMoveTheMeshUnlessMutedAndASoloedKeyShowsAlone) {
       {"Frown soloed", false, false, 2, 1.0, 0.5},
       {"nothing soloed", false, false, 0, 1.0, 1.0},
       {"solo while showing the result", false, true, 1, 2.0, 0.875},
+      {"Smile soloed, track muted", true, false, 1, 3.0, 1.0},
+      {"Frown soloed, track muted", true, false, 2, 1.0, 0.5},
+      {"nothing soloed, track muted", true, false, 0, 1.0, 1.0},
   };
   for (const auto& c : cases) {
     ASSERT_EQ(mute.PutValue(CValue(c.muted)), CStatus::OK);

@@ -61,12 +61,11 @@ public:
 
     // The header (by default "KZIF"), the chunks, KOF0 and KEND.
     std::vector<uint8_t> File(const char* header = "KZIF") const {
-        std::vector<uint8_t> f;
+        std::vector<uint8_t> f(header, header + 4);
         auto put = [&](uint32_t v) {
             for (int k = 0; k < 4; ++k) f.push_back(uint8_t(v >> (8 * k)));
         };
         uint32_t kofOff = 32 + Here(), kofSize = 16 + 4 * uint32_t(pointers_.size());
-        f.insert(f.end(), header, header + 4);
         for (uint32_t v : {24u, chunks_, 32u, Here(), kofOff, kofSize, 1u}) put(v);
         f.insert(f.end(), data_.begin(), data_.end());
         f.insert(f.end(), {'K', 'O', 'F', '0'});

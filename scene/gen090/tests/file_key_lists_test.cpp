@@ -206,7 +206,9 @@ TEST_F(Zqr090KeyLists, KeyTypesRoundTripInEveryMode) {
             const std::string bytes = Write(&list, mode);
             ASSERT_EQ(Read(bytes, mode, type, 2, &back), 0) << std::hex << type << " " << mode;
             ExpectSameTree(list, back);
-            if (!(mode & kBinary)) EXPECT_EQ(Write(&back, mode), bytes);
+            if (!(mode & kBinary)) {
+                EXPECT_EQ(Write(&back, mode), bytes);
+            }
             zqDeleteModule(&back);
         }
         zqDeleteModule(&list);

@@ -89,7 +89,9 @@ TEST(Zqr090ValueForms, TypeWordsShortLinesAndDefaults) {
     for (const Case& c : cases) {
         std::vector<int32_t> back(c.shape == Shape::kMarks ? (c.form == kFormLink2 ? 2 : 3) : 3, 0);
         EXPECT_EQ(ReadForm(c.line, 0, c.shape, c.form, &back), c.result) << c.line;
-        if (!c.result) EXPECT_EQ(back, c.values) << c.line;
+        if (!c.result) {
+            EXPECT_EQ(back, c.values) << c.line;
+        }
     }
     // Under optimise a row whose values all equal its default is left out.
     const Keyword counts{"Number\t", 6, 0, 0.0f, 0x7123457, kFormXyzInt, 3};

@@ -53,7 +53,9 @@ TEST_F(ListRunsTest, CreatedWithValuesAsByItsCalls) {
         EXPECT_EQ(zqGetHandleDataCount(&once), zqGetHandleDataCount(&calls));
         EXPECT_EQ(Words(&once, c.member), Words(&calls, c.member));
         // Made IDs count on from list to list: compared where given.
-        if (given) EXPECT_EQ(Words(&once, ZQM_ID), Words(&calls, ZQM_ID));
+        if (given) {
+            EXPECT_EQ(Words(&once, ZQM_ID), Words(&calls, ZQM_ID));
+        }
         TakeReports();
     }
 

@@ -75,7 +75,9 @@ TEST_F(PlainReadsTest, ValuesAndViewsAsTheGeneralRead) {
             uint32_t typed[4] = {}, general[4] = {};
             ASSERT_EQ(Read(c.getter, &list, i, c.member, typed), 0) << std::hex << c.type << " " << c.member;
             EXPECT_EQ(LastError(), (ErrorRecord{0, 0, 0, 0}));
-            if (c.type != ZQM_ENVWEIGHT && c.type != ZQM_UVLAYER) EXPECT_EQ(ViewIndex(&list), i) << "the view on it";
+            if (c.type != ZQM_ENVWEIGHT && c.type != ZQM_UVLAYER) {
+                EXPECT_EQ(ViewIndex(&list), i) << "the view on it";
+            }
             ASSERT_EQ(zqGetValue(&list, i, c.member, general), 0);
             const size_t words = c.getter == kHandle ? sizeof(void*) / 4 : size_t(c.components);
             EXPECT_EQ(std::memcmp(typed, general, 4 * words), 0) << std::hex << c.type << " " << c.member << " " << i;
@@ -189,8 +191,12 @@ TEST_F(PlainReadsTest, SetsFurtherDownAsTheGeneralSet) {
         if (c.code != 0) continue;
         uint32_t words[4] = {};
         ASSERT_EQ(zqGetValue(&list, 2, c.member, words), 0) << c.what;
-        if (c.value == kNumber) EXPECT_EQ(words[0], 17u) << c.what;
-        if (c.value == kFloats) EXPECT_EQ(std::memcmp(words, floats, 12), 0) << c.what;
+        if (c.value == kNumber) {
+            EXPECT_EQ(words[0], 17u) << c.what;
+        }
+        if (c.value == kFloats) {
+            EXPECT_EQ(std::memcmp(words, floats, 12), 0) << c.what;
+        }
         if (c.value == kCorners) {
             ZQR_HANDLE held{};
             ASSERT_EQ(zqGetHandle(&list, 2, c.member, &held), 0);

@@ -22,17 +22,9 @@ inline constexpr int32_t kFlagsMember = 0x9010;      // uint32
 inline constexpr int32_t kVisibleMember = 0x18003;   // bool
 inline constexpr int32_t kRollMember = 0x13002;      // float, angle
 
-class TestItem : public ZQR_CORE::Ref, public ZQR_CORE::Element {
-public:
-    explicit TestItem(int32_t type = 0x1000) : type_(type) {}
-    ~TestItem() override;  // releases what its handles own
-
-    int32_t GetType() override { return type_; }
-    ZQR_CORE::IRef* GetRef() override { return static_cast<ZQR_CORE::Ref*>(this); }
-    unsigned char* GetObjectBase() override { return reinterpret_cast<unsigned char*>(this); }
-    int32_t GetListIndex() override { return 0; }
-    ZQR_CORE::ClassInfo* GetClassInfo() override;
-
+// The members its rows describe, in a standard-layout base of their own:
+// offsetof is defined only there, not across TestItem's other bases.
+struct TestItemMembers {
     ZQR_CORE::String version;
     int32_t angleUnit = 0;
     int32_t id = 0;
@@ -41,6 +33,20 @@ public:
     uint32_t flags = 0;
     uint8_t visible = 1;
     float roll = 0.0f;
+};
+
+class TestItem : public TestItemMembers, public ZQR_CORE::Ref, public ZQR_CORE::Element {
+public:
+    explicit TestItem(int32_t type = 0x1000) : type_(type) {}
+    ~TestItem() override;  // releases what its handles own
+
+    int32_t GetType() override { return type_; }
+    ZQR_CORE::IRef* GetRef() override { return static_cast<ZQR_CORE::Ref*>(this); }
+    unsigned char* GetObjectBase() override {
+        return reinterpret_cast<unsigned char*>(static_cast<TestItemMembers*>(this));
+    }
+    int32_t GetListIndex() override { return 0; }
+    ZQR_CORE::ClassInfo* GetClassInfo() override;
 
 private:
     int32_t type_;

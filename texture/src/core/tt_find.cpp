@@ -88,7 +88,7 @@ TTFindHandle* TTFindFirst(const char* pattern, TTFindRecord* record) {
     size_t cut = text.find_last_of('/');
     std::string folder = cut == std::string::npos ? "." : text.substr(0, cut);
     std::string namePattern = cut == std::string::npos ? text : text.substr(cut + 1);
-    if (folder.empty()) folder = "/";
+    if (folder.empty()) folder.push_back('/');
     auto* handle = new (std::nothrow) TTFindHandle;
     if (!handle) return kNoSearch;
     std::string native = ttNativePath(folder.c_str());

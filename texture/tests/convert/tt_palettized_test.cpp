@@ -503,7 +503,9 @@ TEST_F(TtPalettized, LevelSkipShrinksTheWrittenTexture) {
         EXPECT_EQ(w, c.width);
         EXPECT_EQ(h, c.height);
         EXPECT_EQ(back.levels[0].width, c.width);
-        if (c.mipmap) EXPECT_EQ(back.levels[1].width, c.width / 2);
+        if (c.mipmap) {
+            EXPECT_EQ(back.levels[1].width, c.width / 2);
+        }
         TTFreeDecodedInput(&back);
     }
 }

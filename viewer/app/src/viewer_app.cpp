@@ -437,8 +437,11 @@ void ViewerApp::ShowRecent()
     for (int i = 0; i < recentShown_; ++i) frame_->RemoveMenuItem(kCmdRecentFirst + i);
     frame_->RemoveMenuItem(kCmdExit);
     const auto& recent = docs_.recent();
-    for (size_t i = 0; i < recent.size(); ++i)
-        frame_->AppendMenuItem(0, {int(kCmdRecentFirst + i), "&" + std::to_string(i + 1) + " " + recent[i]});
+    for (size_t i = 0; i < recent.size(); ++i) {
+        std::string label = "&";
+        label.append(std::to_string(i + 1)).append(" ").append(recent[i]);
+        frame_->AppendMenuItem(0, {int(kCmdRecentFirst + i), label});
+    }
     frame_->AppendMenuItem(0, {kCmdExit, J("アプリケーションの終了(&X)")});
     recentShown_ = int(recent.size());
 }

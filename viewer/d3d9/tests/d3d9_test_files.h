@@ -32,7 +32,9 @@ inline std::vector<std::string> DemoFiles(const std::filesystem::path& folder, b
     for (const char* name : {"demo_cube.zko", "demo_cube.zkm", "demo_cube.zkg"}) {
         std::ifstream in(std::filesystem::path(KX_D3D9_FIXTURES) / name, std::ios::binary);
         std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), {});
-        if (bigEndian) EXPECT_GT(kxdImageToBigEndian(b.data(), b.size(), nullptr, 0), 0) << name;
+        if (bigEndian) {
+            EXPECT_GT(kxdImageToBigEndian(b.data(), b.size(), nullptr, 0), 0) << name;
+        }
         names.push_back((folder / name).string());
         std::ofstream(names.back(), std::ios::binary).write(reinterpret_cast<const char*>(b.data()),
                                                             std::streamsize(b.size()));

@@ -139,7 +139,10 @@ std::string CgcProgram()
 std::string CgcCommandName()
 {
     const char* bin = std::getenv("CG_BIN_PATH");
-    return bin != nullptr ? "\"" + std::string(bin) + "/cgc\"" : std::string("cgc");
+    if (bin == nullptr) return "cgc";
+    std::string quoted = "\"";
+    quoted.append(bin).append("/cgc\"");
+    return quoted;
 }
 
 int CgcRunCount() { return g_cgcRuns; }

@@ -475,7 +475,9 @@ TEST_F(Scene, FogModeChangeRebuildsProgramsOnce)
         Frame();
         EXPECT_EQ(s.builtFogMode, 1);
         EXPECT_EQ(s.shaderRebuild, 0) << precompile;
-        if (precompile) EXPECT_GT(CgcRunCount(), runs);
+        if (precompile) {
+            EXPECT_GT(CgcRunCount(), runs);
+        }
         const int after = CgcRunCount();
         Frame();
         Frame();

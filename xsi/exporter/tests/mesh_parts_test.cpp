@@ -43,14 +43,18 @@ void PlainScan(const std::vector<double>& values, std::vector<int>& map, std::ve
   }
 }
 
+// Few distinct base values, so duplicates and near values abound; some
+// sit on cell edges (multiples of 64 tolerances).
+const double kNearBases[] = {0.0, 0.5, 64 * kMergeEpsilon, -64 * kMergeEpsilon, 1.0, 128 * kMergeEpsilon, 0.25, -1.0};
+// Far from 0 a cell spans few doubles, and beyond 1e11 neighbouring
+// doubles lie further apart than the tolerance; the ends clamp.
+const double kFarBases[] = {1e6, -3e9, 5e11, -2e14, 1e300, -1e300, 64 * kMergeEpsilon * 3e8, 7.5e5};
+
 template <int N>
-void CheckAgainstScan(unsigned seed) {
+void CheckAgainstScan(unsigned seed, const double (&bases)[8] = kNearBases) {
   std::mt19937 random(seed);
   std::uniform_int_distribution<int> pick(0, 7);
   std::uniform_int_distribution<int> nudge(-3, 3);
-  // Few distinct base values, so duplicates and near values abound; some
-  // sit on cell edges (multiples of 64 tolerances).
-  const double bases[] = {0.0, 0.5, 64 * kMergeEpsilon, -64 * kMergeEpsilon, 1.0, 128 * kMergeEpsilon, 0.25, -1.0};
   std::vector<double> values;
   for (int i = 0; i < 3000; ++i)
     for (int c = 0; c < N; ++c) values.push_back(bases[pick(random)] + nudge(random) * kMergeEpsilon * 0.6);
@@ -71,6 +75,8 @@ TEST(Merge, GivesWhatAPlainFirstToLastScanGives) {
     SCOPED_TRACE(seed);
     CheckAgainstScan<2>(seed);
     CheckAgainstScan<4>(seed);
+    CheckAgainstScan<2>(seed, kFarBases);
+    CheckAgainstScan<4>(seed, kFarBases);
   }
 }
 
@@ -184,6 +190,35 @@ TEST_F(MeshParts, AThreeTriangleMeshMovesTheProgressToAHundred) {
   polygons.ReadFromObject(Object(L"fan"), nullptr, XSI::kCurrentTime);
   for (int& p : g_positions) p -= start;
   EXPECT_EQ(g_positions, (std::vector<int>{33, 66, 100}));
+}
+
+// A polygon that passes point 2 a second time as its last corner, then a
+// triangle on points of it: a corner takes its own polygon's first sample
+// on its point. Few corners are searched, many are looked up.
+TEST_F(MeshParts, TriangleCornersTakeTheFirstSampleOnTheirPointInFewAndManyCorneredPolygons) {
+  for (int corners : {5, 40}) {
+    SCOPED_TRACE(corners);
+    const std::string name = "fan" + std::to_string(corners);
+    std::vector<double> points;
+    std::vector<std::vector<int>> polygons(1);
+    for (int i = 0; i < corners; ++i) points.insert(points.end(), {std::cos(i * 0.1), std::sin(i * 0.1), 0.0});
+    for (int i = 0; i + 1 < corners; ++i) polygons[0].push_back(i);
+    polygons[0].push_back(2);
+    polygons.push_back({corners - 1, 2, 0});
+    std::string error;
+    ASSERT_TRUE(kxxsi::AddPolygonMesh(name, points, polygons, &error)) << error;
+    XSItoZQR::Polygon list;
+    list.ReadFromObject(Object(std::wstring(name.begin(), name.end()).c_str()), nullptr, XSI::kCurrentTime);
+    const int fan = corners - 2;
+    ASSERT_EQ(list.GetCount(), fan + 1);
+    auto samples = [&](int t) {
+      const XSI::CLongArray& s = list.GetTriangleSamples(t);
+      return std::vector<long>(s.GetArray(), s.GetArray() + s.GetCount());
+    };
+    for (int t = 0; t + 1 < fan; ++t) EXPECT_EQ(samples(t), (std::vector<long>{0, t + 1, t + 2})) << t;
+    EXPECT_EQ(samples(fan - 1), (std::vector<long>{0, corners - 2, 2})) << "point 2's first corner";
+    EXPECT_EQ(samples(fan), (std::vector<long>{corners, corners + 1, corners + 2})) << "the triangle's own samples";
+  }
 }
 
 TEST_F(MeshParts, WarningsNameWhatCouldNotBeRead) {

@@ -1,5 +1,6 @@
 // Shape keys through xsihost and the plug-in: morph targets in group
-// order with their weights and changed vertices, baked shapes and their
+// order with their weights and changed vertices and normals, whether the
+// weights come from the mixer or the cluster, baked shapes and their
 // thinning, clip time controls, source meshes, and the combiner and shape
 // track put back afterwards.
 #include "mesh_support.h"
@@ -26,6 +27,9 @@ struct Moved {
   int32_t id;
   std::vector<float> value;
   bool operator==(const Moved& o) const { return id == o.id && value == o.value; }
+  friend void PrintTo(const Moved& m, std::ostream* os) {
+    *os << m.id << ":(" << m.value.at(0) << ", " << m.value.at(1) << ", " << m.value.at(2) << ")";
+  }
 };
 
 std::vector<Moved> Vectors(ZQR_HANDLE list) {
@@ -101,6 +105,70 @@ TEST_F(MeshRun, UseTargetTakesTheSourceMeshAndFallsBackToTheSoloShape) {
   EXPECT_EQ(Vectors(LinkAt(&targets, 1, ZQM_VERTEX)), (std::vector<Moved>{{3, {0, 5, 0}}})) << "from \"source\"";
   EXPECT_EQ(Vectors(LinkAt(&targets, 0, ZQM_VERTEX)).size(), 3u) << "no source: the soloed shape";
   EXPECT_EQ(StatesAfter(), StatesBefore());
+}
+
+// Two triangles, each folded by a key of its own into an axis plane, so
+// the folded normals are exact. MIXER and WEIGHT say where the keys'
+// weights come from: clips of the scene root's shape track (as XSI
+// animates shape keys) or the cluster.
+const char* kFolds = R"({"frames": {"start": 1, "end": 30, "current": 1}, MIXER
+  "objects": [{"name": "flap", "type": "polymsh", "mesh": {
+    "points": [[0, 0, 0], [1, 0, 0], [0, 1, 0], [2, 0, 0], [3, 0, 0], [2, 1, 0]],
+    "polygons": [[0, 1, 2], [3, 4, 5]],
+    "clusters": [{"name": "Shape", "type": "pnt", "elements": [2, 4], "properties": [
+      {"name": "FoldA", "type": "clskey", "values": [[0, -1, 1], [0, 0, 0]] WEIGHT},
+      {"name": "FoldB", "type": "clskey", "values": [[0, 0, 0], [-1, 0, -1]] WEIGHT}]}]}}]})";
+
+std::string Folds(const std::string& mixer, const std::string& weight) {
+  std::string text = kFolds;
+  text.replace(text.find("MIXER"), 5, mixer);
+  for (size_t at; (at = text.find("WEIGHT")) != std::string::npos;) text.replace(at, 6, weight);
+  return text;
+}
+
+std::string FoldTrack(bool muted) {
+  return std::string(R"("mixer": {"tracks": [{"name": "Shapes", "type": "shape", "mute": )") +
+         (muted ? "true" : "false") + R"(, "clips": [
+    {"name": "FoldA_Clip", "weight": {"keys": [[1, 0], [10, 1]]}},
+    {"name": "FoldB_Clip", "weight": {"keys": [[5, 0], [15, 1]]}}]}]},)";
+}
+
+TEST_F(MeshRun, MorphTargetsHoldTheSoloedShapeWhereverTheWeightsComeFrom) {
+  struct Case {
+    const char* weights;
+    std::string fixture;
+  };
+  const Case cases[] = {
+      {"shape track clips", Folds(FoldTrack(false), "")},
+      {"clips of a muted shape track", Folds(FoldTrack(true), "")},
+      {"the cluster", Folds("", R"(, "weight": {"keys": [[1, 0], [10, 1]]})")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.weights);
+    SceneFile file(ExportDumped(c.fixture, [](ZQRExportOptions& o) {
+      o.outputMorphWtMotion = kMorphAll;
+      o.shapeMotOptimize = 1;
+    }));
+    ASSERT_EQ(file.result, 0);
+    ZQR_HANDLE motion = ModelMotion(file, "flap");
+    ZQR_HANDLE targets = Link(&motion, ZQM_MORPHTARGET);
+    ASSERT_EQ(Names(targets), (std::vector<std::string>{"FoldA", "FoldB"}));
+    EXPECT_EQ(Vectors(LinkAt(&targets, 0, ZQM_VERTEX)), (std::vector<Moved>{{2, {0, 0, 1}}}));
+    EXPECT_EQ(Vectors(LinkAt(&targets, 0, ZQM_NORMAL)),
+              (std::vector<Moved>{{0, {0, -1, 0}}, {1, {0, -1, 0}}, {2, {0, -1, 0}}}));
+    EXPECT_EQ(Vectors(LinkAt(&targets, 1, ZQM_VERTEX)), (std::vector<Moved>{{4, {2, 0, -1}}}));
+    EXPECT_EQ(Vectors(LinkAt(&targets, 1, ZQM_NORMAL)),
+              (std::vector<Moved>{{3, {1, 0, 0}}, {4, {1, 0, 0}}, {5, {1, 0, 0}}}));
+    for (int32_t i = 0; i < 2; ++i) EXPECT_EQ(Count(LinkAt(&targets, i, ZQM_WEIGHT)), 2) << i;
+    // The base mesh stays unfolded.
+    ZQR_HANDLE model = ModelOf(file, "flap");
+    ZQR_HANDLE vertices = Link(&model, ZQM_VERTEX);
+    ASSERT_EQ(Count(vertices), 6);
+    float x = -1, y = -1, z = -1;
+    zqGetValueFloatX3(&vertices, 2, ZQM_POSITION, &x, &y, &z);
+    EXPECT_EQ((std::vector<float>{x, y, z}), (std::vector<float>{0, 1, 0}));
+    EXPECT_EQ(StatesAfter(), StatesBefore());
+  }
 }
 
 // Weights from a clip of a muted shape track, linear from 10 to 20; the

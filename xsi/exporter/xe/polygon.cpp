@@ -111,6 +111,7 @@ void XEPolygon::ReadFromGeometry(const Geometry& geometry, XECluster* cluster) {
   cluster_ = cluster;
   facets_ = geometry.GetFacets();
   triangles_ = geometry.GetTriangles();
+  facetRead_ = -1;
   const int count = static_cast<int>(triangles_.GetCount());
   SetCount(count);
   polyVertices_.assign(count, nullptr);
@@ -129,19 +130,42 @@ void XEPolygon::ReadFromGeometry(const Geometry& geometry, XECluster* cluster) {
   Read();
 }
 
+// XSI numbers a polygon's triangles one after another, so its samples and
+// points are read once for all of them; a many-cornered one has its points
+// indexed, or every triangle would search the whole polygon.
+void XEPolygon::LoadFacet(long polygon) {
+  if (polygon == facetRead_) return;
+  facetRead_ = polygon;
+  Facet facet = facets_[polygon];
+  facetNodes_ = facet.GetSamples().GetIndexArray();
+  facetPoints_ = facet.GetPoints().GetIndexArray();
+  facetCorner_.clear();
+  const long count = facetPoints_.GetCount();
+  if (count <= kFacetSearchLimit) return;
+  facetCorner_.reserve(static_cast<size_t>(count));
+  // The first corner on a point wins, as the search finds it.
+  for (long j = 0; j < count; ++j) facetCorner_.emplace(facetPoints_[j], j);
+}
+
+long XEPolygon::FacetCornerOf(long point) const {
+  if (facetPoints_.GetCount() > kFacetSearchLimit) {
+    auto found = facetCorner_.find(point);
+    return found == facetCorner_.end() ? -1 : found->second;
+  }
+  for (long j = 0; j < facetPoints_.GetCount(); ++j)
+    if (facetPoints_[j] == point) return j;
+  return -1;
+}
+
 CLongArray XEPolygon::ReadTriangleSamples(int ti) {
   Triangle triangle = triangles_[ti];
-  Facet facet = facets_[triangle.GetPolygonIndex()];
-  CLongArray nodes = facet.GetSamples().GetIndexArray();
-  CLongArray points = facet.GetPoints().GetIndexArray();
+  LoadFacet(triangle.GetPolygonIndex());
   CLongArray corners = triangle.GetIndexArray();
   CLongArray& samples = triangleSamples_[ti];
-  for (long k = 0; k < corners.GetCount(); ++k)
-    for (long j = 0; j < points.GetCount(); ++j)
-      if (points[j] == corners[k]) {
-        samples.Add(nodes[j]);
-        break;
-      }
+  for (long k = 0; k < corners.GetCount(); ++k) {
+    const long j = FacetCornerOf(corners[k]);
+    if (j >= 0) samples.Add(facetNodes_[j]);
+  }
   return samples;
 }
 

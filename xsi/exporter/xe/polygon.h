@@ -3,6 +3,7 @@
 // and the value lists those indices point into.
 #pragma once
 
+#include <unordered_map>
 #include <vector>
 
 #include "xe/value_lists.h"
@@ -92,6 +93,15 @@ class XEPolygon : public XEBase {
   std::vector<XSI::CLongArray> triangleSamples_;
   int excludedCount_ = 0;
   double progressStep_ = 0.0;
+
+ private:
+  static constexpr long kFacetSearchLimit = 16;
+  void LoadFacet(long polygon);
+  long FacetCornerOf(long point) const;
+  // The facet whose samples and points were read last (-1: none yet).
+  long facetRead_ = -1;
+  XSI::CLongArray facetNodes_, facetPoints_;
+  std::unordered_map<long, long> facetCorner_;  // point -> its first corner
 };
 
 }  // namespace xsiexp

@@ -30,9 +30,33 @@ bool NearEqual(const double* a, const double* b) {
 
 namespace detail {
 
-// The cell of a component; NaN and the far ends are clamped.
-int64_t MergeCellOf(double x);
-uint64_t MergeCellHash(const int64_t* cell, int n);
+// Cells are much wider than the tolerance: a kept value seldom straddles a
+// border, so it is mostly filed once. Any cell width works as long as
+// lookups and filing share it and the cell grows with the value.
+inline constexpr double kMergeCellsPerUnit = 1.0 / (kMergeEpsilon * 64.0);
+inline constexpr double kMergeCellLimit = 4.0e18;
+
+// The cell of a component; NaN and the far ends are clamped. Inline and
+// free of calls: the merge asks it up to three times per component.
+inline int64_t MergeCellOf(double x) {
+  double cell = x * kMergeCellsPerUnit;
+  if (!(cell > -kMergeCellLimit)) cell = -kMergeCellLimit;  // also NaN
+  if (cell > kMergeCellLimit) cell = kMergeCellLimit;
+  const auto whole = static_cast<int64_t>(cell);  // toward zero
+  return static_cast<double>(whole) > cell ? whole - 1 : whole;
+}
+
+// The components are mixed side by side and the sum once, not one after
+// another: the low word must be well spread, as it picks the slot.
+inline uint64_t MergeCellHash(const int64_t* cell, int n) {
+  static constexpr uint64_t kOdd[4] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull,
+                                       0xD6E8FEB86659FD93ull};
+  uint64_t h = 0;
+  for (int c = 0; c < n; ++c) h += static_cast<uint64_t>(cell[c]) * kOdd[c & 3];
+  h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ull;
+  h = (h ^ (h >> 27)) * 0x94D049BB133111EBull;
+  return h ^ (h >> 31);
+}
 
 class MergeTable {
  public:
@@ -52,7 +76,11 @@ class MergeTable {
       if (e.tag == tag && (best < 0 || e.kept < best) && equal(e.kept)) best = e.kept;
     }
   }
-  void Insert(uint64_t key, int kept);
+  void Insert(uint64_t key, int kept) {
+    if ((used_ + 1) * 4 > entries_.size() * 3) Grow();
+    Place(Entry{static_cast<uint32_t>(key), kept});
+    ++used_;
+  }
 
  private:
   // The tag is the key's low word, which also picks the slot: a table of
@@ -61,7 +89,12 @@ class MergeTable {
     uint32_t tag;
     int32_t kept;  // -1: empty
   };
-  void Place(Entry entry);
+  void Place(Entry entry) {
+    const size_t mask = entries_.size() - 1;
+    size_t i = entry.tag & mask;
+    while (entries_[i].kept >= 0) i = (i + 1) & mask;
+    entries_[i] = entry;
+  }
   void Grow();
 
   std::vector<Entry> entries_;
@@ -99,21 +132,20 @@ void MergeNearValues(size_t count, Get get, std::vector<int>& indexMap, std::vec
     kept.push_back(static_cast<int>(i));
     indexMap[i] = k;
     int64_t lo[N], hi[N];
+    unsigned straddles = 0;  // the components whose box spans two cells
     for (int c = 0; c < N; ++c) {
       lo[c] = detail::MergeCellOf(v[c] - margin);
       hi[c] = detail::MergeCellOf(v[c] + margin);
       if (hi[c] < lo[c] || hi[c] - lo[c] > 1) hi[c] = lo[c] + 1;  // NaN and the clamped ends
+      if (hi[c] != lo[c]) straddles |= 1u << c;
     }
-    // Every corner cell of the box, each once.
-    for (int mask = 0; mask < (1 << N); ++mask) {
-      bool skip = false;
+    // Every corner cell of the box, each once: the subsets of the
+    // straddling components take their upper cell.
+    for (unsigned upper = straddles;; upper = (upper - 1) & straddles) {
       int64_t at[N];
-      for (int c = 0; c < N; ++c) {
-        const bool upper = (mask >> c) & 1;
-        if (upper && hi[c] == lo[c]) skip = true;
-        at[c] = upper ? hi[c] : lo[c];
-      }
-      if (!skip) table.Insert(detail::MergeCellHash(at, N), k);
+      for (int c = 0; c < N; ++c) at[c] = (upper >> c) & 1 ? hi[c] : lo[c];
+      table.Insert(detail::MergeCellHash(at, N), k);
+      if (upper == 0) break;
     }
   }
 }

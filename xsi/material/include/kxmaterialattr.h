@@ -282,6 +282,11 @@ void RemoveMaterialNameTagQV(std::string& name);
 
 // ---- MQ12 ("KXMaterialMQ12", "__Km") ---------------------------------------
 
+// Each target's source instantiates its operations after its description
+// (mapped_target.h); no other source may, lacking that description.
+class CKXMaterialMQ12;
+extern template class CKXMaterialMapped<CKXMaterialMQ12, KXMq12MaterialNameAttr, KXMq12MaterialNameAttrTexture, XSI_MaterialAttribute_MQ12>;
+
 class CKXMaterialMQ12 : public CKXMaterialMapped<CKXMaterialMQ12, KXMq12MaterialNameAttr, KXMq12MaterialNameAttrTexture, XSI_MaterialAttribute_MQ12> {
  public:
   CKXMaterialMQ12();
@@ -298,6 +303,9 @@ class CKXMaterialMQ12 : public CKXMaterialMapped<CKXMaterialMQ12, KXMq12Material
 void kxSetPs2AlphaBlendType(int32_t* blendWords, int32_t type);
 void kxGetPs2AlphaBlendType(int32_t* type, const int32_t* blendWords);
 
+class CKXMaterialPS2;
+extern template class CKXMaterialMapped<CKXMaterialPS2, KXPs2MaterialNameAttr, KXPs2MaterialNameAttrTexture, XSI_MaterialAttribute_PS2>;
+
 class CKXMaterialPS2 : public CKXMaterialMapped<CKXMaterialPS2, KXPs2MaterialNameAttr, KXPs2MaterialNameAttrTexture, XSI_MaterialAttribute_PS2> {
  public:
   CKXMaterialPS2();
@@ -313,6 +321,9 @@ void MergePs2NameRecord(const KXPs2MaterialNameAttr* source, KXPs2MaterialNameAt
 
 // ---- GameCube ("KXMaterialGC", "__Kg") -------------------------------------
 
+class CKXMaterialGC;
+extern template class CKXMaterialMapped<CKXMaterialGC, KXGcMaterialNameAttr, KXGcMaterialNameAttrTexture, XSI_MaterialAttribute_GC>;
+
 class CKXMaterialGC : public CKXMaterialMapped<CKXMaterialGC, KXGcMaterialNameAttr, KXGcMaterialNameAttrTexture, XSI_MaterialAttribute_GC> {
  public:
   CKXMaterialGC();
@@ -323,6 +334,9 @@ class CKXMaterialGC : public CKXMaterialMapped<CKXMaterialGC, KXGcMaterialNameAt
 void MergeGcNameRecord(const KXGcMaterialNameAttr* source, KXGcMaterialNameAttr* destination);
 
 // ---- Xbox ("KXMaterialXB", "__Kx") -----------------------------------------
+
+class CKXMaterialXB;
+extern template class CKXMaterialMapped<CKXMaterialXB, KXXboxMaterialNameAttr, KXXboxTexAttr, XSI_MaterialAttribute_XB>;
 
 class CKXMaterialXB : public CKXMaterialMapped<CKXMaterialXB, KXXboxMaterialNameAttr, KXXboxTexAttr, XSI_MaterialAttribute_XB> {
  public:

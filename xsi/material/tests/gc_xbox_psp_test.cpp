@@ -40,8 +40,9 @@ void ExportCases(const std::vector<Case>& cases, int (*decode)(R*, const char*),
     EXPECT_EQ(name, c.result) << c.name;
     R back;
     decode(&back, name.c_str());
-    if (c.whole)
+    if (c.whole) {
       EXPECT_EQ(std::memcmp(&back, &exporter.NameRecord(), sizeof back), 0) << "decodes to its record: " << c.result;
+    }
   }
 }
 

@@ -112,22 +112,6 @@ class KXXSI_API CRef {
   std::shared_ptr<kxxsi::detail::Obj> obj_;
 };
 
-class KXXSI_API CValueArray {
- public:
-  CValueArray() = default;
-  explicit CValueArray(long count);
-  long GetCount() const { return static_cast<long>(items_.size()); }
-  void Add(const CValue& value);
-  void Resize(long count);
-  void Clear() { items_.clear(); }
-  CValue& operator[](long index);
-  const CValue& operator[](long index) const;
-  bool operator==(const CValueArray& other) const;
-
- private:
-  std::vector<CValue> items_;
-};
-
 // A variant: empty, numbers, text, boolean, reference or array.
 class KXXSI_API CValue {
  public:
@@ -185,6 +169,23 @@ class KXXSI_API CValue {
   long long i_ = 0;
   double d_ = 0.0;
   std::shared_ptr<const void> box_;  // text, reference or array
+};
+
+// After CValue: its inline members need the element type complete.
+class KXXSI_API CValueArray {
+ public:
+  CValueArray() = default;
+  explicit CValueArray(long count);
+  long GetCount() const { return static_cast<long>(items_.size()); }
+  void Add(const CValue& value);
+  void Resize(long count);
+  void Clear() { items_.clear(); }
+  CValue& operator[](long index);
+  const CValue& operator[](long index) const;
+  bool operator==(const CValueArray& other) const;
+
+ private:
+  std::vector<CValue> items_;
 };
 
 class KXXSI_API CRefArray {

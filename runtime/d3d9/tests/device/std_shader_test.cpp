@@ -194,7 +194,9 @@ void ExpectHandles(const KXStdShaderProgram &p, const KXStdShaderProfile &profil
     };
     for (const auto &c : checks) EXPECT_EQ(c.handle != nullptr, c.expected) << c.name;
     // Pixel fog with the distance from the vertex stage needs its range.
-    if (fog && fragFog) EXPECT_NE(p.ps.fogMembers.scale, nullptr);
+    if (fog && fragFog) {
+        EXPECT_NE(p.ps.fogMembers.scale, nullptr);
+    }
 }
 
 TEST_F(StdShaderDeviceTest, EveryFixtureProfileCompilesAndHoldsTheHandlesItsShaderUses)

@@ -40,18 +40,34 @@ class DialogOnADisplay : public ::testing::Test {
   void TearDown() override {
     if (!dir_.empty()) std::system(("rm -rf '" + dir_ + "'").c_str());
   }
-  // xsihost in the test's folder, the tool settings there too.
+  // xsihost in the test's folder, the tool settings there too; no presses
+  // leaves the dialog to be cancelled once it is pictured.
   HostRun Menu(const std::string& press) {
     char* cwd = getcwd(nullptr, 0);
     setenv("KXPATH", dir_.c_str(), 1);
     EXPECT_EQ(chdir(dir_.c_str()), 0);
     HostRun run = kxxsi_testing::RunXsiHost(
-        XSIEXP_HOST, "--plugin '" XSIEXP_PLUGIN "' --scene scene.json --menu 'Export ZQR...' --press " + press +
-                         " --screenshot shot.ppm");
+        XSIEXP_HOST, "--plugin '" XSIEXP_PLUGIN "' --scene scene.json --menu 'Export ZQR...'" +
+                         (press.empty() ? std::string() : " --press " + press) + " --screenshot shot.ppm");
     EXPECT_EQ(chdir(cwd), 0);
     free(cwd);
     unsetenv("KXPATH");
     return run;
+  }
+  // The dialog as the user saw it: a binary PPM of more than one colour.
+  void ExpectPicture() {
+    std::string ppm = ReadAll(dir_ + "/shot.ppm");
+    std::istringstream head(ppm);
+    std::string magic;
+    int width = 0, height = 0, maximum = 0;
+    head >> magic >> width >> height >> maximum;
+    ASSERT_EQ(magic, "P6");
+    ASSERT_GT(width * height, 0);
+    const size_t start = static_cast<size_t>(head.tellg()) + 1;
+    ASSERT_EQ(ppm.size() - start, size_t(width) * size_t(height) * 3);
+    std::set<std::string> colours;
+    for (size_t i = start; i + 3 <= ppm.size() && colours.size() < 3; i += 3) colours.insert(ppm.substr(i, 3));
+    EXPECT_GT(colours.size(), 1u) << "the dialog shows one colour";
   }
   std::string dir_;
 };
@@ -68,19 +84,15 @@ TEST_F(DialogOnADisplay, OkShowsTheDialogAndTheProgressWindowAndWritesTheFiles) 
   for (const char* file : {"Shot1.zqb", "Shot1.kxr", "DOVUVUzuze.kxr"}) EXPECT_TRUE(Exists(dir_ + "/" + file)) << file;
   EXPECT_NE(ReadAll(dir_ + "/Shot1.kxr").find("ANGLE|TARGET|OUTPUT"), std::string::npos);
 
-  // The dialog as the user saw it: a binary PPM of more than one colour.
-  std::string ppm = ReadAll(dir_ + "/shot.ppm");
-  std::istringstream head(ppm);
-  std::string magic;
-  int width = 0, height = 0, maximum = 0;
-  head >> magic >> width >> height >> maximum;
-  ASSERT_EQ(magic, "P6");
-  ASSERT_GT(width * height, 0);
-  const size_t start = static_cast<size_t>(head.tellg()) + 1;
-  ASSERT_EQ(ppm.size() - start, size_t(width) * size_t(height) * 3);
-  std::set<std::string> colours;
-  for (size_t i = start; i + 3 <= ppm.size() && colours.size() < 3; i += 3) colours.insert(ppm.substr(i, 3));
-  EXPECT_GT(colours.size(), 1u) << "the dialog shows one colour";
+  ExpectPicture();
+}
+
+TEST_F(DialogOnADisplay, AScreenshotWithoutPressesPicturesTheDialogAndCancelsIt) {
+  HostRun run = Menu("");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_NE(run.errors.find("shown \"ZQR Exporter for XSI 6.x Ver 0.99.50.00 ( "), std::string::npos) << run.errors;
+  ExpectPicture();
+  EXPECT_FALSE(Exists(dir_ + "/Shot1.zqb"));
 }
 
 TEST_F(DialogOnADisplay, CancelWritesOnlyTheToolSettings) {

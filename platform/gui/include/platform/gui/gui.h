@@ -90,8 +90,8 @@ struct MenuSpec {
 struct WindowSpec {
   std::string title;
   int width = 0, height = 0;  // client size
-  std::vector<ControlSpec> controls;
-  std::vector<MenuSpec> menus;  // a menu bar when not empty
+  std::vector<ControlSpec> controls{};
+  std::vector<MenuSpec> menus{};  // a menu bar when not empty
   bool modal = false;           // run with RunModal, ended by EndModal
   std::shared_ptr<const ImageStrip> images{};  // for the tool buttons
   bool resizable = false;       // the user may size the frame (Resized notifications)
