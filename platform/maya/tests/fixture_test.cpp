@@ -214,7 +214,9 @@ TEST_F(MayaFixture, MeshesInNoShadingGroupJoinTheDefaultOne) {
     MIntArray faces;
     ASSERT_TRUE(MFnMesh(Node(c.shape)).getConnectedShaders(c.instance, groups, faces)) << c.shape;
     ASSERT_EQ(groups.length(), c.group ? 1u : 0u) << c.shape << " " << c.instance;
-    if (c.group) EXPECT_EQ(MFnDependencyNode(groups[0]).name(), c.group) << c.shape << " " << c.instance;
+    if (c.group) {
+      EXPECT_EQ(MFnDependencyNode(groups[0]).name(), c.group) << c.shape << " " << c.instance;
+    }
   }
   MPlugArray members;
   ASSERT_TRUE(Plug("plainShape", "instObjGroups[1]").connectedTo(members, false, true));
