@@ -255,8 +255,13 @@ void MthExportZQR::BuildNodeTree(int node, bool isRoot, int siblingIndex, ZQR_HA
   if (visible) BuildNodeContent(node, &handle);
   SetNodeTransform(node, &handle);
   const MthExportSettings& s = settings_;
-  if (s.outputModelMotion || s.outputNodeHideMotion || s.outputCameraMotion || s.outputLightMotion ||
-      s.outputNodeUserDataMotion)
+  // Morph targets and shape keys hang in the node's motion, so a blend shape
+  // or a keyed kxShapeKey needs one even when no motion is asked for. Only a
+  // mesh gets a model motion: other nodes are not asked for their keys.
+  const bool motion = s.outputModelMotion || s.outputNodeHideMotion || s.outputCameraMotion ||
+                      s.outputLightMotion || s.outputNodeUserDataMotion ||
+                      (s.morphTargetSource == 0 && entry.morphTargetCount() != 0);
+  if (motion || (entry.isMesh && (s.morphTargetSource == 0 || s.morphTargetSource == 1) && mthHasShapeKeyAnim(node)))
     CreateNodeMotion(node, &handle);
   int count = 0;
   int* children = nullptr;

@@ -210,6 +210,16 @@ TEST_F(MorphTest, ShapeKeysAtKeyTimesWithBackNormals) {
   }
 }
 
+// The model motion hangs in the node's motion, which a blend shape or a
+// keyed kxShapeKey asks for even with every motion option off.
+TEST_F(MorphTest, MorphTargetsAndShapeKeysNeedNoMotionOption) {
+  Load("morph.json");
+  const NodeInfo& face = Run("outputModel=1;outputMorphTargetList=1", "face");
+  ASSERT_EQ(face.morphTargets.size(), 2u);
+  EXPECT_EQ(face.morphTargets[1].positions.size(), 4u);
+  EXPECT_EQ(Frames(Captured().nodes["jelly"].shapeKeys), (std::vector<float>{5, 12, 20}));
+}
+
 // A shape key's points are in the session's linear unit, as the mesh's are.
 TEST_F(MorphTest, ShapeKeyPointsInTheSessionsUnit) {
   std::ifstream file(export_test::FixturePath("morph.json"));

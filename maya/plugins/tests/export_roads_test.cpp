@@ -4,6 +4,7 @@
 // is named, and the run says so in its last line and its exit status.
 #include <maya/testing/grey_jpeg.h>
 #include <maya/testing/run_host.h>
+#include <records/out_chunk_reader.h>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -284,6 +287,165 @@ TEST_F(ExportRoads, TheLogIsWrittenIntoAnExportFolderThatDidNotExistYet) {
   }
   EXPECT_TRUE(Exists("new/zko/face.zto"));
   EXPECT_TRUE(Exists("new/zqa/face.zqa"));
+}
+
+// What the rig's object file holds, read through the converter tests'
+// chunk reader.
+struct RigObject {
+  int triangles = 0;  // strip triangles that are not degenerate
+  std::vector<int> parents;
+  std::vector<int> palette;  // the node of each bone matrix
+  struct Vertex {
+    float position[3];
+    float weights[3];
+  };
+  std::vector<Vertex> vertices;
+  std::vector<int> moved;  // per morph target, the vertices it moves
+  std::vector<std::string> textures;
+};
+
+std::vector<uint8_t> Bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void ReadRig(const std::string& path, RigObject* rig) {
+  outtest::ChunkFile file;
+  ASSERT_EQ(file.Parse(Bytes(path)), "") << path;
+  const outtest::Chunk* ob = file.Find("KZOB");
+  ASSERT_NE(ob, nullptr);
+  const uint32_t obj = uint32_t(ob->mainOffset);
+  const uint32_t nodes = file.Ptr(obj + 48);
+  for (int32_t i = 0; i < file.I32(obj + 40); ++i) rig->parents.push_back(file.I16(nodes + 144 * uint32_t(i) + 6));
+
+  ASSERT_EQ(file.I32(obj + 24), 1) << "one vertex list";
+  const uint32_t desc = file.Ptr(file.Ptr(obj + 28) + 4);
+  ASSERT_EQ(file.U32(desc) & 0x7C00u, 0x7000u) << "three float weights by palette slot";
+  const uint32_t stride = file.U32(desc + 8);
+  const uint32_t array = file.Ptr(desc + 16);
+  for (int32_t v = 0; v < file.I32(desc + 12); ++v) {
+    RigObject::Vertex vertex;
+    for (uint32_t k = 0; k < 3; ++k) {
+      vertex.position[k] = file.F32(array + stride * uint32_t(v) + 4 * k);
+      vertex.weights[k] = file.F32(array + stride * uint32_t(v) + 12 + 4 * k);
+    }
+    rig->vertices.push_back(vertex);
+  }
+  const uint32_t palette = file.Ptr(desc + 24);
+  for (int32_t j = 0; j < file.I32(desc + 20); ++j) rig->palette.push_back(file.I32(palette + 4 * uint32_t(j)));
+
+  for (int32_t p = 0; p < file.I32(obj + 32); ++p) {
+    const uint32_t list = file.Ptr(file.Ptr(obj + 36) + 8 * uint32_t(p) + 4);
+    const uint32_t lengths = file.Ptr(list + 12);
+    uint32_t index = file.Ptr(list + 16);
+    for (int32_t s = 0; s < file.I32(list + 8); ++s) {
+      const uint32_t length = uint16_t(file.I16(lengths + 2 * uint32_t(s)));
+      for (uint32_t i = 2; i < length; ++i) {
+        const uint16_t a = uint16_t(file.I16(index + 2 * (i - 2))), b = uint16_t(file.I16(index + 2 * (i - 1))),
+                       c = uint16_t(file.I16(index + 2 * i));
+        ASSERT_LT(std::max({a, b, c}), rig->vertices.size());
+        if (a != b && b != c && a != c) ++rig->triangles;
+      }
+      index += 2 * length;
+    }
+  }
+
+  // A target's vertices are its own positions or, as differences, what it
+  // adds to the base's.
+  if (const outtest::Chunk* mt = file.Find("KZMT")) {
+    const uint32_t main = uint32_t(mt->mainOffset);
+    const uint32_t targets = file.Ptr(main + 4);
+    for (int32_t t = 0; t < file.I32(main); ++t) {
+      ASSERT_EQ(file.I32(targets + 8 * uint32_t(t)), 1) << "one vertex list a target";
+      const uint32_t entry = file.Ptr(targets + 8 * uint32_t(t) + 4);
+      ASSERT_EQ(file.I32(entry), 2) << "the target touches the list";
+      const uint32_t target = file.Ptr(entry + 4);
+      const bool difference = (file.U32(target + 4) & 0x2u) != 0;
+      ASSERT_EQ(file.I32(target + 12), int32_t(rig->vertices.size()));
+      const uint32_t data = file.Ptr(target + 16), step = file.U32(target + 8);
+      int moved = 0;
+      for (size_t v = 0; v < rig->vertices.size(); ++v) {
+        bool differs = false;
+        for (uint32_t k = 0; k < 3; ++k) {
+          const float value = file.F32(data + step * uint32_t(v) + 4 * k);
+          differs |= difference ? value != 0.0f : value != rig->vertices[v].position[k];
+        }
+        moved += differs;
+      }
+      rig->moved.push_back(moved);
+    }
+  }
+  if (const outtest::Chunk* tl = file.Find("KZTL")) {
+    const uint32_t main = uint32_t(tl->mainOffset);
+    for (int32_t i = 0; i < file.I32(main); ++i)
+      rig->textures.push_back(file.Str(file.Ptr(main + 4) + 20 * uint32_t(i) + 4));
+  }
+}
+
+TEST_F(ExportRoads, ARigGivesTheSameRuntimeDataOnBothRoads) {
+  // A body skinned to three joints beside its Orig shape, two blend-shape
+  // targets through their deformer set and a placed file texture. Both
+  // plug-ins keep their options in the scene's one option file, as the
+  // option boxes save them, so the front end converts with the DirectX
+  // options the direct export used.
+  std::filesystem::copy_file(std::string(KX_MAYA_PLUGIN_FIXTURES) + "/rig.json", folder_ + "/rig.json");
+  std::filesystem::create_directories(folder_ + "/sourceimages");
+  {
+    const unsigned char header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 8, 0, 8, 0, 32, 0x28};
+    std::ofstream image(folder_ + "/sourceimages/skin.tga", std::ios::binary);
+    image.write(reinterpret_cast<const char*>(header), sizeof header);
+    for (int i = 0; i < 64; ++i) image.write(i % 9 ? "\x40\x60\xc0\xff" : "\x10\x20\x30\xff", 4);
+  }
+  std::filesystem::create_directories(folder_ + "/dx");
+  std::filesystem::create_directories(folder_ + "/zqr");
+  const std::string kxr = ";sceneName=rig;saveKXRFile=" + folder_ + "/zqr/rig.kxr";
+  kxmaya_testing::HostRun direct =
+      Export(kDxg2, folder_ + "/rig.json", "dx/rig.zko",
+             "outputFileType=1;outputModel=1;outputMorphTargetList=1;morphVtxPosition=1;outputTexture=1" + kxr);
+  ASSERT_EQ(direct.status, 0) << direct.errors;
+  EXPECT_EQ(Verdict(direct.lines), std::string(kDxg2Name) + " :\t<<<<<  Export is successful.  >>>>>")
+      << ::testing::PrintToString(direct.lines);
+  kxmaya_testing::HostRun scene =
+      Export(kZqr, folder_ + "/rig.json", "zqr/rig.zqb",
+             "FileType=1;OutputNode=1;OutputModel=1;OutputEnvelope=1;OutputMorph=1;MorphVertex=1;OutputPicture=1;"
+             "AutoOptionSave=1" +
+                 kxr);
+  ASSERT_EQ(scene.status, 0) << scene.errors;
+  kxmaya_testing::HostRun convert = kxplat_test::RunCommand(
+      "cd '" + folder_ + "/zqr' && '" ZQRTOKX_GUI "' StandAlone rig.zqb -xe -dd conv >conv.out 2>'" + folder_ +
+          "/conv.err'",
+      folder_ + "/conv.err");
+  ASSERT_EQ(convert.status, 0) << convert.errors << Read("zqr/conv/rig.log");
+
+  // The hidden targets' top-level nodes are objects of their own.
+  const std::vector<std::string> files = {"blink.zko", "rig.log", "rig.zko", "skin.dds", "smile.zko"};
+  ASSERT_EQ(Files("dx"), files);
+  ASSERT_EQ(Files("zqr/conv"), files);
+  for (const std::string& file : files) {
+    if (file != "rig.log") {
+      EXPECT_TRUE(Bytes(folder_ + "/dx/" + file) == Bytes(folder_ + "/zqr/conv/" + file)) << file << " differs";
+    }
+  }
+
+  RigObject rig;
+  ASSERT_NO_FATAL_FAILURE(ReadRig(folder_ + "/dx/rig.zko", &rig));
+  EXPECT_EQ(rig.triangles, 16);
+  // rig, hip, spine, chest and body, the joints a chain under the top node.
+  EXPECT_EQ(rig.parents, (std::vector<int>{-1, 0, 1, 2, 0}));
+  ASSERT_EQ(rig.palette, (std::vector<int>{1, 2, 3})) << "a bone matrix for each joint";
+  // The skin's weights by the height of the ring a vertex lies on.
+  const std::map<float, std::vector<float>> weights = {
+      {0.0f, {1, 0, 0}}, {5.0f, {0.25f, 0.75f, 0}}, {10.0f, {0, 0.4f, 0.6f}}};
+  ASSERT_EQ(rig.vertices.size(), 24u) << "a vertex a corner of each side";
+  for (const RigObject::Vertex& v : rig.vertices) {
+    SCOPED_TRACE(::testing::Message() << "vertex at " << v.position[0] << " " << v.position[1] << " " << v.position[2]);
+    ASSERT_EQ(weights.count(v.position[1]), 1u);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(v.weights[k], weights.at(v.position[1])[size_t(k)], 1e-6);
+  }
+  // smile widens the top ring, blink moves two of its corners: targets need
+  // no motion option.
+  EXPECT_EQ(rig.moved, (std::vector<int>{8, 4}));
+  EXPECT_EQ(rig.textures, std::vector<std::string>{"skin.dds"});
 }
 
 TEST_F(ExportRoads, OptionCommandsBeforeAnyExportFindTheDefaults) {

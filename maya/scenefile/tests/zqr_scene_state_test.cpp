@@ -119,7 +119,8 @@ std::map<std::string, NodeBack> ReadNodes(const std::string& path) {
 TEST_F(ZqrSceneState, BlendShapeWeightsComeBackWhetherTheirBaseIsBuiltOrNot) {
   // "face" is always built. The hidden "shy" gets its content only with
   // node motions (hide keys); without them only the end of the export can
-  // give its weight back. Morph targets hang on the node motions.
+  // give its weight back. Morph targets hang on the node's motion, which a
+  // blend shape asks for with or without node motions.
   struct Case {
     const char* options;
     Floats firstPoint;  // the base as the export read it
@@ -127,7 +128,7 @@ TEST_F(ZqrSceneState, BlendShapeWeightsComeBackWhetherTheirBaseIsBuiltOrNot) {
   };
   const Case cases[] = {
       {"OutputMorph=1;MorphMotionKeyType=1;OutputMotion=1", {0, 0, 0}, true},
-      {"OutputMorph=1;MorphMotionKeyType=1", {0, 0, 0}, false},
+      {"OutputMorph=1;MorphMotionKeyType=1", {0, 0, 0}, true},
       // Without morph targets the weights are left alone: the blended mesh.
       {"OutputMorph=0;OutputMotion=1", {0, -0.5f, 0.5f}, false},
   };
