@@ -108,25 +108,30 @@ bool BuildSkin(int n) {
   return true;
 }
 
+// Reads the host object into the exporter's model and writes it, timing both.
+void TimeExport(const wchar_t* name, const ZQRExportOptions& options, double* read, double* write) {
+  xsiexp::CurrentExportOptions = &options;
+  zqSysInitSystem();
+  XSI::CRef ref;
+  ref.Set(name);
+  auto start = Clock::now();
+  {
+    XSItoZQR::Object object(ref);
+    *read = Seconds(start);
+    start = Clock::now();
+    object.Output();
+    *write = Seconds(start);
+  }
+  zqSysExitSystem();
+  xsiexp::CurrentExportOptions = nullptr;
+}
+
 void ExportSkin(int n, const ZQRExportOptions& options) {
   auto start = Clock::now();
   if (!BuildSkin(n)) return;
   double build = Seconds(start);
-  xsiexp::CurrentExportOptions = &options;
-  zqSysInitSystem();
-  XSI::CRef skin;
-  skin.Set(L"skin");
-  start = Clock::now();
   double read = 0, write = 0;
-  {
-    XSItoZQR::Object object(skin);
-    read = Seconds(start);
-    start = Clock::now();
-    object.Output();
-    write = Seconds(start);
-  }
-  zqSysExitSystem();
-  xsiexp::CurrentExportOptions = nullptr;
+  TimeExport(L"skin", options, &read, &write);
   const double triangles = 2.0 * n * n;
   std::printf("%8.0f triangles: host build %6.0f ms   read %6.0f ms   write %6.0f ms   %5.2f us/triangle   "
               "peak %.0f MB\n",
@@ -161,21 +166,8 @@ void ExportFan(int n, const ZQRExportOptions& options) {
   auto start = Clock::now();
   if (!BuildFan(n)) return;
   double build = Seconds(start);
-  xsiexp::CurrentExportOptions = &options;
-  zqSysInitSystem();
-  XSI::CRef fan;
-  fan.Set(L"fan");
-  start = Clock::now();
   double read = 0, write = 0;
-  {
-    XSItoZQR::Object object(fan);
-    read = Seconds(start);
-    start = Clock::now();
-    object.Output();
-    write = Seconds(start);
-  }
-  zqSysExitSystem();
-  xsiexp::CurrentExportOptions = nullptr;
+  TimeExport(L"fan", options, &read, &write);
   std::printf("%8d corners in one polygon: host build %6.0f ms   read %7.1f ms   write %7.1f ms   %6.2f us/corner\n", n,
               build * 1e3, read * 1e3, write * 1e3, (read + write) * 1e6 / n);
 }
