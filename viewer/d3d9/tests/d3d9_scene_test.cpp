@@ -126,6 +126,30 @@ TEST_F(D3d9SceneTest, BothByteOrdersTogetherDrawWithPrograms)
     EXPECT_GT(int(both.size()) - Painted(both), int(both.size()) / 2);
 }
 
+// The back end draws no common vertex lists: the window says so for the
+// object of such a file, and for no other.
+TEST_F(D3d9SceneTest, CommonVertexListsAreNamedOnTheScreen)
+{
+    const fs::path common = fs::path(KX_D3D9_FIXTURES).parent_path() / "dxg20_common";
+    fs::create_directories("common");
+    for (const char* name : {"demo_cube.zko", "demo_cube.zkm"}) fs::copy_file(common / name, fs::path("common") / name);
+    std::vector<std::string> files = CubeFiles("native", false);
+    files.push_back((dir_ / "common" / "demo_cube.zko").string());
+    files.push_back((dir_ / "common" / "demo_cube.zkm").string());
+    Load(files);
+    ASSERT_EQ(scene->objectEntryCount, 2);
+    Frame();
+    // The report keeps 63 characters of a text.
+    const std::string said = "demo_cube.zko: common vertex lists are not drawn by the Direct3";
+    int saying = 0;
+    for (int i = 0; i < scene->report.texts; ++i)
+        if (std::string(scene->report.text[i]).rfind(said, 0) == 0) {
+            ++saying;
+            EXPECT_EQ(scene->report.textRow[i], 2);
+        }
+    EXPECT_EQ(saying, 1);
+}
+
 TEST_F(D3d9SceneTest, AFogModelChangeRebuildsTheProgramsOnce)
 {
     Load(CubeFiles("native", false));

@@ -120,6 +120,14 @@ void CViewerScene::DrawFrame()
     for (int g = 0; g < objectEntryCount; ++g)
         if (objectEntries[g].object != nullptr) DrawEntry(g);
 
+#ifdef KXVIEW_D3D9
+    // Said on the screen, as the meshsets of these lists draw nothing.
+    for (int g = 0, row = 2; g < objectEntryCount && row < 7; ++g)
+        if (objectEntries[g].object != nullptr && !objectEntries[g].undrawnLists.empty())
+            Print(0, row++, "%s: common vertex lists are not drawn by the Direct3D 9 viewer",
+                  objectEntries[g].undrawnLists.c_str());
+#endif
+
     // 11. Axis, grid, plane.
     if (axis) lib::kxDrawAxis(nullptr, axisSize, &view);
     if (grid) {
