@@ -115,6 +115,26 @@ ZQR_HANDLE TexturedScene(const std::string& picture) {
     return s.scene;
 }
 
+ZQR_HANDLE VertexColouredScene() {
+    readtest::SceneParts s = readtest::MakeScene("paint", "root");
+    zqSetString(&s.scene, 0, ZQM_NAME, "colours");
+    const int32_t cluster = AddMaterial(s, "paint", "");
+    ZQR_HANDLE vertices = Make(ZQM_VERTEX, 4);
+    const float corners[4][2] = {{-2, -2}, {2, -2}, {2, 2}, {-2, 2}};
+    for (int v = 0; v < 4; ++v) zqSetValueFloatX3(&vertices, v, ZQM_POSITION, corners[v][0], corners[v][1], 0);
+    ZQR_HANDLE model = QuadModel(&vertices, {{0, 1, 2, 3}}, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, cluster);
+    ZQR_HANDLE colours = Make(ZQM_VECTOR4, 4);
+    const float red[4] = {1, 0, 0, 1};
+    for (int v = 0; v < 4; ++v) zqSetFloatX(&colours, v, ZQM_VALUE, red);
+    zqSetHandle(&model, 0, ZQM_DIFFUSE, &colours);
+    ZQR_HANDLE polygons{}, cornerList{};
+    zqGetHandle(&model, 0, ZQM_POLYGON, &polygons);
+    zqGetHandle(&polygons, 0, ZQM_POLYVTX, &cornerList);
+    for (int k = 0; k < 4; ++k) zqSetValueSint32(&cornerList, k, ZQM_DIFFUSE, IdOf(&colours, k));
+    zqSetHandle(&s.root, 0, ZQM_ITEM, &model);
+    return s.scene;
+}
+
 }  // namespace
 
 std::vector<std::string> ConvertScene(const std::string& target, ConvertedScene kind,
@@ -143,7 +163,10 @@ std::vector<std::string> ConvertScene(const std::string& target, ConvertedScene 
     o.maxMatrixInMeshset = 16;  // one meshset over all six bones
     const std::filesystem::path picture = folder / "wood.tga";
     if (kind == ConvertedScene::Textured) WriteTga(picture, 64, 64);
-    ZQR_HANDLE scene = kind == ConvertedScene::Skinned ? SkinnedScene() : TexturedScene(picture.string());
+    if (kind == ConvertedScene::VertexColoured) o.outputVtxColor = 2;  // ALL
+    ZQR_HANDLE scene = kind == ConvertedScene::Skinned    ? SkinnedScene()
+                       : kind == ConvertedScene::Textured ? TexturedScene(picture.string())
+                                                          : VertexColouredScene();
     g_errors.clear();
     if (lib.Get<ZqrToKxOutputFunc>("ZqrToKxOutput")(&scene, type, &o) != 0) {
         *error = g_errors;

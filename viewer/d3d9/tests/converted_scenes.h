@@ -16,6 +16,9 @@ enum class ConvertedScene {
     // A quad textured with a gradient picture whose coordinates run to 2, so
     // the wrap mode shows.
     Textured,
+    // A quad whose four corners are coloured red, with no second colours of
+    // its own, converted with every vertex colour output.
+    VertexColoured,
 };
 
 // Converts the scene with "ZqrToKx<target>.so" into `folder` (pictures and

@@ -217,6 +217,27 @@ TEST_P(D3d9ConvertedSceneTest, Xbox360FilesDrawAsTheDirectX9FilesOfTheScene)
     EXPECT_EQ(differing, 0);
 }
 
+// Every colour as the vertices carry it: the white second colour the
+// converter gives vertices without one of their own stays out of an unlit
+// material's pixels.
+TEST_F(D3d9SceneTest, VertexColoursShowAsTheyAre)
+{
+    std::string error;
+    const std::vector<std::string> files =
+        kxview_test::ConvertScene("DXG20", kxview_test::ConvertedScene::VertexColoured, dir_ / "paint", &error);
+    ASSERT_FALSE(files.empty()) << error;
+    Load(files);
+    Frame();
+    const std::vector<uint32_t> pixels = Frame();
+    int red = 0, other = 0;
+    for (size_t i = 20 * 160; i < pixels.size(); ++i) {
+        if ((pixels[i] & 0xFFFFFF) == 0x205000u) continue;
+        ++((pixels[i] & 0xFFFFFF) == 0xFF0000u ? red : other);
+    }
+    EXPECT_GT(red, 600);
+    EXPECT_EQ(other, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Scenes, D3d9ConvertedSceneTest,
                          ::testing::Values(kxview_test::ConvertedScene::Skinned, kxview_test::ConvertedScene::Textured),
                          [](const ::testing::TestParamInfo<kxview_test::ConvertedScene>& info) {
