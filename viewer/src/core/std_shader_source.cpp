@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/read_open.h"
+#include "viewer/error_log.h"
 
 extern char** environ;
 
@@ -149,14 +150,14 @@ int CgcRunCount() { return g_cgcRuns; }
 
 int LoadStdShaderSource(StdShaderSource* record, const char* vertexPath, const char* fragmentPath)
 {
-    record->errorLog = std::fopen(kErrorLogPath, "w");
+    record->errorLog = OpenErrorLog();
     if (record->errorLog == nullptr) return -1;
     std::vector<char> text[2];
     const char* paths[2] = {vertexPath, fragmentPath};
     for (int i = 0; i < 2; ++i)
         if (!ReadWhole(paths[i], text[i])) {
             std::fprintf(record->errorLog, "File open error : %s\n", paths[i]);
-            std::fclose(record->errorLog);
+            CloseErrorLog(record->errorLog);
             record->errorLog = nullptr;
             return -1;
         }
@@ -177,7 +178,7 @@ void FreeStdShaderSource(StdShaderSource* record)
     std::free(record->combined);
     std::free(record->vertexText);
     std::free(record->fragmentText);
-    if (record->errorLog != nullptr) std::fclose(record->errorLog);
+    CloseErrorLog(record->errorLog);
     *record = StdShaderSource{};
 }
 
