@@ -439,6 +439,7 @@ void CViewerScene::BuildPrograms(bool) {}
 #else
 void CViewerScene::BuildPrograms(bool force)
 {
+    ArmCompilerErrorDisplay();
     for (int g = 0; g < objectEntryCount; ++g) {
         const ViewerObjectEntry& e = objectEntries[g];
         if (e.object == nullptr) continue;

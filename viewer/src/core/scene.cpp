@@ -320,8 +320,10 @@ int CViewerScene::Build(int skipTextures)
                 LoadStdShaderSource(&shaderSource_, kStdShaderVertexPath, kStdShaderFragmentPath) == 0 ? 1 : 0;
         if (objectCount == 0) {
             static const KXS_OBJECT empty{};
-            if (preCompile)
+            if (preCompile) {
+                ArmCompilerErrorDisplay();
                 CgcCompileStdShaders(0, &empty, 0, 0);
+            }
             else if (shaderSourceLoaded)
                 CompileStdShaders(&empty, 0, 0, &shaderSource_);
         }

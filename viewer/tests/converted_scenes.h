@@ -1,6 +1,6 @@
 // Scenes converted the way a user converts them: the converter library of a
-// target (ZqrToKxDXG20, ZqrToKxX360) loaded from the build and run on a
-// scene built through the scene library, writing its binary files.
+// target (ZqrToKxDXG20, ZqrToKxX360, ZqrToKxQV) loaded from the build and run
+// on a scene built through the scene library, writing its binary files.
 #pragma once
 
 #include <filesystem>
