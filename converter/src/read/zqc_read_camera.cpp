@@ -1,7 +1,6 @@
 // Cameras and lights: nodes whose item is a camera or a light.
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <string>
 #include <vector>
 
