@@ -403,10 +403,15 @@ TEST_F(ProgramStart, TexturedObjectShowsItsTexelsThroughTheCompilerBesideTheProg
     EXPECT_TRUE(gui.Boxes().empty());
 }
 
+// Once a build: the untextured second object draws with other flags, and
+// the programs are built again for each object at every frame.
 TEST_F(ProgramStart, WithoutACompilerTheLogAndTheErrorDisplaySaySo)
 {
-    Start(TexturedQuad());
-    for (int i = 0; i < 3; ++i) app->Tick();
+    std::vector<std::string> files = TexturedQuad();
+    files.push_back(Board("plain.qko", kxdata_test::ObjectFile({})));
+    Start(files);
+    ASSERT_EQ(app->scene().objectEntryCount, 2);
+    for (int i = 0; i < 5; ++i) app->Tick();
     const std::string log = Read("errorlog.txt");
     EXPECT_NE(log.find("The shader compiler cgc is in neither the program's folder nor PATH"), std::string::npos)
         << log;

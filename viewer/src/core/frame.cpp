@@ -345,6 +345,9 @@ void CViewerScene::DrawEntry(int g)
             shaderSourceLoaded =
                 LoadStdShaderSource(&shaderSource_, kStdShaderVertexPath, kStdShaderFragmentPath) == 0 ? 1 : 0;
         if (forceRebuild_ || drawFlags[0] != builtDrawFlags_[0] || drawFlags[1] != builtDrawFlags_[1] || shaderRebuild) {
+            // A rebuild request shows its first compiler failure again;
+            // entries that differ in their draw flags alone do not.
+            if (shaderRebuild) ArmCompilerErrorDisplay();
             BuildPrograms(shaderRebuild != 0);
             // Cleared on both paths: left set, the compiler path would
             // build every program again on every frame.
@@ -439,7 +442,6 @@ void CViewerScene::BuildPrograms(bool) {}
 #else
 void CViewerScene::BuildPrograms(bool force)
 {
-    ArmCompilerErrorDisplay();
     for (int g = 0; g < objectEntryCount; ++g) {
         const ViewerObjectEntry& e = objectEntries[g];
         if (e.object == nullptr) continue;

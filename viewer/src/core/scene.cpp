@@ -315,15 +315,15 @@ int CViewerScene::Build(int skipTextures)
 
 #ifndef KXVIEW_D3D9
     if (!forceDisableShader) {
+        // The first compiler failure after a build is shown.
+        ArmCompilerErrorDisplay();
         if (!preCompile && !shaderSourceLoaded)
             shaderSourceLoaded =
                 LoadStdShaderSource(&shaderSource_, kStdShaderVertexPath, kStdShaderFragmentPath) == 0 ? 1 : 0;
         if (objectCount == 0) {
             static const KXS_OBJECT empty{};
-            if (preCompile) {
-                ArmCompilerErrorDisplay();
+            if (preCompile)
                 CgcCompileStdShaders(0, &empty, 0, 0);
-            }
             else if (shaderSourceLoaded)
                 CompileStdShaders(&empty, 0, 0, &shaderSource_);
         }
