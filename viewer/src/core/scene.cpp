@@ -35,11 +35,13 @@ bool HasHideChannel(const KXS_MOTION* m)
     return false;
 }
 
+#ifdef KXVIEW_D3D9
 std::string BaseNameOf(const std::string& path)
 {
     const size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
+#endif
 
 std::string FolderOf(const std::string& path)
 {
