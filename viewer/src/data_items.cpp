@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "viewer/data_table.h"
+#include "viewer/error_log.h"
 
 namespace kxview {
 
@@ -35,6 +36,8 @@ KXD_FILE* ViewerDataTable::ReadDataFile(const std::string& path) {
     char error[512];
     KXD_FILE* file = kxdOpenFile(path.c_str(), error, sizeof error);
     lastError_ = file ? "" : error;
+    // The tree only leaves the file out; the log says why.
+    if (!file) LogRefusedFile(path, lastError_);
     return file;
 }
 

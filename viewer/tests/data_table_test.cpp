@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "viewer/data_table.h"
+#include "viewer/error_log.h"
 #include "viewer_test_dir.h"
 
 using namespace kxview;
@@ -89,6 +90,43 @@ TEST_F(DataTableTest, ForeignAndEmptyFilesAreRefusedByEveryParser) {
         EXPECT_EQ(t_.ItemCount(), 0);
         EXPECT_EQ(t_.GroupCount(kObjectTable), 0);
     }
+}
+
+// A refused file leaves nothing in the tree; the error log names it with
+// the loader's reason, and keeps naming it when the shader sources create
+// the log anew at the build that follows the drop.
+TEST_F(DataTableTest, RefusedFilesAreNamedWithTheirReasonInTheErrorLog) {
+    const std::vector<uint8_t> sound = kxdata_test::ObjectFile({});
+    std::vector<uint8_t> cut(sound.begin(), sound.begin() + long(sound.size() / 2));
+    std::vector<uint8_t> corrupt = sound;
+    corrupt[20] = 0xF0;  // the KOF0 offset, far past the end
+    const std::string good = Put("good.qko", sound);
+    const std::vector<std::string> refused = {Put("cut.qko", cut), Put("corrupt.qko", corrupt),
+                                              Put("empty.qko", kxdata_test::EmptyFile())};
+    std::vector<std::string> reasons;
+    for (const std::string& path : refused) {
+        EXPECT_EQ(t_.ReadDataFile(path), nullptr);
+        reasons.push_back(t_.LastError());
+    }
+    std::filesystem::remove(dir_ / "errorlog.txt");
+    std::vector<std::string> drop = refused;
+    drop.push_back(good);
+    EXPECT_EQ(t_.LoadObjectFiles(drop), 0);
+    EXPECT_EQ(t_.ItemCount(), 1);
+    EXPECT_EQ(BaseOf(kObjectTable, 0, 0), "good.qko");
+    for (const std::string& log : {ErrorLog(), [&] {
+             kxview::CloseErrorLog(kxview::OpenErrorLog());
+             return ErrorLog();
+         }()}) {
+        for (size_t i = 0; i < refused.size(); ++i) {
+            EXPECT_NE(log.find(reasons[i] + "\n"), std::string::npos) << log;
+            EXPECT_EQ(reasons[i].rfind(refused[i], 0), 0u) << reasons[i];
+        }
+        EXPECT_EQ(log.find(good), std::string::npos);
+    }
+    // Named once: the next new log is empty.
+    kxview::CloseErrorLog(kxview::OpenErrorLog());
+    EXPECT_EQ(ErrorLog(), "");
 }
 
 TEST_F(DataTableTest, ChunkListIsCutAtTheCapacity) {

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -19,8 +21,14 @@ protected:
                 std::to_string(::getpid()));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
+        // The program's folder, where its error log goes.
+        old_ = std::filesystem::current_path();
+        std::filesystem::current_path(dir_);
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
+    void TearDown() override {
+        std::filesystem::current_path(old_);
+        std::filesystem::remove_all(dir_);
+    }
 
     std::string Put(const std::string& name, const std::vector<uint8_t>& bytes) {
         std::string path = (dir_ / name).string();
@@ -34,5 +42,10 @@ protected:
     }
     std::string NodeMotion(const std::string& name) { return Put(name, kxdata_test::MotionFile(3)); }
 
-    std::filesystem::path dir_;
+    std::string ErrorLog() const {
+        std::ifstream in(dir_ / "errorlog.txt", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    std::filesystem::path dir_, old_;
 };

@@ -80,6 +80,13 @@ void zqcMatrixTranspose(float* out, const float* m);
 bool zqcIsUnit33(const float* m, float tolerance);
 bool zqcIsOrtho33(const float* m, float tolerance);
 int zqcComputeNodeMatrices(KXC_ARRAY<KXC_NODE>* nodes);
+// The world matrix of `node` under its parent's (null: the identity), as
+// zqcComputeNodeMatrices composes them (rows; translation in row 3).
+void zqcComposeNodeMatrix(float* m, const float* parent, const KXC_NODE& node);
+// A node rotation of an order as a matrix, and the angles of a rotation
+// matrix (rows of unit length) in an order, so that the first gives it back.
+void zqcRotationMatrix(float* m, int32_t order, const KXC_FLOAT3& rotation);
+KXC_FLOAT3 zqcRotationAngles(const float* m, int32_t order);
 int zqcSetIkEffectorTranslations(KXC_ARRAY<KXC_NODE>* nodes);
 int zqcCopyInstanceMatrices(KXC_ARRAY<KXC_NODE>* nodes, const KXC_ARRAY<KXC_INDEXPAIR>* instances);
 int zqcCopyInstanceBounds(KXC_ARRAY<KXC_NODE>* nodes, const KXC_ARRAY<KXC_INDEXPAIR>* instances);

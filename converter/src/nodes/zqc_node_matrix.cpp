@@ -178,27 +178,50 @@ bool zqcIsOrtho33(const float* m, float tolerance) {
     return true;
 }
 
+void zqcComposeNodeMatrix(float* m, const float* parent, const KXC_NODE& node) {
+    float w[16];
+    if (parent) std::memcpy(w, parent, sizeof w);
+    else Identity(w);
+    PreTranslate(w, node.translation);
+    NormaliseUninheritedRows(w, node.flags);
+    if (node.flags & ZQC_NODE_ROTATION_RESET) {
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c) w[r * 4 + c] = r == c ? 1.0f : 0.0f;
+    } else {
+        PreRotate(w, node.rotationOrder, node.rotation);
+    }
+    PreScale(w, node.scale);
+    std::memcpy(m, w, sizeof w);
+}
+
+void zqcRotationMatrix(float* m, int32_t order, const KXC_FLOAT3& rotation) {
+    Identity(m);
+    PreRotate(m, order, rotation);
+}
+
+KXC_FLOAT3 zqcRotationAngles(const float* m, int32_t order) {
+    // The matrix is Ra Rb Rc (rows: a acts first) for the order's axes a, b, c.
+    static const int kProducts[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 2, 0}, {1, 0, 2}, {2, 0, 1}, {2, 1, 0}};
+    const int* p = kProducts[(order >= 0 && order < 6) ? order : 0];
+    const int a = p[0], b = p[1], c = p[2];
+    const float parity = (b - a + 3) % 3 == 1 ? 1.0f : -1.0f;
+    auto at = [m](int row, int col) { return m[row * 4 + col]; };
+    float angles[3];
+    // atan2 rather than asin: exact near a quarter turn as well.
+    angles[b] = std::atan2(-parity * at(a, c), std::sqrt(at(a, a) * at(a, a) + at(a, b) * at(a, b)));
+    angles[a] = std::atan2(parity * at(b, c), at(c, c));
+    angles[c] = std::atan2(parity * at(a, b), at(a, a));
+    return {angles[0], angles[1], angles[2]};
+}
+
 int zqcComputeNodeMatrices(KXC_ARRAY<KXC_NODE>* nodes) {
     for (int32_t i = 0; i < nodes->count; ++i) {
         KXC_NODE& node = (*nodes)[i];
-        float w[16], init[16];
-        if (Valid(*nodes, node.parent) && node.parent < i) {
-            std::memcpy(w, (*nodes)[node.parent].worldMatrix, sizeof w);
-            std::memcpy(init, (*nodes)[node.parent].initMatrix, sizeof init);
-        } else {
-            Identity(w);
-            Identity(init);
-        }
-        PreTranslate(w, node.translation);
-        NormaliseUninheritedRows(w, node.flags);
-        if (node.flags & ZQC_NODE_ROTATION_RESET) {
-            for (int r = 0; r < 3; ++r)
-                for (int c = 0; c < 3; ++c) w[r * 4 + c] = r == c ? 1.0f : 0.0f;
-        } else {
-            PreRotate(w, node.rotationOrder, node.rotation);
-        }
-        PreScale(w, node.scale);
-        std::memcpy(node.worldMatrix, w, sizeof w);
+        float init[16];
+        const bool parented = Valid(*nodes, node.parent) && node.parent < i;
+        if (parented) std::memcpy(init, (*nodes)[node.parent].initMatrix, sizeof init);
+        else Identity(init);
+        zqcComposeNodeMatrix(node.worldMatrix, parented ? (*nodes)[node.parent].worldMatrix : nullptr, node);
 
         const KXC_FLOAT3& s = node.initScale;
         if (std::fabs(s.x) < kTolerance || std::fabs(s.y) < kTolerance || std::fabs(s.z) < kTolerance) {

@@ -69,17 +69,29 @@ void kxcOutputStripListsDX(KXWriter* chain, const KXC_OBJECT* object);
 
 // ---- Direct3D 9 materials ---------------------------------------------------------
 
-// Every material record of the object, then the material pointer list.
+// The numbering of the blend factors, blend operation, compare functions,
+// wrap modes and filters in the binary data: Direct3D 9 values, or the
+// Xbox 360's own (the standard-shader codes; filters point 0, linear 1,
+// none 2, anisotropic 4), which the Direct3D 9 viewer maps on loading.
+enum class KXCStdShaderNumbering { Direct3D9, Xbox360 };
+
+// Every material record of the object, then the material pointer list; the
+// second in the Xbox 360 numbering.
 void kxcOutputMaterials(KXWriter* chain, const KXC_OBJECT* object);
+void kxcOutputMaterialsX360(KXWriter* chain, const KXC_OBJECT* object);
 void kxcOutputMaterialColor(KXWriter* chain, const KXC_MATERIAL* material);
 // 0 when equal.
 int kxcCompareMaterialColor(const KXC_MATERIAL* a, const KXC_MATERIAL* b);
-void kxcOutputMaterialLogic(KXWriter* chain, const KXC_MATERIAL* material);
+void kxcOutputMaterialLogic(KXWriter* chain, const KXC_MATERIAL* material,
+                            KXCStdShaderNumbering numbering = KXCStdShaderNumbering::Direct3D9);
 // 0 when equal.
 int kxcCompareMaterialLogic(const KXC_MATERIAL* a, const KXC_MATERIAL* b);
 // Filter mode and level-of-detail records and the texture map descriptor
 // array; returns the or of the slots' texture type bits.
-uint32_t kxcOutputMaterialTexMaps(KXWriter* chain, const KXC_MATERIAL* material);
+uint32_t kxcOutputMaterialTexMaps(KXWriter* chain, const KXC_MATERIAL* material,
+                                  KXCStdShaderNumbering numbering = KXCStdShaderNumbering::Direct3D9);
+// A Direct3D 9 texture filter in the Xbox 360 numbering (0 for none known).
+int32_t kxcMapX360TexFilter(int32_t direct3d);
 // Converter codes to Direct3D 9 values (0 for codes without one).
 int32_t kxcMapWrapMode(int32_t code);
 int32_t kxcMapTexFilter(int32_t code);

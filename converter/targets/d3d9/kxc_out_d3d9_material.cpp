@@ -81,13 +81,15 @@ int32_t Map(const CodeRow (&table)[N], int32_t code) {
     return r ? r->value : 0;
 }
 
-// A 16-bit enumerated field: the Direct3D value in the binary data, the
-// converter code's name in C source. A code without a name shows the value, so
-// the C source stays valid and means the same.
+// A 16-bit enumerated field: the converter code's name in C source; in the
+// binary data the Direct3D 9 value, or on the Xbox 360 the code itself (its
+// loader maps the standard-shader numbering to Direct3D 9). A code without a
+// name shows the value, so the C source stays valid and means the same.
 template <size_t N>
-void PrintEnumField(KXWriter* chain, const char* macro, const CodeRow (&table)[N], int32_t code, int32_t fallback) {
+void PrintEnumField(KXWriter* chain, const char* macro, const CodeRow (&table)[N], int32_t code, int32_t fallback,
+                    KXCStdShaderNumbering numbering = KXCStdShaderNumbering::Direct3D9) {
     const CodeRow* r = Find(table, code);
-    const int32_t value = r ? r->value : fallback;
+    const int32_t value = numbering == KXCStdShaderNumbering::Xbox360 ? code : r ? r->value : fallback;
     if (r && r->name) kxwPrint(chain, "!g!gs", "\t\t%s( %s ),\n", {macro, r->name, value});
     else kxwPrint(chain, "!gs", "\t\t%s( %d ),\n", {macro, value});
 }
@@ -181,6 +183,12 @@ int32_t kxcMapMipFilter(int32_t code) {
     return code >= 0 && code < 6 ? kMip[code] : 0;
 }
 
+int32_t kxcMapX360TexFilter(int32_t direct3d) {
+    // Xbox 360 filters: point 0, linear 1, none 2, anisotropic 4.
+    static const int32_t kX360[4] = {2, 0, 1, 4};
+    return direct3d >= 0 && direct3d < 4 ? kX360[direct3d] : 0;
+}
+
 int32_t kxcMapBlendFactor(int32_t code) { return Map(kBlendFactors, code); }
 int32_t kxcMapBlendOp(int32_t code) { return Map(kBlendOps, code); }
 int32_t kxcMapCompareFunc(int32_t code) { return Map(kCompareFuncs, code); }
@@ -222,28 +230,28 @@ void kxcOutputMaterialColor(KXWriter* chain, const KXC_MATERIAL* m) {
     kxcOutputArrayEnd(chain);
 }
 
-void kxcOutputMaterialLogic(KXWriter* chain, const KXC_MATERIAL* m) {
+void kxcOutputMaterialLogic(KXWriter* chain, const KXC_MATERIAL* m, KXCStdShaderNumbering numbering) {
     const std::string name = kxcCIdent(m->name);
     const KXC_BLENDSTATE& b = m->blend;
     kxcOutputArrayHead(chain, "KXS_MATERIAL_STDSHADER_LOGIC", "kxmatlogic_", name);
     kxwPrintText(chain, "\t%s(\n", {"MAT_STD_LOGIC"});
     PrintFlagField(chain, "MAT_STD_LOGFLAG", b.enable, kLogicFlags, Count(kLogicFlags));
-    PrintEnumField(chain, "MAT_STD_SRC_FACTOR_RGB", kBlendFactors, b.srcRgb, 0);
-    PrintEnumField(chain, "MAT_STD_DST_FACTOR_RGB", kBlendFactors, b.dstRgb, 0);
-    PrintEnumField(chain, "MAT_STD_SRC_FACTOR_ALPHA", kBlendFactors, b.srcAlpha, 0);
-    PrintEnumField(chain, "MAT_STD_DST_FACTOR_ALPHA", kBlendFactors, b.dstAlpha, 0);
+    PrintEnumField(chain, "MAT_STD_SRC_FACTOR_RGB", kBlendFactors, b.srcRgb, 0, numbering);
+    PrintEnumField(chain, "MAT_STD_DST_FACTOR_RGB", kBlendFactors, b.dstRgb, 0, numbering);
+    PrintEnumField(chain, "MAT_STD_SRC_FACTOR_ALPHA", kBlendFactors, b.srcAlpha, 0, numbering);
+    PrintEnumField(chain, "MAT_STD_DST_FACTOR_ALPHA", kBlendFactors, b.dstAlpha, 0, numbering);
     kxwPrint(chain, "!gi", "\t\t%s( 0x%08x ),\n", {"MAT_STD_BLENDCOL", b.constColor});
-    PrintEnumField(chain, "MAT_STD_BLENDOP", kBlendOps, b.equation, 0);
+    PrintEnumField(chain, "MAT_STD_BLENDOP", kBlendOps, b.equation, 0, numbering);
     // The logic operation keeps the converter's code.
     PrintEnumField(chain, "MAT_STD_LOGICOP", kLogicOps, b.logicOp, b.logicOp);
-    PrintEnumField(chain, "MAT_STD_ALPHAFUNC", kCompareFuncs, b.alphaFunc, 0);
-    PrintEnumField(chain, "MAT_STD_DEPTHFUNC", kCompareFuncs, b.depthFunc, 0);
+    PrintEnumField(chain, "MAT_STD_ALPHAFUNC", kCompareFuncs, b.alphaFunc, 0, numbering);
+    PrintEnumField(chain, "MAT_STD_DEPTHFUNC", kCompareFuncs, b.depthFunc, 0, numbering);
     kxwPrint(chain, "!gi", "\t\t%s( 0x%08x )\n", {"MAT_STD_ALPHAREF", static_cast<uint32_t>(b.alphaRef)});
     kxwPrintText(chain, "\t),\n");
     kxcOutputArrayEnd(chain);
 }
 
-uint32_t kxcOutputMaterialTexMaps(KXWriter* chain, const KXC_MATERIAL* m) {
+uint32_t kxcOutputMaterialTexMaps(KXWriter* chain, const KXC_MATERIAL* m, KXCStdShaderNumbering numbering) {
     const std::string name = kxcCIdent(m->name);
     const int32_t slots = m->textures.count;
     uint32_t types = 0;
@@ -259,12 +267,14 @@ uint32_t kxcOutputMaterialTexMaps(KXWriter* chain, const KXC_MATERIAL* m) {
 
     static const char* const kFilterNames[3] = {"KXD_TEXFILTER_STDSHADER_NONE", "KXD_TEXFILTER_STDSHADER_NEAREST",
                                                 "KXD_TEXFILTER_STDSHADER_LINEAR"};
+    // `value` is the Direct3D 9 filter, whose name the C source shows.
     auto filterField = [&](const char* macro, int32_t value, bool allowNone, const char* end) {
         const char* valueName = value == 3 ? "KXD_TEXFILTER_STDSHADER_ANISOTROPIC"
                                 : (value == 1 || value == 2 || (value == 0 && allowNone)) ? kFilterNames[value]
                                                                                           : nullptr;
-        if (valueName) kxwPrint(chain, "!g!gs", "\t\t%s( %s )", {macro, valueName, value});
-        else kxwPrint(chain, "!gs", "\t\t%s( %d )", {macro, value});
+        const int32_t stored = numbering == KXCStdShaderNumbering::Xbox360 ? kxcMapX360TexFilter(value) : value;
+        if (valueName) kxwPrint(chain, "!g!gs", "\t\t%s( %s )", {macro, valueName, stored});
+        else kxwPrint(chain, "!gs", "\t\t%s( %d )", {macro, stored});
         kxwPrintText(chain, "%s", {end});
     };
 
@@ -319,8 +329,8 @@ uint32_t kxcOutputMaterialTexMaps(KXWriter* chain, const KXC_MATERIAL* m) {
         kxcPrint(chain, "!gf", "\t\t%s( % #.6fF ),\n", {"TEX_STD_BLEND", t.factors[4]});
         kxcPrint(chain, "!gff", "\t\t%s( % #.6fF, % #.6fF ),\n", {"TEX_STD_OFFSET", t.offsetU, t.offsetV});
         kxcPrint(chain, "!gff", "\t\t%s( % #.6fF, % #.6fF ),\n", {"TEX_STD_SCALE", t.scaleU, t.scaleV});
-        PrintEnumField(chain, "TEX_STD_WRAP_S", kWrapModes, t.wrapU, 0);
-        PrintEnumField(chain, "TEX_STD_WRAP_T", kWrapModes, t.wrapV, 0);
+        PrintEnumField(chain, "TEX_STD_WRAP_S", kWrapModes, t.wrapU, 0, numbering);
+        PrintEnumField(chain, "TEX_STD_WRAP_T", kWrapModes, t.wrapV, 0, numbering);
         kxwPrint(chain, "!g!i!i!i!ii", "\t\t%s( 0x%02x, 0x%02x, 0x%02x, 0x%02x ),\n",
                  {"TEX_STD_BORDER_COLOR", 0, 0, 0, 0, 0});
         if (t.filterMode) {
@@ -345,7 +355,9 @@ uint32_t kxcOutputMaterialTexMaps(KXWriter* chain, const KXC_MATERIAL* m) {
     return types;
 }
 
-void kxcOutputMaterials(KXWriter* chain, const KXC_OBJECT* object) {
+namespace {
+
+void OutputMaterials(KXWriter* chain, const KXC_OBJECT* object, KXCStdShaderNumbering numbering) {
     const int32_t count = object->materials.count;
     if (count <= 0) return;
     const KXC_MATERIAL* materials = object->materials.items;
@@ -370,9 +382,9 @@ void kxcOutputMaterials(KXWriter* chain, const KXC_OBJECT* object) {
                 break;
             }
         }
-        if (logic == i) kxcOutputMaterialLogic(chain, m);
+        if (logic == i) kxcOutputMaterialLogic(chain, m, numbering);
         uint32_t texType = 0;
-        if (m->textures.count > 0) texType = kxcOutputMaterialTexMaps(chain, m);
+        if (m->textures.count > 0) texType = kxcOutputMaterialTexMaps(chain, m, numbering);
 
         const bool profile = m->userProfile != 0;
         kxcOutputArrayHead(chain, profile ? "KXS_MATERIAL_STDSHADER_DESC_USER_PROFILE" : "KXS_MATERIAL_STDSHADER_DESC",
@@ -409,4 +421,14 @@ void kxcOutputMaterials(KXWriter* chain, const KXC_OBJECT* object) {
         kxwPrintText(chain, "\t),\n");
     }
     kxcOutputArrayEnd(chain);
+}
+
+}  // namespace
+
+void kxcOutputMaterials(KXWriter* chain, const KXC_OBJECT* object) {
+    OutputMaterials(chain, object, KXCStdShaderNumbering::Direct3D9);
+}
+
+void kxcOutputMaterialsX360(KXWriter* chain, const KXC_OBJECT* object) {
+    OutputMaterials(chain, object, KXCStdShaderNumbering::Xbox360);
 }

@@ -359,8 +359,14 @@ void kxcOutputVertexArrayDX(KXWriter* chain, const KXC_OBJECT*, const KXC_MESH* 
                 PrintFloat3(chain, "WEIGHT3_F32", {b.w[0], b.w[1], b.w[2]});
             }
             if (word & kIdx) {
-                kxwPrint(chain, "!gcccc", "\t%s( %d, %d, %d, %d ),\n",
-                         {"MTXIDX4_I8", b.index[0], b.index[1], b.index[2], b.index[3]});
+                // One word, first index in its lowest byte: the bytes stay in
+                // index order in little-endian files, and a big-endian file
+                // turns back to that order when its loader swaps the word.
+                const uint32_t indices = uint32_t(b.index[0] & 0xFF) | uint32_t(b.index[1] & 0xFF) << 8 |
+                                         uint32_t(b.index[2] & 0xFF) << 16 | uint32_t(b.index[3] & 0xFF) << 24;
+                kxwPrintBinary(chain, "i", {indices});
+                kxwPrintText(chain, "\t%s( %d, %d, %d, %d ),\n",
+                             {"MTXIDX4_I8", b.index[0], b.index[1], b.index[2], b.index[3]});
             }
         }
         if (word & (kNrmF | kNrmP))

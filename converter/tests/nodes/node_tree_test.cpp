@@ -153,6 +153,21 @@ TEST_F(NodeTree, InverseNeedsPivotingAndSurvivesSingularMatrices) {
     for (float v : inverse) EXPECT_FALSE(std::isnan(v));
 }
 
+// Angles read back from a rotation give the rotation again, in every order
+// (different angles may stand for it past a quarter turn of the middle axis).
+TEST_F(NodeTree, RotationAnglesGiveTheirRotationBack) {
+    const KXC_FLOAT3 rotations[] = {{0.3f, -0.4f, 0.2f}, {2.5f, 1.2f, -3.0f}, {-1.0f, 0.0f, 1.5707f}, {0, 0, 0}};
+    for (int32_t order = 0; order < 6; ++order)
+        for (const KXC_FLOAT3& r : rotations) {
+            SCOPED_TRACE("order " + std::to_string(order) + " (" + std::to_string(r.x) + ", " + std::to_string(r.y) +
+                         ", " + std::to_string(r.z) + ")");
+            float m[16], again[16];
+            zqcRotationMatrix(m, order, r);
+            zqcRotationMatrix(again, order, zqcRotationAngles(m, order));
+            for (int i = 0; i < 16; ++i) EXPECT_NEAR(again[i], m[i], 1e-5f) << i;
+        }
+}
+
 TEST_F(NodeTree, InitialScaleIsChecked) {
     const int32_t root = Add("root", -1, {0, 5, 0});
     const int32_t flat = Add("flat", root, {1, 0, 0});

@@ -10,6 +10,8 @@
 #include "support/zqc_test_support.h"
 #include "read/zqc_read_state.h"
 #include "driver/zqc_stages.h"
+#include "motion/zqc_motion.h"
+#include "nodes/zqc_node.h"
 
 using namespace readtest;
 
@@ -199,6 +201,145 @@ TEST_F(ReadSceneTest, CamerasConvertTheirFieldOfViewAndSkipUnknownTypes) {
     EXPECT_EQ(c[2].upTarget.y, 9.0f);
     ASSERT_EQ(Rec().warnings.size(), 1u);
     EXPECT_NE(Rec().warnings[0].find("no support camera type. camera name : odd"), std::string::npos);
+}
+
+// A camera's or a light's node translation and rotation are in its parent's
+// space, as the node list keeps them; their records are in the scene's: the
+// same as the converter's node matrices give a node placed alike.
+TEST_F(ReadSceneTest, CamerasAndLightsAreInTheSceneSpaceOfTheirNodeMatrices) {
+    SceneParts s = MakeScene("duck", "root");
+    zqSetValueFloatX3(&s.root, 0, ZQM_SCALE, 0.01f, 0.01f, 0.01f);
+    ZQR_HANDLE arm = AddNode(&s.root, "arm");
+    zqSetValueFloatX3(&arm, 0, ZQM_TRANSLATION, 100, 0, 0);
+    zqSetValueFloatX3(&arm, 0, ZQM_ROTATION, 0, 1.5707964f, 0);
+    zqSetValueFloatX3(&arm, 0, ZQM_SCALE, 2, 2, 2);
+    struct Item {
+        const char* name;
+        ZQR_HANDLE* parent;
+        bool camera;
+        int32_t type, vectorType, order;
+        KXC_FLOAT3 translation, rotation;
+    } items[] = {
+        {"cam", &s.root, true, 1, 0, 0, {400, 463, -431}, {}},
+        {"turned", &arm, true, 3, 0, 4, {0, 50, 200}, {0.3f, -0.4f, 0.2f}},
+        {"bulb", &s.root, false, 0, 0, 0, {100, 200, 300}, {}},
+        {"spot", &arm, false, 3, 0, 0, {0, 0, 100}, {}},
+        {"beam", &arm, false, 1, 2, 2, {10, 0, 0}, {0.5f, 0.1f, -0.7f}},
+    };
+    for (const Item& it : items) {
+        // A plain node placed as the item, for the node matrices to compare with.
+        for (const std::string& name : {std::string(it.name), std::string("probe_") + it.name}) {
+            ZQR_HANDLE node = AddNode(it.parent, name.c_str());
+            zqSetValueFloatX3(&node, 0, ZQM_TRANSLATION, it.translation.x, it.translation.y, it.translation.z);
+            zqSetValueFloatX3(&node, 0, ZQM_ROTATION, it.rotation.x, it.rotation.y, it.rotation.z);
+            zqSetValueSint32(&node, 0, ZQM_ROTATIONTYPE, it.order);
+            if (name != it.name) continue;
+            ZQR_HANDLE item = Make(it.camera ? ZQM_CAMERA : ZQM_LIGHT);
+            zqSetValueSint32(&item, 0, ZQM_TYPE, it.type);
+            zqSetValueSint32(&item, 0, ZQM_VECTORTYPE, it.vectorType);
+            zqSetValueFloatX3(&item, 0, ZQM_VECTOR, 0, 0, -100);
+            zqSetValueFloatX3(&item, 0, ZQM_TARGET, 7, 8, 9);
+            zqSetHandle(&node, 0, ZQM_ITEM, &item);
+        }
+    }
+    ASSERT_EQ(Read(&s.scene), 1);
+    ASSERT_EQ(Out().objects.count, 1);
+    KXC_ARRAY<KXC_NODE>& nodes = Out().objects[0].nodes;
+    ASSERT_EQ(zqcComputeNodeMatrices(&nodes), 0);
+    auto probe = [&](const char* name) -> const KXC_NODE* {
+        for (int32_t i = 0; i < nodes.count; ++i)
+            if (std::string(nodes[i].name.c_str()) == std::string("probe_") + name) return &nodes[i];
+        ADD_FAILURE() << "no probe for " << name;
+        return nullptr;
+    };
+    auto expectAt = [](const KXC_FLOAT3& p, const KXC_NODE* n) {
+        EXPECT_NEAR(p.x, n->worldMatrix[12], 1e-4f);
+        EXPECT_NEAR(p.y, n->worldMatrix[13], 1e-4f);
+        EXPECT_NEAR(p.z, n->worldMatrix[14], 1e-4f);
+    };
+    // The rotation's matrix is the probe's with its axes' lengths taken out.
+    auto expectTurned = [](const KXC_FLOAT3& r, int32_t order, const KXC_NODE* n) {
+        float m[16];
+        zqcRotationMatrix(m, order, r);
+        for (int row = 0; row < 3; ++row) {
+            const float* w = n->worldMatrix + row * 4;
+            const float length = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
+            for (int col = 0; col < 3; ++col) EXPECT_NEAR(m[row * 4 + col], w[col] / length, 1e-5f) << row << col;
+        }
+    };
+    auto named = [](const auto& list, const char* name) -> const auto& {
+        for (int32_t i = 0; i < list.count; ++i)
+            if (std::string(list[i].name.c_str()) == name) return list[i];
+        ADD_FAILURE() << "no " << name;
+        return list[0];
+    };
+    ASSERT_EQ(Out().cameras.count, 2);
+    const KXC_CAMERA& cam = named(Out().cameras, "cam");
+    EXPECT_NEAR(cam.position.x, 4.00f, 1e-5f);
+    EXPECT_NEAR(cam.position.y, 4.63f, 1e-5f);
+    EXPECT_NEAR(cam.position.z, -4.31f, 1e-5f);
+    expectAt(cam.position, probe("cam"));
+    EXPECT_EQ(cam.target.x, 7.0f) << "targets are read in the scene's space";
+    const KXC_CAMERA& turned = named(Out().cameras, "turned");
+    expectAt(turned.position, probe("turned"));
+    expectTurned(turned.rotation, 4, probe("turned"));
+    ASSERT_EQ(Out().lights.count, 3);
+    const KXC_LIGHT& bulb = named(Out().lights, "bulb");
+    expectAt(bulb.position, probe("bulb"));
+    EXPECT_NEAR(bulb.position.z, 3.0f, 1e-5f);
+    const KXC_LIGHT& spot = named(Out().lights, "spot");
+    expectAt(spot.position, probe("spot"));
+    // Its vector (0, 0, -100) of the arm's space: turned a quarter about y.
+    EXPECT_NEAR(spot.target.x - spot.position.x, -2.0f, 1e-5f);
+    EXPECT_NEAR(spot.target.z - spot.position.z, 0.0f, 1e-5f);
+    const KXC_LIGHT& beam = named(Out().lights, "beam");
+    expectAt(beam.position, probe("beam"));
+    expectTurned(beam.rotation, 2, probe("beam"));
+}
+
+TEST_F(ReadSceneTest, CameraPositionKeysFollowAScalingParentAndStayUnderATurningOne) {
+    for (bool turning : {false, true}) {
+        SCOPED_TRACE(turning ? "turning" : "scaling");
+        RecordScene records;
+        SceneParts s = MakeScene("duck", "root");
+        zqSetValueFloatX3(&s.root, 0, ZQM_SCALE, 0.01f, 0.02f, 0.01f);
+        zqSetValueFloatX3(&s.root, 0, ZQM_TRANSLATION, 1, 2, 3);
+        if (turning) zqSetValueFloatX3(&s.root, 0, ZQM_ROTATION, 0, 0, 0.5f);
+        ZQR_HANDLE node = AddNode(&s.root, "cam");
+        ZQR_HANDLE camera = Make(ZQM_CAMERA);
+        zqSetValueSint32(&camera, 0, ZQM_TYPE, 1);
+        zqSetHandle(&node, 0, ZQM_ITEM, &camera);
+        ZQR_HANDLE motion = Make(ZQM_MOTION), trs = Make(ZQM_TRSMOTION);
+        zqSetHandle(&motion, 0, ZQM_TRSMOTION, &trs);
+        ZQR_HANDLE keys[3] = {FloatKeys({{0, 400}, {10, 500}}), FloatKeys({{0, 100}}), {}};
+        zqSetValueDataHandleX3(&trs, 0, ZQM_TRANSLATION, keys);
+        zqSetHandle(&node, 0, ZQM_MOTION, &motion);
+        options_.cameraFileType = 1;
+        Rec() = {};
+        ASSERT_EQ(zqcReadObjects(&s.scene, records.get(), &options_), 1);
+        ASSERT_EQ(records.get()->cameras.count, 1);
+        KXC_CAMERA& c = records.get()->cameras[0];
+        std::vector<float> x, y;
+        for (KXC_MOTION* m = c.motions.head; m; m = m->next)
+            for (int32_t k = 0; k < m->keyCount; ++k) {
+                if (m->channel == 0x1) x.push_back(zqcGetKeyValue(zqcGetKey(m, k), 0));
+                if (m->channel == 0x2) y.push_back(zqcGetKeyValue(zqcGetKey(m, k), 0));
+            }
+        ASSERT_EQ(x.size(), 2u);
+        ASSERT_EQ(y.size(), 1u);
+        if (!turning) {
+            EXPECT_NEAR(x[0], 5.0f, 1e-5f);
+            EXPECT_NEAR(x[1], 6.0f, 1e-5f);
+            EXPECT_NEAR(y[0], 4.0f, 1e-5f);
+            EXPECT_TRUE(Rec().warnings.empty());
+        } else {
+            EXPECT_EQ(x, (std::vector<float>{400.0f, 500.0f}));
+            ASSERT_EQ(Rec().warnings.size(), 1u);
+            EXPECT_NE(Rec().warnings[0].find("The camera motion of \"cam\" is kept in its parent node's space"),
+                      std::string::npos)
+                << Rec().warnings[0];
+        }
+    }
 }
 
 TEST_F(ReadSceneTest, LightsByTypeAndVectorType) {

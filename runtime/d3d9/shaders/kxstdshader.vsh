@@ -125,6 +125,7 @@ varying vec4 v_Color;       // lit colour (or the unlit one)
 varying vec4 v_BackColor;   // lit with the reversed normal
 varying vec4 v_Specular;    // specular of this stage's lights
 varying vec4 v_MatDiffuse;  // the diffuse colour the pixel lights use
+varying vec3 v_MatSpecular;  // the specular colour the lights use
 varying vec2 v_LightCounts;  // parallel and point lights, for the pixel stage
 varying vec3 v_Tangent;
 varying vec3 v_Binormal;
@@ -277,10 +278,18 @@ void main()
     diffuse = a_Color;
 #endif
     v_MatDiffuse = diffuse;
-    v_Specular = vec4(0.0);
+    // The second vertex colour is the vertex's specular colour: it tints the
+    // material's specular light, the only place where it shows.
+#if KXD_OPT_LIGHTING && KXD_OPT_SPECULAR
+    vec3 matSpecular = u_FrontMaterial.specular.rgb;
 #if KXD_OPT_VTX_COLOR_SPECULAR
-    v_Specular.rgb = a_Color1.rgb;
+    matSpecular *= a_Color1.rgb;
 #endif
+#else
+    vec3 matSpecular = vec3(0.0);
+#endif
+    v_MatSpecular = matSpecular;
+    v_Specular = vec4(0.0);
     v_LightCounts = vec2(float(u_NumParallelLight), float(u_NumPointLight));
 #if KXD_OPT_LIGHTING
     vec3 dif = vec3(0.0), spe = vec3(0.0), backDif = vec3(0.0), backSpe = vec3(0.0);
@@ -297,7 +306,7 @@ void main()
 #endif
     v_Color = vec4(base + dif * diffuse.rgb, diffuse.a);
     v_BackColor = vec4(base + backDif * diffuse.rgb, diffuse.a);
-    v_Specular.rgb += spe * u_FrontMaterial.specular.rgb;
+    v_Specular.rgb += spe * matSpecular;
 #else
     v_Color = diffuse;
     v_BackColor = diffuse;

@@ -29,10 +29,14 @@ std::vector<uint8_t> ReadBytes(const fs::path& p) {
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
+// The converter library's files, found from the source folder whatever the
+// folder the program is started in.
+const fs::path kData = KX_D3D9_TEST_DATA;
+
 std::vector<fs::path> FixtureFiles() {
     std::vector<fs::path> files;
-    for (const char* dir : {"tests/data/dxg20", "tests/data/dxg20_common"})
-        for (const auto& e : fs::directory_iterator(dir)) files.push_back(e.path());
+    for (const char* dir : {"dxg20", "dxg20_common"})
+        for (const auto& e : fs::directory_iterator(kData / dir)) files.push_back(e.path());
     std::sort(files.begin(), files.end());
     return files;
 }
@@ -440,7 +444,7 @@ TEST_F(Direct3DFiles, UnknownCameraKeepsItsRecord) {
 }
 
 TEST_F(Direct3DFiles, ForeignFilesAndChunkLimit) {
-    std::vector<uint8_t> little = ReadBytes("tests/data/dxg20/demo_cube.zko");
+    std::vector<uint8_t> little = ReadBytes(kData / "dxg20/demo_cube.zko");
     for (const char* id : {"KQIF", "KZOB", "XZIF"}) {
         std::vector<uint8_t> b = little;
         std::memcpy(b.data(), id, 4);
@@ -473,7 +477,7 @@ TEST_F(Direct3DFiles, ForeignFilesAndChunkLimit) {
 }
 
 TEST_F(Direct3DFiles, DamagedBigEndianFilesAreRefused) {
-    std::vector<uint8_t> big = Converted(ReadBytes("tests/data/dxg20/demo_cube.zko"), kxdata::kSave);
+    std::vector<uint8_t> big = Converted(ReadBytes(kData / "dxg20/demo_cube.zko"), kxdata::kSave);
     uint32_t dataOff = BigWord(big, 12), kof = BigWord(big, 20);
     // The texture list first, then the object chunk and its record offset.
     uint32_t rec = dataOff + 8 + Word(big, dataOff + 4) + 8;

@@ -2,6 +2,8 @@
 // windows, document commands, start and exit.
 #include "viewer/app/viewer_app.h"
 
+#include <filesystem>
+
 #include <algorithm>
 
 #include <platform/codepage.h>
@@ -58,10 +60,24 @@ ViewerApp::ViewerApp(kxgui::Gui& gui, ViewerHooks hooks, std::string folder)
     };
 #ifdef KXVIEW_D3D9
     SetShaderErrorGui(&gui_);
+#else
+    // The compiler beside the program is found by its folder's absolute path.
+    std::error_code ec;
+    const std::filesystem::path own = std::filesystem::absolute(folder_.empty() ? "." : folder_, ec);
+    SetProgramFolder(ec ? folder_ : own.string());
+    SetCompilerErrorDisplay([this](const std::string& kind, const std::string& message) {
+        gui_.MessageBox(frame_.get(), kind + "\n" + message, "Shader Error Infomation", kxplat::MB_ICONEXCLAMATION);
+    });
 #endif
 }
 
-ViewerApp::~ViewerApp() { Exit(); }
+ViewerApp::~ViewerApp()
+{
+    Exit();
+#ifndef KXVIEW_D3D9
+    SetCompilerErrorDisplay(nullptr);
+#endif
+}
 
 bool ViewerApp::MakeCurrent() { return view_ ? view_->MakeCurrent() : !hooks_.createGlView; }
 

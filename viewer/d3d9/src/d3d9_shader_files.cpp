@@ -11,6 +11,7 @@
 #include "platform/atomic_file.h"
 #include "platform/message.h"
 #include "platform/read_open.h"
+#include "viewer/error_log.h"
 #include "viewer/shader_error_dialog.h"
 
 namespace kxview {
@@ -93,7 +94,7 @@ int StageFromCache(const KXStdShaderProfile& profile, const char* source, Sint32
 int LoadStdShaderSource(D3d9StdShaderSource* record, const char* vertexPath, const char* pixelPath)
 {
     FreeStdShaderSource(record);
-    record->log = std::fopen(kD3d9ErrorLogPath, "w");
+    record->log = OpenErrorLog();
     if (record->log == nullptr) {
         kxplat::MessageBox("Can't write error log file", "ERROR", kxplat::MB_OK);
         return -1;
@@ -117,7 +118,7 @@ void FreeStdShaderSource(D3d9StdShaderSource* record)
 {
     record->vertex.clear();
     record->pixel.clear();
-    if (record->log != nullptr) std::fclose(record->log);
+    CloseErrorLog(record->log);
     record->log = nullptr;
 }
 

@@ -2,6 +2,7 @@
 // the device layer under EGL: the device by the option page's mode, the
 // demo files named on the command line, resizes and the tiled capture.
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 
 #include <platform/gui/headless.h>
@@ -73,6 +74,38 @@ TEST_F(D3d9AppTest, DrawsTheDemoFilesOfBothByteOrders)
     const std::vector<uint32_t> shown = kxd3d_test::ReadBackBuffer(kxGetDevice());
     for (uint32_t p : shown) background += (p & 0xFFFFFF) == 0x205000u;
     EXPECT_GT(background, int(shown.size()) / 2);
+}
+
+// Damaged files named with sound ones: the sound ones draw, the tree holds
+// nothing of the others, and the error log, made anew by the build after the
+// drop, names each damaged file with the reason it was refused.
+TEST_F(D3d9AppTest, DamagedFilesAreNamedInTheErrorLogAfterTheBuild)
+{
+    std::vector<std::string> names = DemoFiles(false);
+    std::vector<uint8_t> cube;
+    {
+        std::ifstream in(names.front(), std::ios::binary);
+        cube.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GT(cube.size(), 64u);
+    std::vector<uint8_t> cut(cube.begin(), cube.begin() + 64), corrupt = cube;
+    corrupt[12] = 0xFF;  // the data offset, past the end
+    Put("cut.zko", cut);
+    Put("corrupt.zko", corrupt);
+    names.push_back((dir_ / "cut.zko").string());
+    names.push_back((dir_ / "corrupt.zko").string());
+    Start(names);
+    ASSERT_TRUE(app->renderWindow().created);
+    app->Tick();
+    EXPECT_EQ(app->scene().objectEntryCount, 1);
+    EXPECT_TRUE(app->scene().shaderSourceLoaded);
+    const std::string log = kxview_test::ReadText(dir_ / "errorlog.txt");
+    for (const char* name : {"cut.zko: ", "corrupt.zko: "}) {
+        const size_t at = log.find((dir_ / name).string());
+        ASSERT_NE(at, std::string::npos) << name << " in\n" << log;
+        EXPECT_GT(log.find('\n', at), at + (dir_ / name).string().size() + 4) << "a reason follows";
+    }
+    EXPECT_EQ(log.find("demo_cube"), std::string::npos);
 }
 
 TEST_F(D3d9AppTest, TheOptionPagesModeMakesTheDeviceAtTheNextStart)

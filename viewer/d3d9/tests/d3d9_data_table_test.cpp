@@ -37,8 +37,12 @@ protected:
                 std::to_string(::getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
+        // The program's folder, where refused files are logged.
+        old_ = fs::current_path();
+        fs::current_path(dir_);
     }
     void TearDown() override {
+        fs::current_path(old_);
         fs::remove_all(dir_);
         kxdSetPlatform(KXD_PLATFORM_BOARD);
     }
@@ -46,7 +50,7 @@ protected:
         std::ofstream(dir_ / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         return (dir_ / name).string();
     }
-    fs::path dir_;
+    fs::path dir_, old_;
 };
 
 TEST(DropOrder, ObjectFileOfEachBaseNameFirst) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "converted_scenes.h"
 #include "d3d9_device_fixture.h"
 #include "d3d9_test_files.h"
 #include "kxdata.h"
@@ -125,6 +126,30 @@ TEST_F(D3d9SceneTest, BothByteOrdersTogetherDrawWithPrograms)
     EXPECT_GT(int(both.size()) - Painted(both), int(both.size()) / 2);
 }
 
+// The back end draws no common vertex lists: the window says so for the
+// object of such a file, and for no other.
+TEST_F(D3d9SceneTest, CommonVertexListsAreNamedOnTheScreen)
+{
+    const fs::path common = fs::path(KX_D3D9_FIXTURES).parent_path() / "dxg20_common";
+    fs::create_directories("common");
+    for (const char* name : {"demo_cube.zko", "demo_cube.zkm"}) fs::copy_file(common / name, fs::path("common") / name);
+    std::vector<std::string> files = CubeFiles("native", false);
+    files.push_back((dir_ / "common" / "demo_cube.zko").string());
+    files.push_back((dir_ / "common" / "demo_cube.zkm").string());
+    Load(files);
+    ASSERT_EQ(scene->objectEntryCount, 2);
+    Frame();
+    // The report keeps 63 characters of a text.
+    const std::string said = "demo_cube.zko: common vertex lists are not drawn by the Direct3";
+    int saying = 0;
+    for (int i = 0; i < scene->report.texts; ++i)
+        if (std::string(scene->report.text[i]).rfind(said, 0) == 0) {
+            ++saying;
+            EXPECT_EQ(scene->report.textRow[i], 2);
+        }
+    EXPECT_EQ(saying, 1);
+}
+
 TEST_F(D3d9SceneTest, AFogModelChangeRebuildsTheProgramsOnce)
 {
     Load(CubeFiles("native", false));
@@ -144,5 +169,79 @@ TEST_F(D3d9SceneTest, AFogModelChangeRebuildsTheProgramsOnce)
     Frame();
     EXPECT_EQ(scene->programs.programBuilds, before + 2);
 }
+
+// Files the Xbox 360 library writes for a scene draw as the DirectX
+// Generation 2.0 library's files of the same scene: byte order, render-state
+// numbering and matrix index bytes all come back to the Direct3D 9 records.
+class D3d9ConvertedSceneTest : public D3d9SceneTest,
+                               public ::testing::WithParamInterface<kxview_test::ConvertedScene> {
+protected:
+    const KXS_VTXLIST_DX_DESC* FirstVertexList() const
+    {
+        const auto* object = static_cast<const KXS_OBJECT*>(table->Group(kxview::kObjectTable, 0).entries[0].record);
+        return object != nullptr && object->n_vtxlist > 0
+                   ? static_cast<const KXS_VTXLIST_DX_DESC*>(object->vtxlistptr_list[0].list)
+                   : nullptr;
+    }
+};
+
+TEST_P(D3d9ConvertedSceneTest, Xbox360FilesDrawAsTheDirectX9FilesOfTheScene)
+{
+    const char* const targets[2] = {"DXG20", "X360"};
+    std::vector<uint32_t> drawn[2];
+    for (int t = 0; t < 2; ++t) {
+        SCOPED_TRACE(targets[t]);
+        std::string error;
+        const std::vector<std::string> files = kxview_test::ConvertScene(targets[t], GetParam(), dir_ / targets[t], &error);
+        ASSERT_FALSE(files.empty()) << error;
+        EXPECT_EQ(kxview_test::ReadText(files.front()).substr(0, 4), t == 0 ? "KZIF" : "KEIF");
+        Load(files);
+        const KXS_VTXLIST_DX_DESC* list = FirstVertexList();
+        ASSERT_NE(list, nullptr);
+        if (GetParam() == kxview_test::ConvertedScene::Skinned) {
+            EXPECT_EQ(list->format & 0xFC00u, 0x7400u) << "six bones: weights with matrix indices";
+        } else {
+            EXPECT_NE(scene->objectWork[0].texList, nullptr);
+        }
+        Frame();
+        drawn[t] = Frame();
+        scene->Release();
+        scene->ReleaseRenderer();
+        scene.reset();
+    }
+    // Below the text row (the frame rate differs from run to run).
+    const long below = 20 * 160;
+    EXPECT_GT(Painted(std::vector<uint32_t>(drawn[0].begin() + below, drawn[0].end())), 600);
+    int differing = 0;
+    for (size_t i = size_t(below); i < drawn[0].size(); ++i) differing += drawn[0][i] != drawn[1][i];
+    EXPECT_EQ(differing, 0);
+}
+
+// Every colour as the vertices carry it: the white second colour the
+// converter gives vertices without one of their own stays out of an unlit
+// material's pixels.
+TEST_F(D3d9SceneTest, VertexColoursShowAsTheyAre)
+{
+    std::string error;
+    const std::vector<std::string> files =
+        kxview_test::ConvertScene("DXG20", kxview_test::ConvertedScene::VertexColoured, dir_ / "paint", &error);
+    ASSERT_FALSE(files.empty()) << error;
+    Load(files);
+    Frame();
+    const std::vector<uint32_t> pixels = Frame();
+    int red = 0, other = 0;
+    for (size_t i = 20 * 160; i < pixels.size(); ++i) {
+        if ((pixels[i] & 0xFFFFFF) == 0x205000u) continue;
+        ++((pixels[i] & 0xFFFFFF) == 0xFF0000u ? red : other);
+    }
+    EXPECT_GT(red, 600);
+    EXPECT_EQ(other, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, D3d9ConvertedSceneTest,
+                         ::testing::Values(kxview_test::ConvertedScene::Skinned, kxview_test::ConvertedScene::Textured),
+                         [](const ::testing::TestParamInfo<kxview_test::ConvertedScene>& info) {
+                             return info.param == kxview_test::ConvertedScene::Skinned ? "Skinned" : "Textured";
+                         });
 
 }  // namespace

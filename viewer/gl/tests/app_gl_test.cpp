@@ -6,14 +6,18 @@
 
 #include <epoxy/gl.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include <platform/gui/headless.h>
 #include <platform/settings.h>
 
 #include "board_fixture.h"
+#include "converted_scenes.h"
 #include "viewer/app/viewer_app.h"
+#include "viewer/std_shader_source.h"
 #include "viewer_gl_fixture.h"
 
 namespace fs = std::filesystem;
@@ -342,6 +346,78 @@ TEST_F(ViewerAppTest, OpeningAnOpenDocumentReadsItAgain)
     const size_t boxes = gui.Boxes().size();
     app->OpenDocumentPath(dir() + "/data/a.qko");
     EXPECT_EQ(gui.Boxes().size(), boxes + 1);
+}
+
+// As the program starts: "PreCompile" on (no settings yet), no CG_BIN_PATH
+// and no compiler on PATH, the build's cgc beside the program. A textured
+// quad that the board library converts shows its picture's texels.
+class ProgramStart : public ViewerAppTest {
+protected:
+    void SetUp() override
+    {
+        ViewerAppTest::SetUp();
+        oldPath_ = std::getenv("PATH") ? std::getenv("PATH") : "";
+        unsetenv("CG_BIN_PATH");
+        setenv("PATH", "/usr/bin:/bin", 1);
+        // The fixture's 64 x 64 target is the whole render area.
+        Write("KXPCViewer.ini", "[Window]\nKXDrawWindowWidth=64\nKXDrawWindowHeight=64\n");
+    }
+    void TearDown() override
+    {
+        app.reset();
+        setenv("PATH", oldPath_.c_str(), 1);
+        ViewerAppTest::TearDown();
+    }
+    // Distinct colours among the pixels that are not the background.
+    size_t DrawnColours()
+    {
+        std::set<std::vector<uint8_t>> colours;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const std::vector<uint8_t> p = Pixel(x, y);
+                if (p[0] | p[1] | p[2]) colours.insert(p);
+            }
+        return colours.size();
+    }
+    std::vector<std::string> TexturedQuad()
+    {
+        std::string error;
+        std::vector<std::string> files =
+            kxview_test::ConvertScene("QV", kxview_test::ConvertedScene::Textured, dir() + "/data", &error);
+        EXPECT_FALSE(files.empty()) << error;
+        return files;
+    }
+    std::string oldPath_;
+};
+
+TEST_F(ProgramStart, TexturedObjectShowsItsTexelsThroughTheCompilerBesideTheProgram)
+{
+    fs::copy_file(KX_CGC_PATH, dir() + "/cgc");
+    Start(TexturedQuad());
+    ASSERT_EQ(app->scene().objectEntryCount, 1);
+    EXPECT_TRUE(app->objectControls().state.preCompile);
+    for (int i = 0; i < 3; ++i) app->Tick();
+    EXPECT_GT(DrawnColours(), 20u) << "the picture's gradient";
+    EXPECT_GT(CgcRunCount(), 0);
+    EXPECT_EQ(Read("errorlog.txt"), "");
+    EXPECT_TRUE(gui.Boxes().empty());
+}
+
+// Once a build: the untextured second object draws with other flags, and
+// the programs are built again for each object at every frame.
+TEST_F(ProgramStart, WithoutACompilerTheLogAndTheErrorDisplaySaySo)
+{
+    std::vector<std::string> files = TexturedQuad();
+    files.push_back(Board("plain.qko", kxdata_test::ObjectFile({})));
+    Start(files);
+    ASSERT_EQ(app->scene().objectEntryCount, 2);
+    for (int i = 0; i < 5; ++i) app->Tick();
+    const std::string log = Read("errorlog.txt");
+    EXPECT_NE(log.find("The shader compiler cgc is in neither the program's folder nor PATH"), std::string::npos)
+        << log;
+    ASSERT_EQ(gui.Boxes().size(), 1u);
+    EXPECT_EQ(gui.Boxes()[0].caption, "Shader Error Infomation");
+    EXPECT_NE(gui.Boxes()[0].text.find("The shader compiler cgc is in neither"), std::string::npos);
 }
 
 TEST_F(ViewerAppTest, AFailedCaptureIsReportedInAMessageBox)

@@ -94,6 +94,8 @@ TEST_F(ViewerProgram, DrawsABoardFileCapturesAndStoresItsSettings)
     fs::create_directories(dir / "data");
     for (const char* f : {"kxstdshader.vert", "kxstdshader.frag"})
         fs::copy_file(fs::path(KX_STDSHADER_DIR) / f, dir / "kxstdshader" / f);
+    // The compiler beside the program, as the build puts it.
+    fs::copy_file(KX_CGC_PATH, dir / "cgc");
     kxdata_test::ObjectSpec spec;
     spec.nodes = {{0, -1, -1, -1}};
     spec.mtxpal = 1;
@@ -162,6 +164,7 @@ TEST_F(ViewerProgram, EveryPageTakesAChangeAndTheNextRunRestoresIt)
     const fs::path dir = fs::temp_directory_path() / ("kxvpages_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
+    fs::copy_file(KX_CGC_PATH, dir / "cgc");
     kxview::ViewerHooks hooks;
     hooks.createTree = [](kxgui::Window& page, int placeholder) {
         return kxgui::CreateTreeList(page, placeholder, kxview::DataTreeColumns());

@@ -49,6 +49,9 @@ struct ViewerObjectEntry {
     const KXS_MORPHTARGETLIST* morphTargetList = nullptr;
     const KXS_NODENAMELIST* nodeNameList = nullptr;
     std::string folder;
+    // The object file's name when the back end leaves some of its vertex
+    // lists undrawn (the Direct3D 9 one draws no common lists).
+    std::string undrawnLists;
 };
 
 struct ViewerCameraEntry {

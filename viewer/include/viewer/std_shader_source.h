@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "kxruntime_gl.h"
@@ -39,10 +40,18 @@ int CgcCompileStdShaders(int forceCompile, const KXS_OBJECT* object, unsigned dr
 void MakeVertexCacheName(char* text, const KXS_STDSHADER_KEY& key);
 void MakeFragmentCacheName(char* text, const KXS_STDSHADER_KEY& key);
 
-// The compiler: "$CG_BIN_PATH/cgc" when the variable is set, else "cgc"
-// looked up on PATH; and the form of it the command text shows.
+// The compiler: "$CG_BIN_PATH/cgc" when the variable is set, else "cgc" in
+// the program's folder, else the first one on PATH, as an absolute path;
+// empty when there is none. And the form of it the command text shows.
 std::string CgcProgram();
 std::string CgcCommandName();
+// The program's own folder (the running program's unless set).
+void SetProgramFolder(const std::string& folder);
+// Where a failure to start or run the compiler is shown besides the log:
+// the first one after ArmCompilerErrorDisplay, with the kind of program and
+// what the log gained from the failure.
+void SetCompilerErrorDisplay(std::function<void(const std::string& kind, const std::string& message)> display);
+void ArmCompilerErrorDisplay();
 
 // How many times the compiler was started in this process.
 int CgcRunCount();

@@ -120,6 +120,14 @@ void CViewerScene::DrawFrame()
     for (int g = 0; g < objectEntryCount; ++g)
         if (objectEntries[g].object != nullptr) DrawEntry(g);
 
+#ifdef KXVIEW_D3D9
+    // Said on the screen, as the meshsets of these lists draw nothing.
+    for (int g = 0, row = 2; g < objectEntryCount && row < 7; ++g)
+        if (objectEntries[g].object != nullptr && !objectEntries[g].undrawnLists.empty())
+            Print(0, row++, "%s: common vertex lists are not drawn by the Direct3D 9 viewer",
+                  objectEntries[g].undrawnLists.c_str());
+#endif
+
     // 11. Axis, grid, plane.
     if (axis) lib::kxDrawAxis(nullptr, axisSize, &view);
     if (grid) {
@@ -337,6 +345,9 @@ void CViewerScene::DrawEntry(int g)
             shaderSourceLoaded =
                 LoadStdShaderSource(&shaderSource_, kStdShaderVertexPath, kStdShaderFragmentPath) == 0 ? 1 : 0;
         if (forceRebuild_ || drawFlags[0] != builtDrawFlags_[0] || drawFlags[1] != builtDrawFlags_[1] || shaderRebuild) {
+            // A rebuild request shows its first compiler failure again;
+            // entries that differ in their draw flags alone do not.
+            if (shaderRebuild) ArmCompilerErrorDisplay();
             BuildPrograms(shaderRebuild != 0);
             // Cleared on both paths: left set, the compiler path would
             // build every program again on every frame.

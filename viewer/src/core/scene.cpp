@@ -35,6 +35,14 @@ bool HasHideChannel(const KXS_MOTION* m)
     return false;
 }
 
+#ifdef KXVIEW_D3D9
+std::string BaseNameOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+#endif
+
 std::string FolderOf(const std::string& path)
 {
     const size_t slash = path.find_last_of('/');
@@ -106,7 +114,19 @@ void CViewerScene::BuildObjectEntries()
                 SetTextureFolder(e.folder);
                 e.texFileList = static_cast<const KXS_TEXFILELIST*>(s.record);
                 break;
-            case KXD_KIND_OBJECT: e.object = static_cast<const KXS_OBJECT*>(s.record); break;
+            case KXD_KIND_OBJECT:
+                e.object = static_cast<const KXS_OBJECT*>(s.record);
+#ifdef KXVIEW_D3D9
+                // The Direct3D 9 back end draws Direct3D vertex lists only.
+                for (Sint32 i = 0; i < e.object->n_vtxlist; ++i)
+                    if (!(e.object->vtxlistptr_list[i].type & KXD_VTXTYPE_DX_VERTEXDESC)) {
+                        e.undrawnLists = s.item >= 0 && s.item < table->ItemCount()
+                                             ? BaseNameOf(table->Item(s.item).path)
+                                             : std::string("object");
+                        break;
+                    }
+#endif
+                break;
             case KXD_KIND_NODE_MOTION:
                 // A group holds up to 255 motions; an entry plays the first 128.
                 if (e.nodeMotionCount < kNodeMotionPlaces) {
@@ -297,6 +317,8 @@ int CViewerScene::Build(int skipTextures)
 
 #ifndef KXVIEW_D3D9
     if (!forceDisableShader) {
+        // The first compiler failure after a build is shown.
+        ArmCompilerErrorDisplay();
         if (!preCompile && !shaderSourceLoaded)
             shaderSourceLoaded =
                 LoadStdShaderSource(&shaderSource_, kStdShaderVertexPath, kStdShaderFragmentPath) == 0 ? 1 : 0;

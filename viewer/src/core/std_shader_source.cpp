@@ -11,10 +11,12 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <sstream>
 #include <vector>
 
 #include "platform/read_open.h"
+#include "viewer/error_log.h"
 
 extern char** environ;
 
@@ -23,6 +25,32 @@ namespace {
 
 bool g_errorFilesWritten = false;
 int g_cgcRuns = 0;
+std::string g_programFolder;
+std::function<void(const std::string&, const std::string&)> g_errorDisplay;
+bool g_errorDisplayArmed = false;
+
+std::string RunningProgramFolder()
+{
+    char path[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0) return {};
+    const std::string p(path, size_t(n));
+    return p.substr(0, p.rfind('/') + 1);
+}
+
+bool Executable(const std::string& path)
+{
+    struct stat st{};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
+// The first compile failure of a build goes to the display as well.
+void ShowCompilerError(bool vertex, const std::string& message)
+{
+    if (!g_errorDisplayArmed || !g_errorDisplay) return;
+    g_errorDisplayArmed = false;
+    g_errorDisplay(vertex ? "Compile error in vertex shader." : "Compile error in fragment shader.", message);
+}
 
 bool ReadWhole(const char* path, std::vector<char>& out)
 {
@@ -37,6 +65,20 @@ bool ReadWhole(const char* path, std::vector<char>& out)
     return ok;
 }
 
+long LogSize()
+{
+    struct stat st{};
+    return ::stat(kErrorLogFile, &st) == 0 ? long(st.st_size) : 0;
+}
+
+// What the log gained from `from` on.
+std::string LogTail(long from)
+{
+    std::vector<char> all;
+    if (!ReadWhole(kErrorLogFile, all) || long(all.size()) <= from) return {};
+    return std::string(all.begin() + from, all.end());
+}
+
 void WriteText(const char* path, const std::string& text)
 {
     if (std::FILE* f = std::fopen(path, "wb")) {
@@ -45,30 +87,40 @@ void WriteText(const char* path, const std::string& text)
     }
 }
 
-// Runs the compiler from an argument list, no shell between; with
-// `logPath` its standard output goes into that file. The exit status, or
-// -1 when it could not be started or did not end normally.
-int RunCompiler(const std::vector<std::string>& args, const char* logPath)
+// How a run of the compiler ended: 0 for success; otherwise `why` says
+// what went wrong in a line of its own.
+struct CompilerRun {
+    int status = 0;
+    std::string why;
+};
+
+// Runs the compiler from an argument list, no shell between, by its path;
+// with `logPath` its standard output is added to that file.
+CompilerRun RunCompiler(const std::vector<std::string>& args, const char* logPath)
 {
+    ++g_cgcRuns;
+    const std::string& program = args[0];
+    if (program.empty())
+        return {-1, "The shader compiler cgc is in neither the program's folder nor PATH (nor CG_BIN_PATH).\n"};
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (logPath != nullptr)
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, logPath, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, logPath, O_WRONLY | O_CREAT | O_APPEND, 0644);
     pid_t pid = 0;
-    const std::string& program = args[0];
-    const int rc = program.find('/') != std::string::npos
-                       ? posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ)
-                       : posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    ++g_cgcRuns;
-    if (rc != 0) return -1;
+    if (rc != 0) return {-1, "The shader compiler " + program + " could not be started: " + std::strerror(rc) + "\n"};
     int status = 0;
     while (waitpid(pid, &status, 0) < 0)
-        if (errno != EINTR) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (errno != EINTR) return {-1, "The shader compiler " + program + " was lost: " + std::strerror(errno) + "\n"};
+    if (WIFEXITED(status)) {
+        const int code = WEXITSTATUS(status);
+        return {code, code == 0 ? "" : "The shader compiler " + program + " ended with exit status " + std::to_string(code) + ".\n"};
+    }
+    return {-1, "The shader compiler " + program + " was ended by signal " + std::to_string(WTERMSIG(status)) + ".\n"};
 }
 
 // The command's define options, taken from the library's own command text
@@ -95,14 +147,24 @@ int BuildCached(bool force, bool vertex, const Sint32* profile, const char* cach
         for (std::string& d : DefineOptions(profile, vertex)) args.push_back(std::move(d));
         args.push_back(std::string("-I") + kStdShaderIncludeFolder);
         args.push_back(source);
-        if (RunCompiler(args, nullptr) != 0) {
-            // Once more with the compiler's messages into the log; the
-            // command as a shell would have run it goes to the error file.
+        CompilerRun run = RunCompiler(args, nullptr);
+        if (run.status != 0) {
+            // Once more with the compiler's messages into a new log (one that
+            // started can end otherwise the second time: its own reason
+            // counts then); the command as a shell would have run it goes to
+            // the error file.
             std::vector<char> command(8192 + 64);
             (vertex ? kxMakeCgcVertexCommand : kxMakeCgcFragmentCommand)(
                 command.data(), profile, cacheName, source, kStdShaderIncludeFolder, CgcCommandName().c_str());
-            RunCompiler(args, "errorlog.txt");
+            if (!ErrorLogOpen()) CloseErrorLog(OpenErrorLog());
+            const long before = LogSize();
+            if (!args[0].empty()) {
+                const CompilerRun again = RunCompiler(args, kErrorLogFile);
+                if (again.status != 0) run = again;
+            }
+            AppendErrorLog(run.why);
             WriteText(errorFile, std::string(command.data()) + " > errorlog.txt");
+            ShowCompilerError(vertex, LogTail(before));
             return -1;
         }
         if (!ReadWhole(cacheName, text)) return -1;
@@ -132,9 +194,36 @@ GLuint CompileShader(GLenum type, const char* text, const char* errorFile)
 
 std::string CgcProgram()
 {
-    const char* bin = std::getenv("CG_BIN_PATH");
-    return bin != nullptr ? std::string(bin) + "/cgc" : std::string("cgc");
+    if (const char* bin = std::getenv("CG_BIN_PATH")) return std::string(bin) + "/cgc";
+    // A program named without a folder is looked for where the system the
+    // viewer comes from looks: the program's own folder, then PATH.
+    std::string folder = g_programFolder.empty() ? RunningProgramFolder() : g_programFolder;
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    if (!folder.empty() && Executable(folder + "cgc")) return folder + "cgc";
+    const char* path = std::getenv("PATH");
+    for (std::string rest = path != nullptr ? path : ""; !rest.empty();) {
+        const size_t colon = rest.find(':');
+        std::string dir = rest.substr(0, colon);
+        rest = colon == std::string::npos ? "" : rest.substr(colon + 1);
+        if (dir.empty()) continue;
+        if (dir.front() != '/') {
+            char here[4096];
+            if (::getcwd(here, sizeof here) == nullptr) continue;
+            dir = std::string(here) + "/" + dir;
+        }
+        if (Executable(dir + "/cgc")) return dir + "/cgc";
+    }
+    return {};
 }
+
+void SetProgramFolder(const std::string& folder) { g_programFolder = folder; }
+
+void SetCompilerErrorDisplay(std::function<void(const std::string& kind, const std::string& message)> display)
+{
+    g_errorDisplay = std::move(display);
+}
+
+void ArmCompilerErrorDisplay() { g_errorDisplayArmed = true; }
 
 std::string CgcCommandName()
 {
@@ -149,14 +238,14 @@ int CgcRunCount() { return g_cgcRuns; }
 
 int LoadStdShaderSource(StdShaderSource* record, const char* vertexPath, const char* fragmentPath)
 {
-    record->errorLog = std::fopen(kErrorLogPath, "w");
+    record->errorLog = OpenErrorLog();
     if (record->errorLog == nullptr) return -1;
     std::vector<char> text[2];
     const char* paths[2] = {vertexPath, fragmentPath};
     for (int i = 0; i < 2; ++i)
         if (!ReadWhole(paths[i], text[i])) {
             std::fprintf(record->errorLog, "File open error : %s\n", paths[i]);
-            std::fclose(record->errorLog);
+            CloseErrorLog(record->errorLog);
             record->errorLog = nullptr;
             return -1;
         }
@@ -177,7 +266,7 @@ void FreeStdShaderSource(StdShaderSource* record)
     std::free(record->combined);
     std::free(record->vertexText);
     std::free(record->fragmentText);
-    if (record->errorLog != nullptr) std::fclose(record->errorLog);
+    CloseErrorLog(record->errorLog);
     *record = StdShaderSource{};
 }
 

@@ -99,9 +99,86 @@ TEST_F(StdShaders, CompilerFailureLeavesCommandAndMessages)
         EXPECT_NE(command.find(" -DKXGLD_PRECOMPILE_BY_CGC "), std::string::npos);
         EXPECT_NE(command.find(" -I./kxstdshader/ ./kxstdshader/kxstdshader.vert > errorlog.txt"), std::string::npos)
             << command;
-        EXPECT_EQ(Read("errorlog.txt"), "cgc says no\n");
+        EXPECT_EQ(Read("errorlog.txt"),
+                  "cgc says no\nThe shader compiler " + bin + "/cgc ended with exit status 1.\n");
         EXPECT_EQ(Compiled(), 0);
     }
+}
+
+// Without CG_BIN_PATH the compiler is looked for in the program's own
+// folder first, then on PATH, and run by its absolute path.
+TEST_F(StdShaders, CompilerIsFoundInTheProgramsFolderThenOnPath)
+{
+    const std::string own = dir() + "/program", other = dir() + "/tools";
+    fs::create_directories(own);
+    fs::create_directories(other);
+    fs::copy_file(KX_CGC_PATH, other + "/cgc");
+    const struct {
+        const char* what;
+        bool inOwnFolder;
+        std::string path;
+        std::string found;
+    } cases[] = {
+        {"beside the program", true, "/usr/bin:/bin", own + "/cgc"},
+        {"beside the program, also on PATH", true, other + ":/usr/bin", own + "/cgc"},
+        {"on PATH", false, "/usr/bin:" + other, other + "/cgc"},
+        {"a relative PATH entry", false, "tools", other + "/cgc"},
+        {"nowhere", false, "/usr/bin:/bin", ""},
+    };
+    unsetenv("CG_BIN_PATH");
+    SetProgramFolder(own);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(own + "/cgc");
+        if (c.inOwnFolder) fs::copy_file(KX_CGC_PATH, own + "/cgc");
+        setenv("PATH", c.path.c_str(), 1);
+        EXPECT_EQ(CgcProgram(), c.found);
+        EXPECT_EQ(CgcCommandName(), "cgc");
+    }
+    fs::copy_file(KX_CGC_PATH, own + "/cgc");
+    setenv("PATH", "/usr/bin:/bin", 1);
+    EXPECT_EQ(CgcCompileStdShaders(0, &empty_, 0, 0), 0) << Read("errorlog.txt");
+    EXPECT_GT(Compiled(), 0);
+    SetProgramFolder("");
+}
+
+// A compiler that cannot be found or started fails the build in the log
+// and in the error display, once until the display is armed again.
+TEST_F(StdShaders, CompilerThatCannotRunIsLoggedAndShown)
+{
+    std::vector<std::pair<std::string, std::string>> shown;
+    SetCompilerErrorDisplay([&](const std::string& kind, const std::string& message) { shown.emplace_back(kind, message); });
+    Write("notrun/cgc", std::string("not a program\n"));
+    ::chmod((dir() + "/notrun/cgc").c_str(), 0755);
+    const struct {
+        const char* what;
+        const char* variable;
+        std::string said;
+    } cases[] = {
+        {"nowhere", nullptr, "The shader compiler cgc is in neither the program's folder nor PATH (nor CG_BIN_PATH).\n"},
+        {"not a program", "notrun", "The shader compiler " + dir() + "/notrun/cgc could not be started: "},
+    };
+    SetProgramFolder(dir() + "/empty");
+    setenv("PATH", "/usr/bin:/bin", 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.variable)
+            setenv("CG_BIN_PATH", (dir() + "/" + c.variable).c_str(), 1);
+        else
+            unsetenv("CG_BIN_PATH");
+        shown.clear();
+        ArmCompilerErrorDisplay();
+        EXPECT_EQ(CgcCompileStdShaders(0, &empty_, 0, 0), -1);
+        EXPECT_EQ(CgcCompileStdShaders(0, &empty_, 0, 0), -1);
+        const std::string log = Read("errorlog.txt");
+        EXPECT_EQ(log.rfind(c.said, 0), 0u) << log;
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].first, "Compile error in vertex shader.");
+        EXPECT_EQ(shown[0].second, log);
+        EXPECT_EQ(Read("error.vert").rfind(c.variable ? "\"" : "cgc -oglsl", 0), 0u);
+    }
+    SetCompilerErrorDisplay(nullptr);
+    SetProgramFolder("");
 }
 
 TEST_F(StdShaders, CompilerRunsOnceThenTheCacheServes)

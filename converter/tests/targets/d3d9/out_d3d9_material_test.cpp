@@ -151,6 +151,54 @@ TEST_F(MaterialTest, TextureSlotsWriteFilterLodAndMapDescriptors) {
     EXPECT_TRUE(g_warnings.empty());
 }
 
+// The Xbox 360 data keeps the standard-shader numbering, which its loader
+// maps to Direct3D 9 values; its C source reads the same as the Direct3D 9 one.
+TEST_F(MaterialTest, Xbox360NumbersTheRenderStatesItsOwnWay) {
+    Object obj("obj");
+    KXC_MATERIAL& m = obj.AddMaterial("m");
+    m.blend = {0x19, 6, 7, 1, 16, 0, 4, 0x1506, 4, 3, 0};
+    KXC_TEXTURE& aniso = obj.AddTexture(0);
+    aniso.mapKind = 1;
+    aniso.filterMode = 1;
+    aniso.anisotropy = 4.0f;
+    aniso.minFilter = 5;  // linear, mipmaps linear
+    aniso.magFilter = 1;
+    aniso.wrapU = 0;
+    aniso.wrapV = 2;
+    KXC_TEXTURE& plain = obj.AddTexture(0);
+    plain.mapKind = 5;
+    plain.filterMode = 1;
+    plain.minFilter = 1;  // linear, no mipmaps
+    plain.magFilter = 0;
+    plain.wrapU = 6;
+    plain.wrapV = 1;
+    KXC_OBJECT* o = obj.Bind();
+    Chain direct3d, xbox360;
+    kxcOutputMaterials(direct3d, o);
+    kxcOutputMaterialsX360(xbox360, o);
+    const Output d = direct3d.Finish(), x = xbox360.Finish();
+    EXPECT_EQ(x.text, d.text);
+
+    const struct {
+        const char* label;
+        size_t at;
+        uint16_t direct3d, xbox360;
+    } fields[] = {
+        {"kxmatlogic_m", 4, 5, 6},          {"kxmatlogic_m", 6, 6, 7},          {"kxmatlogic_m", 8, 2, 1},
+        {"kxmatlogic_m", 10, 11, 16},       {"kxmatlogic_m", 16, 3, 4},         {"kxmatlogic_m", 18, 0x1506, 0x1506},
+        {"kxmatlogic_m", 20, 5, 4},         {"kxmatlogic_m", 22, 4, 3},         {"kxmattexmap_m", 32, 1, 0},
+        {"kxmattexmap_m", 34, 3, 2},        {"kxmattexmap_m", 64 + 32, 4, 6},   {"kxmattexmap_m", 64 + 34, 2, 1},
+        {"kxmatfiltermode_0_m", 0, 3, 4},   {"kxmatfiltermode_0_m", 2, 3, 4},   {"kxmatfiltermode_0_m", 4, 2, 1},
+        {"kxmatfiltermode_0_m", 6, 4, 4},   {"kxmatfiltermode_1_m", 0, 2, 1},   {"kxmatfiltermode_1_m", 2, 1, 0},
+        {"kxmatfiltermode_1_m", 4, 0, 2},
+    };
+    for (const auto& f : fields) {
+        SCOPED_TRACE(std::string(f.label) + " +" + std::to_string(f.at));
+        EXPECT_EQ(d.U16(d.Label(f.label) + f.at), f.direct3d);
+        EXPECT_EQ(x.U16(x.Label(f.label) + f.at), f.xbox360);
+    }
+}
+
 TEST_F(MaterialTest, UnknownMapKindWarnsOncePerMaterial) {
     Object obj("obj");
     obj.AddMaterial("m");

@@ -1,0 +1,185 @@
+#include "converted_scenes.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+#include "host_support.h"
+
+namespace kxview_test {
+namespace {
+
+using namespace hosttest;
+using readtest::AddNode;
+using readtest::IdOf;
+using readtest::Make;
+
+std::string g_errors;
+void OnError(int code, const char* text) { g_errors += std::to_string(code) + " " + (text ? text : "") + "\n"; }
+
+// One material "name" in its own cluster, textured with `picture` unless empty.
+int32_t AddMaterial(readtest::SceneParts& s, const char* name, const std::string& picture) {
+    ZQR_HANDLE materials = Make(ZQM_MATERIAL);
+    zqSetString(&materials, 0, ZQM_NAME, name);
+    if (!picture.empty()) {
+        ZQR_HANDLE pictures = Make(ZQM_PICTURE);
+        zqSetString(&pictures, 0, ZQM_FILENAME, picture.c_str());
+        zqSetValueSint32(&pictures, 0, ZQM_WIDTH, 64);
+        zqSetValueSint32(&pictures, 0, ZQM_HEIGHT, 64);
+        zqSetHandle(&s.object, 0, ZQM_PICTURE, &pictures);
+        ZQR_HANDLE textures = Make(ZQM_TEXTURE);
+        zqSetValueSint32(&textures, 0, ZQM_PICTURE, IdOf(&pictures));
+        zqSetHandle(&materials, 0, ZQM_TEXTURE, &textures);
+    }
+    zqSetHandle(&s.object, 0, ZQM_MATERIAL, &materials);
+    ZQR_HANDLE clusters = Make(ZQM_MATERIALCLUSTER);
+    zqSetValueSint32(&clusters, 0, ZQM_MATERIAL, IdOf(&materials));
+    zqSetHandle(&s.object, 0, ZQM_MATERIALCLUSTER, &clusters);
+    return IdOf(&clusters);
+}
+
+// Quads over `vertices` with one normal (0, 0, 1) and per-corner UVs.
+ZQR_HANDLE QuadModel(ZQR_HANDLE* vertices, const std::vector<std::array<int32_t, 4>>& quads,
+                     const std::vector<std::array<float, 2>>& uvValues, int32_t cluster) {
+    ZQR_HANDLE model = Make(ZQM_MODEL);
+    ZQR_HANDLE normals = Make(ZQM_VECTOR3);
+    zqSetValueFloatX3(&normals, 0, ZQM_VALUE, 0, 0, 1);
+    ZQR_HANDLE uvs = Make(ZQM_UV, int32_t(uvValues.size()));
+    for (size_t i = 0; i < uvValues.size(); ++i)
+        zqSetValueFloatX2(&uvs, int32_t(i), ZQM_VALUE, uvValues[i][0], uvValues[i][1]);
+    zqSetHandle(&model, 0, ZQM_VERTEX, vertices);
+    zqSetHandle(&model, 0, ZQM_NORMAL, &normals);
+    zqSetHandle(&model, 0, ZQM_UV, &uvs);
+    ZQR_HANDLE polygons = Make(ZQM_POLYGON, int32_t(quads.size()));
+    for (size_t q = 0; q < quads.size(); ++q) {
+        zqSetValueSint32(&polygons, int32_t(q), ZQM_MATERIALCLUSTER, cluster);
+        ZQR_HANDLE corners = Make(ZQM_POLYVTX, 4);
+        for (int32_t k = 0; k < 4; ++k) {
+            const int32_t v = quads[q][size_t(k)];
+            zqSetValueSint32(&corners, k, ZQM_VERTEX, IdOf(vertices, v));
+            zqSetValueSint32(&corners, k, ZQM_NORMAL, IdOf(&normals));
+            ZQR_HANDLE layers = Make(ZQM_UVLAYER);
+            zqSetValueSint32(&layers, 0, ZQM_UV, IdOf(&uvs, v));
+            zqSetHandle(&corners, k, ZQM_UVLAYER, &layers);
+        }
+        zqSetHandle(&polygons, int32_t(q), ZQM_POLYVTX, &corners);
+    }
+    zqSetHandle(&model, 0, ZQM_POLYGON, &polygons);
+    return model;
+}
+
+ZQR_HANDLE SkinnedScene() {
+    readtest::SceneParts s = readtest::MakeScene("rig", "root");
+    zqSetString(&s.scene, 0, ZQM_NAME, "bones");
+    const int32_t cluster = AddMaterial(s, "skin", "");
+    constexpr int kBones = 6;
+    const float lift[kBones] = {0.0f, 0.8f, -0.6f, 1.2f, -1.0f, 0.4f};
+    int32_t boneIds[kBones];
+    for (int k = 0; k < kBones; ++k) {
+        const std::string name = "b" + std::to_string(k);
+        ZQR_HANDLE bone = AddNode(&s.root, name.c_str());
+        const float x = float(k) - 2.5f;
+        zqSetValueFloatX3(&bone, 0, ZQM_INITTRANSLATION, x, 0, 0);
+        zqSetValueFloatX3(&bone, 0, ZQM_TRANSLATION, x, lift[k], 0);
+        boneIds[k] = IdOf(&bone);
+    }
+    // Two rows of six vertices, column k on bone k alone.
+    ZQR_HANDLE vertices = Make(ZQM_VERTEX, 2 * kBones);
+    std::vector<std::array<float, 2>> uvs;
+    for (int v = 0; v < 2 * kBones; ++v) {
+        const int column = v % kBones;
+        zqSetValueFloatX3(&vertices, v, ZQM_POSITION, float(column) - 2.5f, v < kBones ? -0.5f : 0.5f, 0);
+        ZQR_HANDLE weights = Make(ZQM_WEIGHT);
+        zqSetValueSint32(&weights, 0, ZQM_NODE, boneIds[column]);
+        zqSetValueFloat(&weights, 0, ZQM_WEIGHT, 1.0f);
+        zqSetHandle(&vertices, v, ZQM_WEIGHT, &weights);
+        uvs.push_back({float(column) / (kBones - 1), v < kBones ? 0.0f : 1.0f});
+    }
+    std::vector<std::array<int32_t, 4>> quads;
+    for (int k = 0; k + 1 < kBones; ++k) quads.push_back({k, k + 1, kBones + k + 1, kBones + k});
+    ZQR_HANDLE skin = AddNode(&s.root, "skin");
+    ZQR_HANDLE model = QuadModel(&vertices, quads, uvs, cluster);
+    zqSetHandle(&skin, 0, ZQM_ITEM, &model);
+    return s.scene;
+}
+
+ZQR_HANDLE TexturedScene(const std::string& picture) {
+    readtest::SceneParts s = readtest::MakeScene("board", "root");
+    zqSetString(&s.scene, 0, ZQM_NAME, "tiles");
+    const int32_t cluster = AddMaterial(s, "wood", picture);
+    ZQR_HANDLE vertices = Make(ZQM_VERTEX, 4);
+    const float corners[4][2] = {{-2, -2}, {2, -2}, {2, 2}, {-2, 2}};
+    for (int v = 0; v < 4; ++v) zqSetValueFloatX3(&vertices, v, ZQM_POSITION, corners[v][0], corners[v][1], 0);
+    ZQR_HANDLE model = QuadModel(&vertices, {{0, 1, 2, 3}}, {{0, 0}, {2, 0}, {2, 2}, {0, 2}}, cluster);
+    zqSetHandle(&s.root, 0, ZQM_ITEM, &model);
+    return s.scene;
+}
+
+ZQR_HANDLE VertexColouredScene() {
+    readtest::SceneParts s = readtest::MakeScene("paint", "root");
+    zqSetString(&s.scene, 0, ZQM_NAME, "colours");
+    const int32_t cluster = AddMaterial(s, "paint", "");
+    ZQR_HANDLE vertices = Make(ZQM_VERTEX, 4);
+    const float corners[4][2] = {{-2, -2}, {2, -2}, {2, 2}, {-2, 2}};
+    for (int v = 0; v < 4; ++v) zqSetValueFloatX3(&vertices, v, ZQM_POSITION, corners[v][0], corners[v][1], 0);
+    ZQR_HANDLE model = QuadModel(&vertices, {{0, 1, 2, 3}}, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, cluster);
+    ZQR_HANDLE colours = Make(ZQM_VECTOR4, 4);
+    const float red[4] = {1, 0, 0, 1};
+    for (int v = 0; v < 4; ++v) zqSetFloatX(&colours, v, ZQM_VALUE, red);
+    zqSetHandle(&model, 0, ZQM_DIFFUSE, &colours);
+    ZQR_HANDLE polygons{}, cornerList{};
+    zqGetHandle(&model, 0, ZQM_POLYGON, &polygons);
+    zqGetHandle(&polygons, 0, ZQM_POLYVTX, &cornerList);
+    for (int k = 0; k < 4; ++k) zqSetValueSint32(&cornerList, k, ZQM_DIFFUSE, IdOf(&colours, k));
+    zqSetHandle(&s.root, 0, ZQM_ITEM, &model);
+    return s.scene;
+}
+
+}  // namespace
+
+std::vector<std::string> ConvertScene(const std::string& target, ConvertedScene kind,
+                                      const std::filesystem::path& folder, std::string* error) {
+    Library lib("ZqrToKx" + target);
+    if (!lib.Loaded()) {
+        *error = lib.Error();
+        return {};
+    }
+    const KXRChunkType* type = HostOptionType(lib);
+    if (type == nullptr) {
+        *error = "ZqrToKx" + target + " names no option type";
+        return {};
+    }
+    lib.Get<void (*)(KXCErrorCallback)>("kxcSetErrorCallback")(OnError);
+    std::filesystem::create_directories(folder);
+    KXRConvertOptions o{};
+    type->setDefaults(&o);
+    std::snprintf(o.outputDirName, sizeof o.outputDirName, "%s", folder.c_str());
+    o.outputFileType = 1;  // binary
+    o.useOutputFileName = 0;
+    o.addSceneName = 0;
+    o.outputObject = 1;
+    o.outputTexture = kind == ConvertedScene::Textured ? 1 : 0;
+    o.vertexFormat = 0;  // Direct3D vertex and strip lists
+    o.maxMatrixInMeshset = 16;  // one meshset over all six bones
+    const std::filesystem::path picture = folder / "wood.tga";
+    if (kind == ConvertedScene::Textured) WriteTga(picture, 64, 64);
+    if (kind == ConvertedScene::VertexColoured) o.outputVtxColor = 2;  // ALL
+    ZQR_HANDLE scene = kind == ConvertedScene::Skinned    ? SkinnedScene()
+                       : kind == ConvertedScene::Textured ? TexturedScene(picture.string())
+                                                          : VertexColouredScene();
+    g_errors.clear();
+    if (lib.Get<ZqrToKxOutputFunc>("ZqrToKxOutput")(&scene, type, &o) != 0) {
+        *error = g_errors;
+        return {};
+    }
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+        const std::string ext = e.path().extension().string();  // ".zko", ".eko" ...
+        if (ext.size() == 4 && ext[2] == 'k') files.push_back(e.path().string());
+    }
+    std::sort(files.begin(), files.end());
+    if (files.empty()) *error = "no runtime data files in " + folder.string();
+    return files;
+}
+
+}  // namespace kxview_test
