@@ -102,11 +102,15 @@ const char* SceneErrorName(int32_t code) {
 
 namespace {
 FILE* gErrorStream = nullptr;
+int gConverterErrors = 0;
 }  // namespace
 
 void SetErrorStream(FILE* stream) { gErrorStream = stream; }
 
+int TakeConverterErrors() { return std::exchange(gConverterErrors, 0); }
+
 void ConverterErrorCallback(int code, const char* text) {
+  ++gConverterErrors;
   char prefix[64];
   std::snprintf(prefix, sizeof prefix, "Error! %s :", ConverterErrorKindName(code));
   ReportMessage(prefix, text);

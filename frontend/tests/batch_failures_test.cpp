@@ -153,4 +153,63 @@ TEST_F(BatchFailures, FailuresNameTheirCauseInTheLog) {
   }
 }
 
+// The converter goes on past an ID that names nothing and leaves out what it
+// names; its conversion "succeeds", but an error came, so the run fails. The
+// log keeps every line, the files stay as the converter wrote them.
+TEST_F(BatchFailures, ErrorsOfASucceedingConversionFailTheRun) {
+  struct Case {
+    const char* what;
+    std::function<void(ZQR_HANDLE* model)> damage;
+    const char* logged;
+  };
+  auto corner = [](ZQR_HANDLE* model, uint32_t member, int32_t id) {
+    ZQR_HANDLE polygons{}, corners{};
+    zqGetHandle(model, 0, ZQM_POLYGON, &polygons);
+    zqGetHandle(&polygons, 0, ZQM_POLYVTX, &corners);
+    zqSetValueSint32(&corners, 0, member, id);
+  };
+  const Case cases[] = {
+      {"a corner names a vertex that does not exist", [&](ZQR_HANDLE* m) { corner(m, ZQM_VERTEX, 9999); },
+       "Error! ZQR data : no vertex id 9999, node name torn, model id "},
+      {"a corner names a normal that does not exist", [&](ZQR_HANDLE* m) { corner(m, ZQM_NORMAL, 9999); },
+       "Error! ZQR data : no vertex normal id 9999, node name torn, model id "},
+      {"a weight names a joint outside the object",
+       [](ZQR_HANDLE* m) {
+         ZQR_HANDLE vertices{};
+         zqGetHandle(m, 0, ZQM_VERTEX, &vertices);
+         ZQR_HANDLE weights = Make(ZQM_WEIGHT, 1);
+         zqSetValueSint32(&weights, 0, ZQM_NODE, 9999);
+         zqSetValueFloat(&weights, 0, ZQM_WEIGHT, 1.0f);
+         zqSetHandle(&vertices, 0, ZQM_WEIGHT, &weights);
+       },
+       "Error! ZQR data : unknown weight node id 9999. object name : quad, node name : torn\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    fetest::UseProgramIn(dir);
+    WriteScene(dir / "t/scene.zqa", [&c] {
+      ZQR_HANDLE scene = QuadScene({"face", "torn"});
+      ZQR_HANDLE object{}, root{}, face{}, torn{}, model{};
+      zqGetHandle(&scene, 0, ZQM_OBJECT, &object);
+      zqGetHandle(&object, 0, ZQM_NODE, &root);
+      zqGetHandle(&root, 0, ZQM_CHILD, &face);
+      zqGetHandle(&face, 0, ZQM_SIBLING, &torn);
+      zqGetHandle(&torn, 0, ZQM_ITEM, &model);
+      c.damage(&model);
+      return scene;
+    });
+    auto run = fetest::Run({"StandAlone", "t/scene.zqa", "-xe"}, dir.Path().string());
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("ZqrToKxGui: DirectX Generation 2.0, entry \"default\": the conversion reported 1 error "
+                           "and left out what it names (see "),
+              std::string::npos)
+        << run.err;
+    const std::string log = fetest::ReadText(dir / "t/scene.log");
+    EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+    EXPECT_EQ(log.find("Error! other : export."), std::string::npos) << log;
+    EXPECT_TRUE(fs::exists(dir.Path() / (std::string(kOutput) + "faults_quad.zko")));
+  }
+}
+
 }  // namespace

@@ -182,6 +182,8 @@ void SetConvertingRow(int row);
 int GetConvertingRow();
 void WriteLogText(const char* text);
 void ConverterErrorCallback(int code, const char* text);
+// How many errors reached ConverterErrorCallback since the last call.
+int TakeConverterErrors();
 void ConverterWarningCallback(const char* text);
 // Where a picture that did not become a texture is reported besides the log
 // (null: the log only), and how many were since the last call.
