@@ -249,6 +249,9 @@ TargetResult BatchConvertTarget(ZQR_HANDLE* scene, bool sceneRead, int32_t ioErr
     fn.setErrorCallback(&ConverterErrorCallback);
     fn.setWarningCallback(&ConverterWarningCallback);
     fn.setPrintLogCallback(&WriteLogText);
+    // No file list in the batch; the files are noted so a failed entry can
+    // take back what it wrote.
+    fn.setOutputFileCallback(&NoteOutputFileCallback);
 
     if (!sceneRead) {
       // The entry is chosen first, so the error lands in that entry's log.
@@ -293,6 +296,7 @@ TargetResult BatchConvertTarget(ZQR_HANDLE* scene, bool sceneRead, int32_t ioErr
       if (req.outName) fn.printLog("    out name : %s\n", req.outName->c_str());
       fn.printLog("\n");
       TakeConverterErrors();
+      BeginEntryFiles();
       int rc = fn.output(scene, GetTargetChunkType(row), &copy);
       // The converter goes on past errors in the scene (a missing vertex, a
       // weight on a node outside the object), leaving out what they name.
@@ -313,6 +317,7 @@ TargetResult BatchConvertTarget(ZQR_HANDLE* scene, bool sceneRead, int32_t ioErr
         std::fprintf(err, "ZqrToKxGui: %s, entry \"%s\": conversion failed with code %d%s\n",
                      GetTargetInfo(row).target, entryName, rc,
                      IsRegularFile(log) ? (" (see " + log + ")").c_str() : " (no log could be written)");
+        ReportRemovedFiles(GetTargetInfo(row).target, entryName, err);
         result = TargetResult::kFailed;
       }
       std::fprintf(out, "\n");
@@ -325,6 +330,7 @@ TargetResult BatchConvertTarget(ZQR_HANDLE* scene, bool sceneRead, int32_t ioErr
   fn.setErrorCallback(nullptr);
   fn.setWarningCallback(nullptr);
   fn.setPrintLogCallback(nullptr);
+  fn.setOutputFileCallback(nullptr);
   ClearTargetBusy(row);
   UnbindTargetLibraryIfIdle(row);
   if (result == TargetResult::kFailed) sawFailure = true;
