@@ -184,7 +184,7 @@ TEST_F(Ps2VertexTest, ListsBeyondTheVuLimitsFailWith100) {
         EXPECT_EQ(Rec().errors, (std::vector<ErrorMessage>{{100, c.error}}));
         // Only the buffer too large for 16 bits says what would hold it.
         const bool advice = c.error.find("DmaQwc") != std::string::npos;
-        EXPECT_EQ(Rec().warnings.size(), advice ? 1u : 0u);
+        ASSERT_EQ(Rec().warnings.size(), advice ? 1u : 0u);
         if (advice) EXPECT_EQ(Rec().warnings[0].rfind("vertexbuffer_v: 65546 quadwords in the uncompressed layout.", 0), 0u);
         EXPECT_EQ(out.Has("kxvertexdesc_v"), c.descriptor);
         EXPECT_FALSE(out.Has("kxvtxlistptrlist_obj"));

@@ -29,6 +29,9 @@ TEST_F(Ps3VertexTest, FormatWordTypeAndStride) {
         {"one weight: weights and indices both counted", 0x0, 0, 1, 0, 0, 0, 0xC01, "KXD_VTXTYPE_PS3_PWI", 28},
         {"half sets", 0x8, 2, 0, 0, 0, 1, 0x220009, "KXD_VTXTYPE_PS3_PCTT_UUPP", 24},
         {"object space: constant frame", 0x20, 1, 0, 0, 0, 0, 0x110143, "KXD_VTXTYPE_PS3_PNTAB", 56},
+        {"both colours", 0x18, 0, 0, 0, 0, 0, 0x19, "KXD_VTXTYPE_PS3_PCC", 20},
+        // Named apart from a first colour alone (0x9, PC).
+        {"second colour alone", 0x10, 1, 0, 0, 0, 1, 0x210011, "KXD_VTXTYPE_PS3_PST_UUP", 20},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
