@@ -132,7 +132,7 @@ TEST_F(GcFormatTest, MorphPositionsCountEvenWithMorphOutputOff) {
     EXPECT_EQ(o->posFormat, 3);  // FIXED16_4 holds 600, FIXED16_6 does not
 }
 
-// The text the Part gives names the format the coordinate has just left and
+// The target's own text names the format the coordinate has just left and
 // comes only when that is the chosen one; every chosen format that cannot
 // hold the coordinate is named by the second line, with one that can.
 TEST_F(GcFormatTest, WarnsWheneverTheChosenFormatCannotHoldTheCoordinate) {

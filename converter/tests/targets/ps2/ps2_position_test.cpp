@@ -40,8 +40,8 @@ protected:
     std::vector<KXC_FLOAT3> positions_;
 };
 
-// The Part's text names the coarsest format the coordinate overflows; the
-// second line names the chosen one and one that holds the coordinate.
+// The target's own text names the coarsest format the coordinate overflows;
+// the second line names the chosen one and one that holds the coordinate.
 TEST_F(Ps2PositionTest, FormatAndWarningFollowTheLargestCoordinate) {
     struct Case {
         const char* name;
