@@ -100,7 +100,8 @@ void PrintHelp(FILE* out) {
       "  -xml          write a copy of the scene as .xml\n"
       "  -fbx          accepted; converts no target by itself\n"
       "  -h, -?, --help  this text\n"
-      "Exit status: 0 done, 1 failed, 2 bad command line, 3 converted but a picture did not become a texture.\n",
+      "Exit status: 0 done, 1 failed or an error was reported, 2 bad command line, 3 converted but a picture did\n"
+      "not become a texture.\n",
       out);
 }
 
@@ -248,6 +249,9 @@ TargetResult BatchConvertTarget(ZQR_HANDLE* scene, bool sceneRead, int32_t ioErr
     fn.setErrorCallback(&ConverterErrorCallback);
     fn.setWarningCallback(&ConverterWarningCallback);
     fn.setPrintLogCallback(&WriteLogText);
+    // No file list in the batch; the files are noted so a failed entry can
+    // take back what it wrote.
+    fn.setOutputFileCallback(&NoteOutputFileCallback);
 
     if (!sceneRead) {
       // The entry is chosen first, so the error lands in that entry's log.
@@ -291,7 +295,20 @@ TargetResult BatchConvertTarget(ZQR_HANDLE* scene, bool sceneRead, int32_t ioErr
       fn.printLog("    out dir  : %s\n", copy.outputDirName);
       if (req.outName) fn.printLog("    out name : %s\n", req.outName->c_str());
       fn.printLog("\n");
+      TakeConverterErrors();
+      BeginEntryFiles();
       int rc = fn.output(scene, GetTargetChunkType(row), &copy);
+      // The converter goes on past errors in the scene (a missing vertex, a
+      // weight on a node outside the object), leaving out what they name.
+      const int errors = TakeConverterErrors();
+      if (rc == 0 && errors > 0) {
+        const std::string log = MakeAbsolutePath(LogFilePath(), CurrentFolder());
+        std::fprintf(err, "ZqrToKxGui: %s, entry \"%s\": the conversion reported %d error%s and left out what %s%s\n",
+                     GetTargetInfo(row).target, entryName, errors, errors == 1 ? "" : "s",
+                     errors == 1 ? "it names" : "they name",
+                     IsRegularFile(log) ? (" (see " + log + ")").c_str() : "");
+        result = TargetResult::kFailed;
+      }
       if (rc != 0) {
         SetErrorStream(nullptr);  // the closing line says nothing the user needs
         fn.error(900, "export.\n");
@@ -300,6 +317,7 @@ TargetResult BatchConvertTarget(ZQR_HANDLE* scene, bool sceneRead, int32_t ioErr
         std::fprintf(err, "ZqrToKxGui: %s, entry \"%s\": conversion failed with code %d%s\n",
                      GetTargetInfo(row).target, entryName, rc,
                      IsRegularFile(log) ? (" (see " + log + ")").c_str() : " (no log could be written)");
+        ReportRemovedFiles(GetTargetInfo(row).target, entryName, err);
         result = TargetResult::kFailed;
       }
       std::fprintf(out, "\n");
@@ -312,6 +330,7 @@ TargetResult BatchConvertTarget(ZQR_HANDLE* scene, bool sceneRead, int32_t ioErr
   fn.setErrorCallback(nullptr);
   fn.setWarningCallback(nullptr);
   fn.setPrintLogCallback(nullptr);
+  fn.setOutputFileCallback(nullptr);
   ClearTargetBusy(row);
   UnbindTargetLibraryIfIdle(row);
   if (result == TargetResult::kFailed) sawFailure = true;

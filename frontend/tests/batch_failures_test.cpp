@@ -3,6 +3,7 @@
 // in the log, not only that it failed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -142,14 +143,103 @@ TEST_F(BatchFailures, FailuresNameTheirCauseInTheLog) {
     if (shown.back() == '\n') shown.pop_back();
     EXPECT_NE(run.err.find("ZqrToKxGui: error: " + shown), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find("error: other: export."), std::string::npos) << run.err;
-    // A failed conversion leaves none of its files; a file that cannot even be
-    // opened leaves the other files of its output as they were written.
-    const bool openFailure = std::string(c.logged).find("File Open Error") != std::string::npos;
+    // A failed entry leaves none of its files, also those of the outputs that
+    // went well before or after the failing one.
     for (const auto& e : fs::recursive_directory_iterator(dir.Path() / "t")) {
-      if (!e.is_regular_file() || openFailure) continue;
+      if (!e.is_regular_file()) continue;
       EXPECT_TRUE(e.path().extension() == ".zqa" || e.path().extension() == ".kxr" || e.path().extension() == ".log")
           << e.path();
     }
+  }
+}
+
+// The node name list (.zka, .zta) and the texture are written before the
+// object; when its binary cannot be written the entry fails, and the run
+// takes back what it wrote (the object's C source too) and names it, leaving
+// the log and what was there before.
+TEST_F(BatchFailures, FailedEntryRemovesTheFilesItWroteBeforeTheFailure) {
+  fetest::CopySample(dir_ / "t");
+  WriteOptions(dir_ / "t/scene.kxr", [](KXRConvertOptions& o) {
+    o.outputNodeNameList = o.separateNodeNameListFile = 1;
+    o.outputFileType = 2;  // C source and binary
+  });
+  const std::string blocked = std::string(kOutput) + "sample_cube.zko";
+  fs::create_directories(dir_ / blocked);
+  fs::create_directories(dir_ / kOutput);
+  fetest::WriteText(dir_ / (std::string(kOutput) + "other.txt"), "kept");
+  auto run = Go({"StandAlone", "t/scene.zqa", "-xe"});
+  EXPECT_EQ(run.status, 1) << run.err;
+  std::vector<std::string> left;
+  for (const auto& e : fs::recursive_directory_iterator(dir_.Path() / "t"))
+    if (e.is_regular_file()) left.push_back(fs::relative(e.path(), dir_.Path()).generic_string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{std::string(kOutput) + "other.txt", "t/checker.tga", "t/scene.kxr",
+                                            "t/scene.log", "t/scene.zqa"}));
+  for (const std::string& text : {run.err, Log("t/scene.log")}) {
+    for (const char* name : {"sample_cube.zka", "sample_cube.zta", "sample_cube.zto", "checker.dds"})
+      EXPECT_NE(text.find(name), std::string::npos) << name << "\n" << text;
+  }
+  EXPECT_NE(run.err.find("ZqrToKxGui: DirectX Generation 2.0, entry \"default\": removed the "), std::string::npos)
+      << run.err;
+  EXPECT_NE(Log("t/scene.log").find("Removed : the "), std::string::npos);
+}
+
+// The converter goes on past an ID that names nothing and leaves out what it
+// names; its conversion "succeeds", but an error came, so the run fails. The
+// log keeps every line, the files stay as the converter wrote them.
+TEST_F(BatchFailures, ErrorsOfASucceedingConversionFailTheRun) {
+  struct Case {
+    const char* what;
+    std::function<void(ZQR_HANDLE* model)> damage;
+    const char* logged;
+  };
+  auto corner = [](ZQR_HANDLE* model, uint32_t member, int32_t id) {
+    ZQR_HANDLE polygons{}, corners{};
+    zqGetHandle(model, 0, ZQM_POLYGON, &polygons);
+    zqGetHandle(&polygons, 0, ZQM_POLYVTX, &corners);
+    zqSetValueSint32(&corners, 0, member, id);
+  };
+  const Case cases[] = {
+      {"a corner names a vertex that does not exist", [&](ZQR_HANDLE* m) { corner(m, ZQM_VERTEX, 9999); },
+       "Error! ZQR data : no vertex id 9999, node name torn, model id "},
+      {"a corner names a normal that does not exist", [&](ZQR_HANDLE* m) { corner(m, ZQM_NORMAL, 9999); },
+       "Error! ZQR data : no vertex normal id 9999, node name torn, model id "},
+      {"a weight names a joint outside the object",
+       [](ZQR_HANDLE* m) {
+         ZQR_HANDLE vertices{};
+         zqGetHandle(m, 0, ZQM_VERTEX, &vertices);
+         ZQR_HANDLE weights = Make(ZQM_WEIGHT, 1);
+         zqSetValueSint32(&weights, 0, ZQM_NODE, 9999);
+         zqSetValueFloat(&weights, 0, ZQM_WEIGHT, 1.0f);
+         zqSetHandle(&vertices, 0, ZQM_WEIGHT, &weights);
+       },
+       "Error! ZQR data : unknown weight node id 9999. object name : quad, node name : torn\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    fetest::UseProgramIn(dir);
+    WriteScene(dir / "t/scene.zqa", [&c] {
+      ZQR_HANDLE scene = QuadScene({"face", "torn"});
+      ZQR_HANDLE object{}, root{}, face{}, torn{}, model{};
+      zqGetHandle(&scene, 0, ZQM_OBJECT, &object);
+      zqGetHandle(&object, 0, ZQM_NODE, &root);
+      zqGetHandle(&root, 0, ZQM_CHILD, &face);
+      zqGetHandle(&face, 0, ZQM_SIBLING, &torn);
+      zqGetHandle(&torn, 0, ZQM_ITEM, &model);
+      c.damage(&model);
+      return scene;
+    });
+    auto run = fetest::Run({"StandAlone", "t/scene.zqa", "-xe"}, dir.Path().string());
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("ZqrToKxGui: DirectX Generation 2.0, entry \"default\": the conversion reported 1 error "
+                           "and left out what it names (see "),
+              std::string::npos)
+        << run.err;
+    const std::string log = fetest::ReadText(dir / "t/scene.log");
+    EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+    EXPECT_EQ(log.find("Error! other : export."), std::string::npos) << log;
+    EXPECT_TRUE(fs::exists(dir.Path() / (std::string(kOutput) + "faults_quad.zko")));
   }
 }
 

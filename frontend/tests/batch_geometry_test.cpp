@@ -52,29 +52,31 @@ ZQR_HANDLE Grid(int n) {
   return s.scene;
 }
 
-TEST_F(BatchGeometry, LongStripsOfAGridKeepEveryTriangle) {
-  constexpr int kQuads = 190;
-  fetest::WriteScene(dir_ / "t/scene.zqa", [] { return Grid(kQuads); });
-  fetest::WriteOptions(dir_ / "t/scene.kxr", [](KXRConvertOptions& o) {
-    o.stripMaxCount = -1;
-    o.outputFileType = 1;
-  });
-  auto run = Go({"StandAlone", "t/scene.zqa", "-xe"});
-  ASSERT_EQ(run.status, 0) << run.err;
-
-  std::ifstream in(dir_ / "t/DirectX Generation2.0/big_grid.zko", std::ios::binary);
+// The triangles of a DirectX Generation 2.0 object file, each as its list
+// and its sorted indices, and how many were decoded; an index equal to
+// `restart` (-1: none) ends a run of a strip.
+struct Decoded {
+  std::vector<std::array<uint32_t, 4>> triangles;  // sorted, each once
+  int64_t count = 0;
+  size_t meshsets = 0;
+};
+Decoded DecodeObjectFile(const fs::path& path, int32_t restart) {
+  std::ifstream in(path, std::ios::binary);
   const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   outtest::ChunkFile file;
-  ASSERT_EQ(file.Parse(bytes), "");
+  Decoded d;
+  EXPECT_EQ(file.Parse(bytes), "");
   const outtest::Chunk* object = file.Find("KZOB");
-  ASSERT_NE(object, nullptr);
+  if (!object) {
+    ADD_FAILURE() << "no object chunk";
+    return d;
+  }
   const uint32_t record = uint32_t(object->mainOffset);
   const int32_t lists = file.I32(record + 32);
   const uint32_t pointers = file.Ptr(record + 36);
+  d.meshsets = size_t(lists);
   // Every strip decoded: lengths add up to the index count, and the
   // triangles (winding aside) are the grid's, each once.
-  std::set<std::array<uint16_t, 3>> triangles;
-  int64_t decoded = 0;
   for (int32_t l = 0; l < lists; ++l) {
     const uint32_t list = file.Ptr(pointers + 8 * uint32_t(l) + 4);
     const int32_t indexCount = file.I32(list + 4), stripCount = file.I32(list + 8);
@@ -84,20 +86,62 @@ TEST_F(BatchGeometry, LongStripsOfAGridKeepEveryTriangle) {
     for (int32_t s = 0; s < stripCount; ++s) {
       const uint16_t n = uint16_t(file.I16(lengths + 2 * uint32_t(s)));
       sum += n;
-      for (uint16_t k = 0; k + 2 < n; ++k) {
-        std::array<uint16_t, 3> t = {uint16_t(file.I16(at + 2 * k)), uint16_t(file.I16(at + 2 * k + 2)),
-                                     uint16_t(file.I16(at + 2 * k + 4))};
-        if (t[0] == t[1] || t[1] == t[2] || t[0] == t[2]) continue;
-        std::sort(t.begin(), t.end());
-        ++decoded;
-        triangles.insert(t);
+      std::vector<uint16_t> run;
+      for (uint16_t k = 0; k <= n; ++k) {
+        const bool ends = k == n || int32_t(uint16_t(file.I16(at + 2 * k))) == restart;
+        if (!ends) {
+          run.push_back(uint16_t(file.I16(at + 2 * k)));
+          continue;
+        }
+        for (size_t i = 0; i + 2 < run.size(); ++i) {
+          std::array<uint16_t, 3> t = {run[i], run[i + 1], run[i + 2]};
+          if (t[0] == t[1] || t[1] == t[2] || t[0] == t[2]) continue;
+          std::sort(t.begin(), t.end());
+          ++d.count;
+          d.triangles.push_back({uint32_t(l), t[0], t[1], t[2]});
+        }
+        run.clear();
       }
       at += 2 * uint32_t(n);
     }
     EXPECT_EQ(sum, indexCount) << "list " << l;
   }
-  EXPECT_EQ(decoded, 2 * kQuads * kQuads);
-  EXPECT_EQ(triangles.size(), size_t(2 * kQuads * kQuads));
+  std::sort(d.triangles.begin(), d.triangles.end());
+  d.triangles.erase(std::unique(d.triangles.begin(), d.triangles.end()), d.triangles.end());
+  return d;
+}
+
+TEST_F(BatchGeometry, LongStripsOfAGridKeepEveryTriangle) {
+  constexpr int kQuads = 190;
+  fetest::WriteScene(dir_ / "t/scene.zqa", [] { return Grid(kQuads); });
+  fetest::WriteOptions(dir_ / "t/scene.kxr", [](KXRConvertOptions& o) {
+    o.stripMaxCount = -1;
+    o.outputFileType = 1;
+  });
+  auto run = Go({"StandAlone", "t/scene.zqa", "-xe"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const Decoded d = DecodeObjectFile(dir_ / "t/DirectX Generation2.0/big_grid.zko", -1);
+  EXPECT_EQ(d.count, 2 * kQuads * kQuads);
+  EXPECT_EQ(d.triangles.size(), size_t(2 * kQuads * kQuads));
+}
+
+// 256 x 256 vertices fill a meshset, and with strip restart on index 65535
+// ends a strip: the grid takes two meshsets and keeps every triangle.
+TEST_F(BatchGeometry, FullGridWithStripRestartKeepsEveryTriangle) {
+  constexpr int kQuads = 255;
+  fetest::WriteScene(dir_ / "t/scene.zqb", [] { return GridScene(kQuads).scene; }, 0x80000000u);
+  fetest::WriteOptions(dir_ / "t/scene.kxr", [](KXRConvertOptions& o) {
+    o.stripMaxCount = -1;
+    o.outputFileType = 1;
+    o.useNvTriStirp = o.nvEnableRestart = 1;
+    o.nvRestartIndex = 65535;
+  });
+  auto run = Go({"StandAlone", "t/scene.zqb", "-xe"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const Decoded d = DecodeObjectFile(dir_ / "t/DirectX Generation2.0/tiles_grid.zko", 65535);
+  EXPECT_EQ(d.meshsets, 2u);
+  EXPECT_EQ(d.count, 2 * kQuads * kQuads);
+  EXPECT_EQ(d.triangles.size(), size_t(2 * kQuads * kQuads));
 }
 
 // The text form has no escape for a tab: writing such a name into a .zqa

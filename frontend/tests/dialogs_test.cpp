@@ -184,6 +184,29 @@ TEST_F(Dialogs, SceneCacheReadsAnUnchangedSourceOnce) {
   EXPECT_EQ(StubLog(), "output 30\noutput 30\noutput 30\noutput 30\noutput 30\n");
 }
 
+// An entry that fails takes back the files it wrote and their lines of the
+// file list, and says so in the Export Log.
+TEST_F(Dialogs, FailedEntryLeavesNeitherFilesNorListLines) {
+  Open();
+  UseSample();
+  Main().SetChecked(1065, true);
+  Main().SetChecked(1064, true);
+  const fs::path out = dir_.Path() / "t" / kDxgFolder;
+  fs::create_directories(out / "sample_cube.zko");  // the object's binary cannot be written
+  gui_->OnModal([](HeadlessWindow& d) { d.Click(1); });  // overwrite it: yes
+  Apply();
+  ASSERT_EQ(gui_->Boxes().size(), 1u);
+  EXPECT_EQ(gui_->Boxes().at(0).text, "error Zqr To KX convert.");
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(out))
+    if (e.is_regular_file()) left.push_back(e.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"scene.log", "scene.lst"}));
+  EXPECT_EQ(fetest::ReadText((out / "scene.lst").string()), "");
+  EXPECT_NE(Log().find("Removed : the "), std::string::npos) << Log();
+  EXPECT_NE(Log().find("checker.dds"), std::string::npos) << Log();
+}
+
 // The scene the front end keeps outlives each conversion of the library,
 // which restarts its own scene memory at every call: Apply again, with the
 // cached scene and with a scene read anew.

@@ -35,6 +35,12 @@ int zqcCheckOptions(const KXRConvertOptions* o) {
         kxcError(KXC_ERR_OPTION, "MAX MATRIX IN MESHSET OPTION (%d) IS ILLEGAL.", o->maxMatrixInMeshset);
         return KXC_ERR_OPTION;
     }
+    // Strip indices are 16 bits, and every index below the restart index must
+    // stay free for a vertex.
+    if (o->useNvTriStirp && o->nvEnableRestart && (o->nvRestartIndex < 1 || o->nvRestartIndex > 65535)) {
+        kxcError(KXC_ERR_OPTION, "NV RESTART INDEX (%d) IS ILLEGAL: a restart index is 1 to 65535.", o->nvRestartIndex);
+        return KXC_ERR_OPTION;
+    }
     return 0;
 }
 

@@ -622,6 +622,16 @@ int zqcBuildMeshsets(KXC_OBJECT* object, const KXRConvertOptions* options) {
             }
 
     const bool wholeModels = options->vertexFormat == ZQC_VERTEX_FORMAT_COMMON && options->commonKeepVertexIndex;
+    // Below the meshset limit only when strip restart takes the last index;
+    // whole-model meshsets keep the model's indices and cannot be split.
+    const int32_t maxVertices = zqcMeshsetVertexLimit(options);
+    if (!wholeModels && maxVertices < ZQC_MAX_MESHSET_VERTICES)
+        for (KXC_SUBOBJECT* s = object->subObjects.head; s; s = s->next)
+            for (KXC_TRIGROUP* g = s->groups.head; g;) {
+                KXC_TRIGROUP* next = g->next;
+                if (int r = zqcSplitTriGroupVertices(s, g, maxVertices)) return r;
+                g = next;
+            }
     if (wholeModels) {
         try {
             if (int r = zqcCreateModelMeshsets(object, options)) return r;

@@ -58,6 +58,10 @@ int zqcCountMeshsetTriangles(KXC_OBJECT* object, const KXRConvertOptions* option
 // Splits `group` (inside `sub`) until every part's palette fits `maxMatrices`,
 // or only single over-large triangles are left. 0 or 201.
 int zqcSplitTriGroup(KXC_SUBOBJECT* sub, KXC_TRIGROUP* group, int32_t maxMatrices);
+// Splits `group` until no part's triangles use more than `maxVertices`
+// vertices; the parts follow it as "<name>__<k>", numbered past any name its
+// subobject already holds. 0 or 201.
+int zqcSplitTriGroupVertices(KXC_SUBOBJECT* sub, KXC_TRIGROUP* group, int32_t maxVertices);
 int zqcCreateMeshset(KXC_OBJECT* object, KXC_TRIGROUP* group, const KXRConvertOptions* options);
 int zqcCreateModelMeshsets(KXC_OBJECT* object, const KXRConvertOptions* options);
 

@@ -1,4 +1,5 @@
-// Matrix palette check and split of a triangle group.
+// Matrix palette check and split of a triangle group, and the split of a
+// group whose triangles use more vertices than a meshset may hold.
 //
 // The split builds each part's palette greedily: triangles that share a
 // matrix with the palette join first, in triangle order, pass after pass;
@@ -14,6 +15,7 @@
 #include <queue>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "zqc.h"
@@ -250,6 +252,71 @@ int zqcSplitTriGroup(KXC_SUBOBJECT* sub, KXC_TRIGROUP* group, int32_t maxMatrice
             }
         }
         zqcFree(old);
+    } catch (const std::bad_alloc&) {
+        kxcError(kMemory, "Memory allocation error.");
+        return kMemory;
+    }
+    return 0;
+}
+
+int zqcSplitTriGroupVertices(KXC_SUBOBJECT* sub, KXC_TRIGROUP* group, int32_t maxVertices) {
+    try {
+        int32_t top = -1;
+        for (int32_t i = 0; i < group->triangles.count; ++i) {
+            const int32_t* v = zqcTriangleData(&group->triangles[i]);
+            top = std::max({top, v[0], v[1], v[2]});
+        }
+        if (top < maxVertices) return 0;  // indices below the limit: nothing to count
+        std::unordered_set<std::string> taken;
+        for (KXC_TRIGROUP* g = sub->groups.head; g; g = g->next) taken.insert(g->name.c_str());
+        const std::string base = group->name.c_str();
+        std::vector<uint8_t> used(size_t(top) + 1);
+        KXC_TRIGROUP* current = group;
+        int32_t k = 2;
+        for (;;) {
+            // A triangle stays while its vertices and those kept before it
+            // fit; the ones that do not move on, in order.
+            std::fill(used.begin(), used.end(), 0);
+            int32_t count = 0;
+            std::vector<KXC_TRIANGLE> keep, rest;
+            for (int32_t i = 0; i < current->triangles.count; ++i) {
+                const KXC_TRIANGLE& t = current->triangles[i];
+                const int32_t* v = zqcTriangleData(const_cast<KXC_TRIANGLE*>(&t));
+                int32_t fresh = 0;
+                for (int32_t c = 0; c < 3; ++c)
+                    fresh += v[c] >= 0 && !used[size_t(v[c])] && (c < 1 || v[c] != v[0]) && (c < 2 || v[c] != v[1]);
+                if (!keep.empty() && count + fresh > maxVertices) {
+                    rest.push_back(t);
+                    continue;
+                }
+                for (int32_t c = 0; c < 3; ++c)
+                    if (v[c] >= 0 && !used[size_t(v[c])]) used[size_t(v[c])] = 1, ++count;
+                keep.push_back(t);
+            }
+            if (rest.empty()) break;
+            std::copy(keep.begin(), keep.end(), current->triangles.items);
+            current->triangles.count = int32_t(keep.size());
+
+            auto* next = static_cast<KXC_TRIGROUP*>(ZQC_MALLOC(sizeof(KXC_TRIGROUP)));
+            if (!next) throw std::bad_alloc();
+            *next = *current;
+            zqcClearArray(&next->triangles);
+            zqcClearArray(&next->strips);
+            zqcClearText(&next->name);
+            // Parts of a palette split may already hold the next numbers.
+            std::string name;
+            do name = zqcFormat("%s__%d", base.c_str(), k++);
+            while (taken.count(name));
+            taken.insert(name);
+            if (zqcSetTextN(&next->name, name.c_str(), std::min<size_t>(name.size(), 1023))) throw std::bad_alloc();
+            zqcInsertTriGroup(&sub->groups, current, next);
+            auto* items = static_cast<KXC_TRIANGLE*>(ZQC_MALLOC(sizeof(KXC_TRIANGLE) * rest.size()));
+            if (!items) throw std::bad_alloc();
+            std::copy(rest.begin(), rest.end(), items);
+            next->triangles.items = items;
+            next->triangles.count = next->triangles.capacity = int32_t(rest.size());
+            current = next;
+        }
     } catch (const std::bad_alloc&) {
         kxcError(kMemory, "Memory allocation error.");
         return kMemory;

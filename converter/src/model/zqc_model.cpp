@@ -1,11 +1,13 @@
 // The per-object driver: node tree preparation and model conversion, each a
 // fixed run of steps where the first failing step ends the run.
 #include <algorithm>
+#include <string>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
 
 #include "zqc.h"
+#include "driver/zqc_internal.h"
 #include "materials/zqc_material.h"
 #include "model/zqc_meshset.h"
 #include "model/zqc_model.h"
@@ -179,13 +181,23 @@ int zqcCheckNodeCount(const KXC_OBJECT* object) {
     return 100;
 }
 
-int zqcCheckMeshsetVertexCounts(const KXC_OBJECT* object) {
+int32_t zqcMeshsetVertexLimit(const KXRConvertOptions* options) {
+    const int32_t restart = options->nvRestartIndex;
+    if (options->useNvTriStirp && options->nvEnableRestart && restart > 0 && restart < ZQC_MAX_MESHSET_VERTICES)
+        return restart;
+    return ZQC_MAX_MESHSET_VERTICES;
+}
+
+int zqcCheckMeshsetVertexCounts(const KXC_OBJECT* object, const KXRConvertOptions* options) {
+    const int32_t limit = zqcMeshsetVertexLimit(options);
     for (const KXC_MESH* mesh = object->meshes.head; mesh; mesh = mesh->next)
-        if (mesh->polygonVertices.count > ZQC_MAX_MESHSET_VERTICES) {
+        if (mesh->polygonVertices.count > limit) {
             const int32_t node = mesh->nodeIndex;
+            const std::string why =
+                limit < ZQC_MAX_MESHSET_VERTICES ? zqcFormat(": vertex %d is the strip restart index", limit) : "";
             kxcError(100, "Too many vertices in Meshset.");
-            kxcError(100, "Meshset %s has %d vertices (at most %d). object name : %s, node name : %s",
-                     mesh->name.c_str(), mesh->polygonVertices.count, ZQC_MAX_MESHSET_VERTICES, object->name.c_str(),
+            kxcError(100, "Meshset %s has %d vertices (at most %d%s). object name : %s, node name : %s",
+                     mesh->name.c_str(), mesh->polygonVertices.count, limit, why.c_str(), object->name.c_str(),
                      node >= 0 && node < object->nodes.count ? object->nodes[node].name.c_str() : "");
             return 100;
         }
@@ -268,7 +280,7 @@ int zqcConvertModel(KXC_OBJECT* object, const KXRConvertOptions* options) {
     if (int r = zqcRemoveDegenerateTriangles(object)) return r;
     zqcNumberVertexLists(object);
     zqcLinkTriGroupVertexLists(object);
-    if (int r = zqcCheckMeshsetVertexCounts(object)) return r;
+    if (int r = zqcCheckMeshsetVertexCounts(object, options)) return r;
     if (int r = zqcBuildStrips(object, options)) return r;
     if (int r = zqcSortAllTriGroups(object)) return r;
     if (int r = zqcSortSubObjects(&object->subObjects)) return r;

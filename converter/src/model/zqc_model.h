@@ -60,8 +60,11 @@ int zqcNumberMatrixNodes(KXC_OBJECT* object);
 int zqcSortInstances(KXC_OBJECT* object);
 // Instance counts of the nodes and of the rigid subobjects.
 int zqcCountInstances(KXC_OBJECT* object);
-// 100 when a meshset holds more vertices than allowed.
-int zqcCheckMeshsetVertexCounts(const KXC_OBJECT* object);
+// Largest vertex count a meshset or vertex list may hold under `options`:
+// with strip restart on, the restart index must not also name a vertex.
+int32_t zqcMeshsetVertexLimit(const KXRConvertOptions* options);
+// 100 when a meshset holds more vertices than `zqcMeshsetVertexLimit` allows.
+int zqcCheckMeshsetVertexCounts(const KXC_OBJECT* object, const KXRConvertOptions* options);
 // 100 when the object has more nodes than its node list can index.
 int zqcCheckNodeCount(const KXC_OBJECT* object);
 

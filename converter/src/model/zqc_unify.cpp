@@ -135,9 +135,9 @@ struct Bucket {
     }
 };
 
-int32_t FreeRoom(const KXC_MESH* list, int32_t maxMatrices) {
+int32_t FreeRoom(const KXC_MESH* list, int32_t maxMatrices, int32_t maxVertices) {
     if (maxMatrices >= 0 && list->nodeTable.count > maxMatrices) return -1;  // no union can fit
-    return std::max(ZQC_MAX_LIST_VERTICES - list->polygonVertices.count, -1);
+    return std::max(maxVertices - list->polygonVertices.count, -1);
 }
 
 void FreeMeshset(KXC_MESH* m) {
@@ -182,7 +182,7 @@ bool zqcCanUniteMeshsets(const KXC_MESH* meshset, const KXC_MESH* listStart, con
     const KXC_MESH* a = listStart;
     const KXC_MESH* b = meshset;
     if (!SameFixedProperties(a, b)) return false;
-    if (int64_t(a->polygonVertices.count) + b->polygonVertices.count > ZQC_MAX_LIST_VERTICES) return false;
+    if (int64_t(a->polygonVertices.count) + b->polygonVertices.count > zqcMeshsetVertexLimit(options)) return false;
     if (!PaletteFits(a, b, options->maxMatrixInMeshset)) return false;
     const int32_t mode = zqcGetUniteMode(options);
     if (mode == ZQC_UNITE_SUBOBJECT && a->key != b->key) return false;
@@ -272,6 +272,7 @@ int zqcUniteVertexLists(KXC_OBJECT* object, const KXRConvertOptions* options) {
         std::vector<KXC_MESH*> meshsets;
         for (KXC_MESH* m = object->meshes.head; m; m = m->next) meshsets.push_back(m);
         const int32_t maxMatrices = options->maxMatrixInMeshset;
+        const int32_t maxVertices = zqcMeshsetVertexLimit(options);
         const bool separate = (object->flags & ZQC_OBJECT_SEPARATE_NODES) != 0;
         const RootChildCounts subtree(object);
 
@@ -294,7 +295,7 @@ int zqcUniteVertexLists(KXC_OBJECT* object, const KXRConvertOptions* options) {
                 m->vertexOffset = 0;
                 listStarts.push_back(m);
                 startOf[m] = m;
-                bucket.Add(m, FreeRoom(m, maxMatrices));
+                bucket.Add(m, FreeRoom(m, maxMatrices, maxVertices));
                 continue;
             }
             KXC_MESH* start = bucket.lists[size_t(at)];
@@ -302,7 +303,7 @@ int zqcUniteVertexLists(KXC_OBJECT* object, const KXRConvertOptions* options) {
             m->vertexOffset = start->polygonVertices.count;
             startOf[m] = start;
             if (zqcAppendMeshset(start, m)) return 201;
-            bucket.Update(size_t(at), FreeRoom(start, maxMatrices));
+            bucket.Update(size_t(at), FreeRoom(start, maxMatrices, maxVertices));
         }
 
         for (KXC_SUBOBJECT* s = object->subObjects.head; s; s = s->next)

@@ -14,9 +14,6 @@ inline constexpr int32_t ZQC_UNITE_SUBOBJECT = 1;
 inline constexpr int32_t ZQC_UNITE_MESHSET = 2;
 inline constexpr int32_t ZQC_UNITE_NODE = 3;
 
-// Largest vertex count one vertex list may hold.
-inline constexpr int32_t ZQC_MAX_LIST_VERTICES = 65536;
-
 // What `zqcUniteCommonVertices` makes common per position.
 inline constexpr uint32_t ZQC_COMMON_POSITIONS = 0x1;
 inline constexpr uint32_t ZQC_COMMON_NORMALS = 0x2;

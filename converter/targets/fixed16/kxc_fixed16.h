@@ -1,9 +1,18 @@
 // Signed 16-bit fixed-point values (FIXED16_n: x stored as x * 2^n) as the
-// PlayStation 2 and GameCube back-ends store positions, normals and UVs.
+// PlayStation 2 and GameCube back-ends store positions, normals and UVs, and
+// the range warning that they and the PSP's 16-bit positions share.
 #pragma once
 
 #include <cmath>
 #include <cstdint>
+
+#include "kxc_records.h"
+
+// Warns that `chosen`, the object's `what` ("position format", "morph
+// position format"), cannot hold a coordinate of magnitude `value`, naming
+// `holds`, a format that would. The values are written as they are.
+void kxcWarnPositionRange(const KXC_OBJECT* object, const char* what, const char* chosen, double value,
+                          const char* holds);
 
 // x on the grid of 2^-bits: floor(x * 2^bits + 0.5) / 2^bits, so halves
 // round up (2.5 -> 3, -2.5 -> -2).

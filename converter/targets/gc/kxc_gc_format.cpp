@@ -3,6 +3,7 @@
 // the vertex lists are built, so unification and bounds see stored values.
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "fixed16/kxc_fixed16.h"
 #include "gc/kxc_out_gc.h"
@@ -57,15 +58,16 @@ float kxcGcRoundFixed(float x, int32_t bits) { return kxcRoundFixed16(x, bits); 
 int32_t kxcGcFixed(double x, int32_t bits) { return kxcFixed16(x, bits); }
 
 int kxcChooseGcPositionFormat(KXC_OBJECT* object, const KXRConvertOptions* options) {
-    double largest = 0.0;
+    double base = 0.0, morphs = 0.0;
     for (int32_t m = 0; m < object->meshModels.count; ++m) {
         const KXC_MESH& mesh = object->meshModels[m].mesh;
-        Grow(&largest, mesh.positions);
+        Grow(&base, mesh.positions);
         // Morph positions count whether or not the targets are written: the
         // format must not change with that option.
         for (int32_t t = 0; t < mesh.morphTargets.count; ++t)
-            if (mesh.morphTargets[t].presence & 0x1) Grow(&largest, mesh.morphTargets[t].positions);
+            if (mesh.morphTargets[t].presence & 0x1) Grow(&morphs, mesh.morphTargets[t].positions);
     }
+    const double largest = std::max(base, morphs);
     const int32_t finest = FinestBits(largest);
     int32_t pos = options->vtxPosFormat;
     if (pos == KXC_GC_POS_AUTO) pos = 1 + finest / 2;
@@ -84,6 +86,17 @@ int kxcChooseGcPositionFormat(KXC_OBJECT* object, const KXRConvertOptions* optio
     const int32_t over = OverflowBits(largest);
     if (over >= 0 && (kxcGcPositionBits(pos) == over || kxcGcMorphPositionBits(morph) == over))
         kxcWarning("The Vertex Position (%f) is OVER the Range of FIXED16_%d", largest, over);
+    // That warns only for one format of the ones that cannot hold the value.
+    // Morph positions are written in the position format when it is fixed.
+    const int32_t posBits = kxcGcPositionBits(pos), morphBits = kxcGcMorphPositionBits(morph);
+    const char* what = posBits >= 0 ? "position format" : "morph position format";
+    const int32_t bits = posBits >= 0 ? posBits : morphBits;
+    const double value = posBits >= 0 ? (morphBits >= 0 ? largest : base) : morphs;
+    if (bits >= 0 && value >= Limit(bits)) {
+        const std::string chosen = "FIXED16_" + std::to_string(bits);
+        const std::string holds = value < Limit(0) ? "FIXED16_" + std::to_string(FinestBits(value)) : "FLOAT";
+        kxcWarnPositionRange(object, what, chosen.c_str(), value, holds.c_str());
+    }
     return 0;
 }
 

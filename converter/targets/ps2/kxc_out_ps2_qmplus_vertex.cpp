@@ -15,7 +15,6 @@ namespace {
 
 constexpr double kUvMax = 7.999755859375, kUvMin = -8.0;
 constexpr int32_t kNormalBits = 12, kUvBits = 12;
-constexpr int32_t kMaxQmplusStrip = 254;
 
 uint16_t Fixed(float v, int32_t bits) { return uint16_t(kxcFixed16(v, bits)); }
 double Shown(uint16_t v, int32_t bits) { return std::ldexp(double(int16_t(v)), -bits); }

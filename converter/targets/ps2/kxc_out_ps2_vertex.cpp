@@ -78,6 +78,106 @@ void Comment(KXWriter* chain, const char* format, KXWArgs args) {
     else kxwPrintText(chain, "\n");
 }
 
+int64_t BufferQuadwords(Layout layout, const KXC_MESH* l, const KXC_ARRAY<KXC_STRIP>& strips, int32_t posBits) {
+    const int32_t sets = UvSets(l), wmax = WeightMax(l);
+    // Two 16-bit triples fill three words.
+    auto triples = [](int64_t n) { return 3 * (n / 2) + 2 * (n % 2); };
+    auto padded = [](int64_t words) { return (words + 3) / 4 * 4; };
+    int64_t quadwords = 0, qmplusWords = 1;
+    for (int32_t i = 0; i < strips.count; ++i) {
+        const int64_t n = kxcStripLength(strips.items[i]);
+        switch (layout) {
+            case Layout::Uncompressed: {
+                const int32_t q = UncompressedQuadwords(l);
+                if (n * q + 2 > kMaxUnpack) return -1;
+                quadwords += 4 + n * q;
+                break;
+            }
+            case Layout::Small:
+            case Layout::Reduced: {
+                if (n > kMaxUnpack) return -1;
+                const bool reduced = layout == Layout::Reduced;
+                int64_t words = 4 + 3 * n;
+                if (HasNormals(l)) words += 1 + (reduced ? triples(n) : 3 * n);
+                if (HasColors(l)) words += 1 + n;
+                words += 1 + n * (sets == 2 ? 2 : 1) * (reduced ? 1 : 2);
+                words += i == strips.count - 1 ? 2 : 1;
+                quadwords += 2 + padded(words) / 4;
+                break;
+            }
+            case Layout::Qmplus: {
+                if (n > kMaxQmplusStrip) return -1;
+                int64_t words = 5 + 1 + (posBits < 0 ? 3 * n : triples(n));
+                if (HasNormals(l)) words += 1 + triples(n);
+                if (HasColors(l)) words += 1 + n;
+                if (sets > 0) words += 1 + n * sets;
+                if (wmax == 1) words += 3 + (n + 3) / 4;
+                else if (wmax == 2) words += 3 + 2 * n;
+                else if (wmax >= 3) words += 3 + 4 * n;
+                qmplusWords += words + 1;
+                break;
+            }
+        }
+    }
+    return layout == Layout::Qmplus ? padded(qmplusWords + 1) / 4 : quadwords;
+}
+
+namespace {
+
+constexpr const char* kVertexTypeNames[] = {"UNCOMPRESS", "SEPARATE_SMALL", "SEPARATE_REDUCED",
+                                            "SEPARATE_REDUCED_MORPH"};
+
+const char* LayoutName(Layout layout) {
+    switch (layout) {
+        case Layout::Uncompressed: return "uncompressed";
+        case Layout::Small: return "separate small";
+        case Layout::Reduced: return "separate reduced";
+        case Layout::Qmplus: return "QMPLUS";
+    }
+    return "";
+}
+
+}  // namespace
+
+std::string FittingLayoutsText(const KXC_OBJECT* object, const KXCMeshsetPSP& m, const KXRConvertOptions* o,
+                               int64_t quadwords) {
+    const KXC_ARRAY<KXC_STRIP>& strips = m.group->strips;
+    const Layout chosen = LayoutOf(m.list, o);
+    const bool qmplus = o->objectFormat == KXC_PS2_OBJECT_FORMAT_QMPLUS;
+    std::string fits;
+    auto offer = [&](const std::string& what, Layout layout, int32_t posBits) {
+        const int64_t count = BufferQuadwords(layout, m.list, strips, posBits);
+        if (count < 0 || count > kMaxDmaQwc) return false;
+        fits += (fits.empty() ? "" : ", ") + what + " (" + std::to_string(count) + " quadwords)";
+        return true;
+    };
+    KXRConvertOptions other = *o;
+    other.objectFormat = KXC_PS2_OBJECT_FORMAT_QM;
+    for (int32_t type = 0; type < 4; ++type) {
+        other.vertexType = type;
+        const Layout layout = LayoutOf(m.list, &other);
+        if (layout == chosen) continue;
+        offer((qmplus ? "objectFormat QM with vertexType " : "vertexType ") + std::string(kVertexTypeNames[type]),
+              layout, -1);
+    }
+    // QMPLUS positions are 16-bit unless the position format is FLOAT; any
+    // FIXED16 format takes the same room.
+    const bool floats = qmplus ? kxcPs2PositionBits(object->posFormat) < 0 : o->vtxPosFormat == KXC_PS2_POS_FLOAT;
+    const std::string plus = qmplus ? "" : "objectFormat QMPLUS";
+    if (!qmplus && !offer(plus, Layout::Qmplus, floats ? -1 : 0) && floats)
+        offer(plus + " with vtxPosFormat FIXED16_AUTO", Layout::Qmplus, 0);
+    if (qmplus && floats) offer("vtxPosFormat FIXED16_AUTO", Layout::Qmplus, 0);
+    int64_t vertices = 0;
+    for (int32_t i = 0; i < strips.count; ++i) vertices += kxcStripLength(strips.items[i]);
+    // As many strips of the same lengths as the 16-bit count allows.
+    const int64_t most = quadwords > 0 ? vertices * kMaxDmaQwc / quadwords : 0;
+    return "vertexbuffer_" + m.name + ": " + std::to_string(quadwords) + " quadwords in the " + LayoutName(chosen) +
+           " layout. Layouts that hold it: " + (fits.empty() ? "none" : fits) + ". The " + LayoutName(chosen) +
+           " layout holds a meshset of up to about " + std::to_string(most) +
+           " strip vertices in strips like these (this one has " + std::to_string(vertices) + " in " +
+           std::to_string(strips.count) + " strips).";
+}
+
 void BufferHead(KXWriter* chain, const std::string& name) {
     kxwPrintBinary(chain, "A16");
     kxwPrint(chain, "!gT2!g", "%s %s%s[] %s =\n", {"Uint32", "vertexbuffer_", name, "ALIGN16"});
@@ -241,6 +341,7 @@ void kxcOutputVertexListPS2(KXWriter* chain, const KXC_OBJECT* object) {
         }
         if (count > kMaxDmaQwc) {
             kxcError(100, "Not supported vertex buffer size. [DmaQwc %d > %d]", count, kMaxDmaQwc);
+            kxcWarning("%s", FittingLayoutsText(object, m, o, count).c_str());
             zqcFree(counts);
             return;
         }

@@ -29,6 +29,8 @@ inline constexpr uint32_t kGifTag1 = 0x300E4000, kGifTag2 = 0x00000412;
 inline constexpr uint32_t kAddressEven = 0x200, kAddressOdd = 0;
 // The VIF NUM field of an UNPACK holds 8 bits.
 inline constexpr int32_t kMaxUnpack = 255;
+// QMPLUS strips: the UNPACK count has 8 bits and the weight block's address 10.
+inline constexpr int32_t kMaxQmplusStrip = 254;
 
 enum class Layout { Uncompressed, Small, Reduced, Qmplus };
 
@@ -84,5 +86,16 @@ int32_t OutputQmplus(KXWriter* chain, const KXC_OBJECT* object, const KXCMeshset
 
 // Quadwords one vertex takes in the uncompressed layout: those it writes.
 int32_t UncompressedQuadwords(const KXC_MESH* l);
+
+// The DMA quadword count the layout's writer gives these strips of the list,
+// without writing them; -1 when the writer would refuse a strip's length.
+// `posBits` are the QMPLUS position bits (-1: floats).
+int64_t BufferQuadwords(Layout layout, const KXC_MESH* l, const KXC_ARRAY<KXC_STRIP>& strips, int32_t posBits);
+
+// The warning beside the refusal of a buffer over 65535 quadwords: which
+// other layouts (and QMPLUS position formats) hold the meshset, and how large
+// a meshset the chosen layout holds.
+std::string FittingLayoutsText(const KXC_OBJECT* object, const KXCMeshsetPSP& m, const KXRConvertOptions* o,
+                               int64_t quadwords);
 
 }  // namespace ps2vtx

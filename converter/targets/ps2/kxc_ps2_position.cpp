@@ -3,6 +3,7 @@
 // before the vertex lists are built, so the packets hold exact grid values.
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "fixed16/kxc_fixed16.h"
 #include "nodes/zqc_node.h"
@@ -37,14 +38,16 @@ int kxcChoosePositionFormatPS2(KXC_OBJECT* object, const KXRConvertOptions* opti
         object->posFormat = KXC_PS2_POS_FLOAT;
         return 0;
     }
+    // The most fraction bits that hold the coordinate, FIXED16_0 when none does.
+    int32_t finest = 1;
+    for (int32_t k = KXC_PS2_POS_FIXED16_LAST; k >= 2; --k)
+        if (largest < Limit(k)) {
+            finest = k;
+            break;
+        }
     int32_t format = options->vtxPosFormat;
     if (format == KXC_PS2_POS_AUTO) {
-        format = 1;
-        for (int32_t k = KXC_PS2_POS_FIXED16_LAST; k >= 2; --k)
-            if (largest < Limit(k)) {
-                format = k;
-                break;
-            }
+        format = finest;
     } else if (format < 0 || format > KXC_PS2_POS_FIXED16_LAST) {
         format = KXC_PS2_POS_FLOAT;
     }
@@ -56,6 +59,12 @@ int kxcChoosePositionFormatPS2(KXC_OBJECT* object, const KXRConvertOptions* opti
         if (largest >= Limit(k)) over = k;
     if (over && format >= over)
         kxcWarning("The Vertex Position (%f) is OVER the Range of FIXED16_%d", double(largest), over - 1);
+    // That names the coarsest format overflowed, whatever was chosen.
+    if (format >= 1 && largest >= Limit(format)) {
+        const std::string chosen = "FIXED16_" + std::to_string(format - 1);
+        const std::string holds = largest < Limit(finest) ? "FIXED16_" + std::to_string(finest - 1) : "FLOAT";
+        kxcWarnPositionRange(object, "position format", chosen.c_str(), largest, holds.c_str());
+    }
     return 0;
 }
 

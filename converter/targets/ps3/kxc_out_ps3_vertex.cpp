@@ -22,6 +22,8 @@ constexpr uint32_t kUvF = 0x100000, kUvH = 0x200000;
 
 int32_t UvSets(uint32_t w) { return static_cast<int32_t>((w >> 16) & 0xF); }
 
+// One letter per member; a second colour without a first one is S, so that
+// its name differs from the first colour's.
 std::string TypeCode(uint32_t w) {
     std::string letters = "P", forms = "U";
     auto add = [&](char letter, bool packed) {
@@ -32,7 +34,7 @@ std::string TypeCode(uint32_t w) {
     if (w & kIdx) add('I', false);
     if (w & (kNrmF | kNrmP)) add('N', (w & kNrmP) != 0);
     if (w & kCol) add('C', false);
-    if (w & kCol2) add('C', false);
+    if (w & kCol2) add(w & kCol ? 'C' : 'S', false);
     for (int32_t k = 0; k < UvSets(w); ++k) add('T', (w & kUvH) != 0);
     if (w & (kTanF | kTanP)) add('A', (w & kTanP) != 0);
     if (w & (kBnrmF | kBnrmP)) add('B', (w & kBnrmP) != 0);
@@ -44,7 +46,10 @@ struct TypeRow {
     std::string constant, structure;
 };
 
-// Every combination the naming rule covers, sorted by word.
+// The 1,092 types, sorted by word: weights (either format) or none, normal
+// (either) or none, each colour or not, up to four UV sets in either format,
+// and a tangent frame (tangent and binormal, each in either format) only
+// beside a normal and at least one UV set, as the geometry makes it.
 const std::vector<TypeRow>& TypeTable() {
     static std::vector<TypeRow> table;
     static std::once_flag once;
@@ -55,8 +60,10 @@ const std::vector<TypeRow>& TypeTable() {
                     for (uint32_t sets = 0; sets <= 4; ++sets)
                         for (uint32_t uv : {kUvF, kUvH}) {
                             if (sets == 0 && uv == kUvH) continue;
+                            const bool frame = n != 0 && sets > 0;
                             for (uint32_t t : {0u, kTanF, kTanP})
                                 for (uint32_t b : {0u, kBnrmF, kBnrmP}) {
+                                    if ((t == 0) != (b == 0) || (t != 0 && !frame)) continue;
                                     const uint32_t word = kPos | w | n | c | (sets ? sets * 0x10000 | uv : 0) | t | b;
                                     const std::string code = TypeCode(word);
                                     table.push_back({word, "KXD_VTXTYPE_PS3_" + code, "KXS_VTXTYPE_PS3_" + code});

@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "fixed16/kxc_fixed16.h"
 #include "nodes/zqc_node.h"
 #include "psp/kxc_out_psp.h"
 
@@ -48,6 +49,23 @@ void FitUvAxis(const Range& r, float* offset, float* scale) {
 }
 
 float Extent(float largest) { return std::floor(largest + 1.0f); }
+
+// SINT16_15 stores trunc(c * 32767 +- 0.5) in 16 bits, so it holds
+// magnitudes below this; the vertex writer masks what lies beyond. Morph
+// positions are floats on this target.
+constexpr double kUnscaledLimit = 32767.5 / 32767.0;
+
+void WarnUnscaledRange(const KXC_OBJECT& object) {
+    double largest = 0.0;
+    for (int32_t m = 0; m < object.meshModels.count; ++m) {
+        const KXC_ARRAY<KXC_FLOAT3>& p = object.meshModels[m].mesh.positions;
+        for (int32_t i = 0; i < p.count; ++i)
+            for (float c : {p[i].x, p[i].y, p[i].z})
+                if (std::isfinite(c)) largest = std::max(largest, std::fabs(double(c)));
+    }
+    if (largest >= kUnscaledLimit)
+        kxcWarnPositionRange(&object, "position format", "SINT16_15", largest, "SINT16_SCALED");
+}
 
 }  // namespace
 
@@ -120,6 +138,7 @@ int zqcScanExtentsPSP(KXC_SCENE* scene, const KXRConvertOptions* /*options*/) {
         KXC_OBJECT& object = scene->objects[o];
         object.posScale = 1.0f;
         object.posScale3 = {1.0f, 1.0f, 1.0f};
+        if (object.posFormat == KXC_PSP_POS_SINT16_15) WarnUnscaledRange(object);
         if (object.posFormat != KXC_PSP_POS_SINT16_SCALED) continue;
         KXC_FLOAT3 extent{0.0f, 0.0f, 0.0f};
         for (int32_t m = 0; m < object.meshModels.count; ++m) {

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <random>
 #include <set>
 #include <string>
@@ -194,6 +195,57 @@ TEST_F(Palette, MatchesTheGreedyRulesOnRandomGroups) {
     // The rounds must exercise the split, not only the fitting case.
     EXPECT_GT(split, 100);
     EXPECT_GT(threeOrMore, 50);
+}
+
+// The vertex split keeps a triangle while the part's vertices and its own
+// fit, moves the rest in order, and numbers the parts past the names its
+// subobject already holds.
+TEST_F(Palette, VertexSplitKeepsWhatFitsAndNamesPastTakenParts) {
+    using Corners = std::vector<std::array<int32_t, 3>>;
+    struct VPart {
+        std::string name;
+        Corners corners;
+        bool operator==(const VPart&) const = default;
+    };
+    struct Case {
+        const char* what;
+        Corners corners;
+        int32_t max;
+        bool paletteParts;  // "g__2" and "g__3" already follow "g"
+        std::vector<VPart> parts;
+    } cases[] = {
+        {"fits", {{0, 1, 2}, {2, 1, 3}}, 4, false, {{"g", {{0, 1, 2}, {2, 1, 3}}}}},
+        // {3, 4, 5} does not fit beside {0..3}; {1, 2, 3} still does after it.
+        {"later triangle reuses kept vertices",
+         {{0, 1, 2}, {2, 1, 3}, {3, 4, 5}, {1, 2, 3}},
+         4,
+         false,
+         {{"g", {{0, 1, 2}, {2, 1, 3}, {1, 2, 3}}}, {"g__2", {{3, 4, 5}}}}},
+        {"parts split again", {{0, 1, 2}, {3, 4, 5}, {6, 7, 8}}, 3, false,
+         {{"g", {{0, 1, 2}}}, {"g__2", {{3, 4, 5}}}, {"g__3", {{6, 7, 8}}}}},
+        {"a repeated corner counts once", {{0, 1, 2}, {3, 3, 0}, {4, 5, 6}}, 4, false,
+         {{"g", {{0, 1, 2}, {3, 3, 0}}}, {"g__2", {{4, 5, 6}}}}},
+        {"palette parts keep their names", {{0, 1, 2}, {3, 4, 5}}, 3, true,
+         {{"g", {{0, 1, 2}}}, {"g__4", {{3, 4, 5}}}, {"g__2", {}}, {"g__3", {}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        zqcInitTriGroupList(&sub_->groups);
+        KXC_TRIGROUP* g = AddGroup("g", Lists(c.corners.size()));
+        for (size_t i = 0; i < c.corners.size(); ++i)
+            std::copy(c.corners[i].begin(), c.corners[i].end(), zqcTriangleData(&g->triangles[int32_t(i)]));
+        if (c.paletteParts) AddGroup("g__2", {}), AddGroup("g__3", {});
+        ASSERT_EQ(zqcSplitTriGroupVertices(sub_, g, c.max), 0);
+        std::vector<VPart> got;
+        for (KXC_TRIGROUP* p = sub_->groups.head; p; p = p->next) {
+            got.push_back({p->name.c_str(), {}});
+            for (int32_t i = 0; i < p->triangles.count; ++i) {
+                const int32_t* v = zqcTriangleData(&p->triangles[i]);
+                got.back().corners.push_back({v[0], v[1], v[2]});
+            }
+        }
+        EXPECT_EQ(got, c.parts);
+    }
 }
 
 }  // namespace

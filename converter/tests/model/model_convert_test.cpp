@@ -116,6 +116,58 @@ TEST_F(ModelConvert, MeshsetVertexLimitIsInclusive) {
     }
 }
 
+// With strip restart on, the restart index cannot also be a vertex: a
+// meshset stops one vertex short of it and the group is split as the palette
+// split does, so a grid of 65,536 vertices keeps every triangle.
+TEST_F(ModelConvert, RestartIndexIsNeverAVertex) {
+    constexpr int32_t kQuads = 255, kSide = kQuads + 1;
+    const int32_t mat = AddMaterial("m", 0);
+    const int32_t m = AddModel(AddNode("grid"));
+    for (int32_t y = 0; y < kSide; ++y)
+        for (int32_t x = 0; x < kSide; ++x) {
+            AddPosition(m, {float(x), float(y), 0});
+            AddVertex(m, y * kSide + x);
+        }
+    std::vector<int32_t> quads;
+    for (int32_t y = 0; y < kQuads; ++y)
+        for (int32_t x = 0; x < kQuads; ++x) {
+            const int32_t v = y * kSide + x;
+            quads.insert(quads.end(), {v, v + 1, v + kSide + 1, v + kSide});
+        }
+    AddPolygon(m, quads, mat, 5);
+    options_.stripMaxCount = -1;
+    options_.useNvTriStirp = 1;
+    options_.nvEnableRestart = 1;
+    options_.nvRestartIndex = 65535;
+    options_.nvStitchStrips = 1;
+    ASSERT_EQ(Convert(), 0) << (Rec().errors.empty() ? "" : Rec().errors[0].text);
+    int64_t triangles = 0;
+    std::vector<std::string> names;
+    for (KXC_TRIGROUP* g : Groups()) {
+        names.push_back(g->name.c_str());
+        EXPECT_LE(g->meshset->polygonVertices.count, 65535) << g->name.c_str();
+        for (int32_t i = 0; i < g->strips.count; ++i) {
+            const KXC_STRIP& s = g->strips[i];
+            if (s.primitiveType == 4) {
+                triangles += s.vertexCount / 3;
+                continue;
+            }
+            // Runs between restart indices are strips of their own.
+            int32_t run = 0;
+            for (int32_t k = 0; k <= s.vertexCount; ++k) {
+                if (k < s.vertexCount && s.indices[k] != 65535) {
+                    const int32_t* x = s.indices + k;
+                    if (++run >= 3 && x[0] != x[-1] && x[0] != x[-2] && x[-1] != x[-2]) ++triangles;
+                    continue;
+                }
+                run = 0;
+            }
+        }
+    }
+    EXPECT_EQ(triangles, 2 * kQuads * kQuads);
+    EXPECT_EQ(names, (std::vector<std::string>{"rgd_op_obj_m_grid_grid", "rgd_op_obj_m_grid_grid__2"}));
+}
+
 // The object preparation takes the object's volume in the bind pose and each
 // node's volume in that node's own space.
 TEST_F(ModelConvert, PreparedObjectCarriesModelAndNodeBounds) {

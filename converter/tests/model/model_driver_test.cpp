@@ -39,17 +39,31 @@ protected:
 TEST_F(ModelDriver, MeshsetVertexLimitIsInclusive) {
     AddMeshset(10);
     AddMeshset(ZQC_MAX_MESHSET_VERTICES);
-    EXPECT_EQ(zqcCheckMeshsetVertexCounts(object_), 0);
+    EXPECT_EQ(zqcCheckMeshsetVertexCounts(object_, &options_), 0);
     AddNode("root");
     KXC_MESH* big = AddMeshset(ZQC_MAX_MESHSET_VERTICES + 1);
     big->nodeIndex = AddNode("arm");
     zqcSetText(&big->name, "mesh_arm");
-    EXPECT_EQ(zqcCheckMeshsetVertexCounts(object_), 100);
+    EXPECT_EQ(zqcCheckMeshsetVertexCounts(object_, &options_), 100);
     // The fixed text first, then which meshset it is.
     EXPECT_EQ(Rec().errors, (std::vector<ErrorMessage>{
                                 {100, "Too many vertices in Meshset."},
                                 {100, "Meshset mesh_arm has 65537 vertices (at most 65536). object name : obj, "
                                       "node name : arm"}}));
+}
+
+TEST_F(ModelDriver, StripRestartTakesTheLastVertexOfAMeshset) {
+    options_.useNvTriStirp = options_.nvEnableRestart = 1;
+    options_.nvRestartIndex = 65535;
+    AddMeshset(65535);
+    EXPECT_EQ(zqcCheckMeshsetVertexCounts(object_, &options_), 0);
+    KXC_MESH* full = AddMeshset(65536);
+    zqcSetText(&full->name, "mesh_grid");
+    EXPECT_EQ(zqcCheckMeshsetVertexCounts(object_, &options_), 100);
+    EXPECT_EQ(Rec().errors, (std::vector<ErrorMessage>{
+                                {100, "Too many vertices in Meshset."},
+                                {100, "Meshset mesh_grid has 65536 vertices (at most 65535: vertex 65535 is the strip "
+                                      "restart index). object name : obj, node name : "}}));
 }
 
 TEST_F(ModelDriver, NeededNodesGetMatrixIndicesInNodeOrder) {

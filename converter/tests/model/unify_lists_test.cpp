@@ -258,8 +258,11 @@ TEST_F(UnifyLists, ListsFillUpToTheVertexLimit) {
     struct Case {
         int32_t each;
         int32_t lists;
-    } cases[] = {{40000, 2}, {30000, 1}, {32768, 1}};
+        bool restart;  // strip restart at 65535 takes the last index
+    } cases[] = {{40000, 2, false}, {30000, 1, false}, {32768, 1, false}, {32768, 2, true}, {32767, 1, true}};
     for (const Case& c : cases) {
+        options_.useNvTriStirp = options_.nvEnableRestart = c.restart;
+        options_.nvRestartIndex = 65535;
         AddMeshset(Spec().Vertices(c.each).Attributes(0));
         AddMeshset(Spec().Vertices(c.each).Attributes(0), nullptr, {{0, 1, 2}});
         ASSERT_EQ(zqcUniteVertexLists(object_, &options_), 0);

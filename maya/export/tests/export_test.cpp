@@ -253,6 +253,21 @@ TEST_F(ExportTest, ConverterMessagesAndTheJapaneseVerdict) {
   EXPECT_EQ(Verdict(utf8), std::string(kTranslator) + " :\t<<<<<  エクスポートが、失敗しました。      >>>>>");
 }
 
+// The converter goes on past scene data it cannot use and still returns 0;
+// the error it reported on the way decides the verdict all the same.
+TEST_F(ExportTest, ConverterErrorOfASucceedingConversionFailsTheExport) {
+  Load("handoff.json");
+  mthSetSceneHandOff([](ZQR_HANDLE, const KXRConvertOptions*) {
+    kxcError(100, "no vertex id 9999, node name body, model id 3");
+    return 0;
+  });
+  auto lines = Write("outputCamera=1");
+  EXPECT_TRUE(Has(lines, "KX Convert Error:          no vertex id 9999, node name body, model id 3 Error Code 100"))
+      << ::testing::PrintToString(lines);
+  EXPECT_EQ(Verdict(lines), std::string(kTranslator) + " :\t<<<<<  Export is failed.      >>>>>");
+  EXPECT_FALSE(status_);
+}
+
 TEST_F(ExportTest, DroppedPicturesAndItemsMakeTheVerdictInEitherLanguage) {
   // The converter names a picture it could not convert with "[Error : Convert";
   // its other warnings are no drop.

@@ -132,37 +132,73 @@ TEST_F(GcFormatTest, MorphPositionsCountEvenWithMorphOutputOff) {
     EXPECT_EQ(o->posFormat, 3);  // FIXED16_4 holds 600, FIXED16_6 does not
 }
 
-TEST_F(GcFormatTest, WarnsOnlyWhenTheFormatIsTheOneTheCoordinateJustLeft) {
+// The target's own text names the format the coordinate has just left and
+// comes only when that is the chosen one; every chosen format that cannot
+// hold the coordinate is named by the second line, with one that can.
+TEST_F(GcFormatTest, WarnsWheneverTheChosenFormatCannotHoldTheCoordinate) {
     struct Case {
         const char* what;
-        int32_t pos, morph;
+        int32_t pos, morph, output;
+        bool target;  // the largest coordinate is a morph target's
         float largest;
-        const char* warning;  // null: none
+        std::vector<std::string> warnings;
+    };
+    auto range = [](const char* value, const char* chosen, const char* holds, const char* what = "position format") {
+        return std::string("The vertex position ") + value + " of object \"obj\" is outside the range of " + chosen +
+               ", the chosen " + what + "; " + holds + " holds it.";
     };
     const Case cases[] = {
-        {"FIXED16_2 at its limit", 2, 0, 8191.875f, "The Vertex Position (8191.875000) is OVER the Range of FIXED16_2"},
-        {"FIXED16_2 two brackets over", 2, 0, 40000.0f, nullptr},
-        {"FIXED16_0 beyond everything", 1, 0, 40000.0f,
-         "The Vertex Position (40000.000000) is OVER the Range of FIXED16_0"},
-        {"a format finer than the bracket's", 9, 0, 3.0f, nullptr},
-        {"the morph format alone", 0, 10, 1.0f, "The Vertex Position (1.000000) is OVER the Range of FIXED16_16"},
-        {"auto never warns", KXC_GC_POS_AUTO, KXC_GC_MORPH_AUTO, 100.0f, nullptr},
-        {"float positions", 0, 0, 1e6f, nullptr},
+        {"FIXED16_2 at its limit", 2, 0, 1, false, 8191.875f,
+         {"The Vertex Position (8191.875000) is OVER the Range of FIXED16_2",
+          range("8191.875000", "FIXED16_2", "FIXED16_0")}},
+        {"FIXED16_2 two brackets over", 2, 0, 1, false, 40000.0f, {range("40000.000000", "FIXED16_2", "FLOAT")}},
+        {"FIXED16_0 beyond everything", 1, 0, 1, false, 40000.0f,
+         {"The Vertex Position (40000.000000) is OVER the Range of FIXED16_0", range("40000.000000", "FIXED16_0", "FLOAT")}},
+        {"FIXED16_14 on a tower", 8, 0, 1, false, 3642.0f, {range("3642.000000", "FIXED16_14", "FIXED16_2")}},
+        {"a format finer than the bracket's", 9, 0, 1, false, 3.0f, {range("3.000000", "FIXED16_16", "FIXED16_12")}},
+        {"a morph target beyond the morph format", 0, 10, 1, true, 1.0f,
+         {"The Vertex Position (1.000000) is OVER the Range of FIXED16_16",
+          range("1.000000", "FIXED16_16", "FIXED16_14", "morph position format")}},
+        // Nothing is written in the morph format without a morph target.
+        {"the morph format without targets", 0, 10, 1, false, 1.0f,
+         {"The Vertex Position (1.000000) is OVER the Range of FIXED16_16"}},
+        // Morph output off: the morph positions are written as floats.
+        {"morph positions not written", 0, 10, 0, true, 1.0f, {}},
+        {"a format that holds it", 5, 0, 1, false, 100.0f, {}},
+        {"auto never warns", KXC_GC_POS_AUTO, KXC_GC_MORPH_AUTO, 1, false, 100.0f, {}},
+        {"float positions", 0, 0, 1, false, 1e6f, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         g_warnings.clear();
         options_.vtxPosFormat = c.pos;
         options_.morphVtxPosFormat = c.morph;
+        options_.outputMorphTargetList = c.output;
         Models m;
-        m.Add({{0, 0, c.largest}});
+        zqcSetText(&m.object.name, "obj");
+        m.Add({{0, 0, c.target ? 0.25f : c.largest}});
+        if (c.target) m.Target(0, {{0, 0, c.largest}});
         kxcChooseGcPositionFormat(m.Bind(), &options_);
-        if (c.warning) {
-            EXPECT_EQ(g_warnings, std::vector<std::string>{c.warning});
-        } else {
-            EXPECT_TRUE(g_warnings.empty()) << g_warnings.front();
-        }
+        EXPECT_EQ(g_warnings, c.warnings);
     }
+}
+
+// Base positions beyond the position format warn even when the largest
+// coordinate of all is a morph target's that the morph format holds.
+TEST_F(GcFormatTest, RangeWarningWeighsWhatEachFormatWrites) {
+    options_.vtxPosFormat = 0;
+    options_.morphVtxPosFormat = 6;  // FIXED16_8
+    Models m;
+    zqcSetText(&m.object.name, "obj");
+    m.Add({{0, 0, 600.0f}});
+    m.Target(0, {{0, 0, 100.0f}});
+    kxcChooseGcPositionFormat(m.Bind(), &options_);
+    EXPECT_EQ(g_warnings, std::vector<std::string>{});  // floats hold the 600; the morph's 100 fits FIXED16_8
+    options_.vtxPosFormat = 5;  // FIXED16_8 for both
+    kxcChooseGcPositionFormat(&m.object, &options_);
+    EXPECT_EQ(g_warnings, (std::vector<std::string>{
+                              "The vertex position 600.000000 of object \"obj\" is outside the range of FIXED16_8, the "
+                              "chosen position format; FIXED16_4 holds it."}));
 }
 
 TEST(GcRoundFixed, RoundsHalfUpOnTheGrid) {

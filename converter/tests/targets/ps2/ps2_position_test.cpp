@@ -40,26 +40,36 @@ protected:
     std::vector<KXC_FLOAT3> positions_;
 };
 
+// The target's own text names the coarsest format the coordinate overflows;
+// the second line names the chosen one and one that holds the coordinate.
 TEST_F(Ps2PositionTest, FormatAndWarningFollowTheLargestCoordinate) {
     struct Case {
         const char* name;
         int32_t objectFormat, option;
         float largest;
         int32_t format;
-        const char* warning;  // empty: none
+        std::vector<std::string> warnings;
+    };
+    auto range = [](const char* value, const char* chosen, const char* holds) {
+        return std::string("The vertex position ") + value + " of object \"obj\" is outside the range of " + chosen +
+               ", the chosen position format; " + holds + " holds it.";
     };
     const Case cases[] = {
-        {"auto picks the most fraction bits", 1, KXC_PS2_POS_AUTO, 100.0f, 9, ""},
-        {"explicit format that holds it", 1, 9, 100.0f, 9, ""},
-        {"one bit too many", 1, 10, 100.0f, 10, "The Vertex Position (100.000000) is OVER the Range of FIXED16_9"},
+        {"auto picks the most fraction bits", 1, KXC_PS2_POS_AUTO, 100.0f, 9, {}},
+        {"explicit format that holds it", 1, 9, 100.0f, 9, {}},
+        {"one bit too many", 1, 10, 100.0f, 10,
+         {"The Vertex Position (100.000000) is OVER the Range of FIXED16_9", range("100.000000", "FIXED16_9", "FIXED16_8")}},
         {"names the coarsest overflow", 1, 13, 100.0f, 13,
-         "The Vertex Position (100.000000) is OVER the Range of FIXED16_9"},
+         {"The Vertex Position (100.000000) is OVER the Range of FIXED16_9",
+          range("100.000000", "FIXED16_12", "FIXED16_8")}},
         {"auto beyond every format", 1, KXC_PS2_POS_AUTO, 40000.0f, 1,
-         "The Vertex Position (40000.000000) is OVER the Range of FIXED16_0"},
-        {"tiny object gets every bit", 1, KXC_PS2_POS_AUTO, 0.49f, 17, ""},
-        {"float never warns", 1, KXC_PS2_POS_FLOAT, 40000.0f, 0, ""},
-        {"QM ignores the option", 0, KXC_PS2_POS_AUTO, 100.0f, 0, ""},
+         {"The Vertex Position (40000.000000) is OVER the Range of FIXED16_0",
+          range("40000.000000", "FIXED16_0", "FLOAT")}},
+        {"tiny object gets every bit", 1, KXC_PS2_POS_AUTO, 0.49f, 17, {}},
+        {"float never warns", 1, KXC_PS2_POS_FLOAT, 40000.0f, 0, {}},
+        {"QM ignores the option", 0, KXC_PS2_POS_AUTO, 100.0f, 0, {}},
     };
+    zqcSetText(&object_.name, "obj");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Rec().warnings.clear();
@@ -68,8 +78,7 @@ TEST_F(Ps2PositionTest, FormatAndWarningFollowTheLargestCoordinate) {
         KXC_OBJECT* object = Object({{0.1f, 0.2f, 0.3f}, {0, -c.largest, 0}});
         EXPECT_EQ(kxcChoosePositionFormatPS2(object, &options_), 0);
         EXPECT_EQ(object->posFormat, c.format);
-        if (*c.warning) EXPECT_EQ(Rec().warnings, std::vector<std::string>{c.warning});
-        else EXPECT_TRUE(Rec().warnings.empty()) << Rec().warnings[0];
+        EXPECT_EQ(Rec().warnings, c.warnings);
     }
 }
 

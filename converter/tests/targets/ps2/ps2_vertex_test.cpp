@@ -1,6 +1,7 @@
 // PlayStation 2 vertex lists: the uncompressed packet, its descriptor and
 // pointer list, the layout choice and the driver's limits.
 #include "ps2_vertex_test_support.h"
+#include "ps2/kxc_out_ps2_vertex.h"
 
 using namespace ps2test;
 
@@ -178,10 +179,110 @@ TEST_F(Ps2VertexTest, ListsBeyondTheVuLimitsFailWith100) {
         l.mesh.weightsPerVertex = c.weightMax;
         for (int32_t i = 0; i < c.paletteSize; ++i) l.palette.push_back(i);
         AddStrips(obj, l, std::vector<int32_t>(size_t(c.strips), c.strip));
+        Rec().warnings.clear();
         const Output out = Write(obj);
         EXPECT_EQ(Rec().errors, (std::vector<ErrorMessage>{{100, c.error}}));
+        // Only the buffer too large for 16 bits says what would hold it.
+        const bool advice = c.error.find("DmaQwc") != std::string::npos;
+        ASSERT_EQ(Rec().warnings.size(), advice ? 1u : 0u);
+        if (advice) EXPECT_EQ(Rec().warnings[0].rfind("vertexbuffer_v: 65546 quadwords in the uncompressed layout.", 0), 0u);
         EXPECT_EQ(out.Has("kxvertexdesc_v"), c.descriptor);
         EXPECT_FALSE(out.Has("kxvtxlistptrlist_obj"));
+    }
+}
+
+// The count the refusal's advice is built on is the count each layout's
+// writer gives, whatever the members, sets, weights and strip lengths.
+TEST_F(Ps2VertexTest, CountedQuadwordsAreWhatEachLayoutWrites) {
+    struct Case {
+        const char* name;
+        int32_t objectFormat, vertexType, posFormat;
+        uint32_t members;
+        int32_t uvSets, weightMax;
+    };
+    const Case cases[] = {
+        {"uncompressed, normals", 0, kUncompress, 0, kNormals, 1, 0},
+        {"uncompressed, colours, two sets, three weights", 0, kUncompress, 0, kColors, 2, 3},
+        {"separate small, normals and colours", 0, kSeparateSmall, 0, kNormals | kColors, 1, 0},
+        {"separate small, two sets", 0, kSeparateSmall, 0, kColors, 2, 0},
+        {"separate reduced, normals", 0, kSeparateReduced, 0, kNormals, 1, 0},
+        {"separate reduced, two sets and colours", 0, kSeparateReduced, 0, kColors | kNormals, 2, 0},
+        {"QMPLUS, float positions, one weight", 1, kUncompress, 0, kNormals, 1, 1},
+        {"QMPLUS, fixed positions, two weights", 1, kUncompress, 9, kNormals | kColors, 2, 2},
+        {"QMPLUS, no sets, four weights", 1, kUncompress, 1, kColors, 0, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        options_.objectFormat = c.objectFormat;
+        options_.vertexType = c.vertexType;
+        Object obj("obj");
+        obj.object.posFormat = c.posFormat;
+        List& l = AddList(obj, "v", 7, c.uvSets, c.members);
+        l.mesh.weightsPerVertex = c.weightMax;
+        if (c.weightMax) {
+            l.palette = {0, 1};
+            for (int32_t i = 0; i < 7; ++i) {
+                l.weights.push_back({i % 2, 1.0f});
+                l.vertices[size_t(i)].weightCount = 1, l.vertices[size_t(i)].weightStart = i;
+            }
+        }
+        KXC_TRIGROUP& g = AddStrips(obj, l, {3, 4, 7, 5, 6});
+        const Output out = Write(obj);
+        const int64_t written = out.U32(out.Label("kxvertexdesc_v") + kDescDmaQwc);
+        const ps2vtx::Layout layout = ps2vtx::LayoutOf(&l.mesh, &options_);
+        EXPECT_EQ(ps2vtx::BufferQuadwords(layout, &l.mesh, g.strips, kxcPs2PositionBits(c.posFormat)), written);
+    }
+}
+
+// Beside the refusal of a buffer over 16 bits: the layouts that hold the
+// meshset, and how large a meshset the chosen layout holds (the driver's
+// warning, above, is this text).
+TEST_F(Ps2VertexTest, TooLargeBufferNamesTheLayoutsAndTheMeshsetSizeThatFit) {
+    struct Case {
+        const char* name;
+        int32_t objectFormat, vertexType, posFormat, weightMax, strips;
+        std::string warning;
+    };
+    const Case cases[] = {
+        {"plain lists: every layout but the chosen", 0, kUncompress, 0, 0, 5042,
+         "vertexbuffer_v: 65546 quadwords in the uncompressed layout. Layouts that hold it: vertexType SEPARATE_SMALL "
+         "(50420 quadwords), vertexType SEPARATE_REDUCED (40337 quadwords), vertexType SEPARATE_REDUCED_MORPH (40337 "
+         "quadwords), objectFormat QMPLUS (32774 quadwords). The uncompressed layout holds a meshset of up to about "
+         "15123 strip vertices in strips like these (this one has 15126 in 5042 strips)."},
+        // The separate layouts take no weights.
+        {"weighted lists: QMPLUS only", 0, kSeparateSmall, 0, 2, 5100,
+         "vertexbuffer_v: 66300 quadwords in the uncompressed layout. Layouts that hold it: objectFormat QMPLUS "
+         "(44626 quadwords). The uncompressed layout holds a meshset of up to about 15123 strip vertices in strips "
+         "like these (this one has 15300 in 5100 strips)."},
+        {"QMPLUS with float positions: 16-bit ones hold it", 1, kUncompress, 0, 0, 10100,
+         "vertexbuffer_v: 65651 quadwords in the QMPLUS layout. Layouts that hold it: vtxPosFormat FIXED16_AUTO "
+         "(55551 quadwords). The QMPLUS layout holds a meshset of up to about 30246 strip vertices in strips like "
+         "these (this one has 30300 in 10100 strips)."},
+        {"nothing holds it", 1, kUncompress, 9, 0, 12000,
+         "vertexbuffer_v: 66001 quadwords in the QMPLUS layout. Layouts that hold it: none. The QMPLUS layout holds a "
+         "meshset of up to about 35745 strip vertices in strips like these (this one has 36000 in 12000 strips)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        options_.objectFormat = c.objectFormat;
+        options_.vertexType = c.vertexType;
+        Object obj("obj");
+        obj.object.posFormat = c.posFormat;
+        List& l = AddList(obj, "v", 3, 1, kNormals);
+        l.mesh.weightsPerVertex = c.weightMax;
+        if (c.weightMax) {
+            l.palette = {0, 1};
+            for (int32_t i = 0; i < 3; ++i) {
+                l.weights.push_back({i % 2, 1.0f});
+                l.vertices[size_t(i)].weightCount = 1, l.vertices[size_t(i)].weightStart = i;
+            }
+        }
+        const KXC_TRIGROUP& g = AddStrips(obj, l, std::vector<int32_t>(size_t(c.strips), 3));
+        // Counted, not written: the writers' counts are checked above.
+        const ps2vtx::Layout layout = ps2vtx::LayoutOf(&l.mesh, &options_);
+        const int64_t quadwords = ps2vtx::BufferQuadwords(layout, &l.mesh, g.strips, kxcPs2PositionBits(c.posFormat));
+        const KXCMeshsetPSP m{&g, &l.mesh, "v", "v", true};
+        EXPECT_EQ(ps2vtx::FittingLayoutsText(obj.Bind(), m, &options_, quadwords), c.warning);
     }
 }
 

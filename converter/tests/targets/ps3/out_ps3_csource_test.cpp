@@ -121,12 +121,11 @@ TEST_F(Ps3CSourceTest, HeaderNamesEveryVertexTypeWithItsWordAndSize) {
         const std::string n = std::to_string(types);
         checks += "typedef char size" + n + "[sizeof(" + type.structName +
                   ") == " + std::to_string(kxcGetVtxStridePS3(word)) + " ? 1 : -1];\n";
-        // A second colour alone shares the name of a first colour alone.
-        if ((word & 0x18) != 0x10)
-            checks += "typedef char word" + n + "[" + type.constantName + " == " + std::to_string(word) +
-                      "u ? 1 : -1];\n";
+        // A second colour alone too: its name is not a first colour's.
+        checks += "typedef char word" + n + "[" + type.constantName + " == " + std::to_string(word) +
+                  "u ? 1 : -1];\n";
     }
-    EXPECT_GT(types, 1000);
+    EXPECT_EQ(types, 1092);
     EXPECT_EQ(outtest::CompileC(checks, "ps3types", "kxformat_ps3.h"), "");
 }
 

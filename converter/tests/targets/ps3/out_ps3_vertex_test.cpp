@@ -2,6 +2,7 @@
 // vectors, and interleaved records read back from the binary file.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "ps3/kxc_out_ps3.h"
@@ -28,6 +29,9 @@ TEST_F(Ps3VertexTest, FormatWordTypeAndStride) {
         {"one weight: weights and indices both counted", 0x0, 0, 1, 0, 0, 0, 0xC01, "KXD_VTXTYPE_PS3_PWI", 28},
         {"half sets", 0x8, 2, 0, 0, 0, 1, 0x220009, "KXD_VTXTYPE_PS3_PCTT_UUPP", 24},
         {"object space: constant frame", 0x20, 1, 0, 0, 0, 0, 0x110143, "KXD_VTXTYPE_PS3_PNTAB", 56},
+        {"both colours", 0x18, 0, 0, 0, 0, 0, 0x19, "KXD_VTXTYPE_PS3_PCC", 20},
+        // Named apart from a first colour alone (0x9, PC).
+        {"second colour alone", 0x10, 1, 0, 0, 0, 1, 0x210011, "KXD_VTXTYPE_PS3_PST_UUP", 20},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -45,6 +49,33 @@ TEST_F(Ps3VertexTest, FormatWordTypeAndStride) {
         EXPECT_EQ(kxcGetVtxStridePS3(word), c.stride);
     }
     EXPECT_STREQ(kxcFindVtxTypePS3(0x24169D).structName, "KXS_VTXTYPE_PS3_PWINCCTTTTAB_UPUPUUPPPPPP");
+}
+
+// Of every combination of member formats the table names those with a
+// tangent frame only beside a normal and UV sets, each under a name of its
+// own (the format header's values are checked with the C source).
+TEST(Ps3VertexTypes, TangentFramesComeWithNormalAndUvsAndNamesAreDistinct) {
+    std::set<std::string> names;
+    int32_t rows = 0, frames = 0;
+    for (uint32_t w : {0u, 0xC00u, 0x1400u})
+        for (uint32_t n : {0u, 0x2u, 0x4u})
+            for (uint32_t c : {0u, 0x8u, 0x10u, 0x18u})
+                for (uint32_t uv = 0; uv < 9; ++uv)
+                    for (uint32_t t : {0u, 0x40u, 0x80u})
+                        for (uint32_t b : {0u, 0x100u, 0x200u}) {
+                            const uint32_t sets = (uv + 1) / 2, half = uv && uv % 2 == 0;
+                            const uint32_t word = 0x1 | w | n | c | sets << 16 | (sets ? half ? 0x200000 : 0x100000 : 0) | t | b;
+                            const KXCVtxTypePS3 type = kxcFindVtxTypePS3(word);
+                            const bool frame = t || b;
+                            SCOPED_TRACE(word);
+                            EXPECT_EQ(type.constantName != nullptr, !frame || (t && b && n && sets));
+                            if (!type.constantName) continue;
+                            ++rows;
+                            frames += frame;
+                            EXPECT_TRUE(names.insert(type.constantName).second) << type.constantName;
+                        }
+    EXPECT_EQ(rows, 1092);
+    EXPECT_EQ(frames, 3 * 4 * 2 * 8 * 4);  // weights, colours, normal, UV sets, frame formats
 }
 
 TEST(Ps3Packing, VectorsPackElevenElevenTen) {

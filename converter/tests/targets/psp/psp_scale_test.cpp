@@ -2,6 +2,7 @@
 // positions snapped to the 16-bit grid, the scene-wide extents, the texture
 // cap and the node records of a mesh object without a node tree.
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "driver/zqc_internal.h"
@@ -87,6 +88,40 @@ TEST_F(PspScale, ExtentsGiveEachObjectItsScaleAndShareTheThreeAxisScale) {
     ASSERT_EQ(zqcScanExtentsPSP(records_.get(), &options_), 0);
     EXPECT_EQ(single->posScale, 4.0f);
     EXPECT_EQ(static_cast<int32_t>((3.2 * 32767 + 0.5) / single->posScale), 26213);
+}
+
+// SINT16_15 holds coordinates up to 1 (32767.5 / 32767 rounds beyond 16
+// bits); a larger one is still written masked, and the scan names it and the
+// scaled format that holds it. Scaled positions always fit their scale;
+// morph positions are floats on this target.
+TEST_F(PspScale, UnscaledPositionsBeyondOneWarnOncePerObject) {
+    struct Case {
+        const char* what;
+        int32_t format;
+        std::vector<KXC_FLOAT3> positions;
+        float morph;
+        std::vector<std::string> warnings;
+    } cases[] = {
+        {"within one", KXC_PSP_POS_SINT16_15, {{1.0f, -1.0f, 0.5f}}, 0.0f, {}},
+        {"beyond one", KXC_PSP_POS_SINT16_15, {{0.5f, -2.5f, 0.0f}, {1.5f, 0, 0}}, 0.0f,
+         {"The vertex position 2.500000 of object \"obj\" is outside the range of SINT16_15, the chosen position "
+          "format; SINT16_SCALED holds it."}},
+        {"a morph target beyond one", KXC_PSP_POS_SINT16_15, {{0.5f, 0, 0}}, 4.0f, {}},
+        {"scaled", KXC_PSP_POS_SINT16_SCALED, {{0.5f, -2.5f, 0.0f}}, 4.0f, {}},
+        {"float", KXC_PSP_POS_FLOAT, {{40000.0f, 0, 0}}, 0.0f, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rec().warnings.clear();
+        RecordScene scene;
+        KXC_OBJECT* o = scene.AddObject("obj");
+        KXC_MESH* mesh = AddMesh(o, c.positions);
+        if (c.morph != 0.0f) AddTarget(mesh, 0x1, {{c.morph, 0, 0}});
+        options_.vtxPosFormat = c.format;
+        ASSERT_EQ(zqcSetupVertexFormatPSP(o, &options_), 0);
+        ASSERT_EQ(zqcScanExtentsPSP(scene.get(), &options_), 0);
+        EXPECT_EQ(Rec().warnings, c.warnings);
+    }
 }
 
 TEST_F(PspScale, ScaledUvsGetAnEvenOffsetBelowTheRangeAndAnEvenSpan) {
