@@ -28,6 +28,18 @@ constexpr char kUsage[] = "usage: ZqrToKxGui StandAlone <source> [switches]\n";
 
 enum class TargetResult { kDone, kUnavailable, kFailed };
 
+// The closing lines of a run: errors and warnings of every entry converted.
+std::vector<std::string> gEntryCounts;
+
+std::string Counted(int n, const char* what) {
+  return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+}
+
+void NoteEntryCounts(const char* target, const char* entry, int errors, int warnings) {
+  gEntryCounts.push_back(std::string(target) + ", entry \"" + entry + "\": " + Counted(errors, "error") + ", " +
+                         Counted(warnings, "warning"));
+}
+
 struct BatchRequest {
   std::string source;
   std::string resource;
@@ -296,11 +308,13 @@ TargetResult BatchConvertTarget(ZQR_HANDLE* scene, bool sceneRead, int32_t ioErr
       if (req.outName) fn.printLog("    out name : %s\n", req.outName->c_str());
       fn.printLog("\n");
       TakeConverterErrors();
+      TakeConverterWarnings();
       BeginEntryFiles();
       int rc = fn.output(scene, GetTargetChunkType(row), &copy);
       // The converter goes on past errors in the scene (a missing vertex, a
       // weight on a node outside the object), leaving out what they name.
       const int errors = TakeConverterErrors();
+      NoteEntryCounts(GetTargetInfo(row).target, entryName, errors, TakeConverterWarnings());
       if (rc == 0 && errors > 0) {
         const std::string log = MakeAbsolutePath(LogFilePath(), CurrentFolder());
         std::fprintf(err, "ZqrToKxGui: %s, entry \"%s\": the conversion reported %d error%s and left out what %s%s\n",
@@ -378,7 +392,9 @@ int RunBatch(const std::vector<std::string>& tokens, FILE* out, FILE* err) {
   bool failed = false;
   SetTextureFailureStream(err);
   SetErrorStream(err);
+  SetWarningStream(err);
   TakeTextureFailures();
+  gEntryCounts.clear();
   ZQR_HANDLE scene{};
   uint32_t attribute = 0;
   int32_t ioError = 0;
@@ -475,6 +491,9 @@ int RunBatch(const std::vector<std::string>& tokens, FILE* out, FILE* err) {
   FreeTargetOptionLists();
   SetTextureFailureStream(nullptr);
   SetErrorStream(nullptr);
+  SetWarningStream(nullptr);
+  for (const std::string& line : gEntryCounts) std::fprintf(out, "    %s\n", line.c_str());
+  gEntryCounts.clear();
   const int textureFailures = TakeTextureFailures();
   std::fflush(out);
   if (failed) return 1;

@@ -157,17 +157,31 @@ bool IsTextureFailure(const char* text) {
   return text && std::strncmp(text, "[Error : Convert", 16) == 0;
 }
 
+FILE* gWarningStream = nullptr;
+int gConverterWarnings = 0;
+
 }  // namespace
 
 void SetTextureFailureStream(FILE* stream) { gTextureFailureStream = stream; }
 
 int TakeTextureFailures() { return std::exchange(gTextureFailures, 0); }
 
+void SetWarningStream(FILE* stream) { gWarningStream = stream; }
+
+int TakeConverterWarnings() { return std::exchange(gConverterWarnings, 0); }
+
 void ConverterWarningCallback(const char* text) {
   ReportMessage("Warning! :", text);
-  if (!IsTextureFailure(text)) return;
-  ++gTextureFailures;
-  if (gTextureFailureStream) std::fprintf(gTextureFailureStream, "ZqrToKxGui: texture: %s\n", text);
+  ++gConverterWarnings;
+  if (IsTextureFailure(text)) {
+    ++gTextureFailures;
+    if (gTextureFailureStream) std::fprintf(gTextureFailureStream, "ZqrToKxGui: texture: %s\n", text);
+    return;
+  }
+  if (!gWarningStream) return;
+  std::string line = text ? text : "";
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+  std::fprintf(gWarningStream, "ZqrToKxGui: warning: %s\n", line.c_str());
 }
 
 int SceneErrorCallback(int32_t code, int32_t itemType, int32_t value, uint32_t member) {

@@ -59,6 +59,14 @@ TEST_F(BatchFailures, EmptyMeshIsLeftOutAndTheRestConverts) {
             std::string::npos)
       << log;
   EXPECT_EQ(log.find("Error!"), std::string::npos) << log;
+  // The console has the warning too, one line, and the entry's count at the end.
+  EXPECT_NE(run.err.find("ZqrToKxGui: warning: Empty model is left out (4 vertices, 0 polygons, 0 corners). object "
+                         "name : quad, node name : hollow\n"),
+            std::string::npos)
+      << run.err;
+  const std::string count = "    DirectX Generation 2.0, entry \"default\": 0 errors, 1 warning\n";
+  ASSERT_GE(run.out.size(), count.size());
+  EXPECT_EQ(run.out.substr(run.out.size() - count.size()), count) << run.out;
 }
 
 TEST_F(BatchFailures, DuplicateNodeNamesConflictUnlessTheOptionRenamesThem) {

@@ -189,6 +189,10 @@ void ConverterWarningCallback(const char* text);
 // (null: the log only), and how many were since the last call.
 void SetTextureFailureStream(FILE* stream);
 int TakeTextureFailures();
+// Where the other converter warnings are written besides the log (null: the
+// log only), one line each, and how many came since the last call.
+void SetWarningStream(FILE* stream);
+int TakeConverterWarnings();
 // Where converter errors are written besides the log (null: the log only),
 // so the reason reaches the user even when the log cannot be written.
 void SetErrorStream(FILE* stream);
