@@ -535,6 +535,29 @@ TEST_F(Dialogs, ExportLogAndWindowsTogether) {
   EXPECT_TRUE(Main().IsActive());
 }
 
+// Places kept while a window lay off the screen (the main window moved past
+// the top-left corner, a dialog left on a larger display) come back onto it.
+TEST_F(Dialogs, KeptPlacesOffTheScreenComeBackOntoIt) {
+  Open(kOnlyDxg20 + "left=-50\ntop=-20\n[MotionDialog]\nleft=5000\ntop=3000\n[ErrorDialog]\nleft=-400\ntop=100\n"
+       "right=-100\nbottom=400\n");
+  const kxgui::Rect screen = gui_->ScreenArea();
+  for (kxgui::Window* w : std::vector<kxgui::Window*>{&Main(), fe_->Row(5).window, &fe_->ExportLog()}) {
+    const kxgui::Rect r = w->GetRect();
+    SCOPED_TRACE(w->GetTitle());
+    EXPECT_GE(r.left, screen.left);
+    EXPECT_GE(r.top, screen.top);
+    if (r.Width() <= screen.Width()) {
+      EXPECT_LE(r.right, screen.right);
+    }
+    if (r.Height() <= screen.Height()) {
+      EXPECT_LE(r.bottom, screen.bottom);
+    }
+  }
+  EXPECT_EQ(Main().GetRect().left, 0);
+  EXPECT_EQ(Main().GetRect().top, 0);
+  EXPECT_EQ(fe_->ExportLog().GetRect().Width(), 300) << "the kept size stays";
+}
+
 TEST_F(Dialogs, WindowButtonsFollowTheirWindows) {
   Open();
   struct Case {
