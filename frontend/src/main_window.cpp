@@ -172,8 +172,8 @@ kxgui::WindowSpec MainWindowSpec() {
     // The label and the button that takes its place share one cell.
     in(kPathBand, {r.label, ControlKind::Label, r.text, {8, y + 3, 104, y + 21}}, row, 0);
     in(kPathBand, {r.button, ControlKind::Button, r.text, {8, y, 104, y + 24}}, row, 0);
-    in(kPathBand, {r.edit, ControlKind::Edit, "", {108, y, kWidth - 96, y + 24}, true}, row, 1);
-    in(kPathBand, {r.select, ControlKind::Button, "Select", {kWidth - 88, y, kWidth - 8, y + 24}}, row, 2);
+    in(kPathBand, {r.edit, ControlKind::Edit, "", {108, y, 708, y + 24}, true}, row, 1);
+    in(kPathBand, {r.select, ControlKind::Button, "Select", {712, y, 792, y + 24}}, row, 2);
     y += 30;
     ++row;
   }

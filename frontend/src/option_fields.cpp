@@ -204,6 +204,10 @@ std::vector<kxgui::ControlSpec> MainWindowFieldControls(int top, int holder, int
     c.cell = {0, f.kind == Bind::Check && !beside ? 0 : 1, 1, f.kind == Bind::Check && !beside ? 1 : 2};
     r.cells.push_back(c);
   }
+  // A box alone in its row takes the whole row, so that only the labels of
+  // the fields decide how wide the first column is.
+  for (LayoutRow& r : rows)
+    if (r.cells.size() == 1 && r.cells[0].kind == ControlKind::Check) r.cells[0].cell.columnSpan = 3;
   RowLayout layout = LayOutRows(rows, kPerColumn, kColumnWidth, 3500);
   for (kxgui::ControlSpec& c : layout.controls) {
     if (c.group == 0) c.group = holder;

@@ -22,6 +22,7 @@
 #include <wx/image.h>
 #include <wx/init.h>
 #include <wx/listbox.h>
+#include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/notebook.h>
@@ -421,7 +422,11 @@ class WxWindow : public Window {
   // Read back from the window: what the user sees, decorations aside.
   bool CapturePixels(std::vector<unsigned>& pixels, int& width, int& height) const override {
     if (!top_->IsShown()) return false;
-    const wxRect r = panel_->GetScreenRect();
+    wxRect r = panel_->GetScreenRect();
+    if (scroller_) {  // what the scrolled window shows of it
+      r.width = std::min(r.width, scroller_->GetClientSize().x);
+      r.height = std::min(r.height, scroller_->GetClientSize().y);
+    }
     if (r.width <= 0 || r.height <= 0) return false;
     wxBitmap bitmap(r.width, r.height);
     {
@@ -467,7 +472,12 @@ class WxWindow : public Window {
                         (dynamic_cast<wxButton*>(w) && !dynamic_cast<wxBitmapButton*>(w)) ||
                         (dynamic_cast<wxStaticBox*>(w) && !w->GetLabel().empty());
       if (!text) continue;
-      const wxSize best = w->GetBestSize(), size = w->GetSize();
+      const wxSize size = w->GetSize();
+      if (dynamic_cast<wxStaticBox*>(w)) {  // only its caption counts
+        if (size.x < w->GetTextExtent(w->GetLabel()).x + 16) cut.push_back(id);
+        continue;
+      }
+      const wxSize best = w->GetBestSize();
       if (size.x < best.x || size.y < best.y) cut.push_back(id);
     }
     return cut;
@@ -578,8 +588,8 @@ class WxWindow : public Window {
       w->InvalidateBestSize();
       if (w->IsTopLevel()) break;
     }
-    if (!top_->GetSizer() || !scroller_ || !scroller_->GetSizer()) return;
-    const wxSize need = scroller_->GetSizer()->GetMinSize();
+    if (!top_->GetSizer() || !scroller_ || !panel_->GetSizer()) return;
+    const wxSize need = panel_->GetSizer()->GetMinSize();
     const wxSize most = ClientLimit();
     const bool wide = need.x > most.x, tall = need.y > most.y;
     const int bar = std::max(wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, top_), 16);
@@ -587,7 +597,6 @@ class WxWindow : public Window {
     client.x = std::min(client.x, most.x);
     client.y = std::min(client.y, most.y);
     scroller_->SetScrollRate(wide ? 10 : 0, tall ? 10 : 0);
-    scroller_->SetVirtualSize(need);
     scroller_->SetMinSize(client);
     top_->SetClientSize(client);
     top_->Layout();
@@ -688,9 +697,18 @@ WxWindow::WxWindow(const WindowSpec& spec) {
     }
     top_ = frame;
   }
-  if (spec.grid) panel_ = scroller_ = new wxScrolledWindow(top_, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                                           wxHSCROLL | wxVSCROLL | wxTAB_TRAVERSAL);
-  else panel_ = new wxPanel(top_);
+  if (spec.grid) {
+    // The controls sit on a panel of their own inside the scrolled window:
+    // scrolling then moves one shown window, never the hidden ones.
+    scroller_ = new wxScrolledWindow(top_, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                     wxHSCROLL | wxVSCROLL | wxTAB_TRAVERSAL);
+    panel_ = new wxPanel(scroller_);
+    auto* holder = new wxBoxSizer(wxVERTICAL);
+    holder->Add(panel_, 1, wxEXPAND);
+    scroller_->SetSizer(holder);
+  } else {
+    panel_ = new wxPanel(top_);
+  }
   images_ = spec.images;
   grid_ = spec.grid;
   AddControls(spec);
@@ -698,7 +716,7 @@ WxWindow::WxWindow(const WindowSpec& spec) {
   if (spec.grid) {
     LayOutGrid(spec);
     auto* frame = new wxBoxSizer(wxVERTICAL);
-    frame->Add(panel_, 1, wxEXPAND);
+    frame->Add(scroller_, 1, wxEXPAND);
     top_->SetSizer(frame);
     FitTop(panel_);
   }
@@ -1117,6 +1135,8 @@ std::unique_ptr<Gui> StartWxGui(int& argc, char** argv) {
   wxApp::SetInstance(new App);
   g_started = true;  // wx starts once per process, even when it fails
   if (!wxEntryStart(argc, argv)) return nullptr;
+  // wx's own debugging notes are no message for the user.
+  wxLog::SetLogLevel(wxLOG_Message);
   wxTheApp->SetExitOnFrameDelete(false);
   return std::make_unique<WxGui>();
 }
