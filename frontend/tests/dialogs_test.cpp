@@ -222,7 +222,10 @@ TEST_F(Dialogs, FailedReadGivesUpTheCache) {
   const kxgui::RecordedBox& box = gui_->Boxes()[0];
   EXPECT_EQ(box.caption, "Read ZQR File Error!");
   EXPECT_EQ(box.text.rfind("bad zqr file!\nzqr file I/O error code = ", 0), 0u) << box.text;
-  EXPECT_EQ(box.text.substr(box.text.size() - bad.size()), bad);
+  // The fixed text names the file; the reason follows below it.
+  EXPECT_NE(box.text.find("\n" + bad + "\n\nnot a ZQR scene file (result 1007, detail 0); the 0.90 reader"),
+            std::string::npos)
+      << box.text;
   EXPECT_EQ(box.flags & 0xF0, kxplat::MB_ICONERROR);
   EXPECT_EQ(Main().GetFocus(), zqkg::kIdSource);
   EXPECT_FALSE(Status().IsWindowShown());
@@ -236,7 +239,8 @@ TEST_F(Dialogs, FailedReadGivesUpTheCache) {
   Main().Type(zqkg::kIdSource, dir_ / "t/bad.xml");
   Apply();
   ASSERT_EQ(gui_->Boxes().size(), 2u);
-  EXPECT_EQ(gui_->Boxes()[1].text, "bad zqr xml file!");
+  EXPECT_EQ(gui_->Boxes()[1].text, "bad zqr xml file!\n\nnot a readable XML scene (not well-formed or no scene in it) "
+                                   "(code 258)");
   EXPECT_EQ(gui_->Boxes()[1].caption, "Read XML File Error!");
   // An output folder the option record cannot hold whole stops the run.
   Main().Type(zqkg::kIdSource, good);

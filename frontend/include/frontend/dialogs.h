@@ -238,7 +238,7 @@ class DialogFrontEnd {
   void WriteSceneCopies(const std::string& source);
   void ConvertTargetEntries(float frameRate, int mode, int row);
   void ReportStepTime(const char* label);
-  void SceneReadFailed(int32_t ioError, const std::string& source);
+  void SceneReadFailed(int32_t ioError, const std::string& source, const std::string& reason);
 
   kxgui::Gui& gui_;
   std::unique_ptr<kxgui::Window> main_, log_, status_;
