@@ -8,7 +8,7 @@ KX_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libmeshoptimizer-dev
   libpng-dev libjpeg62-turbo-dev libtiff-dev
   imagemagick libmagickcore-6.q16-dev libsquish-dev libopencv-core-dev
-  libwxgtk3.2-dev xvfb xauth nlohmann-json3-dev
+  libwxgtk3.2-dev xvfb xauth nlohmann-json3-dev fonts-ipafont-gothic
   libepoxy-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libglm-dev
   android-libetc1-dev
 )

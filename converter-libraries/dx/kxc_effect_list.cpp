@@ -111,8 +111,9 @@ int zqcOutputEffectListFile(const KXC_OBJECT* object, const KXRConvertOptions* o
     int code = kxcGetLastError();
     if (code == 0) {
         for (OpenFile& f : files) {
-            if (!f.file->Commit()) {
-                kxcError(KXC_ERR_FILE_OPEN, "File Open Error : %s", f.info.path);
+            std::string why;
+            if (!f.file->Commit(&why)) {
+                kxcError(KXC_ERR_FILE_OPEN, "File Open Error : %s (%s)", f.info.path, why.c_str());
                 code = KXC_ERR_FILE_OPEN;
                 break;
             }

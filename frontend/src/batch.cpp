@@ -195,8 +195,9 @@ void ApplyRequestToEntry(KXRConvertOptions* o, const BatchRequest& req) {
   o->outputLogFile = 1;
 }
 
-// A missing or broken resource: repaired in memory, written back unless protected.
-void RepairResource(int row, int r, const BatchRequest& req, FILE* out, FILE* err) {
+// A missing or broken resource: repaired in memory, written back unless
+// protected or no scene was read (a file that is no scene gets no resource).
+void RepairResource(int row, int r, const BatchRequest& req, bool sceneRead, FILE* out, FILE* err) {
   KxrOptions* list = GetTargetList(row);
   if (req.selectEntry) {
     if (r == KXR_FILE_NOENTRY) {
@@ -214,6 +215,10 @@ void RepairResource(int row, int r, const BatchRequest& req, FILE* out, FILE* er
     o->useOutputFileName = 1;
   }
   if (GetProtectedMode()) return;
+  if (!sceneRead) {
+    std::fprintf(out, "    option file not written: no scene was read.\n");
+    return;
+  }
   bool ok = kxrWriteFileOptions(req.resource.c_str(), list) != KXR_FILE_FAIL;
   if (r == KXR_FILE_NOFILE) {
     if (ok)
@@ -245,7 +250,7 @@ TargetResult BatchConvertTarget(ZQR_HANDLE* scene, bool sceneRead, int32_t ioErr
     std::fprintf(err, "    Load error kxr file.\n\t\"%s\"\n", req.resource.c_str());
     result = TargetResult::kFailed;
   } else if (r != KXR_FILE_DONE) {
-    RepairResource(row, r, req, out, err);
+    RepairResource(row, r, req, sceneRead, out, err);
   }
 
   if (result == TargetResult::kDone) {
@@ -266,14 +271,9 @@ TargetResult BatchConvertTarget(ZQR_HANDLE* scene, bool sceneRead, int32_t ioErr
     fn.setOutputFileCallback(&NoteOutputFileCallback);
 
     if (!sceneRead) {
-      // The entry is chosen first, so the error lands in that entry's log.
-      SetCurrentEntry(row, first);
-      ApplyRequestToEntry(GetCurrentOptions(), req);
-      // Standard error already names the cause; this copy is for the log.
-      SetErrorStream(nullptr);
-      fn.error(202, "    bad zqr file!\nzqr file I/O error code = %d (%s)\n%s\n", int(ioError), readFailure.c_str(),
-               GetSourcePath().c_str());
-      SetErrorStream(err);
+      // Standard error names the cause; nothing was read, so no log is
+      // started for it.
+      (void)ioError, (void)readFailure;
       result = TargetResult::kFailed;
     }
     for (int e = first; sceneRead && e <= last; ++e) {

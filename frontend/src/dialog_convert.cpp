@@ -129,10 +129,12 @@ void DialogFrontEnd::ReportStepTime(const char* label) {
   AppendErrorText(label, text);
 }
 
-void DialogFrontEnd::SceneReadFailed(int32_t ioError, const std::string& source) {
+void DialogFrontEnd::SceneReadFailed(int32_t ioError, const std::string& source, const std::string& reason) {
   char text[64];
   std::snprintf(text, sizeof text, "bad zqr file!\nzqr file I/O error code = %d\n", int(ioError));
-  gui_.MessageBox(main_.get(), text + source, "Read ZQR File Error!", kxplat::MB_OK | kxplat::MB_ICONERROR);
+  // The reason below the fixed text, as the batch gives it.
+  gui_.MessageBox(main_.get(), text + source + "\n\n" + reason, "Read ZQR File Error!",
+                  kxplat::MB_OK | kxplat::MB_ICONERROR);
   main_->SetFocus(kIdSource);
 }
 
@@ -162,7 +164,8 @@ bool DialogFrontEnd::ReadScene(FileKind kind, const std::string& source) {
     if (error != 0) {
       zqSysExitSystem();
       zqInitHandle(&scene_, 0);
-      gui_.MessageBox(main_.get(), "bad zqr xml file!", "Read XML File Error!", kxplat::MB_OK | kxplat::MB_ICONERROR);
+      gui_.MessageBox(main_.get(), "bad zqr xml file!\n\n" + SceneReadFailureText(true, error, 0), "Read XML File Error!",
+                      kxplat::MB_OK | kxplat::MB_ICONERROR);
       main_->SetFocus(kIdSource);
       return false;
     }
@@ -187,7 +190,8 @@ bool DialogFrontEnd::ReadScene(FileKind kind, const std::string& source) {
       ZQR090_HANDLE old{};
       if (!zqUpgradeReadFile(&old, source.c_str(), &attribute, &ioError)) {
         zqUpgradeUnload(&old);
-        SceneReadFailed(ioError, source);
+        SceneReadFailed(ioError, source,
+                        SceneReadFailureText(false, r, ioError) + "; the 0.90 reader cannot read it either");
         return false;
       }
       ReportStepTime("Read ZQR 0.90 File");
@@ -196,14 +200,14 @@ bool DialogFrontEnd::ReadScene(FileKind kind, const std::string& source) {
       zqUpgradeUnload(&old);
       if (!converted) {
         zqInitHandle(&scene_, 0);
-        SceneReadFailed(ioError, source);
+        SceneReadFailed(ioError, source, "the 0.90 scene read but could not be converted to this generation");
         return false;
       }
       attribute_ = attribute;
       ReportStepTime("Convert ZQR 0.90 to 1.00 File");
     } else {
       zqInitHandle(&scene_, 0);
-      SceneReadFailed(ioError, source);
+      SceneReadFailed(ioError, source, SceneReadFailureText(false, r, ioError));
       return false;
     }
   }

@@ -48,7 +48,7 @@ void DialogFrontEnd::CreateExportLog() {
   spec.height = 320;
   spec.resizable = true;
   spec.controls = {{kLogEdit, ControlKind::MultiLineEdit, "", {6, 8, 514, 250}, false, true},
-                   {kLogOk, ControlKind::Button, "&OK", {220, 260, 300, 288}}};
+                   {kLogOk, ControlKind::Button, "&OK", {210, 248, 310, 288}}};
   log_ = gui_.CreateWindow(spec);
   log_->SetAccelerators(DialogAccelerators());
   log_->SetRect({0, 0, 520, 320});
@@ -152,6 +152,7 @@ int DialogFrontEnd::AskOverwrite(const KXCOutputFileInfo& info) {
   spec.height = 170;
   spec.modal = true;
   const std::string path(info.path, strnlen(info.path, sizeof info.path));
+  spec.grid = true;  // the path shows whole, however long
   spec.controls = {
       {1168, ControlKind::Label, path, {10, 10, 450, 30}, true},
       {1169, ControlKind::Label, std::string("FileType : ") + FileTypeName(info.fileType), {10, 34, 450, 54}},
@@ -162,6 +163,8 @@ int DialogFrontEnd::AskOverwrite(const KXCOutputFileInfo& info) {
       {1166, ControlKind::Button, "Yes All", {230, 126, 330, 154}},
       {1167, ControlKind::Button, "No All", {340, 126, 440, 154}},
   };
+  for (size_t i = 0; i < spec.controls.size(); ++i)
+    spec.controls[i].cell = i < 4 ? kxgui::Cell{int(i), 0, 1, 4} : kxgui::Cell{4, int(i) - 4};
   std::unique_ptr<kxgui::Window> dialog = gui_.CreateWindow(spec);
   kxgui::Window* d = dialog.get();
   dialog->SetHandler([d](const kxgui::Notification& n) {
@@ -175,7 +178,8 @@ int DialogFrontEnd::AskOverwrite(const KXCOutputFileInfo& info) {
       default: return;
     }
   });
-  dialog->SetRect(CenterRectOver(main_->GetRect(), {0, 0, spec.width, spec.height}));
+  const kxgui::Rect own = dialog->GetRect();
+  dialog->SetRect(CenterRectOver(main_->GetRect(), {0, 0, own.Width(), own.Height()}));
   int answer = dialog->RunModal();
   if (answer < 0 || answer > 3) answer = 2;
   overwriteAnswer_ = answer;

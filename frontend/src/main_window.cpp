@@ -115,7 +115,6 @@ std::vector<kxgui::Accelerator> DialogAccelerators() {
 namespace {
 
 constexpr int kFieldsTop = 214;
-constexpr int kButtonsTop = kFieldsTop + 16 * 30 + 8;
 constexpr int kWidth = 1024;
 
 int TargetRowOfCommand(int command) {
@@ -124,26 +123,41 @@ int TargetRowOfCommand(int command) {
   return -1;
 }
 
+// Uncaptioned groups that hold the window's bands together in its grid.
+enum Band : int { kWindowBar = 2100, kOutputBar, kPathBand, kEntryBand, kFieldBand, kButtonBand };
+
 kxgui::WindowSpec MainWindowSpec() {
   kxgui::WindowSpec spec;
   spec.title = "ZQR to KX GUI";
-  spec.width = kWidth;
-  spec.height = kButtonsTop + 40;
+  spec.grid = true;
   auto& c = spec.controls;
+  auto in = [&c](int band, kxgui::ControlSpec control, int row, int column, int columnSpan = 1) {
+    control.group = band;
+    control.cell = {row, column, 1, columnSpan};
+    c.push_back(std::move(control));
+  };
+  auto band = [&c](int id, int row) {
+    kxgui::ControlSpec b{id, ControlKind::Group, ""};
+    b.cell = {row, 0};
+    c.push_back(std::move(b));
+  };
   spec.images = ToolbarImages();
+  band(kWindowBar, 0);
   for (size_t i = 0; i < std::size(kWindowButtons); ++i) {
     const ToolButton& b = kWindowButtons[i];
     const int x = 4 + int(i) * kToolStep;
     const ControlKind kind = b.command == kCmdVersion ? ControlKind::ToolButton : ControlKind::ToolCheck;
-    c.push_back({b.command, kind, "", {x, 2, x + 36, 38}, false, false, b.image, b.tip});
+    in(kWindowBar, {b.command, kind, "", {x, 2, x + 36, 38}, false, false, b.image, b.tip}, 0, int(i));
   }
+  band(kOutputBar, 1);
   for (size_t i = 0; i < std::size(kOutputButtons); ++i) {
     const ToolButton& b = kOutputButtons[i];
     const int x = 4 + int(i) * kToolStep;
     int image = b.image;
     if (const int row = TargetRowOfCommand(b.command); row >= 0)
       image = GetTargetRow(row).available ? GetTargetRow(row).imageAvailable : GetTargetRow(row).imageUnavailable;
-    c.push_back({b.command, ControlKind::ToolCheck, "", {x, 44, x + 36, 80}, false, false, image, b.tip});
+    in(kOutputBar, {b.command, ControlKind::ToolCheck, "", {x, 44, x + 36, 80}, false, false, image, b.tip}, 0,
+       int(i));
   }
   struct PathRow {
     int label, button, edit, select;
@@ -152,28 +166,39 @@ kxgui::WindowSpec MainWindowSpec() {
   const PathRow rows[] = {{kIdSourceLabel, kIdOpenSource, kIdSource, kIdSelectSource, "Source &File :"},
                           {kIdResourceLabel, kIdOpenResource, kIdResource, kIdSelectResource, "Resource File :"},
                           {kIdOutputDirLabel, kIdOpenOutputDir, kIdOutputDir, kIdSelectOutputDir, "Output Dir :"}};
-  int y = 86;
+  band(kPathBand, 2);
+  int y = 86, row = 0;
   for (const PathRow& r : rows) {
-    c.push_back({r.label, ControlKind::Label, r.text, {8, y + 3, 104, y + 21}});
-    c.push_back({r.button, ControlKind::Button, r.text, {8, y, 104, y + 24}});
-    c.push_back({r.edit, ControlKind::Edit, "", {108, y, kWidth - 96, y + 24}, true});
-    c.push_back({r.select, ControlKind::Button, "Select", {kWidth - 88, y, kWidth - 8, y + 24}});
+    // The label and the button that takes its place share one cell.
+    in(kPathBand, {r.label, ControlKind::Label, r.text, {8, y + 3, 104, y + 21}}, row, 0);
+    in(kPathBand, {r.button, ControlKind::Button, r.text, {8, y, 104, y + 24}}, row, 0);
+    in(kPathBand, {r.edit, ControlKind::Edit, "", {108, y, 708, y + 24}, true}, row, 1);
+    in(kPathBand, {r.select, ControlKind::Button, "Select", {712, y, 792, y + 24}}, row, 2);
     y += 30;
+    ++row;
   }
   y = 180;
-  c.push_back({kIdAll, ControlKind::Check, "All", {8, y, 60, y + 24}});
-  c.push_back({2001, ControlKind::Label, "Entry :", {64, y + 3, 120, y + 21}});
-  c.push_back({kIdPrev, ControlKind::Button, "Prev", {124, y, 184, y + 24}});
-  c.push_back({kIdEntryList, ControlKind::ComboEdit, "", {188, y, 460, y + 24}});
-  c.push_back({kIdNext, ControlKind::Button, "Next", {464, y, 524, y + 24}});
-  c.push_back({kIdDel, ControlKind::Button, "Del", {528, y, 588, y + 24}});
-  c.push_back({kIdAdd, ControlKind::Button, "Add", {592, y, 652, y + 24}});
-  for (kxgui::ControlSpec& f : MainWindowFieldControls(kFieldsTop)) c.push_back(std::move(f));
-  y = kButtonsTop;
-  c.push_back({kIdSaveResource, ControlKind::Button, "Save Resouce", {8, y, 128, y + 28}});
-  c.push_back({kIdPreview, ControlKind::Button, "Pre&view", {kWidth - 348, y, kWidth - 238, y + 28}});
-  c.push_back({kIdApply, ControlKind::DefaultButton, "&Apply", {kWidth - 232, y, kWidth - 122, y + 28}});
-  c.push_back({kIdClose, ControlKind::Button, "Close", {kWidth - 116, y, kWidth - 8, y + 28}});
+  band(kEntryBand, 3);
+  in(kEntryBand, {kIdAll, ControlKind::Check, "All", {8, y, 60, y + 24}}, 0, 0);
+  in(kEntryBand, {2001, ControlKind::Label, "Entry :", {64, y + 3, 120, y + 21}}, 0, 1);
+  in(kEntryBand, {kIdPrev, ControlKind::Button, "Prev", {124, y, 184, y + 24}}, 0, 2);
+  in(kEntryBand, {kIdEntryList, ControlKind::ComboEdit, "", {188, y, 460, y + 24}}, 0, 3);
+  in(kEntryBand, {kIdNext, ControlKind::Button, "Next", {464, y, 524, y + 24}}, 0, 4);
+  in(kEntryBand, {kIdDel, ControlKind::Button, "Del", {528, y, 588, y + 24}}, 0, 5);
+  in(kEntryBand, {kIdAdd, ControlKind::Button, "Add", {592, y, 652, y + 24}}, 0, 6);
+  band(kFieldBand, 4);
+  int fieldsWidth = 0, fieldsHeight = 0;
+  for (kxgui::ControlSpec& f : MainWindowFieldControls(kFieldsTop, kFieldBand, &fieldsWidth, &fieldsHeight))
+    c.push_back(std::move(f));
+  const int width = std::max(kWidth, fieldsWidth);
+  y = kFieldsTop + fieldsHeight;
+  band(kButtonBand, 5);
+  in(kButtonBand, {kIdSaveResource, ControlKind::Button, "Save Resouce", {8, y, 128, y + 28}}, 0, 0);
+  in(kButtonBand, {kIdPreview, ControlKind::Button, "Pre&view", {width - 348, y, width - 238, y + 28}}, 0, 1);
+  in(kButtonBand, {kIdApply, ControlKind::DefaultButton, "&Apply", {width - 232, y, width - 122, y + 28}}, 0, 2);
+  in(kButtonBand, {kIdClose, ControlKind::Button, "Close", {width - 116, y, width - 8, y + 28}}, 0, 3);
+  spec.width = width;
+  spec.height = y + 40;
   spec.menus = MainMenus();
   return spec;
 }
@@ -324,7 +349,8 @@ void DialogFrontEnd::CreateMainWindow() {
   main_->RemoveMenuItem(kCmdTest);
   main_->RemoveMenuItem(kCmdOutputMq12);
   BuildHistoryMenu();
-  main_->SetRect({0, 0, kWidth, kButtonsTop + 40});
+  const kxgui::Rect size = main_->GetRect();
+  main_->SetRect({0, 0, size.Width(), size.Height()});
   RestoreWindowPos(*main_, nullptr, "MainDialog");
   for (auto [label, button] : {std::pair{kIdSourceLabel, kIdOpenSource}, {kIdResourceLabel, kIdOpenResource},
                                {kIdOutputDirLabel, kIdOpenOutputDir}})

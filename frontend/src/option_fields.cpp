@@ -7,6 +7,7 @@
 #include <string>
 
 #include "frontend/dialogs.h"
+#include "grid_layout.h"
 
 namespace zqkg {
 namespace {
@@ -158,28 +159,30 @@ void StoreMainWindowFields(const kxgui::Window& w) {
       if (KXRConvertOptions* o = GetTargetOptions(row)) o->useOutputFileName = 0;
 }
 
-std::vector<kxgui::ControlSpec> MainWindowFieldControls(int top) {
+std::vector<kxgui::ControlSpec> MainWindowFieldControls(int top, int holder, int* width, int* height) {
   using kxgui::ControlKind;
-  std::vector<kxgui::ControlSpec> c;
-  // Two columns of rows; a field without a label sits beside the one before.
-  constexpr int kRowHeight = 30, kColumnWidth = 336, kLabelWidth = 196;
-  const int perColumn = 16;
-  int index = 0;
-  int x = 0, y = top;
+  constexpr int kColumnWidth = 336, kLabelWidth = 196, kPerColumn = 16;
+  constexpr const char* kNameList = "&Name List";
+  constexpr const char* kUserData = "&User Data Motion";
+  // A field without a label sits beside the one before; so do the second
+  // boxes of the name list and user data rows.
+  auto groupOf = [](int id) -> const char* {
+    switch (id) {
+      case 1070: case 1025: case 1112: case 1078: case 1113: case 1079: case 1114: return kNameList;
+      case 1018: case 1023: case 1092: return kUserData;
+      default: return nullptr;
+    }
+  };
+  std::vector<LayoutRow> rows;
   int labelId = 3000;
   for (const Field& f : kFields) {
-    const bool beside = f.label[0] == '\0';
-    if (!beside) {
-      x = 8 + (index / perColumn) * kColumnWidth;
-      y = top + (index % perColumn) * kRowHeight;
-      ++index;
-    }
-    const int fieldX = x + kLabelWidth;
-    const kxgui::Rect fieldRect{fieldX, y, fieldX + 130, y + 28};
+    const bool beside = f.label[0] == '\0' || f.id == 1025 || f.id == 1023;
+    if (!beside || rows.empty()) rows.push_back({groupOf(f.id), {}});
+    LayoutRow& r = rows.back();
+    const int x = beside ? kLabelWidth : 0;
+    kxgui::ControlSpec c;
     switch (f.kind) {
-      case Bind::Check:
-        c.push_back({f.id, ControlKind::Check, f.label, {beside ? fieldX : x, y, (beside ? fieldX : x) + (beside ? 130 : 192), y + 28}});
-        break;
+      case Bind::Check: c = {f.id, ControlKind::Check, f.label, {x, 0, x + (beside ? 130 : 192), 28}}; break;
       case Bind::Edit:
       case Bind::Float:
       case Bind::Enum: {
@@ -189,15 +192,30 @@ std::vector<kxgui::ControlSpec> MainWindowFieldControls(int top) {
           if (f.id == 1113) label = kMaterialSortLabel;
           if (f.id == 1114) label = kMorphSortLabel;
           if (f.id == 1092) label = kIntpLabel;
-          c.push_back({label, ControlKind::Label, f.label, {x, y + 3, x + kLabelWidth - 4, y + 21}});
+          kxgui::ControlSpec l{label, ControlKind::Label, f.label, {0, 3, kLabelWidth - 4, 21}};
+          l.cell = {0, 0};
+          r.cells.push_back(l);
         }
         const ControlKind kind = f.kind == Bind::Enum ? ControlKind::ComboList : ControlKind::Edit;
-        c.push_back({f.id, kind, "", fieldRect});
+        c = {f.id, kind, "", {kLabelWidth, 0, kLabelWidth + 130, 28}};
         break;
       }
     }
+    c.cell = {0, f.kind == Bind::Check && !beside ? 0 : 1, 1, f.kind == Bind::Check && !beside ? 1 : 2};
+    r.cells.push_back(c);
   }
-  return c;
+  // A box alone in its row takes the whole row, so that only the labels of
+  // the fields decide how wide the first column is.
+  for (LayoutRow& r : rows)
+    if (r.cells.size() == 1 && r.cells[0].kind == ControlKind::Check) r.cells[0].cell.columnSpan = 3;
+  RowLayout layout = LayOutRows(rows, kPerColumn, kColumnWidth, 3500);
+  for (kxgui::ControlSpec& c : layout.controls) {
+    if (c.group == 0) c.group = holder;
+    c.rect = {c.rect.left, c.rect.top + top, c.rect.right, c.rect.bottom + top};
+  }
+  if (width) *width = layout.width;
+  if (height) *height = layout.height;
+  return layout.controls;
 }
 
 }  // namespace zqkg

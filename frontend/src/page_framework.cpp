@@ -8,6 +8,7 @@
 
 #include "frontend/dialogs.h"
 #include "frontend/panels.h"
+#include "grid_layout.h"
 #include "platform/message.h"
 
 namespace zqkg {
@@ -16,10 +17,10 @@ namespace {
 using kxgui::ControlKind;
 using kxgui::Event;
 
-constexpr int kRowHeight = 32;
 constexpr int kRowsPerColumn = 12;
 constexpr int kColumnWidth = 390;
 constexpr int kFirstLabelId = 30000;
+constexpr int kFirstGroupId = 33000;
 
 int32_t& Word(KXRConvertOptions& record, const PageControl& c) {
   return *reinterpret_cast<int32_t*>(reinterpret_cast<char*>(&record) + c.offset);
@@ -48,46 +49,46 @@ int32_t ReadUnsigned(const std::string& text) {
 kxgui::WindowSpec PageWindowSpec(const PageSpec& spec) {
   kxgui::WindowSpec w;
   w.grid = true;
-  int rows = 0;
-  // Each column of rows is three grid columns: label, field, second field.
-  auto add = [&w](kxgui::ControlSpec c, int row, int column, int columnSpan = 1) {
-    c.cell = {row, column, 1, columnSpan};
-    w.controls.push_back(std::move(c));
-  };
+  // Each row: label, field, second field.
+  std::vector<LayoutRow> rows;
   for (size_t i = 0; i < spec.controls.size(); ++i) {
     const PageControl& c = spec.controls[i];
-    const int x = 8 + (rows / kRowsPerColumn) * kColumnWidth;
-    const int y = 8 + (rows % kRowsPerColumn) * kRowHeight;
-    const int row = rows % kRowsPerColumn, column = (rows / kRowsPerColumn) * 3;
-    ++rows;
+    LayoutRow r{c.group, {}};
+    auto add = [&r](kxgui::ControlSpec cell, int column, int columnSpan = 1) {
+      cell.cell = {0, column, 1, columnSpan};
+      r.cells.push_back(std::move(cell));
+    };
     if (c.kind == Bind::Toggle) {
-      add({c.id, ControlKind::Check, c.label, {x, y, x + 200, y + 22}}, row, column, 3);
+      add({c.id, ControlKind::Check, c.label, {0, 0, 200, 22}}, 0, 3);
+      rows.push_back(std::move(r));
       continue;
     }
     // Wide enough for the longest label in the platform's GUI font.
-    add({LabelId(spec, i), ControlKind::Label, c.label, {x, y + 5, x + 206, y + 23}}, row, column);
-    const int cx = x + 210;
+    add({LabelId(spec, i), ControlKind::Label, c.label, {0, 5, 206, 23}}, 0);
+    constexpr int cx = 210;
     switch (c.kind) {
       case Bind::Enum:
       case Bind::Custom:
-      case Bind::FillOnly: add({c.id, ControlKind::ComboList, "", {cx, y, cx + 160, y + 28}}, row, column + 1, 2); break;
+      case Bind::FillOnly: add({c.id, ControlKind::ComboList, "", {cx, 0, cx + 160, 28}}, 1, 2); break;
       case Bind::Check:
-      case Bind::UniteNode: add({c.id, ControlKind::Check, "", {cx, y, cx + 40, y + 28}}, row, column + 1); break;
+      case Bind::UniteNode: add({c.id, ControlKind::Check, "", {cx, 0, cx + 40, 28}}, 1); break;
       case Bind::Auto:
-        add({c.box, ControlKind::Check, "", {cx, y, cx + 40, y + 28}}, row, column + 1);
-        add({c.id, ControlKind::Edit, "", {cx + 44, y, cx + 160, y + 28}}, row, column + 2);
+        add({c.box, ControlKind::Check, "", {cx, 0, cx + 40, 28}}, 1);
+        add({c.id, ControlKind::Edit, "", {cx + 44, 0, cx + 160, 28}}, 2);
         break;
-      default: add({c.id, ControlKind::Edit, "", {cx, y, cx + 160, y + 28}}, row, column + 1, 2); break;
+      default: add({c.id, ControlKind::Edit, "", {cx, 0, cx + 160, 28}}, 1, 2); break;
     }
+    rows.push_back(std::move(r));
   }
-  const int columns = (rows + kRowsPerColumn - 1) / kRowsPerColumn;
-  const int shownRows = rows < kRowsPerColumn ? rows : kRowsPerColumn;
-  w.width = 16 + (columns ? columns : 1) * kColumnWidth;
-  w.height = 16 + shownRows * kRowHeight;
+  RowLayout layout = LayOutRows(rows, kRowsPerColumn, kColumnWidth, kFirstGroupId);
+  w.controls = std::move(layout.controls);
+  w.width = layout.width;
+  w.height = layout.height;
   if (spec.strip) {
     const int top = w.height;
-    add({StripSubHost::kTab, ControlKind::Tab, "", {8, top, 8 + 400, top + 220}}, shownRows, 0,
-        std::max(columns, 1) * 3);
+    kxgui::ControlSpec tab{StripSubHost::kTab, ControlKind::Tab, "", {8, top, 8 + 400, top + 220}};
+    tab.cell = {layout.nextRow, 0, 1, layout.gridColumns};
+    w.controls.push_back(std::move(tab));
     w.height += 228;
   }
   return w;

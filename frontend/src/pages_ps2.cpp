@@ -16,6 +16,7 @@ constexpr int kPositionLabel = 1032, kPosition = 1033;
 constexpr int kPriorityNode = 1058, kLighting = 1056;
 constexpr int kTextureType = 1047, kPixelType = 1048;
 constexpr int kLodBiasBox = 1023, kLodBias = 1126;
+constexpr const char* kMipmapGroup = "Mipmap Setting";
 // The pixel format rules of this target are the table's kind 0.
 constexpr int kComboRules = 0;
 
@@ -69,8 +70,8 @@ PageSpec ObjectPage(int dialog) {
 
 PageSpec MaterialPage(int dialog) {
   PageSpec p = SharedMaterialPage(dialog);
-  p.controls.push_back(EnumRow(1124, "Transparency :", ZQKG_FIELD(alphaFailModeT)));
-  p.controls.push_back(EnumRow(1127, "PunchThrough :", ZQKG_FIELD(alphaFailModeP)));
+  p.controls.push_back(GroupedRow(EnumRow(1124, "Transparency :", ZQKG_FIELD(alphaFailModeT)), "Alpha Fail Mode"));
+  p.controls.push_back(GroupedRow(EnumRow(1127, "PunchThrough :", ZQKG_FIELD(alphaFailModeP)), "Alpha Fail Mode"));
   p.controls.push_back(CheckRow(1038, "Use GC Material Attribute :", ZQKG_FIELD(useMatAttrGC)));
   return p;
 }
@@ -109,12 +110,12 @@ PageSpec TexturePage(int dialog) {
       EnumRow(kPixelType, "Pixel Type :", ZQKG_FIELD(pixelFormat)),
       CheckRow(1174, "PS2 Crop Repeat :", ZQKG_FIELD(ps2CropRepeat)),
       IntRow(1129, "Max Mip Level :", ZQKG_FIELD(maxMipLevel)),
-      width,
-      height,
-      FloatRow(1122, "Aspect Ratio :", ZQKG_FIELD(aspectRatio)),
-      FloatRow(1116, "Fovy :", ZQKG_FIELD(fovy)),
-      CheckRow(kLodBiasBox, "Mipmap LOD Bias :", ZQKG_FIELD(manualMipmapLODBias)),
-      FloatRow(kLodBias, "", ZQKG_FIELD(mipmapLODBias)),
+      GroupedRow(width, kMipmapGroup),
+      GroupedRow(height, kMipmapGroup),
+      GroupedRow(FloatRow(1122, "Aspect Ratio :", ZQKG_FIELD(aspectRatio)), kMipmapGroup),
+      GroupedRow(FloatRow(1116, "Fovy :", ZQKG_FIELD(fovy)), kMipmapGroup),
+      GroupedRow(CheckRow(kLodBiasBox, "Mipmap LOD Bias :", ZQKG_FIELD(manualMipmapLODBias)), kMipmapGroup),
+      GroupedRow(FloatRow(kLodBias, "", ZQKG_FIELD(mipmapLODBias)), kMipmapGroup),
       CheckRow(1179, "Freeze Tex Repetitions :", ZQKG_FIELD(freezeTexRepetitions)),
   };
   p.init = OfferPixelTypes;

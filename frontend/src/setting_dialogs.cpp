@@ -2,6 +2,8 @@
 // current tab), load and store, and the rules of the few that have any.
 #include "setting_dialogs.h"
 
+#include "grid_layout.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -17,10 +19,10 @@ using kxgui::ControlKind;
 using kxgui::Event;
 using DB = DialogBind;
 
-constexpr int kRowHeight = 32;
 constexpr int kRowsPerColumn = 14;
 constexpr int kColumnWidth = 420;
 constexpr int kFirstLabelId = 31000;
+constexpr int kFirstGroupId = 32000;
 constexpr int kTorvelineRow = 3;
 constexpr int kUserMapRows[] = {3, 5, 6, 7};
 
@@ -37,6 +39,20 @@ constexpr int kMipmapOn = 1021;  // Texture Setting; the PlayStation 2 texture p
 DialogControl C(int id, DB kind, const char* label, const char* field, size_t offset, std::vector<int> enables = {},
                 int labelId = 0) {
   return {id, kind, label, field, offset, std::move(enables), labelId};
+}
+
+// Captions of the groups that tell same-named fields apart.
+constexpr const char* kKeyType = "Key Type";
+constexpr const char* kEpsilon = "Epsilon";
+
+// Draws controls [first, last] (by id, in table order) inside a group.
+void Group(std::vector<DialogControl>& controls, int first, int last, const char* caption) {
+  bool inside = false;
+  for (DialogControl& c : controls) {
+    if (c.id == first) inside = true;
+    if (inside) c.group = caption;
+    if (c.id == last) break;
+  }
 }
 
 std::vector<SettingDialogDef> BuildDefs() {
@@ -189,6 +205,21 @@ std::vector<SettingDialogDef> BuildDefs() {
   d[11] = {11, "Test", 117, "TestDialog", "ShowTestDialog", 0, PageKind::Object,
            {C(1148, DB::TestWord, "Test 0 :", nullptr, 0), C(1150, DB::TestWord, "Test 1 :", nullptr, 1),
             C(1152, DB::TestWord, "Test 2 :", nullptr, 2), C(1154, DB::TestWord, "Test 3 :", nullptr, 3)}};
+  Group(d[1].controls, 1094, 1100, "Vertex Epsilon");
+  Group(d[5].controls, 1089, 1091, kKeyType);
+  Group(d[5].controls, 1077, 1103, kEpsilon);
+  Group(d[6].controls, 1199, 1215, "&Rotate");
+  Group(d[6].controls, 1217, 1233, "&Quaternion");
+  Group(d[7].controls, 1131, 1138, "Output");
+  Group(d[7].controls, 1123, 1129, kKeyType);
+  Group(d[7].controls, 1106, 1121, kEpsilon);
+  Group(d[8].controls, 1041, 1210, "Morph Vertex");
+  Group(d[8].controls, 1094, 1100, kEpsilon);
+  Group(d[8].controls, 1073, 1055, "Weight Motion");
+  Group(d[9].controls, 1068, 1072, kKeyType);
+  Group(d[9].controls, 1077, 1094, kEpsilon);
+  Group(d[10].controls, 1068, 1181, kKeyType);
+  Group(d[10].controls, 1077, 1094, kEpsilon);
   return d;
 }
 
@@ -217,47 +248,50 @@ kxgui::WindowSpec DialogSpec(const SettingDialogDef& def) {
   kxgui::WindowSpec w;
   w.title = def.caption;
   w.grid = true;
-  auto add = [&w](kxgui::ControlSpec c, int row, int column, int columnSpan = 1) {
-    c.cell = {row, column, 1, columnSpan};
-    w.controls.push_back(std::move(c));
-  };
-  int rows = 0;
+  std::vector<LayoutRow> rows;
   for (size_t i = 0; i < def.controls.size(); ++i) {
     const DialogControl& c = def.controls[i];
-    const int x = 8 + (rows / kRowsPerColumn) * kColumnWidth;
-    const int y = 8 + (rows % kRowsPerColumn) * kRowHeight;
-    const int row = rows % kRowsPerColumn, column = (rows / kRowsPerColumn) * 3;
-    ++rows;
-    add({LabelId(c, i), ControlKind::Label, c.label, {x, y + 5, x + 240, y + 23}}, row, column);
-    const int cx = x + 244;
+    LayoutRow r{c.group, {}};
+    auto add = [&r](kxgui::ControlSpec spec, int column, int columnSpan = 1) {
+      spec.cell = {0, column, 1, columnSpan};
+      r.cells.push_back(std::move(spec));
+    };
+    add({LabelId(c, i), ControlKind::Label, c.label, {0, 5, 240, 23}}, 0);
+    constexpr int cx = 244;
     switch (c.kind) {
-      case DB::Check: add({c.id, ControlKind::Check, "", {cx, y, cx + 40, y + 28}}, row, column + 1); break;
+      case DB::Check: add({c.id, ControlKind::Check, "", {cx, 0, cx + 40, 28}}, 1); break;
       case DB::Enum:
       case DB::UserMap:
-      case DB::OutputTexture: add({c.id, ControlKind::ComboList, "", {cx, y, cx + 160, y + 28}}, row, column + 1, 2); break;
+      case DB::OutputTexture: add({c.id, ControlKind::ComboList, "", {cx, 0, cx + 160, 28}}, 1, 2); break;
       case DB::Text:
-        add({c.id, ControlKind::Edit, "", {cx, y, cx + 100, y + 28}, true}, row, column + 1);
-        add({kSelectBaseFile, ControlKind::Button, "Select", {cx + 104, y, cx + 160, y + 28}}, row, column + 2);
+        add({c.id, ControlKind::Edit, "", {cx, 0, cx + 100, 28}, true}, 1);
+        add({kSelectBaseFile, ControlKind::Button, "Select", {cx + 104, 0, cx + 160, 28}}, 2);
         // The button that stands in the label's place while the mouse is on it.
-        add({kBaseFileButton, ControlKind::Button, c.label, {x, y, x + 240, y + 28}}, row, column);
+        add({kBaseFileButton, ControlKind::Button, c.label, {0, 0, 240, 28}}, 0);
         break;
-      default: add({c.id, ControlKind::Edit, "", {cx, y, cx + 160, y + 28}}, row, column + 1, 2); break;
+      default: add({c.id, ControlKind::Edit, "", {cx, 0, cx + 160, 28}}, 1, 2); break;
     }
+    rows.push_back(std::move(r));
   }
-  const int columns = std::max(1, (rows + kRowsPerColumn - 1) / kRowsPerColumn);
-  int row = std::min(rows, kRowsPerColumn);
-  w.width = 16 + columns * kColumnWidth;
-  w.height = 16 + row * kRowHeight;
+  RowLayout layout = LayOutRows(rows, kRowsPerColumn, kColumnWidth, kFirstGroupId);
+  w.controls = std::move(layout.controls);
+  w.width = layout.width;
+  w.height = layout.height;
+  int row = layout.nextRow;
+  auto add = [&w](kxgui::ControlSpec c, int gridRow, int columnSpan) {
+    c.cell = {gridRow, 0, 1, columnSpan};
+    w.controls.push_back(std::move(c));
+  };
   if (def.row == 5) {
     add({kRotEpsBox, ControlKind::Check, "Node Name Rotation Epsilon Setting", {8, w.height, 300, w.height + 24}},
-        row++, 0, columns * 3);
+        row++, layout.gridColumns);
     w.height += 32;
   }
   if (def.tabId) {
     const kxgui::Rect page = LargestPage(def.pageKind);
     const int top = w.height;
-    add({def.tabId, ControlKind::Tab, "", {8, top, 8 + page.right + 16, top + page.bottom + 48}}, row, 0,
-        columns * 3);
+    add({def.tabId, ControlKind::Tab, "", {8, top, 8 + page.right + 16, top + page.bottom + 48}}, row,
+        layout.gridColumns);
     w.width = std::max(w.width, page.right + 40);
     w.height = top + page.bottom + 56;
   }

@@ -23,6 +23,7 @@ struct DialogControl {
   size_t offset = 0;  // TestWord: the word's index
   std::vector<int> enables{};  // a check box's dependants
   int labelId = 0;
+  const char* group = nullptr;  // caption of the group the control is drawn in
 };
 
 struct SettingDialogDef {

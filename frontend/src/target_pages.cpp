@@ -67,10 +67,10 @@ PageSpec SharedMaterialPage(int dialog) {
   p.dialog = dialog;
   p.focus = 1158;
   p.controls = {
-      EnumRow(1082, "Mag :", ZQKG_FIELD(texFilterModeMag)),
-      EnumRow(1084, "Min :", ZQKG_FIELD(texFilterModeMin)),
-      IntRow(1158, "Transparency :", ZQKG_FIELD(alphaCompRefT)),
-      IntRow(1114, "PunchThrough :", ZQKG_FIELD(alphaCompRefP)),
+      GroupedRow(EnumRow(1082, "Mag :", ZQKG_FIELD(texFilterModeMag)), "Texture Filter Mode"),
+      GroupedRow(EnumRow(1084, "Min :", ZQKG_FIELD(texFilterModeMin)), "Texture Filter Mode"),
+      GroupedRow(IntRow(1158, "Transparency :", ZQKG_FIELD(alphaCompRefT)), "Alpha Compare Reference"),
+      GroupedRow(IntRow(1114, "PunchThrough :", ZQKG_FIELD(alphaCompRefP)), "Alpha Compare Reference"),
   };
   return p;
 }
@@ -80,8 +80,8 @@ PageSpec MorphPage() {
   p.dialog = 158;
   p.focus = 1045;
   p.controls = {
-      EnumRow(1045, "Position :", ZQKG_FIELD(morphVtxPosFormat)),
-      EnumRow(1052, "Normal :", ZQKG_FIELD(morphVtxNrmFormat)),
+      GroupedRow(EnumRow(1045, "Position :", ZQKG_FIELD(morphVtxPosFormat)), "Morph Vertex Format"),
+      GroupedRow(EnumRow(1052, "Normal :", ZQKG_FIELD(morphVtxNrmFormat)), "Morph Vertex Format"),
   };
   return p;
 }

@@ -196,25 +196,40 @@ TEST_F(Batch, StandAloneInAnyCaseAndMissingLibrariesOnlyFailWhenAsked) {
   EXPECT_EQ(log.find("Error!"), std::string::npos) << log;
 }
 
-// The 202 error of an unreadable scene lands in the log of the entry that
-// would have converted, not wherever the previous target left off.
-TEST_F(Batch, UnreadableSceneIsReportedInTheEntrysLog) {
+// Nothing read, nothing written: neither a log nor an option resource for
+// a damaged scene or a file that is no scene, beside it or in the folder
+// asked for; a stored resource stays as it was. Standard error says why.
+TEST_F(Batch, UnreadableSourceLeavesNoLogAndNoResource) {
   fetest::WriteText(dir_ / "t/broken.zqa", "ZQRFormatText\nVersion\t\t1.0.3.34\n#Scene\n\t{\n\tnonsense\n");
-  // A stored entry that logs nothing into the source's folder: only the
-  // batch's own changes to the entry put the log into "logs".
   KxrOptions list{};
   kxrInitKxrOptions(&list, zqkg::GetTargetRow(6).getType);
   kxrAddEntryKxrOptions(&list, "stored");
-  static_cast<KXRConvertOptions*>(list.entries[0].data)->outputLogFile = 0;
   ASSERT_NE(kxrWriteFileOptions((dir_ / "t/broken.kxr").c_str(), &list), KXR_FILE_FAIL);
   kxrFreeKxrOptions(&list);
-  auto run = Go({"StandAlone", "t/broken.zqa", "-xe", "-d", "logs"});
-  EXPECT_EQ(run.status, 1);
-  std::string log = fetest::ReadText(dir_ / "logs/broken.log");
-  EXPECT_NE(log.find("Error! open file :     bad zqr file!\nzqr file I/O error code = "), std::string::npos) << log;
-  EXPECT_NE(log.find(dir_ / "t/broken.zqa"), std::string::npos);
-  EXPECT_FALSE(Has("logs/DirectX Generation2.0"));
-  EXPECT_FALSE(Has("t/broken.log"));
+  const std::string stored = fetest::ReadText(dir_ / "t/broken.kxr");
+  fetest::WriteText(dir_ / "t/notes.zqa", "shopping list\n");
+  struct Case {
+    const char* source;
+    std::vector<std::string> extra;
+    const char* reason;
+  };
+  for (const Case& c : {Case{"t/broken.zqa", {"-xe", "-d", "logs"}, "cannot be read: not a ZQR scene file"},
+                        Case{"t/notes.zqa", {}, "cannot be read: not a ZQR scene file (result 1007"},
+                        Case{"t/notes.zqa", {"-e", "named"}, "cannot be read: not a ZQR scene file"}}) {
+    SCOPED_TRACE(std::string(c.source) + " " + std::to_string(c.extra.size()));
+    std::vector<std::string> args = {"StandAlone", c.source};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    auto run = Go(args);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+    EXPECT_FALSE(Has("logs/broken.log"));
+    EXPECT_FALSE(Has("t/broken.log"));
+    EXPECT_FALSE(Has("t/notes.log"));
+    EXPECT_FALSE(Has("t/notes.kxr"));
+    EXPECT_FALSE(Has("logs/DirectX Generation2.0"));
+    EXPECT_FALSE(Has("t/DirectX Generation2.0"));
+  }
+  EXPECT_EQ(fetest::ReadText(dir_ / "t/broken.kxr"), stored);
 }
 
 TEST(Program, ExportsExactlyTheOptionResourceFunctions) {

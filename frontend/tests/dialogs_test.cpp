@@ -245,7 +245,10 @@ TEST_F(Dialogs, FailedReadGivesUpTheCache) {
   const kxgui::RecordedBox& box = gui_->Boxes()[0];
   EXPECT_EQ(box.caption, "Read ZQR File Error!");
   EXPECT_EQ(box.text.rfind("bad zqr file!\nzqr file I/O error code = ", 0), 0u) << box.text;
-  EXPECT_EQ(box.text.substr(box.text.size() - bad.size()), bad);
+  // The fixed text names the file; the reason follows below it.
+  EXPECT_NE(box.text.find("\n" + bad + "\n\nnot a ZQR scene file (result 1007, detail 0); the 0.90 reader"),
+            std::string::npos)
+      << box.text;
   EXPECT_EQ(box.flags & 0xF0, kxplat::MB_ICONERROR);
   EXPECT_EQ(Main().GetFocus(), zqkg::kIdSource);
   EXPECT_FALSE(Status().IsWindowShown());
@@ -259,7 +262,8 @@ TEST_F(Dialogs, FailedReadGivesUpTheCache) {
   Main().Type(zqkg::kIdSource, dir_ / "t/bad.xml");
   Apply();
   ASSERT_EQ(gui_->Boxes().size(), 2u);
-  EXPECT_EQ(gui_->Boxes()[1].text, "bad zqr xml file!");
+  EXPECT_EQ(gui_->Boxes()[1].text, "bad zqr xml file!\n\nnot a readable XML scene (not well-formed or no scene in it) "
+                                   "(code 258)");
   EXPECT_EQ(gui_->Boxes()[1].caption, "Read XML File Error!");
   // An output folder the option record cannot hold whole stops the run.
   Main().Type(zqkg::kIdSource, good);
@@ -556,6 +560,29 @@ TEST_F(Dialogs, ExportLogAndWindowsTogether) {
   // Ctrl+Tab with the log hidden comes back to the main window.
   Main().Press(kxgui::kCtrl, kxgui::kKeyTab);
   EXPECT_TRUE(Main().IsActive());
+}
+
+// Places kept while a window lay off the screen (the main window moved past
+// the top-left corner, a dialog left on a larger display) come back onto it.
+TEST_F(Dialogs, KeptPlacesOffTheScreenComeBackOntoIt) {
+  Open(kOnlyDxg20 + "left=-50\ntop=-20\n[MotionDialog]\nleft=5000\ntop=3000\n[ErrorDialog]\nleft=-400\ntop=100\n"
+       "right=-100\nbottom=400\n");
+  const kxgui::Rect screen = gui_->ScreenArea();
+  for (kxgui::Window* w : std::vector<kxgui::Window*>{&Main(), fe_->Row(5).window, &fe_->ExportLog()}) {
+    const kxgui::Rect r = w->GetRect();
+    SCOPED_TRACE(w->GetTitle());
+    EXPECT_GE(r.left, screen.left);
+    EXPECT_GE(r.top, screen.top);
+    if (r.Width() <= screen.Width()) {
+      EXPECT_LE(r.right, screen.right);
+    }
+    if (r.Height() <= screen.Height()) {
+      EXPECT_LE(r.bottom, screen.bottom);
+    }
+  }
+  EXPECT_EQ(Main().GetRect().left, 0);
+  EXPECT_EQ(Main().GetRect().top, 0);
+  EXPECT_EQ(fe_->ExportLog().GetRect().Width(), 300) << "the kept size stays";
 }
 
 TEST_F(Dialogs, WindowButtonsFollowTheirWindows) {

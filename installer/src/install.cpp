@@ -112,12 +112,13 @@ int Installer::InstallApplication(kxgui::Window* owner, const CatalogApplication
   return result;
 }
 
+// Uninstalling reports no failure: a file that stays is logged and the
+// pass goes on.
 int Installer::UninstallApplication(kxgui::Window* owner, const CatalogApplication& app) {
-  int result = 1;
   ForEachDestination(app, [&](const CatalogFile& file, const std::string& destination) {
-    if (!UninstallFile(owner, destination, file.name)) result = 0;
+    UninstallFile(owner, destination, file.name);
   });
-  return result;
+  return 1;
 }
 
 int Installer::InstallFile(kxgui::Window* owner, const CatalogApplication& app, const CatalogFile& file,
@@ -152,7 +153,7 @@ int Installer::UninstallFile(kxgui::Window* owner, const std::string& path, cons
     if (::unlink(path.c_str()) == 0) {
       log_.Append("delete", path);
     } else {
-      log_.Append("delete error.", path);
+      log_.Append("delete error.", path + " (" + std::strerror(errno) + ")");
       result = 0;
     }
   }

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include <cctype>
 #include <cstdio>
 #include <string_view>
@@ -43,24 +45,46 @@ std::string_view Trim(std::string_view s) {
 }
 
 // The first word of an Exec value: quoted ("...", with \" \` \$ \\ escapes)
-// or up to the first blank.
-std::string ProgramOfExec(std::string_view exec) {
-  std::string program;
+// or up to the first blank; `rest` takes what follows it.
+std::string FirstWord(std::string_view exec, std::string_view* rest) {
+  std::string word;
+  size_t i = 0;
   if (!exec.empty() && exec.front() == '"') {
-    for (size_t i = 1; i < exec.size() && exec[i] != '"'; ++i) {
+    for (i = 1; i < exec.size() && exec[i] != '"'; ++i) {
       if (exec[i] == '\\' && i + 1 < exec.size()) ++i;
-      program += exec[i];
+      word += exec[i];
     }
-    return program;
+    ++i;
+  } else {
+    i = std::min(exec.find_first_of(" \t"), exec.size());
+    word = std::string(exec.substr(0, i));
   }
-  const size_t end = exec.find_first_of(" \t");
-  return std::string(exec.substr(0, end));
+  *rest = Trim(exec.substr(std::min(i, exec.size())));
+  return word;
+}
+
+// The program an Exec value starts, past an "env" with its options and
+// variable settings, as menu entries of Linux start programs.
+std::string ProgramOfExec(std::string_view exec) {
+  std::string_view rest;
+  std::string program = FirstWord(exec, &rest);
+  if (kxplat::BaseName(program) != "env") return program;
+  while (!rest.empty()) {
+    std::string word = FirstWord(rest, &rest);
+    if (word == "-u" || word == "--unset" || word == "-C" || word == "--chdir") {
+      FirstWord(rest, &rest);  // the option's value
+    } else if (!word.empty() && word.front() != '-' && word.find('=') == std::string::npos) {
+      return word;
+    }
+  }
+  return {};
 }
 
 // The Exec line of the [Desktop Entry] group.
 std::optional<std::string> DesktopEntryProgram(const std::string& text) {
   bool inEntry = false, sawGroup = false;
-  size_t start = 0;
+  // A byte order mark some editors put before the first line.
+  size_t start = text.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
   while (start < text.size()) {
     size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
@@ -100,6 +124,11 @@ std::optional<std::string> ResolveShortcut(const std::string& path) {
     if (n <= 0 || static_cast<size_t>(n) >= target.size()) return std::nullopt;
     target.resize(static_cast<size_t>(n));
     if (!kxplat::IsAbsolute(target)) target = kxplat::JoinPath(kxplat::DirName(path), target);
+    // A link to a menu entry starts what the entry starts.
+    struct stat to;
+    if (::stat(target.c_str(), &to) == 0 && S_ISREG(to.st_mode))
+      if (const std::optional<std::string> text = ReadSmallFile(target))
+        if (std::optional<std::string> program = DesktopEntryProgram(*text)) return program;
     return target;
   }
   if (!S_ISREG(st.st_mode)) return std::nullopt;
@@ -111,7 +140,9 @@ std::optional<std::string> ResolveShortcut(const std::string& path) {
 std::optional<std::string> RootFromShortcutTarget(const std::string& target) {
   const std::string lower = LowerWithSlashes(target);
   std::string root = target;
-  for (std::string_view marker : {"/application/bin/xsi.bat", "/3d/bin/sisoft.bat"}) {
+  // The starters of the Windows and the Linux installations.
+  for (std::string_view marker :
+       {"/application/bin/xsi.bat", "/3d/bin/sisoft.bat", "/application/bin/xsi.sh", "/3d/bin/sisoft.sh"}) {
     if (size_t at = lower.find(marker); at != std::string::npos) {
       root = target.substr(0, at);
       break;

@@ -203,25 +203,30 @@ TEST(Uninstall, RemovesTheFileThenItsEmptiedSubfolder) {
   EXPECT_EQ(rig.Texts(), (std::vector<std::string>{Cp932(kUninstallDone)}));
 }
 
-TEST(Uninstall, AFileThatCannotBeDeletedIsLoggedAndReportedAsFailure) {
-  Rig rig({App("XSI 7.x tools", "XSI7.x", false, {{"a.so", "Application\\Plugins"}, {"b.so", "Data"}})});
-  rig.tree.File("package/XSI7.x/a.so");
-  rig.tree.File("package/XSI7.x/b.so");
+// Uninstalling reports no failure: the file that stays is logged with the
+// system's reason, and the other files and the next application still go.
+TEST(Uninstall, AFileThatCannotBeDeletedIsLoggedAndThePassGoesOn) {
+  Rig rig({App("XSI 7.x tools", "XSI7.x", false, {{"a.so", "Application\\Plugins"}, {"b.so", "Data"}}),
+           App("XSI 7.x more", "XSI7.x", false, {{"c.so", "Data"}})});
+  for (const char* f : {"a.so", "b.so", "c.so"}) rig.tree.File(std::string("package/XSI7.x/") + f);
   const std::string a = rig.tree.File("root/XSI_7.0/Application/Plugins/a.so");
   const std::string b = rig.tree.File("root/XSI_7.0/Data/b.so");
+  const std::string c = rig.tree.File("root/XSI_7.0/Data/c.so");
   rig.Prepare();
   rig.state.folders.Clear();
   SetInstallRoot(rig.state.catalog, rig.Root() + "/XSI_7.0");
   MarkInstalledApplications(rig.state.catalog, rig.state.folders);
-  ::chmod(a.c_str(), 0666);
-  ::chmod(b.c_str(), 0666);
+  for (const std::string& f : {a, b, c}) ::chmod(f.c_str(), 0666);
   ::chmod(kxplat::DirName(a).c_str(), 0555);
   kxplat_test::RunUnprivileged([&] {
-    EXPECT_EQ(rig.installer.UninstallSelected(nullptr, {"XSI 7.x tools"}), 0);
-    EXPECT_EQ(Lines(rig.log), (std::vector<std::string>{"delete error. " + a + "\n", "delete " + b + "\n"}));
-    EXPECT_EQ(rig.Texts(), (std::vector<std::string>{Cp932(kInstallFailed)}));
+    EXPECT_EQ(rig.installer.UninstallSelected(nullptr, {"XSI 7.x tools", "XSI 7.x more"}), 1);
+    EXPECT_EQ(Lines(rig.log), (std::vector<std::string>{"delete error. " + a + " (Permission denied)\n",
+                                                         "delete " + b + "\n", "delete " + c + "\n"}));
+    EXPECT_EQ(rig.Texts(), (std::vector<std::string>{Cp932(kUninstallDone)}));
   });
   ::chmod(kxplat::DirName(a).c_str(), 0777);
+  EXPECT_TRUE(Exists(a));
+  EXPECT_FALSE(Exists(c));
 }
 
 TEST(InstallLog, KeepsTheLast180EntriesAndNeedsAWindow) {

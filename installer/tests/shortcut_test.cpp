@@ -19,6 +19,7 @@ TEST(ResolveShortcut, LinksAndDesktopEntries) {
   ASSERT_EQ(::symlink(bat.c_str(), tree.Path("absolute.lnk").c_str()), 0);
   ASSERT_EQ(::symlink("Soft/XSI_7.0/Application/bin/XSI.bat", tree.Path("relative.lnk").c_str()), 0);
   ASSERT_EQ(::mkfifo(tree.Path("fifo").c_str(), 0600), 0);
+  ASSERT_EQ(::symlink("xsi.desktop", tree.Path("entry.lnk").c_str()), 0);
   struct Case {
     const char* name;
     std::string file;
@@ -38,6 +39,13 @@ TEST(ResolveShortcut, LinksAndDesktopEntries) {
       {"empty Exec", tree.File("e.desktop", "[Desktop Entry]\nExec=\n"), std::nullopt},
       {"too large", tree.File("big.desktop", "[Desktop Entry]\n" + std::string(70000, '#') + "\nExec=/x\n"),
        std::nullopt},
+      {"byte order mark", tree.File("bom.desktop", "\xEF\xBB\xBF[Desktop Entry]\nExec=/opt/XSI/Application/bin/XSI.sh\n"),
+       "/opt/XSI/Application/bin/XSI.sh"},
+      {"env with settings",
+       tree.File("env.desktop", "[Desktop Entry]\nExec=env -u DISPLAY2 LANG=C XSI_HOME=/x /opt/XSI/Application/bin/XSI.sh %f\n"),
+       "/opt/XSI/Application/bin/XSI.sh"},
+      {"env alone", tree.File("env2.desktop", "[Desktop Entry]\nExec=env A=1\n"), std::nullopt},
+      {"link to a desktop entry", tree.Path("entry.lnk"), "/opt/XSI_7.0/Application/bin/XSI.bat"},
       {"fifo", tree.Path("fifo"), std::nullopt},
       {"missing", tree.Path("nothing"), std::nullopt},
   };
@@ -62,6 +70,7 @@ TEST(RootFromShortcutTarget, TextBeforeTheStarterKeepsItsCase) {
       {"any letter case", soft + "/XSI_7.0/APPLICATION/Bin/xsi.BAT", soft + "/XSI_7.0"},
       {"backslashes", "C:" + soft + "\\XSI_7.0\\Application\\bin\\XSI.bat", soft + "/XSI_7.0"},
       {"3D starter", soft + "/SI3D/3D/bin/sisoft.bat", soft + "/SI3D"},
+      {"Linux starter", soft + "/XSI_7.0/Application/bin/XSI.sh", soft + "/XSI_7.0"},
       {"a folder itself", soft + "/XSI_7.0", soft + "/XSI_7.0"},
       {"starter under no folder", soft + "/Gone/Application/bin/XSI.bat", std::nullopt},
       {"another program", soft + "/XSI_7.0/Application/bin/other.bat", std::nullopt},

@@ -128,7 +128,8 @@ std::string zqcOutputHeaderText() { return kxcCComment(g_header); }
 
 bool zqcOpenOutputFile(const KXCOutputFileInfo* entry, const std::string& path) {
     if (path.size() >= KXC_PATH_SIZE) {
-        kxcError(KXC_ERR_FILE_OPEN, "File Open Error : %s", path.c_str());
+        kxcError(KXC_ERR_FILE_OPEN, "File Open Error : %s (the path is longer than %d characters)", path.c_str(),
+                 KXC_PATH_SIZE - 1);
         return false;
     }
     if (FileExists(path) && g_overwriteAnswer != KXC_OVERWRITE_ALL) {
@@ -141,8 +142,9 @@ bool zqcOpenOutputFile(const KXCOutputFileInfo* entry, const std::string& path) 
     }
     // The file is written only when the output closes; refuse it now, as
     // opening it would, so that the other files of the output are kept.
-    if (!kxplat::CanReplaceFile(path)) {
-        kxcError(KXC_ERR_FILE_OPEN, "File Open Error : %s", path.c_str());
+    std::string why;
+    if (!kxplat::CanReplaceFile(path, &why)) {
+        kxcError(KXC_ERR_FILE_OPEN, "File Open Error : %s (%s)", path.c_str(), why.c_str());
         return false;
     }
     return true;
@@ -202,7 +204,7 @@ int zqcCloseOutputFiles(KXWriter* chain) {
         for (OutputEntry& e : g_files) {
             std::string why;
             if (!e.file->Commit(&why)) {
-                kxcError(KXC_ERR_FILE_OPEN, "File Open Error : %s", e.path.c_str());
+                kxcError(KXC_ERR_FILE_OPEN, "File Open Error : %s (%s)", e.path.c_str(), why.c_str());
                 code = KXC_ERR_FILE_OPEN;
                 break;
             }

@@ -60,6 +60,9 @@ std::string zqcFullPath(const std::string& path);
 int zqcClaimTextureName(KXC_PICTURE* picture, const std::string& source, const std::string& stem,
                         const std::string& extension, std::string* name);
 void zqcWarnTextureNotFound(const char* fileName, int code, const char* source);
+// A picture that exists whose texture file cannot be written: the target
+// and the system's reason.
+void zqcWarnTextureNotWritten(const char* fileName, int code, const char* target, const char* reason);
 void zqcWarnTextureNotConverted(const char* fileName, int code, const char* reason);
 int32_t zqcChoosePixelFormat(const KXRConvertOptions* options, const KXC_PICTURE* picture);
 // Runs the installed texture phase, or the texture library's.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "pixlo.h"
+#include "platform/atomic_file.h"
 #include "platform/path.h"
 #include "driver/zqc_internal.h"
 #include "driver/zqc_stages.h"
@@ -52,7 +53,16 @@ int zqcPrepareTexture(KXC_PICTURE* picture, int32_t pixelFormat, const std::stri
     zqcFinishTextureMessages(result != 0 && result != PIXLO_ERR_OPEN);
     const std::string reasons = zqcTakeTextureErrors();
     if (result == PIXLO_ERR_OPEN) {
-        zqcWarnTextureNotFound(fileName.c_str(), result, source.c_str());
+        // The texture library answers the same for both ends: only a picture
+        // that is not there is "not found".
+        if (!kxplat::ResolveCaseInsensitive(source)) {
+            zqcWarnTextureNotFound(fileName.c_str(), result, source.c_str());
+            return 0;
+        }
+        const std::string target = kxplat::JoinPath(folder.empty() ? kxplat::DirName(source) : folder, info.fileName);
+        std::string why;
+        if (kxplat::CanReplaceFile(target, &why)) why = reasons.empty() ? "the texture library gave no reason" : reasons;
+        zqcWarnTextureNotWritten(fileName.c_str(), result, target.c_str(), why.c_str());
         return 0;
     }
     if (result != 0) {

@@ -54,6 +54,10 @@ void zqcWarnTextureNotFound(const char* fileName, int code, const char* source) 
     kxcWarning("[Error : Convert %s]texture file not found (%d): \"%s\"", fileName, code, source);
 }
 
+void zqcWarnTextureNotWritten(const char* fileName, int code, const char* target, const char* reason) {
+    kxcWarning("[Error : Convert %s]texture file cannot be written (%d): \"%s\": %s", fileName, code, target, reason);
+}
+
 void zqcWarnTextureNotConverted(const char* fileName, int code, const char* reason) {
     kxcWarning("[Error : Convert %s]not converted (%d): %s", fileName, code, reason);
 }

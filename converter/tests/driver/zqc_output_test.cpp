@@ -169,7 +169,9 @@ TEST_F(ZqcOutputFiles, ReadOnlyFileIsLeftOutWithFileOpenError) {
     const std::string locked = ReadOnlyFile("box.zko", "old");
     kxplat_test::RunUnprivileged([&] {
         EXPECT_EQ(zqcOutputFiles(records_.get(), &options_), 202);
-        EXPECT_EQ(Rec().errors, (std::vector<ErrorMessage>{{202, "File Open Error : " + locked}}));
+        EXPECT_EQ(Rec().errors, (std::vector<ErrorMessage>{
+                                    {202, "File Open Error : " + locked + " (cannot write '" + locked +
+                                              "': Permission denied)"}}));
         EXPECT_EQ(Reported(), (Names{"box.zto:1:3"})) << "the other file of the output is kept";
         EXPECT_NE(LogText().find("\nOutput Object File : box.zto\n"), std::string::npos);
     });

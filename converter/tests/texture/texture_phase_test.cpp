@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <platform_testing/unprivileged.h>
+
 #include "support/zqc_test_support.h"
 #include "driver/zqc_internal.h"
 
@@ -193,6 +195,60 @@ TEST_F(TexturePhase, MissingSourceIsReportedNotWritten) {
                  w.find("1002") != std::string::npos;
     EXPECT_TRUE(named) << ::testing::PrintToString(Rec().warnings);
     EXPECT_TRUE(Rec().errors.empty());
+}
+
+// A picture that is there but whose texture file cannot be written is not
+// "not found": the warning names the file it could not write and why.
+TEST_F(TexturePhase, TextureThatCannotBeWrittenNamesTheFileAndTheReason) {
+    const std::string stem(251, 'w');
+    fs::create_directories(src_ / "a");
+    WriteTga(src_ / "a" / "wood.tga", Make(8, 8, false, 1));
+    WriteTga(src_ / "a" / (stem + ".tga"), Make(8, 8, false, 2));
+    fs::create_directories(dir_ / "locked");
+    fs::permissions(dir_ / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+    WriteBytes(dir_ / "plain", {'x'});
+    struct Case {
+        const char* label;
+        std::string folder;
+        std::vector<fs::path> pictures;
+        std::string warned;  // the picture named in the warning
+        std::string target;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"read-only folder", (dir_ / "locked").string(), {src_ / "a" / "wood.tga"}, "wood.tga",
+         (dir_ / "locked" / "wood.dds").string(), "Permission denied"},
+        {"a file for the folder", (dir_ / "plain").string(), {src_ / "a" / "wood.tga"}, "wood.tga",
+         (dir_ / "plain" / "wood.dds").string(), "Not a directory"},
+        // The texture library refuses a name past its own limit, which lies
+        // below the system's, and says so.
+        {"name too long", ".", {src_ / "a" / (stem + ".tga")}, stem + ".tga", "./" + stem + ".dds",
+         "output path too long"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        kxplat_test::RunUnprivileged([&] {
+            Rec().warnings.clear();
+            fs::current_path(dir_);
+            RecordScene records;
+            KXC_OBJECT* box = records.AddObject("box");
+            for (const fs::path& p : c.pictures) Add(box, p);
+            KXRConvertOptions options = options_;
+            std::snprintf(options.outputDirName, sizeof options.outputDirName, "%s", c.folder.c_str());
+            ASSERT_EQ(zqcConvertTextures(records.get(), &options), 0);
+            const std::string head = "[Error : Convert " + c.warned + "]";
+            const std::string expected = c.reason == std::string("output path too long")
+                                             ? head + "not converted (999): Error: output path too long " + c.target
+                                             : head + "texture file cannot be written (1002): \"" + c.target + "\": ";
+            bool named = false;
+            for (const std::string& w : Rec().warnings) {
+                EXPECT_EQ(w.find("not found"), std::string::npos) << w;
+                named |= w.rfind(expected, 0) == 0 && w.find(c.reason) != std::string::npos;
+            }
+            EXPECT_TRUE(named) << expected << c.reason << "\n" << ::testing::PrintToString(Rec().warnings);
+        });
+    }
+    fs::permissions(dir_ / "locked", fs::perms::owner_all);
 }
 
 // A picture that does not become a texture gives one warning naming it, the

@@ -117,8 +117,10 @@ void LoadMainWindowFields(kxgui::Window& w);
 void StoreMainWindowFields(const kxgui::Window& w);
 // The enabling rules, on load and when `clicked` (0: all) was clicked.
 void ApplyMainWindowEnabling(kxgui::Window& w, int clicked);
-// Controls of the option fields, for the window's layout.
-std::vector<kxgui::ControlSpec> MainWindowFieldControls(int top);
+// Controls of the option fields, for the window's layout: columns of rows
+// in the grid of the group `holder`, the fixed layout from `top` down.
+std::vector<kxgui::ControlSpec> MainWindowFieldControls(int top, int holder, int* width = nullptr,
+                                                        int* height = nullptr);
 
 // ---- settings: window places -----------------------------------------------------
 
@@ -236,7 +238,7 @@ class DialogFrontEnd {
   void WriteSceneCopies(const std::string& source);
   void ConvertTargetEntries(float frameRate, int mode, int row);
   void ReportStepTime(const char* label);
-  void SceneReadFailed(int32_t ioError, const std::string& source);
+  void SceneReadFailed(int32_t ioError, const std::string& source, const std::string& reason);
 
   kxgui::Gui& gui_;
   std::unique_ptr<kxgui::Window> main_, log_, status_;

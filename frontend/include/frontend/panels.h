@@ -50,6 +50,7 @@ struct PageControl {
   bool hidden = false;           // hidden by init (load and store still run)
   bool limit = true;             // edits take at most 256 characters
   int labelId = 0;               // 0: a label of the page's own numbering
+  const char* group = nullptr;   // caption of the group the control is drawn in
 };
 
 enum class PageKind { Object = 0, Material = 1, Texture = 2, Morph = 3 };
@@ -127,6 +128,10 @@ inline PageControl FloatRow(int id, const char* label, const char* field, size_t
 }
 inline PageControl LabelledRow(PageControl c, int labelId) {
   c.labelId = labelId;
+  return c;
+}
+inline PageControl GroupedRow(PageControl c, const char* group) {
+  c.group = group;
   return c;
 }
 inline PageControl HiddenRow(PageControl c) {

@@ -3,6 +3,9 @@
 // every target's pages open in the tab hosts and paint.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -133,6 +136,148 @@ TEST(DialogsOnADisplay, MainWindowConvertsTheSample) {
     EXPECT_TRUE(fe.Exited());
   }
   kxgui::RouteMessageBoxes(nullptr);
+  zqkg::FreeTargetOptionLists();
+  zqkg::SetProgramPath("");
+  gui.reset();
+}
+
+// Writes what the window shows as a binary PPM beside the test program.
+void SaveShot(kxgui::Window& w, const std::string& name) {
+  std::vector<unsigned> pixels;
+  int width = 0, height = 0;
+  ASSERT_TRUE(w.CapturePixels(pixels, width, height)) << name;
+  fs::create_directories(ZQKG_SHOT_DIR);
+  const std::string path = std::string(ZQKG_SHOT_DIR) + "/" + name + ".ppm";
+  FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr) << path;
+  std::fprintf(f, "P6\n%d %d\n255\n", width, height);
+  for (unsigned p : pixels) {
+    const unsigned char rgb[3] = {static_cast<unsigned char>(p >> 16), static_cast<unsigned char>(p >> 8),
+                                  static_cast<unsigned char>(p)};
+    std::fwrite(rgb, 1, 3, f);
+  }
+  std::fclose(f);
+}
+
+// A captioned group of a window: some control with the caption whose
+// rectangle holds every member.
+::testing::AssertionResult HasGroup(kxgui::Window& w, const std::string& caption, const std::vector<int>& members) {
+  for (int id : members)
+    if (!w.HasControl(id)) return ::testing::AssertionFailure() << "no control " << id;
+  for (int id = 1; id < 40000; ++id) {
+    if (!w.HasControl(id) || w.GetText(id) != caption || !w.IsShown(id)) continue;
+    const kxgui::Rect box = w.GetControlRect(id);
+    bool all = true;
+    for (int m : members) {
+      const kxgui::Rect r = w.GetControlRect(m);
+      all = all && r.left >= box.left && r.top >= box.top && r.right <= box.right && r.bottom <= box.bottom;
+    }
+    if (all) return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure() << "no group \"" << caption << "\" around its fields";
+}
+
+std::vector<int> Ids(int first, int last, int step = 1) {
+  std::vector<int> ids;
+  for (int id = first; id <= last; id += step) ids.push_back(id);
+  return ids;
+}
+
+// Every window and page as a new user meets them: each group the fields
+// belong to drawn around them, no text cut, nothing larger than a 1024 x 768
+// screen unless it scrolls. Screenshots of the main window and Material
+// Setting go beside the test program.
+TEST(DialogsOnADisplay, WindowsShowTheirGroupsWholeAndFitTheScreen) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "no display; ./test.sh runs this under xvfb-run";
+  fetest::TempDir dir;
+  fetest::UseProgramIn(dir);
+  int argc = 1;
+  char name[] = "frontend_gui_tests";
+  char* argv[] = {name, nullptr};
+  std::unique_ptr<kxgui::Gui> gui = kxgui::StartWxGui(argc, argv);
+  ASSERT_TRUE(gui);
+  zqkg::InitTargetOptionLists();
+  zqkg::LoadOptionResource("default");
+  zqkg::ReadTargetLibrarySettings();
+  {
+    // What the toolkit prints while the windows open and show.
+    const std::string errPath = (dir.Path() / "stderr.txt").string();
+    std::fflush(stderr);
+    const int savedErr = ::dup(2);
+    FILE* errFile = std::fopen(errPath.c_str(), "w");
+    ASSERT_NE(errFile, nullptr);
+    ::dup2(::fileno(errFile), 2);
+    zqkg::DialogFrontEnd fe(*gui);
+    RunFor(*gui, 500);
+    std::fflush(stderr);
+    ::dup2(savedErr, 2);
+    ::close(savedErr);
+    std::fclose(errFile);
+    EXPECT_EQ(fetest::ReadText(errPath), "") << "standard error at start";
+    struct Group {
+      int row;  // window row
+      const char* caption;
+      std::vector<int> members;
+    };
+    const std::vector<Group> groups = {
+        {0, "&Name List", {1070, 1025, 1112, 1078, 1113, 1079, 1114}},
+        {0, "&User Data Motion", {1018, 1023, 1092}},
+        {1, "Vertex Epsilon", {1094, 1096, 1111, 1098, 1100}},
+        {5, "Key Type", {1089, 1090, 1091}},
+        {5, "Epsilon", {1077, 1079, 1075, 1103}},
+        {6, "&Rotate", Ids(1199, 1215, 2)},
+        {6, "&Quaternion", Ids(1217, 1233, 2)},
+        {7, "Key Type", {1123, 1125, 1127, 1129}},
+        {7, "Epsilon", {1106, 1107, 1111, 1113, 1115, 1117, 1119, 1121}},
+        {8, "Epsilon", {1094, 1098, 1096, 1100}},
+        {9, "Key Type", {1068, 1070, 1105, 1101, 1072}},
+        {9, "Epsilon", {1077, 1079, 1074, 1103, 1065, 1066, 1075, 1090, 1088, 1092, 1094}},
+        {10, "Key Type", {1068, 1070, 1105, 1181}},
+        {10, "Epsilon", {1077, 1079, 1074, 1103, 1183, 1185, 1187, 1189, 1194, 1192, 1093, 1196, 1094}},
+    };
+    for (const Group& g : groups) {
+      EXPECT_TRUE(HasGroup(*fe.Row(g.row).window, g.caption, g.members)) << fe.Row(g.row).caption;
+    }
+    // The pages' groups, on every target.
+    for (int target = 0; target < zqkg::kTargetCount; ++target) {
+      kxgui::Window& material = fe.Setting(2)->Host()->Page(target)->Win();
+      EXPECT_TRUE(HasGroup(material, "Texture Filter Mode", {1082, 1084})) << target;
+      EXPECT_TRUE(HasGroup(material, "Alpha Compare Reference", {1158, 1114})) << target;
+      EXPECT_TRUE(HasGroup(fe.Setting(8)->Host()->Page(target)->Win(), "Morph Vertex Format", {1045, 1052}))
+          << target;
+    }
+    EXPECT_TRUE(HasGroup(fe.Setting(2)->Host()->Page(0)->Win(), "Alpha Fail Mode", {1124, 1127}));
+    EXPECT_TRUE(HasGroup(fe.Setting(3)->Host()->Page(0)->Win(), "Mipmap Setting", {1118, 1120, 1122, 1116}));
+
+    // Each window shown alone, and each page of the tabbed ones.
+    for (int row = 0; row < zqkg::kWindowCount; ++row) {
+      kxgui::Window& w = *fe.Row(row).window;
+      for (int other = 0; other < zqkg::kWindowCount; ++other) fe.Row(other).window->ShowWindow(other == row);
+      w.Activate();
+      RunFor(*gui, 300);
+      const kxgui::Rect r = w.GetRect();
+      EXPECT_TRUE((r.Width() <= 1024 && r.Height() <= 768) || kxgui::Scrolls(w))
+          << fe.Row(row).caption << " is " << r.Width() << " x " << r.Height() << " without scroll bars";
+      EXPECT_EQ(kxgui::CutControls(w), std::vector<int>{}) << fe.Row(row).caption;
+      zqkg::SettingDialog* setting = fe.Setting(row);
+      if (!setting || !setting->Host()) continue;
+      for (int target = 0; target < zqkg::kTargetCount; ++target) {
+        kxgui::ChooseAsUser(w, setting->Host()->TabId(), target);
+        RunFor(*gui, 100);
+        EXPECT_EQ(kxgui::CutControls(setting->Host()->Page(target)->Win()), std::vector<int>{})
+            << fe.Row(row).caption << " page " << target;
+      }
+      kxgui::ChooseAsUser(w, setting->Host()->TabId(), 0);
+      RunFor(*gui, 100);
+      if (row == 2) SaveShot(w, "material_setting");
+    }
+    for (int other = 0; other < zqkg::kWindowCount; ++other) fe.Row(other).window->ShowWindow(other == 0);
+    fe.Main().Activate();
+    RunFor(*gui, 300);
+    SaveShot(fe.Main(), "main_window");
+    fe.Command(zqkg::kIdClose);
+  }
   zqkg::FreeTargetOptionLists();
   zqkg::SetProgramPath("");
   gui.reset();

@@ -280,6 +280,7 @@ void HeadlessWindow::Raise() {
   gui_.zOrder_.insert(gui_.zOrder_.begin(), this);
 }
 Rect HeadlessWindow::GetRect() const { return rect_; }
+Rect HeadlessWindow::GetScreenArea() const { return gui_.ScreenArea(); }
 
 void HeadlessWindow::SetRect(const Rect& rect) {
   const bool moved = rect.left != rect_.left || rect.top != rect_.top;

@@ -12,6 +12,7 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/dialog.h>
+#include <wx/display.h>
 #include <wx/dirdlg.h>
 #include <wx/dnd.h>
 #include <wx/filedlg.h>
@@ -21,9 +22,12 @@
 #include <wx/image.h>
 #include <wx/init.h>
 #include <wx/listbox.h>
+#include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/notebook.h>
+#include <wx/scrolwin.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/slider.h>
 #include <wx/panel.h>
@@ -209,7 +213,16 @@ class WxWindow : public Window {
     if (auto* book = Book(id)) book->DeleteAllPages();
   }
   void AppendItem(int id, std::string_view text) override {
-    if (auto* items = Items(id)) items->Append(ToWx(text, false));
+    if (auto* items = Items(id)) {
+      items->Append(ToWx(text, false));
+      // A grid gives the combo room for its longest item once the items are in.
+      wxWindow* w = At(id).window;
+      w->InvalidateBestSize();
+      if (grid_ && w->GetMinSize().x >= 0 && w->GetBestSize().x > w->GetMinSize().x) {
+        w->SetMinSize(wxSize(w->GetBestSize().x, -1));
+        ScheduleFit();
+      }
+    }
     // A tab is a page of its own that the page window fills.
     if (auto* book = Book(id)) {
       auto* holder = new wxPanel(book);
@@ -333,6 +346,10 @@ class WxWindow : public Window {
     if (!page_) top_->wxWindow::Raise();
   }
   Rect GetRect() const override { return FromWxRect(page_ ? panel_->GetRect() : top_->GetRect()); }
+  Rect GetScreenArea() const override {
+    const int index = wxDisplay::GetFromWindow(top_);
+    return FromWxRect(wxDisplay(index == wxNOT_FOUND ? 0u : unsigned(index)).GetClientArea());
+  }
   void SetRect(const Rect& rect) override {
     if (!page_) top_->SetSize(ToWxRect(rect));
   }
@@ -351,6 +368,7 @@ class WxWindow : public Window {
     if (!book || index < 0 || index >= static_cast<int>(book->GetPageCount()))
       throw std::out_of_range("no tab " + std::to_string(index) + " in control " + std::to_string(tabId));
     auto page = std::make_unique<WxWindow>(spec, top_, book->GetPage(index));
+    page->topOwner_ = link_;
     FitTop(book->GetPage(index));
     return page;
   }
@@ -404,7 +422,11 @@ class WxWindow : public Window {
   // Read back from the window: what the user sees, decorations aside.
   bool CapturePixels(std::vector<unsigned>& pixels, int& width, int& height) const override {
     if (!top_->IsShown()) return false;
-    const wxRect r = panel_->GetScreenRect();
+    wxRect r = panel_->GetScreenRect();
+    if (scroller_) {  // what the scrolled window shows of it
+      r.width = std::min(r.width, scroller_->GetClientSize().x);
+      r.height = std::min(r.height, scroller_->GetClientSize().y);
+    }
     if (r.width <= 0 || r.height <= 0) return false;
     wxBitmap bitmap(r.width, r.height);
     {
@@ -438,6 +460,35 @@ class WxWindow : public Window {
   }
   wxTopLevelWindow* Top() const { return top_; }
   wxPanel* Panel() const { return panel_; }
+
+  // Shown texts given less room than their font needs.
+  std::vector<int> Cut() const {
+    std::vector<int> cut;
+    for (const auto& [id, e] : entries_) {
+      wxWindow* w = e.window;
+      if (!w->IsShown() || (!w->IsShownOnScreen() && !page_ && top_->IsShown())) continue;
+      const bool text = dynamic_cast<wxStaticText*>(w) || dynamic_cast<wxCheckBox*>(w) ||
+                        dynamic_cast<wxRadioButton*>(w) || dynamic_cast<wxChoice*>(w) ||
+                        (dynamic_cast<wxButton*>(w) && !dynamic_cast<wxBitmapButton*>(w)) ||
+                        (dynamic_cast<wxStaticBox*>(w) && !w->GetLabel().empty());
+      if (!text) continue;
+      const wxSize size = w->GetSize();
+      if (dynamic_cast<wxStaticBox*>(w)) {  // only its caption counts
+        if (size.x < w->GetTextExtent(w->GetLabel()).x + 16) cut.push_back(id);
+        continue;
+      }
+      const wxSize best = w->GetBestSize();
+      if (size.x < best.x || size.y < best.y) cut.push_back(id);
+    }
+    return cut;
+  }
+  bool Scrolling() const {
+    if (!scroller_) return false;
+    const wxSize inside = scroller_->GetVirtualSize(), shown = scroller_->GetClientSize();
+    int x = 0, y = 0;
+    scroller_->GetScrollPixelsPerUnit(&x, &y);
+    return (inside.x > shown.x && x > 0) || (inside.y > shown.y && y > 0);
+  }
 
   // The control under a client point of the panel; 0 for none. Frames come
   // last so a control inside a group wins.
@@ -526,23 +577,68 @@ class WxWindow : public Window {
   }
 
   void AddControl(const ControlSpec& c);
+  void AddControls(const WindowSpec& spec);
   void LayOutGrid(const WindowSpec& spec);
+  wxGridBagSizer* GridOf(const WindowSpec& spec, int group);
 
-  // A grid top window grows to what its controls and pages now need.
+  // A grid top window grows to what its controls and pages now need, as
+  // far as the screen lets it; the rest scrolls.
   void FitTop(wxWindow* changed) {
     for (wxWindow* w = changed; w; w = w->GetParent()) {
       w->InvalidateBestSize();
       if (w->IsTopLevel()) break;
     }
-    if (wxSizer* sizer = top_->GetSizer()) {
-      top_->Layout();
-      sizer->Fit(top_);
-    }
+    if (!top_->GetSizer() || !scroller_ || !panel_->GetSizer()) return;
+    const wxSize need = panel_->GetSizer()->GetMinSize();
+    const wxSize most = ClientLimit();
+    const bool wide = need.x > most.x, tall = need.y > most.y;
+    const int bar = std::max(wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, top_), 16);
+    wxSize client(need.x + (tall ? bar : 0), need.y + (wide ? bar : 0));
+    client.x = std::min(client.x, most.x);
+    client.y = std::min(client.y, most.y);
+    scroller_->SetScrollRate(wide ? 10 : 0, tall ? 10 : 0);
+    scroller_->SetMinSize(client);
+    top_->SetClientSize(client);
+    top_->Layout();
+    scroller_->FitInside();
   }
 
+  // The client size that keeps the whole window on a 1024 x 768 screen, or
+  // on the display when it is smaller.
+  wxSize ClientLimit() const {
+    wxSize screen(1024, 768);
+    const Rect area = GetScreenArea();
+    if (area.Width() > 0) screen.x = std::min(screen.x, area.Width());
+    if (area.Height() > 0) screen.y = std::min(screen.y, area.Height());
+    const wxSize frame = top_->GetSize() - top_->GetClientSize();
+    return wxSize(std::max(screen.x - std::max(frame.x, 0), 100), std::max(screen.y - std::max(frame.y, 0), 100));
+  }
+
+  // Once the current event is handled: the grid lays itself out again and
+  // the top window fits it.
+  void ScheduleFit() {
+    if (fitPending_) return;
+    fitPending_ = true;
+    std::shared_ptr<Link> link = link_;
+    panel_->CallAfter([link] {
+      if (link->owner) link->owner->RunPendingFit();
+    });
+  }
+ public:
+  void RunPendingFit() {
+    fitPending_ = false;
+    panel_->Layout();
+    if (!page_) return FitTop(panel_);
+    if (WxWindow* top = topOwner_ ? topOwner_->owner : nullptr) top->FitTop(panel_);
+  }
+ private:
   std::shared_ptr<Link> link_ = std::make_shared<Link>();
+  std::shared_ptr<Link> topOwner_;  // a page's top window
+  bool grid_ = false;
+  bool fitPending_ = false;
   wxTopLevelWindow* top_ = nullptr;
   wxPanel* panel_ = nullptr;
+  wxScrolledWindow* scroller_ = nullptr;  // panel_ of a grid top window
   bool page_ = false;
   wxMenuBar* menuBar_ = nullptr;
   std::map<int, Entry> entries_;
@@ -601,14 +697,26 @@ WxWindow::WxWindow(const WindowSpec& spec) {
     }
     top_ = frame;
   }
-  panel_ = new wxPanel(top_);
+  if (spec.grid) {
+    // The controls sit on a panel of their own inside the scrolled window:
+    // scrolling then moves one shown window, never the hidden ones.
+    scroller_ = new wxScrolledWindow(top_, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                     wxHSCROLL | wxVSCROLL | wxTAB_TRAVERSAL);
+    panel_ = new wxPanel(scroller_);
+    auto* holder = new wxBoxSizer(wxVERTICAL);
+    holder->Add(panel_, 1, wxEXPAND);
+    scroller_->SetSizer(holder);
+  } else {
+    panel_ = new wxPanel(top_);
+  }
   images_ = spec.images;
-  for (const ControlSpec& c : spec.controls) AddControl(c);
+  grid_ = spec.grid;
+  AddControls(spec);
   top_->SetClientSize(spec.width, spec.height);
   if (spec.grid) {
     LayOutGrid(spec);
     auto* frame = new wxBoxSizer(wxVERTICAL);
-    frame->Add(panel_, 1, wxEXPAND);
+    frame->Add(scroller_, 1, wxEXPAND);
     top_->SetSizer(frame);
     FitTop(panel_);
   }
@@ -675,7 +783,8 @@ WxWindow::WxWindow(const WindowSpec& spec, wxTopLevelWindow* top, wxWindow* hold
   holder->GetSizer()->Add(panel_, 1, wxEXPAND | wxRESERVE_SPACE_EVEN_IF_HIDDEN);
   panel_->Hide();
   images_ = spec.images;
-  for (const ControlSpec& c : spec.controls) AddControl(c);
+  grid_ = spec.grid;
+  AddControls(spec);
   if (spec.grid) LayOutGrid(spec);
   holder->Layout();
   std::shared_ptr<Link> link = link_;
@@ -808,15 +917,39 @@ void WxWindow::AddControl(const ControlSpec& c) {
   ids_[w] = id;
 }
 
-void WxWindow::LayOutGrid(const WindowSpec& spec) {
+// Frames first, so the controls inside them lie above them.
+void WxWindow::AddControls(const WindowSpec& spec) {
+  for (const ControlSpec& c : spec.controls)
+    if (c.kind == ControlKind::Group) AddControl(c);
+  for (const ControlSpec& c : spec.controls)
+    if (c.kind != ControlKind::Group) AddControl(c);
+}
+
+wxGridBagSizer* WxWindow::GridOf(const WindowSpec& spec, int group) {
   // Twins (a label and the button in its place) share one cell; a hidden
   // one takes no room.
   std::map<std::pair<int, int>, std::vector<const ControlSpec*>> cells;
   for (const ControlSpec& c : spec.controls)
-    if (c.cell.row >= 0 && c.cell.column >= 0) cells[{c.cell.row, c.cell.column}].push_back(&c);
+    if (c.group == group && c.id != group && c.cell.row >= 0 && c.cell.column >= 0)
+      cells[{c.cell.row, c.cell.column}].push_back(&c);
   auto* grid = new wxGridBagSizer(4, 8);
   for (const auto& [place, specs] : cells) {
     const ControlSpec& first = *specs.front();
+    const wxGBPosition pos(place.first, place.second);
+    const wxGBSpan span(std::max(first.cell.rowSpan, 1), std::max(first.cell.columnSpan, 1));
+    if (first.kind == ControlKind::Group) {
+      wxSizer* inner = GridOf(spec, first.id);
+      auto* box = static_cast<wxStaticBox*>(At(first.id).window);
+      if (first.text.empty()) {
+        box->Hide();
+        grid->Add(inner, pos, span, wxEXPAND);
+      } else {
+        auto* framed = new wxStaticBoxSizer(box, wxVERTICAL);
+        framed->Add(inner, 1, wxEXPAND | wxALL, 4);
+        grid->Add(framed, pos, span, wxEXPAND);
+      }
+      continue;
+    }
     int flags = wxALIGN_CENTER_VERTICAL;
     for (const ControlSpec* c : specs) {
       wxWindow* w = At(c->id).window;
@@ -830,11 +963,14 @@ void WxWindow::LayOutGrid(const WindowSpec& spec) {
           w->SetMinSize(wxDefaultSize);  // as its pages need
           flags = wxEXPAND;
           break;
+        case ControlKind::ComboList:
+        case ControlKind::ComboEdit:
+          // The longest item shows whole.
+          w->SetMinSize(wxSize(std::max(c->rect.Width(), w->GetBestSize().x), -1));
+          break;
         default: w->SetMinSize(wxSize(c->rect.Width(), -1)); break;
       }
     }
-    const wxGBPosition pos(place.first, place.second);
-    const wxGBSpan span(std::max(first.cell.rowSpan, 1), std::max(first.cell.columnSpan, 1));
     if (specs.size() == 1) {
       grid->Add(At(first.id).window, pos, span, flags);
       continue;
@@ -843,8 +979,12 @@ void WxWindow::LayOutGrid(const WindowSpec& spec) {
     for (const ControlSpec* c : specs) twins->Add(At(c->id).window, 0, wxALIGN_CENTER_VERTICAL);
     grid->Add(twins, pos, span, flags);
   }
+  return grid;
+}
+
+void WxWindow::LayOutGrid(const WindowSpec& spec) {
   auto* margin = new wxBoxSizer(wxVERTICAL);
-  margin->Add(grid, 1, wxEXPAND | wxALL, 8);
+  margin->Add(GridOf(spec, 0), 1, wxEXPAND | wxALL, 8);
   panel_->SetSizer(margin);
   panel_->SetMinSize(wxDefaultSize);  // the grid's needs, not the fixed layout's size
 }
@@ -984,6 +1124,9 @@ void ChooseAsUser(Window& window, int id, int index) {
   w.ChooseAsUser(id, index);
 }
 
+std::vector<int> CutControls(Window& window) { return static_cast<WxWindow&>(window).Cut(); }
+bool Scrolls(Window& window) { return static_cast<WxWindow&>(window).Scrolling(); }
+
 std::unique_ptr<Gui> StartWxGui(int& argc, char** argv) {
   if (g_started) return nullptr;
   const char* x11 = std::getenv("DISPLAY");
@@ -992,6 +1135,8 @@ std::unique_ptr<Gui> StartWxGui(int& argc, char** argv) {
   wxApp::SetInstance(new App);
   g_started = true;  // wx starts once per process, even when it fails
   if (!wxEntryStart(argc, argv)) return nullptr;
+  // wx's own debugging notes are no message for the user.
+  wxLog::SetLogLevel(wxLOG_Message);
   wxTheApp->SetExitOnFrameDelete(false);
   return std::make_unique<WxGui>();
 }

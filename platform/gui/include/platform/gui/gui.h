@@ -37,7 +37,9 @@ enum class ControlKind {
   MultiLineEdit,
   ComboList,      // drop-down list: the text is one of the items
   ComboEdit,      // drop-down with an editable text
-  Group,          // a frame with a caption around other controls
+  Group,          // a frame with a caption around other controls; in a grid window
+                  // its members (ControlSpec::group) lie in its own grid, and
+                  // one without a caption only holds them together, unframed
   Progress,
   Radio,          // radio button; consecutive radios in a WindowSpec form one group
   ListBox,        // list of items with multiple selection
@@ -64,6 +66,7 @@ struct ControlSpec {
   int image = -1;       // tool buttons: index into the window's image strip
   std::string tip{};    // tool buttons: tooltip
   Cell cell{};          // grid windows; controls sharing a cell are twins, one shown at a time
+  int group = 0;        // grid windows: the Group whose grid holds this cell; 0 the window's
 };
 
 // Square images side by side in one strip, 0xAARRGGBB, row by row over the
@@ -97,6 +100,8 @@ struct WindowSpec {
   bool resizable = false;       // the user may size the frame (Resized notifications)
   // Controls placed by cell, each sized for the implementation's font (fields
   // keep at least their rect's width); rects are what a fixed layout shows.
+  // A grid top window takes the size its controls need, up to what a
+  // 1024 x 768 screen (or a smaller display) holds, and scrolls the rest.
   bool grid = false;
 };
 
@@ -219,6 +224,9 @@ class Window {
   virtual bool IsMinimized() const = 0;
   virtual Rect GetRect() const = 0;  // screen rectangle
   virtual void SetRect(const Rect& rect) = 0;
+  // The part of the screen windows may take (panels and docks aside); an
+  // empty rectangle when the implementation cannot tell.
+  virtual Rect GetScreenArea() const { return {}; }
   // Sizes a top window so that its client area is this big, keeping its
   // top-left corner. Where the whole window is client area, as here, that
   // is the window's own size.

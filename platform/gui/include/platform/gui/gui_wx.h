@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include <platform/gui/gui.h>
 
@@ -16,5 +17,11 @@ std::unique_ptr<Gui> StartWxGui(int& argc, char** argv);
 // For tests on a display: selects item `index` of a Tab or combo control as
 // the user's click would, notifications included.
 void ChooseAsUser(Window& window, int id, int index);
+
+// For tests on a display: the shown controls whose text the window cuts
+// (given less room than their font needs), by id.
+std::vector<int> CutControls(Window& window);
+// Whether a top window shows scroll bars for content larger than itself.
+bool Scrolls(Window& window);
 
 }  // namespace kxgui

@@ -78,6 +78,7 @@ class HeadlessWindow : public Window {
   bool IsMinimized() const override { return minimized_; }
   Rect GetRect() const override;
   void SetRect(const Rect& rect) override;
+  Rect GetScreenArea() const override;
   void SetAccelerators(const std::vector<Accelerator>& table) override;
   void AcceptFiles(bool accept) override;
   void StartTimer(int timerId, int periodMs) override;
@@ -227,6 +228,10 @@ class HeadlessGui : public Gui {
   // Top windows (no pages), topmost first.
   std::vector<HeadlessWindow*> ZOrder() const;
 
+  // The screen the windows lie on; 1024 x 768 from (0, 0) unless set.
+  void SetScreenArea(const Rect& area) { screen_ = area; }
+  const Rect& ScreenArea() const { return screen_; }
+
   // The clock: fires every timer that falls due, in time order.
   void AdvanceTime(int ms);
   std::optional<int> QuitCode() const { return quitCode_; }
@@ -245,6 +250,7 @@ class HeadlessGui : public Gui {
   std::vector<Chooser> choosers_;
   Cursor cursor_ = Cursor::Arrow;
   std::optional<int> quitCode_;
+  Rect screen_{0, 0, 1024, 768};
 };
 
 }  // namespace kxgui
