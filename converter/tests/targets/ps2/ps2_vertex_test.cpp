@@ -185,7 +185,9 @@ TEST_F(Ps2VertexTest, ListsBeyondTheVuLimitsFailWith100) {
         // Only the buffer too large for 16 bits says what would hold it.
         const bool advice = c.error.find("DmaQwc") != std::string::npos;
         ASSERT_EQ(Rec().warnings.size(), advice ? 1u : 0u);
-        if (advice) EXPECT_EQ(Rec().warnings[0].rfind("vertexbuffer_v: 65546 quadwords in the uncompressed layout.", 0), 0u);
+        if (advice) {
+            EXPECT_EQ(Rec().warnings[0].rfind("vertexbuffer_v: 65546 quadwords in the uncompressed layout.", 0), 0u);
+        }
         EXPECT_EQ(out.Has("kxvertexdesc_v"), c.descriptor);
         EXPECT_FALSE(out.Has("kxvtxlistptrlist_obj"));
     }
