@@ -1,6 +1,9 @@
 // Drives the six converter programs as a user would.
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -135,6 +138,130 @@ TEST_F(TtPrograms, GvrReadsBackThroughTheContainerDecoder) {
     ASSERT_EQ(h, 32);
     EXPECT_LE(MaxError(reinterpret_cast<const uint32_t*>(base)), 7);
     TTFree(texels);
+}
+
+// A slow gradient: every 16 x 16 window is nearly flat, away from the
+// formats' reconstruction values.
+uint32_t Gradient(int x, int y) {
+    auto c = [](double v) { return static_cast<uint32_t>(std::lround(v)); };
+    return 0xFF000000u | c(70 + (x + 2 * y) / 16.0) << 16 | c(150 - (2 * x + y) / 16.0) << 8 | c(101 + (x + y) / 20.0);
+}
+
+// What a stored field of `bits` stands for, by the dither's reconstruction.
+int Reconstructed(int k, int bits) {
+    switch (bits) {
+        case 6: return 4 * k + 2;
+        case 5: return 8 * k + 4;
+        case 4: return 16 * k + (k & 8 ? 12 : 4);
+        case 3: return 32 * k + 16;
+        case 2: return 64 * k + 32;
+        default: return k;
+    }
+}
+
+struct Stored {
+    int w = 0, h = 0;
+    std::vector<std::array<int, 3>> fields;  // red, green, blue as stored
+};
+
+// Level 0 of a container read back, each channel cut to the bits it was stored in.
+Stored FromContainer(const fs::path& path, const int bits[3]) {
+    Stored out;
+    int levels = 0;
+    uint8_t *texels = nullptr, *base = nullptr;
+    uint32_t type = 0;
+    if (TTLoadContainerArgb(&out.w, &out.h, &texels, &type, path.c_str(), &base, &levels) < 0 || !base) return {};
+    for (int i = 0; i < out.w * out.h; ++i) {
+        const uint8_t* t = base + 4 * i;
+        out.fields.push_back({t[2] >> (8 - bits[0]), t[1] >> (8 - bits[1]), t[0] >> (8 - bits[2])});
+    }
+    TTFree(texels);
+    return out;
+}
+
+// Level 0 of an uncompressed DDS file, unpacked by the format's layout.
+Stored FromDds(const fs::path& path, int format) {
+    auto file = tttest::ReadFile(path);
+    Stored out{64, 64, {}};
+    const int bytes = format == 8 ? 1 : format == 1 ? 3 : format == 2 || format == 3 ? 4 : 2;
+    if (file.size() < 128u + 64 * 64 * bytes) return {};
+    for (int i = 0; i < 64 * 64; ++i) {
+        const uint8_t* p = &file[128 + static_cast<size_t>(i) * bytes];
+        uint32_t v = p[0] | (bytes > 1 ? p[1] << 8 : 0);
+        switch (format) {
+            case 4: out.fields.push_back({int(v >> 11), int(v >> 5 & 63), int(v & 31)}); break;
+            case 5: case 6: out.fields.push_back({int(v >> 10 & 31), int(v >> 5 & 31), int(v & 31)}); break;
+            case 7: case 11: out.fields.push_back({int(v >> 8 & 15), int(v >> 4 & 15), int(v & 15)}); break;
+            case 8: case 10: out.fields.push_back({int(v >> 5 & 7), int(v >> 2 & 7), int(v & 3)}); break;
+            default: out.fields.push_back({p[2], p[1], p[0]}); break;  // B, G, R bytes
+        }
+    }
+    return out;
+}
+
+// The largest distance, in steps of the stored field, between the mean of a
+// 16 x 16 window as stored and the mean of the source there.
+double WorstWindowMean(const Stored& stored, const int bits[3]) {
+    double worst = 0;
+    for (int wy = 0; wy < stored.h; wy += 16)
+        for (int wx = 0; wx < stored.w; wx += 16)
+            for (int c = 0; c < 3; ++c) {
+                if (!bits[c]) continue;
+                double sum = 0;
+                for (int y = wy; y < wy + 16; ++y)
+                    for (int x = wx; x < wx + 16; ++x) {
+                        const int source = static_cast<int>(Gradient(x, y) >> (16 - 8 * c) & 0xFF);
+                        sum += Reconstructed(stored.fields[static_cast<size_t>(y) * stored.w + x][c], bits[c]) - source;
+                    }
+                worst = std::max(worst, std::fabs(sum / 256) / (1 << (8 - bits[c])));
+            }
+    return worst;
+}
+
+TEST_F(TtPrograms, DitherKeepsTheLocalMeanInTheWrittenFormat) {
+    tttest::WritePng(dir / "t" / "grad.png", 64, 64, Gradient);
+    struct Case {
+        const char *program, *option, *output;
+        int bits[3];     // red, green, blue as stored; 0: not a channel of the format; 8: exact
+        int ddsFormat;   // the DDS pixel format; 0 for containers
+    };
+    const Case cases[] = {
+        {"pvrconv", "-5", "grad.pvr", {5, 6, 5}, 0},  {"pvrconv", "-4", "grad.pvr", {4, 4, 4}, 0},
+        {"pvrconv", "-1", "grad.pvr", {5, 5, 5}, 0},  {"svrconv", "-5", "grad.svr", {5, 5, 5}, 0},
+        {"svrconv", "-8a", "grad.svr", {8, 8, 8}, 0}, {"svrconv", "-8", "grad.svr", {8, 8, 8}, 0},
+        {"gvrconv", "-5", "grad.gvr", {5, 6, 5}, 0},  {"gvrconv", "-5a", "grad.gvr", {5, 5, 5}, 0},
+        {"gvrconv", "-i4", "grad.gvr", {4, 0, 0}, 0}, {"gvrconv", "-ia4", "grad.gvr", {4, 0, 0}, 0},
+        {"gvrconv", "-8", "grad.gvr", {8, 8, 8}, 0},  {"xvrconv", "-5", "grad.xvr", {5, 6, 5}, 0},
+        {"xvrconv", "-4", "grad.xvr", {4, 4, 4}, 0},  {"xvrconv", "-1", "grad.xvr", {5, 5, 5}, 0},
+        {"xvrconv", "-1x", "grad.xvr", {5, 5, 5}, 0}, {"xvrconv", "-6", "grad.xvr", {6, 5, 5}, 0},
+        {"xvrconv", "-4r", "grad.xvr", {4, 4, 4}, 0}, {"xvrconv", "-5r", "grad.xvr", {5, 5, 5}, 0},
+        {"xvrconv", "-8", "grad.xvr", {8, 8, 8}, 0},  {"xvrconv", "-8r", "grad.xvr", {8, 8, 8}, 0},
+        {"uvrconv", "-6", "grad.uvr", {5, 6, 5}, 0},  {"uvrconv", "-5", "grad.uvr", {5, 5, 5}, 0},
+        {"uvrconv", "-4", "grad.uvr", {4, 4, 4}, 0},  {"uvrconv", "-8", "grad.uvr", {8, 8, 8}, 0},
+        {"ddsconv", "-5", "grad.dds", {5, 6, 5}, 4},  {"ddsconv", "-1x", "grad.dds", {5, 5, 5}, 5},
+        {"ddsconv", "-1", "grad.dds", {5, 5, 5}, 6},  {"ddsconv", "-4", "grad.dds", {4, 4, 4}, 7},
+        {"ddsconv", "-4x", "grad.dds", {4, 4, 4}, 11}, {"ddsconv", "-83", "grad.dds", {3, 3, 2}, 10},
+        {"ddsconv", "-3", "grad.dds", {3, 3, 2}, 8},  {"ddsconv", "-8", "grad.dds", {8, 8, 8}, 2},
+        {"ddsconv", "-8r", "grad.dds", {8, 8, 8}, 1},
+    };
+    for (const Case& c : cases) {
+        const std::string label = std::string(c.program) + " " + c.option;
+        fs::remove(dir / c.output);
+        Outcome run = Program(std::string(c.program) + "' -di -nm " + c.option + " t/grad.png");
+        ASSERT_EQ(run.status, 0) << label << run.out << run.err;
+        Stored stored = c.ddsFormat ? FromDds(dir / c.output, c.ddsFormat) : FromContainer(dir / c.output, c.bits);
+        ASSERT_EQ(stored.fields.size(), 64u * 64) << label;
+        if (c.bits[0] == 8) {
+            // Nothing to spread: 8-bit channels come back as they went in.
+            int changed = 0;
+            for (size_t i = 0; i < stored.fields.size(); ++i)
+                for (int ch = 0; ch < 3; ++ch)
+                    changed += stored.fields[i][ch] != int(Gradient(int(i % 64), int(i / 64)) >> (16 - 8 * ch) & 0xFF);
+            EXPECT_EQ(changed, 0) << label;
+        } else {
+            EXPECT_LT(WorstWindowMean(stored, c.bits), 0.1) << label;
+        }
+    }
 }
 
 }  // namespace
