@@ -120,8 +120,7 @@ const uint8_t* FindChunk(const std::vector<uint8_t>& bytes, Want want) {
 extern "C" {
 
 int TTGetFileKind(const char* path) {
-    if (!path) return 0;
-    const char* dot = std::strrchr(path, '.');
+    const char* dot = ttSuffixDot(path);
     if (!dot) return 0;
     static const struct {
         const char* suffix;
@@ -398,7 +397,7 @@ int TTGetImageInfo(const char* path, TTImageInfo* info, const char* searchFolder
     if (TTIsContainerKind(kind)) return TTGetContainerInfo(path, info, searchFolder) ? TT_OK : TT_ERR_UNSUPPORTED;
     if (kind == 10 || kind == 11 || kind == 12 || kind == 23)
         return TTGetPaletteFileInfo(path, info, searchFolder) ? TT_OK : TT_ERR_UNSUPPORTED;
-    const char* dot = std::strrchr(path, '.');
+    const char* dot = ttSuffixDot(path);
     if (dot) {
         TTError("Error : not supported filetype \"%s\"\n", dot);
         return TT_ERR_UNSUPPORTED;
@@ -412,6 +411,8 @@ int TTGetImageInfo(const char* path, TTImageInfo* info, const char* searchFolder
     TTPushReportMode(0);
     int last = TT_ERR_UNSUPPORTED;
     for (const auto& probe : kProbes) {
+        // A size refused by the reader before is no verdict on this one.
+        info->sizeInvalid = 0;
         last = probe.reader(path, info, searchFolder);
         if (last == TT_OK && !info->sizeInvalid) {
             TTPopReportMode();
@@ -421,6 +422,7 @@ int TTGetImageInfo(const char* path, TTImageInfo* info, const char* searchFolder
     }
     static const char* const kContainers[] = {"", "", "", "", "", "[PVR]", "", "[SVR]", "[GVR]", "[XVR]",
                                               "[PVP]", "[SVP]", "[GVP]"};
+    info->sizeInvalid = 0;
     if (TTGetContainerInfo(path, info, searchFolder) && !info->sizeInvalid) {
         TTPopReportMode();
         TTPrintLog("%s", info->fileKind == 22 ? "[UVR]" : kContainers[info->fileKind < 13 ? info->fileKind : 0]);

@@ -103,6 +103,37 @@ TEST_F(TtDriver, RefusalsBeforeAnyWriter) {
     EXPECT_EQ(TTGetWorkingSettings()->pixelFormat, 4);
 }
 
+TEST_F(TtDriver, NoSuffixProbesEveryKindInAFolderWithADot) {
+    // mktemp -d names folders like this one: its dot is no suffix.
+    fs::path work = dir / "work.d";
+    fs::create_directories(work);
+    WriteTga(work / "tganoext", 16, 16, Opaque);
+    // A Quorlane twiddled RGB565 container.
+    std::vector<uint8_t> texels(16 * 16 * 2, 0x5A);
+    tttest::WriteFile(work / "pvrnoext", tttest::Join({tttest::Chunk("GBIX", {7, 0, 0, 0, 0, 0, 0, 0}),
+                                                       tttest::TextureChunk("PVRT", 0x0101, 16, 16, texels)}));
+    struct Case {
+        const char* name;
+        int kind;
+    } cases[] = {{"tganoext", 3}, {"pvrnoext", 5}};
+    for (const Case& c : cases) {
+        // The probe of each kind starts clean, whatever the one before it refused.
+        TTImageInfo info{};
+        info.sizeInvalid = 1;
+        ASSERT_EQ(TTGetImageInfo((work / c.name).c_str(), &info, ""), 0) << c.name << captured.All();
+        EXPECT_EQ(info.fileKind, c.kind) << c.name;
+        EXPECT_EQ(info.width, 16) << c.name;
+
+        TTConvertSettings* s = Dds(work / c.name, 2);
+        s->noSuffix = 1;
+        ASSERT_EQ(TTConvertTexture(s), 0) << c.name << captured.All();
+        EXPECT_GE(fs::file_size(dir / (std::string(c.name) + ".dds")), 128u + 4 * 256) << c.name;
+    }
+    // The kind, the base name and the suffix of a name come from its own part only.
+    EXPECT_EQ(TTGetFileKind("tex.tga/picture"), 0);
+    EXPECT_EQ(TTGetFileKind("tex.d/picture.TGA"), 3);
+}
+
 TEST_F(TtDriver, SizeLimitsByTarget) {
     std::vector<uint32_t> texels(2048 * 2048, 0xFF102030u);
     PVR_Input input{};

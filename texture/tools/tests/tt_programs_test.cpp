@@ -140,6 +140,22 @@ TEST_F(TtPrograms, GvrReadsBackThroughTheContainerDecoder) {
     TTFree(texels);
 }
 
+TEST_F(TtPrograms, NoSuffixSourceInAFolderWithADot) {
+    // A 16 x 16 TGA without a suffix, in a folder named as mktemp -d names them.
+    std::vector<uint8_t> tga = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 16, 0, 16, 0, 24, 0x20};
+    for (int i = 0; i < 16 * 16; ++i) tga.insert(tga.end(), {0x20, 0x40, static_cast<uint8_t>(i)});
+    fs::create_directories(dir / "work.d");
+    tttest::WriteFile(dir / "work.d" / "tganoext", tga);
+    for (const char* tool : {"pvrconv", "svrconv", "gvrconv", "xvrconv", "uvrconv", "ddsconv"}) {
+        const std::string suffix = std::string(".") + std::string(tool).substr(0, 3);
+        fs::remove(dir / ("tganoext" + suffix));
+        Outcome run = Program(std::string(tool) + "' -ns work.d/tganoext");
+        EXPECT_EQ(run.status, 0) << tool << run.out << run.err;
+        EXPECT_NE(run.out.find("[TGA]"), std::string::npos) << tool << run.out;
+        EXPECT_TRUE(fs::exists(dir / ("tganoext" + suffix))) << tool;
+    }
+}
+
 // A slow gradient: every 16 x 16 window is nearly flat, away from the
 // formats' reconstruction values.
 uint32_t Gradient(int x, int y) {
