@@ -148,6 +148,32 @@ TEST_F(TtDriver, SizeLimitsByTarget) {
     EXPECT_EQ(fs::file_size(dir / "big.dds"), 128u + 2048 * 2048);
 }
 
+TEST_F(TtDriver, XboxFormatsWithoutAPackingAreRefused) {
+    WriteTga(dir / "grey.tga", 16, 16, Opaque);
+    struct Case {
+        int format;
+        const char* text;
+    } cases[] = {{8, "Xbox pixel format 8 (XLVU8888) has no texel packing"},
+                 {9, "Xbox pixel format 9 (P8) has no texel packing"},
+                 {13, "Xbox pixel format 13 (LVU655) has no texel packing"},
+                 {14, "Xbox pixel format 14 (VU88) has no texel packing"},
+                 {18, "Xbox pixel format 18 (V16U16) has no texel packing"},
+                 {22, "Xbox pixel format 22 (QWVU8888) has no texel packing"}};
+    for (int mode : {28, 29})
+        for (const Case& c : cases) {
+            TTResetConvertSettings();
+            TTSelectXboxTarget();
+            TTSetXboxTextureMode(mode);
+            TTSetXboxPixelFormat(c.format);
+            TTConvertSettings* s = TTGetConvertSettings();
+            std::snprintf(s->inputPath, sizeof s->inputPath, "%s", (dir / "grey.tga").c_str());
+            TTSetOutputFolder((dir / "x").c_str());
+            EXPECT_EQ(TTConvertTexture(s), 2000) << c.format;
+            EXPECT_NE(captured.All().find(c.text), std::string::npos) << c.format << captured.All();
+            EXPECT_FALSE(fs::exists(dir / "grey.xvr")) << c.format;
+        }
+}
+
 TEST_F(TtDriver, XboxDxtContainerTakesTheModeOfItsCategory) {
     std::vector<uint8_t> source(8 * 8 * 4, 0x80);
     for (size_t i = 3; i < source.size(); i += 4) source[i] = 255;

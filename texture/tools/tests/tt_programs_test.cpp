@@ -156,6 +156,46 @@ TEST_F(TtPrograms, NoSuffixSourceInAFolderWithADot) {
     }
 }
 
+TEST_F(TtPrograms, XboxLuminanceOptionsWriteTheFormatsTheyName) {
+    tttest::WritePng(dir / "t" / "lum.png", 32, 32, [](int x, int y) {
+        return static_cast<uint32_t>(255 - 4 * x) << 24 | static_cast<uint32_t>(8 * x) << 16 |
+               static_cast<uint32_t>(8 * y) << 8 | static_cast<uint32_t>(0x40 + x);
+    });
+    struct Case {
+        const char* option;
+        uint32_t format;
+        uint32_t (*texel)(int x, int y);  // what the written texture reads back as, 0xAARRGGBB
+    } cases[] = {
+        {"-8l", 0, [](int x, int) { return 0xFF000000u | 0x010101u * static_cast<uint32_t>(8 * x); }},
+        {"-8al", 1, [](int x, int) { return 0x01010101u * static_cast<uint32_t>(8 * x); }},
+        {"-88al", 11,
+         [](int x, int) { return static_cast<uint32_t>(255 - 4 * x) << 24 | 0x010101u * static_cast<uint32_t>(8 * x); }},
+        {"-8a1", 10, [](int x, int) { return static_cast<uint32_t>(255 - 4 * x) << 24 | 0xFFFFFFu; }},
+        {"-16l", 17,
+         [](int x, int y) { return 0xFFFF0000u | static_cast<uint32_t>(8 * y) << 8 | static_cast<uint32_t>(0x40 + x); }},
+    };
+    for (const Case& c : cases) {
+        fs::remove(dir / "lum.xvr");
+        Outcome run = Program(std::string("xvrconv' -nm ") + c.option + " t/lum.png");
+        ASSERT_EQ(run.status, 0) << c.option << run.out << run.err;
+        int w = 0, h = 0, levels = 0;
+        uint8_t *texels = nullptr, *base = nullptr;
+        uint32_t type = 0;
+        ASSERT_GE(TTLoadContainerArgb(&w, &h, &texels, &type, (dir / "lum.xvr").c_str(), &base, &levels), 0) << c.option;
+        ASSERT_NE(base, nullptr) << c.option;
+        EXPECT_EQ(type, 0x7000u | c.format) << c.option;
+        int wrong = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                const uint8_t* t = base + 4 * (y * 32 + x);
+                uint32_t argb = static_cast<uint32_t>(t[3]) << 24 | t[2] << 16 | t[1] << 8 | t[0];
+                wrong += argb != c.texel(x, y);
+            }
+        EXPECT_EQ(wrong, 0) << c.option;
+        TTFree(texels);
+    }
+}
+
 // A slow gradient: every 16 x 16 window is nearly flat, away from the
 // formats' reconstruction values.
 uint32_t Gradient(int x, int y) {
