@@ -52,15 +52,18 @@ FILE* OpenSource(const char* path, TTImageInfo* info, const char* folder, std::s
 }
 
 using SizeReader = int (*)(FILE*, int32_t*, int32_t*, int32_t*);
+// A reader that names the file it was found as in its refusals.
+using NamingSizeReader = int (*)(FILE*, const char*, int32_t*, int32_t*, int32_t*);
 
-int ReadInfo(const char* path, TTImageInfo* info, const char* folder, int kind, int alpha, SizeReader reader) {
+int ReadInfo(const char* path, TTImageInfo* info, const char* folder, int kind, int alpha, SizeReader reader,
+             NamingSizeReader naming = nullptr) {
     TTInitImageInfo(info);
     info->fileKind = kind;
     info->alphaKind = alpha;
     FILE* file = OpenSource(path, info, folder, nullptr);
     if (!file) return TTErrorCode(TTGetLastError());
     int32_t w = 0, h = 0, bits = 0;
-    int result = reader(file, &w, &h, &bits);
+    int result = naming ? naming(file, info->foundPath, &w, &h, &bits) : reader(file, &w, &h, &bits);
     TTFileClose(file);
     if (result != TT_OK) return result;
     info->width = w, info->height = h, info->bitsPerTexel = bits;
@@ -138,7 +141,9 @@ FILE* TTOpenSourceFile(const char* path, TTImageInfo* info, const char* searchFo
     return OpenSource(path, info, searchFolder, nullptr);
 }
 
-int TTGetBmpInfo(const char* p, TTImageInfo* i, const char* f) { return Finish(i, ReadInfo(p, i, f, 1, 1, TTGetBmpSize)); }
+int TTGetBmpInfo(const char* p, TTImageInfo* i, const char* f) {
+    return Finish(i, ReadInfo(p, i, f, 1, 1, nullptr, ttGetBmpSizeOf));
+}
 int TTGetPixInfo(const char* p, TTImageInfo* i, const char* f) { return Finish(i, ReadInfo(p, i, f, 4, 0, TTGetPixSize)); }
 int TTGetIffInfo(const char* p, TTImageInfo* i, const char* f) { return Finish(i, ReadInfo(p, i, f, 13, 1, TTGetIffSize)); }
 int TTGetRlaInfo(const char* p, TTImageInfo* i, const char* f) { return Finish(i, ReadInfo(p, i, f, 14, 1, RlaSize)); }
@@ -202,7 +207,7 @@ int TTGetTgaInfo(const char* p, TTImageInfo* i, const char* f) {
     TTSuggestMode(TTGetWorkingSettings()->target, i);
     TTCheckImageSize(i);  // an invalid size does not change the result here
     TTTexelLevel level = {};
-    r = TTLoadTgaTexels(&level, i->foundPath);
+    r = ttLoadTgaTexels(&level, i->foundPath, false);
     if (r == TT_OK && level.texels)
         i->alphaKind = TTAnalyzeAlpha(level.texels, level.width * level.height, 6);
     TTFree(level.texels);
