@@ -37,9 +37,12 @@ protected:
     static uint32_t Colour(int x, int y) {
         return 0xFF000000u | static_cast<uint32_t>(x * 8) << 16 | static_cast<uint32_t>(y * 8) << 8 | 0x40;
     }
-    // Runs a program of bin/ in the scratch folder.
-    Outcome Program(const std::string& commandLine) {
-        std::string command = "cd '" + dir.string() + "' && '" KX_TOOLS_BIN_DIR "/" + commandLine + " >out.txt 2>err.txt";
+    // Runs a program of bin/ in the scratch folder; `merged`: both streams into out,
+    // as a terminal shows them.
+    Outcome Program(const std::string& commandLine, bool merged = false) {
+        std::string command = "cd '" + dir.string() + "' && '" KX_TOOLS_BIN_DIR "/" + commandLine +
+                              (merged ? " >out.txt 2>&1" : " >out.txt 2>err.txt");
+        if (merged) fs::remove(dir / "err.txt");
         int raw = std::system(command.c_str());
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Text(dir / "out.txt"), Text(dir / "err.txt")};
     }
@@ -194,6 +197,34 @@ TEST_F(TtPrograms, XboxLuminanceOptionsWriteTheFormatsTheyName) {
         EXPECT_EQ(wrong, 0) << c.option;
         TTFree(texels);
     }
+}
+
+TEST_F(TtPrograms, DamagedAndRefusedPicturesSayWhyOnLinesOfTheirOwn) {
+    ASSERT_EQ(std::system("convert -version 2>/dev/null | grep -q 'Version: ImageMagick'"), 0)
+        << "ImageMagick makes the pictures; ./test.sh installs it";
+    // Noise, so the cut falls in the scan data rather than in the headers.
+    const std::string make = "cd '" + dir.string() + "/t' && convert -seed 7 -size 32x64 xc:gray +noise Random whole.jpg && " +
+                             "head -c $(( $(stat -c %s whole.jpg) / 2 )) whole.jpg >cut.jpg && " +
+                             "convert -size 32x32 gradient: -depth 16 deep.png";
+    ASSERT_EQ(std::system(make.c_str()), 0);
+
+    // A cut JPEG is written as libjpeg decodes it, with a warning and status 3.
+    Outcome cut = Program("pvrconv' t/cut.jpg");
+    EXPECT_EQ(cut.status, 3) << cut.out << cut.err;
+    const std::string head = "warning : truncated JPEG \"" + (dir / "t" / "cut.jpg").string() +
+                             "\" (Premature end of JPEG file): ";
+    EXPECT_EQ(cut.err.rfind(head, 0), 0u) << cut.err;
+    EXPECT_NE(cut.err.find(" of 64 rows missing\npvrconv: converted with 1 warning\n"), std::string::npos) << cut.err;
+    EXPECT_TRUE(fs::exists(dir / "cut.pvr"));
+
+    // A refusal names the depth; neither it nor the failure trails the progress line.
+    Outcome deep = Program("pvrconv' t/deep.png", true);
+    EXPECT_EQ(deep.status, 1) << deep.out;
+    EXPECT_NE(deep.out.find("]\nError : \"" + (dir / "t" / "deep.png").string() +
+                            "\" is a PNG of 16 bits per sample, which cannot be read (8 bits at most)\n"
+                            "pvrconv: conversion failed (result 2000)\n"),
+              std::string::npos)
+        << deep.out;
 }
 
 // A slow gradient: every 16 x 16 window is nearly flat, away from the
