@@ -26,14 +26,16 @@ void ErrorExit(j_common_ptr info) { longjmp(reinterpret_cast<ErrorJump*>(info->e
 void Quiet(j_common_ptr) {}
 
 // libjpeg goes on past damaged or missing data (a cut file decodes as grey);
-// its first warning is kept so the load can tell what the picture lacks.
+// its first warning is kept, the end of the data before any other, so the
+// load can tell what the picture lacks.
 void KeepWarning(j_common_ptr info, int level) {
     auto* error = reinterpret_cast<ErrorJump*>(info->err);
-    if (level >= 0 || error->warned) return;
+    const bool end = info->err->msg_code == JWRN_JPEG_EOF;
+    if (level >= 0 || error->endOfData || (error->warned && !end)) return;
     error->warned = true;
-    error->endOfData = info->err->msg_code == JWRN_JPEG_EOF;
+    error->endOfData = end;
     info->err->format_message(info, error->text);
-    if (info->is_decompressor) {
+    if (end && info->is_decompressor) {
         auto* d = reinterpret_cast<j_decompress_ptr>(info);
         error->rowsRead = static_cast<int64_t>(d->input_iMCU_row) * d->max_v_samp_factor * DCTSIZE;
     }
