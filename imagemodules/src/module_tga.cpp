@@ -172,7 +172,9 @@ class ModuleTGA final : public HeaderDecoder<ModuleTGA, TgaHeader> {
           o[0] = widen(w & 31);
           o[1] = widen((w >> 5) & 31);
           o[2] = widen((w >> 10) & 31);
-          o[3] = (w & 0x8000) ? 255 : 0;
+          // Without attribute bits in the descriptor bit 15 is no alpha (ImageMagick
+          // leaves it clear on opaque pictures): the picture is opaque.
+          o[3] = (h.descriptor & 0x0F) == 0 || (w & 0x8000) ? 255 : 0;
         } else {
           o[0] = s[0];
           o[1] = s[1];

@@ -131,11 +131,17 @@ TEST_F(TgaTest, OrientationAndDirectColour) {
   const Decoded mirrored = Decode(Tga(2, 24, 2, 2, 0x30, rows));
   EXPECT_EQ(Px(mirrored.pixels, 0), 0xFF060504u);
 
-  const Decoded w16 = Decode(Tga(2, 16, 2, 1, 0x20, {0x00, 0x80, 0xFF, 0x7F}));
+  // One attribute bit in the descriptor: bit 15 is the alpha.
+  const Decoded w16 = Decode(Tga(2, 16, 2, 1, 0x21, {0x00, 0x80, 0xFF, 0x7F}));
   ASSERT_EQ(w16.rc, QL_OK);
   EXPECT_EQ(Px(w16.pixels, 0), 0xFF000000u);
   EXPECT_EQ(Px(w16.pixels, 1), 0x00FFFFFFu);
   EXPECT_EQ(w16.channelBits, 0x01050505u);
+  // None (as ImageMagick writes opaque pictures): opaque whatever bit 15 holds.
+  const Decoded opaque16 = Decode(Tga(2, 16, 2, 1, 0x20, {0x00, 0x80, 0xFF, 0x7F}));
+  ASSERT_EQ(opaque16.rc, QL_OK);
+  EXPECT_EQ(Px(opaque16.pixels, 0), 0xFF000000u);
+  EXPECT_EQ(Px(opaque16.pixels, 1), 0xFFFFFFFFu);
 
   // An ID field of 10 bytes puts the pixels at 28.
   const Bytes withId = Tga(2, 32, 1, 1, 0, {1, 2, 3, 4}, 10);
@@ -171,7 +177,7 @@ TEST_F(TgaTest, RunLength) {
   EXPECT_EQ(Px(grey.pixels, 2), 0xFF404040u);
 
   // Kinds without a work buffer are unpacked too; the map stays outside the packets.
-  const Decoded w16 = Decode(Tga(10, 16, 2, 1, 0, {0x81, 0xFF, 0x7F}));
+  const Decoded w16 = Decode(Tga(10, 16, 2, 1, 1, {0x81, 0xFF, 0x7F}));
   ASSERT_EQ(w16.rc, QL_OK);
   EXPECT_EQ(Px(w16.pixels, 1), 0x00FFFFFFu);
   Bytes map;

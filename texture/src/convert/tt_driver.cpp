@@ -134,7 +134,7 @@ int TTConvertTexture(TTConvertSettings* settings) {
         return TTPrintTextureInfo();
     }
 
-    char* dot = std::strrchr(W->inputPath, '.');
+    char* dot = ttSuffixDot(W->inputPath);
     if (W->noSuffix) {
         if (dot) *dot = '\0';
         TTMessage("[NO SUFFIX] ");

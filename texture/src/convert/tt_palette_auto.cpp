@@ -140,7 +140,7 @@ int TTMakeAutoPalette(PVR_Input* input, const char* path, int* mode) {
     if (!input || !mode) return TT_ERR_NULL;
     if (info->fileKind != 6) {
         int kind = TTGetFileKind(path);
-        if (!path || !std::strrchr(path, '.')) kind = info->fileKind;
+        if (!ttSuffixDot(path)) kind = info->fileKind;
         // Sources with their own palette are left to the palette writers.
         if (kind == TT_KIND_BMP && TTGetBmpBits(path) != 24) return TT_OK;
         if (kind == TT_KIND_TGA) {
@@ -160,7 +160,7 @@ int TTMakeAutoPalette(PVR_Input* input, const char* path, int* mode) {
                 result = TTLoadContainerTexels(input, kind, path);
                 break;
             default: {
-                const char* dot = path ? std::strrchr(path, '.') : nullptr;
+                const char* dot = ttSuffixDot(path);
                 TTError("Error : Can't convert filetype \"%s\"\n", dot ? dot : "");
                 return TT_ERR_UNSUPPORTED;
             }

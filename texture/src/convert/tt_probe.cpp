@@ -52,15 +52,18 @@ FILE* OpenSource(const char* path, TTImageInfo* info, const char* folder, std::s
 }
 
 using SizeReader = int (*)(FILE*, int32_t*, int32_t*, int32_t*);
+// A reader that names the file it was found as in its refusals.
+using NamingSizeReader = int (*)(FILE*, const char*, int32_t*, int32_t*, int32_t*);
 
-int ReadInfo(const char* path, TTImageInfo* info, const char* folder, int kind, int alpha, SizeReader reader) {
+int ReadInfo(const char* path, TTImageInfo* info, const char* folder, int kind, int alpha, SizeReader reader,
+             NamingSizeReader naming = nullptr) {
     TTInitImageInfo(info);
     info->fileKind = kind;
     info->alphaKind = alpha;
     FILE* file = OpenSource(path, info, folder, nullptr);
     if (!file) return TTErrorCode(TTGetLastError());
     int32_t w = 0, h = 0, bits = 0;
-    int result = reader(file, &w, &h, &bits);
+    int result = naming ? naming(file, info->foundPath, &w, &h, &bits) : reader(file, &w, &h, &bits);
     TTFileClose(file);
     if (result != TT_OK) return result;
     info->width = w, info->height = h, info->bitsPerTexel = bits;
@@ -120,8 +123,7 @@ const uint8_t* FindChunk(const std::vector<uint8_t>& bytes, Want want) {
 extern "C" {
 
 int TTGetFileKind(const char* path) {
-    if (!path) return 0;
-    const char* dot = std::strrchr(path, '.');
+    const char* dot = ttSuffixDot(path);
     if (!dot) return 0;
     static const struct {
         const char* suffix;
@@ -139,7 +141,9 @@ FILE* TTOpenSourceFile(const char* path, TTImageInfo* info, const char* searchFo
     return OpenSource(path, info, searchFolder, nullptr);
 }
 
-int TTGetBmpInfo(const char* p, TTImageInfo* i, const char* f) { return Finish(i, ReadInfo(p, i, f, 1, 1, TTGetBmpSize)); }
+int TTGetBmpInfo(const char* p, TTImageInfo* i, const char* f) {
+    return Finish(i, ReadInfo(p, i, f, 1, 1, nullptr, ttGetBmpSizeOf));
+}
 int TTGetPixInfo(const char* p, TTImageInfo* i, const char* f) { return Finish(i, ReadInfo(p, i, f, 4, 0, TTGetPixSize)); }
 int TTGetIffInfo(const char* p, TTImageInfo* i, const char* f) { return Finish(i, ReadInfo(p, i, f, 13, 1, TTGetIffSize)); }
 int TTGetRlaInfo(const char* p, TTImageInfo* i, const char* f) { return Finish(i, ReadInfo(p, i, f, 14, 1, RlaSize)); }
@@ -203,7 +207,7 @@ int TTGetTgaInfo(const char* p, TTImageInfo* i, const char* f) {
     TTSuggestMode(TTGetWorkingSettings()->target, i);
     TTCheckImageSize(i);  // an invalid size does not change the result here
     TTTexelLevel level = {};
-    r = TTLoadTgaTexels(&level, i->foundPath);
+    r = ttLoadTgaTexels(&level, i->foundPath, false);
     if (r == TT_OK && level.texels)
         i->alphaKind = TTAnalyzeAlpha(level.texels, level.width * level.height, 6);
     TTFree(level.texels);
@@ -398,7 +402,7 @@ int TTGetImageInfo(const char* path, TTImageInfo* info, const char* searchFolder
     if (TTIsContainerKind(kind)) return TTGetContainerInfo(path, info, searchFolder) ? TT_OK : TT_ERR_UNSUPPORTED;
     if (kind == 10 || kind == 11 || kind == 12 || kind == 23)
         return TTGetPaletteFileInfo(path, info, searchFolder) ? TT_OK : TT_ERR_UNSUPPORTED;
-    const char* dot = std::strrchr(path, '.');
+    const char* dot = ttSuffixDot(path);
     if (dot) {
         TTError("Error : not supported filetype \"%s\"\n", dot);
         return TT_ERR_UNSUPPORTED;
@@ -412,6 +416,8 @@ int TTGetImageInfo(const char* path, TTImageInfo* info, const char* searchFolder
     TTPushReportMode(0);
     int last = TT_ERR_UNSUPPORTED;
     for (const auto& probe : kProbes) {
+        // A size refused by the reader before is no verdict on this one.
+        info->sizeInvalid = 0;
         last = probe.reader(path, info, searchFolder);
         if (last == TT_OK && !info->sizeInvalid) {
             TTPopReportMode();
@@ -421,6 +427,7 @@ int TTGetImageInfo(const char* path, TTImageInfo* info, const char* searchFolder
     }
     static const char* const kContainers[] = {"", "", "", "", "", "[PVR]", "", "[SVR]", "[GVR]", "[XVR]",
                                               "[PVP]", "[SVP]", "[GVP]"};
+    info->sizeInvalid = 0;
     if (TTGetContainerInfo(path, info, searchFolder) && !info->sizeInvalid) {
         TTPopReportMode();
         TTPrintLog("%s", info->fileKind == 22 ? "[UVR]" : kContainers[info->fileKind < 13 ? info->fileKind : 0]);

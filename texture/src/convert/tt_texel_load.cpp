@@ -191,7 +191,7 @@ int TTLoadSourceTexels(PVR_Input* input, const char* path) {
         input->MipmapCnt = 1;
         input->bits = 32;
         int kind = TTGetFileKind(path);
-        if (!std::strrchr(path ? path : "", '.')) kind = info->fileKind;
+        if (!ttSuffixDot(path)) kind = info->fileKind;
         int result = LoadByKind(input, kind, path);
         if (result != TT_OK) return result;
         if (input->MipmapCnt < 1) input->MipmapCnt = 1;
@@ -237,7 +237,7 @@ int TTLoadInput(PVR_Input** out, const char* path) {
         if (result == TT_OK)
             TTMessage("[INPUT] %s(%dx%d) ", path, input->levels[0].width, input->levels[0].height);
     } else {
-        const char* dot = path ? std::strrchr(path, '.') : nullptr;
+        const char* dot = ttSuffixDot(path);
         TTMessage("[INPUT] %s", path ? path : "");
         TTError("Error : Can't convert filetype \"%s\"\n", dot ? dot : "");
         result = TT_ERR_UNSUPPORTED;

@@ -44,6 +44,17 @@ int Bits(Console c, uint32_t category, int format) {
     return 16;
 }
 
+// Xbox pixel formats the swizzled and linear texels have a packing for; the
+// others (P8, the bump-map and the V16U16 formats) would come out all zero.
+bool XboxPacks(int format) {
+    switch (format) {
+        case 0: case 1: case 10:
+        case 2: case 3: case 4: case 5: case 11: case 12: case 15: case 16: case 17: case 19: case 20: case 25: case 26:
+        case 6: case 7: case 21: case 23: case 24: return true;
+        default: return false;
+    }
+}
+
 int Write(Console console, uint32_t category) {
     PVR_Input* input = TTGetWorkingInput();
     TTConvertSettings* W = TTGetWorkingSettings();
@@ -63,6 +74,12 @@ int Write(Console console, uint32_t category) {
     const TTTexelLevel& top = input->levels[0];
     if (!top.texels || top.width < 1 || top.height < 1) return done(TT_ERR_CONTENT);
     int format = W->pixelFormat;
+    if (console == Console::Xbox && category < 0x7300 && !XboxPacks(format)) {
+        const char* name = TTGetXvrPixelFormatName(format);
+        TTError("Error : Xbox pixel format %d (%s) has no texel packing; no texture written\n", format,
+                name ? name : "unknown");
+        return done(TT_ERR_UNSUPPORTED);
+    }
     if (top.width != top.height) {
         W->mipmap = 0;
         if (console == Console::Pvr && category == 0x0100) {

@@ -113,7 +113,7 @@ int LoadSource(Job& job, int* excludePalette) {
         return TT_OK;
     }
     const char* path = W->inputPath;
-    const char* dot = std::strrchr(path, '.');
+    const char* dot = ttSuffixDot(path);
     int kind = TTGetFileKind(path);
     if (!dot && W->noSuffix) kind = W->info.fileKind;
     switch (kind) {
@@ -385,7 +385,7 @@ int ConvertPaletteFile(Console console) {
     TTConvertSettings* W = job.W;
     const char* source = W->inputPath;
     int kind = TTGetFileKind(source);
-    if (!std::strrchr(source, '.')) kind = W->info.fileKind;
+    if (!ttSuffixDot(source)) kind = W->info.fileKind;
     int family = kind == 12 ? 8 : kind == 23 ? 22 : 5;
     int r = family == 8    ? TTLoadPaletteFileGvp(job.input, source)
             : family == 22 ? TTLoadPaletteFileUvp(job.input, source)

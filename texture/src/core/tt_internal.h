@@ -10,6 +10,9 @@
 std::string ttNativePath(const char* path);
 // "" when no case-insensitive match exists.
 std::string ttFindCaseInsensitive(const std::string& nativePath);
+// The last '.' of the file-name part, or null: a dot in a folder name is no suffix.
+const char* ttSuffixDot(const char* path);
+inline char* ttSuffixDot(char* path) { return const_cast<char*>(ttSuffixDot(static_cast<const char*>(path))); }
 FILE* ttOpenMemoryFile(const char* path);
 void ttReleaseMemoryFile(FILE* file);
 

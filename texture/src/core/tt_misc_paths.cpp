@@ -29,14 +29,14 @@ int TTMakeCwdPath(char* out, const char* path) {
 void TTGetBaseName(const char* path, char* out) {
     if (!out) return;
     snprintf(out, TT_PATH_FIELD, "%s", path ? path : "");
-    if (char* dot = strrchr(out, '.')) *dot = '\0';
+    if (char* dot = ttSuffixDot(out)) *dot = '\0';
 }
 
 void TTGetSuffixPart(const char* path, char* out) {
     if (!out) return;
     char copy[TT_PATH_FIELD];
     snprintf(copy, sizeof copy, "%s", path ? path : "");
-    const char* dot = strrchr(copy, '.');
+    const char* dot = ttSuffixDot(copy);
     snprintf(out, TT_PATH_FIELD, "%s", dot ? dot + 1 : "");
 }
 

@@ -39,6 +39,10 @@ std::string ForwardSlashes(std::string text) {
 
 }  // namespace
 
+const char* ttSuffixDot(const char* path) {
+    return path ? strrchr(TTGetFileName(path), '.') : nullptr;
+}
+
 extern "C" {
 
 const char* TTGetFileName(const char* path) {

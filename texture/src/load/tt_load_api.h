@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "ttlib.h"
 
@@ -96,6 +97,12 @@ int TTLoadPngTexels(TTTexelLevel* level, const char* path);
 
 // Shared by the loaders.
 void ttMarkReadAlpha();
+// "an OS/2 1.x BMP header (12 bytes)" and the like, for refusals.
+std::string ttBmpHeaderKind(uint32_t headerSize);
+// TTLoadTgaTexels; `report` false keeps its warnings for the load that uses the texels.
+int ttLoadTgaTexels(TTTexelLevel* level, const char* path, bool report);
+// TTGetBmpSize that names the file when it refuses a header kind.
+int ttGetBmpSizeOf(FILE* file, const char* path, int32_t* width, int32_t* height, int32_t* bits);
 inline bool ttSideOk(int64_t side) { return side >= 1 && side <= TT_LOAD_MAX_SIDE; }
 // Sizes of pictures are worked out in 64 bits, so no side cap can make them wrap.
 inline int64_t ttPictureBytes(int64_t width, int64_t height, int64_t bytesPerPixel) {

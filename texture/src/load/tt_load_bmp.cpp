@@ -1,6 +1,8 @@
 // BMP texels, with an optional translucent bitmap whose red channel gives alpha.
 #include <climits>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/tt_internal.h"
 #include "load/tt_load_api.h"
@@ -45,7 +47,7 @@ int ReadHeader(FILE* file, const char* path, BmpHeader* h) {
     if (!TTFileRead(file, b, 18)) return TT_ERR_READ;
     const uint32_t headerSize = ttGet32(b + 14);
     if (headerSize < 40 || headerSize > 124) {
-        TTError("Error : \"%s\" has a BMP header of %u bytes, which cannot be read", path, headerSize);
+        TTError("Error : \"%s\" has %s, which cannot be read\n", path, ttBmpHeaderKind(headerSize).c_str());
         return TT_ERR_CONTENT;
     }
     if (!TTFileRead(file, b + 18, static_cast<int32_t>(headerSize) - 4)) return TT_ERR_READ;
@@ -131,6 +133,17 @@ void PixelColor(const uint8_t* row, int32_t x, int bits, const uint8_t* palette,
 
 bool DecodableBits(int bits) { return bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32; }
 
+// Pixels of a 4- or 8-bit row whose index lies past the `entries` the palette has.
+int32_t PastPalette(const uint8_t* row, int32_t width, int bits, uint32_t entries) {
+    if (bits != 4 && bits != 8) return 0;
+    int32_t count = 0;
+    for (int32_t x = 0; x < width; ++x) {
+        uint32_t index = bits == 8 ? row[x] : (x & 1) ? (row[x / 2] & 0x0F) : (row[x / 2] >> 4);
+        count += index >= entries;
+    }
+    return count;
+}
+
 struct Scratch {
     uint8_t* row = nullptr;
     uint8_t* palette = nullptr;
@@ -153,8 +166,14 @@ int ReadAlphaBitmap(const char* path, int32_t width, int32_t height, uint8_t* te
         return TT_ERR_CONTENT;
     }
     int bits = ttGet16(b + 28);
-    if (bits == 1) return TT_ERR_CONTENT;
-    if (!DecodableBits(bits)) return TT_ERR_UNSUPPORTED;
+    if (bits == 1) {
+        TTError("Error : translucent bitmap \"%s\" is a 1-bit BMP, which cannot be read\n", path);
+        return TT_ERR_CONTENT;
+    }
+    if (!DecodableBits(bits)) {
+        TTError("Error : translucent bitmap \"%s\" is a BMP of %d bits per pixel, which cannot be read\n", path, bits);
+        return TT_ERR_UNSUPPORTED;
+    }
     // The mask's palette is always a full one, whatever its colours-used field says.
     if (int rc = ReadPalette(s.file, bits, 0, &s.palette)) return rc;
     ttMarkReadAlpha();
@@ -177,11 +196,29 @@ int ReadAlphaBitmap(const char* path, int32_t width, int32_t height, uint8_t* te
 
 }  // namespace
 
-int TTGetBmpSize(FILE* file, int32_t* width, int32_t* height, int32_t* bits) {
+std::string ttBmpHeaderKind(uint32_t headerSize) {
+    char text[96];
+    if (headerSize == 12)
+        std::snprintf(text, sizeof text, "an OS/2 1.x BMP header (12 bytes)");
+    else if (headerSize == 16 || headerSize == 64)
+        std::snprintf(text, sizeof text, "an OS/2 2.x BMP header (%u bytes)", headerSize);
+    else
+        std::snprintf(text, sizeof text, "a BMP header of %u bytes", headerSize);
+    return text;
+}
+
+int ttGetBmpSizeOf(FILE* file, const char* path, int32_t* width, int32_t* height, int32_t* bits) {
     uint8_t b[30];
     if (!TTFileSeek(file, 0, 0)) return TTErrorCode(TTGetLastError());
     if (!TTFileRead(file, b, 30)) return TT_ERR_READ;
     if (b[0] != 'B' || b[1] != 'M') return TT_ERR_CONTENT;
+    // Other header kinds place width and height elsewhere: read as Windows
+    // fields they would give sizes such as 16777472.
+    const uint32_t headerSize = ttGet32(b + 14);
+    if (headerSize < 40 || headerSize > 124) {
+        TTError("Error : \"%s\" has %s, which cannot be read\n", path ? path : "", ttBmpHeaderKind(headerSize).c_str());
+        return TT_ERR_CONTENT;
+    }
     if (width) *width = static_cast<int32_t>(ttGet32(b + 18));
     if (height) {
         // Rows stored top row first have a negative height.
@@ -192,6 +229,10 @@ int TTGetBmpSize(FILE* file, int32_t* width, int32_t* height, int32_t* bits) {
     return TT_OK;
 }
 
+int TTGetBmpSize(FILE* file, int32_t* width, int32_t* height, int32_t* bits) {
+    return ttGetBmpSizeOf(file, nullptr, width, height, bits);
+}
+
 int TTLoadBmpTexels(TTTexelLevel* level, const char* path) {
     level->width = level->height = 0;
     level->texels = nullptr;
@@ -200,8 +241,14 @@ int TTLoadBmpTexels(TTTexelLevel* level, const char* path) {
     if (!s.file) return LastErrorCode();
     BmpHeader h;
     if (int rc = ReadHeader(s.file, path, &h)) return rc;
-    if (h.bits == 1) return TT_ERR_CONTENT;
-    if (!DecodableBits(h.bits)) return TT_ERR_UNSUPPORTED;
+    if (h.bits == 1) {
+        TTError("Error : \"%s\" is a 1-bit BMP, which cannot be read (4, 8, 16, 24 or 32 bits)\n", path);
+        return TT_ERR_CONTENT;
+    }
+    if (!DecodableBits(h.bits)) {
+        TTError("Error : \"%s\" is a BMP of %d bits per pixel, which cannot be read\n", path, h.bits);
+        return TT_ERR_UNSUPPORTED;
+    }
     if (h.paletteAt != static_cast<uint32_t>(TTFileTell(s.file)) && !TTFileSeek(s.file, static_cast<int32_t>(h.paletteAt), 0))
         return TT_ERR_READ;
     if (int rc = ReadPalette(s.file, h.bits, h.colorsUsed, &s.palette)) return rc;
@@ -218,6 +265,8 @@ int TTLoadBmpTexels(TTTexelLevel* level, const char* path) {
         TTFree(texels);
         return TT_ERR_MEMORY;
     }
+    const uint32_t entries = h.colorsUsed ? h.colorsUsed : 1u << (h.bits & 31);
+    int64_t pastPalette = 0;
     for (int32_t i = 0; i < hgt; ++i) {
         if (!TTFileRead(s.file, s.row, rowBytes)) {
             TTFree(texels);
@@ -225,10 +274,18 @@ int TTLoadBmpTexels(TTTexelLevel* level, const char* path) {
         }
         const int32_t y = h.topDown ? i : hgt - 1 - i;
         uint8_t* out = texels + static_cast<size_t>(y) * static_cast<size_t>(w) * 4;
+        // An index past the palette reads its zeroed room: opaque black.
         for (int32_t x = 0; x < w; ++x) PixelColor(s.row, x, h.bits, s.palette, h.masks, out + 4 * x);
+        pastPalette += PastPalette(s.row, w, h.bits, entries);
     }
     TTFileClose(s.file);
     s.file = nullptr;
+    if (pastPalette) {
+        char text[TT_PATH_FIELD + 128];
+        std::snprintf(text, sizeof text, "BMP \"%s\": %lld pixels index past its %u-entry palette; read as opaque black",
+                      path, static_cast<long long>(pastPalette), entries);
+        TTReportError(__FILE__, __LINE__, text, 3);
+    }
 
     const char* alphaPath = TTGetWorkingSettings()->maskPath;
     if (alphaPath[0]) {

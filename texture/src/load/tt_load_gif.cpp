@@ -1,4 +1,5 @@
 // GIF texels: the first image, LZW-decoded with a code table.
+#include <cstdio>
 #include <cstring>
 
 #include "core/tt_internal.h"
@@ -51,9 +52,11 @@ struct Placer {
     int32_t x = 0, y = 0;
     int pass = 0;
     bool full = false;
+    int32_t rowsDone = 0;
 
     void NextRow() {
         x = 0;
+        ++rowsDone;
         if (!interlaced) {
             if (++y >= height) full = true;
             return;
@@ -78,11 +81,14 @@ struct Placer {
 
 }  // namespace
 
-extern "C" int TTGifDecode(uint8_t* indices, const uint8_t* data, int32_t width, int32_t height, int32_t stride,
-                           int interlaced, int32_t dataLength) {
-    if (dataLength < 1 || width < 1 || height < 1) return TT_OK;
+namespace {
+
+// The rows the stream filled completely.
+int32_t DecodeRows(uint8_t* indices, const uint8_t* data, int32_t width, int32_t height, int32_t stride,
+                   int interlaced, int32_t dataLength) {
+    if (dataLength < 1 || width < 1 || height < 1) return 0;
     const int minSize = data[0];
-    if (minSize < 1 || minSize > 11) return TT_OK;
+    if (minSize < 1 || minSize > 11) return 0;
     const int clear = 1 << minSize, end = clear + 1;
     // Each entry is a prefix code and a last pixel; strings are built backwards.
     static thread_local uint16_t prefix[4096];
@@ -125,6 +131,14 @@ extern "C" int TTGifDecode(uint8_t* indices, const uint8_t* data, int32_t width,
         while (n > 0 && !out.full) out.Put(stack[--n]);
         previous = code;
     }
+    return out.rowsDone;
+}
+
+}  // namespace
+
+extern "C" int TTGifDecode(uint8_t* indices, const uint8_t* data, int32_t width, int32_t height, int32_t stride,
+                           int interlaced, int32_t dataLength) {
+    DecodeRows(indices, data, width, height, stride, interlaced, dataLength);
     return TT_OK;
 }
 
@@ -223,7 +237,15 @@ int TTLoadGifTexels(TTTexelLevel* level, const char* path) {
         TTFree(texels);
         return rc;
     }
-    TTGifDecode(indices, data + g.dataStart, g.width, g.height, stride, g.interlaced, size - g.dataStart);
+    const int32_t rows = DecodeRows(indices, data + g.dataStart, g.width, g.height, stride, g.interlaced,
+                                    size - g.dataStart);
+    // The picture keeps what the stream gave; the rest reads index 0, and says so.
+    if (rows < g.height) {
+        char text[TT_PATH_FIELD + 96];
+        std::snprintf(text, sizeof text, "truncated GIF \"%s\": %d of %d rows missing (index 0)", path,
+                      static_cast<int>(g.height - rows), static_cast<int>(g.height));
+        TTReportError(__FILE__, __LINE__, text, 3);
+    }
     for (int32_t y = 0; y < g.height; ++y) {
         for (int32_t x = 0; x < g.width; ++x) {
             const int index = indices[static_cast<size_t>(y) * stride + x];

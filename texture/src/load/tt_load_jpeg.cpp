@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include <jpeglib.h>
+// After jpeglib.h, which it needs: the warning codes.
+#include <jerror.h>
 
 #include "core/tt_internal.h"
 #include "load/tt_load_api.h"
@@ -13,18 +15,40 @@ namespace {
 struct ErrorJump {
     jpeg_error_mgr base;
     jmp_buf back;
+    // libjpeg's first warning and the picture rows its data had reached then.
+    bool warned = false;
+    bool endOfData = false;
+    int64_t rowsRead = 0;
+    char text[JMSG_LENGTH_MAX] = "";
 };
 
 void ErrorExit(j_common_ptr info) { longjmp(reinterpret_cast<ErrorJump*>(info->err)->back, 1); }
 void Quiet(j_common_ptr) {}
 
+// libjpeg goes on past damaged or missing data (a cut file decodes as grey);
+// its first warning is kept, the end of the data before any other, so the
+// load can tell what the picture lacks.
+void KeepWarning(j_common_ptr info, int level) {
+    auto* error = reinterpret_cast<ErrorJump*>(info->err);
+    const bool end = info->err->msg_code == JWRN_JPEG_EOF;
+    if (level >= 0 || error->endOfData || (error->warned && !end)) return;
+    error->warned = true;
+    error->endOfData = end;
+    info->err->format_message(info, error->text);
+    if (end && info->is_decompressor) {
+        auto* d = reinterpret_cast<j_decompress_ptr>(info);
+        error->rowsRead = static_cast<int64_t>(d->input_iMCU_row) * d->max_v_samp_factor * DCTSIZE;
+    }
+}
+
 // Kept apart from the caller so no object with a destructor spans the jump.
-int Decode(FILE* file, TTTexelLevel* level, int32_t* widthOnly, int32_t* heightOnly) {
+int Decode(FILE* file, const char* path, TTTexelLevel* level, int32_t* widthOnly, int32_t* heightOnly) {
     jpeg_decompress_struct info;
     ErrorJump error;
     info.err = jpeg_std_error(&error.base);
     error.base.error_exit = ErrorExit;
     error.base.output_message = Quiet;
+    error.base.emit_message = KeepWarning;
     uint8_t* volatile texels = nullptr;
     uint8_t* volatile row = nullptr;
     if (setjmp(error.back)) {
@@ -109,6 +133,17 @@ int Decode(FILE* file, TTTexelLevel* level, int32_t* widthOnly, int32_t* heightO
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
     TTFree(row);
+    if (error.warned) {
+        char text[TT_PATH_FIELD + JMSG_LENGTH_MAX + 64];
+        if (error.endOfData) {
+            const int64_t missing = h - (error.rowsRead < h ? error.rowsRead : h);
+            std::snprintf(text, sizeof text, "truncated JPEG \"%s\" (%s): %lld of %d rows missing", path, error.text,
+                          static_cast<long long>(missing), static_cast<int>(h));
+        } else {
+            std::snprintf(text, sizeof text, "damaged JPEG \"%s\" (%s)", path, error.text);
+        }
+        TTReportError(__FILE__, __LINE__, text, 3);
+    }
     level->width = w;
     level->height = h;
     level->texels = texels;
@@ -119,7 +154,7 @@ int Decode(FILE* file, TTTexelLevel* level, int32_t* widthOnly, int32_t* heightO
 
 int TTGetJpegSize(FILE* file, int32_t* width, int32_t* height, int32_t* bits) {
     int32_t w = 0, h = 0;
-    int rc = Decode(file, nullptr, &w, &h);
+    int rc = Decode(file, "", nullptr, &w, &h);
     if (rc) return rc;
     if (width) *width = w;
     if (height) *height = h;
@@ -132,7 +167,7 @@ int TTLoadJpegTexels(TTTexelLevel* level, const char* path) {
     level->texels = nullptr;
     FILE* file = TTFileOpen(path, "rb");
     if (!file) return TT_ERR_OPEN;
-    int rc = Decode(file, level, nullptr, nullptr);
+    int rc = Decode(file, path, level, nullptr, nullptr);
     TTFileClose(file);
     return rc;
 }

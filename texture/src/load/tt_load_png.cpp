@@ -107,7 +107,7 @@ namespace {
 
 // Everything after the file is open; kept apart so no local with a destructor
 // lives across the jump point.
-int LoadOpen(FILE* file, TTTexelLevel* level) {
+int LoadOpen(FILE* file, const char* path, TTTexelLevel* level) {
     PngReader r;
     if (int rc = PngCreate(file, &r)) return rc;
     Planes planes;
@@ -121,7 +121,15 @@ int LoadOpen(FILE* file, TTTexelLevel* level) {
     QueryHeader(r, &h);
     int32_t bits = 0, code = 0;
     FormatOf(h, &bits, &code);
-    if (h.depth == 16 || bits == 0) return TT_ERR_UNSUPPORTED;
+    if (h.depth == 16) {
+        TTError("Error : \"%s\" is a PNG of 16 bits per sample, which cannot be read (8 bits at most)\n", path);
+        return TT_ERR_UNSUPPORTED;
+    }
+    if (bits == 0) {
+        TTError("Error : \"%s\" is a PNG of colour type %d at %d bits, which cannot be read\n", path,
+                static_cast<int>(h.colorType), static_cast<int>(h.depth));
+        return TT_ERR_UNSUPPORTED;
+    }
     if (!ttSideOk(h.width) || !ttSideOk(h.height)) return TT_ERR_CONTENT;
     const int32_t w = static_cast<int32_t>(h.width), hgt = static_cast<int32_t>(h.height);
 
@@ -228,7 +236,7 @@ int TTLoadPngTexels(TTTexelLevel* level, const char* path) {
     level->texels = nullptr;
     FILE* file = TTFileOpen(path, "rb");
     if (!file) return TT_ERR_OPEN;
-    int rc = LoadOpen(file, level);
+    int rc = LoadOpen(file, path, level);
     TTFileClose(file);
     return rc;
 }

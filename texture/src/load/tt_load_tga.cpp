@@ -1,4 +1,5 @@
 // TGA texels: true colour, grey and colour-mapped, raw or run-length.
+#include <cstdio>
 #include <cstring>
 
 #include "core/tt_internal.h"
@@ -38,12 +39,16 @@ int ReadHeader(FILE* file, TgaHeader* h) {
 
 bool Compressed(int type) { return type > 8; }
 
-void Unpack16(uint32_t v, uint8_t out[4]) {
+// Bit 15 is alpha only when the descriptor gives the pixel attribute bits;
+// without them the picture is opaque.
+void Unpack16(uint32_t v, uint8_t out[4], bool attribute = true) {
     out[0] = static_cast<uint8_t>((v & 0x1F) << 3);
     out[1] = static_cast<uint8_t>((v >> 2) & 0xF8);
     out[2] = static_cast<uint8_t>((v >> 7) & 0xF8);
-    out[3] = (v & 0x8000) ? 0 : 255;
+    out[3] = attribute && (v & 0x8000) ? 0 : 255;
 }
+
+bool HasAttributeBits(const TgaHeader& h) { return (h.descriptor & 0x0F) != 0; }
 
 // Map entries as blue, green, red, alpha; 256 slots at least so every 8-bit index lands inside.
 int ReadColorMap(FILE* file, const TgaHeader& h, uint8_t** palette) {
@@ -122,8 +127,10 @@ int TTGetTgaFileSize(const char* path, int32_t* width, int32_t* height, int32_t*
     return rc;
 }
 
-int TTReadTgaPixels(const char* path, uint8_t** pixelsOut, uint8_t** paletteOut, int32_t* width,
-                    int32_t* height, int32_t* bitsOut) {
+namespace {
+
+int ReadPixels(const char* path, uint8_t** pixelsOut, uint8_t** paletteOut, int32_t* width, int32_t* height,
+               int32_t* bitsOut, TgaHeader* header) {
     if (pixelsOut) *pixelsOut = nullptr;
     if (paletteOut) *paletteOut = nullptr;
     Scratch s;
@@ -149,6 +156,8 @@ int TTReadTgaPixels(const char* path, uint8_t** pixelsOut, uint8_t** paletteOut,
             }
             break;
         case 16:
+            if (HasAttributeBits(h)) ttMarkReadAlpha();
+            break;
         case 32: ttMarkReadAlpha(); break;
         case 24: break;
         default:
@@ -201,36 +210,45 @@ int TTReadTgaPixels(const char* path, uint8_t** pixelsOut, uint8_t** paletteOut,
     if (height) *height = h.height;
     // Grey images carry no map: report them as 8 bits without a palette.
     if (bitsOut) *bitsOut = bits;
+    if (header) *header = h;
     return TT_OK;
 }
 
-int TTReadTgaImage(uint8_t** texelsOut, int32_t* width, int32_t* height, int32_t* bitsOut, const char* path) {
+int ReadImage(uint8_t** texelsOut, int32_t* width, int32_t* height, int32_t* bitsOut, const char* path, bool report) {
     *texelsOut = nullptr;
     uint8_t* pixels = nullptr;
     uint8_t* palette = nullptr;
     int32_t w = 0, h = 0, bits = 0;
-    if (int rc = TTReadTgaPixels(path, &pixels, &palette, &w, &h, &bits)) return rc;
+    TgaHeader header;
+    if (int rc = ReadPixels(path, &pixels, &palette, &w, &h, &bits, &header)) return rc;
     auto* texels = static_cast<uint8_t*>(ttMallocPicture(ttPictureBytes(w, h, 4)));
     if (!texels) {
         TTFree(pixels);
         TTFree(palette);
         return TT_ERR_MEMORY;
     }
-    const bool reverse = TTGetWorkingSettings()->loaderSwitch != 0 && bits != 24;
+    const bool attribute = HasAttributeBits(header);
+    const bool reverse = TTGetWorkingSettings()->loaderSwitch != 0 && bits != 24 && (bits != 16 || attribute);
     const int64_t n = ttPictureBytes(w, h, 1);
+    int64_t pastMap = 0;
     for (int64_t i = 0; i < n; ++i) {
         uint8_t* out = texels + 4 * i;
         switch (bits) {
             case 4:
             case 8:
-                if (palette) {
+                if (palette && pixels[i] >= header.mapLength) {
+                    // An index the map does not reach: opaque black, as in a BMP.
+                    out[0] = out[1] = out[2] = 0;
+                    out[3] = 255;
+                    ++pastMap;
+                } else if (palette) {
                     std::memcpy(out, palette + 4 * pixels[i], 4);
                 } else {
                     out[0] = out[1] = out[2] = pixels[i];
                     out[3] = 255;
                 }
                 break;
-            case 16: Unpack16(ttGet16(pixels + 2 * i), out); break;
+            case 16: Unpack16(ttGet16(pixels + 2 * i), out, attribute); break;
             case 24:
                 std::memcpy(out, pixels + 4 * i, 3);
                 out[3] = 255;
@@ -241,6 +259,12 @@ int TTReadTgaImage(uint8_t** texelsOut, int32_t* width, int32_t* height, int32_t
     }
     TTFree(pixels);
     TTFree(palette);
+    if (pastMap && report) {
+        char text[TT_PATH_FIELD + 128];
+        std::snprintf(text, sizeof text, "TGA \"%s\": %lld pixels index past its %d-entry colour map; read as opaque black",
+                      path, static_cast<long long>(pastMap), static_cast<int>(header.mapLength));
+        TTReportError(__FILE__, __LINE__, text, 3);
+    }
     *texelsOut = texels;
     if (width) *width = w;
     if (height) *height = h;
@@ -248,17 +272,30 @@ int TTReadTgaImage(uint8_t** texelsOut, int32_t* width, int32_t* height, int32_t
     return TT_OK;
 }
 
-int TTLoadTgaTexels(TTTexelLevel* level, const char* path) {
+}  // namespace
+
+int TTReadTgaPixels(const char* path, uint8_t** pixelsOut, uint8_t** paletteOut, int32_t* width,
+                    int32_t* height, int32_t* bitsOut) {
+    return ReadPixels(path, pixelsOut, paletteOut, width, height, bitsOut, nullptr);
+}
+
+int TTReadTgaImage(uint8_t** texelsOut, int32_t* width, int32_t* height, int32_t* bitsOut, const char* path) {
+    return ReadImage(texelsOut, width, height, bitsOut, path, true);
+}
+
+int ttLoadTgaTexels(TTTexelLevel* level, const char* path, bool report) {
     level->width = level->height = 0;
     level->texels = nullptr;
     int32_t w = 0, h = 0, bits = 0;
     uint8_t* texels = nullptr;
-    if (int rc = TTReadTgaImage(&texels, &w, &h, &bits, path)) return rc;
+    if (int rc = ReadImage(&texels, &w, &h, &bits, path, report)) return rc;
     level->width = w;
     level->height = h;
     level->texels = texels;
     return TT_OK;
 }
+
+int TTLoadTgaTexels(TTTexelLevel* level, const char* path) { return ttLoadTgaTexels(level, path, true); }
 
 int TTGetTgaMapLength(const char* path) {
     FILE* file = TTFileOpen(path, "rb");

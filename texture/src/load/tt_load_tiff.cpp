@@ -4,6 +4,7 @@
 #include <tiffio.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
@@ -31,15 +32,32 @@ toff_t SizeProc(thandle_t h) {
     fseek(f, here, SEEK_SET);
     return static_cast<toff_t>(end < 0 ? 0 : end);
 }
-int MapProc(thandle_t, tdata_t*, toff_t*) { return 0; }
-void UnmapProc(thandle_t, tdata_t, toff_t) {}
+// The whole file held in memory stands in for a mapping: libtiff 4.5 reads
+// 8-bit planar tiles only from a mapped file.
+int MapProc(thandle_t h, tdata_t* base, toff_t* size) {
+    FILE* f = static_cast<FILE*>(h);
+    const toff_t bytes = SizeProc(h);
+    if (bytes == 0 || bytes > 0x7FFFFFFF) return 0;
+    void* copy = _TIFFmalloc(static_cast<tmsize_t>(bytes));
+    if (!copy) return 0;
+    const long here = ftell(f);
+    const bool read = fseek(f, 0, SEEK_SET) == 0 && fread(copy, 1, static_cast<size_t>(bytes), f) == bytes;
+    fseek(f, here, SEEK_SET);
+    if (!read) {
+        _TIFFfree(copy);
+        return 0;
+    }
+    *base = copy, *size = bytes;
+    return 1;
+}
+void UnmapProc(thandle_t, tdata_t base, toff_t) { _TIFFfree(base); }
 
 void Silent(const char*, const char*, va_list) {}
 
 TIFF* OpenTiff(FILE* file, const char* name) {
     TIFFSetErrorHandler(Silent);
     TIFFSetWarningHandler(Silent);
-    return TIFFClientOpen(name, "rm", file, ReadProc, WriteProc, SeekProc, CloseProc, SizeProc, MapProc, UnmapProc);
+    return TIFFClientOpen(name, "r", file, ReadProc, WriteProc, SeekProc, CloseProc, SizeProc, MapProc, UnmapProc);
 }
 
 constexpr int kMaxPages = 256;
@@ -84,37 +102,52 @@ bool PageDataFits(TIFF* tiff, int32_t h, int64_t fileSize) {
     return stored * most >= decoded * per;
 }
 
-// libtiff's RGBA reader premultiplies unassociated alpha; plain 8-bit RGBA
-// strips of that kind are read as stored instead, into the same packing
-// (top row first). False when the page is of another kind or a read fails.
-bool ReadUnassociatedRgba(TIFF* tiff, int32_t w, int32_t h, uint32_t* raster) {
-    uint16_t photometric = 0, bits = 0, samples = 0, planar = PLANARCONFIG_CONTIG, orientation = ORIENTATION_TOPLEFT;
-    uint16_t extraCount = 0;
+// libtiff's RGBA reader premultiplies unassociated alpha, losing the colour
+// under alpha 0. Marked as associated in the directory read here, alpha and
+// colour come through as stored in every layout the reader knows (strips or
+// tiles, contiguous or planar, 8 or 16 bits, grey or colour).
+void ReadAlphaAsStored(TIFF* tiff) {
+    uint16_t count = 0;
     uint16_t* extra = nullptr;
-    if (TIFFIsTiled(tiff) || !TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &photometric) ||
-        !TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits) ||
-        !TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples) ||
-        !TIFFGetField(tiff, TIFFTAG_EXTRASAMPLES, &extraCount, &extra))
-        return false;
-    TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planar);
-    TIFFGetFieldDefaulted(tiff, TIFFTAG_ORIENTATION, &orientation);
-    if (photometric != PHOTOMETRIC_RGB || bits != 8 || samples < 4 || planar != PLANARCONFIG_CONTIG ||
-        orientation != ORIENTATION_TOPLEFT || extraCount < 1 || !extra || extra[0] != EXTRASAMPLE_UNASSALPHA)
-        return false;
-    const tmsize_t lineSize = TIFFScanlineSize(tiff);
-    if (lineSize < static_cast<tmsize_t>(w) * samples) return false;
-    auto* line = static_cast<uint8_t*>(_TIFFmalloc(lineSize));
-    if (!line) return false;
-    bool ok = true;
-    for (int32_t y = 0; y < h && ok; ++y) {
-        ok = TIFFReadScanline(tiff, line, static_cast<uint32_t>(y), 0) == 1;
-        for (int32_t x = 0; ok && x < w; ++x) {
-            const uint8_t* p = line + static_cast<size_t>(x) * samples;
-            raster[static_cast<size_t>(y) * w + x] =
-                uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-        }
+    if (!TIFFGetField(tiff, TIFFTAG_EXTRASAMPLES, &count, &extra) || !count || !extra || count > 16) return;
+    uint16_t kinds[16];
+    bool unassociated = false;
+    for (uint16_t i = 0; i < count; ++i) {
+        kinds[i] = extra[i] == EXTRASAMPLE_UNASSALPHA ? static_cast<uint16_t>(EXTRASAMPLE_ASSOCALPHA) : extra[i];
+        unassociated = unassociated || extra[i] == EXTRASAMPLE_UNASSALPHA;
     }
-    _TIFFfree(line);
+    if (unassociated) TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, count, kinds);
+}
+
+// libtiff's RGBA reader drops the alpha of 16-bit grey pictures; this put
+// routine keeps it, the high byte of each sample as libtiff takes for grey.
+void PutGrey16WithAlpha(TIFFRGBAImage* img, uint32_t* cp, uint32_t, uint32_t, uint32_t w, uint32_t h, int32_t fromskew,
+                        int32_t toskew, unsigned char* pp) {
+    const int samples = img->samplesperpixel;
+    const bool inverted = img->photometric == PHOTOMETRIC_MINISWHITE;
+    const uint16_t* wp = reinterpret_cast<const uint16_t*>(pp);
+    for (; h > 0; --h) {
+        for (uint32_t x = w; x > 0; --x, wp += samples) {
+            uint32_t grey = wp[0] >> 8, alpha = wp[1] >> 8;
+            if (inverted) grey = 255 - grey;
+            *cp++ = grey | grey << 8 | grey << 16 | alpha << 24;
+        }
+        cp += toskew;
+        wp += static_cast<ptrdiff_t>(fromskew) * samples;
+    }
+}
+
+// TIFFReadRGBAImageOriented (top row first), with the grey put routine above.
+bool ReadRgba(TIFF* tiff, uint32_t w, uint32_t h, uint32_t* raster) {
+    char why[1024];
+    TIFFRGBAImage img;
+    if (!TIFFRGBAImageOK(tiff, why) || !TIFFRGBAImageBegin(&img, tiff, 0, why)) return false;
+    img.req_orientation = ORIENTATION_TOPLEFT;
+    if (img.isContig && img.bitspersample == 16 && img.samplesperpixel >= 2 && img.alpha &&
+        (img.photometric == PHOTOMETRIC_MINISBLACK || img.photometric == PHOTOMETRIC_MINISWHITE))
+        img.put.contig = PutGrey16WithAlpha;
+    const bool ok = TIFFRGBAImageGet(&img, raster, w, h) != 0;
+    TIFFRGBAImageEnd(&img);
     return ok;
 }
 
@@ -167,9 +200,8 @@ int TTLoadTiffTexels(TTTexelLevel* level, const char* path) {
             rc = TT_ERR_READ;
             break;
         }
-        if (!ReadUnassociatedRgba(tiff, pw, ph, raster) &&
-            !TIFFReadRGBAImageOriented(tiff, static_cast<uint32_t>(pw), static_cast<uint32_t>(ph), raster,
-                                       ORIENTATION_TOPLEFT, 0)) {
+        ReadAlphaAsStored(tiff);
+        if (!ReadRgba(tiff, static_cast<uint32_t>(pw), static_cast<uint32_t>(ph), raster)) {
             _TIFFfree(raster);
             rc = TT_ERR_READ;
             break;

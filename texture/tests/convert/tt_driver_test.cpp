@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <cstring>
 #include <filesystem>
@@ -103,6 +104,122 @@ TEST_F(TtDriver, RefusalsBeforeAnyWriter) {
     EXPECT_EQ(TTGetWorkingSettings()->pixelFormat, 4);
 }
 
+TEST_F(TtDriver, NoSuffixProbesEveryKindInAFolderWithADot) {
+    // mktemp -d names folders like this one: its dot is no suffix.
+    fs::path work = dir / "work.d";
+    fs::create_directories(work);
+    WriteTga(work / "tganoext", 16, 16, Opaque);
+    // A Quorlane twiddled RGB565 container.
+    std::vector<uint8_t> texels(16 * 16 * 2, 0x5A);
+    tttest::WriteFile(work / "pvrnoext", tttest::Join({tttest::Chunk("GBIX", {7, 0, 0, 0, 0, 0, 0, 0}),
+                                                       tttest::TextureChunk("PVRT", 0x0101, 16, 16, texels)}));
+    struct Case {
+        const char* name;
+        int kind;
+    } cases[] = {{"tganoext", 3}, {"pvrnoext", 5}};
+    for (const Case& c : cases) {
+        // The probe of each kind starts clean, whatever the one before it refused.
+        TTImageInfo info{};
+        info.sizeInvalid = 1;
+        ASSERT_EQ(TTGetImageInfo((work / c.name).c_str(), &info, ""), 0) << c.name << captured.All();
+        EXPECT_EQ(info.fileKind, c.kind) << c.name;
+        EXPECT_EQ(info.width, 16) << c.name;
+
+        TTConvertSettings* s = Dds(work / c.name, 2);
+        s->noSuffix = 1;
+        ASSERT_EQ(TTConvertTexture(s), 0) << c.name << captured.All();
+        EXPECT_GE(fs::file_size(dir / (std::string(c.name) + ".dds")), 128u + 4 * 256) << c.name;
+    }
+    // The kind, the base name and the suffix of a name come from its own part only.
+    EXPECT_EQ(TTGetFileKind("tex.tga/picture"), 0);
+    EXPECT_EQ(TTGetFileKind("tex.d/picture.TGA"), 3);
+}
+
+TEST_F(TtDriver, IndicesPastAShortMapReadOpaqueWithAWarning) {
+    // 8 x 8 colour-mapped pictures with a 4-entry map; indices 0-7, so half point past it.
+    std::vector<uint8_t> tga = {0, 1, 1, 0, 0, 4, 0, 24, 0, 0, 0, 0, 8, 0, 8, 0, 8, 0x20};
+    std::vector<uint8_t> bmp = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 54 + 16, 0, 0, 0, 40, 0, 0, 0, 8, 0, 0, 0, 8, 0,
+                                0, 0, 1, 0, 8, 0};
+    bmp.resize(46, 0);
+    bmp.insert(bmp.end(), {4, 0, 0, 0, 0, 0, 0, 0});  // colours used 4
+    for (int i = 0; i < 4; ++i) {
+        tga.insert(tga.end(), {uint8_t(40 * i), 0x80, 0xC0});
+        bmp.insert(bmp.end(), {uint8_t(40 * i), 0x80, 0xC0, 0});
+    }
+    for (int i = 0; i < 64; ++i) tga.push_back(uint8_t(i % 8)), bmp.push_back(uint8_t(i % 8));
+    tttest::WriteFile(dir / "short.tga", tga);
+    tttest::WriteFile(dir / "short.bmp", bmp);
+    struct Case {
+        const char *name, *warning;
+    } cases[] = {{"short.tga", "warning : TGA \"%s\": 32 pixels index past its 4-entry colour map; read as opaque black\n"},
+                 {"short.bmp", "warning : BMP \"%s\": 32 pixels index past its 4-entry palette; read as opaque black\n"}};
+    for (const Case& c : cases) {
+        captured.warnings.clear();
+        TTResetConvertSettings();
+        TTSelectPvrTarget();
+        TTConvertSettings* s = TTGetConvertSettings();
+        std::snprintf(s->inputPath, sizeof s->inputPath, "%s", (dir / c.name).c_str());
+        TTSetOutputFolder((dir / "x").c_str());
+        ASSERT_EQ(TTConvertTexture(s), 0) << c.name << captured.All();
+        // Opaque: the automatic form is RGB565, not the ARGB1555 of a bilevel picture.
+        EXPECT_EQ(s->info.pixelFormat, 1) << c.name;
+        char text[600];
+        std::snprintf(text, sizeof text, c.warning, (dir / c.name).c_str());
+        EXPECT_EQ(captured.warnings, std::vector<std::string>{text}) << c.name;
+    }
+}
+
+// A 16-bit RGB PNG of w x h grey texels.
+void WriteDeepPng(const fs::path& path, int w, int h) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, f);
+    png_set_IHDR(png, info, w, h, 16, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<uint8_t> row(static_cast<size_t>(w) * 6, 0x80);
+    for (int y = 0; y < h; ++y) png_write_row(png, row.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(f);
+}
+
+TEST_F(TtDriver, RefusedPicturesNameWhatTheyAre) {
+    // OS/2 1.x: a 12-byte header of 16-bit fields (width 256, height 256, 1 plane, 24 bits).
+    std::vector<uint8_t> os2 = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 26, 0, 0, 0, 12, 0, 0, 0, 0, 1, 0, 1, 1, 0, 24, 0};
+    os2.resize(os2.size() + 256 * 256 * 3, 0x40);
+    tttest::WriteFile(dir / "os2.bmp", os2);
+    // 1 bit, 8 x 8, two palette entries.
+    std::vector<uint8_t> mono = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 62, 0, 0, 0, 40, 0, 0, 0, 8, 0, 0, 0, 8, 0,
+                                 0, 0, 1, 0, 1, 0};
+    mono.resize(54, 0);
+    mono.insert(mono.end(), {0, 0, 0, 0, 255, 255, 255, 0});
+    mono.resize(mono.size() + 8 * 4, 0xAA);
+    tttest::WriteFile(dir / "mono.bmp", mono);
+    WriteDeepPng(dir / "deep.png", 16, 16);
+    struct Case {
+        const char* name;
+        int result;
+        const char* text;  // %s: the file's path
+    } cases[] = {
+        {"os2.bmp", 2001, "Error : \"%s\" has an OS/2 1.x BMP header (12 bytes), which cannot be read\n"},
+        {"mono.bmp", 2001, "Error : \"%s\" is a 1-bit BMP, which cannot be read (4, 8, 16, 24 or 32 bits)\n"},
+        {"deep.png", 2000, "Error : \"%s\" is a PNG of 16 bits per sample, which cannot be read (8 bits at most)\n"},
+    };
+    for (const Case& c : cases) {
+        captured.errors.clear();
+        captured.warnings.clear();
+        TTConvertSettings* s = Dds(dir / c.name, 2);
+        EXPECT_EQ(TTConvertTexture(s), c.result) << c.name;
+        char text[600];
+        std::snprintf(text, sizeof text, c.text, (dir / c.name).c_str());
+        EXPECT_EQ(captured.errors, std::vector<std::string>{text}) << c.name;
+        EXPECT_TRUE(captured.warnings.empty()) << c.name << captured.All();  // no "invalid width 16777472"
+    }
+}
+
 TEST_F(TtDriver, SizeLimitsByTarget) {
     std::vector<uint32_t> texels(2048 * 2048, 0xFF102030u);
     PVR_Input input{};
@@ -115,6 +232,32 @@ TEST_F(TtDriver, SizeLimitsByTarget) {
     TTConvertCode dds = TTMakeConvertCode(0, 7, 0, 6, 0, 0);
     ASSERT_EQ(TTConvertByCode(nullptr, (dir / "big.dds").c_str(), nullptr, &input, 0, 0, 0, dds), 0) << captured.All();
     EXPECT_EQ(fs::file_size(dir / "big.dds"), 128u + 2048 * 2048);
+}
+
+TEST_F(TtDriver, XboxFormatsWithoutAPackingAreRefused) {
+    WriteTga(dir / "grey.tga", 16, 16, Opaque);
+    struct Case {
+        int format;
+        const char* text;
+    } cases[] = {{8, "Xbox pixel format 8 (XLVU8888) has no texel packing"},
+                 {9, "Xbox pixel format 9 (P8) has no texel packing"},
+                 {13, "Xbox pixel format 13 (LVU655) has no texel packing"},
+                 {14, "Xbox pixel format 14 (VU88) has no texel packing"},
+                 {18, "Xbox pixel format 18 (V16U16) has no texel packing"},
+                 {22, "Xbox pixel format 22 (QWVU8888) has no texel packing"}};
+    for (int mode : {28, 29})
+        for (const Case& c : cases) {
+            TTResetConvertSettings();
+            TTSelectXboxTarget();
+            TTSetXboxTextureMode(mode);
+            TTSetXboxPixelFormat(c.format);
+            TTConvertSettings* s = TTGetConvertSettings();
+            std::snprintf(s->inputPath, sizeof s->inputPath, "%s", (dir / "grey.tga").c_str());
+            TTSetOutputFolder((dir / "x").c_str());
+            EXPECT_EQ(TTConvertTexture(s), 2000) << c.format;
+            EXPECT_NE(captured.All().find(c.text), std::string::npos) << c.format << captured.All();
+            EXPECT_FALSE(fs::exists(dir / "grey.xvr")) << c.format;
+        }
 }
 
 TEST_F(TtDriver, XboxDxtContainerTakesTheModeOfItsCategory) {

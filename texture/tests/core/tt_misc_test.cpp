@@ -107,7 +107,9 @@ TEST(TtMisc, PathsAndNames) {
 
     char name[TT_PATH_FIELD];
     TTGetBaseName("dir.v2/texture", name);
-    EXPECT_STREQ(name, "dir");  // the only dot is in the folder name
+    EXPECT_STREQ(name, "dir.v2/texture");  // a folder's dot is no suffix
+    TTGetSuffixPart("dir.v2/texture", name);
+    EXPECT_STREQ(name, "");
     TTGetBaseName("a/b.tga", name);
     EXPECT_STREQ(name, "a/b");
     TTGetSuffixPart("a/b.tga", name);

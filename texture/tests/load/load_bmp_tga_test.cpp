@@ -271,19 +271,24 @@ TEST_F(Load, TgaVariantsGiveExactTexels) {
          {1, 2, 3, 255, 1, 2, 3, 255, 4, 5, 6, 255, 7, 8, 9, 255}, 0},
         {"raw32", Cat({TgaHeader(2, 1, 1, 32, 0x20), {1, 2, 3, 4}}), 1, 1, {1, 2, 3, 4}, 1},
         {"rle32", Cat({TgaHeader(10, 2, 1, 32, 0x20), {0x81, 1, 2, 3, 4}}), 2, 1, {1, 2, 3, 4, 1, 2, 3, 4}, 1},
-        // Bit 15 set means transparent here.
-        {"raw16", Cat({TgaHeader(2, 2, 1, 16, 0x20), {0xFF, 0x7F, 0xFF, 0xFF}}), 2, 1,
+        // With an attribute bit, bit 15 set means transparent here.
+        {"raw16", Cat({TgaHeader(2, 2, 1, 16, 0x21), {0xFF, 0x7F, 0xFF, 0xFF}}), 2, 1,
          {248, 248, 248, 255, 248, 248, 248, 0}, 1},
-        {"rle16", Cat({TgaHeader(10, 2, 1, 16, 0x20), {0x81, 0xFF, 0x7F}}), 2, 1,
+        {"rle16", Cat({TgaHeader(10, 2, 1, 16, 0x21), {0x81, 0xFF, 0x7F}}), 2, 1,
          {248, 248, 248, 255, 248, 248, 248, 255}, 1},
+        // Without one (as ImageMagick writes opaque pictures) there is no alpha.
+        {"raw16_no_attribute_bits", Cat({TgaHeader(2, 2, 1, 16, 0x20), {0xFF, 0x7F, 0xFF, 0xFF}}), 2, 1,
+         {248, 248, 248, 255, 248, 248, 248, 255}, 0},
+        {"rle16_no_attribute_bits", Cat({TgaHeader(10, 2, 1, 16, 0x00), {0x81, 0xFF, 0xFF}}), 2, 1,
+         {248, 248, 248, 255, 248, 248, 248, 255}, 0},
         {"mapped16", Cat({TgaHeader(1, 2, 1, 8, 0x20, 16, 24), Map24(16), {15, 3}}), 2, 1,
          Cat({Entry(15), Entry(3)}), 0},
         {"mapped17", Cat({TgaHeader(1, 2, 1, 8, 0x20, 17, 24), Map24(17), {16, 3}}), 2, 1,
          Cat({Entry(16), Entry(3)}), 0},
         {"mapped_rle", Cat({TgaHeader(9, 3, 1, 8, 0x20, 20, 24), Map24(20), {0x82, 19}}), 3, 1,
          Cat({Entry(19), Entry(19), Entry(19)}), 0},
-        // Index past the map reads a zeroed entry, never past the map.
-        {"index_past_map", Cat({TgaHeader(1, 1, 1, 8, 0x20, 2, 24), Map24(2), {200}}), 1, 1, {0, 0, 0, 0}, 0},
+        // Index past the map reads opaque black, never past the map.
+        {"index_past_map", Cat({TgaHeader(1, 1, 1, 8, 0x20, 2, 24), Map24(2), {200}}), 1, 1, {0, 0, 0, 255}, 0},
         {"grey", Cat({TgaHeader(3, 2, 1, 8, 0x20), {0, 77}}), 2, 1, {0, 0, 0, 255, 77, 77, 77, 255}, 0},
     };
     for (const Case& c : cases) {

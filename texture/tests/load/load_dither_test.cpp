@@ -13,17 +13,17 @@ protected:
     void SetUp() override {
         TTConvertSettings* s = TTGetWorkingSettings();
         savedMode = s->textureMode;
-        savedType = s->info.typeCode;
+        savedType = *TTWorkingOutputType();
     }
     void TearDown() override {
-        TTConvertSettings* s = TTGetWorkingSettings();
-        s->textureMode = savedMode;
-        s->info.typeCode = savedType;
+        TTGetWorkingSettings()->textureMode = savedMode;
+        *TTWorkingOutputType() = savedType;
     }
-    // Dithers a w x h level of the given texels (blue, green, red, alpha) for mode and format.
+    // Dithers a w x h level of the given texels (blue, green, red, alpha) for mode and
+    // the pixel format being written.
     static Bytes Run(int mode, int format, int w, int h, Bytes texels, int alphaDither) {
         TTGetWorkingSettings()->textureMode = mode;
-        TTGetWorkingSettings()->info.typeCode = 0x0100 | format;
+        *TTWorkingOutputType() = 0x0100u | static_cast<uint32_t>(format);
         TTTexelLevel level{w, h, texels.data()};
         TTDitherLevel(&level, alphaDither);
         return texels;
@@ -33,7 +33,8 @@ protected:
         for (int i = 0; i < n; ++i) all.insert(all.end(), texel.begin(), texel.end());
         return all;
     }
-    int savedMode = 0, savedType = 0;
+    int savedMode = 0;
+    uint32_t savedType = 0;
 };
 
 TEST_F(Dither, ErrorsSpreadRightAndDownPerChannel) {
@@ -65,7 +66,7 @@ TEST_F(Dither, ReconstructionValuesAndThinLevelsStay) {
 
 TEST_F(Dither, KeepsTheAverageColour) {
     // 5-bit channels of a flat 0x86 (reconstruction 0x84) average back to 0x86.
-    Bytes out = Run(36, 3, 16, 16, Flat(256, {0x86, 0x86, 0x86, 255}), 1);
+    Bytes out = Run(28, 3, 16, 16, Flat(256, {0x86, 0x86, 0x86, 255}), 1);  // Xbox XRGB1555
     double sum = 0;
     for (int i = 0; i < 256; ++i) sum += (out[size_t(4 * i)] & 0xF8) | 4;
     EXPECT_NEAR(sum / 256, 0x86, 0.75);

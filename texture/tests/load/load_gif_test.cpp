@@ -154,6 +154,39 @@ TEST_F(LoadGif, RowsTablesAndTransparency) {
     EXPECT_EQ(TTGetWorkingSettings()->readAlpha, 0);
 }
 
+TEST_F(LoadGif, CutStreamSaysHowManyRowsAreMissing) {
+    for (bool interlaced : {false, true}) {
+        SCOPED_TRACE(interlaced ? "interlaced" : "rows in order");
+        GifPicture picture{16, 16, Bytes(256)};
+        picture.interlaced = interlaced;
+        for (size_t i = 0; i < 256; ++i) picture.pixels[i] = uint8_t(1 + (i * 97 + i / 16 * 31) % 255);  // never 0
+        Bytes whole = MakeGif(picture);
+        ASSERT_EQ(Load("whole.gif", whole), 0);
+        EXPECT_TRUE(captured.warnings.empty()) << captured.All();
+
+        // Header, table, comment and descriptor take 798 bytes; half the LZW data after them stays.
+        Bytes cut(whole.begin(), whole.begin() + long(798 + (whole.size() - 798) / 2));
+        ASSERT_EQ(Load("cut.gif", cut), 0);
+        // Rows in stream order that came whole: the missing pixels read index 0.
+        const Bytes reds = Reds();
+        static const int kInterlacedRow[16] = {0, 8, 4, 12, 2, 6, 10, 14, 1, 3, 5, 7, 9, 11, 13, 15};
+        int wholeRows = 0;
+        for (int n = 0; n < 16; ++n) {
+            const int y = interlaced ? kInterlacedRow[n] : n;
+            bool same = true;
+            for (int x = 0; x < 16; ++x) same = same && reds[size_t(y * 16 + x)] == picture.pixels[size_t(n * 16 + x)];
+            if (!same) break;
+            ++wholeRows;
+        }
+        ASSERT_GT(wholeRows, 0);
+        ASSERT_LT(wholeRows, 16);
+        ASSERT_EQ(captured.warnings.size(), 1u) << captured.All();
+        EXPECT_EQ(captured.warnings[0], "warning : truncated GIF \"" + (dir / "cut.gif").string() + "\": " +
+                                            std::to_string(16 - wholeRows) + " of 16 rows missing (index 0)\n");
+        captured.warnings.clear();
+    }
+}
+
 TEST_F(LoadGif, BadFiles) {
     Bytes good = MakeGif({4, 4, Bytes(16, 3)});
     // Truncated LZW data: what was decoded stays, the rest is index 0.

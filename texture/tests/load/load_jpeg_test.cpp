@@ -131,6 +131,29 @@ TEST_F(LoadJpeg, CmykAndYcckBecomeRgb) {
     }
 }
 
+TEST_F(LoadJpeg, CutFileKeepsItsRowsAndSaysHowManyAreMissing) {
+    // Busy grey rows, so every block row costs about the same bytes.
+    Bytes grey(16 * 64);
+    for (size_t i = 0; i < grey.size(); ++i) grey[i] = uint8_t((i * 37 + i / 16 * 11) % 251);
+    Bytes whole = MakeJpeg(16, 64, 1, grey);
+    ASSERT_EQ(Load("whole.jpg", whole), 0);
+    EXPECT_TRUE(captured.warnings.empty()) << captured.All();
+
+    Bytes cut(whole.begin(), whole.begin() + long(whole.size() / 2));
+    ASSERT_EQ(Load("cut.jpg", cut), 0);  // the decoder's picture is kept
+    ASSERT_EQ(captured.warnings.size(), 1u) << captured.All();
+    const std::string& text = captured.warnings[0];
+    const std::string head = "warning : truncated JPEG \"" + (dir / "cut.jpg").string() + "\" (Premature end of JPEG file): ";
+    ASSERT_EQ(text.rfind(head, 0), 0u) << text;
+    int missing = -1, height = -1;
+    ASSERT_EQ(std::sscanf(text.c_str() + head.size(), "%d of %d rows missing", &missing, &height), 2) << text;
+    EXPECT_EQ(height, 64);
+    EXPECT_GE(missing, 16) << text;
+    EXPECT_LE(missing, 48) << text;
+    // The rows the data reached decode as the whole file does.
+    for (int i = 0; i < 16 * (64 - missing); ++i) EXPECT_NEAR(level.texels[4 * i], grey[size_t(i)], 3) << i;
+}
+
 TEST_F(LoadJpeg, DamagedFilesComeBackAsCodes) {
     Bytes good = MakeJpeg(8, 8, 1, Bytes(64, 100));
     Bytes badPrecision = good;

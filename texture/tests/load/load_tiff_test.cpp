@@ -118,6 +118,90 @@ TEST_F(LoadTiff, AlphaOfEitherKindComesBackAsStored) {
     }
 }
 
+// One 16 x 16 page with unassociated alpha in the layout asked for; channel
+// values v are stored as v (8 bits) or v * 257 (16 bits).
+struct Layout {
+    const char* name;
+    int bits;
+    bool planar;
+    int tile;  // side of the square tiles; 0: strips of 4 rows
+    bool grey;
+};
+
+// Red, green, blue, alpha of pixel i; every fourth pixel is clear, with colour under it.
+Bytes Stored(int i) {
+    return {uint8_t(i), uint8_t(255 - i), uint8_t(i * 7), uint8_t(i % 4 ? i * 3 % 256 : 0)};
+}
+
+void WriteLayout(const std::string& path, const Layout& l) {
+    TIFF* t = TIFFOpen(path.c_str(), "w");
+    ASSERT_NE(t, nullptr);
+    const int channels = l.grey ? 2 : 4, bytes = l.bits / 8;
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, uint32_t(16));
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, uint32_t(16));
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, uint16_t(l.bits));
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, uint16_t(channels));
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, uint16_t(l.grey ? PHOTOMETRIC_MINISBLACK : PHOTOMETRIC_RGB));
+    TIFFSetField(t, TIFFTAG_PLANARCONFIG, uint16_t(l.planar ? PLANARCONFIG_SEPARATE : PLANARCONFIG_CONTIG));
+    uint16_t extra = EXTRASAMPLE_UNASSALPHA;
+    TIFFSetField(t, TIFFTAG_EXTRASAMPLES, uint16_t(1), &extra);
+    if (l.tile) {
+        TIFFSetField(t, TIFFTAG_TILEWIDTH, uint32_t(l.tile));
+        TIFFSetField(t, TIFFTAG_TILELENGTH, uint32_t(l.tile));
+    } else {
+        TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, uint32_t(4));
+    }
+    // Sample c of pixel i: grey pictures store green as the grey and the alpha after it.
+    auto sample = [&](int i, int c) { return Stored(i)[size_t(l.grey ? (c ? 3 : 1) : c)]; };
+    auto put = [&](Bytes& out, int value) {
+        if (bytes == 1) out.push_back(uint8_t(value));
+        else out.insert(out.end(), {uint8_t(value), uint8_t(value)});  // v * 257, either byte order
+    };
+    const int planes = l.planar ? channels : 1, perPixel = l.planar ? 1 : channels;
+    for (int plane = 0; plane < planes; ++plane) {
+        // Rows of the tile's width: a tile wider than the picture is padded.
+        const int across = l.tile ? l.tile : 16, down = l.tile ? l.tile : 16;
+        Bytes data;
+        for (int y = 0; y < down; ++y)
+            for (int x = 0; x < across; ++x)
+                for (int c = 0; c < perPixel; ++c) put(data, x < 16 && y < 16 ? sample(y * 16 + x, l.planar ? plane : c) : 0x55);
+        if (l.tile) {
+            ASSERT_GE(TIFFWriteTile(t, data.data(), 0, 0, 0, uint16_t(plane)), 0) << l.name;
+        } else {
+            const size_t row = size_t(16) * perPixel * bytes;
+            for (int y = 0; y < 16; ++y)
+                ASSERT_EQ(TIFFWriteScanline(t, data.data() + row * y, uint32_t(y), uint16_t(plane)), 1) << l.name;
+        }
+    }
+    TIFFWriteDirectory(t);
+    TIFFClose(t);
+}
+
+TEST_F(LoadTiff, UnassociatedAlphaAsStoredInEveryLayout) {
+    const Layout layouts[] = {
+        {"8-bit strips", 8, false, 0, false},       {"8-bit tiles", 8, false, 16, false},
+        {"8-bit planar strips", 8, true, 0, false}, {"8-bit planar tiles", 8, true, 16, false},
+        {"16-bit strips", 16, false, 0, false},     {"16-bit planar tiles", 16, true, 16, false},
+        {"8-bit grey", 8, false, 0, true},          {"16-bit grey tiles", 16, false, 16, true},
+        {"16-bit grey in a larger tile", 16, false, 32, true},
+    };
+    for (const Layout& l : layouts) {
+        SCOPED_TRACE(l.name);
+        WriteLayout((dir / "layout.tif").string(), l);
+        const int rc = Load("layout.tif");
+        EXPECT_EQ(rc, 0) << captured.All();
+        if (rc || level.width != 16) continue;
+        int wrong = 0;
+        for (int i = 0; i < 256; ++i) {
+            Bytes s = Stored(i);
+            const uint8_t* t = level.texels + 4 * i;
+            Bytes want = l.grey ? Bytes{s[1], s[1], s[1], s[3]} : Bytes{s[2], s[1], s[0], s[3]};
+            wrong += Bytes(t, t + 4) != want;
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 TEST_F(LoadTiff, BadFiles) {
     WriteTiff((dir / "good.tif").string(), {Rgb(8, 8, 10)});
     Bytes good = tttest::ReadFile(dir / "good.tif");

@@ -1,6 +1,9 @@
 // Drives the six converter programs as a user would.
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -34,9 +37,12 @@ protected:
     static uint32_t Colour(int x, int y) {
         return 0xFF000000u | static_cast<uint32_t>(x * 8) << 16 | static_cast<uint32_t>(y * 8) << 8 | 0x40;
     }
-    // Runs a program of bin/ in the scratch folder.
-    Outcome Program(const std::string& commandLine) {
-        std::string command = "cd '" + dir.string() + "' && '" KX_TOOLS_BIN_DIR "/" + commandLine + " >out.txt 2>err.txt";
+    // Runs a program of bin/ in the scratch folder; `merged`: both streams into out,
+    // as a terminal shows them.
+    Outcome Program(const std::string& commandLine, bool merged = false) {
+        std::string command = "cd '" + dir.string() + "' && '" KX_TOOLS_BIN_DIR "/" + commandLine +
+                              (merged ? " >out.txt 2>&1" : " >out.txt 2>err.txt");
+        if (merged) fs::remove(dir / "err.txt");
         int raw = std::system(command.c_str());
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Text(dir / "out.txt"), Text(dir / "err.txt")};
     }
@@ -135,6 +141,214 @@ TEST_F(TtPrograms, GvrReadsBackThroughTheContainerDecoder) {
     ASSERT_EQ(h, 32);
     EXPECT_LE(MaxError(reinterpret_cast<const uint32_t*>(base)), 7);
     TTFree(texels);
+}
+
+TEST_F(TtPrograms, NoSuffixSourceInAFolderWithADot) {
+    // A 16 x 16 TGA without a suffix, in a folder named as mktemp -d names them.
+    std::vector<uint8_t> tga = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 16, 0, 16, 0, 24, 0x20};
+    for (int i = 0; i < 16 * 16; ++i) tga.insert(tga.end(), {0x20, 0x40, static_cast<uint8_t>(i)});
+    fs::create_directories(dir / "work.d");
+    tttest::WriteFile(dir / "work.d" / "tganoext", tga);
+    for (const char* tool : {"pvrconv", "svrconv", "gvrconv", "xvrconv", "uvrconv", "ddsconv"}) {
+        const std::string suffix = std::string(".") + std::string(tool).substr(0, 3);
+        fs::remove(dir / ("tganoext" + suffix));
+        Outcome run = Program(std::string(tool) + "' -ns work.d/tganoext");
+        EXPECT_EQ(run.status, 0) << tool << run.out << run.err;
+        EXPECT_NE(run.out.find("[TGA]"), std::string::npos) << tool << run.out;
+        EXPECT_TRUE(fs::exists(dir / ("tganoext" + suffix))) << tool;
+    }
+}
+
+TEST_F(TtPrograms, XboxLuminanceOptionsWriteTheFormatsTheyName) {
+    tttest::WritePng(dir / "t" / "lum.png", 32, 32, [](int x, int y) {
+        return static_cast<uint32_t>(255 - 4 * x) << 24 | static_cast<uint32_t>(8 * x) << 16 |
+               static_cast<uint32_t>(8 * y) << 8 | static_cast<uint32_t>(0x40 + x);
+    });
+    struct Case {
+        const char* option;
+        uint32_t format;
+        uint32_t (*texel)(int x, int y);  // what the written texture reads back as, 0xAARRGGBB
+    } cases[] = {
+        {"-8l", 0, [](int x, int) { return 0xFF000000u | 0x010101u * static_cast<uint32_t>(8 * x); }},
+        {"-8al", 1, [](int x, int) { return 0x01010101u * static_cast<uint32_t>(8 * x); }},
+        {"-88al", 11,
+         [](int x, int) { return static_cast<uint32_t>(255 - 4 * x) << 24 | 0x010101u * static_cast<uint32_t>(8 * x); }},
+        {"-8a1", 10, [](int x, int) { return static_cast<uint32_t>(255 - 4 * x) << 24 | 0xFFFFFFu; }},
+        {"-16l", 17,
+         [](int x, int y) { return 0xFFFF0000u | static_cast<uint32_t>(8 * y) << 8 | static_cast<uint32_t>(0x40 + x); }},
+    };
+    for (const Case& c : cases) {
+        fs::remove(dir / "lum.xvr");
+        Outcome run = Program(std::string("xvrconv' -nm ") + c.option + " t/lum.png");
+        ASSERT_EQ(run.status, 0) << c.option << run.out << run.err;
+        int w = 0, h = 0, levels = 0;
+        uint8_t *texels = nullptr, *base = nullptr;
+        uint32_t type = 0;
+        ASSERT_GE(TTLoadContainerArgb(&w, &h, &texels, &type, (dir / "lum.xvr").c_str(), &base, &levels), 0) << c.option;
+        ASSERT_NE(base, nullptr) << c.option;
+        EXPECT_EQ(type, 0x7000u | c.format) << c.option;
+        int wrong = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                const uint8_t* t = base + 4 * (y * 32 + x);
+                uint32_t argb = static_cast<uint32_t>(t[3]) << 24 | t[2] << 16 | t[1] << 8 | t[0];
+                wrong += argb != c.texel(x, y);
+            }
+        EXPECT_EQ(wrong, 0) << c.option;
+        TTFree(texels);
+    }
+}
+
+TEST_F(TtPrograms, DamagedAndRefusedPicturesSayWhyOnLinesOfTheirOwn) {
+    ASSERT_EQ(std::system("convert -version 2>/dev/null | grep -q 'Version: ImageMagick'"), 0)
+        << "ImageMagick makes the pictures; ./test.sh installs it";
+    // Noise, so the cut falls in the scan data rather than in the headers.
+    const std::string make = "cd '" + dir.string() + "/t' && convert -seed 7 -size 32x64 xc:gray +noise Random whole.jpg && " +
+                             "head -c $(( $(stat -c %s whole.jpg) / 2 )) whole.jpg >cut.jpg && " +
+                             "convert -size 32x32 gradient: -depth 16 deep.png";
+    ASSERT_EQ(std::system(make.c_str()), 0);
+
+    // A cut JPEG is written as libjpeg decodes it, with a warning and status 3.
+    Outcome cut = Program("pvrconv' t/cut.jpg");
+    EXPECT_EQ(cut.status, 3) << cut.out << cut.err;
+    const std::string head = "warning : truncated JPEG \"" + (dir / "t" / "cut.jpg").string() +
+                             "\" (Premature end of JPEG file): ";
+    EXPECT_EQ(cut.err.rfind(head, 0), 0u) << cut.err;
+    EXPECT_NE(cut.err.find(" of 64 rows missing\npvrconv: converted with 1 warning\n"), std::string::npos) << cut.err;
+    EXPECT_TRUE(fs::exists(dir / "cut.pvr"));
+
+    // A refusal names the depth; neither it nor the failure trails the progress line.
+    Outcome deep = Program("pvrconv' t/deep.png", true);
+    EXPECT_EQ(deep.status, 1) << deep.out;
+    EXPECT_NE(deep.out.find("]\nError : \"" + (dir / "t" / "deep.png").string() +
+                            "\" is a PNG of 16 bits per sample, which cannot be read (8 bits at most)\n"
+                            "pvrconv: conversion failed (result 2000)\n"),
+              std::string::npos)
+        << deep.out;
+}
+
+// A slow gradient: every 16 x 16 window is nearly flat, away from the
+// formats' reconstruction values.
+uint32_t Gradient(int x, int y) {
+    auto c = [](double v) { return static_cast<uint32_t>(std::lround(v)); };
+    return 0xFF000000u | c(70 + (x + 2 * y) / 16.0) << 16 | c(150 - (2 * x + y) / 16.0) << 8 | c(101 + (x + y) / 20.0);
+}
+
+// What a stored field of `bits` stands for, by the dither's reconstruction.
+int Reconstructed(int k, int bits) {
+    switch (bits) {
+        case 6: return 4 * k + 2;
+        case 5: return 8 * k + 4;
+        case 4: return 16 * k + (k & 8 ? 12 : 4);
+        case 3: return 32 * k + 16;
+        case 2: return 64 * k + 32;
+        default: return k;
+    }
+}
+
+struct Stored {
+    int w = 0, h = 0;
+    std::vector<std::array<int, 3>> fields;  // red, green, blue as stored
+};
+
+// Level 0 of a container read back, each channel cut to the bits it was stored in.
+Stored FromContainer(const fs::path& path, const int bits[3]) {
+    Stored out;
+    int levels = 0;
+    uint8_t *texels = nullptr, *base = nullptr;
+    uint32_t type = 0;
+    if (TTLoadContainerArgb(&out.w, &out.h, &texels, &type, path.c_str(), &base, &levels) < 0 || !base) return {};
+    for (int i = 0; i < out.w * out.h; ++i) {
+        const uint8_t* t = base + 4 * i;
+        out.fields.push_back({t[2] >> (8 - bits[0]), t[1] >> (8 - bits[1]), t[0] >> (8 - bits[2])});
+    }
+    TTFree(texels);
+    return out;
+}
+
+// Level 0 of an uncompressed DDS file, unpacked by the format's layout.
+Stored FromDds(const fs::path& path, int format) {
+    auto file = tttest::ReadFile(path);
+    Stored out{64, 64, {}};
+    const int bytes = format == 8 ? 1 : format == 1 ? 3 : format == 2 || format == 3 ? 4 : 2;
+    if (file.size() < 128u + 64 * 64 * bytes) return {};
+    for (int i = 0; i < 64 * 64; ++i) {
+        const uint8_t* p = &file[128 + static_cast<size_t>(i) * bytes];
+        uint32_t v = p[0] | (bytes > 1 ? p[1] << 8 : 0);
+        switch (format) {
+            case 4: out.fields.push_back({int(v >> 11), int(v >> 5 & 63), int(v & 31)}); break;
+            case 5: case 6: out.fields.push_back({int(v >> 10 & 31), int(v >> 5 & 31), int(v & 31)}); break;
+            case 7: case 11: out.fields.push_back({int(v >> 8 & 15), int(v >> 4 & 15), int(v & 15)}); break;
+            case 8: case 10: out.fields.push_back({int(v >> 5 & 7), int(v >> 2 & 7), int(v & 3)}); break;
+            default: out.fields.push_back({p[2], p[1], p[0]}); break;  // B, G, R bytes
+        }
+    }
+    return out;
+}
+
+// The largest distance, in steps of the stored field, between the mean of a
+// 16 x 16 window as stored and the mean of the source there.
+double WorstWindowMean(const Stored& stored, const int bits[3]) {
+    double worst = 0;
+    for (int wy = 0; wy < stored.h; wy += 16)
+        for (int wx = 0; wx < stored.w; wx += 16)
+            for (int c = 0; c < 3; ++c) {
+                if (!bits[c]) continue;
+                double sum = 0;
+                for (int y = wy; y < wy + 16; ++y)
+                    for (int x = wx; x < wx + 16; ++x) {
+                        const int source = static_cast<int>(Gradient(x, y) >> (16 - 8 * c) & 0xFF);
+                        sum += Reconstructed(stored.fields[static_cast<size_t>(y) * stored.w + x][c], bits[c]) - source;
+                    }
+                worst = std::max(worst, std::fabs(sum / 256) / (1 << (8 - bits[c])));
+            }
+    return worst;
+}
+
+TEST_F(TtPrograms, DitherKeepsTheLocalMeanInTheWrittenFormat) {
+    tttest::WritePng(dir / "t" / "grad.png", 64, 64, Gradient);
+    struct Case {
+        const char *program, *option, *output;
+        int bits[3];     // red, green, blue as stored; 0: not a channel of the format; 8: exact
+        int ddsFormat;   // the DDS pixel format; 0 for containers
+    };
+    const Case cases[] = {
+        {"pvrconv", "-5", "grad.pvr", {5, 6, 5}, 0},  {"pvrconv", "-4", "grad.pvr", {4, 4, 4}, 0},
+        {"pvrconv", "-1", "grad.pvr", {5, 5, 5}, 0},  {"svrconv", "-5", "grad.svr", {5, 5, 5}, 0},
+        {"svrconv", "-8a", "grad.svr", {8, 8, 8}, 0}, {"svrconv", "-8", "grad.svr", {8, 8, 8}, 0},
+        {"gvrconv", "-5", "grad.gvr", {5, 6, 5}, 0},  {"gvrconv", "-5a", "grad.gvr", {5, 5, 5}, 0},
+        {"gvrconv", "-i4", "grad.gvr", {4, 0, 0}, 0}, {"gvrconv", "-ia4", "grad.gvr", {4, 0, 0}, 0},
+        {"gvrconv", "-8", "grad.gvr", {8, 8, 8}, 0},  {"xvrconv", "-5", "grad.xvr", {5, 6, 5}, 0},
+        {"xvrconv", "-4", "grad.xvr", {4, 4, 4}, 0},  {"xvrconv", "-1", "grad.xvr", {5, 5, 5}, 0},
+        {"xvrconv", "-1x", "grad.xvr", {5, 5, 5}, 0}, {"xvrconv", "-6", "grad.xvr", {6, 5, 5}, 0},
+        {"xvrconv", "-4r", "grad.xvr", {4, 4, 4}, 0}, {"xvrconv", "-5r", "grad.xvr", {5, 5, 5}, 0},
+        {"xvrconv", "-8", "grad.xvr", {8, 8, 8}, 0},  {"xvrconv", "-8r", "grad.xvr", {8, 8, 8}, 0},
+        {"uvrconv", "-6", "grad.uvr", {5, 6, 5}, 0},  {"uvrconv", "-5", "grad.uvr", {5, 5, 5}, 0},
+        {"uvrconv", "-4", "grad.uvr", {4, 4, 4}, 0},  {"uvrconv", "-8", "grad.uvr", {8, 8, 8}, 0},
+        {"ddsconv", "-5", "grad.dds", {5, 6, 5}, 4},  {"ddsconv", "-1x", "grad.dds", {5, 5, 5}, 5},
+        {"ddsconv", "-1", "grad.dds", {5, 5, 5}, 6},  {"ddsconv", "-4", "grad.dds", {4, 4, 4}, 7},
+        {"ddsconv", "-4x", "grad.dds", {4, 4, 4}, 11}, {"ddsconv", "-83", "grad.dds", {3, 3, 2}, 10},
+        {"ddsconv", "-3", "grad.dds", {3, 3, 2}, 8},  {"ddsconv", "-8", "grad.dds", {8, 8, 8}, 2},
+        {"ddsconv", "-8r", "grad.dds", {8, 8, 8}, 1},
+    };
+    for (const Case& c : cases) {
+        const std::string label = std::string(c.program) + " " + c.option;
+        fs::remove(dir / c.output);
+        Outcome run = Program(std::string(c.program) + "' -di -nm " + c.option + " t/grad.png");
+        ASSERT_EQ(run.status, 0) << label << run.out << run.err;
+        Stored stored = c.ddsFormat ? FromDds(dir / c.output, c.ddsFormat) : FromContainer(dir / c.output, c.bits);
+        ASSERT_EQ(stored.fields.size(), 64u * 64) << label;
+        if (c.bits[0] == 8) {
+            // Nothing to spread: 8-bit channels come back as they went in.
+            int changed = 0;
+            for (size_t i = 0; i < stored.fields.size(); ++i)
+                for (int ch = 0; ch < 3; ++ch)
+                    changed += stored.fields[i][ch] != int(Gradient(int(i % 64), int(i / 64)) >> (16 - 8 * ch) & 0xFF);
+            EXPECT_EQ(changed, 0) << label;
+        } else {
+            EXPECT_LT(WorstWindowMean(stored, c.bits), 0.1) << label;
+        }
+    }
 }
 
 }  // namespace

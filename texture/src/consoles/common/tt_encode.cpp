@@ -175,8 +175,9 @@ int Encode(Console console, TTEncodedTexture** out, const PVR_Input* input, int 
 
     bool bump = console == Console::Pvr && bits == 16 && format == 4;
     bool pairs = bits == 16 && YuvPairFormat(console, format);
-    // Palette indices come one byte per texel; direct colour as internal texels.
-    int sourceBytes = bits <= 8 && !pspDxt ? 1 : 4;
+    // Palette indices come one byte per texel; direct colour as internal texels,
+    // the Xbox's 8-bit formats (L8, AL8, A8) included.
+    int sourceBytes = bits <= 8 && !pspDxt && console != Console::Xbox ? 1 : 4;
     int base = 0;
     for (int i = 0; i < count; ++i) {
         int m = reduction + i;

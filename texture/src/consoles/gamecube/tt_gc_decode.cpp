@@ -56,8 +56,9 @@ int DecodeCmpr(uint8_t* level, const uint8_t* data, int64_t room, int w, int h) 
     TTGcImage image{pw, ph, tiles.data()};
     TTGcCmprToDxt1(dxt.data(), &image);
     std::vector<uint8_t> full(static_cast<size_t>(pw) * ph * 4);
-    int r = TTDecodeDxt1Image(full.data(), dxt.data(), pw, ph);
-    if (r) return r;
+    // The GameCube's own DXT1 rule: endpoints widened by bit replication, rounded thirds.
+    TTDxtSurface blocks{pw, ph, 0, dxt.data(), 0, 0, 0, 0, 0, 0}, decoded{};
+    TTDxtDecode(&blocks, &decoded, full.data());
     for (int y = 0; y < h; ++y)
         memcpy(level + static_cast<size_t>(y) * w * 4, full.data() + static_cast<size_t>(y) * pw * 4,
                static_cast<size_t>(w) * 4);

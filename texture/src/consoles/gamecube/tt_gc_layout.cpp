@@ -274,7 +274,8 @@ int32_t TTDecodeGcCmpr(int width, int height, const uint8_t* source, uint8_t* de
         memcpy(padded, source, static_cast<size_t>(stored < tiles ? stored : tiles));
         TTGcImage image{pw, ph, padded};
         TTGcCmprToDxt1(dxt, &image);
-        TTDecodeDxt1Image(full, dxt, pw, ph);
+        TTDxtSurface blocks{pw, ph, 0, dxt, 0, 0, 0, 0, 0, 0}, decoded{};
+        TTDxtDecode(&blocks, &decoded, full);
         for (int y = 0; y < height; ++y)
             memcpy(destination + static_cast<size_t>(y) * width * 4, full + static_cast<size_t>(y) * pw * 4,
                    static_cast<size_t>(width) * 4);

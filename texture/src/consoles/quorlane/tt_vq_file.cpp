@@ -154,7 +154,8 @@ int TTWriteVqLevelBitmap(const char* path, int level, const PVR_VQOutput* vq, in
 static int WriteChannel(const char* path, const PVR_VQOutput* vq, int mip, int rgb) {
     if (!mip) return TTWriteVqLevelBitmap(path, 0, vq, rgb);
     std::string text = path;
-    size_t dot = text.rfind('.');
+    const char* found = ttSuffixDot(path);
+    size_t dot = found ? static_cast<size_t>(found - path) : std::string::npos;
     std::string base = dot == std::string::npos ? text : text.substr(0, dot);
     std::string suffix = dot == std::string::npos ? "" : text.substr(dot + 1);
     int size = 2 * vq->levels[0].width;

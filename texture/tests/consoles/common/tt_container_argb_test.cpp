@@ -232,7 +232,7 @@ TEST_F(TtContainerArgb, GameCubeTilesAndBindPalettes) {
              Bytes d(32, 0);
              d[0] = 0xF8, d[1] = 0x00, d[2] = 0x00, d[3] = 0x1F, d[4] = 0x40;
              return d;
-         }(), 0, 0, 0xFF0000F8u, 0xFFF80000u},  // the DXT1 decoder widens 5 bits by shifting
+         }(), 0, 0, 0xFF0000FFu, 0xFFFF0000u},  // CMPR widens 5 bits by replication
         // BIND4 with an RGB565 palette of 16 big-endian words, then one tile.
         {"BIND4 RGB565 8x8", 0x1808, 8, 8, [] {
              Bytes d;

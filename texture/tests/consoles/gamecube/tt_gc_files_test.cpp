@@ -133,6 +133,38 @@ TEST_F(TtGcFiles, CmprLevelsDecodeNearTheSource) {
     TTFreeDecodedInput(&back);
 }
 
+TEST_F(TtGcFiles, CmprReadsBackByTheGameCubeRule) {
+    // One 8x8 tile: its top blocks red and blue in four-colour order, its
+    // bottom blocks the same pair in three-colour order. Every row holds the
+    // indices 0, 1, 2, 3 (leftmost texel in the top bits).
+    const std::vector<uint8_t> four = {0xF8, 0x00, 0x00, 0x1F, 0x1B, 0x1B, 0x1B, 0x1B};
+    const std::vector<uint8_t> three = {0x00, 0x1F, 0xF8, 0x00, 0x1B, 0x1B, 0x1B, 0x1B};
+    const std::vector<uint8_t> tile = tttest::Join({four, four, three, three});
+    // Colours widened by bit replication; thirds rounded; the clear entry is magenta.
+    const uint32_t rows[2][4] = {{0xFFFF0000u, 0xFF0000FFu, 0xFFAA0055u, 0xFF5500AAu},
+                                 {0xFF0000FFu, 0xFFFF0000u, 0xFF7F007Fu, 0x00FF00FFu}};
+    auto check = [&](const uint8_t* texels, const char* road) {
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                EXPECT_EQ(Little32(texels + 4 * (y * 8 + x)), rows[y / 4][x % 4])
+                    << road << " texel " << x << "," << y;
+    };
+    std::vector<uint8_t> direct(8 * 8 * 4);
+    EXPECT_EQ(TTDecodeGcCmpr(8, 8, tile.data(), direct.data()), 256);
+    check(direct.data(), "TTDecodeGcCmpr");
+
+    auto path = (dir / "cmpr.gvr").string();
+    ASSERT_EQ(TTWriteGvrFile(path.c_str(), -1, 0, 0x0E, 8, 8, static_cast<int32_t>(tile.size()), tile.data()), 1);
+    auto file = tttest::ReadFile(path);
+    PVR_Input back{};
+    ASSERT_EQ(TTDecodeContainerImage(&back, nullptr, nullptr, nullptr, nullptr, file.data(),
+                                     static_cast<int32_t>(file.size())),
+              0);
+    ASSERT_NE(back.levels[0].texels, nullptr);
+    check(back.levels[0].texels, "container");
+    TTFreeDecodedInput(&back);
+}
+
 TEST_F(TtGcFiles, IndexedLevelsAndBindPaletteRoundTrip) {
     const int w = 8, h = 8;
     std::vector<uint8_t> indices(w * h);

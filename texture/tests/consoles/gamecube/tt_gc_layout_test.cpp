@@ -101,14 +101,14 @@ TEST(TtGcLayout, CmprOfLevelsBelowEightTexels) {
     EXPECT_EQ(TTCompressDxtImage(4, 4, reinterpret_cast<const uint8_t*>(red.data()), cmpr.data()), 32);
     std::vector<uint32_t> full(64);
     EXPECT_EQ(TTDecodeGcCmpr(8, 8, cmpr.data(), reinterpret_cast<uint8_t*>(full.data())), 256);
-    // The DXT1 decoder widens 565 colours without bit replication.
-    EXPECT_EQ(full[0], 0xFFF80000u);
-    EXPECT_EQ(full[4], 0xFFF8FCF8u);
-    EXPECT_EQ(full[63], 0xFFF8FCF8u);
+    // CMPR widens 565 colours by bit replication, so pure red and white come back whole.
+    EXPECT_EQ(full[0], 0xFFFF0000u);
+    EXPECT_EQ(full[4], 0xFFFFFFFFu);
+    EXPECT_EQ(full[63], 0xFFFFFFFFu);
     // Decoding 4x4 reads one 32-byte tile and writes only 4x4 texels.
     std::vector<uint32_t> small(16);
     EXPECT_EQ(TTDecodeGcCmpr(4, 4, cmpr.data(), reinterpret_cast<uint8_t*>(small.data())), 256);
-    EXPECT_EQ(small, std::vector<uint32_t>(16, 0xFFF80000u));
+    EXPECT_EQ(small, std::vector<uint32_t>(16, 0xFFFF0000u));
     // Memory that cannot be had is 1001, with nothing written.
     std::vector<uint8_t> untouched(32, 0xEE);
     TTPushReportMode(0);
