@@ -289,6 +289,11 @@ void        kxrPrintEntryLine(FILE* stream, int32_t index, const char* name);
 int32_t     kxrParseEntryLine(const char* rest, int64_t* number, char name[KXR_NAME_SIZE]);
 void        kxrPrintField(FILE* stream, const KXRField* field, const void* record);
 /* Stores the value in every field of that name; returns how many. */
+/* Told of a keyword value a field does not know, while a file is read: the
+ * chunk type, entry, field, the value as written and the value kept. */
+typedef void (*KXRValueWarningCallback)(const char* chunk, const char* entry, const char* field, const char* value,
+                                        const char* used);
+void        kxrSetValueWarningCallback(KXRValueWarningCallback callback);
 int32_t     kxrParseField(const KXRChunkType* type, void* record, const char* name, const char* rest);
 
 /* ---- option lists and the exported file interface --------------------- */
