@@ -108,6 +108,16 @@ void MainDialog::Start() {
   apps_->SetHandler([this](const Notification& n) { OnApplications(n); });
   log_->SetHandler([this](const Notification& n) { OnLog(n); });
   apps_->ShowWindow(true);
+  // A package without its files would offer an empty list and no reason.
+  if (std::string report = EmptyPackageReport(state_.catalog, state_.packageFolder); !report.empty()) {
+    for (size_t at = 0, end; at < report.size(); at = end + 1) {
+      end = report.find('\n', at);
+      if (end == std::string::npos) end = report.size();
+      const std::string line = report.substr(at, end - at);
+      logText_.Append("Package:", line.substr(line.find_first_not_of(' ')));
+    }
+    log_->ShowWindow(true);
+  }
   main_->Activate();
 }
 
