@@ -40,11 +40,13 @@ kxgui::WindowSpec MainSpec() {
 kxgui::WindowSpec ApplicationsSpec() {
   kxgui::WindowSpec spec;
   spec.title = Cp932(kInstallCaption);
-  spec.width = 340;
+  // Wide enough for the longer line of the install instruction in a
+  // Japanese font (IPA Gothic at the desktop's 10 points takes 443 pixels).
+  spec.width = 470;
   spec.height = 330;
   spec.controls = {
-      {kIdInstruction, ControlKind::Label, "", {10, 8, 330, 60}},
-      {kIdApplications, ControlKind::ListBox, "", {10, 64, 330, 320}},
+      {kIdInstruction, ControlKind::Label, "", {10, 8, 460, 60}},
+      {kIdApplications, ControlKind::ListBox, "", {10, 64, 460, 320}},
   };
   return spec;
 }
