@@ -1,11 +1,15 @@
 // Program entry and the batch conversion of "ZqrToKxGui StandAlone".
 #include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdarg>
+#include <climits>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -195,6 +199,32 @@ void ApplyRequestToEntry(KXRConvertOptions* o, const BatchRequest& req) {
   o->outputLogFile = 1;
 }
 
+// Why an existing resource is no resource at all, or null: empty, without a
+// chunk, or with a chunk that never ends (a cut file). A sound file with no
+// chunk of this target is only added to.
+const char* ResourceFault(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return nullptr;
+  bool any = false, inside = false, chunks = false;
+  for (std::string line; std::getline(in, line);) {
+    any = any || line.find_first_not_of(" \t\r") != std::string::npos;
+    line = line.substr(0, line.find('#'));
+    const size_t b = line.find_first_not_of(" \t\r");
+    if (b == std::string::npos) continue;
+    const std::string token = line.substr(b, line.find_first_of(" \t\r", b) - b);
+    if (token == "Chunk") {
+      if (inside) return "cut short inside a chunk";
+      inside = chunks = true;
+    } else if (token == "ChunkEnd") {
+      inside = false;
+    }
+  }
+  if (!any) return "empty";
+  if (inside) return "cut short inside a chunk";
+  if (!chunks) return "not an option resource (no chunk in it)";
+  return nullptr;
+}
+
 // A missing or broken resource: repaired in memory, written back unless
 // protected or no scene was read (a file that is no scene gets no resource).
 void RepairResource(int row, int r, const BatchRequest& req, bool sceneRead, FILE* out, FILE* err) {
@@ -219,7 +249,44 @@ void RepairResource(int row, int r, const BatchRequest& req, bool sceneRead, FIL
     std::fprintf(out, "    option file not written: no scene was read.\n");
     return;
   }
-  bool ok = kxrWriteFileOptions(req.resource.c_str(), list) != KXR_FILE_FAIL;
+  // A link to a shared resource stays a link: its target is written, or
+  // nothing is.
+  std::string path = req.resource;
+  struct stat st;
+  const bool exists = ::lstat(path.c_str(), &st) == 0;
+  if (exists && S_ISLNK(st.st_mode)) {
+    char real[PATH_MAX];
+    if (!::realpath(path.c_str(), real)) {
+      std::fprintf(err, "ZqrToKxGui: the option resource %s is a link whose target cannot be reached (%s); "
+                   "it is left as it was and the defaults are used\n", path.c_str(), std::strerror(errno));
+      return;
+    }
+    if (::access(real, W_OK) != 0 || ::access(GetDirectoryPart(real).c_str(), W_OK) != 0) {
+      std::fprintf(err, "ZqrToKxGui: the option resource %s is a link to %s, which cannot be written (%s); "
+                   "it is left as it was and the defaults are used\n", path.c_str(), real, std::strerror(errno));
+      return;
+    }
+    path = real;
+  }
+  std::string backup;
+  const char* fault = exists ? ResourceFault(path) : nullptr;
+  if (fault) {
+    backup = KeepAsOld(path, false);
+    if (backup.empty()) {
+      std::fprintf(err, "ZqrToKxGui: the option resource %s is %s, and no backup of it can be kept (%s); "
+                   "it is left as it was and the defaults are used\n", path.c_str(), fault, std::strerror(errno));
+      return;
+    }
+  }
+  bool ok = kxrWriteFileOptions(path.c_str(), list) != KXR_FILE_FAIL;
+  if (!backup.empty()) {
+    if (ok) {
+      std::fprintf(err, "ZqrToKxGui: the option resource %s was %s; it is replaced with the defaults, the old file "
+                   "is %s\n", path.c_str(), fault, backup.c_str());
+    } else {
+      ::unlink(backup.c_str());  // the old file is still in its place
+    }
+  }
   if (r == KXR_FILE_NOFILE) {
     if (ok)
       std::fprintf(out, "    Create new option file.\n    load of default option.\n");
@@ -506,6 +573,7 @@ int RunProgram(int argc, char** argv, FILE* out, FILE* err) {
 }
 
 int RunProgramWithDialogs(int argc, char** argv, const GuiStarter& start, FILE* out, FILE* err) {
+  kxrSetValueWarningCallback(&OptionValueWarning);
   InitTargetOptionLists();
   LoadOptionResource("default");
   ReadTargetLibrarySettings();

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -166,7 +167,25 @@ void SetTextureFailureStream(FILE* stream) { gTextureFailureStream = stream; }
 
 int TakeTextureFailures() { return std::exchange(gTextureFailures, 0); }
 
-void SetWarningStream(FILE* stream) { gWarningStream = stream; }
+std::set<std::string> gValueWarningsSeen;
+
+void SetWarningStream(FILE* stream) {
+  gWarningStream = stream;
+  gValueWarningsSeen.clear();
+}
+
+void OptionValueWarning(const char* chunk, const char* entry, const char* field, const char* value,
+                        const char* used) {
+  const std::string text = std::string("option resource: chunk ") + chunk + ", entry \"" + entry + "\": " + field +
+                           " \"" + value + "\" is not one of its values; " + used + " is used";
+  if (!gWarningStream) {
+    ReportMessage("Warning! :", text.c_str());
+    return;
+  }
+  // The batch reads the resource once per target; each fault is told once.
+  if (gValueWarningsSeen.insert(text).second)
+    std::fprintf(gWarningStream, "ZqrToKxGui: warning: %s\n", text.c_str());
+}
 
 int TakeConverterWarnings() { return std::exchange(gConverterWarnings, 0); }
 

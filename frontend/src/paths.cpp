@@ -118,6 +118,19 @@ bool MoveWithoutReplacing(const std::string& from, const std::string& to) {
 
 }  // namespace
 
+std::string KeepAsOld(const std::string& path, bool move) {
+  const std::string stem = ReplaceExtensionPart(path, "");
+  for (int n = 0; n < 1000; ++n) {
+    std::string candidate = stem + ".old" + (n ? std::to_string(n) : std::string());
+    struct stat st;
+    if (::lstat(candidate.c_str(), &st) == 0) continue;
+    if (move ? MoveWithoutReplacing(path, candidate) : ::link(path.c_str(), candidate.c_str()) == 0) return candidate;
+    if (errno != EEXIST) return std::string();
+  }
+  errno = EEXIST;
+  return std::string();
+}
+
 std::string MakeSceneOutputPath(const std::string& source, const std::string& folder,
                                 const std::string* name, bool useName, const std::string& ext,
                                 std::string* backup) {
@@ -132,18 +145,10 @@ std::string MakeSceneOutputPath(const std::string& source, const std::string& fo
     isSourceName = outName == sourceBase;
   }
   if (TrimSeparator(base) == TrimSeparator(sourceFolder) && ext == GetExtensionPart(source) && isSourceName) {
-    const std::string stem = ReplaceExtensionPart(source, "");
-    for (int n = 0; n < 1000; ++n) {
-      std::string candidate = stem + ".old" + (n ? std::to_string(n) : std::string());
-      struct stat st;
-      if (::lstat(candidate.c_str(), &st) == 0) continue;
-      if (MoveWithoutReplacing(source, candidate)) {
-        if (backup) *backup = candidate;
-        return source;
-      }
-      if (errno != EEXIST) return std::string();
-    }
-    return std::string();
+    std::string kept = KeepAsOld(source, true);
+    if (kept.empty()) return std::string();
+    if (backup) *backup = kept;
+    return source;
   }
   if (CreateDirectoryPath(base) != 0) return std::string();
   return ReplaceExtensionPart(kxplat::JoinPath(base, outName), ext);

@@ -16,6 +16,8 @@ int main(int argc, char** argv) {
   kxgui::RouteMessageBoxes(gui.get());
   instavel::InstallerState state{instavel::BuiltinCatalog(), kxplat::RunningProgramFolder(), {}};
   instavel::CheckSourceFiles(state.catalog, state.packageFolder);
+  if (std::string report = instavel::EmptyPackageReport(state.catalog, state.packageFolder); !report.empty())
+    std::fprintf(stderr, "Instavel: %s", report.c_str());
   int code = 0;
   {
     instavel::MainDialog dialog(*gui, state);

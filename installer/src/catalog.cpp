@@ -54,6 +54,17 @@ void CheckSourceFiles(Catalog& catalog, const std::string& packageFolder) {
   }
 }
 
+std::string EmptyPackageReport(const Catalog& catalog, const std::string& packageFolder) {
+  for (const CatalogApplication& app : catalog)
+    if (app.installable) return std::string();
+  std::string text = "No application can be installed: the package beside the program (" + packageFolder +
+                     ") lacks the files of every one. Looked for:\n";
+  for (const CatalogApplication& app : catalog)
+    for (const CatalogFile& file : app.files)
+      if (!file.optional && !file.remove) text += "  " + SourcePath(packageFolder, app, file) + "\n";
+  return text;
+}
+
 void SetInstallRoot(Catalog& catalog, const std::string& root) {
   for (CatalogApplication& app : catalog) app.installRoot = root;
 }

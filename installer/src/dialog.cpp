@@ -40,11 +40,13 @@ kxgui::WindowSpec MainSpec() {
 kxgui::WindowSpec ApplicationsSpec() {
   kxgui::WindowSpec spec;
   spec.title = Cp932(kInstallCaption);
-  spec.width = 340;
+  // Wide enough for the longer line of the install instruction in a
+  // Japanese font (IPA Gothic at the desktop's 10 points takes 443 pixels).
+  spec.width = 470;
   spec.height = 330;
   spec.controls = {
-      {kIdInstruction, ControlKind::Label, "", {10, 8, 330, 60}},
-      {kIdApplications, ControlKind::ListBox, "", {10, 64, 330, 320}},
+      {kIdInstruction, ControlKind::Label, "", {10, 8, 460, 60}},
+      {kIdApplications, ControlKind::ListBox, "", {10, 64, 460, 320}},
   };
   return spec;
 }
@@ -108,6 +110,16 @@ void MainDialog::Start() {
   apps_->SetHandler([this](const Notification& n) { OnApplications(n); });
   log_->SetHandler([this](const Notification& n) { OnLog(n); });
   apps_->ShowWindow(true);
+  // A package without its files would offer an empty list and no reason.
+  if (std::string report = EmptyPackageReport(state_.catalog, state_.packageFolder); !report.empty()) {
+    for (size_t at = 0, end; at < report.size(); at = end + 1) {
+      end = report.find('\n', at);
+      if (end == std::string::npos) end = report.size();
+      const std::string line = report.substr(at, end - at);
+      logText_.Append("Package:", line.substr(line.find_first_not_of(' ')));
+    }
+    log_->ShowWindow(true);
+  }
   main_->Activate();
 }
 

@@ -63,6 +63,35 @@ TEST(Texts, EveryTextHasItsCp932Form) {
   EXPECT_EQ(Cp932Format(kReadOnlyOverwrite, "/x/a.so"), Cp932("ファイル /x/a.so は読取専用です。\n上書きしてもよろしいですか？"));
 }
 
+TEST(MainDialog, PackageWithoutItsFilesSaysWhatItLookedFor) {
+  TempTree tree;
+  InstallerState state{BuiltinCatalog(), tree.Path("empty"), {}};
+  CheckSourceFiles(state.catalog, state.packageFolder);
+  kxgui::HeadlessGui gui;
+  MainDialog dialog(gui, state);
+  dialog.Start();
+  EXPECT_EQ(dialog.Applications().GetItemCount(kIdApplications), 0);
+  EXPECT_TRUE(dialog.LogWindow().IsWindowShown());
+  const std::string log = dialog.LogWindow().GetText(kIdLog);
+  EXPECT_NE(log.find("Package: No application can be installed: the package beside the program (" +
+                     tree.Path("empty") + ") lacks the files of every one. Looked for:\n"),
+            std::string::npos)
+      << log;
+  for (const char* folder : {"XSI7.x_x64", "XSI7.x", "XSI6.5x_x64", "XSI6.x"}) {
+    EXPECT_NE(log.find("Package: " + tree.Path("empty") + "/" + folder + "/Xsi60ExportZqr.so\n"), std::string::npos)
+        << folder << "\n" << log;
+  }
+}
+
+#ifdef INSTAVEL_PACKAGE_DIR
+TEST(Catalog, BuiltPackageHoldsEveryFileTheCatalogLists) {
+  Catalog catalog = BuiltinCatalog();
+  CheckSourceFiles(catalog, INSTAVEL_PACKAGE_DIR);
+  for (const CatalogApplication& app : catalog) EXPECT_TRUE(app.installable) << app.displayName;
+  EXPECT_EQ(EmptyPackageReport(catalog, INSTAVEL_PACKAGE_DIR), "");
+}
+#endif
+
 TEST(MainDialog, StartsInInstallModeWithItsCompanionsPlaced) {
   Rig rig;
   EXPECT_EQ(rig.Main().GetTitle(), "SoftImage|XSI Tools Instavel Ver 2.06.02");

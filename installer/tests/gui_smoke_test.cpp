@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include <platform/gui/gui_wx.h>
 
@@ -38,10 +39,18 @@ TEST(InstavelWindows, OpenAndCloseEndsWithZero) {
   // Once the loop runs: name an installation, Apply with nothing selected
   // (the log window opens, no message), then Close.
   bool allShown = false, radiosGrouped = false, listPicks = false;
+  std::vector<int> cutInstall;
+  kxgui::Rect instruction, appsClient;
   std::unique_ptr<kxgui::Window> clock = gui->CreateWindow({"clock", 10, 10, {}, {}, false});
   clock->SetHandler([&](const kxgui::Notification& n) {
     if (n.event != kxgui::Event::Timer) return;
     clock->StopTimer(1);
+    // The two-line install instruction fits in the Japanese font the
+    // display has (IPA Gothic): a label grows to its text, so the text is
+    // whole only when the grown label stays inside the window.
+    cutInstall = kxgui::CutControls(dialog.Applications());
+    instruction = dialog.Applications().GetControlRect(kIdInstruction);
+    appsClient = dialog.Applications().GetControlRect(kIdApplications);
     // The radio buttons are one group; the list takes several items.
     dialog.Main().SetChecked(kIdUninstall, true);
     radiosGrouped = !dialog.Main().IsChecked(kIdInstall);
@@ -62,6 +71,10 @@ TEST(InstavelWindows, OpenAndCloseEndsWithZero) {
   clock->StartTimer(1, 200);
   EXPECT_EQ(gui->Run(), 0);
   EXPECT_TRUE(allShown);
+  EXPECT_EQ(cutInstall, std::vector<int>{});
+  EXPECT_GT(instruction.Width(), 0);
+  EXPECT_LE(instruction.right, appsClient.right) << "the instruction runs past the list's right edge";
+  EXPECT_LE(instruction.bottom, appsClient.top);
   EXPECT_TRUE(radiosGrouped);
   EXPECT_TRUE(listPicks);
   EXPECT_EQ(dialog.Main().GetText(kIdFolder), tree.Root());

@@ -289,6 +289,11 @@ void        kxrPrintEntryLine(FILE* stream, int32_t index, const char* name);
 int32_t     kxrParseEntryLine(const char* rest, int64_t* number, char name[KXR_NAME_SIZE]);
 void        kxrPrintField(FILE* stream, const KXRField* field, const void* record);
 /* Stores the value in every field of that name; returns how many. */
+/* Told of a keyword value a field does not know, while a file is read: the
+ * chunk type, entry, field, the value as written and the value kept. */
+typedef void (*KXRValueWarningCallback)(const char* chunk, const char* entry, const char* field, const char* value,
+                                        const char* used);
+void        kxrSetValueWarningCallback(KXRValueWarningCallback callback);
 int32_t     kxrParseField(const KXRChunkType* type, void* record, const char* name, const char* rest);
 
 /* ---- option lists and the exported file interface --------------------- */
@@ -368,6 +373,96 @@ KxrOptions* kxrInitX360TexConvertOptions(KxrOptions* list);
 
 /* Only in the front end's build of this library (kxresource_fe, 0.87.00). */
 KxrOptions* kxrInitGLES11TexConvertOptions(KxrOptions* list);
+/* Per-kind reading and writing of one record (front end build): the
+ * current entry of the kind's chunk, or for the base export options the
+ * entry of the tool's name; results as kxrReadFile and kxrWriteFile. */
+int32_t     kxrReadPS2ConvertOptions(const char* fileName, KXRConvertOptions* record);
+int32_t     kxrWritePS2ConvertOptions(const char* fileName, const KXRConvertOptions* record);
+int32_t     kxrReadGCConvertOptions(const char* fileName, KXRConvertOptions* record);
+int32_t     kxrWriteGCConvertOptions(const char* fileName, const KXRConvertOptions* record);
+int32_t     kxrReadXboxConvertOptions(const char* fileName, KXRConvertOptions* record);
+int32_t     kxrWriteXboxConvertOptions(const char* fileName, const KXRConvertOptions* record);
+int32_t     kxrReadPCConvertOptions(const char* fileName, KXRConvertOptions* record);
+int32_t     kxrWritePCConvertOptions(const char* fileName, const KXRConvertOptions* record);
+int32_t     kxrReadQVConvertOptions(const char* fileName, KXRConvertOptions* record);
+int32_t     kxrWriteQVConvertOptions(const char* fileName, const KXRConvertOptions* record);
+int32_t     kxrReadPSPConvertOptions(const char* fileName, KXRConvertOptions* record);
+int32_t     kxrWritePSPConvertOptions(const char* fileName, const KXRConvertOptions* record);
+int32_t     kxrReadMQ12ConvertOptions(const char* fileName, KXRConvertOptions* record);
+int32_t     kxrWriteMQ12ConvertOptions(const char* fileName, const KXRConvertOptions* record);
+int32_t     kxrReadDXG20ConvertOptions(const char* fileName, KXRConvertOptions* record);
+int32_t     kxrWriteDXG20ConvertOptions(const char* fileName, const KXRConvertOptions* record);
+int32_t     kxrReadPS3ConvertOptions(const char* fileName, KXRConvertOptions* record);
+int32_t     kxrWritePS3ConvertOptions(const char* fileName, const KXRConvertOptions* record);
+int32_t     kxrReadX360ConvertOptions(const char* fileName, KXRConvertOptions* record);
+int32_t     kxrWriteX360ConvertOptions(const char* fileName, const KXRConvertOptions* record);
+int32_t     kxrReadGLES11ConvertOptions(const char* fileName, KXRConvertOptions* record);
+int32_t     kxrWriteGLES11ConvertOptions(const char* fileName, const KXRConvertOptions* record);
+int32_t     kxrReadZQRExportOptions(const char* fileName, ZQRExportOptions* record);
+int32_t     kxrWriteZQRExportOptions(const char* fileName, const ZQRExportOptions* record);
+int32_t     kxrReadPS2TexConvertOptions(const char* fileName, KXRTexConvertOptions* record);
+int32_t     kxrWritePS2TexConvertOptions(const char* fileName, const KXRTexConvertOptions* record);
+int32_t     kxrReadGCTexConvertOptions(const char* fileName, KXRTexConvertOptions* record);
+int32_t     kxrWriteGCTexConvertOptions(const char* fileName, const KXRTexConvertOptions* record);
+int32_t     kxrReadXboxTexConvertOptions(const char* fileName, KXRTexConvertOptions* record);
+int32_t     kxrWriteXboxTexConvertOptions(const char* fileName, const KXRTexConvertOptions* record);
+int32_t     kxrReadPCTexConvertOptions(const char* fileName, KXRTexConvertOptions* record);
+int32_t     kxrWritePCTexConvertOptions(const char* fileName, const KXRTexConvertOptions* record);
+int32_t     kxrReadQVTexConvertOptions(const char* fileName, KXRTexConvertOptions* record);
+int32_t     kxrWriteQVTexConvertOptions(const char* fileName, const KXRTexConvertOptions* record);
+int32_t     kxrReadDXG20TexConvertOptions(const char* fileName, KXRTexConvertOptions* record);
+int32_t     kxrWriteDXG20TexConvertOptions(const char* fileName, const KXRTexConvertOptions* record);
+int32_t     kxrReadPSPTexConvertOptions(const char* fileName, KXRTexConvertOptions* record);
+int32_t     kxrWritePSPTexConvertOptions(const char* fileName, const KXRTexConvertOptions* record);
+int32_t     kxrReadQLTexConvertOptions(const char* fileName, KXRTexConvertOptions* record);
+int32_t     kxrWriteQLTexConvertOptions(const char* fileName, const KXRTexConvertOptions* record);
+int32_t     kxrReadPS3TexConvertOptions(const char* fileName, KXRTexConvertOptions* record);
+int32_t     kxrWritePS3TexConvertOptions(const char* fileName, const KXRTexConvertOptions* record);
+int32_t     kxrReadX360TexConvertOptions(const char* fileName, KXRTexConvertOptions* record);
+int32_t     kxrWriteX360TexConvertOptions(const char* fileName, const KXRTexConvertOptions* record);
+int32_t     kxrReadGLES11TexConvertOptions(const char* fileName, KXRTexConvertOptions* record);
+int32_t     kxrWriteGLES11TexConvertOptions(const char* fileName, const KXRTexConvertOptions* record);
+int32_t     kxrReadPS2PalConvertOptions(const char* fileName, KXRTexConvertOptions* record);
+int32_t     kxrWritePS2PalConvertOptions(const char* fileName, const KXRTexConvertOptions* record);
+int32_t     kxrReadGCPalConvertOptions(const char* fileName, KXRTexConvertOptions* record);
+int32_t     kxrWriteGCPalConvertOptions(const char* fileName, const KXRTexConvertOptions* record);
+int32_t     kxrReadPSPPalConvertOptions(const char* fileName, KXRTexConvertOptions* record);
+int32_t     kxrWritePSPPalConvertOptions(const char* fileName, const KXRTexConvertOptions* record);
+int32_t     kxrReadQLPalConvertOptions(const char* fileName, KXRTexConvertOptions* record);
+int32_t     kxrWriteQLPalConvertOptions(const char* fileName, const KXRTexConvertOptions* record);
+int32_t     kxrReadZQRBaseExportOptions(const char* fileName, KXRBaseExportOptions* record);
+int32_t     kxrWriteZQRBaseExportOptions(const char* fileName, const KXRBaseExportOptions* record);
+int32_t     kxrReadPS2BaseExportOptions(const char* fileName, KXRBaseExportOptions* record);
+int32_t     kxrWritePS2BaseExportOptions(const char* fileName, const KXRBaseExportOptions* record);
+int32_t     kxrReadGCBaseExportOptions(const char* fileName, KXRBaseExportOptions* record);
+int32_t     kxrWriteGCBaseExportOptions(const char* fileName, const KXRBaseExportOptions* record);
+int32_t     kxrReadXboxBaseExportOptions(const char* fileName, KXRBaseExportOptions* record);
+int32_t     kxrWriteXboxBaseExportOptions(const char* fileName, const KXRBaseExportOptions* record);
+int32_t     kxrReadQVBaseExportOptions(const char* fileName, KXRBaseExportOptions* record);
+int32_t     kxrWriteQVBaseExportOptions(const char* fileName, const KXRBaseExportOptions* record);
+int32_t     kxrReadPSPBaseExportOptions(const char* fileName, KXRBaseExportOptions* record);
+int32_t     kxrWritePSPBaseExportOptions(const char* fileName, const KXRBaseExportOptions* record);
+int32_t     kxrReadMQ12BaseExportOptions(const char* fileName, KXRBaseExportOptions* record);
+int32_t     kxrWriteMQ12BaseExportOptions(const char* fileName, const KXRBaseExportOptions* record);
+int32_t     kxrReadDXG20BaseExportOptions(const char* fileName, KXRBaseExportOptions* record);
+int32_t     kxrWriteDXG20BaseExportOptions(const char* fileName, const KXRBaseExportOptions* record);
+int32_t     kxrReadPS3BaseExportOptions(const char* fileName, KXRBaseExportOptions* record);
+int32_t     kxrWritePS3BaseExportOptions(const char* fileName, const KXRBaseExportOptions* record);
+int32_t     kxrReadX360BaseExportOptions(const char* fileName, KXRBaseExportOptions* record);
+int32_t     kxrWriteX360BaseExportOptions(const char* fileName, const KXRBaseExportOptions* record);
+int32_t     kxrReadGLES11BaseExportOptions(const char* fileName, KXRBaseExportOptions* record);
+int32_t     kxrWriteGLES11BaseExportOptions(const char* fileName, const KXRBaseExportOptions* record);
+int32_t     kxrReadKXGCMaterialAttributePreset(const char* fileName, KXRMaterialAttributePreset* record);
+int32_t     kxrWriteKXGCMaterialAttributePreset(const char* fileName, const KXRMaterialAttributePreset* record);
+int32_t     kxrReadKXPS2MaterialAttributePreset(const char* fileName, KXRMaterialAttributePreset* record);
+int32_t     kxrWriteKXPS2MaterialAttributePreset(const char* fileName, const KXRMaterialAttributePreset* record);
+int32_t     kxrReadKXXBMaterialAttributePreset(const char* fileName, KXRMaterialAttributePreset* record);
+int32_t     kxrWriteKXXBMaterialAttributePreset(const char* fileName, const KXRMaterialAttributePreset* record);
+KxrOptions* kxrInitPSPPalConvertOptions(KxrOptions* list);
+KxrOptions* kxrInitKXRBaseExportOptions(KxrOptions* list);
+KxrOptions* kxrInitKXGCMaterialAttributePreset(KxrOptions* list);
+KxrOptions* kxrInitKXPS2MaterialAttributePreset(KxrOptions* list);
+KxrOptions* kxrInitKXXBMaterialAttributePreset(KxrOptions* list);
 /* "[Start Dump MallocList]", a "pointer=%p size=%d" line per tracked
  * allocation from the oldest, "[End Dump MallocList]"; a null stream writes
  * nothing. */

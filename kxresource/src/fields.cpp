@@ -264,14 +264,27 @@ void FormatValue(const KXRField& f, const void* r, std::string& out) {
     }
 }
 
-void ParseValue(const KXRField& f, void* r, const char* rest) {
+namespace {
+KXRValueWarningCallback gValueWarning = nullptr;
+
+// A keyword the field does not know leaves the value it had; whoever reads
+// the file is told, or a typing error would pass as the default.
+void WarnValue(const char* chunk, const char* entry, const KXRField& f, const std::string& value, const char* used) {
+    if (gValueWarning) gValueWarning(chunk ? chunk : "", entry ? entry : "", f.name, value.c_str(), used);
+}
+}  // namespace
+
+void ParseValue(const KXRField& f, void* r, const char* rest, const char* chunk, const char* entry) {
     CLocale c;
     const size_t o = f.offset;
     const char* p = rest;
     switch (f.type) {
         case KXR_FIELD_SWITCH: {
             std::string t = FirstToken(rest);
-            if (!t.empty()) Store<int32_t>(r, o, (t == "on" || t == "1") ? 1 : 0);
+            if (t.empty()) break;
+            const bool on = t == "on" || t == "1";
+            if (!on && t != "off" && t != "0") WarnValue(chunk, entry, f, t, "off");
+            Store<int32_t>(r, o, on ? 1 : 0);
             break;
         }
         case KXR_FIELD_CHAR:
@@ -333,7 +346,12 @@ void ParseValue(const KXRField& f, void* r, const char* rest) {
             break;
         case KXR_FIELD_ENUM: {
             std::string t = FirstToken(rest);
-            if (const KXREnumItem* item = FindByName(f, t.c_str())) Store<int32_t>(r, o, item->value);
+            if (const KXREnumItem* item = FindByName(f, t.c_str())) {
+                Store<int32_t>(r, o, item->value);
+            } else {
+                const KXREnumItem* kept = FindByValue(f, Load<int32_t>(r, o));
+                WarnValue(chunk, entry, f, t, kept ? kept->name : std::to_string(Load<int32_t>(r, o)).c_str());
+            }
             break;
         }
         case KXR_FIELD_FLAGS:
@@ -397,6 +415,8 @@ void kxrCopyField(const KXRField& s, const void* sr, const KXRField& d, void* dr
 using namespace kxr;
 
 extern "C" {
+
+void kxrSetValueWarningCallback(KXRValueWarningCallback callback) { gValueWarning = callback; }
 
 void kxrFlagsToText(uint32_t value, char* text, size_t textSize, const KXRFlagItem* table, int32_t rowCount) {
     if (!text || textSize == 0) return;
@@ -465,7 +485,7 @@ int32_t kxrParseField(const KXRChunkType* type, void* record, const char* name, 
     int32_t n = 0;
     for (int32_t i = 0; i < type->fieldCount; ++i) {
         if (std::strcmp(type->fields[i].name, name) != 0) continue;
-        ParseValue(type->fields[i], record, rest ? rest : "");
+        ParseValue(type->fields[i], record, rest ? rest : "", type->name);
         ++n;
     }
     return n;

@@ -67,7 +67,8 @@ void FormatValue(const KXRField& field, const void* record, std::string& out);
 
 // Stores the rest of a field line by the field's reading rule. Never writes
 // outside the field's bytes.
-void ParseValue(const KXRField& field, void* record, const char* rest);
+void ParseValue(const KXRField& field, void* record, const char* rest, const char* chunk = nullptr,
+                const char* entry = nullptr);
 
 // One field copy between records of two chunk types (same field type).
 void kxrCopyField(const KXRField& src, const void* srcRecord, const KXRField& dst, void* dstRecord);

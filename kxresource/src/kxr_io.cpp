@@ -194,7 +194,7 @@ struct Reader {
             }
             return 0;
         }
-        if (target) ParseFieldIndexed(res, chunk, target->data, token, rest);
+        if (target) ParseFieldIndexed(res, chunk, target->data, token, rest, target->name);
         return 0;
     }
 

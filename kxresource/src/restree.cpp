@@ -127,7 +127,8 @@ bool AppendRaw(KXRAllRes* res, KXRChunk* chunk, const char* data, size_t size) {
     return true;
 }
 
-void ParseFieldIndexed(KXRAllRes* res, KXRChunk* chunk, void* record, const char* name, const char* rest) {
+void ParseFieldIndexed(KXRAllRes* res, KXRChunk* chunk, void* record, const char* name, const char* rest,
+                       const char* entryName) {
     const KXRChunkType* type = chunk->type;
     if (!chunk->fieldIndex) BuildFieldIndex(res, chunk);
     if (!chunk->fieldIndex) {
@@ -137,7 +138,7 @@ void ParseFieldIndexed(KXRAllRes* res, KXRChunk* chunk, void* record, const char
     uint32_t mask = chunk->fieldIndexSize - 1;
     for (uint32_t s = HashName(name) & mask; chunk->fieldIndex[s] >= 0; s = (s + 1) & mask) {
         const KXRField& f = type->fields[chunk->fieldIndex[s]];
-        if (std::strcmp(f.name, name) == 0) ParseValue(f, record, rest);
+        if (std::strcmp(f.name, name) == 0) ParseValue(f, record, rest, type->name, entryName);
     }
 }
 

@@ -15,7 +15,8 @@ KXRChunk* AddRawChunk(KXRAllRes* res, const char* typeName);
 bool AppendRaw(KXRAllRes* res, KXRChunk* chunk, const char* data, size_t size);
 
 // kxrParseField through the chunk's name index.
-void ParseFieldIndexed(KXRAllRes* res, KXRChunk* chunk, void* record, const char* name, const char* rest);
+void ParseFieldIndexed(KXRAllRes* res, KXRChunk* chunk, void* record, const char* name, const char* rest,
+                       const char* entryName = nullptr);
 
 // The entry whose number is current, or null.
 KXREntry* CurrentEntry(const KXRChunk* chunk);

@@ -52,6 +52,10 @@ std::string MakeAbsoluteToBase(const std::string& path, const std::string& baseP
 // result of creating the last level (0, or -1 when that failed).
 int CreateDirectoryPath(const std::string& folder);
 
+// Keeps `path` under the first free backup name ("x.old", "x.old1", ...):
+// moved there, or with `move` false a second name of the same file, so a
+// later atomic replace leaves the old text behind. "" (errno set) on failure.
+std::string KeepAsOld(const std::string& path, bool move);
 // Where a scene copy of `source` goes. When the copy would replace the source
 // itself, the source is first moved to a free backup name ("scene.old", else
 // "scene.old1", ...); *backup receives that name ("" when nothing moved).
@@ -192,6 +196,9 @@ int TakeTextureFailures();
 // Where the other converter warnings are written besides the log (null: the
 // log only), one line each, and how many came since the last call.
 void SetWarningStream(FILE* stream);
+// A keyword value the option resource did not know: once on the warning
+// stream in the batch, else in the message window and the log.
+void OptionValueWarning(const char* chunk, const char* entry, const char* field, const char* value, const char* used);
 int TakeConverterWarnings();
 // Where converter errors are written besides the log (null: the log only),
 // so the reason reaches the user even when the log cannot be written.

@@ -37,6 +37,9 @@ Catalog BuiltinCatalog();
 void CheckSourceFiles(Catalog& catalog, const std::string& packageFolder);
 
 void SetInstallRoot(Catalog& catalog, const std::string& root);
+// After CheckSourceFiles: "" when some application can be installed, else
+// the lines that say so and name every package file looked for.
+std::string EmptyPackageReport(const Catalog& catalog, const std::string& packageFolder);
 
 // Where a file of the application comes from: package, version folder and
 // name, found ignoring letter case.

@@ -1,0 +1,179 @@
+// The batch on option resources that are not what they should be: a broken
+// file is kept as a backup before the defaults replace it, a link keeps
+// pointing at its shared target, and a misspelt value is named.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "frontend/zqkg.h"
+#include "platform_testing/unprivileged.h"
+#include "support/fe_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using fetest::TempDir;
+
+class BatchResource : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fetest::UseProgramIn(dir_);
+    fetest::CopySample(dir_ / "t");
+  }
+  void TearDown() override { zqkg::SetProgramPath(""); }
+  fetest::BatchRun Go(std::vector<std::string> args) { return fetest::Run(args, dir_.Path().string()); }
+  // A sound resource of target row 6 (DirectX Generation 2.0), as the batch writes it.
+  std::string SoundResource() {
+    KxrOptions list{};
+    kxrInitKxrOptions(&list, zqkg::GetTargetRow(6).getType);
+    kxrAddEntryKxrOptions(&list, "stored");
+    const std::string path = dir_ / "sound.kxr";
+    EXPECT_NE(kxrWriteFileOptions(path.c_str(), &list), KXR_FILE_FAIL);
+    kxrFreeKxrOptions(&list);
+    return fetest::ReadText(path);
+  }
+  int ReadBack(const std::string& path) {
+    KxrOptions list{};
+    kxrInitKxrOptions(&list, zqkg::GetTargetRow(6).getType);
+    int r = kxrReadFileOptions(path.c_str(), &list);
+    kxrFreeKxrOptions(&list);
+    return r;
+  }
+  TempDir dir_;
+};
+
+TEST_F(BatchResource, BrokenResourceIsKeptAsBackupBeforeTheDefaultsReplaceIt) {
+  const std::string sound = SoundResource();
+  const std::string cut = sound.substr(0, sound.find("! 0"));
+  ASSERT_NE(cut.find("Chunk"), std::string::npos);
+  const struct {
+    std::string text;
+    const char* fault;
+  } cases[] = {
+      {"", "was empty"},
+      {"hello world\n{{{\n", "was not an option resource (no chunk in it)"},
+      {cut, "was cut short inside a chunk"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fault);
+    fetest::WriteText(dir_ / "t/scene.kxr", c.text);
+    auto run = Go({"StandAlone", "t/scene.zqa", "-xe"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    // The numbered rule: the second broken file does not replace the first backup.
+    const std::string backup = dir_ / ("t/scene.old" + (n ? std::to_string(n) : std::string()));
+    ++n;
+    EXPECT_NE(run.err.find("ZqrToKxGui: the option resource " + (dir_ / "t/scene.kxr") + " " + c.fault +
+                           "; it is replaced with the defaults, the old file is " + backup + "\n"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(fetest::ReadText(backup), c.text);
+    EXPECT_EQ(ReadBack(dir_ / "t/scene.kxr"), KXR_FILE_DONE);
+  }
+}
+
+TEST_F(BatchResource, SoundResourceOfOtherTargetsIsAddedToWithoutBackup) {
+  KxrOptions list{};
+  kxrInitKxrOptions(&list, zqkg::GetTargetRow(0).getType);
+  kxrAddEntryKxrOptions(&list, "ps2");
+  ASSERT_NE(kxrWriteFileOptions((dir_ / "t/scene.kxr").c_str(), &list), KXR_FILE_FAIL);
+  kxrFreeKxrOptions(&list);
+  auto run = Go({"StandAlone", "t/scene.zqa", "-xe"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_FALSE(fs::exists(dir_ / "t/scene.old"));
+  EXPECT_EQ(run.err.find("replaced"), std::string::npos) << run.err;
+  EXPECT_EQ(ReadBack(dir_ / "t/scene.kxr"), KXR_FILE_DONE);
+}
+
+TEST_F(BatchResource, LinkToSharedResourceStaysALinkAndItsTargetIsRepaired) {
+  fs::create_directories(dir_.Path() / "shared");
+  fetest::WriteText(dir_ / "shared/common.kxr", "");
+  fs::create_symlink(dir_ / "shared/common.kxr", dir_ / "t/scene.kxr");
+  auto run = Go({"StandAlone", "t/scene.zqa", "-xe"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(fs::is_symlink(dir_ / "t/scene.kxr"));
+  EXPECT_EQ(ReadBack(dir_ / "shared/common.kxr"), KXR_FILE_DONE);
+  EXPECT_TRUE(fs::exists(dir_ / "shared/common.old"));
+  EXPECT_NE(run.err.find("the old file is " + (dir_ / "shared/common.old")), std::string::npos) << run.err;
+}
+
+TEST_F(BatchResource, LinkToReadOnlyResourceIsRefusedAndLeftAsItWas) {
+  fs::permissions(dir_.Path(), fs::perms::all);
+  fs::permissions(dir_.Path() / "t", fs::perms::all);
+  fs::create_directories(dir_.Path() / "shared");
+  fetest::WriteText(dir_ / "shared/common.kxr", "broken\n");
+  fs::permissions(dir_ / "shared/common.kxr", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::create_symlink(dir_ / "shared/common.kxr", dir_ / "t/scene.kxr");
+  kxplat_test::RunUnprivileged([&] {
+    auto run = Go({"StandAlone", "t/scene.zqa", "-xe", "-dd", "out"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("ZqrToKxGui: the option resource " + (dir_ / "t/scene.kxr") + " is a link to " +
+                           (dir_ / "shared/common.kxr") + ", which cannot be written (Permission denied); it is left "
+                           "as it was and the defaults are used\n"),
+              std::string::npos)
+        << run.err;
+  });
+  EXPECT_TRUE(fs::is_symlink(dir_ / "t/scene.kxr"));
+  EXPECT_EQ(fetest::ReadText(dir_ / "shared/common.kxr"), "broken\n");
+  EXPECT_FALSE(fs::exists(dir_ / "shared/common.old"));
+}
+
+TEST_F(BatchResource, MisspeltValueIsNamedOnceWithTheValueUsed) {
+  std::string text = SoundResource();
+  for (auto [field, value] : {std::pair{"outputFileType", "BINRY"}, std::pair{"reverseEndian", "offf"}}) {
+    const size_t at = text.find(std::string(field) + " ");
+    ASSERT_NE(at, std::string::npos) << field;
+    text.replace(at, text.find('\n', at) - at, std::string(field) + " " + value);
+  }
+  fetest::WriteText(dir_ / "t/scene.kxr", text);
+  // Two targets read the same file; each fault is still told once.
+  auto run = Go({"StandAlone", "t/scene.zqa", "-xe", "-ps2"});
+  const char* said[] = {
+      "ZqrToKxGui: warning: option resource: chunk DirectXG20ConvertOptions, entry \"stored\": outputFileType "
+      "\"BINRY\" is not one of its values; TEXT/BINARY is used\n",
+      "ZqrToKxGui: warning: option resource: chunk DirectXG20ConvertOptions, entry \"stored\": reverseEndian "
+      "\"offf\" is not one of its values; off is used\n",
+  };
+  for (const char* line : said) {
+    const size_t at = run.err.find(line);
+    EXPECT_NE(at, std::string::npos) << run.err;
+    if (at != std::string::npos) {
+      EXPECT_EQ(run.err.find(line, at + 1), std::string::npos) << run.err;
+    }
+  }
+}
+
+TEST(OptionResourceDialogs, MisspeltValueReachesTheMessageWindow) {
+  TempDir dir;
+  KxrOptions list{};
+  kxrInitKxrOptions(&list, zqkg::GetTargetRow(0).getType);
+  kxrAddEntryKxrOptions(&list, "default");
+  const std::string path = dir / "opts.kxr";
+  ASSERT_NE(kxrWriteFileOptions(path.c_str(), &list), KXR_FILE_FAIL);
+  kxrFreeKxrOptions(&list);
+  std::string text = fetest::ReadText(path);
+  const size_t at = text.find("outputFileType ");
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, text.find('\n', at) - at, "outputFileType BINRY");
+  fetest::WriteText(path, text);
+  static std::vector<std::string> shown;
+  shown.clear();
+  zqkg::SetMessageWindowSink([](const std::string& prefix, const char* line) { shown.push_back(prefix + " " + line); });
+  kxrSetValueWarningCallback(&zqkg::OptionValueWarning);
+  zqkg::InitTargetOptionLists();
+  zqkg::LoadOptionResource(path.c_str());
+  zqkg::FreeTargetOptionLists();
+  zqkg::SetMessageWindowSink(nullptr);
+  kxrSetValueWarningCallback(nullptr);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].find("Warning! : option resource: chunk PS2ConvertOptions, entry \"default\": outputFileType "
+                          "\"BINRY\" is not one of its values; "),
+            std::string::npos)
+      << shown[0];
+}
+
+}  // namespace
