@@ -3,10 +3,19 @@
 // library's error reporting. Counts from the file are trusted only within a
 // budget tied to the document's size, and the node tree is walked without
 // recursion, so hostile files cannot exhaust memory or the stack.
+//
+// The document is loaded whole first (a file that is not well-formed changes
+// nothing), as a compact tree that keeps only the layer elements' texts; the
+// walk then matches each distinct name once, not once per element.
+#include <malloc.h>
+
 #include <algorithm>
+#include <bitset>
 #include <limits>
 #include <string>
 #include <vector>
+
+#include "platform/xml_tree.h"
 
 #include "xml_hooks.h"
 #include "xml_values.h"
@@ -17,9 +26,9 @@ namespace zqxml {
 
 namespace {
 
-using kxplat::xml::Document;
-using kxplat::xml::Node;
-using kxplat::xml::NodeKind;
+using kxplat::xml::Tree;
+using Node = Tree::Index;
+constexpr Node kNoNode = Tree::kNone;
 using Row = ZQR_XmlAttributeInfo;
 
 constexpr int kMaxRows = 32;
@@ -48,22 +57,42 @@ ZQR_HANDLE Null() {
 
 class Reader {
 public:
-    Reader(size_t documentBytes, int32_t* rotationType)
-        : budget_(static_cast<int64_t>(documentBytes / 2) + 64), rotationType_(rotationType) {}
+    Reader(const Tree& tree, size_t documentBytes, int32_t* rotationType)
+        : tree_(tree),
+          budget_(static_cast<int64_t>(documentBytes / 2) + 64),
+          rotationType_(rotationType),
+          matched_(tree.NameCount()),
+          matches_(tree.NameCount()) {}
 
     // True when a scene element was read into *scene.
-    bool ReadDocument(const Document& doc, ZQR_HANDLE* scene);
+    bool ReadDocument(ZQR_HANDLE* scene);
 
 private:
     // Attributes of el for (h, i): forms outside `forms` are skipped.
     Read Attributes(Node el, ZQR_HANDLE* h, int32_t i, int32_t element, Forms forms);
-    static std::vector<Node> Elements(Node el) {
-        std::vector<Node> out;
-        for (Node c = el.FirstChild(); c; c = c.NextSibling())
-            if (c.Kind() == NodeKind::Element) out.push_back(c);
-        return out;
+    // Element children only (the tree keeps texts of the layer elements alone).
+    Node FirstElement(Node el) const { return SkipTexts(tree_.FirstChild(el)); }
+    Node NextElement(Node c) const { return SkipTexts(tree_.Next(c)); }
+    Node SkipTexts(Node c) const {
+        while (c != kNoNode && tree_.IsText(c)) c = tree_.Next(c);
+        return c;
     }
-    static bool Is(const Node& n, int32_t element) { return zquXMLMatchElement(n.Name(), element); }
+    bool Is(Node n, int32_t element) {
+        const uint32_t name = tree_.Name(n);
+        if (!matched_[name]) {
+            for (int32_t e = 0; e < kElementCount; ++e)
+                matches_[name][static_cast<size_t>(e)] = zquXMLMatchElement(tree_.NameText(name), e);
+            matched_[name] = true;
+        }
+        return matches_[name][static_cast<size_t>(element)];
+    }
+    // The row of an attribute name in an element's list, found once per name.
+    int32_t RowOf(uint32_t name, int32_t element, std::span<const Row> rows) {
+        std::vector<int32_t>& known = rows_[static_cast<size_t>(element)];
+        if (known.empty()) known.assign(tree_.NameCount(), -2);
+        if (known[name] == -2) known[name] = zquXMLFindAttributeRow(tree_.NameText(name), rows);
+        return known[name];
+    }
 
     // A count from the file, accepted only within the document's budget.
     bool Affordable(int64_t count) {
@@ -157,8 +186,12 @@ private:
     void CameraMotion(ZQR_HANDLE* cm, Node el);
     void LightMotion(ZQR_HANDLE* lm, Node el);
 
+    const Tree& tree_;
     int64_t budget_;
     int32_t* rotationType_;
+    std::vector<bool> matched_;
+    std::vector<std::bitset<kElementCount>> matches_;
+    std::vector<int32_t> rows_[kElementCount];
 };
 
 Read Reader::Attributes(Node el, ZQR_HANDLE* h, int32_t i, int32_t element, Forms forms) {
@@ -188,13 +221,13 @@ Read Reader::Attributes(Node el, ZQR_HANDLE* h, int32_t i, int32_t element, Form
     }
     // Rotation and quaternion are both read whatever the rotation type: files
     // of the earlier rule hold only one of them, which reads the same.
-    for (const Node& attr : el.Attributes()) {
-        const int32_t k = zquXMLFindAttributeRow(attr.Name(), rows);
+    Tree::Attribute attr;
+    for (Tree::Attributes it = tree_.AttributesOf(el); it.Next(&attr);) {
+        const int32_t k = RowOf(attr.name, element, rows);
         if (k < 0) continue;
         const Row& r = rows[static_cast<size_t>(k)];
         if (!(forms & (1u << r.form))) continue;
-        const std::string utf8 = attr.Value();
-        const std::string_view text = utf8;
+        const std::string_view text = attr.value;
         auto record = [&](int64_t v) {
             out.value[k] = v;
             out.has[k] = true;
@@ -274,12 +307,12 @@ Read Reader::Attributes(Node el, ZQR_HANDLE* h, int32_t i, int32_t element, Form
     return out;
 }
 
-bool Reader::ReadDocument(const Document& doc, ZQR_HANDLE* scene) {
+bool Reader::ReadDocument(ZQR_HANDLE* scene) {
     bool found = false;
-    for (Node top = doc.DocumentNode().FirstChild(); top; top = top.NextSibling()) {
-        if (top.Kind() != NodeKind::Element || !Is(top, kXml)) continue;
-        for (Node child = top.FirstChild(); child; child = child.NextSibling()) {
-            if (child.Kind() != NodeKind::Element || !Is(child, kScene)) continue;
+    const Node top = tree_.Root();
+    if (top != kNoNode && Is(top, kXml)) {
+        for (Node child = FirstElement(top); child != kNoNode; child = NextElement(child)) {
+            if (!Is(child, kScene)) continue;
             ZQR_HANDLE next = Null();
             if (zqCreateHandle(&next, 1, ZQM_SCENE) != 0) continue;
             ReadScene(child, &next);
@@ -295,14 +328,15 @@ bool Reader::ReadDocument(const Document& doc, ZQR_HANDLE* scene) {
 void Reader::ReadScene(Node el, ZQR_HANDLE* scene) {
     Attributes(el, scene, 0, kScene, F({kString, kCount, kEnum}));
     ZQR_HANDLE previous = Null();
-    for (const Node& c : Elements(el)) {
+    for (Node c = FirstElement(el); c != kNoNode; c = NextElement(c)) {
         if (Is(c, kFrame)) {
             // Every attribute named like a row is a float here.
-            for (const Node& attr : c.Attributes()) {
+            Tree::Attribute attr;
+            for (Tree::Attributes it = tree_.AttributesOf(c); it.Next(&attr);) {
                 const std::span<const Row> rows = zquXMLGetAttributeList(kFrame);
-                const int32_t k = zquXMLFindAttributeRow(attr.Name(), rows);
+                const int32_t k = RowOf(attr.name, kFrame, rows);
                 float v = 0;
-                if (k >= 0 && ParseFloats(attr.Value(), &v, 1) == 1)
+                if (k >= 0 && ParseFloats(attr.value, &v, 1) == 1)
                     zqSetValueFloat(scene, 0, rows[static_cast<size_t>(k)].memberId, v);
             }
         } else if (Is(c, kCoordinates)) {
@@ -334,7 +368,7 @@ void Reader::ReadList(ZQR_HANDLE* parent, int32_t i, Node el, int32_t listElemen
     }
     if (!LinkNew(parent, i, zquXMLGetAttributeList(listElement)[0].memberId, &list)) return;
     int32_t k = 0;
-    for (const Node& c : Elements(el)) {
+    for (Node c = FirstElement(el); c != kNoNode; c = NextElement(c)) {
         if (k >= *count) break;  // the list has no room for more
         bool isItem = false;
         for (int32_t e : itemElements) isItem = isItem || Is(c, e);
@@ -345,7 +379,7 @@ void Reader::ReadList(ZQR_HANDLE* parent, int32_t i, Node el, int32_t listElemen
 
 void Reader::FillKeys(ZQR_HANDLE* list, int32_t count, Node el, bool uidKeys) {
     int32_t k = 0;
-    for (const Node& c : Elements(el)) {
+    for (Node c = FirstElement(el); c != kNoNode; c = NextElement(c)) {
         if (k >= count) break;
         if (!uidKeys && Is(c, kFloatKey)) {
             Attributes(c, list, k++, kFloatKey, F({kFloat}));
@@ -435,7 +469,7 @@ bool Reader::ReadObject(ZQR_HANDLE* owner, uint32_t member, Node el, ZQR_HANDLE*
     }
     Attributes(el, object, 0, kObject, F({kInt, kString, kCount, kEnum}));
     if (!LinkNew(owner, 0, member, object)) return false;
-    for (const Node& c : Elements(el)) {
+    for (Node c = FirstElement(el); c != kNoNode; c = NextElement(c)) {
         if (Is(c, kNodeArray)) ReadNodeArray(object, c);
         if (Is(c, kMaterialClusterArray))
             ReadList(object, 0, c, kMaterialClusterArray, ZQM_MATERIALCLUSTER, &Reader::MaterialCluster, {kMaterialCluster});
@@ -451,14 +485,11 @@ bool Reader::ReadObject(ZQR_HANDLE* owner, uint32_t member, Node el, ZQR_HANDLE*
 
 void Reader::ReadNodeArray(ZQR_HANDLE* object, Node el) {
     Attributes(el, object, 0, kNodeArray, F({kCount}));
-    const std::vector<Node> children = el.Children();
-    size_t cursor = 0;
-    while (cursor < children.size() && children[cursor].Kind() != NodeKind::Element) ++cursor;
-    if (cursor == children.size() || !Is(children[cursor], kNode)) return;
-    auto nextElement = [&]() -> const Node* {
-        ++cursor;
-        while (cursor < children.size() && children[cursor].Kind() != NodeKind::Element) ++cursor;
-        return cursor < children.size() ? &children[cursor] : nullptr;
+    Node cursor = FirstElement(el);
+    if (cursor == kNoNode || !Is(cursor, kNode)) return;
+    auto nextElement = [&]() -> Node {
+        if (cursor != kNoNode) cursor = NextElement(cursor);
+        return cursor;
     };
 
     // Each frame stands for one node whose child and sibling subtrees follow
@@ -474,7 +505,7 @@ void Reader::ReadNodeArray(ZQR_HANDLE* object, Node el) {
     ZQR_HANDLE root = Null();
     if (zqCreateHandle(&root, 1, ZQM_NODE) != 0) return;
     Frame f{root, false, false, 0};
-    ReadNode(&f.node, children[cursor], &f.child, &f.sibling);
+    ReadNode(&f.node, cursor, &f.child, &f.sibling);
     if (!LinkNew(object, 0, ZQM_NODE, &f.node)) return;
     stack.push_back(f);
     while (!stack.empty()) {
@@ -487,12 +518,12 @@ void Reader::ReadNodeArray(ZQR_HANDLE* object, Node el) {
         const uint32_t member = fr.stage == 0 ? ZQM_CHILD : ZQM_SIBLING;
         ++fr.stage;
         if (!follow) continue;
-        const Node* next = nextElement();
-        if (!next) continue;
+        const Node next = nextElement();
+        if (next == kNoNode) continue;
         ZQR_HANDLE owner = fr.node;
         Frame nf{Null(), false, false, 0};
         if (zqCreateHandle(&nf.node, 1, ZQM_NODE) != 0) continue;
-        ReadNode(&nf.node, *next, &nf.child, &nf.sibling);
+        ReadNode(&nf.node, next, &nf.child, &nf.sibling);
         if (zqSetHandle(&owner, 0, member, &nf.node) != 0) {
             zqDeleteHandle(&nf.node);
             continue;
@@ -509,7 +540,7 @@ void Reader::ReadNode(ZQR_HANDLE* node, Node el, bool* child, bool* sibling) {
         int32_t element, type;
     } kItems[] = {{kModel, 0x4000},        {kInstanceModel, 0x11000}, {kBone, 0x12000},   {kSIChainRoot, 0x29000},
                   {kSIIKBone, 0x31000},    {kSIIKEffector, 0x32000},  {kCamera, 0x13000}, {kLight, 0x15000}};
-    for (const Node& c : Elements(el)) {
+    for (Node c = FirstElement(el); c != kNoNode; c = NextElement(c)) {
         if (Is(c, kMatrix)) {
             Attributes(c, node, 0, kMatrix, F({kFloat3, kFloat4, kEnum}));
         } else if (Is(c, kInitMatrix)) {
@@ -537,7 +568,7 @@ void Reader::NodeItem(ZQR_HANDLE* node, int32_t element, int32_t type, Node el) 
     switch (element) {
     case kModel:
         Attributes(el, &item, 0, kModel, F({kInt}));
-        for (const Node& c : Elements(el)) {
+        for (Node c = FirstElement(el); c != kNoNode; c = NextElement(c)) {
             if (Is(c, kPolygonArray)) ReadList(&item, 0, c, kPolygonArray, ZQM_POLYGON, &Reader::Polygon, {kPolygon});
             if (Is(c, kVertexArray)) ReadList(&item, 0, c, kVertexArray, ZQM_VERTEX, &Reader::ModelVertex, {kModelVertex});
             const std::initializer_list<int32_t> leaves = {kVector, kColor, kTexCoordinate};
@@ -555,7 +586,7 @@ void Reader::NodeItem(ZQR_HANDLE* node, int32_t element, int32_t type, Node el) 
     case kSIIKEffector: Attributes(el, &item, 0, element, F({kInt})); break;
     case kSIChainRoot:
         Attributes(el, &item, 0, element, F({kBool, kInt}));
-        for (const Node& c : Elements(el))
+        for (Node c = FirstElement(el); c != kNoNode; c = NextElement(c))
             if (Is(c, kSIIKChainArray)) ReadList(&item, 0, c, kSIIKChainArray, ZQM_SICHAIN, &Reader::Chain, {kSIIKChain});
         break;
     case kSIIKBone: Attributes(el, &item, 0, element, F({kInt, kFloat, kFloat3})); break;
@@ -572,7 +603,7 @@ void Reader::ReadMotion(ZQR_HANDLE* motion, Node el) {
     const int32_t keep = *rotationType_;
     Attributes(el, motion, 0, kMotion, F({kLinkType, kEnum}));
     *rotationType_ = keep;
-    for (const Node& c : Elements(el)) {
+    for (Node c = FirstElement(el); c != kNoNode; c = NextElement(c)) {
         if (Is(c, kTRSMotionArray)) {
             ReadList(motion, 0, c, kTRSMotionArray, ZQM_TRSMOTION, &Reader::TRSMotion, {kTRSMotion});
         } else if (Is(c, kDisplayAnimation)) {
@@ -600,7 +631,7 @@ void Reader::TRSMotion(ZQR_HANDLE* l, int32_t k, Node el) {
     static constexpr int32_t kR[] = {kXRotation, kYRotation, kZRotation};
     static constexpr int32_t kS[] = {kXScale, kYScale, kZScale};
     std::vector<Slots> groups = Groups({{kT, 3}, {kR, 3}, {kS, 3}});
-    for (const Node& c : Elements(el)) {
+    for (Node c = FirstElement(el); c != kNoNode; c = NextElement(c)) {
         if (ReadChannelComponent(groups, c)) continue;
         if (Is(c, kQuaternion)) ReadList(l, k, c, kQuaternion, ZQM_QUATERNIONKEY, &Reader::QuaternionKey, {kQuaternionKey});
     }
@@ -608,7 +639,7 @@ void Reader::TRSMotion(ZQR_HANDLE* l, int32_t k, Node el) {
 }
 
 void Reader::ModelMotion(ZQR_HANDLE* mm, Node el) {
-    for (const Node& c : Elements(el)) {
+    for (Node c = FirstElement(el); c != kNoNode; c = NextElement(c)) {
         if (Is(c, kShapeMotion)) ReadList(mm, 0, c, kShapeMotion, ZQM_SHAPEKEY, &Reader::ShapeKey, {kShapeKey});
         else if (Is(c, kMorphTargetArray))
             ReadList(mm, 0, c, kMorphTargetArray, ZQM_MORPHTARGET, &Reader::MorphTarget, {kMorphTarget});
@@ -635,13 +666,13 @@ bool Reader::ShapeList(ZQR_HANDLE* l, int32_t k, Node el) {
 
 void Reader::ShapeKey(ZQR_HANDLE* l, int32_t k, Node el) {
     Attributes(el, l, k, kShapeKey, F({kBool, kFloat}));
-    for (const Node& c : Elements(el)) ShapeList(l, k, c);
+    for (Node c = FirstElement(el); c != kNoNode; c = NextElement(c)) ShapeList(l, k, c);
 }
 
 // The morph target's ID is read like every other item's.
 void Reader::MorphTarget(ZQR_HANDLE* l, int32_t k, Node el) {
     Attributes(el, l, k, kMorphTarget, F({kBool, kInt, kFloat, kString}));
-    for (const Node& c : Elements(el)) {
+    for (Node c = FirstElement(el); c != kNoNode; c = NextElement(c)) {
         if (ShapeList(l, k, c)) continue;
         if (Is(c, kWeightMotion)) ReadKeyChannel(l, k, c, kWeightMotion);
     }
@@ -655,13 +686,13 @@ void Reader::VectorItem(ZQR_HANDLE* l, int32_t k, Node el) {
 
 void Reader::TRSMotionLayer(ZQR_HANDLE* l, int32_t k, Node el) {
     Attributes(el, l, k, kTRSMotionLayer, F({kInt, kFloat, kString}));
-    for (const Node& c : Elements(el))
+    for (Node c = FirstElement(el); c != kNoNode; c = NextElement(c))
         if (Is(c, kWeightKey)) ReadKeyChannel(l, k, c, kWeightKey);
 }
 
 void Reader::Material(ZQR_HANDLE* l, int32_t k, Node el) {
     Attributes(el, l, k, kMaterial, F({kBool, kInt, kFloat, kFloat3, kFloat4, kString, kMappedEnum}));
-    for (const Node& c : Elements(el)) {
+    for (Node c = FirstElement(el); c != kNoNode; c = NextElement(c)) {
         if (Is(c, kTextureArray)) ReadList(l, k, c, kTextureArray, ZQM_TEXTURE, &Reader::Texture, {kTexture});
         if (Is(c, kMaterialMotion)) {
             ZQR_HANDLE anim = Null();
@@ -673,7 +704,7 @@ void Reader::Material(ZQR_HANDLE* l, int32_t k, Node el) {
 // BlendRate is a Float row; it is read so the texture's blend survives.
 void Reader::Texture(ZQR_HANDLE* l, int32_t k, Node el) {
     Attributes(el, l, k, kTexture, F({kBoolPair, kInt, kFloat, kFloatPair, kFloatQuad, kString, kEnum, kMappedEnum}));
-    for (const Node& c : Elements(el)) {
+    for (Node c = FirstElement(el); c != kNoNode; c = NextElement(c)) {
         if (!Is(c, kTextureMotion)) continue;
         ZQR_HANDLE anim = Null();
         if (NewItem(l, k, ZQM_TEXANI, ZQM_TEXANI, &anim)) TextureMotion(&anim, c);
@@ -682,20 +713,20 @@ void Reader::Texture(ZQR_HANDLE* l, int32_t k, Node el) {
 
 void Reader::Picture(ZQR_HANDLE* l, int32_t k, Node el) {
     Attributes(el, l, k, kPicture, F({kInt, kString, kEnum}));
-    for (const Node& c : Elements(el))
+    for (Node c = FirstElement(el); c != kNoNode; c = NextElement(c))
         if (Is(c, kPictureSize)) Attributes(c, l, k, kPictureSize, F({kInt}));
 }
 
 void Reader::Polygon(ZQR_HANDLE* l, int32_t k, Node el) {
     Attributes(el, l, k, kPolygon, F({kInt, kEnum}));
-    for (const Node& c : Elements(el))
+    for (Node c = FirstElement(el); c != kNoNode; c = NextElement(c))
         if (Is(c, kPolygonVertexArray))
             ReadList(l, k, c, kPolygonVertexArray, ZQM_POLYVTX, &Reader::PolygonVertex, {kPolygonVertex});
 }
 
 void Reader::PolygonVertex(ZQR_HANDLE* l, int32_t k, Node el) {
     Attributes(el, l, k, kPolygonVertex, F({kInt}));
-    for (const Node& c : Elements(el)) {
+    for (Node c = FirstElement(el); c != kNoNode; c = NextElement(c)) {
         const bool uv = Is(c, kUVLayer);
         if (!uv && !Is(c, kTangentSpaceLayer)) continue;
         const int32_t element = uv ? kUVLayer : kTangentSpaceLayer;
@@ -706,15 +737,15 @@ void Reader::PolygonVertex(ZQR_HANDLE* l, int32_t k, Node el) {
         const uint32_t member = uv ? ZQM_UVLAYER : ZQM_TANGENTSPACELAYER;
         if (zqCreateHandle(&list, static_cast<int32_t>(*count), static_cast<int32_t>(member)) != 0) continue;
         if (!LinkNew(l, k, member, &list)) continue;
-        for (Node t = c.FirstChild(); t; t = t.NextSibling())
-            if (t.Kind() == NodeKind::Text)
-                zquXMLReadIntList(&list, static_cast<int32_t>(*count), uv ? ZQM_IDXF2D : ZQM_TANGENTSPACE, t.Value());
+        for (Node t = tree_.FirstChild(c); t != kNoNode; t = tree_.Next(t))
+            if (tree_.IsText(t))
+                zquXMLReadIntList(&list, static_cast<int32_t>(*count), uv ? ZQM_IDXF2D : ZQM_TANGENTSPACE, tree_.Text(t));
     }
 }
 
 void Reader::ModelVertex(ZQR_HANDLE* l, int32_t k, Node el) {
     Attributes(el, l, k, kModelVertex, F({kInt, kFloat3}));
-    for (const Node& c : Elements(el))
+    for (Node c = FirstElement(el); c != kNoNode; c = NextElement(c))
         if (Is(c, kEnvelopeArray)) ReadList(l, k, c, kEnvelopeArray, ZQM_ENVWEIGHT, &Reader::Envelope, {kEnvelope});
 }
 
@@ -723,7 +754,7 @@ void Reader::MaterialMotion(ZQR_HANDLE* anim, Node el) {
     static constexpr int32_t kS[] = {kSpecularR, kSpecularG, kSpecularB};
     static constexpr int32_t kA[] = {kAmbientR, kAmbientG, kAmbientB};
     std::vector<Slots> groups = Groups({{kD, 3}, {kS, 3}, {kA, 3}});
-    for (const Node& c : Elements(el)) {
+    for (Node c = FirstElement(el); c != kNoNode; c = NextElement(c)) {
         if (ReadChannelComponent(groups, c)) continue;
         if (Is(c, kTransparency)) ReadKeyChannel(anim, 0, c, kTransparency);
     }
@@ -731,7 +762,7 @@ void Reader::MaterialMotion(ZQR_HANDLE* anim, Node el) {
 }
 
 void Reader::TextureMotion(ZQR_HANDLE* anim, Node el) {
-    for (const Node& c : Elements(el)) {
+    for (Node c = FirstElement(el); c != kNoNode; c = NextElement(c)) {
         if (Is(c, kUOffset)) ReadKeyChannel(anim, 0, c, kUOffset);
         else if (Is(c, kVOffset)) ReadKeyChannel(anim, 0, c, kVOffset);
         else if (Is(c, kPictureChange)) ReadList(anim, 0, c, kPictureChange, ZQM_IDKEY, &Reader::IDKey, {kIDKey});
@@ -743,7 +774,7 @@ void Reader::CameraMotion(ZQR_HANDLE* cm, Node el) {
     static constexpr int32_t kT[] = {kCameraTargetX, kCameraTargetY, kCameraTargetZ};
     static constexpr int32_t kU[] = {kUpTargetX, kUpTargetY, kUpTargetZ};
     std::vector<Slots> groups = Groups({{kT, 3}, {kU, 3}});
-    for (const Node& c : Elements(el)) {
+    for (Node c = FirstElement(el); c != kNoNode; c = NextElement(c)) {
         if (ReadChannelComponent(groups, c)) continue;
         for (int32_t e : {kRoll, kAngle, kNearZ, kFarZ})
             if (Is(c, e)) ReadKeyChannel(cm, 0, c, e);
@@ -755,7 +786,7 @@ void Reader::LightMotion(ZQR_HANDLE* lm, Node el) {
     static constexpr int32_t kC[] = {kColorR, kColorG, kColorB, kColorA};
     static constexpr int32_t kT[] = {kLightTargetX, kLightTargetY, kLightTargetZ};
     std::vector<Slots> groups = Groups({{kC, 4}, {kT, 3}});
-    for (const Node& c : Elements(el)) {
+    for (Node c = FirstElement(el); c != kNoNode; c = NextElement(c)) {
         if (ReadChannelComponent(groups, c)) continue;
         for (int32_t e : {kOuterAngle, kInnerAngle, kOuterRange, kInnerRange, kNearRangeStart, kNearRangeEnd,
                           kFarRangeStart, kFarRangeEnd, kIntensity})
@@ -766,21 +797,56 @@ void Reader::LightMotion(ZQR_HANDLE* lm, Node el) {
 
 }  // namespace
 
-int32_t zquXMLReadSceneBytes(std::string_view bytes, ZQR_HANDLE* scene, int32_t* rotationType) {
-    std::unique_ptr<Document> doc = zquXMLMakeDocument();
-    if (!doc) return ZQRXML_ERR_NODOCUMENT;
-    if (!doc->LoadFromMemory(bytes)) return ZQRXML_ERR_NOTLOADED;
-    Reader reader(bytes.size(), rotationType);
-    ZQR_HANDLE out = Null();
-    // A document without a scene is not a scene file.
-    if (!reader.ReadDocument(*doc, &out)) return ZQRXML_ERR_NOTLOADED;
-    *scene = out;
-    return ZQRXML_SUCCESS;
+namespace {
+
+// Only the layer elements' texts are read.
+bool KeepText(std::string_view name) {
+    return zquXMLMatchElement(name, kUVLayer) || zquXMLMatchElement(name, kTangentSpaceLayer);
+}
+
+// The walk over a loaded tree, which is freed before the call returns.
+int32_t ReadTree(Tree& tree, ZQR_HANDLE* scene, int32_t* rotationType) {
+    int32_t result = ZQRXML_ERR_NOTLOADED;
+    {
+        Reader reader(tree, tree.SourceBytes(), rotationType);
+        ZQR_HANDLE out = Null();
+        // A document without a scene is not a scene file.
+        if (reader.ReadDocument(&out)) {
+            *scene = out;
+            result = ZQRXML_SUCCESS;
+        }
+    }
+    tree.Clear();
+    // The tree and the parser's buffers were one big transient heap.
+    malloc_trim(0);
+    return result;
+}
+
+}  // namespace
+
+int32_t zquXMLReadSceneBytes(std::string bytes, ZQR_HANDLE* scene, int32_t* rotationType) {
+    if (!zquXMLCanMakeDocument()) return ZQRXML_ERR_NODOCUMENT;
+    Tree tree;
+    if (!tree.Load(std::move(bytes), KeepText)) {
+        malloc_trim(0);
+        return ZQRXML_ERR_NOTLOADED;
+    }
+    return ReadTree(tree, scene, rotationType);
 }
 
 int32_t zquXMLReadSceneBytes(std::string_view bytes, ZQR_HANDLE* scene) {
     int32_t rotationType = 0;
-    return zquXMLReadSceneBytes(bytes, scene, &rotationType);
+    return zquXMLReadSceneBytes(std::string(bytes), scene, &rotationType);
+}
+
+int32_t zquXMLReadSceneFile(const std::string& path, ZQR_HANDLE* scene, int32_t* rotationType) {
+    if (!zquXMLCanMakeDocument()) return ZQRXML_ERR_NODOCUMENT;
+    Tree tree;
+    if (!tree.LoadFile(path, KeepText)) {
+        malloc_trim(0);
+        return ZQRXML_ERR_NOTLOADED;
+    }
+    return ReadTree(tree, scene, rotationType);
 }
 
 }  // namespace zqxml
