@@ -104,16 +104,20 @@ void ZQR_XmlConverter::Write(int32_t* error) {
         result = ZQRXML_ERR_NODOCUMENT;
         return;
     }
-    auto doc = std::make_unique<kxplat::xml::Document>();
     zquXMLSetJapaneseNames(japaneseNames_);
     zquXMLSetWriteAll(writeAll_);
-    // The document layer writes the declaration (version 1.0, Shift_JIS) itself.
-    const int32_t code = zqxml::WriteSceneDocument(*doc, scene_, version_, date_, toolName_, &rotationType_);
+    // The document goes out as the scene is walked (the declaration, version
+    // 1.0 and Shift_JIS, first). A target that cannot be written still gets
+    // the whole walk, whose reads report as they always did, before 259.
+    kxplat::xml::StreamWriter out("Shift_JIS");
+    const bool opened = out.OpenFile(kxplat::ToNativePath(path_));
+    const int32_t code = zqxml::WriteSceneDocument(out, scene_, version_, date_, toolName_, &rotationType_);
     if (code != 0) {
+        out.Abort();
         result = code;
         return;
     }
-    if (!doc->Save(kxplat::ToNativePath(path_), nullptr, "Shift_JIS")) result = ZQRXML_ERR_NOTSAVED;
+    if (!opened || !out.Finish()) result = ZQRXML_ERR_NOTSAVED;
 }
 
 void ZQR_XmlConverter::Read(int32_t* error) {

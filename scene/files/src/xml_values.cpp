@@ -1,6 +1,7 @@
 #include "xml_values.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -19,18 +20,19 @@ int32_t gWriteAll = 0;
 
 const char* Word(bool value) { return value ? "true" : "false"; }
 
-bool SetAttr(Document& doc, Node el, const ZQR_XmlAttributeInfo* row, std::string_view text) {
+bool SetAttr(Tag& tag, const ZQR_XmlAttributeInfo* row, std::string_view text) {
     const char* name = NameOf(*row, JapaneseNames());
     if (!name) return false;
-    return doc.SetAttribute(el, name, text);
+    tag.Set(name, text);
+    return true;
 }
 
 bool Omit(const ZQR_XmlAttributeInfo* row, int32_t value) {
     return !WriteAll() && row->hasDefault && value == row->defaultInt;
 }
 
-std::string MappedName(const ZQR_XmlAttributeInfo* row, int32_t value) {
-    return zquXMLRowName(row->enumTable, zquXMLMappedRow(*row, value), JapaneseNames());
+std::string_view MappedName(const ZQR_XmlAttributeInfo* row, int32_t value) {
+    return zquXMLRowNameView(row->enumTable, zquXMLMappedRow(*row, value), JapaneseNames());
 }
 
 }  // namespace
@@ -59,16 +61,20 @@ std::string zquXMLWideToText(std::string_view text) {
     return std::string();
 }
 
-std::string FormatFloats(const float* values, int n) {
-    std::string out;
-    char buffer[64];
+size_t FormatFloats(const float* values, int n, char* out) {
+    char* at = out;
     for (int k = 0; k < n; ++k) {
+        if (k) *at++ = ' ';
         // "%.6f" of a float this large may need ~50 characters; snprintf bounds it.
-        std::snprintf(buffer, sizeof buffer, "%.6f", static_cast<double>(values[k]));
-        if (k) out += ' ';
-        out += buffer;
+        const int w = std::snprintf(at, 64, "%.6f", static_cast<double>(values[k]));
+        at += w > 0 ? (w < 64 ? w : 63) : 0;
     }
-    return out;
+    return static_cast<size_t>(at - out);
+}
+
+std::string FormatFloats(const float* values, int n) {
+    char buffer[4 * 64 + 4];
+    return std::string(buffer, FormatFloats(values, n, buffer));
 }
 
 std::optional<int64_t> ParseInteger(std::string_view text, size_t* used) {
@@ -128,10 +134,14 @@ int32_t zquXMLMappedRow(const ZQR_XmlAttributeInfo& row, int32_t value) {
     return -1;
 }
 
-std::string zquXMLRowName(int32_t table, int32_t row, bool japanese) {
+std::string_view zquXMLRowNameView(int32_t table, int32_t row, bool japanese) {
     const ZQR_XmlEnumTable* t = zquXMLGetEnumTable(table);
     if (!t || row < 0 || row >= t->rowCount) return zquXMLUndefinedName(japanese);
     return japanese ? t->rows[row].japaneseName : t->rows[row].englishName;
+}
+
+std::string zquXMLRowName(int32_t table, int32_t row, bool japanese) {
+    return std::string(zquXMLRowNameView(table, row, japanese));
 }
 
 int32_t zquXMLRowValue(const ZQR_XmlAttributeInfo& row, int32_t tableRow) {
@@ -141,75 +151,75 @@ int32_t zquXMLRowValue(const ZQR_XmlAttributeInfo& row, int32_t tableRow) {
 
 // ---- writing ------------------------------------------------------------------
 
-bool zquXMLWriteBoolAttribute(ZQR_HANDLE* h, int32_t i, Document& doc, Node el, const ZQR_XmlAttributeInfo* row) {
+bool zquXMLWriteBoolAttribute(ZQR_HANDLE* h, int32_t i, Tag& tag, const ZQR_XmlAttributeInfo* row) {
     int32_t v = 0;
     zqGetValueBool(h, i, row->memberId, &v);
     if (Omit(row, v)) return false;
-    return SetAttr(doc, el, row, Word(v == 1));
+    return SetAttr(tag, row, Word(v == 1));
 }
 
-bool zquXMLWriteBoolPairAttribute(ZQR_HANDLE* h, int32_t i, Document& doc, Node el,
-                                  const ZQR_XmlAttributeInfo* row) {
+bool zquXMLWriteBoolPairAttribute(ZQR_HANDLE* h, int32_t i, Tag& tag, const ZQR_XmlAttributeInfo* row) {
     int32_t a = 0;
     int32_t b = 0;
     zqGetValueBool(h, i, row[0].memberId, &a);
     zqGetValueBool(h, i, row[1].memberId, &b);
     if (!WriteAll() && row[0].hasDefault && row[1].hasDefault && a == row[0].defaultInt && b == row[1].defaultInt)
         return false;
-    return SetAttr(doc, el, row, std::string(Word(a != 0)) + " " + Word(b != 0));
+    static constexpr const char* kPairs[2][2] = {{"false false", "false true"}, {"true false", "true true"}};
+    return SetAttr(tag, row, kPairs[a != 0][b != 0]);
 }
 
-bool zquXMLWriteHasLinkAttribute(ZQR_HANDLE* h, int32_t i, Document& doc, Node el, const ZQR_XmlAttributeInfo* row) {
+bool zquXMLWriteHasLinkAttribute(ZQR_HANDLE* h, int32_t i, Tag& tag, const ZQR_XmlAttributeInfo* row) {
     ZQR_HANDLE linked;
     zqInitHandle(&linked, 0);
     const int32_t flag = zqGetHandle(h, i, row->memberId, &linked) == 0 && !zqIsNullHandle(&linked) ? 1 : 0;
     if (Omit(row, flag)) return false;
-    return SetAttr(doc, el, row, Word(flag == 1));
+    return SetAttr(tag, row, Word(flag == 1));
 }
 
-int32_t zquXMLWriteEnumAttribute(ZQR_HANDLE* h, int32_t i, Document& doc, Node el, const ZQR_XmlAttributeInfo* row) {
+int32_t zquXMLWriteEnumAttribute(ZQR_HANDLE* h, int32_t i, Tag& tag, const ZQR_XmlAttributeInfo* row) {
     int32_t v = 0;
     zqGetValueSint32(h, i, row->memberId, &v);
-    if (!Omit(row, v)) SetAttr(doc, el, row, zquXMLRowName(row->enumTable, v, JapaneseNames()));
+    if (!Omit(row, v)) SetAttr(tag, row, zquXMLRowNameView(row->enumTable, v, JapaneseNames()));
     return v;
 }
 
-int32_t zquXMLWriteMappedEnumAttribute(ZQR_HANDLE* h, int32_t i, Document& doc, Node el,
-                                       const ZQR_XmlAttributeInfo* row) {
+int32_t zquXMLWriteMappedEnumAttribute(ZQR_HANDLE* h, int32_t i, Tag& tag, const ZQR_XmlAttributeInfo* row) {
     int32_t v = 0;
     if (zqGetValueSint32(h, i, row->memberId, &v) != 0) v = -1;
-    if (!Omit(row, v)) SetAttr(doc, el, row, MappedName(row, v));
+    if (!Omit(row, v)) SetAttr(tag, row, MappedName(row, v));
     return v;
 }
 
-int32_t zquXMLWriteLinkTypeAttribute(ZQR_HANDLE* h, int32_t i, Document& doc, Node el,
-                                     const ZQR_XmlAttributeInfo* row) {
+int32_t zquXMLWriteLinkTypeAttribute(ZQR_HANDLE* h, int32_t i, Tag& tag, const ZQR_XmlAttributeInfo* row) {
     ZQR_HANDLE linked;
     zqInitHandle(&linked, 0);
     int32_t type = 0;
     if (zqGetHandle(h, i, row->memberId, &linked) == 0) type = zqGetHandleType(&linked);
-    if (!Omit(row, type)) SetAttr(doc, el, row, MappedName(row, type));
+    if (!Omit(row, type)) SetAttr(tag, row, MappedName(row, type));
     return type;
 }
 
-void zquXMLWriteLinkTypeXAttribute(ZQR_HANDLE* h, int32_t i, Document& doc, const Node* els, int n,
-                                   const ZQR_XmlAttributeInfo* row, const int32_t* defaults, int32_t* types) {
+void zquXMLWriteLinkTypeXAttribute(ZQR_HANDLE* h, int32_t i, Tag* const* tags, int n, const ZQR_XmlAttributeInfo* row,
+                                   const int32_t* defaults, int32_t* types) {
     ZQR_HANDLE linked[4];
     for (auto& l : linked) zqInitHandle(&l, 0);
     zqGetHandleX(h, i, row->memberId, linked);
     for (int k = 0; k < n; ++k) {
         types[k] = zqGetHandleType(&linked[k]);
         if (!WriteAll() && row->hasDefault && types[k] == defaults[k]) continue;
-        if (els[k]) SetAttr(doc, els[k], row, MappedName(row, types[k]));
+        if (tags[k]) SetAttr(*tags[k], row, MappedName(row, types[k]));
     }
 }
 
-void zquXMLWriteIntText(ZQR_HANDLE* list, int32_t i, Document& doc, Node el, uint32_t member, bool trailingBlank) {
+void zquXMLWriteIntText(ZQR_HANDLE* list, int32_t i, StreamWriter& out, StreamWriter::Node el, uint32_t member,
+                        bool trailingBlank) {
     int32_t v = 0;
     zqGetValueSint32(list, i, member, &v);
-    std::string text = std::to_string(v);
-    if (trailingBlank) text += ' ';
-    doc.AppendChild(el, doc.CreateTextNode(text));
+    char text[16];
+    char* end = std::to_chars(text, text + sizeof text - 1, v).ptr;
+    if (trailingBlank) *end++ = ' ';
+    out.AppendText(el, std::string_view(text, static_cast<size_t>(end - text)));
 }
 
 // ---- reading ------------------------------------------------------------------

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/xml_dom.h"
+#include "platform/xml_stream.h"
 #include "xml_vocabulary.h"
 #include "zqr.h"
 
@@ -23,6 +23,8 @@ std::string zquXMLTextToVariant(std::string_view bytes);
 std::string zquXMLWideToText(std::string_view text);
 
 std::string FormatFloats(const float* values, int n);
+// The same into `out` (room for 64 characters per value); returns the length.
+size_t FormatFloats(const float* values, int n, char* out);
 // Leading white space skipped, then a decimal integer; nullopt when none.
 // Values beyond the 32-bit range are clamped.
 std::optional<int64_t> ParseInteger(std::string_view text, size_t* used = nullptr);
@@ -35,25 +37,26 @@ int32_t zquXMLLookupRow(int32_t table, std::string_view text);
 int32_t zquXMLMappedRow(const ZQR_XmlAttributeInfo& row, int32_t value);
 // Name of a row, or "UNDEFINE"/"未定義" when the row is not in the table.
 std::string zquXMLRowName(int32_t table, int32_t row, bool japanese);
+std::string_view zquXMLRowNameView(int32_t table, int32_t row, bool japanese);
 // The value a row stands for (the row number itself without a value list).
 int32_t zquXMLRowValue(const ZQR_XmlAttributeInfo& row, int32_t tableRow);
 
 // ---- writing (the switches decide names and omission) -------------------------
-using kxplat::xml::Document;
-using kxplat::xml::Node;
+using kxplat::xml::StreamWriter;
+using Tag = kxplat::xml::StreamWriter::Tag;
 
-bool zquXMLWriteBoolAttribute(ZQR_HANDLE* h, int32_t i, Document& doc, Node el, const ZQR_XmlAttributeInfo* row);
-bool zquXMLWriteBoolPairAttribute(ZQR_HANDLE* h, int32_t i, Document& doc, Node el, const ZQR_XmlAttributeInfo* row);
-bool zquXMLWriteHasLinkAttribute(ZQR_HANDLE* h, int32_t i, Document& doc, Node el, const ZQR_XmlAttributeInfo* row);
-int32_t zquXMLWriteEnumAttribute(ZQR_HANDLE* h, int32_t i, Document& doc, Node el, const ZQR_XmlAttributeInfo* row);
-int32_t zquXMLWriteMappedEnumAttribute(ZQR_HANDLE* h, int32_t i, Document& doc, Node el,
-                                       const ZQR_XmlAttributeInfo* row);
-int32_t zquXMLWriteLinkTypeAttribute(ZQR_HANDLE* h, int32_t i, Document& doc, Node el,
-                                     const ZQR_XmlAttributeInfo* row);
-// Component k goes to els[k]; the item types are stored into types[k].
-void zquXMLWriteLinkTypeXAttribute(ZQR_HANDLE* h, int32_t i, Document& doc, const Node* els, int n,
-                                   const ZQR_XmlAttributeInfo* row, const int32_t* defaults, int32_t* types);
-void zquXMLWriteIntText(ZQR_HANDLE* list, int32_t i, Document& doc, Node el, uint32_t member, bool trailingBlank);
+bool zquXMLWriteBoolAttribute(ZQR_HANDLE* h, int32_t i, Tag& tag, const ZQR_XmlAttributeInfo* row);
+bool zquXMLWriteBoolPairAttribute(ZQR_HANDLE* h, int32_t i, Tag& tag, const ZQR_XmlAttributeInfo* row);
+bool zquXMLWriteHasLinkAttribute(ZQR_HANDLE* h, int32_t i, Tag& tag, const ZQR_XmlAttributeInfo* row);
+int32_t zquXMLWriteEnumAttribute(ZQR_HANDLE* h, int32_t i, Tag& tag, const ZQR_XmlAttributeInfo* row);
+int32_t zquXMLWriteMappedEnumAttribute(ZQR_HANDLE* h, int32_t i, Tag& tag, const ZQR_XmlAttributeInfo* row);
+int32_t zquXMLWriteLinkTypeAttribute(ZQR_HANDLE* h, int32_t i, Tag& tag, const ZQR_XmlAttributeInfo* row);
+// Component k goes to tags[k]; the item types are stored into types[k].
+void zquXMLWriteLinkTypeXAttribute(ZQR_HANDLE* h, int32_t i, Tag* const* tags, int n, const ZQR_XmlAttributeInfo* row,
+                                   const int32_t* defaults, int32_t* types);
+// Appends the member's integer (and a blank when another follows) as text.
+void zquXMLWriteIntText(ZQR_HANDLE* list, int32_t i, StreamWriter& out, StreamWriter::Node el, uint32_t member,
+                        bool trailingBlank);
 
 // ---- reading ----------------------------------------------------------------
 int32_t zquXMLReadBoolAttribute(ZQR_HANDLE* h, int32_t i, std::string_view text, const ZQR_XmlAttributeInfo* row);

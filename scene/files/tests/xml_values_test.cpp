@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/xml_dom.h"
+#include "platform/xml_stream.h"
 #include "support/fixture_scene.h"
 #include "xml_test_util.h"
 #include "xml_values.h"
@@ -34,14 +34,16 @@ protected:
 // Writes the attribute list of `element` for item (h, 0) and returns the
 // attribute `name`, nullopt when it was left out.
 std::optional<std::string> Written(ZQR_HANDLE* h, int32_t element, const char* name, std::string* order = nullptr) {
-    kxplat::xml::Document doc;
-    kxplat::xml::Node el = doc.CreateElement("e");
+    kxplat::xml::StreamWriter out;
+    kxplat::xml::StreamWriter::Tag tag = out.NewTag("e");
     int32_t results[32];
     int32_t rotationType = 0;
-    zqxml::WriteAttributes(doc, el, h, 0, element, results, nullptr, &rotationType);
+    zqxml::WriteAttributes(tag, h, 0, element, results, nullptr, &rotationType);
     if (order)
-        for (const auto& a : el.Attributes()) *order += a.Name() + " ";
-    return el.Attribute(name);
+        for (const std::string& n : tag.Names()) *order += n + " ";
+    std::string value;
+    if (!tag.Get(name, &value)) return std::nullopt;
+    return value;
 }
 
 struct WriteCase {
