@@ -1,10 +1,17 @@
 #include "xml_load.h"
 
+#include <libxml/xmlmemory.h>
+#include <malloc.h>
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <optional>
+#include <unordered_map>
 
 #include "platform/codepage.h"
 
@@ -42,6 +49,89 @@ bool IsAscii(std::string_view bytes) {
     return (high & 0x8080808080808080ull) == 0;
 }
 
+// libxml2's own buffers for a big document (its copy of the bytes and their
+// UTF-8 form) are each as big as the file, and touching them first in 4 KB
+// pages costs more than parsing them. Its blocks of 8 MB and more are
+// therefore taken as huge pages; every other block, and every block made
+// before, goes to the functions libxml2 had.
+class BigBlocks {
+public:
+    static constexpr size_t kBig = size_t{8} << 20;
+    static constexpr size_t kHugePage = size_t{2} << 20;
+
+    // Only over the C library's allocator, whose block sizes can be asked.
+    static void Install() {
+        xmlFreeFunc f = nullptr;
+        xmlMallocFunc m = nullptr;
+        xmlReallocFunc r = nullptr;
+        xmlStrdupFunc d = nullptr;
+        if (xmlMemGet(&f, &m, &r, &d) != 0 || f != ::free || m != ::malloc || r != ::realloc) return;
+        xmlMemSetup(Free, Malloc, Realloc, d);
+    }
+
+private:
+    static std::mutex& Lock() {
+        static std::mutex lock;
+        return lock;
+    }
+    static std::unordered_map<void*, size_t>& Blocks() {
+        static auto* blocks = new std::unordered_map<void*, size_t>();
+        return *blocks;
+    }
+    static size_t Rounded(size_t size) { return (size + kHugePage - 1) / kHugePage * kHugePage; }
+    static void* Map(size_t size) {
+        const size_t mapped = Rounded(size);
+        void* p = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED) return nullptr;
+        ::madvise(p, mapped, MADV_HUGEPAGE);
+        std::lock_guard<std::mutex> hold(Lock());
+        Blocks()[p] = mapped;
+        return p;
+    }
+    static void* Malloc(size_t size) {
+        if (size < kBig) return ::malloc(size);
+        void* p = Map(size);
+        return p ? p : ::malloc(size);
+    }
+    static void Free(void* p) {
+        if (!p) return;
+        {
+            std::lock_guard<std::mutex> hold(Lock());
+            auto found = Blocks().find(p);
+            if (found != Blocks().end()) {
+                ::munmap(p, found->second);
+                Blocks().erase(found);
+                return;
+            }
+        }
+        ::free(p);
+    }
+    static void* Realloc(void* p, size_t size) {
+        if (!p) return Malloc(size);
+        {
+            std::lock_guard<std::mutex> hold(Lock());
+            auto found = Blocks().find(p);
+            if (found != Blocks().end()) {
+                if (size <= found->second) return p;
+                const size_t mapped = Rounded(size);
+                void* q = ::mremap(p, found->second, mapped, MREMAP_MAYMOVE);
+                if (q == MAP_FAILED) return nullptr;
+                ::madvise(q, mapped, MADV_HUGEPAGE);
+                Blocks().erase(found);
+                Blocks()[q] = mapped;
+                return q;
+            }
+        }
+        if (size < kBig) return ::realloc(p, size);
+        // A block of the C library grows big: its bytes move to huge pages.
+        void* q = Map(size);
+        if (!q) return ::realloc(p, size);
+        std::memcpy(q, p, std::min(::malloc_usable_size(p), size));
+        ::free(p);
+        return q;
+    }
+};
+
 }  // namespace
 
 bool IsShiftJisName(std::string name) {
@@ -52,7 +142,10 @@ bool IsShiftJisName(std::string name) {
 
 void InitOnce() {
     static std::once_flag once;
-    std::call_once(once, [] { xmlInitParser(); });
+    std::call_once(once, [] {
+        BigBlocks::Install();
+        xmlInitParser();
+    });
 }
 
 QuietErrors::QuietErrors() : handler_(xmlGenericError), context_(xmlGenericErrorContext) {

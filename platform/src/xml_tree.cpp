@@ -7,6 +7,7 @@
 
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +21,8 @@
 namespace kxplat::xml {
 
 namespace {
+
+constexpr size_t kHugePage = size_t{2} << 20;
 
 const char* C(const xmlChar* s) { return reinterpret_cast<const char*>(s); }
 
@@ -72,7 +75,7 @@ char* PutVarint(char* at, uint32_t v) {
     return at;
 }
 
-// A whole file in memory, read straight into a buffer of its size.
+// A whole file in memory, read straight into a region of its size.
 class FileBytes {
 public:
     bool Read(const std::string& path, std::string* error) {
@@ -85,16 +88,13 @@ public:
         bool ok = ::fstat(fd, &info) == 0;
         // One byte beyond the size, so the read that meets the end has room;
         // a file that grows meanwhile is read to its end all the same.
-        size_t capacity = ok && info.st_size > 0 ? static_cast<size_t>(info.st_size) + 1 : 65536;
-        data_ = std::make_unique_for_overwrite<char[]>(capacity);
+        ok = ok && region_.Reserve(info.st_size > 0 ? static_cast<size_t>(info.st_size) + 1 : 65536);
         while (ok) {
-            if (size_ == capacity) {
-                auto bigger = std::make_unique_for_overwrite<char[]>(capacity * 2);
-                std::memcpy(bigger.get(), data_.get(), size_);
-                data_ = std::move(bigger);
-                capacity *= 2;
+            if (size_ == region_.Capacity() && !region_.Reserve(size_ * 2)) {
+                ok = false;
+                break;
             }
-            const ssize_t n = ::read(fd, data_.get() + size_, capacity - size_);
+            const ssize_t n = ::read(fd, region_.Data() + size_, region_.Capacity() - size_);
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) {
                 ok = n == 0;
@@ -106,14 +106,14 @@ public:
         if (!ok && error) *error = "cannot read " + path;
         return ok;
     }
-    std::string_view View() const { return {data_.get(), size_}; }
+    std::string_view View() const { return {region_.Data(), size_}; }
     void Release() {
-        data_.reset();
+        region_.Release();
         size_ = 0;
     }
 
 private:
-    std::unique_ptr<char[]> data_;
+    Tree::Region region_;
     size_t size_ = 0;
 };
 
@@ -178,30 +178,24 @@ struct TreeBuilder {
     Tree::Index NewRecord(uint32_t name, uint32_t data) {
         const Tree::Index i = tree.recordCount_;
         if (i == Tree::kNone) throw std::bad_alloc();
+        const size_t need = (static_cast<size_t>(i) + 1) * sizeof(Tree::Record);
+        if (need > tree.records_.Capacity() && !tree.records_.Reserve(need)) throw std::bad_alloc();
         ++tree.recordCount_;
-        if ((i & ((1u << Tree::kRecordShift) - 1)) == 0)
-            tree.records_.push_back(std::make_unique_for_overwrite<Tree::Record[]>(size_t{1} << Tree::kRecordShift));
         tree.Rec(i) = Tree::Record{name, Tree::kNone, data};
         return i;
     }
 
-    // Room for `size` bytes of data; nothing straddles two allocations.
+    // Room for `size` bytes of data at its end; offsets are 32 bits, and a
+    // document of 2 GB at most keeps far below.
     uint32_t Reserve(size_t size) {
-        if (tree.dataEnd_ + size > tree.dataLimit_) {
-            const size_t block = size_t{1} << Tree::kCharShift;
-            const size_t blocks = size <= block ? 1 : (size + block - 1) / block;
-            const uint64_t start = static_cast<uint64_t>(tree.blocks_.size()) << Tree::kCharShift;
-            // Offsets are 32 bits: a document of 2 GB at most keeps far below.
-            if (start + blocks * block > (uint64_t{1} << 32)) throw std::bad_alloc();
-            tree.chars_.push_back(std::make_unique_for_overwrite<char[]>(blocks * block));
-            for (size_t k = 0; k < blocks; ++k) tree.blocks_.push_back(tree.chars_.back().get() + k * block);
-            tree.dataEnd_ = start;
-            tree.dataLimit_ = start + blocks * block;
-        }
+        const uint64_t end = tree.dataEnd_ + size;
+        if (end > (uint64_t{1} << 32)) throw std::bad_alloc();
+        if (end > tree.data_.Capacity() && !tree.data_.Reserve(static_cast<size_t>(end))) throw std::bad_alloc();
         const uint32_t at = static_cast<uint32_t>(tree.dataEnd_);
-        tree.dataEnd_ += size;
+        tree.dataEnd_ = end;
         return at;
     }
+    uint64_t Limit() const { return tree.data_.Capacity(); }
     char* Data(uint32_t offset) { return const_cast<char*>(tree.At(offset)); }
 
     void Link(Open& parent, Tree::Index child) {
@@ -276,7 +270,7 @@ struct TreeBuilder {
         uint32_t size;
         std::memcpy(&size, Data(r.data), sizeof size);
         const uint64_t end = static_cast<uint64_t>(r.data) + sizeof size + size;
-        if (end == tree.dataEnd_ && end + length <= tree.dataLimit_) {
+        if (end == tree.dataEnd_) {
             std::memcpy(Data(Reserve(length)), ch, length);
         } else {
             const size_t whole = size + length;
@@ -365,13 +359,33 @@ struct TreeBuilder {
 Tree::Tree() = default;
 Tree::~Tree() = default;
 
+Tree::Region::~Region() { Release(); }
+
+void Tree::Region::Release() {
+    if (data_) ::munmap(data_, capacity_);
+    data_ = nullptr;
+    capacity_ = 0;
+}
+
+bool Tree::Region::Reserve(size_t size) {
+    if (size <= capacity_) return true;
+    size_t capacity = capacity_ ? capacity_ : kHugePage;
+    while (capacity < size) capacity *= 2;
+    void* p = data_ ? ::mremap(data_, capacity_, capacity, MREMAP_MAYMOVE)
+                    : ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) return false;
+    ::madvise(p, capacity, MADV_HUGEPAGE);
+    data_ = static_cast<char*>(p);
+    capacity_ = capacity;
+    return true;
+}
+
 void Tree::Clear() {
-    std::vector<std::unique_ptr<Record[]>>().swap(records_);
-    std::vector<std::unique_ptr<char[]>>().swap(chars_);
-    std::vector<char*>().swap(blocks_);
+    records_.Release();
+    data_.Release();
     std::vector<std::string>().swap(names_);
     recordCount_ = 0;
-    dataEnd_ = dataLimit_ = 0;
+    dataEnd_ = 0;
     root_ = kNone;
     sourceBytes_ = 0;
 }
@@ -379,7 +393,7 @@ void Tree::Clear() {
 size_t Tree::Footprint() const {
     size_t names = 0;
     for (const std::string& n : names_) names += n.size() + sizeof n;
-    return records_.size() * (sizeof(Record) << kRecordShift) + blocks_.size() * (size_t{1} << kCharShift) + names;
+    return recordCount_ * sizeof(Record) + dataEnd_ + names;
 }
 
 namespace {

@@ -9,6 +9,7 @@
 //
 // An element costs a 12-byte record and its attributes packed one after the
 // other (name number, length, value), so the tree is a fraction of the file.
+// Records and data each live in one region of huge pages that grows.
 #pragma once
 
 #include <cstdint>
@@ -93,12 +94,29 @@ public:
     // Bytes held, for measurements.
     size_t Footprint() const;
 
+    // Anonymous memory that grows in place or moves whole, in huge pages
+    // where the kernel gives them: one fault per 2 MB instead of per 4 KB.
+    class Region {
+    public:
+        Region() = default;
+        ~Region();
+        Region(const Region&) = delete;
+        Region& operator=(const Region&) = delete;
+        char* Data() const { return data_; }
+        size_t Capacity() const { return capacity_; }
+        // Room for at least `size` bytes; false when the memory is refused.
+        bool Reserve(size_t size);
+        void Release();
+
+    private:
+        char* data_ = nullptr;
+        size_t capacity_ = 0;
+    };
+
 private:
     friend struct TreeBuilder;
     static constexpr uint32_t kHasChildren = 0x80000000u;
     static constexpr uint32_t kTextName = 0x7FFFFFFFu;
-    static constexpr int kRecordShift = 16;  // records per block: 65,536
-    static constexpr int kCharShift = 20;    // a character block: 1 MB
 
     struct Record {
         uint32_t name;  // kHasChildren | name number, or kTextName
@@ -114,19 +132,14 @@ private:
         return v;
     }
 
-    const Record& Rec(Index i) const { return records_[i >> kRecordShift][i & ((1u << kRecordShift) - 1)]; }
-    Record& Rec(Index i) { return records_[i >> kRecordShift][i & ((1u << kRecordShift) - 1)]; }
-    // Data never straddles blocks except inside one allocation of several.
-    const char* At(uint32_t offset) const {
-        return blocks_[offset >> kCharShift] + (offset & ((1u << kCharShift) - 1));
-    }
+    const Record& Rec(Index i) const { return reinterpret_cast<const Record*>(records_.Data())[i]; }
+    Record& Rec(Index i) { return reinterpret_cast<Record*>(records_.Data())[i]; }
+    const char* At(uint32_t offset) const { return data_.Data() + offset; }
 
-    std::vector<std::unique_ptr<Record[]>> records_;
-    std::vector<std::unique_ptr<char[]>> chars_;
-    std::vector<char*> blocks_;  // one per 1 MB of data offsets
+    Region records_;
+    Region data_;
     uint32_t recordCount_ = 0;
-    uint64_t dataEnd_ = 0;       // offset of the next free byte
-    uint64_t dataLimit_ = 0;     // end of the last allocation
+    uint64_t dataEnd_ = 0;  // offset of the next free byte
     std::vector<std::string> names_;
     Index root_ = kNone;
     size_t sourceBytes_ = 0;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "../../gen1/src/bulk_access.h"
 #include "platform/xml_tree.h"
 
 #include "xml_hooks.h"
@@ -54,6 +55,72 @@ ZQR_HANDLE Null() {
     zqInitHandle(&h, 0);
     return h;
 }
+
+// The scene library's setters, getters and list makers, each resolved once
+// per item type and member (direct-mapped: a collision only costs a new
+// resolution). Results, values and reports are those of the C calls they
+// stand for; a type of 0 (no item) always takes the C call.
+class Access {
+public:
+    int Set(int32_t type, ZQR_HANDLE* h, int32_t i, uint32_t member, int32_t function, void* value) {
+        const size_t slot = Slot(type, member, function);
+        ZQR_MEMBER_SETTER& s = setters_[slot];
+        if (!setterFilled_[slot] || s.itemType != type || s.member != member || s.function != function) {
+            zqResolveMemberSetter(type, member, function, &s);
+            setterFilled_[slot] = true;
+        }
+        return zqSetResolvedMemberOfType(&s, h, i, value);
+    }
+    int GetHandle(int32_t type, ZQR_HANDLE* h, int32_t i, uint32_t member, ZQR_HANDLE* value) {
+        const size_t slot = Slot(type, member, ZQ_GET_HANDLE);
+        ZQR_MEMBER_GETTER& g = getters_[slot];
+        if (!getterFilled_[slot] || g.itemType != type || g.member != member) {
+            zqResolveMemberGetter(type, member, ZQ_GET_HANDLE, &g);
+            getterFilled_[slot] = true;
+        }
+        return zqGetResolvedMember(&g, h, i, value);
+    }
+    // zqHasMember, which depends on the item type alone.
+    bool Has(int32_t type, const ZQR_HANDLE* h, uint32_t member) {
+        if (type <= 0) return zqHasMember(h, member) != 0;
+        const size_t slot = Slot(type, member, 0);
+        Known& k = has_[slot];
+        if (!k.filled || k.type != type || k.member != member) k = Known{type, member, zqHasMember(h, member) != 0, true};
+        return k.value;
+    }
+    int Create(ZQR_HANDLE* h, int32_t count, int32_t type) {
+        const size_t slot = Slot(type, 0, 0);
+        Maker& m = makers_[slot];
+        if (!m.filled || m.maker.itemType != type) {
+            zqResolveItemMaker(type, &m.maker);
+            m.filled = true;
+        }
+        return zqCreateResolvedHandle(&m.maker, h, count);
+    }
+
+private:
+    static constexpr size_t kSlots = 1024;
+    static size_t Slot(int32_t type, uint32_t member, int32_t function) {
+        const uint32_t key = (static_cast<uint32_t>(type) * 0x9E3779B1u) ^ (member * 0x85EBCA6Bu) ^
+                             (static_cast<uint32_t>(function) * 0xC2B2AE35u);
+        return (key >> 22) & (kSlots - 1);
+    }
+    struct Known {
+        int32_t type;
+        uint32_t member;
+        bool value, filled;
+    };
+    struct Maker {
+        ZQR_ITEM_MAKER maker;
+        bool filled;
+    };
+    ZQR_MEMBER_SETTER setters_[kSlots] = {};
+    bool setterFilled_[kSlots] = {};
+    ZQR_MEMBER_GETTER getters_[kSlots] = {};
+    bool getterFilled_[kSlots] = {};
+    Known has_[kSlots] = {};
+    Maker makers_[kSlots] = {};
+};
 
 class Reader {
 public:
@@ -102,22 +169,23 @@ private:
     }
     // Links a new item or list; a member that already holds one keeps it and
     // the new one is dropped, so a repeated element cannot orphan memory.
-    static bool LinkNew(ZQR_HANDLE* parent, int32_t i, uint32_t member, ZQR_HANDLE* child) {
+    bool LinkNew(ZQR_HANDLE* parent, int32_t i, uint32_t member, ZQR_HANDLE* child) {
+        const int32_t type = zqGetHandleType(parent);
         ZQR_HANDLE old = Null();
-        if (zqGetHandle(parent, i, member, &old) == 0 && !zqIsNullHandle(&old)) {
+        if (access_.GetHandle(type, parent, i, member, &old) == 0 && !zqIsNullHandle(&old)) {
             zqDeleteHandle(child);
             return false;
         }
-        if (zqSetHandle(parent, i, member, child) != 0) {
+        if (access_.Set(type, parent, i, member, ZQ_SET_HANDLE, child) != 0) {
             zqDeleteHandle(child);
             return false;
         }
         return true;
     }
     // Creates one item of `type`, links it at (parent, i, member) and returns it.
-    static bool NewItem(ZQR_HANDLE* parent, int32_t i, uint32_t member, int32_t type, ZQR_HANDLE* out) {
+    bool NewItem(ZQR_HANDLE* parent, int32_t i, uint32_t member, int32_t type, ZQR_HANDLE* out) {
         *out = Null();
-        if (zqCreateHandle(out, 1, type) != 0) {
+        if (access_.Create(out, 1, type) != 0) {
             zqInitHandle(out, 0);
             return false;
         }
@@ -187,6 +255,9 @@ private:
     void LightMotion(ZQR_HANDLE* lm, Node el);
 
     const Tree& tree_;
+    Access access_;
+    // The locale cannot change during a read.
+    const bool dot_ = DecimalPointIsDot();
     int64_t budget_;
     int32_t* rotationType_;
     std::vector<bool> matched_;
@@ -199,22 +270,26 @@ Read Reader::Attributes(Node el, ZQR_HANDLE* h, int32_t i, int32_t element, Form
     const std::span<const Row> rows = zquXMLGetAttributeList(element);
     // An attribute left out held its default, which need not be the value the
     // library gives a new item (a light's intensity, a camera's aspect).
+    const int32_t type = h ? zqGetHandleType(h) : 0;
+    auto set = [&](uint32_t member, int32_t function, auto value) {
+        access_.Set(type, h, i, member, function, &value);
+    };
     if (h) {
         for (size_t k = 0; k < rows.size(); ++k) {
             const Row& r = rows[k];
-            if (!r.hasDefault || !(forms & (1u << r.form)) || !zqHasMember(h, r.memberId)) continue;
+            if (!r.hasDefault || !(forms & (1u << r.form)) || !access_.Has(type, h, r.memberId)) continue;
             switch (r.form) {
             case kBool:
-            case kBoolPair: zqSetValueBool(h, i, r.memberId, r.defaultInt); break;
+            case kBoolPair: set(r.memberId, ZQ_SET_BOOL, r.defaultInt); break;
             case kInt:
             case kEnum:
-            case kMappedEnum: zqSetValueSint32(h, i, r.memberId, r.defaultInt); break;
+            case kMappedEnum: set(r.memberId, ZQ_SET_SINT32, r.defaultInt); break;
             case kFloat:
             case kFloatPair:
-            case kFloatQuad: zqSetValueFloat(h, i, r.memberId, r.defaultFloat); break;
+            case kFloatQuad: set(r.memberId, ZQ_SET_FLOAT, r.defaultFloat); break;
             case kFloat2:
             case kFloat3:
-            case kFloat4: zqSetFloatX(h, i, r.memberId, r.compare); break;
+            case kFloat4: access_.Set(type, h, i, r.memberId, ZQ_SET_FLOATX, const_cast<float*>(r.compare)); break;
             default: break;
             }
         }
@@ -234,10 +309,14 @@ Read Reader::Attributes(Node el, ZQR_HANDLE* h, int32_t i, int32_t element, Form
         };
         switch (r.form) {
         case kBool:
-            zquXMLReadBoolAttribute(h, i, text, &r);
+            set(r.memberId, ZQ_SET_BOOL, int32_t{text == "true" ? 1 : 0});
             break;
         case kBoolPair:
-            if (static_cast<size_t>(k) + 1 < rows.size()) zquXMLReadBoolPairAttribute(h, i, text, &r);
+            if (static_cast<size_t>(k) + 1 < rows.size()) {
+                const BoolPair pair = zquXMLParseBoolPair(text);
+                set(r.memberId, ZQ_SET_BOOL, pair.first);
+                set(rows[static_cast<size_t>(k) + 1].memberId, ZQ_SET_BOOL, pair.second);
+            }
             break;
         case kHasLink:
             record(zquXMLIsTrueAttribute(text));
@@ -253,16 +332,16 @@ Read Reader::Attributes(Node el, ZQR_HANDLE* h, int32_t i, int32_t element, Form
             // Counts are links in the scene: the list made for them carries the number.
             if (r.form == kInt) {
                 const int64_t c = std::clamp<int64_t>(*v, INT32_MIN, INT32_MAX);
-                zqSetValueSint32(h, i, r.memberId, static_cast<int32_t>(c));
+                set(r.memberId, ZQ_SET_SINT32, static_cast<int32_t>(c));
             } else if (r.form == kUInt) {
                 const int64_t c = std::clamp<int64_t>(*v, INT32_MIN, UINT32_MAX);
-                zqSetValueUint32(h, i, r.memberId, static_cast<uint32_t>(c));
+                set(r.memberId, ZQ_SET_UINT32, static_cast<uint32_t>(c));
             }
             break;
         }
         case kFloat: {
             float v = 0;
-            if (ParseFloats(text, &v, 1) == 1) zqSetValueFloat(h, i, r.memberId, v);
+            if (ParseFloats(text, &v, 1, dot_) == 1) set(r.memberId, ZQ_SET_FLOAT, v);
             break;
         }
         case kFloat2:
@@ -271,7 +350,7 @@ Read Reader::Attributes(Node el, ZQR_HANDLE* h, int32_t i, int32_t element, Form
             float v[4] = {0, 0, 0, 0};
             const int n = r.form == kFloat2 ? 2 : r.form == kFloat3 ? 3 : 4;
             // A text short of numbers leaves the member as it was.
-            if (ParseFloats(text, v, n) == n) zqSetFloatX(h, i, r.memberId, v);
+            if (ParseFloats(text, v, n, dot_) == n) access_.Set(type, h, i, r.memberId, ZQ_SET_FLOATX, v);
             break;
         }
         case kFloatPair:
@@ -279,21 +358,24 @@ Read Reader::Attributes(Node el, ZQR_HANDLE* h, int32_t i, int32_t element, Form
             const int n = r.form == kFloatPair ? 2 : 4;
             if (static_cast<size_t>(k + n) > rows.size()) break;
             float v[4] = {0, 0, 0, 0};
-            if (ParseFloats(text, v, n) != n) break;
-            for (int c = 0; c < n; ++c) zqSetValueFloat(h, i, rows[static_cast<size_t>(k + c)].memberId, v[c]);
+            if (ParseFloats(text, v, n, dot_) != n) break;
+            for (int c = 0; c < n; ++c) set(rows[static_cast<size_t>(k + c)].memberId, ZQ_SET_FLOAT, v[c]);
             break;
         }
         case kString:
             zqSetString(h, i, r.memberId, zquXMLWideToText(text).c_str());
             break;
         case kEnum: {
-            const int32_t row = zquXMLReadEnumAttribute(h, i, text, &r);
+            const int32_t row = zquXMLLookupRow(r.enumTable, text);
+            if (row >= 0) set(r.memberId, ZQ_SET_SINT32, row);
             if (element == kMatrix && r.memberId == ZQM_ROTATIONTYPE) *rotationType_ = row;
             break;
         }
-        case kMappedEnum:
-            zquXMLReadMappedEnumAttribute(h, i, text, &r);
+        case kMappedEnum: {
+            const int32_t row = zquXMLLookupRow(r.enumTable, text);
+            if (row >= 0) set(r.memberId, ZQ_SET_SINT32, zquXMLRowValue(r, row));
             break;
+        }
         case kLinkType:
         case kLinkType3:
         case kLinkType4:
@@ -336,7 +418,7 @@ void Reader::ReadScene(Node el, ZQR_HANDLE* scene) {
                 const std::span<const Row> rows = zquXMLGetAttributeList(kFrame);
                 const int32_t k = RowOf(attr.name, kFrame, rows);
                 float v = 0;
-                if (k >= 0 && ParseFloats(attr.value, &v, 1) == 1)
+                if (k >= 0 && ParseFloats(attr.value, &v, 1, dot_) == 1)
                     zqSetValueFloat(scene, 0, rows[static_cast<size_t>(k)].memberId, v);
             }
         } else if (Is(c, kCoordinates)) {
@@ -362,7 +444,7 @@ void Reader::ReadList(ZQR_HANDLE* parent, int32_t i, Node el, int32_t listElemen
     const std::optional<int64_t> count = r.Of(0);
     if (!count || !Affordable(*count)) return;
     ZQR_HANDLE list = Null();
-    if (zqCreateHandle(&list, static_cast<int32_t>(*count), itemType) != 0) {
+    if (access_.Create(&list, static_cast<int32_t>(*count), itemType) != 0) {
         zqInitHandle(&list, 0);
         return;
     }
@@ -401,7 +483,7 @@ void Reader::ReadKeyChannel(ZQR_HANDLE* parent, int32_t i, Node el, int32_t elem
                                 : (type == ZQM_FLOATKEY || type == ZQM_TFLOATKEY);
     if (!count || !usable || !Affordable(*count)) return;
     ZQR_HANDLE list = Null();
-    if (zqCreateHandle(&list, static_cast<int32_t>(*count), static_cast<int32_t>(type)) != 0) return;
+    if (access_.Create(&list, static_cast<int32_t>(*count), static_cast<int32_t>(type)) != 0) return;
     if (!LinkNew(parent, i, zquXMLGetAttributeList(element)[0].memberId, &list)) return;
     FillKeys(&list, static_cast<int32_t>(*count), el, uidKeys);
 }
@@ -426,7 +508,7 @@ bool Reader::ReadChannelComponent(std::vector<Slots>& groups, Node el) {
             const int64_t type = r.Of(1).value_or(0);
             if (!zqIsNullHandle(&g.lists[k])) zqDeleteHandle(&g.lists[k]);  // a repeated component
             if (count && (type == ZQM_FLOATKEY || type == ZQM_TFLOATKEY) && Affordable(*count) &&
-                zqCreateHandle(&g.lists[k], static_cast<int32_t>(*count), static_cast<int32_t>(type)) == 0) {
+                access_.Create(&g.lists[k], static_cast<int32_t>(*count), static_cast<int32_t>(type)) == 0) {
                 FillKeys(&g.lists[k], static_cast<int32_t>(*count), el, false);
             } else {
                 zqInitHandle(&g.lists[k], 0);
@@ -735,11 +817,16 @@ void Reader::PolygonVertex(ZQR_HANDLE* l, int32_t k, Node el) {
         if (!count || !Affordable(*count)) continue;
         ZQR_HANDLE list = Null();
         const uint32_t member = uv ? ZQM_UVLAYER : ZQM_TANGENTSPACELAYER;
-        if (zqCreateHandle(&list, static_cast<int32_t>(*count), static_cast<int32_t>(member)) != 0) continue;
+        if (access_.Create(&list, static_cast<int32_t>(*count), static_cast<int32_t>(member)) != 0) continue;
         if (!LinkNew(l, k, member, &list)) continue;
-        for (Node t = tree_.FirstChild(c); t != kNoNode; t = tree_.Next(t))
-            if (tree_.IsText(t))
-                zquXMLReadIntList(&list, static_cast<int32_t>(*count), uv ? ZQM_IDXF2D : ZQM_TANGENTSPACE, tree_.Text(t));
+        const int32_t listType = zqGetHandleType(&list);
+        const uint32_t entry = uv ? ZQM_IDXF2D : ZQM_TANGENTSPACE;
+        for (Node t = tree_.FirstChild(c); t != kNoNode; t = tree_.Next(t)) {
+            if (!tree_.IsText(t)) continue;
+            ReadIntList(static_cast<int32_t>(*count), tree_.Text(t), [&](int32_t e, int32_t v) {
+                access_.Set(listType, &list, e, entry, ZQ_SET_SINT32, &v);
+            });
+        }
     }
 }
 

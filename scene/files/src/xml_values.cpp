@@ -6,7 +6,9 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <clocale>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include "platform/codepage.h"
@@ -77,35 +79,77 @@ std::string FormatFloats(const float* values, int n) {
     return std::string(buffer, FormatFloats(values, n, buffer));
 }
 
+namespace {
+
+// isspace of the current locale: every locale agrees on the ASCII bytes.
+inline bool IsSpace(unsigned char c) { return c < 0x80 ? c == ' ' || (c >= '\t' && c <= '\r') : std::isspace(c) != 0; }
+inline bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+
+// A token that from_chars reads to the same float as strtof: an optional
+// minus, digits and at most one point, short enough to stay in the normal
+// range of floats.
+bool IsPlainDecimal(std::string_view t) {
+    if (t.empty() || t.size() > 32) return false;
+    size_t i = t[0] == '-' ? 1 : 0;
+    bool digit = false, point = false;
+    for (; i < t.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(t[i]);
+        if (IsDigit(c)) digit = true;
+        else if (c == '.' && !point) point = true;
+        else return false;
+    }
+    return digit;
+}
+
+}  // namespace
+
 std::optional<int64_t> ParseInteger(std::string_view text, size_t* used) {
     size_t p = 0;
-    while (p < text.size() && std::isspace(static_cast<unsigned char>(text[p]))) ++p;
+    while (p < text.size() && IsSpace(static_cast<unsigned char>(text[p]))) ++p;
     bool negative = false;
     if (p < text.size() && (text[p] == '+' || text[p] == '-')) negative = text[p++] == '-';
     const size_t digits = p;
     int64_t value = 0;
     constexpr int64_t kLimit = int64_t{1} << 40;  // far beyond 32 bits, no overflow
-    for (; p < text.size() && std::isdigit(static_cast<unsigned char>(text[p])); ++p)
+    for (; p < text.size() && IsDigit(static_cast<unsigned char>(text[p])); ++p)
         if (value < kLimit) value = value * 10 + (text[p] - '0');
     if (p == digits) return std::nullopt;
     if (used) *used = p;
     return negative ? -value : value;
 }
 
-int ParseFloats(std::string_view text, float* out, int n) {
-    // strtof needs a terminated string; numbers are short, so a bounded copy
-    // of each token suffices.
+bool DecimalPointIsDot() {
+    const std::lconv* l = std::localeconv();
+    return l && l->decimal_point && l->decimal_point[0] == '.' && l->decimal_point[1] == '\0';
+}
+
+int ParseFloats(std::string_view text, float* out, int n) { return ParseFloats(text, out, n, DecimalPointIsDot()); }
+
+int ParseFloats(std::string_view text, float* out, int n, bool dotDecimal) {
     size_t p = 0;
     int k = 0;
     for (; k < n; ++k) {
-        while (p < text.size() && std::isspace(static_cast<unsigned char>(text[p]))) ++p;
+        while (p < text.size() && IsSpace(static_cast<unsigned char>(text[p]))) ++p;
         size_t end = p;
-        while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end]))) ++end;
+        while (end < text.size() && !IsSpace(static_cast<unsigned char>(text[end]))) ++end;
         if (end == p || end - p > 128) break;
-        const std::string token(text.substr(p, end - p));
+        const std::string_view token = text.substr(p, end - p);
+        if (dotDecimal && IsPlainDecimal(token)) {
+            float v = 0;
+            const std::from_chars_result r = std::from_chars(token.data(), token.data() + token.size(), v);
+            if (r.ec == std::errc() && r.ptr == token.data() + token.size()) {
+                out[k] = v;
+                p = end;
+                continue;
+            }
+        }
+        // strtof needs a terminated string; the token is bounded.
+        char buffer[132];
+        std::memcpy(buffer, token.data(), token.size());
+        buffer[token.size()] = '\0';
         char* stop = nullptr;
-        const float v = std::strtof(token.c_str(), &stop);
-        if (stop == token.c_str()) break;
+        const float v = std::strtof(buffer, &stop);
+        if (stop == buffer) break;
         out[k] = v;
         // "%f" stops at the first character that is not part of the number.
         if (*stop != '\0') {
@@ -230,11 +274,16 @@ int32_t zquXMLReadBoolAttribute(ZQR_HANDLE* h, int32_t i, std::string_view text,
     return flag;
 }
 
-void zquXMLReadBoolPairAttribute(ZQR_HANDLE* h, int32_t i, std::string_view text, const ZQR_XmlAttributeInfo* row) {
+BoolPair zquXMLParseBoolPair(std::string_view text) {
     const int32_t first = text.substr(0, 4) == "true" ? 1 : 0;
     const int32_t second = text.size() > 1 && text.find("true", 1) != std::string_view::npos ? 1 : 0;
-    zqSetValueBool(h, i, row[0].memberId, first);
-    zqSetValueBool(h, i, row[1].memberId, second);
+    return {first, second};
+}
+
+void zquXMLReadBoolPairAttribute(ZQR_HANDLE* h, int32_t i, std::string_view text, const ZQR_XmlAttributeInfo* row) {
+    const BoolPair pair = zquXMLParseBoolPair(text);
+    zqSetValueBool(h, i, row[0].memberId, pair.first);
+    zqSetValueBool(h, i, row[1].memberId, pair.second);
 }
 
 int32_t zquXMLIsTrueAttribute(std::string_view text) { return text == "true" ? 1 : 0; }
@@ -259,17 +308,7 @@ std::optional<int32_t> zquXMLLookupMappedEnum(const ZQR_XmlAttributeInfo& row, s
 }
 
 void zquXMLReadIntList(ZQR_HANDLE* list, int32_t count, uint32_t member, std::string_view text) {
-    for (int32_t k = 0; k < count; ++k) {
-        const size_t blank = text.find(' ');
-        const std::string_view token = text.substr(0, blank);
-        int64_t v = ParseInteger(token).value_or(0);
-        v = std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
-        zqSetValueSint32(list, k, member, static_cast<int32_t>(v));
-        if (blank == std::string_view::npos) return;
-        text.remove_prefix(blank);
-        while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-        if (text.empty()) return;
-    }
+    ReadIntList(count, text, [&](int32_t k, int32_t v) { zqSetValueSint32(list, k, member, v); });
 }
 
 }  // namespace zqxml

@@ -2,6 +2,7 @@
 // tables, and the integer lists of the layer elements, in both directions.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,8 +29,13 @@ size_t FormatFloats(const float* values, int n, char* out);
 // Leading white space skipped, then a decimal integer; nullopt when none.
 // Values beyond the 32-bit range are clamped.
 std::optional<int64_t> ParseInteger(std::string_view text, size_t* used = nullptr);
-// Up to n blank-separated floats; returns how many were read.
+// Up to n blank-separated floats, each as strtof reads it; returns how many
+// were read.
 int ParseFloats(std::string_view text, float* out, int n);
+// The same, told whether the locale's decimal point is '.' (DecimalPointIsDot),
+// which lets plain decimals take a faster road to the same float.
+int ParseFloats(std::string_view text, float* out, int n, bool dotDecimal);
+bool DecimalPointIsDot();
 
 // Row of `text` in the table (English and Japanese names, exact); -1 when none.
 int32_t zquXMLLookupRow(int32_t table, std::string_view text);
@@ -67,5 +73,24 @@ int32_t zquXMLReadMappedEnumAttribute(ZQR_HANDLE* h, int32_t i, std::string_view
                                       const ZQR_XmlAttributeInfo* row);
 std::optional<int32_t> zquXMLLookupMappedEnum(const ZQR_XmlAttributeInfo& row, std::string_view text);
 void zquXMLReadIntList(ZQR_HANDLE* list, int32_t count, uint32_t member, std::string_view text);
+// The parse of zquXMLReadIntList: set(k, value) for the entries 0, 1, ...
+template <typename Set>
+void ReadIntList(int32_t count, std::string_view text, Set&& set) {
+    for (int32_t k = 0; k < count; ++k) {
+        const size_t blank = text.find(' ');
+        int64_t v = ParseInteger(text.substr(0, blank)).value_or(0);
+        v = v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v;
+        set(k, static_cast<int32_t>(v));
+        if (blank == std::string_view::npos) return;
+        text.remove_prefix(blank);
+        while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+        if (text.empty()) return;
+    }
+}
+// The two truth values of a BoolPair text, as zquXMLReadBoolPairAttribute reads them.
+struct BoolPair {
+    int32_t first, second;
+};
+BoolPair zquXMLParseBoolPair(std::string_view text);
 
 }  // namespace zqxml
