@@ -12,6 +12,7 @@
 #include <mutex>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/codepage.h"
 
@@ -49,16 +50,30 @@ bool IsAscii(std::string_view bytes) {
     return (high & 0x8080808080808080ull) == 0;
 }
 
+constexpr size_t kHugePage = size_t{2} << 20;
+constexpr size_t kBig = size_t{8} << 20;
+
+size_t Rounded(size_t size) { return (size + kHugePage - 1) / kHugePage * kHugePage; }
+
+std::mutex& SpareLock() {
+    static std::mutex lock;
+    return lock;
+}
+struct Spare {
+    void* p = nullptr;
+    size_t size = 0;
+};
+Spare& TheSpare() {
+    static Spare spare;
+    return spare;
+}
+
 // libxml2's own buffers for a big document (its copy of the bytes and their
-// UTF-8 form) are each as big as the file, and touching them first in 4 KB
-// pages costs more than parsing them. Its blocks of 8 MB and more are
-// therefore taken as huge pages; every other block, and every block made
-// before, goes to the functions libxml2 had.
+// UTF-8 form) are each as big as the file. Its blocks of 8 MB and more are
+// therefore big mappings; every other block, and every block made before,
+// goes to the functions libxml2 had.
 class BigBlocks {
 public:
-    static constexpr size_t kBig = size_t{8} << 20;
-    static constexpr size_t kHugePage = size_t{2} << 20;
-
     // Only over the C library's allocator, whose block sizes can be asked.
     static void Install() {
         xmlFreeFunc f = nullptr;
@@ -78,14 +93,11 @@ private:
         static auto* blocks = new std::unordered_map<void*, size_t>();
         return *blocks;
     }
-    static size_t Rounded(size_t size) { return (size + kHugePage - 1) / kHugePage * kHugePage; }
     static void* Map(size_t size) {
-        const size_t mapped = Rounded(size);
-        void* p = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (p == MAP_FAILED) return nullptr;
-        ::madvise(p, mapped, MADV_HUGEPAGE);
+        void* p = MapBig(&size);
+        if (!p) return nullptr;
         std::lock_guard<std::mutex> hold(Lock());
-        Blocks()[p] = mapped;
+        Blocks()[p] = size;
         return p;
     }
     static void* Malloc(size_t size) {
@@ -95,16 +107,17 @@ private:
     }
     static void Free(void* p) {
         if (!p) return;
+        size_t size = 0;
         {
             std::lock_guard<std::mutex> hold(Lock());
             auto found = Blocks().find(p);
             if (found != Blocks().end()) {
-                ::munmap(p, found->second);
+                size = found->second;
                 Blocks().erase(found);
-                return;
             }
         }
-        ::free(p);
+        if (size) UnmapBig(p, size);
+        else ::free(p);
     }
     static void* Realloc(void* p, size_t size) {
         if (!p) return Malloc(size);
@@ -113,17 +126,15 @@ private:
             auto found = Blocks().find(p);
             if (found != Blocks().end()) {
                 if (size <= found->second) return p;
-                const size_t mapped = Rounded(size);
-                void* q = ::mremap(p, found->second, mapped, MREMAP_MAYMOVE);
-                if (q == MAP_FAILED) return nullptr;
-                ::madvise(q, mapped, MADV_HUGEPAGE);
+                void* q = RemapBig(p, found->second, &size);
+                if (!q) return nullptr;
                 Blocks().erase(found);
-                Blocks()[q] = mapped;
+                Blocks()[q] = size;
                 return q;
             }
         }
         if (size < kBig) return ::realloc(p, size);
-        // A block of the C library grows big: its bytes move to huge pages.
+        // A block of the C library grows big: its bytes move to a mapping.
         void* q = Map(size);
         if (!q) return ::realloc(p, size);
         std::memcpy(q, p, std::min(::malloc_usable_size(p), size));
@@ -174,6 +185,60 @@ bool Prepare(std::string_view input, Prepared* out, std::string* error) {
         return false;
     }
     return true;
+}
+
+void* MapBig(size_t* size) {
+    *size = Rounded(*size);
+    if (*size >= kBig) {
+        Spare kept;
+        {
+            std::lock_guard<std::mutex> hold(SpareLock());
+            kept = std::exchange(TheSpare(), Spare{});
+        }
+        if (kept.p && kept.size >= *size) {
+            *size = kept.size;
+            return kept.p;
+        }
+        // Smaller than asked: it grows, its touched pages kept.
+        if (kept.p) {
+            if (void* p = RemapBig(kept.p, kept.size, size)) return p;
+            ::munmap(kept.p, kept.size);
+        }
+    }
+    void* p = ::mmap(nullptr, *size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) return nullptr;
+    ::madvise(p, *size, MADV_HUGEPAGE);
+    return p;
+}
+
+void* RemapBig(void* p, size_t oldSize, size_t* size) {
+    *size = Rounded(*size);
+    void* q = ::mremap(p, oldSize, *size, MREMAP_MAYMOVE);
+    if (q == MAP_FAILED) return nullptr;
+    ::madvise(q, *size, MADV_HUGEPAGE);
+    return q;
+}
+
+void UnmapBig(void* p, size_t size) {
+    if (!p) return;
+    if (size >= kBig) {
+        std::lock_guard<std::mutex> hold(SpareLock());
+        Spare& spare = TheSpare();
+        if (size > spare.size) {
+            std::swap(spare.p, p);
+            std::swap(spare.size, size);
+        }
+    }
+    if (p) ::munmap(p, size);
+}
+
+void DropSpare() {
+    Spare kept;
+    {
+        std::lock_guard<std::mutex> hold(SpareLock());
+        kept = std::exchange(TheSpare(), Spare{});
+    }
+    if (kept.p) ::munmap(kept.p, kept.size);
 }
 
 std::string LastErrorText() {

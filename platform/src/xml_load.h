@@ -48,4 +48,17 @@ bool Prepare(std::string_view input, Prepared* out, std::string* error);
 // The text of the last parser error, or a general one.
 std::string LastErrorText();
 
+// Big anonymous mappings in huge pages, for the buffers as large as a
+// document: one fault per 2 MB instead of per 4 KB. A mapping of 8 MB or
+// more that is given back is kept, one at a time, for the next such mapping
+// asked for, whose first touch then costs nothing (once libxml2 holds its copy
+// of the file, the file's pages become the room of its UTF-8 form). Sizes
+// are rounded up, and a kept mapping may be larger than asked.
+void* MapBig(size_t* size);
+// Grows a mapping of MapBig, moving it when it must; null when refused.
+void* RemapBig(void* p, size_t oldSize, size_t* size);
+void UnmapBig(void* p, size_t size);
+// Gives the kept mapping back to the system.
+void DropSpare();
+
 }  // namespace kxplat::xml::detail

@@ -362,7 +362,7 @@ Tree::~Tree() = default;
 Tree::Region::~Region() { Release(); }
 
 void Tree::Region::Release() {
-    if (data_) ::munmap(data_, capacity_);
+    detail::UnmapBig(data_, capacity_);
     data_ = nullptr;
     capacity_ = 0;
 }
@@ -371,10 +371,8 @@ bool Tree::Region::Reserve(size_t size) {
     if (size <= capacity_) return true;
     size_t capacity = capacity_ ? capacity_ : kHugePage;
     while (capacity < size) capacity *= 2;
-    void* p = data_ ? ::mremap(data_, capacity_, capacity, MREMAP_MAYMOVE)
-                    : ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p == MAP_FAILED) return false;
-    ::madvise(p, capacity, MADV_HUGEPAGE);
+    void* p = data_ ? detail::RemapBig(data_, capacity_, &capacity) : detail::MapBig(&capacity);
+    if (!p) return false;
     data_ = static_cast<char*>(p);
     capacity_ = capacity;
     return true;
@@ -383,6 +381,7 @@ bool Tree::Region::Reserve(size_t size) {
 void Tree::Clear() {
     records_.Release();
     data_.Release();
+    detail::DropSpare();
     std::vector<std::string>().swap(names_);
     recordCount_ = 0;
     dataEnd_ = 0;
@@ -448,6 +447,8 @@ bool Parse(Tree& tree, std::string_view raw, const std::function<void()>& releas
                                        : detail::LastErrorText();
     }
     xmlFreeParserCtxt(ctxt);
+    // libxml2's buffers go back to the system; the tree's stay.
+    detail::DropSpare();
     return loaded;
 }
 
