@@ -135,6 +135,17 @@ public:
     bool ReadDocument(ZQR_HANDLE* scene);
 
 private:
+    // What storing an element's attributes into items of one type takes: a
+    // setter per row (by the row's form) and the rows whose default goes in
+    // first, for one set of forms; found once.
+    struct Plan {
+        int32_t type;
+        Forms forms;
+        std::vector<ZQR_MEMBER_SETTER> setters;
+        std::vector<uint8_t> defaults;
+    };
+    const Plan& PlanOf(int32_t element, int32_t type, Forms forms, ZQR_HANDLE* h);
+
     // Attributes of el for (h, i): forms outside `forms` are skipped.
     Read Attributes(Node el, ZQR_HANDLE* h, int32_t i, int32_t element, Forms forms);
     // Element children only (the tree keeps texts of the layer elements alone).
@@ -263,33 +274,63 @@ private:
     std::vector<bool> matched_;
     std::vector<std::bitset<kElementCount>> matches_;
     std::vector<int32_t> rows_[kElementCount];
+    std::vector<Plan> plans_[kElementCount];
 };
+
+// The setter a row's form stores with; 0 when the form stores nothing.
+int32_t SetterOf(int32_t form) {
+    switch (form) {
+    case kBool:
+    case kBoolPair: return ZQ_SET_BOOL;
+    case kInt:
+    case kEnum:
+    case kMappedEnum: return ZQ_SET_SINT32;
+    case kUInt: return ZQ_SET_UINT32;
+    case kFloat:
+    case kFloatPair:
+    case kFloatQuad: return ZQ_SET_FLOAT;
+    case kFloat2:
+    case kFloat3:
+    case kFloat4: return ZQ_SET_FLOATX;
+    default: return 0;
+    }
+}
+
+const Reader::Plan& Reader::PlanOf(int32_t element, int32_t type, Forms forms, ZQR_HANDLE* h) {
+    for (const Plan& p : plans_[static_cast<size_t>(element)])
+        if (p.type == type && p.forms == forms) return p;
+    const std::span<const Row> rows = zquXMLGetAttributeList(element);
+    Plan p;
+    p.type = type;
+    p.forms = forms;
+    p.setters.resize(rows.size());
+    for (size_t k = 0; k < rows.size(); ++k) {
+        const Row& r = rows[k];
+        const int32_t function = SetterOf(r.form);
+        if (function) zqResolveMemberSetter(type, r.memberId, function, &p.setters[k]);
+        if (function && r.hasDefault && (forms & (1u << r.form)) && access_.Has(type, h, r.memberId))
+            p.defaults.push_back(static_cast<uint8_t>(k));
+    }
+    return plans_[static_cast<size_t>(element)].emplace_back(std::move(p));
+}
 
 Read Reader::Attributes(Node el, ZQR_HANDLE* h, int32_t i, int32_t element, Forms forms) {
     Read out;
     const std::span<const Row> rows = zquXMLGetAttributeList(element);
+    const int32_t type = h ? zqGetHandleType(h) : 0;
+    const Plan* plan = h ? &PlanOf(element, type, forms, h) : nullptr;
+    // The setter of the row's own form (every row of a pair has its pair's form).
+    auto set = [&](size_t k, auto value) { zqSetResolvedMemberOfType(&plan->setters[k], h, i, &value); };
     // An attribute left out held its default, which need not be the value the
     // library gives a new item (a light's intensity, a camera's aspect).
-    const int32_t type = h ? zqGetHandleType(h) : 0;
-    auto set = [&](uint32_t member, int32_t function, auto value) {
-        access_.Set(type, h, i, member, function, &value);
-    };
-    if (h) {
-        for (size_t k = 0; k < rows.size(); ++k) {
+    if (plan) {
+        for (const uint8_t k : plan->defaults) {
             const Row& r = rows[k];
-            if (!r.hasDefault || !(forms & (1u << r.form)) || !access_.Has(type, h, r.memberId)) continue;
-            switch (r.form) {
-            case kBool:
-            case kBoolPair: set(r.memberId, ZQ_SET_BOOL, r.defaultInt); break;
-            case kInt:
-            case kEnum:
-            case kMappedEnum: set(r.memberId, ZQ_SET_SINT32, r.defaultInt); break;
-            case kFloat:
-            case kFloatPair:
-            case kFloatQuad: set(r.memberId, ZQ_SET_FLOAT, r.defaultFloat); break;
-            case kFloat2:
-            case kFloat3:
-            case kFloat4: access_.Set(type, h, i, r.memberId, ZQ_SET_FLOATX, const_cast<float*>(r.compare)); break;
+            switch (SetterOf(r.form)) {
+            case ZQ_SET_BOOL:
+            case ZQ_SET_SINT32: set(k, r.defaultInt); break;
+            case ZQ_SET_FLOAT: set(k, r.defaultFloat); break;
+            case ZQ_SET_FLOATX: zqSetResolvedMemberOfType(&plan->setters[k], h, i, const_cast<float*>(r.compare)); break;
             default: break;
             }
         }
@@ -309,13 +350,13 @@ Read Reader::Attributes(Node el, ZQR_HANDLE* h, int32_t i, int32_t element, Form
         };
         switch (r.form) {
         case kBool:
-            set(r.memberId, ZQ_SET_BOOL, int32_t{text == "true" ? 1 : 0});
+            set(static_cast<size_t>(k), int32_t{text == "true" ? 1 : 0});
             break;
         case kBoolPair:
             if (static_cast<size_t>(k) + 1 < rows.size()) {
-                const BoolPair pair = zquXMLParseBoolPair(text);
-                set(r.memberId, ZQ_SET_BOOL, pair.first);
-                set(rows[static_cast<size_t>(k) + 1].memberId, ZQ_SET_BOOL, pair.second);
+                BoolPair pair = zquXMLParseBoolPair(text);
+                set(static_cast<size_t>(k), pair.first);
+                access_.Set(type, h, i, rows[static_cast<size_t>(k) + 1].memberId, ZQ_SET_BOOL, &pair.second);
             }
             break;
         case kHasLink:
@@ -332,16 +373,16 @@ Read Reader::Attributes(Node el, ZQR_HANDLE* h, int32_t i, int32_t element, Form
             // Counts are links in the scene: the list made for them carries the number.
             if (r.form == kInt) {
                 const int64_t c = std::clamp<int64_t>(*v, INT32_MIN, INT32_MAX);
-                set(r.memberId, ZQ_SET_SINT32, static_cast<int32_t>(c));
+                set(static_cast<size_t>(k), static_cast<int32_t>(c));
             } else if (r.form == kUInt) {
                 const int64_t c = std::clamp<int64_t>(*v, INT32_MIN, UINT32_MAX);
-                set(r.memberId, ZQ_SET_UINT32, static_cast<uint32_t>(c));
+                set(static_cast<size_t>(k), static_cast<uint32_t>(c));
             }
             break;
         }
         case kFloat: {
             float v = 0;
-            if (ParseFloats(text, &v, 1, dot_) == 1) set(r.memberId, ZQ_SET_FLOAT, v);
+            if (ParseFloats(text, &v, 1, dot_) == 1) set(static_cast<size_t>(k), v);
             break;
         }
         case kFloat2:
@@ -350,7 +391,7 @@ Read Reader::Attributes(Node el, ZQR_HANDLE* h, int32_t i, int32_t element, Form
             float v[4] = {0, 0, 0, 0};
             const int n = r.form == kFloat2 ? 2 : r.form == kFloat3 ? 3 : 4;
             // A text short of numbers leaves the member as it was.
-            if (ParseFloats(text, v, n, dot_) == n) access_.Set(type, h, i, r.memberId, ZQ_SET_FLOATX, v);
+            if (ParseFloats(text, v, n, dot_) == n) zqSetResolvedMemberOfType(&plan->setters[static_cast<size_t>(k)], h, i, v);
             break;
         }
         case kFloatPair:
@@ -359,7 +400,7 @@ Read Reader::Attributes(Node el, ZQR_HANDLE* h, int32_t i, int32_t element, Form
             if (static_cast<size_t>(k + n) > rows.size()) break;
             float v[4] = {0, 0, 0, 0};
             if (ParseFloats(text, v, n, dot_) != n) break;
-            for (int c = 0; c < n; ++c) set(rows[static_cast<size_t>(k + c)].memberId, ZQ_SET_FLOAT, v[c]);
+            for (int c = 0; c < n; ++c) set(static_cast<size_t>(k + c), v[c]);
             break;
         }
         case kString:
@@ -367,13 +408,13 @@ Read Reader::Attributes(Node el, ZQR_HANDLE* h, int32_t i, int32_t element, Form
             break;
         case kEnum: {
             const int32_t row = zquXMLLookupRow(r.enumTable, text);
-            if (row >= 0) set(r.memberId, ZQ_SET_SINT32, row);
+            if (row >= 0) set(static_cast<size_t>(k), row);
             if (element == kMatrix && r.memberId == ZQM_ROTATIONTYPE) *rotationType_ = row;
             break;
         }
         case kMappedEnum: {
             const int32_t row = zquXMLLookupRow(r.enumTable, text);
-            if (row >= 0) set(r.memberId, ZQ_SET_SINT32, zquXMLRowValue(r, row));
+            if (row >= 0) set(static_cast<size_t>(k), zquXMLRowValue(r, row));
             break;
         }
         case kLinkType:
