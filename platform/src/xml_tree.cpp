@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <new>
 #include <unordered_map>
@@ -138,6 +139,14 @@ struct TreeBuilder {
     xmlParserCtxtPtr ctxt;
     std::vector<Open> open;
     std::vector<int8_t> keepByName;
+    // The attribute names the last element of each name had, by position:
+    // the next element of that name usually has the same ones.
+    struct Seen {
+        const xmlChar* local = nullptr;
+        uint32_t name = 0;
+    };
+    static constexpr int kSeen = 8;
+    std::vector<std::array<Seen, kSeen>> seen;
     PointerNames byPointer;
     std::unordered_map<std::string, uint32_t> byText;
     bool doctype = false;
@@ -155,6 +164,7 @@ struct TreeBuilder {
         tree.names_.push_back(text);
         byText.emplace(std::move(text), n);
         keepByName.push_back(-1);
+        seen.emplace_back();
         return n;
     }
 
@@ -222,7 +232,17 @@ struct TreeBuilder {
         char* out = PutVarint(Data(data), static_cast<uint32_t>(nbAttributes));
         for (int j = 0; j < nbAttributes; ++j) {
             const xmlChar** a = attributes + 5 * j;
-            out = PutVarint(out, NameOf(a[0], a[1], a[2]));
+            // An interned local name stands for one name unless an undeclared
+            // prefix goes with it.
+            const bool cached = j < kSeen && !(a[1] && !a[2]);
+            uint32_t attrName;
+            if (cached && seen[name][static_cast<size_t>(j)].local == a[0]) {
+                attrName = seen[name][static_cast<size_t>(j)].name;
+            } else {
+                attrName = NameOf(a[0], a[1], a[2]);  // may add names, so `seen` may move
+                if (cached) seen[name][static_cast<size_t>(j)] = Seen{a[0], attrName};
+            }
+            out = PutVarint(out, attrName);
             const char* value = C(a[3]);
             const size_t length = static_cast<size_t>(a[4] - a[3]);
             // Without entity substitution the parser hands every '&' of a
