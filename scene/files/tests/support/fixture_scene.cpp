@@ -674,7 +674,11 @@ class Comparer {
                 std::string sa(size_t(na) + 1, '\0'), sb(size_t(nb) + 1, '\0');
                 zqGetString(a, e, m, sa.data());
                 zqGetString(b, e, m, sb.data());
-                if (sa != sb) Diff(path, m, "\"" + sa.substr(0, size_t(na)) + "\" / \"" + sb.substr(0, size_t(nb)) + "\"");
+                if (sa != sb) {
+                    std::string both = "\"";
+                    both.append(sa, 0, size_t(na)).append("\" / \"").append(sb, 0, size_t(nb)).append("\"");
+                    Diff(path, m, both);
+                }
                 return;
             }
             default: {
