@@ -37,18 +37,6 @@ std::string DeclaredEncoding(std::string_view bytes) {
     return std::string(decl.substr(i + 1, close - i - 1));
 }
 
-bool IsAscii(std::string_view bytes) {
-    // CP932 and UTF-8 agree on every byte below 0x80.
-    uint64_t high = 0;
-    size_t i = 0;
-    for (; i + 8 <= bytes.size(); i += 8) {
-        uint64_t word;
-        __builtin_memcpy(&word, bytes.data() + i, 8);
-        high |= word;
-    }
-    for (; i < bytes.size(); ++i) high |= static_cast<unsigned char>(bytes[i]);
-    return (high & 0x8080808080808080ull) == 0;
-}
 
 constexpr size_t kHugePage = size_t{2} << 20;
 constexpr size_t kBig = size_t{8} << 20;
@@ -165,11 +153,24 @@ QuietErrors::QuietErrors() : handler_(xmlGenericError), context_(xmlGenericError
 
 QuietErrors::~QuietErrors() { xmlSetGenericErrorFunc(context_, handler_); }
 
-bool Prepare(std::string_view input, Prepared* out, std::string* error) {
+bool IsAscii(std::string_view bytes) {
+    // CP932 and UTF-8 agree on every byte below 0x80.
+    uint64_t high = 0;
+    size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        uint64_t word;
+        __builtin_memcpy(&word, bytes.data() + i, 8);
+        high |= word;
+    }
+    for (; i < bytes.size(); ++i) high |= static_cast<unsigned char>(bytes[i]);
+    return (high & 0x8080808080808080ull) == 0;
+}
+
+bool Prepare(std::string_view input, Prepared* out, std::string* error, const bool* ascii) {
     out->bytes = input;
     out->encoding = nullptr;
     if (IsShiftJisName(DeclaredEncoding(input))) {
-        if (!IsAscii(input)) {
+        if (!(ascii ? *ascii : IsAscii(input))) {
             std::optional<std::string> utf8 = Cp932ToUtf8(input);
             if (!utf8) {
                 if (error) *error = "the document is not valid Shift_JIS";

@@ -20,12 +20,6 @@ uint32_t Load32(const char* at) {
 
 void Append32(std::string& s, uint32_t v) { s.append(reinterpret_cast<const char*>(&v), sizeof v); }
 
-bool IsAscii(std::string_view s) {
-    for (unsigned char c : s)
-        if (c >= 0x80) return false;
-    return true;
-}
-
 // libxml2's escapes: of attribute values (the characters a parser would
 // normalise, the quote and the markup characters) and of text.
 constexpr uint8_t kAttributeSpecial = 1, kTextSpecial = 2;
@@ -234,7 +228,7 @@ void StreamWriter::Flush() {
     if (!failed_) {
         std::optional<std::string> converted;
         std::string_view bytes = out_;
-        if (shiftJis_ && !IsAscii(out_)) {
+        if (shiftJis_ && !detail::IsAscii(out_)) {
             converted = Utf8ToCp932Xml(out_);
             if (!converted) Fail("the document text is not valid UTF-8");
             else bytes = *converted;

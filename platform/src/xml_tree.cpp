@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <new>
@@ -95,12 +96,16 @@ public:
                 ok = false;
                 break;
             }
-            const ssize_t n = ::read(fd, region_.Data() + size_, region_.Capacity() - size_);
+            // In pieces, each looked at for bytes of 0x80 and more while it is
+            // still in the cache.
+            const size_t piece = std::min(region_.Capacity() - size_, kPiece);
+            const ssize_t n = ::read(fd, region_.Data() + size_, piece);
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) {
                 ok = n == 0;
                 break;
             }
+            ascii_ = ascii_ && detail::IsAscii(std::string_view(region_.Data() + size_, static_cast<size_t>(n)));
             size_ += static_cast<size_t>(n);
         }
         ::close(fd);
@@ -108,14 +113,17 @@ public:
         return ok;
     }
     std::string_view View() const { return {region_.Data(), size_}; }
+    const bool* Ascii() const { return &ascii_; }
     void Release() {
         region_.Release();
         size_ = 0;
     }
 
 private:
+    static constexpr size_t kPiece = size_t{4} << 20;
     Tree::Region region_;
     size_t size_ = 0;
+    bool ascii_ = true;
 };
 
 }  // namespace
@@ -419,11 +427,11 @@ namespace {
 
 // Parses `raw` into the tree; `release` is called once the parser holds its
 // own copy, so the caller's bytes need not live through the parse.
-bool Parse(Tree& tree, std::string_view raw, const std::function<void()>& release,
+bool Parse(Tree& tree, std::string_view raw, const bool* ascii, const std::function<void()>& release,
            const std::function<bool(std::string_view)>& keepText, std::string* error) {
     detail::InitOnce();
     detail::Prepared input;
-    if (!detail::Prepare(raw, &input, error)) return false;
+    if (!detail::Prepare(raw, &input, error, ascii)) return false;
     if (!input.converted.empty()) release();
 
     detail::QuietErrors quiet;
@@ -477,7 +485,7 @@ bool Parse(Tree& tree, std::string_view raw, const std::function<void()>& releas
 bool Tree::Load(std::string bytes, const std::function<bool(std::string_view)>& keepText, std::string* error) {
     Clear();
     const size_t size = bytes.size();
-    const bool loaded = Parse(*this, bytes, [&] { std::string().swap(bytes); }, keepText, error);
+    const bool loaded = Parse(*this, bytes, nullptr, [&] { std::string().swap(bytes); }, keepText, error);
     if (!loaded) Clear();
     else sourceBytes_ = size;
     return loaded;
@@ -489,7 +497,7 @@ bool Tree::LoadFile(const std::string& path, const std::function<bool(std::strin
     FileBytes file;
     if (!file.Read(path, error)) return false;
     const size_t size = file.View().size();
-    const bool loaded = Parse(*this, file.View(), [&] { file.Release(); }, keepText, error);
+    const bool loaded = Parse(*this, file.View(), file.Ascii(), [&] { file.Release(); }, keepText, error);
     if (!loaded) Clear();
     else sourceBytes_ = size;
     return loaded;

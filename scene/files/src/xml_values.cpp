@@ -81,10 +81,6 @@ std::string FormatFloats(const float* values, int n) {
 
 namespace {
 
-// isspace of the current locale: every locale agrees on the ASCII bytes.
-inline bool IsSpace(unsigned char c) { return c < 0x80 ? c == ' ' || (c >= '\t' && c <= '\r') : std::isspace(c) != 0; }
-inline bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
-
 // A token that from_chars reads to the same float as strtof: an optional
 // minus, digits and at most one point, short enough to stay in the normal
 // range of floats.
@@ -102,21 +98,6 @@ bool IsPlainDecimal(std::string_view t) {
 }
 
 }  // namespace
-
-std::optional<int64_t> ParseInteger(std::string_view text, size_t* used) {
-    size_t p = 0;
-    while (p < text.size() && IsSpace(static_cast<unsigned char>(text[p]))) ++p;
-    bool negative = false;
-    if (p < text.size() && (text[p] == '+' || text[p] == '-')) negative = text[p++] == '-';
-    const size_t digits = p;
-    int64_t value = 0;
-    constexpr int64_t kLimit = int64_t{1} << 40;  // far beyond 32 bits, no overflow
-    for (; p < text.size() && IsDigit(static_cast<unsigned char>(text[p])); ++p)
-        if (value < kLimit) value = value * 10 + (text[p] - '0');
-    if (p == digits) return std::nullopt;
-    if (used) *used = p;
-    return negative ? -value : value;
-}
 
 bool DecimalPointIsDot() {
     const std::lconv* l = std::localeconv();

@@ -2,6 +2,7 @@
 // tables, and the integer lists of the layer elements, in both directions.
 #pragma once
 
+#include <cctype>
 #include <climits>
 #include <cstdint>
 #include <optional>
@@ -26,9 +27,26 @@ std::string zquXMLWideToText(std::string_view text);
 std::string FormatFloats(const float* values, int n);
 // The same into `out` (room for 64 characters per value); returns the length.
 size_t FormatFloats(const float* values, int n, char* out);
+// isspace of the current locale: every locale agrees on the ASCII bytes.
+inline bool IsSpace(unsigned char c) { return c < 0x80 ? c == ' ' || (c >= '\t' && c <= '\r') : std::isspace(c) != 0; }
+inline bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+
 // Leading white space skipped, then a decimal integer; nullopt when none.
-// Values beyond the 32-bit range are clamped.
-std::optional<int64_t> ParseInteger(std::string_view text, size_t* used = nullptr);
+// Values far beyond the 32-bit range stop growing (callers clamp them).
+inline std::optional<int64_t> ParseInteger(std::string_view text, size_t* used = nullptr) {
+    size_t p = 0;
+    while (p < text.size() && IsSpace(static_cast<unsigned char>(text[p]))) ++p;
+    bool negative = false;
+    if (p < text.size() && (text[p] == '+' || text[p] == '-')) negative = text[p++] == '-';
+    const size_t digits = p;
+    int64_t value = 0;
+    constexpr int64_t kLimit = int64_t{1} << 40;  // far beyond 32 bits, no overflow
+    for (; p < text.size() && IsDigit(static_cast<unsigned char>(text[p])); ++p)
+        if (value < kLimit) value = value * 10 + (text[p] - '0');
+    if (p == digits) return std::nullopt;
+    if (used) *used = p;
+    return negative ? -value : value;
+}
 // Up to n blank-separated floats, each as strtof reads it; returns how many
 // were read.
 int ParseFloats(std::string_view text, float* out, int n);

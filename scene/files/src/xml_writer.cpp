@@ -182,7 +182,9 @@ private:
         if (n + 1 <= kIndent.size()) {
             out_.AppendText(el, std::string_view(kIndent).substr(0, n + 1));
         } else {
-            out_.AppendText(el, "\n" + std::string(n, '\t'));
+            std::string text(n + 1, '\t');
+            text[0] = '\n';
+            out_.AppendText(el, text);
         }
     }
     static int Depth(int32_t element) { return zquXMLGetElementInfo(element)->depth; }
