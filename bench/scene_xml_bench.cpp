@@ -1,24 +1,44 @@
-// Reads a scene of many small objects from an XML file and from the same
-// scene as a .zqa file, each read after the library was restarted as the
-// front end does. The object chain is what grows here, so a read that is not
-// linear in the number of objects shows at once.
+// XML scene files beside .zqa and .zqb.
+//
+// Objects: a scene of many small objects read from XML and from .zqa, each
+// read after the library was restarted as the front end does. The object
+// chain is what grows here, so a read that is not linear in the number of
+// objects shows at once.
+//
+// Grids: the benchmark grid of 125k, 250k and 500k triangles written and read
+// in all three formats. Beside the time, each direction is run once more in a
+// fresh process (this program with --peak), which reports its peak resident
+// size, what stays resident once the call has returned, and the scene's own
+// size; a forked child would inherit our heap.
 #include <benchmark/benchmark.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <string>
+#include <tuple>
 
 #include "support/bench_memory.h"
+#include "support/grid_scene.h"
 #include "zqr.h"
 #include "zqrfile.h"
 #include "zqrxml.h"
 
 namespace {
 
+long FileSize(const std::string& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    return static_cast<long>(in.tellg());
+}
+
+// ---- many objects ------------------------------------------------------------
+
 // N empty objects chained by NEXT: nothing but the chain and the IDs.
-void BuildScene(ZQR_HANDLE* scene, int32_t objects) {
+void BuildChainScene(ZQR_HANDLE* scene, int32_t objects) {
     zqCreateHandle(scene, 1, ZQM_SCENE);
     ZQR_HANDLE previous;
     for (int32_t i = 0; i < objects; ++i) {
@@ -30,84 +50,229 @@ void BuildScene(ZQR_HANDLE* scene, int32_t objects) {
     }
 }
 
-struct Files {
-    std::string xml;
-    std::string text;
-};
+enum Format { kXml, kText, kBinary };
+constexpr const char* kExtension[] = {".xml", ".zqa", ".zqb"};
 
-std::map<int32_t, Files>& AllPrepared() {
-    static std::map<int32_t, Files> prepared;
-    return prepared;
+std::string TempStem(const char* what, int32_t size) {
+    return "/tmp/scene_xml_bench_" + std::to_string(::getpid()) + "_" + what + std::to_string(size);
 }
 
-const Files& Prepared(int32_t objects) {
-    std::map<int32_t, Files>& prepared = AllPrepared();
-    auto found = prepared.find(objects);
+std::map<std::string, bool>& TempFiles() {
+    static std::map<std::string, bool> files;
+    return files;
+}
+
+int WriteScene(ZQR_HANDLE* scene, Format format, const std::string& path) {
+    if (format == kXml) {
+        int32_t error = -1;
+        zquXMLExportZQRFile(scene, 0, path.c_str(), 0, &error);
+        return error;
+    }
+    return zquExportZQRFile(scene, 0, format == kBinary ? ZQRFILE_ATTR_BINARY : 0, path.c_str(), nullptr);
+}
+
+int ReadScene(ZQR_HANDLE* scene, Format format, const std::string& path) {
+    zqInitHandle(scene, 0);
+    if (format == kXml) {
+        int32_t error = -1;
+        zquXMLImportZQRFile(scene, path.c_str(), 0, &error);
+        return error;
+    }
+    uint32_t attribute = 0;
+    return zquImportZQRFile(scene, path.c_str(), &attribute, nullptr);
+}
+
+const std::string& ChainFile(int32_t objects, Format format) {
+    static std::map<std::pair<int32_t, int>, std::string> prepared;
+    const auto key = std::make_pair(objects, static_cast<int>(format));
+    auto found = prepared.find(key);
     if (found != prepared.end()) return found->second;
-    const std::string stem = "/tmp/scene_xml_bench_" + std::to_string(::getpid()) + "_" + std::to_string(objects);
-    Files f{stem + ".xml", stem + ".zqa"};
+    const std::string path = TempStem("objects", objects) + kExtension[format];
     zqSysExitSystem();
     zqSysInitSystem();
     ZQR_HANDLE scene;
-    BuildScene(&scene, objects);
-    int32_t error = -1;
-    zquXMLExportZQRFile(&scene, 0, f.xml.c_str(), 0, &error);
-    const int written = zquExportZQRFile(&scene, 0, 0, f.text.c_str(), nullptr);
+    BuildChainScene(&scene, objects);
+    if (WriteScene(&scene, format, path) != 0) std::fprintf(stderr, "could not write %s\n", path.c_str());
     zqSysExitSystem();
-    if (error != 0 || written != 0) std::fprintf(stderr, "could not write the scene files\n");
-    return prepared.emplace(objects, f).first->second;
+    TempFiles()[path] = true;
+    return prepared.emplace(key, path).first->second;
 }
 
-long FileSize(const std::string& path) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    return static_cast<long>(in.tellg());
-}
-
-void Read(benchmark::State& state, bool xml) {
+void ReadObjects(benchmark::State& state, Format format) {
     const int32_t objects = static_cast<int32_t>(state.range(0));
-    const Files& files = Prepared(objects);
-    const std::string& path = xml ? files.xml : files.text;
+    const std::string& path = ChainFile(objects, format);
     for (auto _ : state) {
         state.PauseTiming();
         zqSysInitSystem();
         state.ResumeTiming();
         ZQR_HANDLE scene;
-        zqInitHandle(&scene, 0);
-        int failed = 0;
-        if (xml) {
-            int32_t error = -1;
-            zquXMLImportZQRFile(&scene, path.c_str(), 0, &error);
-            failed = error;
-        } else {
-            uint32_t attribute = 0;
-            failed = zquImportZQRFile(&scene, path.c_str(), &attribute, nullptr);
-        }
-        if (failed) state.SkipWithError("read failed");
+        if (ReadScene(&scene, format, path) != 0) state.SkipWithError("read failed");
         state.PauseTiming();
         zqSysExitSystem();
         state.ResumeTiming();
     }
     state.SetBytesProcessed(state.iterations() * FileSize(path));
     state.counters["file_MB"] = static_cast<double>(FileSize(path)) / 1e6;
-    // The process peak so far: the benchmarks run smallest first, so it is this read's or an earlier one's.
-    state.counters["peak_MB"] = kxbench::PeakMegabytes();
 }
 
-void BM_ReadXml(benchmark::State& state) { Read(state, true); }
-void BM_ReadText(benchmark::State& state) { Read(state, false); }
+void BM_ReadXml(benchmark::State& state) { ReadObjects(state, kXml); }
+void BM_ReadText(benchmark::State& state) { ReadObjects(state, kText); }
 
 BENCHMARK(BM_ReadXml)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadText)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// ---- grids -------------------------------------------------------------------
+
+// Quads per side: 250 gives 125,000 triangles, 354 250,632, 500 500,000.
+constexpr int32_t kGridSides[] = {250, 354, 500};
+
+const std::string& GridFile(int32_t quads, Format format) {
+    static std::map<std::pair<int32_t, int>, std::string> prepared;
+    const auto key = std::make_pair(quads, static_cast<int>(format));
+    auto found = prepared.find(key);
+    if (found != prepared.end()) return found->second;
+    const std::string path = TempStem("grid", quads) + kExtension[format];
+    zqSysExitSystem();
+    zqSysInitSystem();
+    ZQR_HANDLE scene;
+    kxbench::BuildGridScene(&scene, quads);
+    if (WriteScene(&scene, format, path) != 0) std::fprintf(stderr, "could not write %s\n", path.c_str());
+    zqSysExitSystem();
+    TempFiles()[path] = true;
+    return prepared.emplace(key, path).first->second;
+}
+
+long CurrentKb() { return static_cast<long>(kxbench::CurrentMegabytes() * 1024.0); }
+long PeakKb() { return static_cast<long>(kxbench::HighWaterMegabytes() * 1024.0); }
+
+// The child's side: one write (of a grid it builds) or one read, then
+// "peak_kb resident_after_kb scene_kb" on standard output. The scene's size is
+// what building it added to the resident size.
+int PeakMain(const char* op, const char* format, const char* quadsText, const char* path) {
+    const Format f = std::strcmp(format, "xml") == 0 ? kXml : std::strcmp(format, "zqa") == 0 ? kText : kBinary;
+    zqSysInitSystem();
+    ZQR_HANDLE scene;
+    long sceneKb = 0;
+    int rc = 0;
+    if (std::strcmp(op, "write") == 0) {
+        const long before = CurrentKb();
+        kxbench::BuildGridScene(&scene, std::atoi(quadsText));
+        sceneKb = CurrentKb() - before;
+        rc = WriteScene(&scene, f, path);
+    } else {
+        rc = ReadScene(&scene, f, path);
+    }
+    std::printf("%ld %ld %ld\n", rc == 0 ? PeakKb() : -1L, CurrentKb(), sceneKb);
+    return rc;
+}
+
+struct Peak {
+    long peakKb = -1, afterKb = -1, sceneKb = 0;
+};
+
+Peak RunPeak(const char* op, Format format, int32_t quads, const std::string& path) {
+    static std::map<std::tuple<std::string, int, int32_t>, Peak> done;
+    const auto key = std::make_tuple(std::string(op), static_cast<int>(format), quads);
+    auto found = done.find(key);
+    if (found != done.end()) return found->second;
+    static constexpr const char* kNames[] = {"xml", "zqa", "zqb"};
+    Peak p;
+    int fds[2];
+    if (pipe(fds) != 0) return p;
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(fds[1], STDOUT_FILENO);
+        const std::string q = std::to_string(quads);
+        execl("/proc/self/exe", "scene_xml_bench", "--peak", op, kNames[format], q.c_str(), path.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(1);
+    }
+    close(fds[1]);
+    char text[128] = {};
+    const ssize_t n = read(fds[0], text, sizeof text - 1);
+    waitpid(child, nullptr, 0);
+    close(fds[0]);
+    if (n > 0) std::sscanf(text, "%ld %ld %ld", &p.peakKb, &p.afterKb, &p.sceneKb);
+    return done.emplace(key, p).first->second;
+}
+
+// The scene's size, from a fresh process that builds it.
+long SceneKb(int32_t quads) {
+    const std::string path = TempStem("sizing", quads) + ".zqb";
+    TempFiles()[path] = true;
+    return RunPeak("write", kBinary, quads, path).sceneKb;
+}
+
+void Report(benchmark::State& state, const std::string& path, const Peak& p, long sceneKb) {
+    const double fileMb = static_cast<double>(FileSize(path)) / (1024.0 * 1024.0);
+    const double sceneMb = static_cast<double>(sceneKb) / 1024.0;
+    const double peakMb = static_cast<double>(p.peakKb) / 1024.0;
+    state.SetBytesProcessed(state.iterations() * FileSize(path));
+    state.counters["file_MB"] = fileMb;
+    state.counters["scene_MB"] = sceneMb;
+    state.counters["peak_MB"] = peakMb;
+    state.counters["after_MB"] = static_cast<double>(p.afterKb) / 1024.0;
+    // The aim: a peak within the scene plus twice the file.
+    state.counters["peak_budget"] = fileMb > 0 ? (peakMb - sceneMb) / fileMb : 0;
+}
+
+void WriteGrid(benchmark::State& state, Format format) {
+    const int32_t quads = static_cast<int32_t>(state.range(0));
+    const std::string path = TempStem("write", quads) + kExtension[format];
+    TempFiles()[path] = true;
+    zqSysExitSystem();
+    zqSysInitSystem();
+    ZQR_HANDLE scene;
+    kxbench::BuildGridScene(&scene, quads);
+    for (auto _ : state)
+        if (WriteScene(&scene, format, path) != 0) state.SkipWithError("write failed");
+    zqSysExitSystem();
+    zqSysInitSystem();
+    Report(state, path, RunPeak("write", format, quads, path), SceneKb(quads));
+}
+
+void ReadGrid(benchmark::State& state, Format format) {
+    const int32_t quads = static_cast<int32_t>(state.range(0));
+    const std::string& path = GridFile(quads, format);
+    for (auto _ : state) {
+        state.PauseTiming();
+        zqSysExitSystem();
+        zqSysInitSystem();
+        state.ResumeTiming();
+        ZQR_HANDLE scene;
+        if (ReadScene(&scene, format, path) != 0) state.SkipWithError("read failed");
+    }
+    zqSysExitSystem();
+    zqSysInitSystem();
+    Report(state, path, RunPeak("read", format, quads, path), SceneKb(quads));
+}
+
+void BM_WriteGridXml(benchmark::State& state) { WriteGrid(state, kXml); }
+void BM_WriteGridText(benchmark::State& state) { WriteGrid(state, kText); }
+void BM_WriteGridBinary(benchmark::State& state) { WriteGrid(state, kBinary); }
+void BM_ReadGridXml(benchmark::State& state) { ReadGrid(state, kXml); }
+void BM_ReadGridText(benchmark::State& state) { ReadGrid(state, kText); }
+void BM_ReadGridBinary(benchmark::State& state) { ReadGrid(state, kBinary); }
+
+void GridSizes(benchmark::internal::Benchmark* b) {
+    for (int32_t quads : kGridSides) b->Arg(quads);
+    b->Unit(benchmark::kMillisecond)->Iterations(1);
+}
+
+BENCHMARK(BM_WriteGridXml)->Apply(GridSizes);
+BENCHMARK(BM_WriteGridText)->Apply(GridSizes);
+BENCHMARK(BM_WriteGridBinary)->Apply(GridSizes);
+BENCHMARK(BM_ReadGridXml)->Apply(GridSizes);
+BENCHMARK(BM_ReadGridText)->Apply(GridSizes);
+BENCHMARK(BM_ReadGridBinary)->Apply(GridSizes);
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 6 && std::string(argv[1]) == "--peak") return PeakMain(argv[2], argv[3], argv[4], argv[5]);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    for (const auto& [objects, files] : AllPrepared()) {
-        std::remove(files.xml.c_str());
-        std::remove(files.text.c_str());
-    }
+    for (const auto& [path, unused] : TempFiles()) std::remove(path.c_str());
     return 0;
 }

@@ -4,7 +4,9 @@
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <string>
 #include <unistd.h>
 
 namespace kxbench {
@@ -21,6 +23,17 @@ inline double ChildrenPeakMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_CHILDREN, &usage);
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// Largest resident size of this process image (VmHWM), in megabytes. Unlike
+// ru_maxrss it starts again at exec, so a child started with fork and exec
+// reports its own peak, not the parent's size at the fork.
+inline double HighWaterMegabytes() {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
+    return PeakMegabytes();
 }
 
 // Resident size now, in megabytes.

@@ -4,12 +4,9 @@
 #include <libxml/tree.h>
 #include <libxml/xmlsave.h>
 
-#include <algorithm>
-#include <cctype>
-#include <mutex>
-
 #include "platform/atomic_file.h"
 #include "platform/codepage.h"
+#include "xml_load.h"
 
 namespace kxplat::xml {
 
@@ -20,51 +17,8 @@ xmlDocPtr D(void* raw) { return static_cast<xmlDocPtr>(raw); }
 const xmlChar* X(const std::string& s) { return reinterpret_cast<const xmlChar*>(s.c_str()); }
 std::string S(const xmlChar* s) { return s ? reinterpret_cast<const char*>(s) : ""; }
 
-void InitOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { xmlInitParser(); });
-}
-
-// libxml2 reports some input errors (bad bytes for the declared encoding)
-// through its generic handler even with XML_PARSE_NOERROR; a library prints
-// nothing of its own, so the handler is silenced while parsing.
-void Silent(void*, const char*, ...) {}
-
-class QuietErrors {
-public:
-    QuietErrors() : handler_(xmlGenericError), context_(xmlGenericErrorContext) { xmlSetGenericErrorFunc(nullptr, Silent); }
-    ~QuietErrors() { xmlSetGenericErrorFunc(context_, handler_); }
-    QuietErrors(const QuietErrors&) = delete;
-    QuietErrors& operator=(const QuietErrors&) = delete;
-
-private:
-    xmlGenericErrorFunc handler_;
-    void* context_;
-};
-
 void SetError(std::string* error, std::string text) {
     if (error) *error = std::move(text);
-}
-
-bool IsShiftJisName(std::string name) {
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-    return name == "shift_jis" || name == "shift-jis" || name == "sjis" || name == "cp932" ||
-           name == "windows-31j" || name == "x-sjis" || name == "ms_kanji" || name == "csshiftjis";
-}
-
-// The encoding named by the XML declaration, "" when there is none.
-std::string DeclaredEncoding(std::string_view bytes) {
-    if (bytes.substr(0, 5) != "<?xml") return "";
-    const size_t end = bytes.find("?>");
-    const std::string_view decl = bytes.substr(0, end == std::string_view::npos ? std::min<size_t>(bytes.size(), 256) : end);
-    const size_t at = decl.find("encoding");
-    if (at == std::string_view::npos) return "";
-    size_t i = decl.find_first_of("\"'", at);
-    if (i == std::string_view::npos) return "";
-    const char quote = decl[i];
-    const size_t close = decl.find(quote, i + 1);
-    if (close == std::string_view::npos) return "";
-    return std::string(decl.substr(i + 1, close - i - 1));
 }
 
 }  // namespace
@@ -139,7 +93,7 @@ Node Node::NextSibling() const { return raw_ ? Node(N(raw_)->next) : Node(); }
 Node Node::Parent() const { return raw_ ? Node(N(raw_)->parent) : Node(); }
 
 Document::Document() {
-    InitOnce();
+    detail::InitOnce();
     doc_ = xmlNewDoc(BAD_CAST "1.0");
 }
 
@@ -224,7 +178,7 @@ bool Document::SaveToString(std::string* out, std::string* error, std::string_vi
         SetError(error, "the document could not be serialised");
         return false;
     }
-    const bool sjis = IsShiftJisName(std::string(encoding));
+    const bool sjis = detail::IsShiftJisName(std::string(encoding));
     std::string text = "<?xml version=\"1.0\" encoding=\"" + std::string(sjis ? "Shift_JIS" : "UTF-8") + "\"?>\n";
     if (sjis) {
         std::optional<std::string> converted = Utf8ToCp932Xml(body);
@@ -247,33 +201,15 @@ bool Document::Save(const std::string& path, std::string* error, std::string_vie
 }
 
 bool Document::LoadFromMemory(std::string_view bytes, std::string* error) {
-    InitOnce();
+    detail::InitOnce();
     Reset(nullptr);
-    std::string converted;
-    const char* encoding = nullptr;
-    if (IsShiftJisName(DeclaredEncoding(bytes))) {
-        std::optional<std::string> utf8 = Cp932ToUtf8(bytes);
-        if (!utf8) {
-            SetError(error, "the document is not valid Shift_JIS");
-            return false;
-        }
-        converted = std::move(*utf8);
-        bytes = converted;
-        encoding = "UTF-8";
-    }
-    if (bytes.size() > static_cast<size_t>(INT32_MAX)) {
-        SetError(error, "the document is too large");
-        return false;
-    }
-    // No entity substitution, no DTD loading, no network; errors are returned,
-    // not printed.
-    const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-    QuietErrors quiet;
-    xmlDocPtr doc = xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, encoding, options);
+    detail::Prepared input;
+    if (!detail::Prepare(bytes, &input, error)) return false;
+    detail::QuietErrors quiet;
+    xmlDocPtr doc = xmlReadMemory(input.bytes.data(), static_cast<int>(input.bytes.size()), nullptr, input.encoding,
+                                  detail::kParseOptions);
     if (!doc) {
-        const xmlError* e = xmlGetLastError();
-        SetError(error, e && e->message ? std::string(e->message) : std::string("the document is not well-formed"));
-        if (error && !error->empty() && error->back() == '\n') error->pop_back();
+        SetError(error, detail::LastErrorText());
         return false;
     }
     if (doc->intSubset || doc->extSubset) {

@@ -1,12 +1,6 @@
-#include <unistd.h>
-
 #include <cstdio>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 
 #include "platform/path.h"
-#include "platform/read_open.h"
 #include "xml_hooks.h"
 #include "xml_values.h"
 #include "xml_writer.h"
@@ -21,10 +15,7 @@ std::function<std::tm()>& Clock() {
     return clock;
 }
 
-std::function<std::unique_ptr<kxplat::xml::Document>()>& Maker() {
-    static std::function<std::unique_ptr<kxplat::xml::Document>()> maker;
-    return maker;
-}
+bool gDocumentsFail = false;
 
 std::tm LocalNow() {
     const std::time_t now = std::time(nullptr);
@@ -35,25 +26,9 @@ std::tm LocalNow() {
 
 }  // namespace
 
-bool ReadFileBytes(const std::string& path, std::string* out) {
-    // Regular files only: a FIFO would block the reader.
-    const int fd = kxplat::OpenRegularFile(path);
-    if (fd < 0) return false;
-    ::close(fd);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) return false;
-    *out = std::move(buffer).str();
-    return true;
-}
-
 void SetClockForTest(std::function<std::tm()> clock) { Clock() = std::move(clock); }
 
-void SetDocumentMakerForTest(std::function<std::unique_ptr<kxplat::xml::Document>()> maker) {
-    Maker() = std::move(maker);
-}
+void SetDocumentsFailForTest(bool fail) { gDocumentsFail = fail; }
 
 std::string zquXMLDateNow() {
     const std::tm t = Clock() ? Clock()() : LocalNow();
@@ -67,12 +42,7 @@ std::string zquXMLDateNow() {
     return text;
 }
 
-std::unique_ptr<kxplat::xml::Document> zquXMLMakeDocument() {
-    if (Maker()) return Maker()();
-    auto doc = std::make_unique<kxplat::xml::Document>();
-    if (!doc->DocumentNode()) return nullptr;
-    return doc;
-}
+bool zquXMLCanMakeDocument() { return !gDocumentsFail; }
 
 }  // namespace zqxml
 
@@ -130,20 +100,24 @@ void ZQR_XmlConverter::Write(int32_t* error) {
         result = ZQRXML_ERR_NOPATH;
         return;
     }
-    std::unique_ptr<kxplat::xml::Document> doc = zqxml::zquXMLMakeDocument();
-    if (!doc) {
+    if (!zqxml::zquXMLCanMakeDocument()) {
         result = ZQRXML_ERR_NODOCUMENT;
         return;
     }
     zquXMLSetJapaneseNames(japaneseNames_);
     zquXMLSetWriteAll(writeAll_);
-    // The document layer writes the declaration (version 1.0, Shift_JIS) itself.
-    const int32_t code = zqxml::WriteSceneDocument(*doc, scene_, version_, date_, toolName_, &rotationType_);
+    // The document goes out as the scene is walked (the declaration, version
+    // 1.0 and Shift_JIS, first). A target that cannot be written still gets
+    // the whole walk, whose reads report as they always did, before 259.
+    kxplat::xml::StreamWriter out("Shift_JIS");
+    const bool opened = out.OpenFile(kxplat::ToNativePath(path_));
+    const int32_t code = zqxml::WriteSceneDocument(out, scene_, version_, date_, toolName_, &rotationType_);
     if (code != 0) {
+        out.Abort();
         result = code;
         return;
     }
-    if (!doc->Save(kxplat::ToNativePath(path_), nullptr, "Shift_JIS")) result = ZQRXML_ERR_NOTSAVED;
+    if (!opened || !out.Finish()) result = ZQRXML_ERR_NOTSAVED;
 }
 
 void ZQR_XmlConverter::Read(int32_t* error) {
@@ -158,19 +132,14 @@ void ZQR_XmlConverter::Read(int32_t* error) {
         result = ZQRXML_ERR_NOPATH;
         return;
     }
-    std::string bytes;
-    if (!zqxml::zquXMLMakeDocument()) {
+    if (!zqxml::zquXMLCanMakeDocument()) {
         result = ZQRXML_ERR_NODOCUMENT;
         return;
     }
     // A name written on Windows may differ from the file's only in letter case.
     std::string native = kxplat::ToNativePath(path_);
     if (std::optional<std::string> found = kxplat::ResolveCaseInsensitive(native)) native = *found;
-    if (!zqxml::ReadFileBytes(native, &bytes)) {
-        result = ZQRXML_ERR_NOTLOADED;
-        return;
-    }
-    result = zqxml::zquXMLReadSceneBytes(bytes, scene_, &rotationType_);
+    result = zqxml::zquXMLReadSceneFile(native, scene_, &rotationType_);
 }
 
 extern "C" {

@@ -3,10 +3,20 @@
 // library's error reporting. Counts from the file are trusted only within a
 // budget tied to the document's size, and the node tree is walked without
 // recursion, so hostile files cannot exhaust memory or the stack.
+//
+// The document is loaded whole first (a file that is not well-formed changes
+// nothing), as a compact tree that keeps only the layer elements' texts; the
+// walk then matches each distinct name once, not once per element.
+#include <malloc.h>
+
 #include <algorithm>
+#include <bitset>
 #include <limits>
 #include <string>
 #include <vector>
+
+#include "../../gen1/src/bulk_access.h"
+#include "platform/xml_tree.h"
 
 #include "xml_hooks.h"
 #include "xml_values.h"
@@ -17,9 +27,9 @@ namespace zqxml {
 
 namespace {
 
-using kxplat::xml::Document;
-using kxplat::xml::Node;
-using kxplat::xml::NodeKind;
+using kxplat::xml::Tree;
+using Node = Tree::Index;
+constexpr Node kNoNode = Tree::kNone;
 using Row = ZQR_XmlAttributeInfo;
 
 constexpr int kMaxRows = 32;
@@ -46,24 +56,121 @@ ZQR_HANDLE Null() {
     return h;
 }
 
-class Reader {
+// The scene library's setters, getters and list makers, each resolved once
+// per item type and member (direct-mapped: a collision only costs a new
+// resolution). Results, values and reports are those of the C calls they
+// stand for; a type of 0 (no item) always takes the C call.
+class Access {
 public:
-    Reader(size_t documentBytes, int32_t* rotationType)
-        : budget_(static_cast<int64_t>(documentBytes / 2) + 64), rotationType_(rotationType) {}
-
-    // True when a scene element was read into *scene.
-    bool ReadDocument(const Document& doc, ZQR_HANDLE* scene);
+    int Set(int32_t type, ZQR_HANDLE* h, int32_t i, uint32_t member, int32_t function, void* value) {
+        const size_t slot = Slot(type, member, function);
+        ZQR_MEMBER_SETTER& s = setters_[slot];
+        if (!setterFilled_[slot] || s.itemType != type || s.member != member || s.function != function) {
+            zqResolveMemberSetter(type, member, function, &s);
+            setterFilled_[slot] = true;
+        }
+        return zqSetResolvedMemberOfType(&s, h, i, value);
+    }
+    int GetHandle(int32_t type, ZQR_HANDLE* h, int32_t i, uint32_t member, ZQR_HANDLE* value) {
+        const size_t slot = Slot(type, member, ZQ_GET_HANDLE);
+        ZQR_MEMBER_GETTER& g = getters_[slot];
+        if (!getterFilled_[slot] || g.itemType != type || g.member != member) {
+            zqResolveMemberGetter(type, member, ZQ_GET_HANDLE, &g);
+            getterFilled_[slot] = true;
+        }
+        return zqGetResolvedMember(&g, h, i, value);
+    }
+    // zqHasMember, which depends on the item type alone.
+    bool Has(int32_t type, const ZQR_HANDLE* h, uint32_t member) {
+        if (type <= 0) return zqHasMember(h, member) != 0;
+        const size_t slot = Slot(type, member, 0);
+        Known& k = has_[slot];
+        if (!k.filled || k.type != type || k.member != member) k = Known{type, member, zqHasMember(h, member) != 0, true};
+        return k.value;
+    }
+    int Create(ZQR_HANDLE* h, int32_t count, int32_t type) {
+        const size_t slot = Slot(type, 0, 0);
+        Maker& m = makers_[slot];
+        if (!m.filled || m.maker.itemType != type) {
+            zqResolveItemMaker(type, &m.maker);
+            m.filled = true;
+        }
+        return zqCreateResolvedHandle(&m.maker, h, count);
+    }
 
 private:
+    static constexpr size_t kSlots = 1024;
+    static size_t Slot(int32_t type, uint32_t member, int32_t function) {
+        const uint32_t key = (static_cast<uint32_t>(type) * 0x9E3779B1u) ^ (member * 0x85EBCA6Bu) ^
+                             (static_cast<uint32_t>(function) * 0xC2B2AE35u);
+        return (key >> 22) & (kSlots - 1);
+    }
+    struct Known {
+        int32_t type;
+        uint32_t member;
+        bool value, filled;
+    };
+    struct Maker {
+        ZQR_ITEM_MAKER maker;
+        bool filled;
+    };
+    ZQR_MEMBER_SETTER setters_[kSlots] = {};
+    bool setterFilled_[kSlots] = {};
+    ZQR_MEMBER_GETTER getters_[kSlots] = {};
+    bool getterFilled_[kSlots] = {};
+    Known has_[kSlots] = {};
+    Maker makers_[kSlots] = {};
+};
+
+class Reader {
+public:
+    Reader(const Tree& tree, size_t documentBytes, int32_t* rotationType)
+        : tree_(tree),
+          budget_(static_cast<int64_t>(documentBytes / 2) + 64),
+          rotationType_(rotationType),
+          matched_(tree.NameCount()),
+          matches_(tree.NameCount()) {}
+
+    // True when a scene element was read into *scene.
+    bool ReadDocument(ZQR_HANDLE* scene);
+
+private:
+    // What storing an element's attributes into items of one type takes: a
+    // setter per row (by the row's form) and the rows whose default goes in
+    // first, for one set of forms; found once.
+    struct Plan {
+        int32_t type;
+        Forms forms;
+        std::vector<ZQR_MEMBER_SETTER> setters;
+        std::vector<uint8_t> defaults;
+    };
+    const Plan& PlanOf(int32_t element, int32_t type, Forms forms, ZQR_HANDLE* h);
+
     // Attributes of el for (h, i): forms outside `forms` are skipped.
     Read Attributes(Node el, ZQR_HANDLE* h, int32_t i, int32_t element, Forms forms);
-    static std::vector<Node> Elements(Node el) {
-        std::vector<Node> out;
-        for (Node c = el.FirstChild(); c; c = c.NextSibling())
-            if (c.Kind() == NodeKind::Element) out.push_back(c);
-        return out;
+    // Element children only (the tree keeps texts of the layer elements alone).
+    Node FirstElement(Node el) const { return SkipTexts(tree_.FirstChild(el)); }
+    Node NextElement(Node c) const { return SkipTexts(tree_.Next(c)); }
+    Node SkipTexts(Node c) const {
+        while (c != kNoNode && tree_.IsText(c)) c = tree_.Next(c);
+        return c;
     }
-    static bool Is(const Node& n, int32_t element) { return zquXMLMatchElement(n.Name(), element); }
+    bool Is(Node n, int32_t element) {
+        const uint32_t name = tree_.Name(n);
+        if (!matched_[name]) {
+            for (int32_t e = 0; e < kElementCount; ++e)
+                matches_[name][static_cast<size_t>(e)] = zquXMLMatchElement(tree_.NameText(name), e);
+            matched_[name] = true;
+        }
+        return matches_[name][static_cast<size_t>(element)];
+    }
+    // The row of an attribute name in an element's list, found once per name.
+    int32_t RowOf(uint32_t name, int32_t element, std::span<const Row> rows) {
+        std::vector<int32_t>& known = rows_[static_cast<size_t>(element)];
+        if (known.empty()) known.assign(tree_.NameCount(), -2);
+        if (known[name] == -2) known[name] = zquXMLFindAttributeRow(tree_.NameText(name), rows);
+        return known[name];
+    }
 
     // A count from the file, accepted only within the document's budget.
     bool Affordable(int64_t count) {
@@ -73,22 +180,23 @@ private:
     }
     // Links a new item or list; a member that already holds one keeps it and
     // the new one is dropped, so a repeated element cannot orphan memory.
-    static bool LinkNew(ZQR_HANDLE* parent, int32_t i, uint32_t member, ZQR_HANDLE* child) {
+    bool LinkNew(ZQR_HANDLE* parent, int32_t i, uint32_t member, ZQR_HANDLE* child) {
+        const int32_t type = zqGetHandleType(parent);
         ZQR_HANDLE old = Null();
-        if (zqGetHandle(parent, i, member, &old) == 0 && !zqIsNullHandle(&old)) {
+        if (access_.GetHandle(type, parent, i, member, &old) == 0 && !zqIsNullHandle(&old)) {
             zqDeleteHandle(child);
             return false;
         }
-        if (zqSetHandle(parent, i, member, child) != 0) {
+        if (access_.Set(type, parent, i, member, ZQ_SET_HANDLE, child) != 0) {
             zqDeleteHandle(child);
             return false;
         }
         return true;
     }
     // Creates one item of `type`, links it at (parent, i, member) and returns it.
-    static bool NewItem(ZQR_HANDLE* parent, int32_t i, uint32_t member, int32_t type, ZQR_HANDLE* out) {
+    bool NewItem(ZQR_HANDLE* parent, int32_t i, uint32_t member, int32_t type, ZQR_HANDLE* out) {
         *out = Null();
-        if (zqCreateHandle(out, 1, type) != 0) {
+        if (access_.Create(out, 1, type) != 0) {
             zqInitHandle(out, 0);
             return false;
         }
@@ -157,54 +265,99 @@ private:
     void CameraMotion(ZQR_HANDLE* cm, Node el);
     void LightMotion(ZQR_HANDLE* lm, Node el);
 
+    const Tree& tree_;
+    Access access_;
+    // The locale cannot change during a read.
+    const bool dot_ = DecimalPointIsDot();
     int64_t budget_;
     int32_t* rotationType_;
+    std::vector<bool> matched_;
+    std::vector<std::bitset<kElementCount>> matches_;
+    std::vector<int32_t> rows_[kElementCount];
+    std::vector<Plan> plans_[kElementCount];
 };
+
+// The setter a row's form stores with; 0 when the form stores nothing.
+int32_t SetterOf(int32_t form) {
+    switch (form) {
+    case kBool:
+    case kBoolPair: return ZQ_SET_BOOL;
+    case kInt:
+    case kEnum:
+    case kMappedEnum: return ZQ_SET_SINT32;
+    case kUInt: return ZQ_SET_UINT32;
+    case kFloat:
+    case kFloatPair:
+    case kFloatQuad: return ZQ_SET_FLOAT;
+    case kFloat2:
+    case kFloat3:
+    case kFloat4: return ZQ_SET_FLOATX;
+    default: return 0;
+    }
+}
+
+const Reader::Plan& Reader::PlanOf(int32_t element, int32_t type, Forms forms, ZQR_HANDLE* h) {
+    for (const Plan& p : plans_[static_cast<size_t>(element)])
+        if (p.type == type && p.forms == forms) return p;
+    const std::span<const Row> rows = zquXMLGetAttributeList(element);
+    Plan p;
+    p.type = type;
+    p.forms = forms;
+    p.setters.resize(rows.size());
+    for (size_t k = 0; k < rows.size(); ++k) {
+        const Row& r = rows[k];
+        const int32_t function = SetterOf(r.form);
+        if (function) zqResolveMemberSetter(type, r.memberId, function, &p.setters[k]);
+        if (function && r.hasDefault && (forms & (1u << r.form)) && access_.Has(type, h, r.memberId))
+            p.defaults.push_back(static_cast<uint8_t>(k));
+    }
+    return plans_[static_cast<size_t>(element)].emplace_back(std::move(p));
+}
 
 Read Reader::Attributes(Node el, ZQR_HANDLE* h, int32_t i, int32_t element, Forms forms) {
     Read out;
     const std::span<const Row> rows = zquXMLGetAttributeList(element);
+    const int32_t type = h ? zqGetHandleType(h) : 0;
+    const Plan* plan = h ? &PlanOf(element, type, forms, h) : nullptr;
+    // The setter of the row's own form (every row of a pair has its pair's form).
+    auto set = [&](size_t k, auto value) { zqSetResolvedMemberOfType(&plan->setters[k], h, i, &value); };
     // An attribute left out held its default, which need not be the value the
     // library gives a new item (a light's intensity, a camera's aspect).
-    if (h) {
-        for (size_t k = 0; k < rows.size(); ++k) {
+    if (plan) {
+        for (const uint8_t k : plan->defaults) {
             const Row& r = rows[k];
-            if (!r.hasDefault || !(forms & (1u << r.form)) || !zqHasMember(h, r.memberId)) continue;
-            switch (r.form) {
-            case kBool:
-            case kBoolPair: zqSetValueBool(h, i, r.memberId, r.defaultInt); break;
-            case kInt:
-            case kEnum:
-            case kMappedEnum: zqSetValueSint32(h, i, r.memberId, r.defaultInt); break;
-            case kFloat:
-            case kFloatPair:
-            case kFloatQuad: zqSetValueFloat(h, i, r.memberId, r.defaultFloat); break;
-            case kFloat2:
-            case kFloat3:
-            case kFloat4: zqSetFloatX(h, i, r.memberId, r.compare); break;
+            switch (SetterOf(r.form)) {
+            case ZQ_SET_BOOL:
+            case ZQ_SET_SINT32: set(k, r.defaultInt); break;
+            case ZQ_SET_FLOAT: set(k, r.defaultFloat); break;
+            case ZQ_SET_FLOATX: zqSetResolvedMemberOfType(&plan->setters[k], h, i, const_cast<float*>(r.compare)); break;
             default: break;
             }
         }
     }
     // Rotation and quaternion are both read whatever the rotation type: files
     // of the earlier rule hold only one of them, which reads the same.
-    for (const Node& attr : el.Attributes()) {
-        const int32_t k = zquXMLFindAttributeRow(attr.Name(), rows);
+    Tree::Attribute attr;
+    for (Tree::Attributes it = tree_.AttributesOf(el); it.Next(&attr);) {
+        const int32_t k = RowOf(attr.name, element, rows);
         if (k < 0) continue;
         const Row& r = rows[static_cast<size_t>(k)];
         if (!(forms & (1u << r.form))) continue;
-        const std::string utf8 = attr.Value();
-        const std::string_view text = utf8;
+        const std::string_view text = attr.value;
         auto record = [&](int64_t v) {
             out.value[k] = v;
             out.has[k] = true;
         };
         switch (r.form) {
         case kBool:
-            zquXMLReadBoolAttribute(h, i, text, &r);
+            set(static_cast<size_t>(k), int32_t{text == "true" ? 1 : 0});
             break;
         case kBoolPair:
-            if (static_cast<size_t>(k) + 1 < rows.size()) zquXMLReadBoolPairAttribute(h, i, text, &r);
+            if (static_cast<size_t>(k) + 1 < rows.size()) {
+                BoolPair pair = zquXMLParseBoolPair(text);
+                set(static_cast<size_t>(k), pair.first);
+                access_.Set(type, h, i, rows[static_cast<size_t>(k) + 1].memberId, ZQ_SET_BOOL, &pair.second);
+            }
             break;
         case kHasLink:
             record(zquXMLIsTrueAttribute(text));
@@ -220,16 +373,16 @@ Read Reader::Attributes(Node el, ZQR_HANDLE* h, int32_t i, int32_t element, Form
             // Counts are links in the scene: the list made for them carries the number.
             if (r.form == kInt) {
                 const int64_t c = std::clamp<int64_t>(*v, INT32_MIN, INT32_MAX);
-                zqSetValueSint32(h, i, r.memberId, static_cast<int32_t>(c));
+                set(static_cast<size_t>(k), static_cast<int32_t>(c));
             } else if (r.form == kUInt) {
                 const int64_t c = std::clamp<int64_t>(*v, INT32_MIN, UINT32_MAX);
-                zqSetValueUint32(h, i, r.memberId, static_cast<uint32_t>(c));
+                set(static_cast<size_t>(k), static_cast<uint32_t>(c));
             }
             break;
         }
         case kFloat: {
             float v = 0;
-            if (ParseFloats(text, &v, 1) == 1) zqSetValueFloat(h, i, r.memberId, v);
+            if (ParseFloats(text, &v, 1, dot_) == 1) set(static_cast<size_t>(k), v);
             break;
         }
         case kFloat2:
@@ -238,7 +391,7 @@ Read Reader::Attributes(Node el, ZQR_HANDLE* h, int32_t i, int32_t element, Form
             float v[4] = {0, 0, 0, 0};
             const int n = r.form == kFloat2 ? 2 : r.form == kFloat3 ? 3 : 4;
             // A text short of numbers leaves the member as it was.
-            if (ParseFloats(text, v, n) == n) zqSetFloatX(h, i, r.memberId, v);
+            if (ParseFloats(text, v, n, dot_) == n) zqSetResolvedMemberOfType(&plan->setters[static_cast<size_t>(k)], h, i, v);
             break;
         }
         case kFloatPair:
@@ -246,21 +399,24 @@ Read Reader::Attributes(Node el, ZQR_HANDLE* h, int32_t i, int32_t element, Form
             const int n = r.form == kFloatPair ? 2 : 4;
             if (static_cast<size_t>(k + n) > rows.size()) break;
             float v[4] = {0, 0, 0, 0};
-            if (ParseFloats(text, v, n) != n) break;
-            for (int c = 0; c < n; ++c) zqSetValueFloat(h, i, rows[static_cast<size_t>(k + c)].memberId, v[c]);
+            if (ParseFloats(text, v, n, dot_) != n) break;
+            for (int c = 0; c < n; ++c) set(static_cast<size_t>(k + c), v[c]);
             break;
         }
         case kString:
             zqSetString(h, i, r.memberId, zquXMLWideToText(text).c_str());
             break;
         case kEnum: {
-            const int32_t row = zquXMLReadEnumAttribute(h, i, text, &r);
+            const int32_t row = zquXMLLookupRow(r.enumTable, text);
+            if (row >= 0) set(static_cast<size_t>(k), row);
             if (element == kMatrix && r.memberId == ZQM_ROTATIONTYPE) *rotationType_ = row;
             break;
         }
-        case kMappedEnum:
-            zquXMLReadMappedEnumAttribute(h, i, text, &r);
+        case kMappedEnum: {
+            const int32_t row = zquXMLLookupRow(r.enumTable, text);
+            if (row >= 0) set(static_cast<size_t>(k), zquXMLRowValue(r, row));
             break;
+        }
         case kLinkType:
         case kLinkType3:
         case kLinkType4:
@@ -274,12 +430,12 @@ Read Reader::Attributes(Node el, ZQR_HANDLE* h, int32_t i, int32_t element, Form
     return out;
 }
 
-bool Reader::ReadDocument(const Document& doc, ZQR_HANDLE* scene) {
+bool Reader::ReadDocument(ZQR_HANDLE* scene) {
     bool found = false;
-    for (Node top = doc.DocumentNode().FirstChild(); top; top = top.NextSibling()) {
-        if (top.Kind() != NodeKind::Element || !Is(top, kXml)) continue;
-        for (Node child = top.FirstChild(); child; child = child.NextSibling()) {
-            if (child.Kind() != NodeKind::Element || !Is(child, kScene)) continue;
+    const Node top = tree_.Root();
+    if (top != kNoNode && Is(top, kXml)) {
+        for (Node child = FirstElement(top); child != kNoNode; child = NextElement(child)) {
+            if (!Is(child, kScene)) continue;
             ZQR_HANDLE next = Null();
             if (zqCreateHandle(&next, 1, ZQM_SCENE) != 0) continue;
             ReadScene(child, &next);
@@ -295,14 +451,15 @@ bool Reader::ReadDocument(const Document& doc, ZQR_HANDLE* scene) {
 void Reader::ReadScene(Node el, ZQR_HANDLE* scene) {
     Attributes(el, scene, 0, kScene, F({kString, kCount, kEnum}));
     ZQR_HANDLE previous = Null();
-    for (const Node& c : Elements(el)) {
+    for (Node c = FirstElement(el); c != kNoNode; c = NextElement(c)) {
         if (Is(c, kFrame)) {
             // Every attribute named like a row is a float here.
-            for (const Node& attr : c.Attributes()) {
+            Tree::Attribute attr;
+            for (Tree::Attributes it = tree_.AttributesOf(c); it.Next(&attr);) {
                 const std::span<const Row> rows = zquXMLGetAttributeList(kFrame);
-                const int32_t k = zquXMLFindAttributeRow(attr.Name(), rows);
+                const int32_t k = RowOf(attr.name, kFrame, rows);
                 float v = 0;
-                if (k >= 0 && ParseFloats(attr.Value(), &v, 1) == 1)
+                if (k >= 0 && ParseFloats(attr.value, &v, 1, dot_) == 1)
                     zqSetValueFloat(scene, 0, rows[static_cast<size_t>(k)].memberId, v);
             }
         } else if (Is(c, kCoordinates)) {
@@ -328,13 +485,13 @@ void Reader::ReadList(ZQR_HANDLE* parent, int32_t i, Node el, int32_t listElemen
     const std::optional<int64_t> count = r.Of(0);
     if (!count || !Affordable(*count)) return;
     ZQR_HANDLE list = Null();
-    if (zqCreateHandle(&list, static_cast<int32_t>(*count), itemType) != 0) {
+    if (access_.Create(&list, static_cast<int32_t>(*count), itemType) != 0) {
         zqInitHandle(&list, 0);
         return;
     }
     if (!LinkNew(parent, i, zquXMLGetAttributeList(listElement)[0].memberId, &list)) return;
     int32_t k = 0;
-    for (const Node& c : Elements(el)) {
+    for (Node c = FirstElement(el); c != kNoNode; c = NextElement(c)) {
         if (k >= *count) break;  // the list has no room for more
         bool isItem = false;
         for (int32_t e : itemElements) isItem = isItem || Is(c, e);
@@ -345,7 +502,7 @@ void Reader::ReadList(ZQR_HANDLE* parent, int32_t i, Node el, int32_t listElemen
 
 void Reader::FillKeys(ZQR_HANDLE* list, int32_t count, Node el, bool uidKeys) {
     int32_t k = 0;
-    for (const Node& c : Elements(el)) {
+    for (Node c = FirstElement(el); c != kNoNode; c = NextElement(c)) {
         if (k >= count) break;
         if (!uidKeys && Is(c, kFloatKey)) {
             Attributes(c, list, k++, kFloatKey, F({kFloat}));
@@ -367,7 +524,7 @@ void Reader::ReadKeyChannel(ZQR_HANDLE* parent, int32_t i, Node el, int32_t elem
                                 : (type == ZQM_FLOATKEY || type == ZQM_TFLOATKEY);
     if (!count || !usable || !Affordable(*count)) return;
     ZQR_HANDLE list = Null();
-    if (zqCreateHandle(&list, static_cast<int32_t>(*count), static_cast<int32_t>(type)) != 0) return;
+    if (access_.Create(&list, static_cast<int32_t>(*count), static_cast<int32_t>(type)) != 0) return;
     if (!LinkNew(parent, i, zquXMLGetAttributeList(element)[0].memberId, &list)) return;
     FillKeys(&list, static_cast<int32_t>(*count), el, uidKeys);
 }
@@ -392,7 +549,7 @@ bool Reader::ReadChannelComponent(std::vector<Slots>& groups, Node el) {
             const int64_t type = r.Of(1).value_or(0);
             if (!zqIsNullHandle(&g.lists[k])) zqDeleteHandle(&g.lists[k]);  // a repeated component
             if (count && (type == ZQM_FLOATKEY || type == ZQM_TFLOATKEY) && Affordable(*count) &&
-                zqCreateHandle(&g.lists[k], static_cast<int32_t>(*count), static_cast<int32_t>(type)) == 0) {
+                access_.Create(&g.lists[k], static_cast<int32_t>(*count), static_cast<int32_t>(type)) == 0) {
                 FillKeys(&g.lists[k], static_cast<int32_t>(*count), el, false);
             } else {
                 zqInitHandle(&g.lists[k], 0);
@@ -435,7 +592,7 @@ bool Reader::ReadObject(ZQR_HANDLE* owner, uint32_t member, Node el, ZQR_HANDLE*
     }
     Attributes(el, object, 0, kObject, F({kInt, kString, kCount, kEnum}));
     if (!LinkNew(owner, 0, member, object)) return false;
-    for (const Node& c : Elements(el)) {
+    for (Node c = FirstElement(el); c != kNoNode; c = NextElement(c)) {
         if (Is(c, kNodeArray)) ReadNodeArray(object, c);
         if (Is(c, kMaterialClusterArray))
             ReadList(object, 0, c, kMaterialClusterArray, ZQM_MATERIALCLUSTER, &Reader::MaterialCluster, {kMaterialCluster});
@@ -451,14 +608,11 @@ bool Reader::ReadObject(ZQR_HANDLE* owner, uint32_t member, Node el, ZQR_HANDLE*
 
 void Reader::ReadNodeArray(ZQR_HANDLE* object, Node el) {
     Attributes(el, object, 0, kNodeArray, F({kCount}));
-    const std::vector<Node> children = el.Children();
-    size_t cursor = 0;
-    while (cursor < children.size() && children[cursor].Kind() != NodeKind::Element) ++cursor;
-    if (cursor == children.size() || !Is(children[cursor], kNode)) return;
-    auto nextElement = [&]() -> const Node* {
-        ++cursor;
-        while (cursor < children.size() && children[cursor].Kind() != NodeKind::Element) ++cursor;
-        return cursor < children.size() ? &children[cursor] : nullptr;
+    Node cursor = FirstElement(el);
+    if (cursor == kNoNode || !Is(cursor, kNode)) return;
+    auto nextElement = [&]() -> Node {
+        if (cursor != kNoNode) cursor = NextElement(cursor);
+        return cursor;
     };
 
     // Each frame stands for one node whose child and sibling subtrees follow
@@ -474,7 +628,7 @@ void Reader::ReadNodeArray(ZQR_HANDLE* object, Node el) {
     ZQR_HANDLE root = Null();
     if (zqCreateHandle(&root, 1, ZQM_NODE) != 0) return;
     Frame f{root, false, false, 0};
-    ReadNode(&f.node, children[cursor], &f.child, &f.sibling);
+    ReadNode(&f.node, cursor, &f.child, &f.sibling);
     if (!LinkNew(object, 0, ZQM_NODE, &f.node)) return;
     stack.push_back(f);
     while (!stack.empty()) {
@@ -487,12 +641,12 @@ void Reader::ReadNodeArray(ZQR_HANDLE* object, Node el) {
         const uint32_t member = fr.stage == 0 ? ZQM_CHILD : ZQM_SIBLING;
         ++fr.stage;
         if (!follow) continue;
-        const Node* next = nextElement();
-        if (!next) continue;
+        const Node next = nextElement();
+        if (next == kNoNode) continue;
         ZQR_HANDLE owner = fr.node;
         Frame nf{Null(), false, false, 0};
         if (zqCreateHandle(&nf.node, 1, ZQM_NODE) != 0) continue;
-        ReadNode(&nf.node, *next, &nf.child, &nf.sibling);
+        ReadNode(&nf.node, next, &nf.child, &nf.sibling);
         if (zqSetHandle(&owner, 0, member, &nf.node) != 0) {
             zqDeleteHandle(&nf.node);
             continue;
@@ -509,7 +663,7 @@ void Reader::ReadNode(ZQR_HANDLE* node, Node el, bool* child, bool* sibling) {
         int32_t element, type;
     } kItems[] = {{kModel, 0x4000},        {kInstanceModel, 0x11000}, {kBone, 0x12000},   {kSIChainRoot, 0x29000},
                   {kSIIKBone, 0x31000},    {kSIIKEffector, 0x32000},  {kCamera, 0x13000}, {kLight, 0x15000}};
-    for (const Node& c : Elements(el)) {
+    for (Node c = FirstElement(el); c != kNoNode; c = NextElement(c)) {
         if (Is(c, kMatrix)) {
             Attributes(c, node, 0, kMatrix, F({kFloat3, kFloat4, kEnum}));
         } else if (Is(c, kInitMatrix)) {
@@ -537,7 +691,7 @@ void Reader::NodeItem(ZQR_HANDLE* node, int32_t element, int32_t type, Node el) 
     switch (element) {
     case kModel:
         Attributes(el, &item, 0, kModel, F({kInt}));
-        for (const Node& c : Elements(el)) {
+        for (Node c = FirstElement(el); c != kNoNode; c = NextElement(c)) {
             if (Is(c, kPolygonArray)) ReadList(&item, 0, c, kPolygonArray, ZQM_POLYGON, &Reader::Polygon, {kPolygon});
             if (Is(c, kVertexArray)) ReadList(&item, 0, c, kVertexArray, ZQM_VERTEX, &Reader::ModelVertex, {kModelVertex});
             const std::initializer_list<int32_t> leaves = {kVector, kColor, kTexCoordinate};
@@ -555,7 +709,7 @@ void Reader::NodeItem(ZQR_HANDLE* node, int32_t element, int32_t type, Node el) 
     case kSIIKEffector: Attributes(el, &item, 0, element, F({kInt})); break;
     case kSIChainRoot:
         Attributes(el, &item, 0, element, F({kBool, kInt}));
-        for (const Node& c : Elements(el))
+        for (Node c = FirstElement(el); c != kNoNode; c = NextElement(c))
             if (Is(c, kSIIKChainArray)) ReadList(&item, 0, c, kSIIKChainArray, ZQM_SICHAIN, &Reader::Chain, {kSIIKChain});
         break;
     case kSIIKBone: Attributes(el, &item, 0, element, F({kInt, kFloat, kFloat3})); break;
@@ -572,7 +726,7 @@ void Reader::ReadMotion(ZQR_HANDLE* motion, Node el) {
     const int32_t keep = *rotationType_;
     Attributes(el, motion, 0, kMotion, F({kLinkType, kEnum}));
     *rotationType_ = keep;
-    for (const Node& c : Elements(el)) {
+    for (Node c = FirstElement(el); c != kNoNode; c = NextElement(c)) {
         if (Is(c, kTRSMotionArray)) {
             ReadList(motion, 0, c, kTRSMotionArray, ZQM_TRSMOTION, &Reader::TRSMotion, {kTRSMotion});
         } else if (Is(c, kDisplayAnimation)) {
@@ -600,7 +754,7 @@ void Reader::TRSMotion(ZQR_HANDLE* l, int32_t k, Node el) {
     static constexpr int32_t kR[] = {kXRotation, kYRotation, kZRotation};
     static constexpr int32_t kS[] = {kXScale, kYScale, kZScale};
     std::vector<Slots> groups = Groups({{kT, 3}, {kR, 3}, {kS, 3}});
-    for (const Node& c : Elements(el)) {
+    for (Node c = FirstElement(el); c != kNoNode; c = NextElement(c)) {
         if (ReadChannelComponent(groups, c)) continue;
         if (Is(c, kQuaternion)) ReadList(l, k, c, kQuaternion, ZQM_QUATERNIONKEY, &Reader::QuaternionKey, {kQuaternionKey});
     }
@@ -608,7 +762,7 @@ void Reader::TRSMotion(ZQR_HANDLE* l, int32_t k, Node el) {
 }
 
 void Reader::ModelMotion(ZQR_HANDLE* mm, Node el) {
-    for (const Node& c : Elements(el)) {
+    for (Node c = FirstElement(el); c != kNoNode; c = NextElement(c)) {
         if (Is(c, kShapeMotion)) ReadList(mm, 0, c, kShapeMotion, ZQM_SHAPEKEY, &Reader::ShapeKey, {kShapeKey});
         else if (Is(c, kMorphTargetArray))
             ReadList(mm, 0, c, kMorphTargetArray, ZQM_MORPHTARGET, &Reader::MorphTarget, {kMorphTarget});
@@ -635,13 +789,13 @@ bool Reader::ShapeList(ZQR_HANDLE* l, int32_t k, Node el) {
 
 void Reader::ShapeKey(ZQR_HANDLE* l, int32_t k, Node el) {
     Attributes(el, l, k, kShapeKey, F({kBool, kFloat}));
-    for (const Node& c : Elements(el)) ShapeList(l, k, c);
+    for (Node c = FirstElement(el); c != kNoNode; c = NextElement(c)) ShapeList(l, k, c);
 }
 
 // The morph target's ID is read like every other item's.
 void Reader::MorphTarget(ZQR_HANDLE* l, int32_t k, Node el) {
     Attributes(el, l, k, kMorphTarget, F({kBool, kInt, kFloat, kString}));
-    for (const Node& c : Elements(el)) {
+    for (Node c = FirstElement(el); c != kNoNode; c = NextElement(c)) {
         if (ShapeList(l, k, c)) continue;
         if (Is(c, kWeightMotion)) ReadKeyChannel(l, k, c, kWeightMotion);
     }
@@ -655,13 +809,13 @@ void Reader::VectorItem(ZQR_HANDLE* l, int32_t k, Node el) {
 
 void Reader::TRSMotionLayer(ZQR_HANDLE* l, int32_t k, Node el) {
     Attributes(el, l, k, kTRSMotionLayer, F({kInt, kFloat, kString}));
-    for (const Node& c : Elements(el))
+    for (Node c = FirstElement(el); c != kNoNode; c = NextElement(c))
         if (Is(c, kWeightKey)) ReadKeyChannel(l, k, c, kWeightKey);
 }
 
 void Reader::Material(ZQR_HANDLE* l, int32_t k, Node el) {
     Attributes(el, l, k, kMaterial, F({kBool, kInt, kFloat, kFloat3, kFloat4, kString, kMappedEnum}));
-    for (const Node& c : Elements(el)) {
+    for (Node c = FirstElement(el); c != kNoNode; c = NextElement(c)) {
         if (Is(c, kTextureArray)) ReadList(l, k, c, kTextureArray, ZQM_TEXTURE, &Reader::Texture, {kTexture});
         if (Is(c, kMaterialMotion)) {
             ZQR_HANDLE anim = Null();
@@ -673,7 +827,7 @@ void Reader::Material(ZQR_HANDLE* l, int32_t k, Node el) {
 // BlendRate is a Float row; it is read so the texture's blend survives.
 void Reader::Texture(ZQR_HANDLE* l, int32_t k, Node el) {
     Attributes(el, l, k, kTexture, F({kBoolPair, kInt, kFloat, kFloatPair, kFloatQuad, kString, kEnum, kMappedEnum}));
-    for (const Node& c : Elements(el)) {
+    for (Node c = FirstElement(el); c != kNoNode; c = NextElement(c)) {
         if (!Is(c, kTextureMotion)) continue;
         ZQR_HANDLE anim = Null();
         if (NewItem(l, k, ZQM_TEXANI, ZQM_TEXANI, &anim)) TextureMotion(&anim, c);
@@ -682,20 +836,20 @@ void Reader::Texture(ZQR_HANDLE* l, int32_t k, Node el) {
 
 void Reader::Picture(ZQR_HANDLE* l, int32_t k, Node el) {
     Attributes(el, l, k, kPicture, F({kInt, kString, kEnum}));
-    for (const Node& c : Elements(el))
+    for (Node c = FirstElement(el); c != kNoNode; c = NextElement(c))
         if (Is(c, kPictureSize)) Attributes(c, l, k, kPictureSize, F({kInt}));
 }
 
 void Reader::Polygon(ZQR_HANDLE* l, int32_t k, Node el) {
     Attributes(el, l, k, kPolygon, F({kInt, kEnum}));
-    for (const Node& c : Elements(el))
+    for (Node c = FirstElement(el); c != kNoNode; c = NextElement(c))
         if (Is(c, kPolygonVertexArray))
             ReadList(l, k, c, kPolygonVertexArray, ZQM_POLYVTX, &Reader::PolygonVertex, {kPolygonVertex});
 }
 
 void Reader::PolygonVertex(ZQR_HANDLE* l, int32_t k, Node el) {
     Attributes(el, l, k, kPolygonVertex, F({kInt}));
-    for (const Node& c : Elements(el)) {
+    for (Node c = FirstElement(el); c != kNoNode; c = NextElement(c)) {
         const bool uv = Is(c, kUVLayer);
         if (!uv && !Is(c, kTangentSpaceLayer)) continue;
         const int32_t element = uv ? kUVLayer : kTangentSpaceLayer;
@@ -704,17 +858,22 @@ void Reader::PolygonVertex(ZQR_HANDLE* l, int32_t k, Node el) {
         if (!count || !Affordable(*count)) continue;
         ZQR_HANDLE list = Null();
         const uint32_t member = uv ? ZQM_UVLAYER : ZQM_TANGENTSPACELAYER;
-        if (zqCreateHandle(&list, static_cast<int32_t>(*count), static_cast<int32_t>(member)) != 0) continue;
+        if (access_.Create(&list, static_cast<int32_t>(*count), static_cast<int32_t>(member)) != 0) continue;
         if (!LinkNew(l, k, member, &list)) continue;
-        for (Node t = c.FirstChild(); t; t = t.NextSibling())
-            if (t.Kind() == NodeKind::Text)
-                zquXMLReadIntList(&list, static_cast<int32_t>(*count), uv ? ZQM_IDXF2D : ZQM_TANGENTSPACE, t.Value());
+        const int32_t listType = zqGetHandleType(&list);
+        const uint32_t entry = uv ? ZQM_IDXF2D : ZQM_TANGENTSPACE;
+        for (Node t = tree_.FirstChild(c); t != kNoNode; t = tree_.Next(t)) {
+            if (!tree_.IsText(t)) continue;
+            ReadIntList(static_cast<int32_t>(*count), tree_.Text(t), [&](int32_t e, int32_t v) {
+                access_.Set(listType, &list, e, entry, ZQ_SET_SINT32, &v);
+            });
+        }
     }
 }
 
 void Reader::ModelVertex(ZQR_HANDLE* l, int32_t k, Node el) {
     Attributes(el, l, k, kModelVertex, F({kInt, kFloat3}));
-    for (const Node& c : Elements(el))
+    for (Node c = FirstElement(el); c != kNoNode; c = NextElement(c))
         if (Is(c, kEnvelopeArray)) ReadList(l, k, c, kEnvelopeArray, ZQM_ENVWEIGHT, &Reader::Envelope, {kEnvelope});
 }
 
@@ -723,7 +882,7 @@ void Reader::MaterialMotion(ZQR_HANDLE* anim, Node el) {
     static constexpr int32_t kS[] = {kSpecularR, kSpecularG, kSpecularB};
     static constexpr int32_t kA[] = {kAmbientR, kAmbientG, kAmbientB};
     std::vector<Slots> groups = Groups({{kD, 3}, {kS, 3}, {kA, 3}});
-    for (const Node& c : Elements(el)) {
+    for (Node c = FirstElement(el); c != kNoNode; c = NextElement(c)) {
         if (ReadChannelComponent(groups, c)) continue;
         if (Is(c, kTransparency)) ReadKeyChannel(anim, 0, c, kTransparency);
     }
@@ -731,7 +890,7 @@ void Reader::MaterialMotion(ZQR_HANDLE* anim, Node el) {
 }
 
 void Reader::TextureMotion(ZQR_HANDLE* anim, Node el) {
-    for (const Node& c : Elements(el)) {
+    for (Node c = FirstElement(el); c != kNoNode; c = NextElement(c)) {
         if (Is(c, kUOffset)) ReadKeyChannel(anim, 0, c, kUOffset);
         else if (Is(c, kVOffset)) ReadKeyChannel(anim, 0, c, kVOffset);
         else if (Is(c, kPictureChange)) ReadList(anim, 0, c, kPictureChange, ZQM_IDKEY, &Reader::IDKey, {kIDKey});
@@ -743,7 +902,7 @@ void Reader::CameraMotion(ZQR_HANDLE* cm, Node el) {
     static constexpr int32_t kT[] = {kCameraTargetX, kCameraTargetY, kCameraTargetZ};
     static constexpr int32_t kU[] = {kUpTargetX, kUpTargetY, kUpTargetZ};
     std::vector<Slots> groups = Groups({{kT, 3}, {kU, 3}});
-    for (const Node& c : Elements(el)) {
+    for (Node c = FirstElement(el); c != kNoNode; c = NextElement(c)) {
         if (ReadChannelComponent(groups, c)) continue;
         for (int32_t e : {kRoll, kAngle, kNearZ, kFarZ})
             if (Is(c, e)) ReadKeyChannel(cm, 0, c, e);
@@ -755,7 +914,7 @@ void Reader::LightMotion(ZQR_HANDLE* lm, Node el) {
     static constexpr int32_t kC[] = {kColorR, kColorG, kColorB, kColorA};
     static constexpr int32_t kT[] = {kLightTargetX, kLightTargetY, kLightTargetZ};
     std::vector<Slots> groups = Groups({{kC, 4}, {kT, 3}});
-    for (const Node& c : Elements(el)) {
+    for (Node c = FirstElement(el); c != kNoNode; c = NextElement(c)) {
         if (ReadChannelComponent(groups, c)) continue;
         for (int32_t e : {kOuterAngle, kInnerAngle, kOuterRange, kInnerRange, kNearRangeStart, kNearRangeEnd,
                           kFarRangeStart, kFarRangeEnd, kIntensity})
@@ -766,21 +925,56 @@ void Reader::LightMotion(ZQR_HANDLE* lm, Node el) {
 
 }  // namespace
 
-int32_t zquXMLReadSceneBytes(std::string_view bytes, ZQR_HANDLE* scene, int32_t* rotationType) {
-    std::unique_ptr<Document> doc = zquXMLMakeDocument();
-    if (!doc) return ZQRXML_ERR_NODOCUMENT;
-    if (!doc->LoadFromMemory(bytes)) return ZQRXML_ERR_NOTLOADED;
-    Reader reader(bytes.size(), rotationType);
-    ZQR_HANDLE out = Null();
-    // A document without a scene is not a scene file.
-    if (!reader.ReadDocument(*doc, &out)) return ZQRXML_ERR_NOTLOADED;
-    *scene = out;
-    return ZQRXML_SUCCESS;
+namespace {
+
+// Only the layer elements' texts are read.
+bool KeepText(std::string_view name) {
+    return zquXMLMatchElement(name, kUVLayer) || zquXMLMatchElement(name, kTangentSpaceLayer);
+}
+
+// The walk over a loaded tree, which is freed before the call returns.
+int32_t ReadTree(Tree& tree, ZQR_HANDLE* scene, int32_t* rotationType) {
+    int32_t result = ZQRXML_ERR_NOTLOADED;
+    {
+        Reader reader(tree, tree.SourceBytes(), rotationType);
+        ZQR_HANDLE out = Null();
+        // A document without a scene is not a scene file.
+        if (reader.ReadDocument(&out)) {
+            *scene = out;
+            result = ZQRXML_SUCCESS;
+        }
+    }
+    tree.Clear();
+    // The tree and the parser's buffers were one big transient heap.
+    malloc_trim(0);
+    return result;
+}
+
+}  // namespace
+
+int32_t zquXMLReadSceneBytes(std::string bytes, ZQR_HANDLE* scene, int32_t* rotationType) {
+    if (!zquXMLCanMakeDocument()) return ZQRXML_ERR_NODOCUMENT;
+    Tree tree;
+    if (!tree.Load(std::move(bytes), KeepText)) {
+        malloc_trim(0);
+        return ZQRXML_ERR_NOTLOADED;
+    }
+    return ReadTree(tree, scene, rotationType);
 }
 
 int32_t zquXMLReadSceneBytes(std::string_view bytes, ZQR_HANDLE* scene) {
     int32_t rotationType = 0;
-    return zquXMLReadSceneBytes(bytes, scene, &rotationType);
+    return zquXMLReadSceneBytes(std::string(bytes), scene, &rotationType);
+}
+
+int32_t zquXMLReadSceneFile(const std::string& path, ZQR_HANDLE* scene, int32_t* rotationType) {
+    if (!zquXMLCanMakeDocument()) return ZQRXML_ERR_NODOCUMENT;
+    Tree tree;
+    if (!tree.LoadFile(path, KeepText)) {
+        malloc_trim(0);
+        return ZQRXML_ERR_NOTLOADED;
+    }
+    return ReadTree(tree, scene, rotationType);
 }
 
 }  // namespace zqxml

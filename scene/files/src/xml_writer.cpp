@@ -1,6 +1,8 @@
 #include "xml_writer.h"
 
+#include <charconv>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -11,8 +13,9 @@ namespace zqxml {
 
 namespace {
 
-using kxplat::xml::Document;
-using kxplat::xml::Node;
+using kxplat::xml::StreamWriter;
+using Node = StreamWriter::Node;
+using Tag = StreamWriter::Tag;
 using Row = ZQR_XmlAttributeInfo;
 
 constexpr int kMaxRows = 32;
@@ -27,17 +30,27 @@ bool VectorIsAt(const float* v, const float* compare, int n) {
 
 int VectorSize(int32_t form) { return form == kFloat2 ? 2 : form == kFloat3 ? 3 : 4; }
 
-bool SetNamed(Document& doc, Node el, const Row& row, const std::string& text) {
+bool SetNamed(Tag& tag, const Row& row, std::string_view text) {
     const char* name = NameOf(row, JapaneseNames());
-    return name && doc.SetAttribute(el, name, text);
+    if (!name) return false;
+    tag.Set(name, text);
+    return true;
+}
+
+// Decimal text of an integer, in a buffer of the caller's.
+template <typename T>
+std::string_view Decimal(T v, char (&buffer)[24]) {
+    return std::string_view(buffer, static_cast<size_t>(std::to_chars(buffer, buffer + sizeof buffer, v).ptr - buffer));
 }
 
 }  // namespace
 
-int WriteAttributes(Document& doc, Node el, ZQR_HANDLE* h, int32_t i, int32_t element, int32_t* results,
-                    int32_t* errorSlot, int32_t* rotationType) {
+int WriteAttributes(Tag& tag, ZQR_HANDLE* h, int32_t i, int32_t element, int32_t* results, int32_t* errorSlot,
+                    int32_t* rotationType) {
     const std::span<const Row> rows = zquXMLGetAttributeList(element);
-    const size_t before = el.Attributes().size();
+    const size_t before = tag.Count();
+    char number[24];
+    char floats[4 * 64 + 4];
     auto slot = [&](uint32_t member, int code) {
         if (errorSlot && *errorSlot == 0 && code != 0)
             *errorSlot = static_cast<int32_t>((member << 16) | static_cast<uint32_t>(code));
@@ -49,14 +62,14 @@ int WriteAttributes(Document& doc, Node el, ZQR_HANDLE* h, int32_t i, int32_t el
         const bool omitDefaults = !WriteAll();
         switch (r.form) {
         case kBool:
-            zquXMLWriteBoolAttribute(h, i, doc, el, &r);
+            zquXMLWriteBoolAttribute(h, i, tag, &r);
             break;
         case kBoolPair:
-            if (k + 1 < rows.size()) zquXMLWriteBoolPairAttribute(h, i, doc, el, &r);
+            if (k + 1 < rows.size()) zquXMLWriteBoolPairAttribute(h, i, tag, &r);
             ++k;
             break;
         case kHasLink: {
-            zquXMLWriteHasLinkAttribute(h, i, doc, el, &r);
+            zquXMLWriteHasLinkAttribute(h, i, tag, &r);
             ZQR_HANDLE linked;
             zqInitHandle(&linked, 0);
             if (results) results[k] = zqGetHandle(h, i, r.memberId, &linked) == 0 && !zqIsNullHandle(&linked);
@@ -68,7 +81,7 @@ int WriteAttributes(Document& doc, Node el, ZQR_HANDLE* h, int32_t i, int32_t el
             zqGetValueSint32(h, i, r.memberId, &v);
             if (results) results[k] = v;
             if (omitDefaults && r.hasDefault && v == r.defaultInt) break;
-            SetNamed(doc, el, r, std::to_string(v));
+            SetNamed(tag, r, Decimal(v, number));
             break;
         }
         case kUInt: {
@@ -76,14 +89,14 @@ int WriteAttributes(Document& doc, Node el, ZQR_HANDLE* h, int32_t i, int32_t el
             zqGetValueUint32(h, i, r.memberId, &v);
             if (results) results[k] = static_cast<int32_t>(v);
             if (omitDefaults && r.hasDefault && static_cast<int32_t>(v) == r.defaultInt) break;
-            SetNamed(doc, el, r, std::to_string(v));
+            SetNamed(tag, r, Decimal(v, number));
             break;
         }
         case kFloat: {
             float v = 0.0f;
             slot(r.memberId, zqGetValueFloat(h, i, r.memberId, &v));
             if (omitDefaults && r.hasDefault && SameFloat(v, r.defaultFloat)) break;
-            SetNamed(doc, el, r, FormatFloats(&v, 1));
+            SetNamed(tag, r, std::string_view(floats, FormatFloats(&v, 1, floats)));
             break;
         }
         case kFloat2:
@@ -93,7 +106,7 @@ int WriteAttributes(Document& doc, Node el, ZQR_HANDLE* h, int32_t i, int32_t el
             const int n = VectorSize(r.form);
             zqGetFloatX(h, i, r.memberId, v);
             if (omitDefaults && r.hasDefault && VectorIsAt(v, r.compare, n)) break;
-            SetNamed(doc, el, r, FormatFloats(v, n));
+            SetNamed(tag, r, std::string_view(floats, FormatFloats(v, n, floats)));
             break;
         }
         case kFloatPair:
@@ -109,7 +122,8 @@ int WriteAttributes(Document& doc, Node el, ZQR_HANDLE* h, int32_t i, int32_t el
                 zqGetValueFloat(h, i, rows[k + c].memberId, &v[c]);
                 atDefault = atDefault && rows[k + c].hasDefault && SameFloat(v[c], rows[k + c].defaultFloat);
             }
-            if (!(omitDefaults && atDefault)) SetNamed(doc, el, r, FormatFloats(v, static_cast<int>(n)));
+            if (!(omitDefaults && atDefault))
+                SetNamed(tag, r, std::string_view(floats, FormatFloats(v, static_cast<int>(n), floats)));
             k += n - 1;
             break;
         }
@@ -120,24 +134,24 @@ int WriteAttributes(Document& doc, Node el, ZQR_HANDLE* h, int32_t i, int32_t el
                 std::string bytes(static_cast<size_t>(length) + 1, '\0');
                 rc = zqGetString(h, i, r.memberId, bytes.data());
                 bytes.resize(std::char_traits<char>::length(bytes.c_str()));
-                if (rc == 0 && !bytes.empty()) SetNamed(doc, el, r, zquXMLTextToVariant(bytes));
+                if (rc == 0 && !bytes.empty()) SetNamed(tag, r, zquXMLTextToVariant(bytes));
             }
             slot(r.memberId, rc);
             break;
         }
         case kEnum: {
-            const int32_t v = zquXMLWriteEnumAttribute(h, i, doc, el, &r);
+            const int32_t v = zquXMLWriteEnumAttribute(h, i, tag, &r);
             if (results) results[k] = v;
             if (element == kMatrix && rotationType && r.memberId == ZQM_ROTATIONTYPE) *rotationType = v;
             break;
         }
         case kMappedEnum: {
-            const int32_t v = zquXMLWriteMappedEnumAttribute(h, i, doc, el, &r);
+            const int32_t v = zquXMLWriteMappedEnumAttribute(h, i, tag, &r);
             if (results) results[k] = v;
             break;
         }
         case kLinkType: {
-            const int32_t v = zquXMLWriteLinkTypeAttribute(h, i, doc, el, &r);
+            const int32_t v = zquXMLWriteLinkTypeAttribute(h, i, tag, &r);
             if (results) results[k] = v;
             break;
         }
@@ -145,38 +159,42 @@ int WriteAttributes(Document& doc, Node el, ZQR_HANDLE* h, int32_t i, int32_t el
             break;
         }
     }
-    return static_cast<int>(el.Attributes().size() - before);
+    return static_cast<int>(tag.Count() - before);
 }
 
 namespace {
 
 class Writer {
 public:
-    Writer(Document& doc, int32_t* rotationType) : doc_(doc), rotationType_(rotationType) {}
+    Writer(StreamWriter& out, int32_t* rotationType) : out_(out), rotationType_(rotationType) {}
 
     int32_t Build(ZQR_HANDLE* scene, const std::string& version, const std::string& date, const std::string& tool);
 
 private:
-    Node zquXMLCreateElement(int32_t element) {
+    Tag zquXMLCreateElement(int32_t element) {
         const ZQR_XmlElementInfo* e = zquXMLGetElementInfo(element);
-        return doc_.CreateElement(NameOf(*e, JapaneseNames()));
+        return out_.NewTag(NameOf(*e, JapaneseNames()));
     }
     void zquXMLAppendIndent(Node el, int tabs) {
-        std::string text = "\n";
-        text.append(static_cast<size_t>(tabs < 0 ? 0 : tabs), '\t');
-        doc_.AppendChild(el, doc_.CreateTextNode(text));
+        // A line feed and up to the deepest element's tabs.
+        static const std::string kIndent = "\n" + std::string(64, '\t');
+        const size_t n = static_cast<size_t>(tabs < 0 ? 0 : tabs);
+        if (n + 1 <= kIndent.size()) {
+            out_.AppendText(el, std::string_view(kIndent).substr(0, n + 1));
+        } else {
+            std::string text(n + 1, '\t');
+            text[0] = '\n';
+            out_.AppendText(el, text);
+        }
     }
     static int Depth(int32_t element) { return zquXMLGetElementInfo(element)->depth; }
-    Node Append(Node parent, Node child) {
-        doc_.AppendChild(parent, child);
-        return child;
-    }
+    Node Append(Node parent, Tag&& child) { return out_.Append(parent, std::move(child)); }
     // Creates the element, writes its attributes and appends it.
     Node Simple(Node parent, int32_t element, ZQR_HANDLE* h, int32_t i, int32_t* results = nullptr) {
         int32_t local[kMaxRows];
-        Node el = zquXMLCreateElement(element);
-        WriteAttributes(doc_, el, h, i, element, results ? results : local, nullptr, rotationType_);
-        return Append(parent, el);
+        Tag tag = zquXMLCreateElement(element);
+        WriteAttributes(tag, h, i, element, results ? results : local, nullptr, rotationType_);
+        return Append(parent, std::move(tag));
     }
     static ZQR_HANDLE Link(ZQR_HANDLE* h, int32_t i, uint32_t member) {
         ZQR_HANDLE out;
@@ -243,7 +261,7 @@ private:
     // The vector lists of morph targets and shape keys (the same elements in both).
     void ShapeLists(Node el, ZQR_HANDLE* list, int32_t k, bool morph);
 
-    Document& doc_;
+    StreamWriter& out_;
     int32_t* rotationType_;
 };
 
@@ -293,23 +311,26 @@ bool Writer::Channels(Node parent, const int32_t* elements, int n, ZQR_HANDLE* h
     const uint32_t member = rows[0].memberId;
     int32_t counts[4] = {0, 0, 0, 0};
     zqGetSint32X(h, i, member, counts);
-    Node els[4];
+    std::optional<Tag> els[4];
+    Tag* tags[4] = {nullptr, nullptr, nullptr, nullptr};
+    char number[24];
     for (int k = 0; k < n; ++k) {
-        els[k] = zquXMLCreateElement(elements[k]);
+        els[k].emplace(zquXMLCreateElement(elements[k]));
+        tags[k] = &*els[k];
         // The channel counts have no default: every channel element carries its own.
-        SetNamed(doc_, els[k], rows[0], std::to_string(counts[k]));
+        SetNamed(*els[k], rows[0], Decimal(counts[k], number));
     }
     const int32_t defaults[4] = {rows[1].defaultInt, rows[1].defaultInt, rows[1].defaultInt, rows[1].defaultInt};
     int32_t types[4] = {0, 0, 0, 0};
-    zquXMLWriteLinkTypeXAttribute(h, i, doc_, els, n, &rows[1], defaults, types);
+    zquXMLWriteLinkTypeXAttribute(h, i, tags, n, &rows[1], defaults, types);
     ZQR_HANDLE lists[4];
     for (auto& l : lists) zqInitHandle(&l, 0);
     zqGetHandleX(h, i, member, lists);
     bool any = false;
     for (int k = 0; k < n; ++k) {
         if (counts[k] == 0) continue;  // the element is dropped
-        Append(parent, els[k]);
-        FillKeys(els[k], &lists[k], counts[k], types[k], Depth(elements[k]), false);
+        const Node el = Append(parent, std::move(*els[k]));
+        FillKeys(el, &lists[k], counts[k], types[k], Depth(elements[k]), false);
         any = true;
     }
     return any;
@@ -317,15 +338,15 @@ bool Writer::Channels(Node parent, const int32_t* elements, int n, ZQR_HANDLE* h
 
 int32_t Writer::Build(ZQR_HANDLE* scene, const std::string& version, const std::string& date,
                       const std::string& tool) {
-    Node root = zquXMLCreateElement(kXml);
-    if (!doc_.AppendChild(doc_.DocumentNode(), root)) return ZQR_ERR_SYSTEM;
+    const Node root = Append(StreamWriter::kDocument, zquXMLCreateElement(kXml));
+    if (root == StreamWriter::kNoNode) return ZQR_ERR_SYSTEM;
     zquXMLAppendIndent(root, 1);
-    Node head = zquXMLCreateElement(kHead);
+    Tag head = zquXMLCreateElement(kHead);
     const ZQR_XmlHeadNames& names = zquXMLHeadNames(JapaneseNames());
-    doc_.SetAttribute(head, names.version, zquXMLTextToVariant(version));
-    doc_.SetAttribute(head, names.date, zquXMLTextToVariant(date));
-    doc_.SetAttribute(head, names.tool, zquXMLTextToVariant(tool));
-    Append(root, head);
+    head.Set(names.version, zquXMLTextToVariant(version));
+    head.Set(names.date, zquXMLTextToVariant(date));
+    head.Set(names.tool, zquXMLTextToVariant(tool));
+    Append(root, std::move(head));
     zquXMLAppendIndent(root, 1);
     int32_t code = 0;
     WriteScene(root, scene, &code);
@@ -335,22 +356,22 @@ int32_t Writer::Build(ZQR_HANDLE* scene, const std::string& version, const std::
 
 void Writer::WriteScene(Node root, ZQR_HANDLE* scene, int32_t* code) {
     int32_t results[kMaxRows];
-    Node el = zquXMLCreateElement(kScene);
-    WriteAttributes(doc_, el, scene, 0, kScene, results, code);
+    Tag tag = zquXMLCreateElement(kScene);
+    WriteAttributes(tag, scene, 0, kScene, results, code);
     if (*code) return;
-    Append(root, el);
+    const Node el = Append(root, std::move(tag));
     const int d = Depth(kScene);
     zquXMLAppendIndent(el, d);
 
-    Node frame = zquXMLCreateElement(kFrame);
+    Tag frame = zquXMLCreateElement(kFrame);
     int32_t frameSlot = 0;
-    WriteAttributes(doc_, frame, scene, 0, kFrame, nullptr, &frameSlot);
+    WriteAttributes(frame, scene, 0, kFrame, nullptr, &frameSlot);
     float start = 0, end = 0, rate = 0;
     zqGetValueFloat(scene, 0, ZQM_STARTFRAME, &start);
     zqGetValueFloat(scene, 0, ZQM_ENDFRAME, &end);
     zqGetValueFloat(scene, 0, ZQM_FRAMERATE, &rate);
     if ((start != 0 || end != 0 || rate != 0) && frameSlot == 0) {
-        Append(el, frame);
+        Append(el, std::move(frame));
         zquXMLAppendIndent(el, d);
     }
 
@@ -475,9 +496,9 @@ void Writer::NodeItem(Node parent, ZQR_HANDLE* node) {
         Simple(el, kPivot, node, 0);
         zquXMLAppendIndent(el, d);
     }
-    Node inherit = zquXMLCreateElement(kParentInherit);
-    if (WriteAttributes(doc_, inherit, node, 0, kParentInherit, nullptr) > 0) {
-        Append(el, inherit);
+    Tag inherit = zquXMLCreateElement(kParentInherit);
+    if (WriteAttributes(inherit, node, 0, kParentInherit, nullptr) > 0) {
+        Append(el, std::move(inherit));
         zquXMLAppendIndent(el, d);
     }
 
@@ -559,7 +580,7 @@ void Writer::PolygonVertex(Node parent, ZQR_HANDLE* list, int32_t k) {
         if (n <= 0) continue;
         Node layer = Simple(el, l.element, list, k);
         ZQR_HANDLE entries = Link(list, k, l.member);
-        for (int32_t j = 0; j < n; ++j) zquXMLWriteIntText(&entries, j, doc_, layer, l.entryMember, j + 1 < n);
+        for (int32_t j = 0; j < n; ++j) zquXMLWriteIntText(&entries, j, out_, layer, l.entryMember, j + 1 < n);
         zquXMLAppendIndent(el, d - 1);
     }
 }
@@ -626,7 +647,7 @@ void Writer::TRSMotion(Node parent, ZQR_HANDLE* list, int32_t k) {
 }
 
 void Writer::ModelMotion(Node parent, ZQR_HANDLE* mm) {
-    Node el = Append(parent, zquXMLCreateElement(kModelMotion));
+    const Node el = Append(parent, zquXMLCreateElement(kModelMotion));
     const int d = Depth(kModelMotion);
     if (Count(mm, 0, ZQM_MORPHTARGET) > 0) {
         zquXMLAppendIndent(el, d);
@@ -676,7 +697,7 @@ void Writer::ShapeKey(Node parent, ZQR_HANDLE* list, int32_t k) {
 }
 
 void Writer::CameraMotion(Node parent, ZQR_HANDLE* cm) {
-    Node el = Append(parent, zquXMLCreateElement(kCameraMotion));
+    const Node el = Append(parent, zquXMLCreateElement(kCameraMotion));
     const int d = Depth(kCameraMotion);
     static constexpr int32_t kTarget[] = {kCameraTargetX, kCameraTargetY, kCameraTargetZ};
     static constexpr int32_t kUp[] = {kUpTargetX, kUpTargetY, kUpTargetZ};
@@ -705,7 +726,7 @@ void Writer::CameraMotion(Node parent, ZQR_HANDLE* cm) {
 }
 
 void Writer::LightMotion(Node parent, ZQR_HANDLE* lm) {
-    Node el = Append(parent, zquXMLCreateElement(kLightMotion));
+    const Node el = Append(parent, zquXMLCreateElement(kLightMotion));
     const int d = Depth(kLightMotion);
     static constexpr int32_t kColor[] = {kColorR, kColorG, kColorB, kColorA};
     static constexpr int32_t kTarget[] = {kLightTargetX, kLightTargetY, kLightTargetZ};
@@ -744,7 +765,7 @@ void Writer::Material(Node parent, ZQR_HANDLE* list, int32_t k) {
     ZQR_HANDLE anim = Link(list, k, ZQM_MATANI);
     if (!zqIsNullHandle(&anim)) {
         zquXMLAppendIndent(el, d);
-        Node mm = Append(el, zquXMLCreateElement(kMaterialMotion));
+        const Node mm = Append(el, zquXMLCreateElement(kMaterialMotion));
         const int md = Depth(kMaterialMotion);
         if (Count(&anim, 0, ZQM_TRANSPARENCY) > 0) {
             zquXMLAppendIndent(mm, md);
@@ -778,7 +799,7 @@ void Writer::Texture(Node parent, ZQR_HANDLE* list, int32_t k) {
     ZQR_HANDLE anim = Link(list, k, ZQM_TEXANI);
     if (zqIsNullHandle(&anim)) return;
     zquXMLAppendIndent(el, d);
-    Node tm = Append(el, zquXMLCreateElement(kTextureMotion));
+    const Node tm = Append(el, zquXMLCreateElement(kTextureMotion));
     const int md = Depth(kTextureMotion);
     if (Count(&anim, 0, ZQM_UOFFSET) > 0) {
         zquXMLAppendIndent(tm, md);
@@ -818,9 +839,9 @@ void Writer::TRSMotionLayer(Node parent, ZQR_HANDLE* list, int32_t k) {
 
 }  // namespace
 
-int32_t WriteSceneDocument(Document& doc, ZQR_HANDLE* scene, const std::string& version, const std::string& date,
+int32_t WriteSceneDocument(StreamWriter& out, ZQR_HANDLE* scene, const std::string& version, const std::string& date,
                            const std::string& tool, int32_t* rotationType) {
-    Writer writer(doc, rotationType);
+    Writer writer(out, rotationType);
     return writer.Build(scene, version, date, tool);
 }
 

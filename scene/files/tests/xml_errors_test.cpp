@@ -12,7 +12,7 @@ namespace {
 class XmlErrors : public testing::Test {
 protected:
     void SetUp() override { ResetSceneLibrary(); }
-    void TearDown() override { zqxml::SetDocumentMakerForTest(nullptr); }
+    void TearDown() override { zqxml::SetDocumentsFailForTest(false); }
 
     // Imports `bytes` from a file; the handle must stay as it was on failure.
     int32_t Import(const std::string& bytes, const char* name) {
@@ -60,7 +60,7 @@ TEST_F(XmlErrors, EntryPointsReportMissingArguments) {
 }
 
 TEST_F(XmlErrors, DocumentThatCannotBeMadeGives257AndNoFile) {
-    zqxml::SetDocumentMakerForTest([] { return std::unique_ptr<kxplat::xml::Document>(); });
+    zqxml::SetDocumentsFailForTest(true);
     ZQR_HANDLE scene;
     ASSERT_EQ(BuildFixtureScene(&scene), 0);
     const std::string path = xmltest::TempFile("nodoc.xml");

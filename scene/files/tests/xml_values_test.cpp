@@ -1,11 +1,16 @@
 // Attribute texts of the value forms, written and read, in both languages.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <random>
+#include <vector>
 #include <optional>
 #include <string>
 
-#include "platform/xml_dom.h"
+#include "platform/xml_stream.h"
 #include "support/fixture_scene.h"
 #include "xml_test_util.h"
 #include "xml_values.h"
@@ -34,14 +39,16 @@ protected:
 // Writes the attribute list of `element` for item (h, 0) and returns the
 // attribute `name`, nullopt when it was left out.
 std::optional<std::string> Written(ZQR_HANDLE* h, int32_t element, const char* name, std::string* order = nullptr) {
-    kxplat::xml::Document doc;
-    kxplat::xml::Node el = doc.CreateElement("e");
+    kxplat::xml::StreamWriter out;
+    kxplat::xml::StreamWriter::Tag tag = out.NewTag("e");
     int32_t results[32];
     int32_t rotationType = 0;
-    zqxml::WriteAttributes(doc, el, h, 0, element, results, nullptr, &rotationType);
+    zqxml::WriteAttributes(tag, h, 0, element, results, nullptr, &rotationType);
     if (order)
-        for (const auto& a : el.Attributes()) *order += a.Name() + " ";
-    return el.Attribute(name);
+        for (const std::string& n : tag.Names()) *order += n + " ";
+    std::string value;
+    if (!tag.Get(name, &value)) return std::nullopt;
+    return value;
 }
 
 struct WriteCase {
@@ -211,6 +218,47 @@ TEST_F(XmlValueForms, ReadsWordsOfEitherLanguageAndNothingElse) {
         if (zqGetValueSint32(target, 0, c.member, &v) != 0) zqGetValueBool(target, 0, c.member, &v);
         EXPECT_EQ(v, c.expected) << c.what;
     }
+}
+
+// Plain decimals go through from_chars when the locale's point is '.'; every
+// text must still read as strtof reads it, bit for bit, and so must what
+// strtof alone reads (exponents, hexadecimal, words).
+TEST(XmlValueTexts, FloatsReadAsStrtofReadsThem) {
+    std::vector<std::string> texts = {"0",       "-0",          "0.000000",     "-0.000000", "1.",   ".5",     "-.5",
+                                      "00012.5", "1.000000001", "0.1234567890123", "16777217", "3.4028234e38",
+                                      "1e-50",   "1.5e-45",     "3.5e39",       "0x1p3",     "inf",  "-nan",   "1,5",
+                                      "1.2.3",   "--1",         "-",            ".",         "+3",   "12abc",  "9" + std::string(40, '9'),
+                                      "0." + std::string(31, '0') + "1", std::string(32, '7')};
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> wide(-1e7f, 1e7f);
+    char buffer[64];
+    for (int k = 0; k < 20000; ++k) {
+        const float f = k % 4 == 0 ? std::bit_cast<float>(static_cast<uint32_t>(rng())) : wide(rng);
+        std::snprintf(buffer, sizeof buffer, k % 3 == 0 ? "%.6f" : k % 3 == 1 ? "%.9g" : "%.3f", static_cast<double>(f));
+        texts.emplace_back(buffer);
+        std::string digits;
+        for (int n = static_cast<int>(rng() % 30) + 1; n > 0; --n) digits += static_cast<char>('0' + rng() % 10);
+        digits.insert(rng() % (digits.size() + 1), ".");
+        texts.push_back(rng() % 2 ? "-" + digits : digits);
+    }
+    ASSERT_TRUE(zqxml::DecimalPointIsDot());
+    for (const std::string& t : texts) {
+        float fast[2] = {-7, -7}, slow[2] = {-7, -7};
+        const std::string pair = t + " " + t;
+        const int nf = zqxml::ParseFloats(pair, fast, 2, true);
+        const int ns = zqxml::ParseFloats(pair, slow, 2, false);
+        ASSERT_EQ(nf, ns) << t;
+        for (int k = 0; k < nf; ++k)
+            ASSERT_EQ(std::bit_cast<uint32_t>(fast[k]), std::bit_cast<uint32_t>(slow[k])) << t;
+        char* stop = nullptr;
+        const float expected = std::strtof(t.c_str(), &stop);
+        if (stop != t.c_str()) ASSERT_EQ(std::bit_cast<uint32_t>(fast[0]), std::bit_cast<uint32_t>(expected)) << t;
+    }
+    float v[3] = {};
+    EXPECT_EQ(zqxml::ParseFloats(" \t1.5\n\v2.25\f\r-3 ", v, 3, true), 3);
+    EXPECT_EQ(v[2], -3.0f);
+    EXPECT_EQ(zqxml::ParseInteger(" \t\n\v\f\r-12x").value_or(0), -12);
+    EXPECT_FALSE(zqxml::ParseInteger(" -x").has_value());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -673,7 +674,11 @@ class Comparer {
                 std::string sa(size_t(na) + 1, '\0'), sb(size_t(nb) + 1, '\0');
                 zqGetString(a, e, m, sa.data());
                 zqGetString(b, e, m, sb.data());
-                if (sa != sb) Diff(path, m, "\"" + sa.substr(0, size_t(na)) + "\" / \"" + sb.substr(0, size_t(nb)) + "\"");
+                if (sa != sb) {
+                    std::string both = "\"";
+                    both.append(sa, 0, size_t(na)).append("\" / \"").append(sb, 0, size_t(nb)).append("\"");
+                    Diff(path, m, both);
+                }
                 return;
             }
             default: {
@@ -698,7 +703,116 @@ class Comparer {
     int diffs_ = 0;
 };
 
+class Digester {
+ public:
+    std::string Run(ZQR_HANDLE* scene) {
+        stack_.push_back(*scene);
+        while (!stack_.empty()) {
+            ZQR_HANDLE h = stack_.back();
+            stack_.pop_back();
+            Item(h);
+        }
+        char text[48];
+        std::snprintf(text, sizeof text, "%016llx/%lld", static_cast<unsigned long long>(hash_), elements_);
+        return text;
+    }
+
+ private:
+    void Bytes(const void* data, size_t size) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i) hash_ = (hash_ ^ p[i]) * 0x100000001b3ull;
+    }
+    void Word(int64_t w) { Bytes(&w, sizeof w); }
+
+    void Follow(ZQR_HANDLE l) {
+        if (zqIsNullHandle(&l)) return Word(-1);
+        auto found = seen_.find(l.object);
+        if (found != seen_.end()) {
+            Word(-2);
+            return Word(found->second);
+        }
+        Word(static_cast<int64_t>(seen_.size()));
+        seen_.emplace(l.object, static_cast<int64_t>(seen_.size()));
+        stack_.push_back(l);
+    }
+
+    // A backward link: what it names, not followed.
+    void Name(ZQR_HANDLE* h, int32_t e, uint32_t m) {
+        ZQR_HANDLE l{};
+        const int r = zqGetHandle(h, e, m, &l);
+        Word(r);
+        if (r != 0 || zqIsNullHandle(&l)) return Word(-1);
+        int32_t id = -1;
+        Word(zqGetValueSint32(&l, 0, ZQM_ID, &id));
+        Word(id);
+        Word(zqGetHandleType(&l));
+        Word(zqGetHandleDataCount(&l));
+    }
+
+    void Item(ZQR_HANDLE h) {
+        Word(zqGetHandleType(&h));
+        const int32_t count = zqGetHandleDataCount(&h);
+        Word(count);
+        for (int32_t e = 0; e < count; ++e) {
+            ++elements_;
+            for (uint32_t m : kMembers) {
+                if (!zqHasMember(&h, m)) continue;
+                Word(m);
+                Member(&h, e, m);
+            }
+            for (uint32_t m : {ZQM_PREV, ZQM_PARENT, ZQM_PRESIBLING})
+                if (zqHasMember(&h, m)) Name(&h, e, m);
+        }
+    }
+
+    void Member(ZQR_HANDLE* h, int32_t e, uint32_t m) {
+        const int32_t vt = zqGetMemberValueType(h, m);
+        Word(vt);
+        switch (vt) {
+            case 1: {
+                ZQR_HANDLE l{};
+                const int r = zqGetHandle(h, e, m, &l);
+                Word(r);
+                if (r == 0) Follow(l);
+                return;
+            }
+            case 3: case 4: {
+                ZQR_HANDLE l[4] = {};
+                const int r = zqGetHandleX(h, e, m, l);
+                Word(r);
+                if (r == 0)
+                    for (int i = 0; i < vt; ++i) Follow(l[i]);
+                return;
+            }
+            case 25: {
+                int32_t n = 0;
+                const int r = zqGetNbString(h, e, m, &n);
+                Word(r);
+                Word(n);
+                if (r || n < 0) return;
+                std::string text(size_t(n) + 1, '\0');
+                Word(zqGetString(h, e, m, text.data()));
+                Bytes(text.data(), text.size());
+                return;
+            }
+            default: {
+                uint32_t v[4] = {};
+                Word(zqGetValue(h, e, m, v));
+                Bytes(v, sizeof v);
+                return;
+            }
+        }
+    }
+
+    std::vector<ZQR_HANDLE> stack_;
+    std::unordered_map<void*, int64_t> seen_;
+    uint64_t hash_ = 0xcbf29ce484222325ull;
+    long long elements_ = 0;
+};
+
 }  // namespace
+
+std::string SceneDigest(ZQR_HANDLE* scene) { return Digester().Run(scene); }
 
 std::string CompareScenes(ZQR_HANDLE* a, ZQR_HANDLE* b) {
     // Reads of unreadable members report through the callbacks; that is fine.

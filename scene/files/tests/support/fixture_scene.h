@@ -38,6 +38,12 @@ int BuildFixtureScene(ZQR_HANDLE* scene, int32_t keys = 0);
 // Backward links (parent, previous sibling, previous object) are not followed.
 std::string CompareScenes(ZQR_HANDLE* a, ZQR_HANDLE* b);
 
+// A hash of the same walk: every member of every element reachable from the
+// scene, links followed (backward links by the ID and type they name), and
+// each read's result code. Equal scenes give equal digests in any process,
+// so two builds can be compared by what they print.
+std::string SceneDigest(ZQR_HANDLE* scene);
+
 // Convenience for tests: a fresh library period (zqSysExitSystem +
 // zqSysInitSystem).
 void ResetSceneLibrary();

@@ -1,0 +1,506 @@
+// The compact tree is filled by libxml2's SAX2 interface. The parser is set
+// up as xmlReadMemory sets it up for the DOM; only the callbacks differ, and
+// they keep the few rules of libxml2's own tree builder that decide whether a
+// document loads (its depth limit, its limit on one text node) and how its
+// texts and names come out.
+#include "platform/xml_tree.h"
+
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <new>
+#include <unordered_map>
+
+#include "platform/read_open.h"
+#include "xml_load.h"
+
+namespace kxplat::xml {
+
+namespace {
+
+constexpr size_t kHugePage = size_t{2} << 20;
+
+const char* C(const xmlChar* s) { return reinterpret_cast<const char*>(s); }
+
+// Name numbers by the parser's interned name pointers.
+class PointerNames {
+public:
+    static constexpr uint32_t kMissing = 0xFFFFFFFFu;
+    uint32_t Find(const void* key) const {
+        if (slots_.empty()) return kMissing;
+        for (size_t i = Hash(key) & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
+            if (slots_[i].key == key) return slots_[i].value;
+            if (!slots_[i].key) return kMissing;
+        }
+    }
+    void Add(const void* key, uint32_t value) {
+        if ((used_ + 1) * 2 > slots_.size()) Grow();
+        Put(key, value);
+        ++used_;
+    }
+
+private:
+    struct Slot {
+        const void* key = nullptr;
+        uint32_t value = 0;
+    };
+    static size_t Hash(const void* key) {
+        return static_cast<size_t>((reinterpret_cast<uintptr_t>(key) >> 3) * 0x9E3779B97F4A7C15ull >> 20);
+    }
+    void Put(const void* key, uint32_t value) {
+        size_t i = Hash(key) & (slots_.size() - 1);
+        while (slots_[i].key) i = (i + 1) & (slots_.size() - 1);
+        slots_[i] = Slot{key, value};
+    }
+    void Grow() {
+        std::vector<Slot> old(slots_.empty() ? 64 : slots_.size() * 2);
+        old.swap(slots_);
+        for (const Slot& s : old)
+            if (s.key) Put(s.key, s.value);
+    }
+    std::vector<Slot> slots_;
+    size_t used_ = 0;
+};
+
+char* PutVarint(char* at, uint32_t v) {
+    while (v >= 0x80) {
+        *at++ = static_cast<char>(v | 0x80);
+        v >>= 7;
+    }
+    *at++ = static_cast<char>(v);
+    return at;
+}
+
+// A whole file in memory, read straight into a region of its size.
+class FileBytes {
+public:
+    bool Read(const std::string& path, std::string* error) {
+        const int fd = OpenRegularFile(path);
+        if (fd < 0) {
+            if (error) *error = "cannot open " + path;
+            return false;
+        }
+        struct stat info {};
+        bool ok = ::fstat(fd, &info) == 0;
+        // One byte beyond the size, so the read that meets the end has room;
+        // a file that grows meanwhile is read to its end all the same.
+        ok = ok && region_.Reserve(info.st_size > 0 ? static_cast<size_t>(info.st_size) + 1 : 65536);
+        while (ok) {
+            if (size_ == region_.Capacity() && !region_.Reserve(size_ * 2)) {
+                ok = false;
+                break;
+            }
+            // In pieces, each looked at for bytes of 0x80 and more while it is
+            // still in the cache.
+            const size_t piece = std::min(region_.Capacity() - size_, kPiece);
+            const ssize_t n = ::read(fd, region_.Data() + size_, piece);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                ok = n == 0;
+                break;
+            }
+            ascii_ = ascii_ && detail::IsAscii(std::string_view(region_.Data() + size_, static_cast<size_t>(n)));
+            size_ += static_cast<size_t>(n);
+        }
+        ::close(fd);
+        if (!ok && error) *error = "cannot read " + path;
+        return ok;
+    }
+    std::string_view View() const { return {region_.Data(), size_}; }
+    const bool* Ascii() const { return &ascii_; }
+    void Release() {
+        region_.Release();
+        size_ = 0;
+    }
+
+private:
+    static constexpr size_t kPiece = size_t{4} << 20;
+    Tree::Region region_;
+    size_t size_ = 0;
+    bool ascii_ = true;
+};
+
+}  // namespace
+
+struct TreeBuilder {
+    enum Last : uint8_t { kNothing, kText, kOther };
+    struct Open {
+        Tree::Index node;
+        Tree::Index last;    // the last child record, kNone before the first
+        Tree::Index text;    // the kept text being joined, kNone when dropped
+        size_t textLength;   // the joined text's length, kept or not
+        Last lastKind;
+        bool keep;
+    };
+
+    TreeBuilder(Tree& t, const std::function<bool(std::string_view)>& keep, xmlParserCtxtPtr c)
+        : tree(t), keepText(keep), ctxt(c) {}
+
+    Tree& tree;
+    const std::function<bool(std::string_view)>& keepText;
+    xmlParserCtxtPtr ctxt;
+    std::vector<Open> open;
+    std::vector<int8_t> keepByName;
+    // The attribute names the last element of each name had, by position:
+    // the next element of that name usually has the same ones.
+    struct Seen {
+        const xmlChar* local = nullptr;
+        uint32_t name = 0;
+    };
+    static constexpr int kSeen = 8;
+    std::vector<std::array<Seen, kSeen>> seen;
+    PointerNames byPointer;
+    std::unordered_map<std::string, uint32_t> byText;
+    bool doctype = false;
+    bool outOfMemory = false;
+
+    static TreeBuilder& Of(void* ctx) {
+        return *static_cast<TreeBuilder*>(static_cast<xmlParserCtxtPtr>(ctx)->_private);
+    }
+
+    uint32_t NameOfText(std::string text) {
+        auto found = byText.find(text);
+        if (found != byText.end()) return found->second;
+        const uint32_t n = static_cast<uint32_t>(tree.names_.size());
+        if (n >= Tree::kTextName) throw std::bad_alloc();
+        tree.names_.push_back(text);
+        byText.emplace(std::move(text), n);
+        keepByName.push_back(-1);
+        seen.emplace_back();
+        return n;
+    }
+
+    // libxml2's tree builder names an element or attribute whose prefix is
+    // not declared by "prefix:local", any other by its local name.
+    uint32_t NameOf(const xmlChar* local, const xmlChar* prefix, const xmlChar* uri) {
+        if (prefix && !uri) return NameOfText(std::string(C(prefix)) + ":" + C(local));
+        uint32_t n = byPointer.Find(local);
+        if (n != PointerNames::kMissing) return n;
+        n = NameOfText(C(local));
+        byPointer.Add(local, n);
+        return n;
+    }
+
+    bool Keeps(uint32_t name) {
+        int8_t& k = keepByName[name];
+        if (k < 0) k = keepText && keepText(tree.names_[name]) ? 1 : 0;
+        return k == 1;
+    }
+
+    Tree::Index NewRecord(uint32_t name, uint32_t data) {
+        const Tree::Index i = tree.recordCount_;
+        if (i == Tree::kNone) throw std::bad_alloc();
+        const size_t need = (static_cast<size_t>(i) + 1) * sizeof(Tree::Record);
+        if (need > tree.records_.Capacity() && !tree.records_.Reserve(need)) throw std::bad_alloc();
+        ++tree.recordCount_;
+        tree.Rec(i) = Tree::Record{name, Tree::kNone, data};
+        return i;
+    }
+
+    // Room for `size` bytes of data at its end; offsets are 32 bits, and a
+    // document of 2 GB at most keeps far below.
+    uint32_t Reserve(size_t size) {
+        const uint64_t end = tree.dataEnd_ + size;
+        if (end > (uint64_t{1} << 32)) throw std::bad_alloc();
+        if (end > tree.data_.Capacity() && !tree.data_.Reserve(static_cast<size_t>(end))) throw std::bad_alloc();
+        const uint32_t at = static_cast<uint32_t>(tree.dataEnd_);
+        tree.dataEnd_ = end;
+        return at;
+    }
+    uint64_t Limit() const { return tree.data_.Capacity(); }
+    char* Data(uint32_t offset) { return const_cast<char*>(tree.At(offset)); }
+
+    void Link(Open& parent, Tree::Index child) {
+        if (parent.last == Tree::kNone) tree.Rec(parent.node).name |= Tree::kHasChildren;
+        else tree.Rec(parent.last).next = child;
+        parent.last = child;
+    }
+
+    void StartElement(const xmlChar* local, const xmlChar* prefix, const xmlChar* uri, int nbAttributes,
+                      int nbDefaulted, const xmlChar** attributes) {
+        // The depth limit of libxml2's tree builder (nodePush).
+        if (open.size() > xmlParserMaxDepth && !(ctxt->options & XML_PARSE_HUGE)) {
+            ctxt->wellFormed = 0;
+            xmlStopParser(ctxt);
+            return;
+        }
+        const uint32_t name = NameOf(local, prefix, uri);
+        // Attributes defaulted by a DTD are not added (no XML_PARSE_DTDATTR).
+        if (nbDefaulted > 0) nbAttributes -= nbDefaulted;
+        if (nbAttributes < 0) nbAttributes = 0;
+        size_t bound = 5;
+        for (int j = 0; j < nbAttributes; ++j) bound += 10 + static_cast<size_t>(attributes[5 * j + 4] - attributes[5 * j + 3]);
+        const uint32_t data = Reserve(bound);
+        char* out = PutVarint(Data(data), static_cast<uint32_t>(nbAttributes));
+        for (int j = 0; j < nbAttributes; ++j) {
+            const xmlChar** a = attributes + 5 * j;
+            // An interned local name stands for one name unless an undeclared
+            // prefix goes with it.
+            const bool cached = j < kSeen && !(a[1] && !a[2]);
+            uint32_t attrName;
+            if (cached && seen[name][static_cast<size_t>(j)].local == a[0]) {
+                attrName = seen[name][static_cast<size_t>(j)].name;
+            } else {
+                attrName = NameOf(a[0], a[1], a[2]);  // may add names, so `seen` may move
+                if (cached) seen[name][static_cast<size_t>(j)] = Seen{a[0], attrName};
+            }
+            out = PutVarint(out, attrName);
+            const char* value = C(a[3]);
+            const size_t length = static_cast<size_t>(a[4] - a[3]);
+            // Without entity substitution the parser hands every '&' of a
+            // value over as "&#38;"; the DOM turns it back into '&'.
+            if (!std::memchr(value, '&', length)) {
+                out = PutVarint(out, static_cast<uint32_t>(length));
+                std::memcpy(out, value, length);
+                out += length;
+                continue;
+            }
+            std::string decoded;
+            for (size_t p = 0; p < length;) {
+                if (value[p] == '&' && length - p >= 5 && std::memcmp(value + p, "&#38;", 5) == 0) {
+                    decoded += '&';
+                    p += 5;
+                } else {
+                    decoded += value[p++];
+                }
+            }
+            out = PutVarint(out, static_cast<uint32_t>(decoded.size()));
+            std::memcpy(out, decoded.data(), decoded.size());
+            out += decoded.size();
+        }
+        // Give back what the bound held in reserve.
+        tree.dataEnd_ = data + static_cast<uint64_t>(out - Data(data));
+
+        const Tree::Index node = NewRecord(name, data);
+        if (open.empty()) {
+            if (tree.root_ == Tree::kNone) tree.root_ = node;
+        } else {
+            Link(open.back(), node);
+            open.back().lastKind = kOther;
+        }
+        open.push_back(Open{node, Tree::kNone, Tree::kNone, 0, kNothing, Keeps(name)});
+    }
+
+    void EndElement() {
+        if (!open.empty()) open.pop_back();
+    }
+
+    // Texts are a 32-bit length and the characters; a text being joined
+    // stays at the end of the data, moved with room to spare when it must.
+    void AppendText(Tree::Index text, const xmlChar* ch, size_t length) {
+        Tree::Record& r = tree.Rec(text);
+        uint32_t size;
+        std::memcpy(&size, Data(r.data), sizeof size);
+        const uint64_t end = static_cast<uint64_t>(r.data) + sizeof size + size;
+        if (end == tree.dataEnd_) {
+            std::memcpy(Data(Reserve(length)), ch, length);
+        } else {
+            const size_t whole = size + length;
+            const uint32_t moved = Reserve(sizeof size + 2 * whole);
+            std::memcpy(Data(moved) + sizeof size, Data(r.data) + sizeof size, size);
+            std::memcpy(Data(moved) + sizeof size + size, ch, length);
+            tree.dataEnd_ = static_cast<uint64_t>(moved) + sizeof size + whole;
+            r.data = moved;
+        }
+        size += static_cast<uint32_t>(length);
+        std::memcpy(Data(r.data), &size, sizeof size);
+    }
+
+    void Characters(const xmlChar* ch, int len) {
+        if (open.empty()) return;  // outside the document element
+        Open& c = open.back();
+        const size_t length = static_cast<size_t>(len);
+        if (c.lastKind == kText) {
+            // libxml2's tree builder refuses to join a text node beyond its
+            // limit: it stops building and the parse ends there.
+            if (c.textLength + length > XML_MAX_TEXT_LENGTH && !(ctxt->options & XML_PARSE_HUGE)) {
+                ctxt->errNo = XML_ERR_NO_MEMORY;
+                ctxt->instate = XML_PARSER_EOF;
+                ctxt->disableSAX = 1;
+                return;
+            }
+            c.textLength += length;
+            if (c.text != Tree::kNone) AppendText(c.text, ch, length);
+            return;
+        }
+        c.lastKind = kText;
+        c.textLength = length;
+        c.text = Tree::kNone;
+        if (!c.keep) return;
+        const uint32_t size = static_cast<uint32_t>(length);
+        const uint32_t data = Reserve(sizeof size + length);
+        std::memcpy(Data(data), &size, sizeof size);
+        std::memcpy(Data(data) + sizeof size, ch, length);
+        const Tree::Index text = NewRecord(Tree::kTextName, data);
+        Link(c, text);
+        c.text = text;
+    }
+
+    // Comments, processing instructions and CDATA sections end a text run.
+    void OtherNode() {
+        if (!open.empty()) open.back().lastKind = kOther;
+    }
+
+    void Fail() {
+        outOfMemory = true;
+        ctxt->wellFormed = 0;
+        xmlStopParser(ctxt);
+    }
+
+    // No exception may cross libxml2's frames.
+    template <typename F>
+    static void Guard(void* ctx, F&& body) {
+        TreeBuilder& b = Of(ctx);
+        try {
+            body(b);
+        } catch (const std::bad_alloc&) {
+            b.Fail();
+        }
+    }
+
+    static void OnStart(void* ctx, const xmlChar* local, const xmlChar* prefix, const xmlChar* uri, int, const xmlChar**,
+                        int nbAttributes, int nbDefaulted, const xmlChar** attributes) {
+        Guard(ctx, [&](TreeBuilder& b) { b.StartElement(local, prefix, uri, nbAttributes, nbDefaulted, attributes); });
+    }
+    static void OnEnd(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*) { Of(ctx).EndElement(); }
+    static void OnCharacters(void* ctx, const xmlChar* ch, int len) {
+        Guard(ctx, [&](TreeBuilder& b) { b.Characters(ch, len); });
+    }
+    static void OnCData(void* ctx, const xmlChar*, int) { Of(ctx).OtherNode(); }
+    static void OnComment(void* ctx, const xmlChar*) { Of(ctx).OtherNode(); }
+    static void OnInstruction(void* ctx, const xmlChar*, const xmlChar*) { Of(ctx).OtherNode(); }
+    static void OnReference(void* ctx, const xmlChar*) { Of(ctx).OtherNode(); }
+    // A DOCTYPE is refused: nothing after it is read.
+    static void OnDoctype(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*) {
+        TreeBuilder& b = Of(ctx);
+        b.doctype = true;
+        xmlStopParser(b.ctxt);
+    }
+};
+
+Tree::Tree() = default;
+Tree::~Tree() = default;
+
+Tree::Region::~Region() { Release(); }
+
+void Tree::Region::Release() {
+    detail::UnmapBig(data_, capacity_);
+    data_ = nullptr;
+    capacity_ = 0;
+}
+
+bool Tree::Region::Reserve(size_t size) {
+    if (size <= capacity_) return true;
+    size_t capacity = capacity_ ? capacity_ : kHugePage;
+    while (capacity < size) capacity *= 2;
+    void* p = data_ ? detail::RemapBig(data_, capacity_, &capacity) : detail::MapBig(&capacity);
+    if (!p) return false;
+    data_ = static_cast<char*>(p);
+    capacity_ = capacity;
+    return true;
+}
+
+void Tree::Clear() {
+    records_.Release();
+    data_.Release();
+    detail::DropSpare();
+    std::vector<std::string>().swap(names_);
+    recordCount_ = 0;
+    dataEnd_ = 0;
+    root_ = kNone;
+    sourceBytes_ = 0;
+}
+
+size_t Tree::Footprint() const {
+    size_t names = 0;
+    for (const std::string& n : names_) names += n.size() + sizeof n;
+    return recordCount_ * sizeof(Record) + dataEnd_ + names;
+}
+
+namespace {
+
+// Parses `raw` into the tree; `release` is called once the parser holds its
+// own copy, so the caller's bytes need not live through the parse.
+bool Parse(Tree& tree, std::string_view raw, const bool* ascii, const std::function<void()>& release,
+           const std::function<bool(std::string_view)>& keepText, std::string* error) {
+    detail::InitOnce();
+    detail::Prepared input;
+    if (!detail::Prepare(raw, &input, error, ascii)) return false;
+    if (!input.converted.empty()) release();
+
+    detail::QuietErrors quiet;
+    // As xmlReadMemory: a memory context (which copies the bytes), the
+    // options, the forced encoding, then the document.
+    xmlParserCtxtPtr ctxt = xmlCreateMemoryParserCtxt(input.bytes.data(), static_cast<int>(input.bytes.size()));
+    release();
+    std::string().swap(input.converted);
+    if (!ctxt) {
+        if (error) *error = detail::LastErrorText();
+        return false;
+    }
+    TreeBuilder builder(tree, keepText, ctxt);
+    xmlSAXHandler sax;
+    std::memset(&sax, 0, sizeof sax);
+    sax.initialized = XML_SAX2_MAGIC;
+    sax.startElementNs = TreeBuilder::OnStart;
+    sax.endElementNs = TreeBuilder::OnEnd;
+    sax.characters = TreeBuilder::OnCharacters;
+    sax.ignorableWhitespace = TreeBuilder::OnCharacters;
+    sax.cdataBlock = TreeBuilder::OnCData;
+    sax.comment = TreeBuilder::OnComment;
+    sax.processingInstruction = TreeBuilder::OnInstruction;
+    sax.reference = TreeBuilder::OnReference;
+    sax.internalSubset = TreeBuilder::OnDoctype;
+    *ctxt->sax = sax;
+    ctxt->userData = ctxt;
+    ctxt->_private = &builder;
+    xmlCtxtUseOptions(ctxt, detail::kParseOptions);
+    if (input.encoding) {
+        xmlFree(const_cast<xmlChar*>(ctxt->encoding));
+        ctxt->encoding = xmlStrdup(reinterpret_cast<const xmlChar*>(input.encoding));
+        if (xmlCharEncodingHandlerPtr handler = xmlFindCharEncodingHandler(input.encoding))
+            xmlSwitchToEncoding(ctxt, handler);
+    }
+    xmlParseDocument(ctxt);
+    const bool loaded = ctxt->wellFormed && !builder.doctype && !builder.outOfMemory;
+    if (!loaded && error) {
+        *error = builder.doctype ? "documents with a DOCTYPE are not accepted"
+                 : builder.outOfMemory ? "out of memory"
+                                       : detail::LastErrorText();
+    }
+    xmlFreeParserCtxt(ctxt);
+    // libxml2's buffers go back to the system; the tree's stay.
+    detail::DropSpare();
+    return loaded;
+}
+
+}  // namespace
+
+bool Tree::Load(std::string bytes, const std::function<bool(std::string_view)>& keepText, std::string* error) {
+    Clear();
+    const size_t size = bytes.size();
+    const bool loaded = Parse(*this, bytes, nullptr, [&] { std::string().swap(bytes); }, keepText, error);
+    if (!loaded) Clear();
+    else sourceBytes_ = size;
+    return loaded;
+}
+
+bool Tree::LoadFile(const std::string& path, const std::function<bool(std::string_view)>& keepText,
+                    std::string* error) {
+    Clear();
+    FileBytes file;
+    if (!file.Read(path, error)) return false;
+    const size_t size = file.View().size();
+    const bool loaded = Parse(*this, file.View(), file.Ascii(), [&] { file.Release(); }, keepText, error);
+    if (!loaded) Clear();
+    else sourceBytes_ = size;
+    return loaded;
+}
+
+}  // namespace kxplat::xml

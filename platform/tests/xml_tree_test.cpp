@@ -1,0 +1,166 @@
+// The compact tree against the DOM it stands in for: the same documents load,
+// and the elements, attributes and kept texts are the DOM's.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/xml_dom.h"
+#include "platform/xml_tree.h"
+#include "test_util.h"
+
+namespace {
+
+using kxplat::xml::Document;
+using kxplat::xml::Node;
+using kxplat::xml::NodeKind;
+using kxplat::xml::Tree;
+
+// "" when the tree holds what the DOM holds: elements with their names and
+// attributes in order, and the DOM's text nodes of the elements kept.
+std::string Difference(const Tree& tree, Tree::Index t, const Node& n, bool (*kept)(std::string_view)) {
+    const std::string name(tree.NameText(tree.Name(t)));
+    if (name != n.Name()) return "element " + n.Name() + " read as " + name;
+    const std::vector<Node> attributes = n.Attributes();
+    Tree::Attributes it = tree.AttributesOf(t);
+    Tree::Attribute a;
+    for (const Node& expected : attributes) {
+        if (!it.Next(&a)) return "attributes missing on " + name;
+        if (tree.NameText(a.name) != expected.Name() || a.value != expected.Value())
+            return "attribute " + expected.Name() + "=\"" + expected.Value() + "\" read as " +
+                   std::string(tree.NameText(a.name)) + "=\"" + std::string(a.value) + "\"";
+    }
+    if (it.Next(&a)) return "an attribute too many on " + name;
+    Tree::Index c = tree.FirstChild(t);
+    for (Node d = n.FirstChild(); d; d = d.NextSibling()) {
+        const bool text = d.Kind() == NodeKind::Text;
+        if (d.Kind() != NodeKind::Element && !(text && kept(name))) continue;
+        if (c == Tree::kNone) return "children missing under " + name;
+        if (text != tree.IsText(c)) return "a text and an element swapped under " + name;
+        if (text && tree.Text(c) != d.Value())
+            return "text \"" + d.Value() + "\" read as \"" + std::string(tree.Text(c)) + "\" under " + name;
+        if (!text) {
+            const std::string inner = Difference(tree, c, d, kept);
+            if (!inner.empty()) return inner;
+        }
+        c = tree.Next(c);
+    }
+    return c == Tree::kNone ? "" : "a child too many under " + name;
+}
+
+bool KeepAll(std::string_view) { return true; }
+bool KeepLayers(std::string_view name) { return name == "layer"; }
+
+// Loads `text` both ways; "" when they agree.
+std::string Compare(const std::string& text, bool (*kept)(std::string_view) = KeepAll) {
+    Document doc;
+    const bool domLoaded = doc.LoadFromMemory(text);
+    Tree tree;
+    std::string why;
+    const bool treeLoaded = tree.Load(text, kept, &why);
+    if (domLoaded != treeLoaded)
+        return std::string("the DOM ") + (domLoaded ? "loads" : "refuses") + " it, the tree " +
+               (treeLoaded ? "loads it" : "refuses it: " + why);
+    if (!treeLoaded) return tree.Root() == Tree::kNone ? "" : "a refused document left a tree";
+    return Difference(tree, tree.Root(), doc.Root(), kept);
+}
+
+std::string Nested(int depth) {
+    std::string s;
+    for (int k = 0; k < depth; ++k) s += "<a>";
+    for (int k = 0; k < depth; ++k) s += "</a>";
+    return s;
+}
+
+TEST(PlatformXmlTree, HoldsWhatTheDomHolds) {
+    const std::string sjis = "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>";
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"attributes in order", "<r b=\"2\" a='1' c=\"\">\n\t<s x=\"y\"/>\n</r>"},
+        {"references in values", "<r a=\"x&amp;y&lt;&gt;&quot;&apos;&#38;&#x26;&#65;z\" b=\"&#38;#38;\"/>"},
+        {"values normalised", "<r a=\"t\tn\nr\r\nend\" b=\" two  spaces \"/>"},
+        {"texts joined across references", "<r>1&#32;2&amp;3 &#x35;</r>"},
+        {"texts split by other nodes", "<r>1<!--c-->2<?p q?>3<![CDATA[4]]>5<![CDATA[6]]><![CDATA[7]]>8<e/>9</r>"},
+        {"line ends", "<r>\r\n<s>a\rb\r\nc</s>\r</r>"},
+        {"declared namespaces", "<r xmlns:x=\"urn:a\" xmlns=\"urn:d\"><x:s x:a=\"1\" a=\"2\" xml:lang=\"ja\"/></r>"},
+        {"undeclared prefixes", "<r><y:s y:a=\"1\" a=\"2\"/><q:t/></r>"},
+        {"undeclared root prefix", "<q:r/>"},
+        {"comments and instructions outside", "<?p?><!--a--><r/><!--b--><?q r?>\n"},
+        {"Shift_JIS names and values", sjis + "<\x93\xfa\x96\x7b \x96\xbc=\"\x8d\xde\x8e\xbf\">\x82\xa0</\x93\xfa\x96\x7b>"},
+        {"ASCII declared Shift_JIS", sjis + "<r a=\"1\">t</r>"},
+        {"UTF-16 with a mark", std::string("\xff\xfe<\0r\0 \0a\0=\0\"\0\x42\x30\"\0/\0>\0", 22)},
+        {"Latin-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r a=\"caf\xe9\"/>"},
+        {"depth at the limit", "<r>" + Nested(255) + "</r>"},
+        {"depth beyond the limit", "<r>" + Nested(256) + "</r>"},
+        {"doctype", "<!DOCTYPE r><r/>"},
+        {"doctype with entity", "<!DOCTYPE r [<!ENTITY e \"x\">]><r a=\"&e;\">&e;</r>"},
+        {"undeclared entity", "<r>&e;</r>"},
+        {"duplicate attribute", "<r a=\"1\" a=\"2\"/>"},
+        {"two roots", "<r/><s/>"},
+        {"not closed", "<r><s></r>"},
+        {"NUL byte", std::string("<r a=\"x\0\"/>", 11)},
+        {"bad Shift_JIS", sjis + "<r>\x82</r>"},
+        {"empty", ""},
+        {"white space only", " \n"},
+        {"huge attribute", "<r a=\"" + std::string(10'000'001, 'x') + "\"/>"},
+        // The DOM stops building where a text would pass 10,000,000 bytes;
+        // joined across a reference it then keeps what came before.
+        {"text over the limit", "<r><s/>" + std::string(10'000'001, 'x') + "<t/></r>"},
+        {"joined text over the limit", "<r><s/>" + std::string(6'000'000, 'x') + "&amp;" + std::string(6'000'000, 'y') + "<t/></r>"},
+        {"joined spaces over the limit",
+         "<r><s/>" + std::string(6'000'000, ' ') + "&#32;" + std::string(6'000'000, ' ') + "<t a=\"1\"/></r>"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Compare(c.text), "") << c.name;
+}
+
+TEST(PlatformXmlTree, KeepsTextOnlyWhereAsked) {
+    const std::string text = "<r>\n\t<layer n=\"2\">1 2<!--c-->3</layer>\n\t<other>4</other>\n\t<layer/>\n</r>";
+    EXPECT_EQ(Compare(text, KeepLayers), "");
+    Tree tree;
+    ASSERT_TRUE(tree.Load(text, KeepLayers));
+    // The root keeps no text: its first child is the first layer, whose two texts follow each other.
+    const Tree::Index layer = tree.FirstChild(tree.Root());
+    ASSERT_NE(layer, Tree::kNone);
+    EXPECT_EQ(tree.NameText(tree.Name(layer)), "layer");
+    const Tree::Index first = tree.FirstChild(layer);
+    ASSERT_TRUE(first != Tree::kNone && tree.IsText(first));
+    EXPECT_EQ(tree.Text(first), "1 2");
+    EXPECT_EQ(tree.Text(tree.Next(first)), "3");
+    const Tree::Index other = tree.Next(layer);
+    EXPECT_EQ(tree.FirstChild(other), Tree::kNone);
+    EXPECT_EQ(tree.NameText(tree.Name(tree.Next(other))), "layer");
+    EXPECT_EQ(tree.SourceBytes(), text.size());
+}
+
+TEST(PlatformXmlTree, LoadsFilesAndRefusesWhatIsNotOne) {
+    kxplat_test::TempDir dir;
+    std::string big = "<r>";
+    for (int k = 0; k < 200'000; ++k) {
+        const std::string id = std::to_string(k);
+        big += "\n\t\t<vertex id=\"" + id + "\" normal=\"" + id + "\"><layer n=\"1\">" + id + "</layer>\n\t\t</vertex>";
+    }
+    big += "\n</r>";
+    kxplat_test::WriteText(dir / "big.xml", big);
+    Tree tree;
+    std::string why;
+    ASSERT_TRUE(tree.LoadFile(dir / "big.xml", KeepLayers, &why)) << why;
+    EXPECT_EQ(tree.SourceBytes(), big.size());
+    Document doc;
+    ASSERT_TRUE(doc.LoadFromMemory(big));
+    EXPECT_EQ(Difference(tree, tree.Root(), doc.Root(), KeepLayers), "");
+    EXPECT_LT(tree.Footprint(), big.size()) << "the tree is to be smaller than the file";
+
+    EXPECT_FALSE(tree.LoadFile(dir / "missing.xml", KeepAll, &why));
+    EXPECT_EQ(tree.Root(), Tree::kNone);
+    kxplat_test::WriteText(dir / "empty.xml", "");
+    EXPECT_FALSE(tree.LoadFile(dir / "empty.xml", KeepAll));
+    ASSERT_EQ(::mkfifo((dir / "fifo.xml").c_str(), 0600), 0);
+    EXPECT_FALSE(tree.LoadFile(dir / "fifo.xml", KeepAll)) << "a FIFO must not block the reader";
+    EXPECT_FALSE(tree.LoadFile(dir.path(), KeepAll));
+}
+
+}  // namespace
