@@ -252,7 +252,9 @@ TEST(XmlValueTexts, FloatsReadAsStrtofReadsThem) {
             ASSERT_EQ(std::bit_cast<uint32_t>(fast[k]), std::bit_cast<uint32_t>(slow[k])) << t;
         char* stop = nullptr;
         const float expected = std::strtof(t.c_str(), &stop);
-        if (stop != t.c_str()) ASSERT_EQ(std::bit_cast<uint32_t>(fast[0]), std::bit_cast<uint32_t>(expected)) << t;
+        if (stop != t.c_str()) {
+            ASSERT_EQ(std::bit_cast<uint32_t>(fast[0]), std::bit_cast<uint32_t>(expected)) << t;
+        }
     }
     float v[3] = {};
     EXPECT_EQ(zqxml::ParseFloats(" \t1.5\n\v2.25\f\r-3 ", v, 3, true), 3);
