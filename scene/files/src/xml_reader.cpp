@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <bitset>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -936,10 +937,11 @@ bool KeepText(std::string_view name) {
 int32_t ReadTree(Tree& tree, ZQR_HANDLE* scene, int32_t* rotationType) {
     int32_t result = ZQRXML_ERR_NOTLOADED;
     {
-        Reader reader(tree, tree.SourceBytes(), rotationType);
+        // Its caches are too big for a caller's stack.
+        auto reader = std::make_unique<Reader>(tree, tree.SourceBytes(), rotationType);
         ZQR_HANDLE out = Null();
         // A document without a scene is not a scene file.
-        if (reader.ReadDocument(&out)) {
+        if (reader->ReadDocument(&out)) {
             *scene = out;
             result = ZQRXML_SUCCESS;
         }
