@@ -2,7 +2,9 @@
 // up as xmlReadMemory sets it up for the DOM; only the callbacks differ, and
 // they keep the few rules of libxml2's own tree builder that decide whether a
 // document loads (its depth limit, its limit on one text node) and how its
-// texts and names come out.
+// texts and names come out. Plain documents, which is what the scene writer
+// makes, are read by a small parser of our own first; it hands anything else
+// to libxml2.
 #include "platform/xml_tree.h"
 
 #include <libxml/parser.h>
@@ -14,11 +16,16 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <new>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/read_open.h"
 #include "xml_load.h"
+#include "xml_tree_parsers.h"
 
 namespace kxplat::xml {
 
@@ -160,6 +167,8 @@ struct TreeBuilder {
     bool doctype = false;
     bool outOfMemory = false;
 
+    static void SetSourceBytes(Tree& t, size_t size) { t.sourceBytes_ = size; }
+
     static TreeBuilder& Of(void* ctx) {
         return *static_cast<TreeBuilder*>(static_cast<xmlParserCtxtPtr>(ctx)->_private);
     }
@@ -276,7 +285,32 @@ struct TreeBuilder {
         }
         // Give back what the bound held in reserve.
         tree.dataEnd_ = data + static_cast<uint64_t>(out - Data(data));
+        Begin(name, data);
+    }
 
+    // An element whose attributes are plain text (no reference among them).
+    struct PlainAttribute {
+        uint32_t name;
+        const char* value;
+        uint32_t length;
+    };
+    void StartPlain(uint32_t name, const PlainAttribute* attributes, size_t count) {
+        size_t bound = 5;
+        for (size_t j = 0; j < count; ++j) bound += 10 + attributes[j].length;
+        const uint32_t data = Reserve(bound);
+        char* out = PutVarint(Data(data), static_cast<uint32_t>(count));
+        for (size_t j = 0; j < count; ++j) {
+            out = PutVarint(out, attributes[j].name);
+            out = PutVarint(out, attributes[j].length);
+            std::memcpy(out, attributes[j].value, attributes[j].length);
+            out += attributes[j].length;
+        }
+        tree.dataEnd_ = data + static_cast<uint64_t>(out - Data(data));
+        Begin(name, data);
+    }
+
+    // The element's record, linked under the open element, becomes the open one.
+    void Begin(uint32_t name, uint32_t data) {
         const Tree::Index node = NewRecord(name, data);
         if (open.empty()) {
             if (tree.root_ == Tree::kNone) tree.root_ = node;
@@ -319,7 +353,7 @@ struct TreeBuilder {
         if (c.lastKind == kText) {
             // libxml2's tree builder refuses to join a text node beyond its
             // limit: it stops building and the parse ends there.
-            if (c.textLength + length > XML_MAX_TEXT_LENGTH && !(ctxt->options & XML_PARSE_HUGE)) {
+            if (ctxt && c.textLength + length > XML_MAX_TEXT_LENGTH && !(ctxt->options & XML_PARSE_HUGE)) {
                 ctxt->errNo = XML_ERR_NO_MEMORY;
                 ctxt->instate = XML_PARSER_EOF;
                 ctxt->disableSAX = 1;
@@ -384,6 +418,280 @@ struct TreeBuilder {
     }
 };
 
+namespace {
+
+// The documents the scene writer makes are read without libxml2: ASCII,
+// declared Shift_JIS or UTF-8, elements with attributes in double quotes,
+// and texts, with no reference, comment, instruction, CDATA section,
+// namespace, carriage return or tab or line feed inside a value. Such a
+// document is well-formed exactly when this grammar says so, and libxml2
+// would read it to the same tree. On anything else, or near any of
+// libxml2's limits, Run gives up and the document goes to libxml2, whose
+// verdict and messages then stand.
+class PlainParser {
+public:
+    PlainParser(TreeBuilder& builder, std::string_view bytes)
+        : b_(builder), at_(bytes.data()), end_(bytes.data() + bytes.size()) {
+        slots_.resize(256);
+    }
+
+    // False when the document is not plain; the tree then holds a part.
+    bool Run() {
+        if (!Declaration()) return false;
+        SkipSpaces();
+        if (at_ == end_ || *at_ != '<') return false;
+        while (at_ < end_) {
+            if (*at_ == '<') {
+                if (end_ - at_ < 2) return false;
+                if (!(at_[1] == '/' ? EndTag() : StartTag())) return false;
+                // The document element has ended: only white space may follow.
+                if (open_.empty()) {
+                    SkipSpaces();
+                    return at_ == end_;
+                }
+            } else if (!Text()) {
+                return false;
+            }
+        }
+        return false;  // an element left open
+    }
+
+private:
+    // Limits far inside libxml2's, so that none of its refusals is missed.
+    static constexpr size_t kMaxDepth = 200;
+    static constexpr size_t kMaxToken = 1'000'000;
+    static constexpr size_t kMaxName = 1000;
+    static constexpr size_t kMaxAttributes = 64;
+    static constexpr size_t kMaxNames = 10'000;
+
+    enum : uint8_t { kNameStart = 1, kNameChar = 2, kSpace = 4, kTextChar = 8, kValueChar = 16 };
+    static const std::array<uint8_t, 256>& Classes() {
+        static const std::array<uint8_t, 256> table = [] {
+            std::array<uint8_t, 256> t{};
+            for (int c = 0x20; c < 0x7F; ++c) t[static_cast<size_t>(c)] |= kTextChar | kValueChar;
+            t['<'] = t['&'] = 0;
+            t['"'] = kTextChar;
+            t[']'] = kValueChar;  // in a text only when "]]>" does not follow
+            t['\t'] = t['\n'] = kTextChar | kSpace;
+            t[' '] |= kSpace;
+            for (int c = 'a'; c <= 'z'; ++c) t[static_cast<size_t>(c)] |= kNameStart | kNameChar;
+            for (int c = 'A'; c <= 'Z'; ++c) t[static_cast<size_t>(c)] |= kNameStart | kNameChar;
+            t['_'] |= kNameStart | kNameChar;
+            for (int c = '0'; c <= '9'; ++c) t[static_cast<size_t>(c)] |= kNameChar;
+            t['-'] |= kNameChar;
+            t['.'] |= kNameChar;
+            return t;
+        }();
+        return table;
+    }
+    static bool Is(char c, uint8_t cls) { return Classes()[static_cast<unsigned char>(c)] & cls; }
+
+    bool Take(std::string_view s) {
+        if (static_cast<size_t>(end_ - at_) < s.size() || std::memcmp(at_, s.data(), s.size()) != 0) return false;
+        at_ += s.size();
+        return true;
+    }
+    void SkipSpaces() {
+        while (at_ < end_ && Is(*at_, kSpace)) ++at_;
+    }
+
+    bool Declaration() {
+        if (!Take("<?xml version=\"1.0\" encoding=\"")) return false;
+        const char* name = at_;
+        while (at_ < end_ && (Is(*at_, kNameChar))) ++at_;
+        const std::string encoding(name, static_cast<size_t>(at_ - name));
+        if (encoding != "UTF-8" && !detail::IsShiftJisName(encoding)) return false;
+        if (!Take("\"")) return false;
+        SkipSpaces();
+        return Take("?>");
+    }
+
+    // A name's number; a name that is not plain, or one name too many, is
+    // not plain.
+    bool Name(uint32_t* number, std::string_view* text) {
+        const char* start = at_;
+        if (at_ == end_ || !Is(*at_, kNameStart)) return false;
+        uint32_t hash = 2166136261u;
+        while (at_ < end_ && Is(*at_, kNameChar)) hash = (hash ^ static_cast<unsigned char>(*at_++)) * 16777619u;
+        const size_t length = static_cast<size_t>(at_ - start);
+        // Names from "xml" on are libxml2's to judge.
+        if (length > kMaxName || (length >= 3 && (start[0] | 0x20) == 'x' && (start[1] | 0x20) == 'm' &&
+                                  (start[2] | 0x20) == 'l'))
+            return false;
+        *text = std::string_view(start, length);
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = hash & mask;; i = (i + 1) & mask) {
+            Slot& s = slots_[i];
+            if (!s.used) {
+                if (b_.tree.NameCount() >= kMaxNames) return false;
+                s = Slot{hash, b_.NameOfText(std::string(*text)), true};
+                *number = s.name;
+                if (++used_ * 2 > slots_.size()) Grow();
+                return true;
+            }
+            if (s.hash == hash && b_.tree.NameText(s.name) == *text) {
+                *number = s.name;
+                return true;
+            }
+        }
+    }
+    void Grow() {
+        std::vector<Slot> old(slots_.size() * 2);
+        old.swap(slots_);
+        const size_t mask = slots_.size() - 1;
+        for (const Slot& s : old) {
+            if (!s.used) continue;
+            size_t i = s.hash & mask;
+            while (slots_[i].used) i = (i + 1) & mask;
+            slots_[i] = s;
+        }
+    }
+
+    // Takes the name `number` when it stands here whole; a cheap guess
+    // before the look-up, since siblings and their attributes repeat.
+    bool Predicted(uint32_t number, std::string_view* text) {
+        if (number == kNoGuess) return false;
+        const std::string_view n = b_.tree.NameText(number);
+        if (static_cast<size_t>(end_ - at_) <= n.size() || !SameBytes(at_, n.data(), n.size()) ||
+            Is(at_[n.size()], kNameChar))
+            return false;
+        *text = std::string_view(at_, n.size());
+        at_ += n.size();
+        return true;
+    }
+    static bool SameBytes(const char* a, const char* b, size_t n) {
+        if (n >= 8 && n <= 16) {
+            uint64_t a0, b0, a1, b1;
+            std::memcpy(&a0, a, 8);
+            std::memcpy(&b0, b, 8);
+            std::memcpy(&a1, a + n - 8, 8);
+            std::memcpy(&b1, b + n - 8, 8);
+            return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+        }
+        return std::memcmp(a, b, n) == 0;
+    }
+    template <size_t N>
+    static uint32_t& Guess(std::vector<std::array<uint32_t, N>>& guesses, uint32_t name, size_t j) {
+        if (name >= guesses.size()) {
+            std::array<uint32_t, N> none;
+            none.fill(kNoGuess);
+            guesses.resize(name + 1, none);
+        }
+        return guesses[name][j];
+    }
+
+    bool StartTag() {
+        const char* tagStart = at_++;
+        uint32_t name;
+        std::string_view text;
+        // The element that came last under a parent of the same name.
+        const uint32_t parent = open_.empty() ? kNoGuess : openNames_.back();
+        uint32_t* childGuess = parent == kNoGuess ? nullptr : &Guess(childGuesses_, parent, 0);
+        if (childGuess && Predicted(*childGuess, &text)) {
+            name = *childGuess;
+        } else {
+            if (!Name(&name, &text)) return false;
+            if (childGuess) Guess(childGuesses_, parent, 0) = name;
+        }
+        attributes_.clear();
+        for (;;) {
+            const char* before = at_;
+            SkipSpaces();
+            if (at_ == end_) return false;
+            if (*at_ == '>' || *at_ == '/') break;
+            // Attributes are set apart by white space.
+            if (at_ == before || attributes_.size() == kMaxAttributes) return false;
+            uint32_t attributeName;
+            std::string_view attributeText;
+            const size_t j = attributes_.size();
+            if (j < kGuessedAttributes && Predicted(Guess(attributeGuesses_, name, j), &attributeText)) {
+                attributeName = Guess(attributeGuesses_, name, j);
+            } else {
+                if (!Name(&attributeName, &attributeText)) return false;
+                if (j < kGuessedAttributes) Guess(attributeGuesses_, name, j) = attributeName;
+            }
+            for (const TreeBuilder::PlainAttribute& a : attributes_)
+                if (a.name == attributeName) return false;  // defined twice
+            SkipSpaces();
+            if (!Take("=")) return false;
+            SkipSpaces();
+            if (!Take("\"")) return false;
+            const char* value = at_;
+            while (at_ < end_ && Is(*at_, kValueChar)) ++at_;
+            if (at_ == end_ || *at_ != '"') return false;
+            attributes_.push_back({attributeName, value, static_cast<uint32_t>(at_ - value)});
+            ++at_;
+        }
+        const bool empty = *at_ == '/';
+        if (empty && !Take("/>")) return false;
+        if (!empty) ++at_;
+        if (static_cast<size_t>(at_ - tagStart) > kMaxToken || open_.size() >= kMaxDepth) return false;
+        b_.StartPlain(name, attributes_.data(), attributes_.size());
+        if (empty) b_.EndElement();
+        else {
+            open_.push_back(text);
+            openNames_.push_back(name);
+        }
+        return true;
+    }
+
+    bool EndTag() {
+        if (open_.empty()) return false;
+        at_ += 2;
+        if (!Take(open_.back())) return false;
+        // The whole name: "</ab>" does not close <a>.
+        if (at_ < end_ && Is(*at_, kNameChar)) return false;
+        SkipSpaces();
+        if (!Take(">")) return false;
+        open_.pop_back();
+        openNames_.pop_back();
+        b_.EndElement();
+        return true;
+    }
+
+    // Characters up to the next markup; only inside the document element.
+    bool Text() {
+        if (open_.empty()) return false;
+        const char* start = at_;
+        while (at_ < end_) {
+            const char c = *at_;
+            if (Is(c, kTextChar)) {
+                ++at_;
+            } else if (c == ']') {
+                if (end_ - at_ >= 3 && at_[1] == ']' && at_[2] == '>') return false;
+                ++at_;
+            } else {
+                break;
+            }
+        }
+        if (at_ == end_ || *at_ != '<') return false;
+        const size_t length = static_cast<size_t>(at_ - start);
+        if (length > kMaxToken) return false;
+        b_.Characters(reinterpret_cast<const xmlChar*>(start), static_cast<int>(length));
+        return true;
+    }
+
+    struct Slot {
+        uint32_t hash = 0;
+        uint32_t name = 0;
+        bool used = false;
+    };
+    TreeBuilder& b_;
+    const char* at_;
+    const char* end_;
+    std::vector<Slot> slots_;
+    size_t used_ = 0;
+    std::vector<TreeBuilder::PlainAttribute> attributes_;
+    std::vector<std::string_view> open_;  // names of the open elements
+    std::vector<uint32_t> openNames_;    // and their numbers
+    static constexpr uint32_t kNoGuess = 0xFFFFFFFFu;
+    static constexpr size_t kGuessedAttributes = 8;
+    std::vector<std::array<uint32_t, 1>> childGuesses_;
+    std::vector<std::array<uint32_t, kGuessedAttributes>> attributeGuesses_;
+};
+
+}  // namespace
+
 Tree::Tree() = default;
 Tree::~Tree() = default;
 
@@ -428,10 +736,30 @@ namespace {
 // Parses `raw` into the tree; `release` is called once the parser holds its
 // own copy, so the caller's bytes need not live through the parse.
 bool Parse(Tree& tree, std::string_view raw, const bool* ascii, const std::function<void()>& release,
-           const std::function<bool(std::string_view)>& keepText, std::string* error) {
+           const std::function<bool(std::string_view)>& keepText, std::string* error,
+           detail::TreeParser parser = detail::TreeParser::kEither) {
+    const bool isAscii = ascii ? *ascii : detail::IsAscii(raw);
+    if (parser != detail::TreeParser::kLibxml2 && isAscii && raw.size() <= static_cast<size_t>(INT32_MAX)) {
+        bool plain = false;
+        try {
+            TreeBuilder builder(tree, keepText, nullptr);
+            plain = PlainParser(builder, raw).Run();
+        } catch (const std::bad_alloc&) {
+            plain = false;  // libxml2 gives its own verdict
+        }
+        if (plain) {
+            release();
+            return true;
+        }
+        tree.Clear();
+    }
+    if (parser == detail::TreeParser::kPlain) {
+        if (error) *error = "not a plain document";
+        return false;
+    }
     detail::InitOnce();
     detail::Prepared input;
-    if (!detail::Prepare(raw, &input, error, ascii)) return false;
+    if (!detail::Prepare(raw, &input, error, &isAscii)) return false;
     if (!input.converted.empty()) release();
 
     detail::QuietErrors quiet;
@@ -483,11 +811,16 @@ bool Parse(Tree& tree, std::string_view raw, const bool* ascii, const std::funct
 }  // namespace
 
 bool Tree::Load(std::string bytes, const std::function<bool(std::string_view)>& keepText, std::string* error) {
-    Clear();
+    return detail::LoadTreeWith(*this, std::move(bytes), keepText, detail::TreeParser::kEither, error);
+}
+
+bool detail::LoadTreeWith(Tree& tree, std::string bytes, const std::function<bool(std::string_view)>& keepText,
+                          TreeParser parser, std::string* error) {
+    tree.Clear();
     const size_t size = bytes.size();
-    const bool loaded = Parse(*this, bytes, nullptr, [&] { std::string().swap(bytes); }, keepText, error);
-    if (!loaded) Clear();
-    else sourceBytes_ = size;
+    const bool loaded = Parse(tree, bytes, nullptr, [&] { std::string().swap(bytes); }, keepText, error, parser);
+    if (!loaded) tree.Clear();
+    else TreeBuilder::SetSourceBytes(tree, size);
     return loaded;
 }
 

@@ -9,7 +9,9 @@
 
 #include "platform/xml_dom.h"
 #include "platform/xml_tree.h"
+#include "platform_testing/xml_tree_compare.h"
 #include "test_util.h"
+#include "../src/xml_tree_parsers.h"
 
 namespace {
 
@@ -117,6 +119,92 @@ TEST(PlatformXmlTree, HoldsWhatTheDomHolds) {
     for (const auto& c : cases) EXPECT_EQ(Compare(c.text), "") << c.name;
 }
 
+// The scene writer's documents skip libxml2; whatever the plain parser takes
+// must read as libxml2 reads it, and whatever it gives up on goes to libxml2.
+TEST(PlatformXmlTree, PlainDocumentsReadAsLibxml2ReadsThem) {
+    using kxplat::xml::detail::LoadTreeWith;
+    using kxplat::xml::detail::TreeParser;
+    const std::string decl = "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n";
+    const std::string scene = decl +
+        "<ZQR_XML>\n\t<ZQR_Head version=\"Ver.0.99.01\" tool=\"ZQR to XML\"/>\n"
+        "\t<ZQR_Scene SceneName=\"a > b\" nbObject=\"1\">\n\t\t<ZQR_Polygon ID=\"0\" PolygonType=\"Polygon_Right\">\n"
+        "\t\t\t<ZQR_UVLayer num=\"2\">0 1</ZQR_UVLayer>\n\t\t\t<ZQR_UVLayer num=\"1\">\n\t\t\t\t5 ]> ] >\n\t\t\t</ZQR_UVLayer>\n"
+        "\t\t</ZQR_Polygon >\n\t\t<ZQR_Polygon ID = \"1\"  PolygonType=\"Polygon_Left\" ></ZQR_Polygon>\n\t</ZQR_Scene>\n</ZQR_XML>\n";
+    const struct {
+        const char* name;
+        std::string text;
+        bool plain;
+    } cases[] = {
+        {"a scene file", scene, true},
+        {"declared UTF-8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><r a=\"1\" b=\"\"/>", true},
+        {"other Shift_JIS names", "<?xml version=\"1.0\" encoding=\"cp932\" ?><r>x</r>", true},
+        {"names that repeat at other places", decl + "<r><a b=\"1\" c=\"2\"/><a c=\"3\" b=\"4\"/><b a=\"5\"/><ab/><a/></r>", true},
+        {"names of every plain character", decl + "<_a.b-c9 Z_.9-=\"'x\"/>", true},
+        {"apostrophe and brackets in values", decl + "<r a=\"it's [x] > y\"/>", true},
+        {"deep", decl + Nested(200), true},
+        // Given up: each goes to libxml2, which may or may not take it.
+        {"no declaration", "<r/>", false},
+        {"Latin-1 declared", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r/>", false},
+        {"standalone", "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><r/>", false},
+        {"version 1.1", "<?xml version=\"1.1\" encoding=\"UTF-8\"?><r/>", false},
+        {"not ASCII", decl + "<r a=\"\x82\xa0\"/>", false},
+        {"reference in a text", decl + "<r>a&amp;b</r>", false},
+        {"reference in a value", decl + "<r a=\"&#38;\"/>", false},
+        {"comment", decl + "<r><!--c--></r>", false},
+        {"comment before the root", decl + "<!--c--><r/>", false},
+        {"instruction", decl + "<r><?p q?></r>", false},
+        {"CDATA", decl + "<r><![CDATA[x]]></r>", false},
+        {"doctype", decl + "<!DOCTYPE r><r/>", false},
+        {"carriage return", decl + "<r>\r\n</r>", false},
+        {"tab in a value", decl + "<r a=\"x\ty\"/>", false},
+        {"line feed in a value", decl + "<r a=\"x\ny\"/>", false},
+        {"single quotes", decl + "<r a='1'/>", false},
+        {"namespace", decl + "<r xmlns=\"urn:a\"/>", false},
+        {"prefix", decl + "<p:r/>", false},
+        {"name from xml on", decl + "<r XMLa=\"1\"/>", false},
+        {"duplicate attribute", decl + "<r a=\"1\" a=\"2\"/>", false},
+        {"no space between attributes", decl + "<r a=\"1\"b=\"2\"/>", false},
+        {"end of a CDATA section in a text", decl + "<r>a]]>b</r>", false},
+        {"control character", decl + std::string("<r>\x01</r>"), false},
+        {"NUL", decl + std::string("<r>\0</r>", 8), false},
+        {"other end tag", decl + "<r><a></b></r>", false},
+        {"longer end tag", decl + "<r><a></ab></r>", false},
+        {"not closed", decl + "<r><a/>", false},
+        {"two roots", decl + "<r/><s/>", false},
+        {"text after the root", decl + "<r/>x", false},
+        {"text before the root", decl + "x<r/>", false},
+        {"empty", decl, false},
+        {"name starting with a digit", decl + "<1r/>", false},
+        {"space before the name", decl + "< r/>", false},
+        {"deeper than the plain limit", decl + Nested(201), false},
+        {"long text", decl + "<r>" + std::string(1'000'001, 'x') + "</r>", false},
+        {"long value", decl + "<r a=\"" + std::string(1'000'001, 'x') + "\"/>", false},
+        {"long name", decl + "<" + std::string(1001, 'r') + "/>", false},
+    };
+    for (const auto& c : cases) {
+        Tree plain, either, libxml2;
+        std::string why;
+        EXPECT_EQ(LoadTreeWith(plain, c.text, KeepAll, TreeParser::kPlain, &why), c.plain) << c.name << ": " << why;
+        const bool loaded = LoadTreeWith(libxml2, c.text, KeepAll, TreeParser::kLibxml2);
+        if (c.plain) {
+            EXPECT_TRUE(loaded) << c.name;
+            EXPECT_EQ(kxplat_test::TreeDifference(plain, libxml2), "") << c.name;
+        } else {
+            EXPECT_EQ(plain.Root(), Tree::kNone) << c.name << ": a given-up document left a tree";
+        }
+        // The two together give libxml2's verdict and tree.
+        EXPECT_EQ(either.Load(c.text, KeepAll), loaded) << c.name;
+        EXPECT_EQ(kxplat_test::TreeDifference(either, libxml2), "") << c.name;
+        EXPECT_EQ(either.SourceBytes(), loaded ? c.text.size() : 0u) << c.name;
+    }
+    // Texts are kept only where asked, as libxml2's tree keeps them.
+    Tree plain, libxml2;
+    ASSERT_TRUE(LoadTreeWith(plain, scene, [](std::string_view n) { return n == "ZQR_UVLayer"; }, TreeParser::kPlain));
+    ASSERT_TRUE(LoadTreeWith(libxml2, scene, [](std::string_view n) { return n == "ZQR_UVLayer"; }, TreeParser::kLibxml2));
+    EXPECT_EQ(kxplat_test::TreeDifference(plain, libxml2), "");
+    EXPECT_EQ(Compare(scene, [](std::string_view n) { return n == "ZQR_UVLayer"; }), "");
+}
+
 TEST(PlatformXmlTree, KeepsTextOnlyWhereAsked) {
     const std::string text = "<r>\n\t<layer n=\"2\">1 2<!--c-->3</layer>\n\t<other>4</other>\n\t<layer/>\n</r>";
     EXPECT_EQ(Compare(text, KeepLayers), "");
@@ -138,7 +226,8 @@ TEST(PlatformXmlTree, KeepsTextOnlyWhereAsked) {
 
 TEST(PlatformXmlTree, LoadsFilesAndRefusesWhatIsNotOne) {
     kxplat_test::TempDir dir;
-    std::string big = "<r>";
+    // Declared as the scene writer declares it, which libxml2 is spared.
+    std::string big = "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n<r>";
     for (int k = 0; k < 200'000; ++k) {
         const std::string id = std::to_string(k);
         big += "\n\t\t<vertex id=\"" + id + "\" normal=\"" + id + "\"><layer n=\"1\">" + id + "</layer>\n\t\t</vertex>";

@@ -1,11 +1,12 @@
 // A read-only XML document far smaller than the DOM of xml_dom.h, for big
 // files read once from start to end: every element with its name and its
 // attributes in document order, and the text children only of the elements
-// the caller names. Loading goes through the same parser set-up as
-// Document::LoadFromMemory, so a document loads here exactly when it loads
-// there, and the elements, attributes and kept texts are the ones that DOM
-// holds (texts joined the same way, names of undeclared prefixes spelt
-// "prefix:name" the same way).
+// the caller names. A document loads here exactly when it loads in
+// Document::LoadFromMemory, and the elements, attributes and kept texts are
+// the ones that DOM holds (texts joined the same way, names of undeclared
+// prefixes spelt "prefix:name" the same way): a plain ASCII document as the
+// scene writer makes it is read by a parser of our own that gives up on
+// anything else, every other document goes through the DOM's parser set-up.
 //
 // An element costs a 12-byte record and its attributes packed one after the
 // other (name number, length, value), so the tree is a fraction of the file.
@@ -57,8 +58,8 @@ public:
     Tree(const Tree&) = delete;
     Tree& operator=(const Tree&) = delete;
 
-    // Takes the document's bytes (released as soon as the parser has its own
-    // copy). keepText is asked once per element name whether the texts of
+    // Takes the document's bytes (released as soon as they are no longer
+    // needed). keepText is asked once per element name whether the texts of
     // such elements are kept. False, with `error` set, when the document does
     // not load; the tree is then empty.
     bool Load(std::string bytes, const std::function<bool(std::string_view name)>& keepText,
