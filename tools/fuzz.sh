@@ -41,6 +41,7 @@ TARGETS=(
   "maya_fuzz|platform/maya/fuzz/maya_fuzz|platform/maya/fuzz/corpus||"
   "xsi_fuzz|platform/xsi/fuzz/xsi_fuzz|platform/xsi/fuzz/corpus||"
   "settings_fuzz|platform/fuzz_settings/settings_fuzz|platform/fuzz_settings/corpus||"
+  "xml_tree_fuzz|platform/fuzz_xml_tree/xml_tree_fuzz|platform/fuzz_xml_tree/corpus||-max_len=4096 -dict=$ROOT/platform/fuzz_xml_tree/xml.dict"
   "motbase_fuzz|converter/fuzz_motbase/motbase_fuzz|converter/fuzz_motbase/corpus||"
   "kxdata_fuzz|runtime/data/kxdata_fuzz|runtime/data/fuzz/corpus|runtime/data/kxdata_fuzz_seeds|"
   "nametag_fuzz|converter/nametag/fuzz/nametag_fuzz|converter/nametag/fuzz/corpus||"

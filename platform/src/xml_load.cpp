@@ -166,11 +166,11 @@ bool IsAscii(std::string_view bytes) {
     return (high & 0x8080808080808080ull) == 0;
 }
 
-bool Prepare(std::string_view input, Prepared* out, std::string* error, const bool* ascii) {
+bool Prepare(std::string_view input, Prepared* out, std::string* error) {
     out->bytes = input;
     out->encoding = nullptr;
     if (IsShiftJisName(DeclaredEncoding(input))) {
-        if (!(ascii ? *ascii : IsAscii(input))) {
+        if (!IsAscii(input)) {
             std::optional<std::string> utf8 = Cp932ToUtf8(input);
             if (!utf8) {
                 if (error) *error = "the document is not valid Shift_JIS";

@@ -43,9 +43,7 @@ struct Prepared {
     std::string_view bytes;      // what to parse: `converted` or the input
     const char* encoding = nullptr;  // the encoding to force, or null
 };
-// `ascii`, when given, says whether every byte is below 0x80 (a reader that
-// looked at them as they came spares a pass over the whole input).
-bool Prepare(std::string_view input, Prepared* out, std::string* error, const bool* ascii = nullptr);
+bool Prepare(std::string_view input, Prepared* out, std::string* error);
 // Whether every byte is below 0x80.
 bool IsAscii(std::string_view bytes);
 

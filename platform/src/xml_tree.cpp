@@ -103,8 +103,6 @@ public:
                 ok = false;
                 break;
             }
-            // In pieces, each looked at for bytes of 0x80 and more while it is
-            // still in the cache.
             const size_t piece = std::min(region_.Capacity() - size_, kPiece);
             const ssize_t n = ::read(fd, region_.Data() + size_, piece);
             if (n < 0 && errno == EINTR) continue;
@@ -112,7 +110,6 @@ public:
                 ok = n == 0;
                 break;
             }
-            ascii_ = ascii_ && detail::IsAscii(std::string_view(region_.Data() + size_, static_cast<size_t>(n)));
             size_ += static_cast<size_t>(n);
         }
         ::close(fd);
@@ -120,7 +117,6 @@ public:
         return ok;
     }
     std::string_view View() const { return {region_.Data(), size_}; }
-    const bool* Ascii() const { return &ascii_; }
     void Release() {
         region_.Release();
         size_ = 0;
@@ -130,7 +126,6 @@ private:
     static constexpr size_t kPiece = size_t{4} << 20;
     Tree::Region region_;
     size_t size_ = 0;
-    bool ascii_ = true;
 };
 
 }  // namespace
@@ -487,7 +482,7 @@ private:
     static bool Is(char c, uint8_t cls) { return Classes()[static_cast<unsigned char>(c)] & cls; }
 
     bool Take(std::string_view s) {
-        if (static_cast<size_t>(end_ - at_) < s.size() || std::memcmp(at_, s.data(), s.size()) != 0) return false;
+        if (static_cast<size_t>(end_ - at_) < s.size() || !SameBytes(at_, s.data(), s.size())) return false;
         at_ += s.size();
         return true;
     }
@@ -559,16 +554,18 @@ private:
         at_ += n.size();
         return true;
     }
+    // Names are short: words at a time, the last one overlapping.
     static bool SameBytes(const char* a, const char* b, size_t n) {
-        if (n >= 8 && n <= 16) {
-            uint64_t a0, b0, a1, b1;
-            std::memcpy(&a0, a, 8);
-            std::memcpy(&b0, b, 8);
-            std::memcpy(&a1, a + n - 8, 8);
-            std::memcpy(&b1, b + n - 8, 8);
-            return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+        if (n < 8) return std::memcmp(a, b, n) == 0;
+        uint64_t x, y, differ = 0;
+        for (size_t i = 0; i + 8 < n; i += 8) {
+            std::memcpy(&x, a + i, 8);
+            std::memcpy(&y, b + i, 8);
+            differ |= x ^ y;
         }
-        return std::memcmp(a, b, n) == 0;
+        std::memcpy(&x, a + n - 8, 8);
+        std::memcpy(&y, b + n - 8, 8);
+        return (differ | (x ^ y)) == 0;
     }
     template <size_t N>
     static uint32_t& Guess(std::vector<std::array<uint32_t, N>>& guesses, uint32_t name, size_t j) {
@@ -735,11 +732,11 @@ namespace {
 
 // Parses `raw` into the tree; `release` is called once the parser holds its
 // own copy, so the caller's bytes need not live through the parse.
-bool Parse(Tree& tree, std::string_view raw, const bool* ascii, const std::function<void()>& release,
+bool Parse(Tree& tree, std::string_view raw, const std::function<void()>& release,
            const std::function<bool(std::string_view)>& keepText, std::string* error,
            detail::TreeParser parser = detail::TreeParser::kEither) {
-    const bool isAscii = ascii ? *ascii : detail::IsAscii(raw);
-    if (parser != detail::TreeParser::kLibxml2 && isAscii && raw.size() <= static_cast<size_t>(INT32_MAX)) {
+    // The plain parser gives up on any byte from 0x80 on by itself.
+    if (parser != detail::TreeParser::kLibxml2 && raw.size() <= static_cast<size_t>(INT32_MAX)) {
         bool plain = false;
         try {
             TreeBuilder builder(tree, keepText, nullptr);
@@ -759,7 +756,7 @@ bool Parse(Tree& tree, std::string_view raw, const bool* ascii, const std::funct
     }
     detail::InitOnce();
     detail::Prepared input;
-    if (!detail::Prepare(raw, &input, error, &isAscii)) return false;
+    if (!detail::Prepare(raw, &input, error)) return false;
     if (!input.converted.empty()) release();
 
     detail::QuietErrors quiet;
@@ -818,7 +815,7 @@ bool detail::LoadTreeWith(Tree& tree, std::string bytes, const std::function<boo
                           TreeParser parser, std::string* error) {
     tree.Clear();
     const size_t size = bytes.size();
-    const bool loaded = Parse(tree, bytes, nullptr, [&] { std::string().swap(bytes); }, keepText, error, parser);
+    const bool loaded = Parse(tree, bytes, [&] { std::string().swap(bytes); }, keepText, error, parser);
     if (!loaded) tree.Clear();
     else TreeBuilder::SetSourceBytes(tree, size);
     return loaded;
@@ -830,7 +827,7 @@ bool Tree::LoadFile(const std::string& path, const std::function<bool(std::strin
     FileBytes file;
     if (!file.Read(path, error)) return false;
     const size_t size = file.View().size();
-    const bool loaded = Parse(*this, file.View(), file.Ascii(), [&] { file.Release(); }, keepText, error);
+    const bool loaded = Parse(*this, file.View(), [&] { file.Release(); }, keepText, error);
     if (!loaded) Clear();
     else sourceBytes_ = size;
     return loaded;
