@@ -10,6 +10,9 @@
 // fresh process (this program with --peak), which reports its peak resident
 // size, what stays resident once the call has returned, and the scene's own
 // size; a forked child would inherit our heap.
+//
+// Models: the largest Wavefront models of the Debian package
+// assimp-testmodels, as XML and .zqb, read the same way.
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,6 +27,7 @@
 
 #include "support/bench_memory.h"
 #include "support/grid_scene.h"
+#include "support/obj_scene.h"
 #include "zqr.h"
 #include "zqrfile.h"
 #include "zqrxml.h"
@@ -258,6 +262,57 @@ void GridSizes(benchmark::internal::Benchmark* b) {
     for (int32_t quads : kGridSides) b->Arg(quads);
     b->Unit(benchmark::kMillisecond)->Iterations(1);
 }
+
+// ---- real models ---------------------------------------------------------------
+
+// Wavefront models of the Debian package assimp-testmodels, when installed.
+const char* const kModels[] = {"WusonOBJ", "regr01", "spider"};
+constexpr const char* kModelFolder = "/usr/share/assimp/models/OBJ/";
+
+const std::string* ModelFile(size_t model, Format format) {
+    static std::map<std::pair<size_t, int>, std::string> prepared;
+    const auto key = std::make_pair(model, static_cast<int>(format));
+    auto found = prepared.find(key);
+    if (found != prepared.end()) return &found->second;
+    const std::string path = TempStem(kModels[model], 0) + kExtension[format];
+    zqSysExitSystem();
+    zqSysInitSystem();
+    ZQR_HANDLE scene;
+    std::string why;
+    const bool built = kxbench::BuildObjScene(std::string(kModelFolder) + kModels[model] + ".obj", &scene, &why);
+    const bool written = built && WriteScene(&scene, format, path) == 0;
+    zqSysExitSystem();
+    if (!written) return nullptr;
+    TempFiles()[path] = true;
+    return &prepared.emplace(key, path).first->second;
+}
+
+void ReadModel(benchmark::State& state, Format format) {
+    const size_t model = static_cast<size_t>(state.range(0));
+    state.SetLabel(kModels[model]);
+    const std::string* path = ModelFile(model, format);
+    if (!path) {
+        state.SkipWithError("model not found (assimp-testmodels) or not written");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        zqSysExitSystem();
+        zqSysInitSystem();
+        state.ResumeTiming();
+        ZQR_HANDLE scene;
+        if (ReadScene(&scene, format, *path) != 0) state.SkipWithError("read failed");
+    }
+    zqSysExitSystem();
+    zqSysInitSystem();
+    state.SetBytesProcessed(state.iterations() * FileSize(*path));
+    state.counters["file_MB"] = static_cast<double>(FileSize(*path)) / 1e6;
+}
+
+void BM_ReadModelXml(benchmark::State& state) { ReadModel(state, kXml); }
+void BM_ReadModelBinary(benchmark::State& state) { ReadModel(state, kBinary); }
+BENCHMARK(BM_ReadModelXml)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadModelBinary)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_WriteGridXml)->Apply(GridSizes);
 BENCHMARK(BM_WriteGridText)->Apply(GridSizes);

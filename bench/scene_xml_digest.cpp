@@ -11,8 +11,9 @@
 // order) is read: result code, scene digest, the error reports the scene
 // library made during the read (count and hash) and its tracked blocks
 // afterwards; a scene that was read is written again with each flag.
-// --keep copies the built-in scenes' files into the folder (seeds for more
-// inputs).
+// Files ending in ".obj" are Wavefront models, built as scenes and taken as
+// the built-in ones are. --keep copies the built-in scenes' and the models'
+// files into the folder (seeds for more inputs).
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,6 +27,7 @@
 
 #include "support/fixture_scene.h"
 #include "support/grid_scene.h"
+#include "support/obj_scene.h"
 #include "xml_hooks.h"
 #include "zqr.h"
 #include "zqrxml.h"
@@ -120,6 +122,28 @@ void BuildTextScene(ZQR_HANDLE* scene) {
     }
 }
 
+// Each flag combination: a scene built afresh, written, and read back.
+template <typename Build>
+void BuildWriteRead(const std::string& label, Build build) {
+    for (int32_t flags = 0; flags < 4; ++flags) {
+        Restart();
+        ZQR_HANDLE scene;
+        const int built = build(&scene);
+        std::remove(kOut.c_str());
+        int32_t error = -1;
+        zquXMLExportZQRFile(&scene, flags, kOut.c_str(), 0, &error);
+        std::printf("%s build=%d write flags=%d code=%d bytes=%s %s\n", label.c_str(), built, flags, error,
+                    BytesHash(Slurp(kOut)).c_str(), Reports().c_str());
+        if (!gKeep.empty()) {
+            std::error_code ec;
+            std::filesystem::copy_file(kOut, gKeep + "/" + label + "_" + std::to_string(flags) + ".xml",
+                                       std::filesystem::copy_options::overwrite_existing, ec);
+        }
+        Restart();
+        ReadBack(label, flags);
+    }
+}
+
 void Builtin() {
     struct Scene {
         std::string label;
@@ -134,25 +158,18 @@ void Builtin() {
         {"texts", [](ZQR_HANDLE* s, int32_t) { BuildTextScene(s); return 0; }, 0},
         {"grid", [](ZQR_HANDLE* s, int32_t q) { kxbench::BuildGridScene(s, q); return 0; }, 6},
     };
-    for (const Scene& s : scenes) {
-        for (int32_t flags = 0; flags < 4; ++flags) {
-            Restart();
-            ZQR_HANDLE scene;
-            const int built = s.build(&scene, s.arg);
-            std::remove(kOut.c_str());
-            int32_t error = -1;
-            zquXMLExportZQRFile(&scene, flags, kOut.c_str(), 0, &error);
-            std::printf("%s build=%d write flags=%d code=%d bytes=%s %s\n", s.label.c_str(), built, flags, error,
-                        BytesHash(Slurp(kOut)).c_str(), Reports().c_str());
-            if (!gKeep.empty()) {
-                std::error_code ec;
-                std::filesystem::copy_file(kOut, gKeep + "/" + s.label + "_" + std::to_string(flags) + ".xml",
-                                           std::filesystem::copy_options::overwrite_existing, ec);
-            }
-            Restart();
-            ReadBack(s.label, flags);
-        }
-    }
+    for (const Scene& s : scenes) BuildWriteRead(s.label, [&](ZQR_HANDLE* scene) { return s.build(scene, s.arg); });
+}
+
+// A Wavefront OBJ model, built as a scene, the way a built-in scene is.
+void ReadModel(const std::string& path) {
+    const std::string label = std::filesystem::path(path).stem().string();
+    BuildWriteRead(label, [&](ZQR_HANDLE* scene) {
+        std::string why;
+        if (kxbench::BuildObjScene(path, scene, &why)) return 0;
+        std::fprintf(stderr, "%s\n", why.c_str());
+        return 1;
+    });
 }
 
 void ReadFile(const std::string& path) {
@@ -199,7 +216,11 @@ int main(int argc, char** argv) {
         }
     }
     std::sort(files.begin(), files.end());
-    for (const std::string& f : files) ReadFile(f);
+    for (const std::string& f : files) {
+        const std::string ext = std::filesystem::path(f).extension().string();
+        if (ext == ".obj" || ext == ".OBJ") ReadModel(f);
+        else ReadFile(f);
+    }
     zqSysExitSystem();
     std::remove(kOut.c_str());
     return 0;

@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <functional>
@@ -27,6 +28,14 @@ public:
         if (!ok()) return std::nullopt;
         std::string out;
         out.reserve(in.size() * 2 + 16);
+        if (!Append(in, out, replace)) return std::nullopt;
+        return out;
+    }
+
+    // Converts all of `in` onto the end of `out`; false as Run fails.
+    bool Append(std::string_view in, std::string& out,
+                const std::function<void(std::string&, uint32_t)>& replace = nullptr) {
+        if (!ok()) return false;
         char* src = const_cast<char*>(in.data());
         size_t left = in.size();
         char buffer[4096];
@@ -44,7 +53,7 @@ public:
                 if (lead >= 0xF0) n = 4;
                 else if (lead >= 0xE0) n = 3;
                 else if (lead >= 0xC0) n = 2;
-                if (n > left) return std::nullopt;
+                if (n > left) return false;
                 uint32_t cp = n == 1 ? lead : lead & (0xFF >> (n + 1));
                 for (size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(src[k]) & 0x3F);
                 replace(out, cp);
@@ -52,13 +61,13 @@ public:
                 left -= n;
                 continue;
             }
-            return std::nullopt;  // invalid or truncated input
+            return false;  // invalid or truncated input
         }
         char* dst = buffer;
         size_t room = sizeof buffer;
         iconv(cd_, nullptr, nullptr, &dst, &room);
         out.append(buffer, static_cast<size_t>(dst - buffer));
-        return out;
+        return true;
     }
 
 private:
@@ -80,9 +89,49 @@ bool IsValidUtf8(std::string_view s) {
 
 }  // namespace
 
+namespace {
+
+// CP932's lead bytes; the byte after one belongs to it, whatever its value.
+bool IsCp932Lead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
+// Whether iconv's CP932 gives every byte below 0x80 as the same byte of
+// UTF-8, so runs of them can be copied instead of converted.
+bool AsciiStandsForItself() {
+    static const bool same = [] {
+        std::string ascii;
+        for (int c = 0; c < 0x80; ++c) ascii += static_cast<char>(c);
+        Converter c("UTF-8", "CP932");
+        const std::optional<std::string> out = c.Run(ascii);
+        return out && *out == ascii;
+    }();
+    return same;
+}
+
+}  // namespace
+
 std::optional<std::string> Cp932ToUtf8(std::string_view bytes) {
     Converter c("UTF-8", "CP932");
-    return c.Run(bytes);
+    if (!AsciiStandsForItself()) return c.Run(bytes);
+    if (!c.ok()) return std::nullopt;
+    // Most of a scene's text is ASCII (numbers, the English vocabulary):
+    // iconv sees only the runs of other characters, each with its trail bytes.
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 4 + 16);
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t n = bytes.size();
+    size_t i = 0;
+    while (i < n) {
+        size_t j = i;
+        while (j < n && p[j] < 0x80) ++j;
+        out.append(bytes.data() + i, j - i);
+        if (j == n) break;
+        size_t k = j;
+        while (k < n && p[k] >= 0x80) k += IsCp932Lead(p[k]) ? 2 : 1;
+        k = std::min(k, n);
+        if (!c.Append(bytes.substr(j, k - j), out)) return std::nullopt;
+        i = k;
+    }
+    return out;
 }
 
 std::optional<std::string> Utf8ToCp932(std::string_view text, char replacement) {

@@ -415,18 +415,22 @@ struct TreeBuilder {
 
 namespace {
 
-// The documents the scene writer makes are read without libxml2: ASCII,
-// declared Shift_JIS or UTF-8, elements with attributes in double quotes,
-// and texts, with no reference, comment, instruction, CDATA section,
-// namespace, carriage return or tab or line feed inside a value. Such a
+// The documents the scene writer makes are read without libxml2: ASCII
+// names and texts (values too, but in a document converted from
+// Shift_JIS), declared Shift_JIS or UTF-8, elements with attributes in
+// double quotes, and texts, with no reference, comment, instruction, CDATA
+// section, namespace, carriage return or tab or line feed inside a value. Such a
 // document is well-formed exactly when this grammar says so, and libxml2
 // would read it to the same tree. On anything else, or near any of
 // libxml2's limits, Run gives up and the document goes to libxml2, whose
 // verdict and messages then stand.
 class PlainParser {
 public:
-    PlainParser(TreeBuilder& builder, std::string_view bytes)
-        : b_(builder), at_(bytes.data()), end_(bytes.data() + bytes.size()) {
+    // `utf8Values`: the bytes are UTF-8 of XML characters only, whose
+    // characters beyond ASCII may stand in attribute values.
+    PlainParser(TreeBuilder& builder, std::string_view bytes, bool utf8Values)
+        : b_(builder), at_(bytes.data()), end_(bytes.data() + bytes.size()),
+          valueChar_(utf8Values ? kValueChar | kUtf8 : kValueChar) {
         slots_.resize(256);
     }
 
@@ -459,7 +463,7 @@ private:
     static constexpr size_t kMaxAttributes = 64;
     static constexpr size_t kMaxNames = 10'000;
 
-    enum : uint8_t { kNameStart = 1, kNameChar = 2, kSpace = 4, kTextChar = 8, kValueChar = 16 };
+    enum : uint8_t { kNameStart = 1, kNameChar = 2, kSpace = 4, kTextChar = 8, kValueChar = 16, kUtf8 = 32 };
     static const std::array<uint8_t, 256>& Classes() {
         static const std::array<uint8_t, 256> table = [] {
             std::array<uint8_t, 256> t{};
@@ -469,6 +473,7 @@ private:
             t[']'] = kValueChar;  // in a text only when "]]>" does not follow
             t['\t'] = t['\n'] = kTextChar | kSpace;
             t[' '] |= kSpace;
+            for (int c = 0x80; c < 0x100; ++c) t[static_cast<size_t>(c)] = kUtf8;
             for (int c = 'a'; c <= 'z'; ++c) t[static_cast<size_t>(c)] |= kNameStart | kNameChar;
             for (int c = 'A'; c <= 'Z'; ++c) t[static_cast<size_t>(c)] |= kNameStart | kNameChar;
             t['_'] |= kNameStart | kNameChar;
@@ -614,7 +619,7 @@ private:
             SkipSpaces();
             if (!Take("\"")) return false;
             const char* value = at_;
-            while (at_ < end_ && Is(*at_, kValueChar)) ++at_;
+            while (at_ < end_ && Is(*at_, valueChar_)) ++at_;
             if (at_ == end_ || *at_ != '"') return false;
             attributes_.push_back({attributeName, value, static_cast<uint32_t>(at_ - value)});
             ++at_;
@@ -676,6 +681,7 @@ private:
     TreeBuilder& b_;
     const char* at_;
     const char* end_;
+    const uint8_t valueChar_;  // the classes a value's bytes may have
     std::vector<Slot> slots_;
     size_t used_ = 0;
     std::vector<TreeBuilder::PlainAttribute> attributes_;
@@ -735,12 +741,17 @@ namespace {
 bool Parse(Tree& tree, std::string_view raw, const std::function<void()>& release,
            const std::function<bool(std::string_view)>& keepText, std::string* error,
            detail::TreeParser parser = detail::TreeParser::kEither) {
-    // The plain parser gives up on any byte from 0x80 on by itself.
-    if (parser != detail::TreeParser::kLibxml2 && raw.size() <= static_cast<size_t>(INT32_MAX)) {
+    detail::InitOnce();
+    detail::Prepared input;
+    if (!detail::Prepare(raw, &input, error)) return false;
+    if (!input.converted.empty()) release();
+    if (parser != detail::TreeParser::kLibxml2) {
         bool plain = false;
         try {
             TreeBuilder builder(tree, keepText, nullptr);
-            plain = PlainParser(builder, raw).Run();
+            // Text converted from Shift_JIS is UTF-8 of XML characters only;
+            // other bytes from 0x80 on are the plain parser's to refuse.
+            plain = PlainParser(builder, input.bytes, !input.converted.empty()).Run();
         } catch (const std::bad_alloc&) {
             plain = false;  // libxml2 gives its own verdict
         }
@@ -754,10 +765,6 @@ bool Parse(Tree& tree, std::string_view raw, const std::function<void()>& releas
         if (error) *error = "not a plain document";
         return false;
     }
-    detail::InitOnce();
-    detail::Prepared input;
-    if (!detail::Prepare(raw, &input, error)) return false;
-    if (!input.converted.empty()) release();
 
     detail::QuietErrors quiet;
     // As xmlReadMemory: a memory context (which copies the bytes), the

@@ -4,9 +4,10 @@
 // the caller names. A document loads here exactly when it loads in
 // Document::LoadFromMemory, and the elements, attributes and kept texts are
 // the ones that DOM holds (texts joined the same way, names of undeclared
-// prefixes spelt "prefix:name" the same way): a plain ASCII document as the
-// scene writer makes it is read by a parser of our own that gives up on
-// anything else, every other document goes through the DOM's parser set-up.
+// prefixes spelt "prefix:name" the same way): a plain document as the
+// scene writer makes it (ASCII names and texts) is read by a parser of our
+// own that gives up on anything else, every other document goes through the
+// DOM's parser set-up.
 //
 // An element costs a 12-byte record and its attributes packed one after the
 // other (name number, length, value), so the tree is a fraction of the file.
