@@ -65,7 +65,7 @@ public:
     // not load; the tree is then empty.
     bool Load(std::string bytes, const std::function<bool(std::string_view name)>& keepText,
               std::string* error = nullptr);
-    // The same from a file, which is mapped rather than read.
+    // The same from a file, read whole into memory first.
     bool LoadFile(const std::string& path, const std::function<bool(std::string_view name)>& keepText,
                   std::string* error = nullptr);
     void Clear();
