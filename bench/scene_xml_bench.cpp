@@ -235,9 +235,8 @@ void WriteGrid(benchmark::State& state, Format format) {
     Report(state, path, RunPeak("write", format, quads, path), SceneKb(quads));
 }
 
-void ReadGrid(benchmark::State& state, Format format) {
-    const int32_t quads = static_cast<int32_t>(state.range(0));
-    const std::string& path = GridFile(quads, format);
+// Each read after a restart of the library, as the front end does.
+void TimedReads(benchmark::State& state, Format format, const std::string& path) {
     for (auto _ : state) {
         state.PauseTiming();
         zqSysExitSystem();
@@ -248,6 +247,12 @@ void ReadGrid(benchmark::State& state, Format format) {
     }
     zqSysExitSystem();
     zqSysInitSystem();
+}
+
+void ReadGrid(benchmark::State& state, Format format) {
+    const int32_t quads = static_cast<int32_t>(state.range(0));
+    const std::string& path = GridFile(quads, format);
+    TimedReads(state, format, path);
     Report(state, path, RunPeak("read", format, quads, path), SceneKb(quads));
 }
 
@@ -295,16 +300,7 @@ void ReadModel(benchmark::State& state, Format format) {
         state.SkipWithError("model not found (assimp-testmodels) or not written");
         return;
     }
-    for (auto _ : state) {
-        state.PauseTiming();
-        zqSysExitSystem();
-        zqSysInitSystem();
-        state.ResumeTiming();
-        ZQR_HANDLE scene;
-        if (ReadScene(&scene, format, *path) != 0) state.SkipWithError("read failed");
-    }
-    zqSysExitSystem();
-    zqSysInitSystem();
+    TimedReads(state, format, *path);
     state.SetBytesProcessed(state.iterations() * FileSize(*path));
     state.counters["file_MB"] = static_cast<double>(FileSize(*path)) / 1e6;
 }
