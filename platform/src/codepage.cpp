@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <cstdio>
 #include <functional>
 
@@ -122,6 +124,10 @@ std::optional<std::string> Cp932ToUtf8(std::string_view bytes) {
     size_t i = 0;
     while (i < n) {
         size_t j = i;
+        for (uint64_t word; j + 8 <= n; j += 8) {
+            std::memcpy(&word, p + j, 8);
+            if (word & 0x8080808080808080ull) break;
+        }
         while (j < n && p[j] < 0x80) ++j;
         out.append(bytes.data() + i, j - i);
         if (j == n) break;
