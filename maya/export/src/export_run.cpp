@@ -82,7 +82,12 @@ void MthExportZQR::Prepare() {
   treeRoots.clear();
   for (const DtLeftOutShape& shape : DtShapeGetLeftOut()) {
     char text[512];
-    if (shape.kept.empty())
+    if (!shape.nodeType.empty())
+      std::snprintf(text, sizeof text,
+                    "Shape Node(%s) is not exported: Node(%s) is a %s, and only transforms export shapes; parent the "
+                    "shape under a transform.",
+                    shape.shape.c_str(), shape.transform.c_str(), shape.nodeType.c_str());
+    else if (shape.kept.empty())
       std::snprintf(text, sizeof text,
                     "Shape Node(%s) is not exported: Transform Node(%s) is exported as a group, as a child node "
                     "comes before its shapes.",

@@ -102,14 +102,17 @@ std::string Verdict(const Lines& lines) {
 
 TEST_F(ExportRoads, ShapesInstancesAndSurfacesLeftOutAreNamedAndTheRunIsNoSuccess) {
   // A transform with two shapes (an import from another package), an
-  // instance under a top-level node of its own and a NURBS surface: each
-  // the design leaves out of the runtime data.
+  // instance under a top-level node of its own, a NURBS surface and a mesh
+  // parented right under a joint: each the design leaves out of the runtime
+  // data.
   const std::string warnings[] = {
       "Shape Node(|scene|duck|beakShape) is not exported: Transform Node(duck) exports one shape, bodyShape.",
       "The geometry of instance Transform Node(crateCopy) is not exported: its source crate lies under another "
       "top-level node, crate, and an instance is found only under its own top-level node.",
       "NURBS surface Shape Node(sailShape) of Transform Node(sail) is not exported: only polygon meshes are; convert "
-      "it to polygons."};
+      "it to polygons.",
+      "Shape Node(|scene|spine|spineShape) is not exported: Node(spine) is a joint, and only transforms export shapes; "
+      "parent the shape under a transform."};
   for (const Road& road : kRoads) {
     SCOPED_TRACE(road.library);
     std::filesystem::remove_all(folder_ + "/out");
@@ -121,8 +124,8 @@ TEST_F(ExportRoads, ShapesInstancesAndSurfacesLeftOutAreNamedAndTheRunIsNoSucces
                                                                        << ::testing::PrintToString(run.lines);
       EXPECT_TRUE(Has(run.lines, name + " :    Dropped : " + warning)) << "listed again at the end";
     }
-    EXPECT_EQ(Verdict(run.lines), name + " :\t<<<<<  Export finished with dropped items (3).  >>>>>");
-    EXPECT_NE(Read("out/scene.log").find(name + " :\t<<<<<  Export finished with dropped items (3).  >>>>>\n"),
+    EXPECT_EQ(Verdict(run.lines), name + " :\t<<<<<  Export finished with dropped items (4).  >>>>>");
+    EXPECT_NE(Read("out/scene.log").find(name + " :\t<<<<<  Export finished with dropped items (4).  >>>>>\n"),
               std::string::npos);
   }
   // The body stays in the Object of the duck's top-level node, with its two

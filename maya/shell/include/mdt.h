@@ -151,11 +151,13 @@ int DtShapeIsOpposite(int shapeID);
 int DtShapeGetChildIDs(int shapeID, int* count, int** children);
 
 // A visible shape the walk found under a transform that exports another
-// shape, or none as a group: one shape is exported per transform.
+// shape, or none as a group, or right under a node of another type (a
+// joint, say): one shape is exported per transform, none by other nodes.
 struct DtLeftOutShape {
   std::string shape;      // the shape's full path name
-  std::string transform;  // the transform's name
+  std::string transform;  // the parent node's name
   std::string kept;       // the shape's name the transform exports; empty for a group
+  std::string nodeType;   // the parent's type when it is no transform, else empty
 };
 // Those of the last walk, in walk order.
 const std::vector<DtLeftOutShape>& DtShapeGetLeftOut();

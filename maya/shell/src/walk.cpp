@@ -401,7 +401,21 @@ void NoteLeftOutShapes(const MDagPath& path, const MFnDagNode& fn) {
     if (pathShown < 0) pathShown = DtIsPathVisible(path) ? 1 : 0;
     if (!pathShown) return;
     t.leftOut.push_back({ChildPath(path, child).fullPathName().str(), fn.name().str(),
-                         group ? std::string() : std::string(DtObjectGetName(entry.shapeNode))});
+                         group ? std::string() : std::string(DtObjectGetName(entry.shapeNode)), std::string()});
+  }
+}
+
+// Every visible mesh or surface right under a group-like node that is no
+// transform (a joint, an IK node, a constraint): such nodes export no shape.
+void NoteShapesOfOtherNodes(const MDagPath& path, const MFnDagNode& fn, const std::string& type) {
+  int pathShown = -1;
+  for (unsigned i = 0; i < fn.childCount(); ++i) {
+    MObject child = fn.child(i);
+    std::string childType = TypeOf(child);
+    if ((childType != "mesh" && childType != "nurbsSurface") || !ShapeShown(child)) continue;
+    if (pathShown < 0) pathShown = DtIsPathVisible(path) ? 1 : 0;
+    if (!pathShown) return;
+    Table().leftOut.push_back({ChildPath(path, child).fullPathName().str(), fn.name().str(), std::string(), type});
   }
 }
 
@@ -452,6 +466,7 @@ int handleDagNode(const MDagPath& path, const MObject& node) {
       return AddTransformTransform(1, path, node, node, type, type);
     return 0;
   }
+  if (type != "transform" && In(type, kListA)) NoteShapesOfOtherNodes(path, fn, type);
   if (!HandleChildren(path, node, fn, childCount, type)) return 0;
   if (type == "transform") NoteLeftOutShapes(path, fn);
   return 1;

@@ -99,6 +99,12 @@ TEST_F(WalkTest, PassedOverNodes) {
   EXPECT_EQ(DtShapeGetIDByTransform(Node("jnt")), -1);
   EXPECT_EQ(DtShapeGetIDByShapeNode(Node("jntShape")), -1);
   for (const char* camera : {"persp", "top", "front", "side"}) EXPECT_EQ(DtShapeGetIDByTransform(Node(camera)), -1);
+  // A mesh right under a joint is passed over, but not without a word; the
+  // group's mesh after its child transform is listed too, the hidden ones not.
+  std::vector<std::string> left;
+  for (const DtLeftOutShape& shape : DtShapeGetLeftOut())
+    left.push_back(shape.shape + " " + shape.transform + " " + shape.kept + " " + shape.nodeType);
+  EXPECT_EQ(left, (std::vector<std::string>{"|grp|grpShape grp  ", "|jnt|jntShape jnt  joint"}));
 }
 
 TEST_F(WalkTest, EmptyNodesNeedKeepEmptyTransforms) {
