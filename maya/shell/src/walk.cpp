@@ -98,10 +98,23 @@ void ResolveParents(DtSceneLocal& t) {
     if (valid[j]) return names[j];
     return asked.emplace_back(t.shapes[j].path.fullPathName().str());
   };
+  // A group whose one shape came after a child transform keeps the path
+  // extended to that shape; it stands for its transform's path all the
+  // same, or its children and itself would lose their parents.
+  std::vector<char> extended(static_cast<size_t>(count));
+  for (int j = 0; j < count; ++j) {
+    const DtShapeEntry& entry = t.shapes[j];
+    extended[j] = entry.kind == 1 && valid[j] && entry.path.length() > 1 && !(entry.path.node() == entry.transform);
+  }
   NameIndex keys(static_cast<size_t>(count));
   for (int j = 0; j < count; ++j) {
     const DtShapeEntry& entry = t.shapes[j];
     std::string_view key;
+    if (extended[j]) {
+      key = CutLevels(names[j], 1);
+      keys.Add(key, NameIndex::Hash(key), j);
+      continue;
+    }
     if (entry.kind != 2 && valid[j]) {
       keys.Add(names[j], t.nameHashes[j], j);
       continue;
@@ -123,7 +136,8 @@ void ResolveParents(DtSceneLocal& t) {
     if (mthProgressGet() < 6000) mthProgressAdvance(1);
     std::string_view parent = entry.parentPath.length() > 0
                                   ? asked.emplace_back(entry.parentPath.fullPathName().str())
-                                  : CutLevels(own(i), static_cast<unsigned>(entry.kind));
+                                  : CutLevels(own(i), static_cast<unsigned>(entry.kind) + (extended[i] ? 1 : 0));
+    if (parent.empty()) continue;
     int found = keys.Find(parent, NameIndex::Hash(parent));
     if (found >= 0 && found != i) entry.parent = found;
   }

@@ -43,10 +43,34 @@ TEST_F(WalkTest, GroupWhoseFirstChildIsATransformTakesTheMeshPath) {
   EXPECT_EQ(mdt::ShapeTable()->shapes[grp].kind, 1);
   EXPECT_EQ(DtShapeGetIDByTransform(Node("grp")), grp);
   EXPECT_EQ(DtShapeGetIDByShapeNode(Node("grpShape")), -1);
+  // Its path names its mesh, but it is its child's parent all the same.
+  EXPECT_EQ(mdt::ShapeTable()->shapes[IndexOf("|grp|inner|innerShape")].parent, grp);
   // A mesh that comes first makes the transform a mesh entry.
   int mesh = IndexOf("|meshFirst|meshFirstShape");
   EXPECT_EQ(mdt::ShapeTable()->shapes[mesh].kind, 2);
   EXPECT_EQ(mdt::ShapeTable()->shapes[IndexOf("|meshFirst|meshFirstChild")].parent, mesh);
+}
+
+// Such a group deeper down keeps its own parent and its children's.
+TEST_F(WalkTest, AGroupNamedByItsMeshPathKeepsItsPlaceInTheHierarchy) {
+  LoadText(R"({"nodes": [{"name": "top", "type": "transform"},
+      {"name": "grp", "type": "transform", "parents": ["top"]},
+      {"name": "inner", "type": "transform", "parents": ["grp"]},
+      {"name": "innerShape", "type": "mesh", "parents": ["inner"]},
+      {"name": "grpShape", "type": "mesh", "parents": ["grp"]},
+      {"name": "leaf", "type": "transform", "parents": ["inner"]},
+      {"name": "leafShape", "type": "mesh", "parents": ["leaf"]}]})");
+  DtSceneBuild();
+  EXPECT_EQ(Paths(), (std::vector<std::string>{"|top", "|top|grp|grpShape", "|top|grp|inner|innerShape",
+                                               "|top|grp|inner|leaf|leafShape"}));
+  const auto parentOf = [&](const char* path) {
+    const int parent = mdt::ShapeTable()->shapes[IndexOf(path)].parent;
+    return parent < 0 ? std::string("none") : Paths()[static_cast<size_t>(parent)];
+  };
+  EXPECT_EQ(parentOf("|top"), "none");
+  EXPECT_EQ(parentOf("|top|grp|grpShape"), "|top");
+  EXPECT_EQ(parentOf("|top|grp|inner|innerShape"), "|top|grp|grpShape");
+  EXPECT_EQ(parentOf("|top|grp|inner|leaf|leafShape"), "|top|grp|inner|innerShape");
 }
 
 TEST_F(WalkTest, ATransformGivesOneShapeThroughItsOwnPathAndTheOthersAreListed) {
