@@ -400,6 +400,25 @@ TEST_F(ExportTest, AnInstanceUnderAnotherTopLevelNodeKeepsItsItemAndIsDropped) {
   EXPECT_FALSE(status_);
 }
 
+// A transform whose child transform comes before its mesh is exported as a
+// group: its mesh is named as left out, and the child stays its child.
+TEST_F(ExportTest, AGroupWhoseChildComesBeforeItsMeshKeepsItsChildren) {
+  Load("grouped.json");
+  auto lines = Write("outputModel=1");
+  const auto& s = Captured();
+  ASSERT_TRUE(s.called) << ::testing::PrintToString(lines);
+  EXPECT_EQ(s.nodes.at("top").child, "grp");
+  EXPECT_EQ(s.nodes.at("grp").child, "inner");
+  EXPECT_EQ(s.nodes.at("grp").itemType, 0) << "a group";
+  EXPECT_EQ(s.nodes.at("inner").itemType, static_cast<int>(ZQM_MODEL));
+  EXPECT_FLOAT_EQ(s.nodes.at("inner").translation[0], 1.0f) << "in its parent's space";
+  EXPECT_TRUE(Has(lines, std::string(kTranslator) + " :    Warning : Shape Node(|top|grp|grpShape) is not exported: "
+                                                    "Transform Node(grp) is exported as a group, as a child node "
+                                                    "comes before its shapes."))
+      << ::testing::PrintToString(lines);
+  EXPECT_EQ(Verdict(lines), std::string(kTranslator) + " :\t<<<<<  Export finished with dropped items (1).  >>>>>");
+}
+
 TEST_F(ExportTest, LongExportFolderIsRefused) {
   Load("tree.json");
   std::string deep = folder_ + "/" + std::string(150, 'd') + "/" + std::string(150, 'e');
