@@ -199,32 +199,6 @@ void ApplyRequestToEntry(KXRConvertOptions* o, const BatchRequest& req) {
   o->outputLogFile = 1;
 }
 
-// Why an existing resource is no resource at all, or null: empty, without a
-// chunk, or with a chunk that never ends (a cut file). A sound file with no
-// chunk of this target is only added to.
-const char* ResourceFault(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return nullptr;
-  bool any = false, inside = false, chunks = false;
-  for (std::string line; std::getline(in, line);) {
-    any = any || line.find_first_not_of(" \t\r") != std::string::npos;
-    line = line.substr(0, line.find('#'));
-    const size_t b = line.find_first_not_of(" \t\r");
-    if (b == std::string::npos) continue;
-    const std::string token = line.substr(b, line.find_first_of(" \t\r", b) - b);
-    if (token == "Chunk") {
-      if (inside) return "cut short inside a chunk";
-      inside = chunks = true;
-    } else if (token == "ChunkEnd") {
-      inside = false;
-    }
-  }
-  if (!any) return "empty";
-  if (inside) return "cut short inside a chunk";
-  if (!chunks) return "not an option resource (no chunk in it)";
-  return nullptr;
-}
-
 // A missing or broken resource: repaired in memory, written back unless
 // protected or no scene was read (a file that is no scene gets no resource).
 void RepairResource(int row, int r, const BatchRequest& req, bool sceneRead, FILE* out, FILE* err) {
@@ -308,6 +282,7 @@ TargetResult BatchConvertTarget(ZQR_HANDLE* scene, bool sceneRead, int32_t ioErr
   KxrOptions* list = GetTargetList(row);
   int r = kxrReadFileOptions(req.resource.c_str(), list);
   SetCurrentEntry(row, list->current);  // the read replaced every record
+  if (r == KXR_FILE_DONE) WarnOfCutChunk(req.resource, list);
   if (req.selectEntry) {
     SelectEntryByName(req.entryName.c_str());
     std::fprintf(out, "    select entry \"%s\"\n", req.entryName.c_str());

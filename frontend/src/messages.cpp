@@ -176,8 +176,11 @@ void SetWarningStream(FILE* stream) {
 
 void OptionValueWarning(const char* chunk, const char* entry, const char* field, const char* value,
                         const char* used) {
-  const std::string text = std::string("option resource: chunk ") + chunk + ", entry \"" + entry + "\": " + field +
-                           " \"" + value + "\" is not one of its values; " + used + " is used";
+  OptionResourceWarning(std::string("option resource: chunk ") + chunk + ", entry \"" + entry + "\": " + field +
+                        " \"" + value + "\" is not one of its values; " + used + " is used");
+}
+
+void OptionResourceWarning(const std::string& text) {
   if (!gWarningStream) {
     ReportMessage("Warning! :", text.c_str());
     return;

@@ -1,6 +1,7 @@
 // The nine targets' option lists, kept in step by entry name.
 #include <array>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <string>
 
@@ -58,12 +59,59 @@ void FreeTargetOptionLists() {
   }
 }
 
+const char* ResourceFault(const std::string& path, std::string* cutChunk) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return nullptr;
+  bool any = false, inside = false, chunks = false;
+  std::string open;
+  for (std::string line; std::getline(in, line);) {
+    any = any || line.find_first_not_of(" \t\r") != std::string::npos;
+    line = line.substr(0, line.find('#'));
+    const size_t b = line.find_first_not_of(" \t\r");
+    if (b == std::string::npos) continue;
+    const size_t e = line.find_first_of(" \t\r", b);
+    const std::string token = line.substr(b, e - b);
+    if (token == "Chunk") {
+      if (inside) {
+        if (cutChunk) *cutChunk = open;
+        return "cut short inside a chunk";
+      }
+      inside = chunks = true;
+      char type[KXR_NAME_SIZE] = "";
+      int32_t count = 0, current = 0;
+      const std::string rest = e == std::string::npos ? std::string() : line.substr(e);
+      kxrParseChunkLine(rest.c_str(), type, &count, &current);  // the type is read before the counts
+      open = type;
+    } else if (token == "ChunkEnd") {
+      inside = false;
+    }
+  }
+  if (!any) return "empty";
+  if (inside) {
+    if (cutChunk) *cutChunk = open;
+    return "cut short inside a chunk";
+  }
+  if (!chunks) return "not an option resource (no chunk in it)";
+  return nullptr;
+}
+
+void WarnOfCutChunk(const std::string& path, const KxrOptions* list) {
+  std::string cut;
+  if (!list || !list->getType || !ResourceFault(path, &cut) || cut.empty()) return;
+  const char* type = list->getType()->name;
+  if (cut != type) return;
+  OptionResourceWarning("option resource " + path + ": chunk " + cut +
+                        " is cut short; the options the cut took take their defaults");
+}
+
 void LoadOptionResource(const char* path) {
   ForgetTestWords();
   int32_t results[kTargetCount];
   KxrOptions* lists[kTargetCount];
   for (int row = 0; row < kTargetCount; ++row) lists[row] = &gLists[row];
   kxrReadFileOptionsSet(path, lists, kTargetCount, results);
+  for (int row = 0; row < kTargetCount; ++row)
+    if (results[row] == KXR_FILE_DONE && path) WarnOfCutChunk(path, &gLists[row]);
   bool anyLoaded = false;
   for (int row = kTargetCount - 1; row >= 0; --row) {
     if (results[row] == KXR_FILE_DONE) {

@@ -1,11 +1,13 @@
 // The batch on option resources that are not what they should be: a broken
 // file is kept as a backup before the defaults replace it, a link keeps
-// pointing at its shared target, and a misspelt value is named.
+// pointing at its shared target, and a misspelt value and a chunk cut inside
+// its entry are named.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -74,6 +76,27 @@ TEST_F(BatchResource, BrokenResourceIsKeptAsBackupBeforeTheDefaultsReplaceIt) {
     EXPECT_EQ(fetest::ReadText(backup), c.text);
     EXPECT_EQ(ReadBack(dir_ / "t/scene.kxr"), KXR_FILE_DONE);
   }
+}
+
+// Cut inside the entry, the chunk still gives the entry: what the cut took
+// takes its defaults, and that is said.
+TEST_F(BatchResource, ResourceCutInsideItsEntryIsNamedAndTheDefaultsStandForTheRest) {
+  const std::string sound = SoundResource();
+  const size_t field = sound.find("outputFileType ");
+  ASSERT_NE(field, std::string::npos);
+  fetest::WriteText(dir_ / "t/scene.kxr", sound.substr(0, sound.find('\n', field) + 1));
+  ASSERT_EQ(ReadBack(dir_ / "t/scene.kxr"), KXR_FILE_DONE) << "the entry is read";
+  auto run = Go({"StandAlone", "t/scene.zqa", "-xe"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::string warning = "ZqrToKxGui: warning: option resource " + (dir_ / "t/scene.kxr") +
+                              ": chunk DirectXG20ConvertOptions is cut short; the options the cut took take their "
+                              "defaults\n";
+  const size_t at = run.err.find(warning);
+  EXPECT_NE(at, std::string::npos) << run.err;
+  if (at != std::string::npos) {
+    EXPECT_EQ(run.err.find(warning, at + 1), std::string::npos) << "told once";
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "t/scene.old")) << "the entry stays as it was read";
 }
 
 TEST_F(BatchResource, SoundResourceOfOtherTargetsIsAddedToWithoutBackup) {
@@ -147,33 +170,55 @@ TEST_F(BatchResource, MisspeltValueIsNamedOnceWithTheValueUsed) {
   }
 }
 
-TEST(OptionResourceDialogs, MisspeltValueReachesTheMessageWindow) {
-  TempDir dir;
+// The dialogs' load of a resource whose text `edit` changed: what reached
+// the message window.
+std::vector<std::string> ShownOnLoad(const std::function<void(std::string&)>& edit, std::string* path) {
+  static TempDir dir;
   KxrOptions list{};
   kxrInitKxrOptions(&list, zqkg::GetTargetRow(0).getType);
   kxrAddEntryKxrOptions(&list, "default");
-  const std::string path = dir / "opts.kxr";
-  ASSERT_NE(kxrWriteFileOptions(path.c_str(), &list), KXR_FILE_FAIL);
+  *path = dir / "opts.kxr";
+  EXPECT_NE(kxrWriteFileOptions(path->c_str(), &list), KXR_FILE_FAIL);
   kxrFreeKxrOptions(&list);
-  std::string text = fetest::ReadText(path);
-  const size_t at = text.find("outputFileType ");
-  ASSERT_NE(at, std::string::npos);
-  text.replace(at, text.find('\n', at) - at, "outputFileType BINRY");
-  fetest::WriteText(path, text);
+  std::string text = fetest::ReadText(*path);
+  edit(text);
+  fetest::WriteText(*path, text);
   static std::vector<std::string> shown;
   shown.clear();
   zqkg::SetMessageWindowSink([](const std::string& prefix, const char* line) { shown.push_back(prefix + " " + line); });
   kxrSetValueWarningCallback(&zqkg::OptionValueWarning);
   zqkg::InitTargetOptionLists();
-  zqkg::LoadOptionResource(path.c_str());
+  zqkg::LoadOptionResource(path->c_str());
   zqkg::FreeTargetOptionLists();
   zqkg::SetMessageWindowSink(nullptr);
   kxrSetValueWarningCallback(nullptr);
+  return shown;
+}
+
+TEST(OptionResourceDialogs, MisspeltValueAndCutChunkReachTheMessageWindow) {
+  std::string path;
+  std::vector<std::string> shown = ShownOnLoad(
+      [](std::string& text) {
+        const size_t at = text.find("outputFileType ");
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, text.find('\n', at) - at, "outputFileType BINRY");
+      },
+      &path);
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_NE(shown[0].find("Warning! : option resource: chunk PS2ConvertOptions, entry \"default\": outputFileType "
                           "\"BINRY\" is not one of its values; "),
             std::string::npos)
       << shown[0];
+  shown = ShownOnLoad(
+      [](std::string& text) {
+        const size_t at = text.find("outputFileType ");
+        ASSERT_NE(at, std::string::npos);
+        text.resize(text.find('\n', at) + 1);
+      },
+      &path);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0], "Warning! : option resource " + path +
+                          ": chunk PS2ConvertOptions is cut short; the options the cut took take their defaults");
 }
 
 }  // namespace

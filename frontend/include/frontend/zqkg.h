@@ -143,6 +143,13 @@ std::string ApplyOutputAddPath(int row, const std::string& folder);
 void InitTargetOptionLists();
 void FreeTargetOptionLists();
 void LoadOptionResource(const char* path);
+// Why an existing resource is no resource at all, or null: empty, without a
+// chunk, or with a chunk that never ends (a cut file; `cutChunk` then gets
+// its type). A sound file with no chunk of this target is only added to.
+const char* ResourceFault(const std::string& path, std::string* cutChunk = nullptr);
+// The list's chunk read whole but for a cut at its end: its entries took
+// defaults for what the cut took, which is said.
+void WarnOfCutChunk(const std::string& path, const KxrOptions* list);
 int WriteOptionResource(const char* path);
 void SetProtectedMode(bool on);
 bool GetProtectedMode();
@@ -199,6 +206,9 @@ void SetWarningStream(FILE* stream);
 // A keyword value the option resource did not know: once on the warning
 // stream in the batch, else in the message window and the log.
 void OptionValueWarning(const char* chunk, const char* entry, const char* field, const char* value, const char* used);
+// A fault of the option resource being read: to the message window, or
+// once to the warning stream in the batch.
+void OptionResourceWarning(const std::string& text);
 int TakeConverterWarnings();
 // Where converter errors are written besides the log (null: the log only),
 // so the reason reaches the user even when the log cannot be written.
