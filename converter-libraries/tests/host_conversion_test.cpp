@@ -669,9 +669,17 @@ TEST(ConverterLibraryRun, CountingStepsAddsOneNotificationPerStep) {
 
 namespace {
 
+// The files of a conversion, their creation time left out: two runs may
+// fall in two seconds.
 std::map<std::string, std::vector<uint8_t>> Written(const TempDir& dir) {
+    static const std::string kCreate = "\tCreate\t: ";
     std::map<std::string, std::vector<uint8_t>> files;
-    for (const std::string& name : dir.Files()) files[name] = dir.Bytes(name);
+    for (const std::string& name : dir.Files()) {
+        std::vector<uint8_t> bytes = dir.Bytes(name);
+        auto at = std::search(bytes.begin(), bytes.end(), kCreate.begin(), kCreate.end());
+        if (at != bytes.end()) bytes.erase(at + static_cast<long>(kCreate.size()), std::find(at, bytes.end(), '\n'));
+        files[name] = std::move(bytes);
+    }
     return files;
 }
 
