@@ -147,7 +147,8 @@ TEST_F(BatchResource, LinkToReadOnlyResourceIsRefusedAndLeftAsItWas) {
 
 TEST_F(BatchResource, MisspeltValueIsNamedOnceWithTheValueUsed) {
   std::string text = SoundResource();
-  for (auto [field, value] : {std::pair{"outputFileType", "BINRY"}, std::pair{"reverseEndian", "offf"}}) {
+  for (auto [field, value] : {std::pair{"outputFileType", "BINRY"}, std::pair{"reverseEndian", "offf"},
+                              std::pair{"nodeMotionType", "RT|RX|CS"}}) {
     const size_t at = text.find(std::string(field) + " ");
     ASSERT_NE(at, std::string::npos) << field;
     text.replace(at, text.find('\n', at) - at, std::string(field) + " " + value);
@@ -160,6 +161,9 @@ TEST_F(BatchResource, MisspeltValueIsNamedOnceWithTheValueUsed) {
       "\"BINRY\" is not one of its values; TEXT/BINARY is used\n",
       "ZqrToKxGui: warning: option resource: chunk DirectXG20ConvertOptions, entry \"stored\": reverseEndian "
       "\"offf\" is not one of its values; off is used\n",
+      // A flag name it does not know: the others stand.
+      "ZqrToKxGui: warning: option resource: chunk DirectXG20ConvertOptions, entry \"stored\": nodeMotionType "
+      "\"RX\" is not one of its values; RT|CS is used\n",
   };
   for (const char* line : said) {
     const size_t at = run.err.find(line);

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include <locale.h>
 
@@ -272,6 +273,40 @@ KXRValueWarningCallback gValueWarning = nullptr;
 void WarnValue(const char* chunk, const char* entry, const KXRField& f, const std::string& value, const char* used) {
     if (gValueWarning) gValueWarning(chunk ? chunk : "", entry ? entry : "", f.name, value.c_str(), used);
 }
+
+// Each name of a flags value the field does not know is dropped from it;
+// a name is known when the value it alone gives is written with it.
+void WarnUnknownFlags(const char* chunk, const char* entry, const KXRField& f, const char* text, uint32_t kept) {
+    if (!gValueWarning || !f.textToFlags || !f.flagsToText || !text) return;
+    std::string used;
+    for (const char* p = text; *p;) {
+        const char* start = p;
+        while (*p && *p != '|') p += CharLen(p);
+        const char* b = start;
+        const char* e = p;
+        while (b < e && IsBlank(*b)) ++b;
+        while (e > b && IsBlank(e[-1])) --e;
+        if (*p == '|') ++p;
+        if (b == e) continue;
+        const std::string piece(b, e);
+        char alone[512];
+        f.flagsToText(f.textToFlags(piece.c_str()), alone, sizeof alone);
+        bool known = false;
+        for (const char* q = alone; *q && !known;) {
+            const char* name = q;
+            while (*q && *q != '|') ++q;
+            known = std::string_view(name, static_cast<size_t>(q - name)) == piece;
+            if (*q == '|') ++q;
+        }
+        if (known) continue;
+        if (used.empty()) {
+            char keptText[512];
+            f.flagsToText(kept, keptText, sizeof keptText);
+            used = keptText[0] ? keptText : "no flag";
+        }
+        WarnValue(chunk, entry, f, piece, used.c_str());
+    }
+}
 }  // namespace
 
 void ParseValue(const KXRField& f, void* r, const char* rest, const char* chunk, const char* entry) {
@@ -354,9 +389,12 @@ void ParseValue(const KXRField& f, void* r, const char* rest, const char* chunk,
             }
             break;
         }
-        case KXR_FIELD_FLAGS:
-            Store<uint32_t>(r, o, f.textToFlags ? f.textToFlags(rest) : ReadUnsigned(p));
+        case KXR_FIELD_FLAGS: {
+            const uint32_t v = f.textToFlags ? f.textToFlags(rest) : ReadUnsigned(p);
+            Store<uint32_t>(r, o, v);
+            WarnUnknownFlags(chunk, entry, f, rest, v);
             break;
+        }
         default:
             break;
     }

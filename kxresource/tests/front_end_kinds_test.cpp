@@ -134,10 +134,19 @@ TEST_F(FrontEndKinds, EveryKindReadsBackWhatItWroteBesideTheOthers) {
             EXPECT_EQ(r, KXR_FILE_FAIL);
         }
     }
+    // The flag names the library wrote it reads without a word.
+    static std::vector<std::string> warned;
+    static const KXRChunkType* reading = nullptr;
+    warned.clear();
+    kxrSetValueWarningCallback([](const char* chunk, const char*, const char* field, const char* value, const char*) {
+        const KXRField* f = kxrFindField(reading, field);
+        if (f && f->type == KXR_FIELD_FLAGS) warned.push_back(std::string(chunk) + " " + field + " " + value);
+    });
     for (size_t i = 0; i < std::size(kKinds); ++i) {
         const Kind& k = kKinds[i];
         SCOPED_TRACE(k.name);
         const KXRChunkType* type = TypeOf(k);
+        reading = type;
         std::vector<unsigned char> back(type->recordSize, 0xA5);
         const int32_t r = k.read(file.c_str(), back.data());
         if (k.builtin) {
@@ -151,6 +160,8 @@ TEST_F(FrontEndKinds, EveryKindReadsBackWhatItWroteBesideTheOthers) {
             EXPECT_EQ(back, defaults);
         }
     }
+    kxrSetValueWarningCallback(nullptr);
+    EXPECT_TRUE(warned.empty()) << ::testing::PrintToString(warned);
 }
 
 TEST_F(FrontEndKinds, InitGivesTheKindsChunkTypeAndEntriesWriteUnderTheirNames) {
