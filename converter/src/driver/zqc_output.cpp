@@ -1,6 +1,7 @@
 // Option check and output file control.
 
 #include <ctime>
+#include <map>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -65,6 +66,9 @@ std::vector<OutputEntry> g_files;
 std::string g_fileNames;
 std::string g_header;
 int g_overwriteAnswer = KXC_OVERWRITE_ASK;
+// Every file this output phase wrote, and whose data: a second write of one
+// file replaces the first one's data, which is told.
+std::map<std::string, std::string> g_written;
 // First failure of the output phase: a file that could not be written, or
 // an output whose files were dropped.
 int g_outputFailure = 0;
@@ -163,6 +167,10 @@ int zqcOpenOutputFiles(KXWriter** chain, const char* baseName, uint32_t dataKind
     for (const WriterKind& kind : WriterKinds(g_options->outputFileType)) {
         OutputEntry entry{};
         entry.path = zqcMakeOutputFileName(folder, baseName, dataKind, kind.fileType, letter);
+        auto [earlier, first] = g_written.emplace(entry.path, baseName);
+        if (!first)
+            kxcWarning("Output File : %s is written again: the data of \"%s\" replaces that of \"%s\"",
+                       entry.path.c_str(), baseName, earlier->second.c_str());
         std::snprintf(entry.info.path, sizeof entry.info.path, "%s", entry.path.c_str());
         entry.info.fileType = kind.fileType;
         entry.info.dataKind = dataKind;
@@ -407,6 +415,7 @@ int zqcOutputFiles(KXC_SCENE* scene, const KXRConvertOptions* o) {
     kxcResetError();
     kxcResetNodeTreeMemory();
     g_outputFailure = 0;
+    g_written.clear();
     const std::string time = LocalTimeText();
     const std::string creator = kxcGetCreatorText();
     g_header = creator.empty()

@@ -226,6 +226,27 @@ TEST_F(ZqcOutputFiles, CameraAndMotionFilesFollowTheirFileTypeAndContent) {
     EXPECT_NE(Read("box_hide.ztm").find("\tKXS_MOTION\t: kxmotion_box_hide\n"), std::string::npos);
 }
 
+// Two items whose names give one file: the second's data replaces the
+// first's, and that is said; files written once are not.
+TEST_F(ZqcOutputFiles, AFileWrittenTwiceInOneOutputIsTold) {
+    options_.outputObject = 0;
+    options_.outputCamera = 1;
+    options_.cameraFileType = 2;
+    options_.outputFileType = 1;
+    records_.AddCamera("cam");
+    records_.AddCamera("cam");
+    records_.AddCamera("other");
+    ASSERT_EQ(zqcOutputFiles(records_.get(), &options_), 0);
+    EXPECT_EQ(OutputFiles(), (Names{"cam.zkd", "other.zkd"}));
+    const std::string told = "Output File : " + (dir_ / "cam.zkd").string() +
+                             " is written again: the data of \"cam\" replaces that of \"cam\"";
+    EXPECT_EQ(Rec().warnings, (std::vector<std::string>{told})) << ::testing::PrintToString(Rec().warnings);
+    // The next output starts afresh.
+    Rec().warnings.clear();
+    ASSERT_EQ(zqcOutputFiles(records_.get(), &options_), 0);
+    EXPECT_EQ(Rec().warnings.size(), 1u);
+}
+
 TEST_F(ZqcOutputFiles, TexturePhaseNamesConvertedFilesAndCountsEveryPicture) {
     options_.outputTexture = 0;
     KXC_OBJECT* box = records_.AddObject("box");
