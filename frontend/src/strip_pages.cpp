@@ -78,7 +78,7 @@ PageControl EnumControl(const StripEnum& e) {
 
 }  // namespace
 
-StripSubHost::StripSubHost(kxgui::Window& page, int row, kxgui::Gui& gui) : page_(page), row_(row), gui_(gui) {
+StripSubHost::StripSubHost(kxgui::Window& page, int row, kxgui::Gui&) : page_(page), row_(row) {
   page_.AppendItem(kTab, "New Strip");
   page_.AppendItem(kTab, "Old Strip");
   pages_[0] = page_.CreatePage(kTab, 0, NewStripSpec());

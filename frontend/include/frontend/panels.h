@@ -190,7 +190,6 @@ class StripSubHost {
   void OnNewStrip(const kxgui::Notification& n);
   kxgui::Window& page_;
   int row_;
-  kxgui::Gui& gui_;
   int current_ = 0;
   std::array<std::unique_ptr<kxgui::Window>, 2> pages_;
 };

@@ -8,7 +8,7 @@
 namespace kxgui {
 
 HeadlessWindow::HeadlessWindow(HeadlessGui& gui, const WindowSpec& spec)
-    : gui_(gui), title_(spec.title), rect_{0, 0, spec.width, spec.height}, modal_(spec.modal) {
+    : gui_(gui), title_(spec.title), rect_{0, 0, spec.width, spec.height} {
   int group = 0;
   ControlKind previous = ControlKind::Label;
   for (const ControlSpec& c : spec.controls) {

@@ -114,8 +114,10 @@ const KindInfo* FindKindNumber(int kind) {
   // first row of a kind as the scan found it.
   static const auto byKind = [] {
     std::array<const KindInfo*, 4096> rows{};
-    for (const KindInfo& info : kKinds)
-      if (info.kind >= 0 && info.kind < static_cast<int>(rows.size()) && !rows[info.kind]) rows[info.kind] = &info;
+    for (const KindInfo& info : kKinds) {
+      const int k = static_cast<int>(info.kind);
+      if (k >= 0 && k < static_cast<int>(rows.size()) && !rows[static_cast<size_t>(k)]) rows[static_cast<size_t>(k)] = &info;
+    }
     return rows;
   }();
   if (kind >= 0 && kind < static_cast<int>(byKind.size())) return byKind[kind];

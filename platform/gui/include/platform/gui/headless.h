@@ -168,7 +168,6 @@ class HeadlessWindow : public Window {
   Rect rect_;
   bool shown_ = false;
   bool minimized_ = false;
-  bool modal_ = false;
   int focus_ = 0;
   int defaultButton_ = 0;
   std::vector<Accelerator> accelerators_;
