@@ -1,6 +1,8 @@
 #!/bin/sh
 # Runs a test program. When its tests passed and only the leak checker's own
-# tracer crashed at exit (it can, on driver threads still winding down), the
+# tracer crashed at exit (it can, on driver threads still winding down), or
+# when the virtual X server refused an OpenGL context now and then refuses
+# (GDK ends the program on its GLX error before any test could fail), the
 # program is run once more; any other failure stands as it is.
 # Mesa's shader cache leaves a dynamic TLS block that the leak checker's
 # tracer crashes on at exit; the tests need no cache between runs anyway.
@@ -14,6 +16,13 @@ if [ "$status" -ne 0 ] && grep -q "Tracer caught signal" "$out" && grep -q "^\[ 
    ! grep -q "^\[  FAILED  \]" "$out"; then
   rm -f "$out"
   echo "(the leak checker's tracer crashed after the tests passed: running once more)"
+  "$@"
+  exit $?
+fi
+if [ "$status" -ne 0 ] && grep -q "received an X Window System error" "$out" &&
+   grep -q "request_code [0-9]* (GLX)" "$out" && ! grep -q "^\[  FAILED  \]" "$out"; then
+  rm -f "$out"
+  echo "(the X server refused an OpenGL request: running once more)"
   "$@"
   exit $?
 fi
