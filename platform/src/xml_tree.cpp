@@ -84,6 +84,14 @@ char* PutVarint(char* at, uint32_t v) {
     return at;
 }
 
+// One packed attribute: name number, length, the characters.
+char* PutAttribute(char* at, uint32_t name, const char* value, size_t length) {
+    at = PutVarint(at, name);
+    at = PutVarint(at, static_cast<uint32_t>(length));
+    std::memcpy(at, value, length);
+    return at + length;
+}
+
 // A whole file in memory, read straight into a region of its size.
 class FileBytes {
 public:
@@ -254,15 +262,12 @@ struct TreeBuilder {
                 attrName = NameOf(a[0], a[1], a[2]);  // may add names, so `seen` may move
                 if (cached) seen[name][static_cast<size_t>(j)] = Seen{a[0], attrName};
             }
-            out = PutVarint(out, attrName);
             const char* value = C(a[3]);
             const size_t length = static_cast<size_t>(a[4] - a[3]);
             // Without entity substitution the parser hands every '&' of a
             // value over as "&#38;"; the DOM turns it back into '&'.
             if (!std::memchr(value, '&', length)) {
-                out = PutVarint(out, static_cast<uint32_t>(length));
-                std::memcpy(out, value, length);
-                out += length;
+                out = PutAttribute(out, attrName, value, length);
                 continue;
             }
             std::string decoded;
@@ -274,9 +279,7 @@ struct TreeBuilder {
                     decoded += value[p++];
                 }
             }
-            out = PutVarint(out, static_cast<uint32_t>(decoded.size()));
-            std::memcpy(out, decoded.data(), decoded.size());
-            out += decoded.size();
+            out = PutAttribute(out, attrName, decoded.data(), decoded.size());
         }
         // Give back what the bound held in reserve.
         tree.dataEnd_ = data + static_cast<uint64_t>(out - Data(data));
@@ -294,12 +297,8 @@ struct TreeBuilder {
         for (size_t j = 0; j < count; ++j) bound += 10 + attributes[j].length;
         const uint32_t data = Reserve(bound);
         char* out = PutVarint(Data(data), static_cast<uint32_t>(count));
-        for (size_t j = 0; j < count; ++j) {
-            out = PutVarint(out, attributes[j].name);
-            out = PutVarint(out, attributes[j].length);
-            std::memcpy(out, attributes[j].value, attributes[j].length);
-            out += attributes[j].length;
-        }
+        for (size_t j = 0; j < count; ++j)
+            out = PutAttribute(out, attributes[j].name, attributes[j].value, attributes[j].length);
         tree.dataEnd_ = data + static_cast<uint64_t>(out - Data(data));
         Begin(name, data);
     }
@@ -572,14 +571,12 @@ private:
         std::memcpy(&y, b + n - 8, 8);
         return (differ | (x ^ y)) == 0;
     }
-    template <size_t N>
-    static uint32_t& Guess(std::vector<std::array<uint32_t, N>>& guesses, uint32_t name, size_t j) {
-        if (name >= guesses.size()) {
-            std::array<uint32_t, N> none;
-            none.fill(kNoGuess);
-            guesses.resize(name + 1, none);
-        }
-        return guesses[name][j];
+    // The guess kept for name number `name` at place `j` of `places`; the
+    // look-ups in between add names but never move these.
+    static uint32_t& Guess(std::vector<uint32_t>& guesses, size_t places, uint32_t name, size_t j) {
+        const size_t at = static_cast<size_t>(name) * places + j;
+        if (at >= guesses.size()) guesses.resize((static_cast<size_t>(name) + 1) * places, kNoGuess);
+        return guesses[at];
     }
 
     bool StartTag() {
@@ -587,13 +584,12 @@ private:
         uint32_t name;
         std::string_view text;
         // The element that came last under a parent of the same name.
-        const uint32_t parent = open_.empty() ? kNoGuess : openNames_.back();
-        uint32_t* childGuess = parent == kNoGuess ? nullptr : &Guess(childGuesses_, parent, 0);
+        uint32_t* childGuess = open_.empty() ? nullptr : &Guess(childGuesses_, 1, open_.back(), 0);
         if (childGuess && Predicted(*childGuess, &text)) {
             name = *childGuess;
         } else {
             if (!Name(&name, &text)) return false;
-            if (childGuess) Guess(childGuesses_, parent, 0) = name;
+            if (childGuess) *childGuess = name;
         }
         attributes_.clear();
         for (;;) {
@@ -606,11 +602,12 @@ private:
             uint32_t attributeName;
             std::string_view attributeText;
             const size_t j = attributes_.size();
-            if (j < kGuessedAttributes && Predicted(Guess(attributeGuesses_, name, j), &attributeText)) {
-                attributeName = Guess(attributeGuesses_, name, j);
+            uint32_t* guess = j < kGuessedAttributes ? &Guess(attributeGuesses_, kGuessedAttributes, name, j) : nullptr;
+            if (guess && Predicted(*guess, &attributeText)) {
+                attributeName = *guess;
             } else {
                 if (!Name(&attributeName, &attributeText)) return false;
-                if (j < kGuessedAttributes) Guess(attributeGuesses_, name, j) = attributeName;
+                if (guess) *guess = attributeName;
             }
             for (const TreeBuilder::PlainAttribute& a : attributes_)
                 if (a.name == attributeName) return false;  // defined twice
@@ -630,23 +627,19 @@ private:
         if (static_cast<size_t>(at_ - tagStart) > kMaxToken || open_.size() >= kMaxDepth) return false;
         b_.StartPlain(name, attributes_.data(), attributes_.size());
         if (empty) b_.EndElement();
-        else {
-            open_.push_back(text);
-            openNames_.push_back(name);
-        }
+        else open_.push_back(name);
         return true;
     }
 
     bool EndTag() {
         if (open_.empty()) return false;
         at_ += 2;
-        if (!Take(open_.back())) return false;
+        if (!Take(b_.tree.NameText(open_.back()))) return false;
         // The whole name: "</ab>" does not close <a>.
         if (at_ < end_ && Is(*at_, kNameChar)) return false;
         SkipSpaces();
         if (!Take(">")) return false;
         open_.pop_back();
-        openNames_.pop_back();
         b_.EndElement();
         return true;
     }
@@ -685,12 +678,11 @@ private:
     std::vector<Slot> slots_;
     size_t used_ = 0;
     std::vector<TreeBuilder::PlainAttribute> attributes_;
-    std::vector<std::string_view> open_;  // names of the open elements
-    std::vector<uint32_t> openNames_;    // and their numbers
+    std::vector<uint32_t> open_;  // name numbers of the open elements
     static constexpr uint32_t kNoGuess = 0xFFFFFFFFu;
     static constexpr size_t kGuessedAttributes = 8;
-    std::vector<std::array<uint32_t, 1>> childGuesses_;
-    std::vector<std::array<uint32_t, kGuessedAttributes>> attributeGuesses_;
+    std::vector<uint32_t> childGuesses_;      // by parent name
+    std::vector<uint32_t> attributeGuesses_;  // by element name and place
 };
 
 }  // namespace
