@@ -268,6 +268,21 @@ void FormatValue(const KXRField& f, const void* r, std::string& out) {
 namespace {
 KXRValueWarningCallback gValueWarning = nullptr;
 
+// The names of a flags value, as `name` returns true; blanks around a name
+// (before a '#' comment, say) are not part of it.
+template <typename Name>
+void ForEachFlagName(const char* text, Name name) {
+    for (const char* p = text ? text : ""; *p;) {
+        const char* b = p;
+        while (*p && *p != '|') p += CharLen(p);
+        const char* e = p;
+        while (b < e && IsBlank(*b)) ++b;
+        while (e > b && IsBlank(e[-1])) --e;
+        if (*p == '|') ++p;
+        if (!name(std::string(b, e))) return;
+    }
+}
+
 // A keyword the field does not know leaves the value it had; whoever reads
 // the file is told, or a typing error would pass as the default.
 void WarnValue(const char* chunk, const char* entry, const KXRField& f, const std::string& value, const char* used) {
@@ -279,16 +294,8 @@ void WarnValue(const char* chunk, const char* entry, const KXRField& f, const st
 void WarnUnknownFlags(const char* chunk, const char* entry, const KXRField& f, const char* text, uint32_t kept) {
     if (!gValueWarning || !f.textToFlags || !f.flagsToText || !text) return;
     std::string used;
-    for (const char* p = text; *p;) {
-        const char* start = p;
-        while (*p && *p != '|') p += CharLen(p);
-        const char* b = start;
-        const char* e = p;
-        while (b < e && IsBlank(*b)) ++b;
-        while (e > b && IsBlank(e[-1])) --e;
-        if (*p == '|') ++p;
-        if (b == e) continue;
-        const std::string piece(b, e);
+    ForEachFlagName(text, [&](const std::string& piece) {
+        if (piece.empty()) return true;
         char alone[512];
         f.flagsToText(f.textToFlags(piece.c_str()), alone, sizeof alone);
         bool known = false;
@@ -298,14 +305,15 @@ void WarnUnknownFlags(const char* chunk, const char* entry, const KXRField& f, c
             known = std::string_view(name, static_cast<size_t>(q - name)) == piece;
             if (*q == '|') ++q;
         }
-        if (known) continue;
+        if (known) return true;
         if (used.empty()) {
             char keptText[512];
             f.flagsToText(kept, keptText, sizeof keptText);
             used = keptText[0] ? keptText : "no flag";
         }
         WarnValue(chunk, entry, f, piece, used.c_str());
-    }
+        return true;
+    });
 }
 }  // namespace
 
@@ -477,27 +485,19 @@ void kxrFlagsToText(uint32_t value, char* text, size_t textSize, const KXRFlagIt
 void kxrTextToFlags(uint32_t* value, const char* text, const KXRFlagItem* table, int32_t rowCount) {
     if (!value) return;
     uint32_t v = 0;
-    const char* p = text ? text : "";
-    while (*p) {
-        const char* start = p;
-        while (*p && *p != '|') p += CharLen(p);
-        // Blanks around a name (before a '#' comment, say) are not part of it.
-        const char* b = start;
-        const char* e = p;
-        while (b < e && IsBlank(*b)) ++b;
-        while (e > b && IsBlank(e[-1])) --e;
-        std::string piece(b, e);
+    // A name of no flag stands for the whole value.
+    ForEachFlagName(text, [&](const std::string& piece) {
         for (int32_t i = 0; i < rowCount; ++i) {
             if (piece != table[i].name) continue;
             if (!table[i].isFlag) {
-                *value = table[i].value;
-                return;
+                v = table[i].value;
+                return false;
             }
             v |= table[i].value;
             break;
         }
-        if (*p == '|') ++p;
-    }
+        return true;
+    });
     *value = v;
 }
 
