@@ -11,6 +11,7 @@
 
 #include "frontend/zqkg.h"
 #include "support/fe_scenes.h"
+#include "support/batch_fixture.h"
 #include "support/fe_support.h"
 #include "support/read_scene_builder.h"
 #include "zqrfile.h"
@@ -27,14 +28,9 @@ using fetest::WriteScene;
 
 constexpr char kOutput[] = "t/DirectX Generation2.0/";
 
-class BatchFailures : public ::testing::Test {
+class BatchFailures : public fetest::BatchTest {
  protected:
-  void SetUp() override { fetest::UseProgramIn(dir_); }
-  void TearDown() override { zqkg::SetProgramPath(""); }
-  fetest::BatchRun Go(std::vector<std::string> args) { return fetest::Run(args, dir_.Path().string()); }
-  bool Has(const std::string& rel) const { return fs::exists(dir_.Path() / rel); }
   std::string Log(const std::string& rel) const { return fetest::ReadText(dir_ / rel); }
-  TempDir dir_;
 };
 
 TEST_F(BatchFailures, EmptyMeshIsLeftOutAndTheRestConverts) {

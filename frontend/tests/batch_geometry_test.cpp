@@ -14,6 +14,7 @@
 #include "frontend/zqkg.h"
 #include "records/out_chunk_reader.h"
 #include "support/fe_scenes.h"
+#include "support/batch_fixture.h"
 #include "support/fe_support.h"
 #include "support/read_scene_builder.h"
 #include "zqrxml.h"
@@ -23,13 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace readtest;
 
-class BatchGeometry : public ::testing::Test {
- protected:
-  void SetUp() override { fetest::UseProgramIn(dir_); }
-  void TearDown() override { zqkg::SetProgramPath(""); }
-  fetest::BatchRun Go(std::vector<std::string> args) { return fetest::Run(args, dir_.Path().string()); }
-  fetest::TempDir dir_;
-};
+class BatchGeometry : public fetest::BatchTest {};
 
 // A grid of n x n quads in one material: with no strip maximum the strip
 // builder joins it into strips far longer than a 16-bit length holds.

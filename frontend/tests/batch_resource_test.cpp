@@ -13,6 +13,7 @@
 
 #include "frontend/zqkg.h"
 #include "platform_testing/unprivileged.h"
+#include "support/batch_fixture.h"
 #include "support/fe_support.h"
 
 namespace {
@@ -20,14 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 using fetest::TempDir;
 
-class BatchResource : public ::testing::Test {
+class BatchResource : public fetest::SampleBatchTest {
  protected:
-  void SetUp() override {
-    fetest::UseProgramIn(dir_);
-    fetest::CopySample(dir_ / "t");
-  }
-  void TearDown() override { zqkg::SetProgramPath(""); }
-  fetest::BatchRun Go(std::vector<std::string> args) { return fetest::Run(args, dir_.Path().string()); }
   // A sound resource of target row 6 (DirectX Generation 2.0), as the batch writes it.
   std::string SoundResource() {
     KxrOptions list{};
@@ -45,7 +40,6 @@ class BatchResource : public ::testing::Test {
     kxrFreeKxrOptions(&list);
     return r;
   }
-  TempDir dir_;
 };
 
 TEST_F(BatchResource, BrokenResourceIsKeptAsBackupBeforeTheDefaultsReplaceIt) {

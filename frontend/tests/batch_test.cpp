@@ -11,6 +11,7 @@
 #include <set>
 
 #include "frontend/zqkg.h"
+#include "support/batch_fixture.h"
 #include "support/fe_support.h"
 
 namespace {
@@ -18,21 +19,13 @@ namespace {
 namespace fs = std::filesystem;
 using fetest::TempDir;
 
-class Batch : public ::testing::Test {
+class Batch : public fetest::SampleBatchTest {
  protected:
-  void SetUp() override {
-    fetest::UseProgramIn(dir_);
-    fetest::CopySample(dir_ / "t");
-  }
-  void TearDown() override { zqkg::SetProgramPath(""); }
-  fetest::BatchRun Go(std::vector<std::string> args) { return fetest::Run(args, dir_.Path().string()); }
-  bool Has(const std::string& rel) const { return fs::exists(dir_.Path() / rel); }
   size_t Count(const std::string& text, const std::string& what) const {
     size_t n = 0;
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
     return n;
   }
-  TempDir dir_;
 };
 
 TEST_F(Batch, ConvertsForOneTargetBesideTheSource) {

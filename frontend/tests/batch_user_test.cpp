@@ -10,6 +10,7 @@
 
 #include "frontend/zqkg.h"
 #include "platform_testing/unprivileged.h"
+#include "support/batch_fixture.h"
 #include "support/fe_support.h"
 
 namespace {
@@ -17,17 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using fetest::TempDir;
 
-class BatchUser : public ::testing::Test {
- protected:
-  void SetUp() override {
-    fetest::UseProgramIn(dir_);
-    fetest::CopySample(dir_ / "t");
-  }
-  void TearDown() override { zqkg::SetProgramPath(""); }
-  fetest::BatchRun Go(std::vector<std::string> args) { return fetest::Run(args, dir_.Path().string()); }
-  bool Has(const std::string& rel) const { return fs::exists(dir_.Path() / rel); }
-  TempDir dir_;
-};
+class BatchUser : public fetest::SampleBatchTest {};
 
 // A file given as the output folder: nothing can be written there, not even
 // the log, so standard error is the only place left for the reason.
