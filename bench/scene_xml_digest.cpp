@@ -29,6 +29,7 @@
 #include "support/grid_scene.h"
 #include "support/obj_scene.h"
 #include "xml_hooks.h"
+#include "xml_test_util.h"
 #include "zqr.h"
 #include "zqrxml.h"
 
@@ -60,10 +61,6 @@ std::string Reports() {
     return text;
 }
 
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 std::string BytesHash(const std::string& bytes) {
     uint64_t h = 0xcbf29ce484222325ull;
@@ -84,7 +81,7 @@ void WriteAll(const std::string& label, ZQR_HANDLE* scene) {
         int32_t error = -1;
         zquXMLExportZQRFile(scene, flags, kOut.c_str(), 0, &error);
         std::printf("%s write flags=%d code=%d bytes=%s reports=%llu\n", label.c_str(), flags, error,
-                    BytesHash(Slurp(kOut)).c_str(), static_cast<unsigned long long>(gReports - before));
+                    BytesHash(xmltest::Slurp(kOut)).c_str(), static_cast<unsigned long long>(gReports - before));
     }
 }
 
@@ -133,7 +130,7 @@ void BuildWriteRead(const std::string& label, Build build) {
         int32_t error = -1;
         zquXMLExportZQRFile(&scene, flags, kOut.c_str(), 0, &error);
         std::printf("%s build=%d write flags=%d code=%d bytes=%s %s\n", label.c_str(), built, flags, error,
-                    BytesHash(Slurp(kOut)).c_str(), Reports().c_str());
+                    BytesHash(xmltest::Slurp(kOut)).c_str(), Reports().c_str());
         if (!gKeep.empty()) {
             std::error_code ec;
             std::filesystem::copy_file(kOut, gKeep + "/" + label + "_" + std::to_string(flags) + ".xml",
@@ -187,17 +184,7 @@ void ReadFile(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    zqxml::SetClockForTest([] {
-        std::tm t{};
-        t.tm_year = 126;
-        t.tm_mon = 11;
-        t.tm_mday = 17;
-        t.tm_wday = 4;
-        t.tm_hour = 7;
-        t.tm_min = 16;
-        t.tm_sec = 8;
-        return t;
-    });
+    xmltest::FixClock();
     int first = 1;
     if (argc > 2 && std::string(argv[1]) == "--keep") {
         gKeep = argv[2];
