@@ -282,7 +282,7 @@ TargetResult BatchConvertTarget(ZQR_HANDLE* scene, bool sceneRead, int32_t ioErr
   KxrOptions* list = GetTargetList(row);
   int r = kxrReadFileOptions(req.resource.c_str(), list);
   SetCurrentEntry(row, list->current);  // the read replaced every record
-  if (r == KXR_FILE_DONE) WarnOfCutChunk(req.resource, list);
+  if (r == KXR_FILE_DONE) WarnOfCutChunk(req.resource, CutChunk(req.resource), list);
   if (req.selectEntry) {
     SelectEntryByName(req.entryName.c_str());
     std::fprintf(out, "    select entry \"%s\"\n", req.entryName.c_str());

@@ -95,11 +95,14 @@ const char* ResourceFault(const std::string& path, std::string* cutChunk) {
   return nullptr;
 }
 
-void WarnOfCutChunk(const std::string& path, const KxrOptions* list) {
+std::string CutChunk(const std::string& path) {
   std::string cut;
-  if (!list || !list->getType || !ResourceFault(path, &cut) || cut.empty()) return;
-  const char* type = list->getType()->name;
-  if (cut != type) return;
+  ResourceFault(path, &cut);
+  return cut;
+}
+
+void WarnOfCutChunk(const std::string& path, const std::string& cut, const KxrOptions* list) {
+  if (cut.empty() || !list || !list->getType || cut != list->getType()->name) return;
   OptionResourceWarning("option resource " + path + ": chunk " + cut +
                         " is cut short; the options the cut took take their defaults");
 }
@@ -110,8 +113,10 @@ void LoadOptionResource(const char* path) {
   KxrOptions* lists[kTargetCount];
   for (int row = 0; row < kTargetCount; ++row) lists[row] = &gLists[row];
   kxrReadFileOptionsSet(path, lists, kTargetCount, results);
+  // The file is looked at once for all the targets read from it.
+  const std::string cut = path ? CutChunk(path) : std::string();
   for (int row = 0; row < kTargetCount; ++row)
-    if (results[row] == KXR_FILE_DONE && path) WarnOfCutChunk(path, &gLists[row]);
+    if (results[row] == KXR_FILE_DONE) WarnOfCutChunk(path, cut, &gLists[row]);
   bool anyLoaded = false;
   for (int row = kTargetCount - 1; row >= 0; --row) {
     if (results[row] == KXR_FILE_DONE) {

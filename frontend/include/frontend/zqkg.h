@@ -147,9 +147,11 @@ void LoadOptionResource(const char* path);
 // chunk, or with a chunk that never ends (a cut file; `cutChunk` then gets
 // its type). A sound file with no chunk of this target is only added to.
 const char* ResourceFault(const std::string& path, std::string* cutChunk = nullptr);
-// The list's chunk read whole but for a cut at its end: its entries took
-// defaults for what the cut took, which is said.
-void WarnOfCutChunk(const std::string& path, const KxrOptions* list);
+// The type of the chunk a resource file leaves open at its end, "" when none.
+std::string CutChunk(const std::string& path);
+// The list's chunk (of type `cut` in that file) read whole but for a cut at
+// its end: its entries took defaults for what the cut took, which is said.
+void WarnOfCutChunk(const std::string& path, const std::string& cut, const KxrOptions* list);
 int WriteOptionResource(const char* path);
 void SetProtectedMode(bool on);
 bool GetProtectedMode();
