@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <functional>
 
+#include "sjis.h"
+
 namespace kxplat {
 
 namespace {
@@ -93,9 +95,6 @@ bool IsValidUtf8(std::string_view s) {
 
 namespace {
 
-// CP932's lead bytes; the byte after one belongs to it, whatever its value.
-bool IsCp932Lead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
-
 // Whether iconv's CP932 gives every byte below 0x80 as the same byte of
 // UTF-8, so runs of them can be copied instead of converted.
 bool AsciiStandsForItself() {
@@ -132,7 +131,8 @@ std::optional<std::string> Cp932ToUtf8(std::string_view bytes) {
         out.append(bytes.data() + i, j - i);
         if (j == n) break;
         size_t k = j;
-        while (k < n && p[k] >= 0x80) k += IsCp932Lead(p[k]) ? 2 : 1;
+        // The byte after a lead byte belongs to it, whatever its value.
+        while (k < n && p[k] >= 0x80) k += detail::IsSjisLead(p[k]) ? 2 : 1;
         k = std::min(k, n);
         if (!c.Append(bytes.substr(j, k - j), out)) return std::nullopt;
         i = k;
