@@ -10,7 +10,7 @@ KX_PACKAGES=(
   imagemagick libmagickcore-6.q16-dev libsquish-dev libopencv-core-dev
   libwxgtk3.2-dev xvfb xauth nlohmann-json3-dev fonts-ipafont-gothic
   libepoxy-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libglm-dev
-  android-libetc1-dev
+  android-libetc1-dev assimp-testmodels libassimp-dev
 )
 
 kx_install_deps() {

@@ -308,9 +308,9 @@ TargetResult BatchConvertTarget(ZQR_HANDLE* scene, bool sceneRead, int32_t ioErr
     fn.setErrorCallback(&ConverterErrorCallback);
     fn.setWarningCallback(&ConverterWarningCallback);
     fn.setPrintLogCallback(&WriteLogText);
-    // No file list in the batch; the files are noted so a failed entry can
-    // take back what it wrote.
-    fn.setOutputFileCallback(&NoteOutputFileCallback);
+    // No file list in the batch. A failed entry puts none of its files in
+    // place; the converter names them.
+    fn.setOutputFileCallback(nullptr);
 
     if (!sceneRead) {
       // Standard error names the cause; nothing was read, so no log is
@@ -351,7 +351,6 @@ TargetResult BatchConvertTarget(ZQR_HANDLE* scene, bool sceneRead, int32_t ioErr
       fn.printLog("\n");
       TakeConverterErrors();
       TakeConverterWarnings();
-      BeginEntryFiles();
       int rc = fn.output(scene, GetTargetChunkType(row), &copy);
       // The converter goes on past errors in the scene (a missing vertex, a
       // weight on a node outside the object), leaving out what they name.
@@ -373,7 +372,6 @@ TargetResult BatchConvertTarget(ZQR_HANDLE* scene, bool sceneRead, int32_t ioErr
         std::fprintf(err, "ZqrToKxGui: %s, entry \"%s\": conversion failed with code %d%s\n",
                      GetTargetInfo(row).target, entryName, rc,
                      IsRegularFile(log) ? (" (see " + log + ")").c_str() : " (no log could be written)");
-        ReportRemovedFiles(GetTargetInfo(row).target, entryName, err);
         result = TargetResult::kFailed;
       }
       std::fprintf(out, "\n");

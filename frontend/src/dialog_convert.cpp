@@ -377,9 +377,7 @@ void DialogFrontEnd::ConvertTargetEntries(float frameRate, int mode, int row) {
       KXRChunkType type = *GetTargetChunkType(row);
       type.recordSize = sizeof withWords;
       static_assert(sizeof withWords == sizeof(KXRConvertOptions) + 16);
-      BeginEntryFiles();
       if (fn.output(&scene_, &type, &withWords) != 0) {
-        ReportRemovedFiles(GetTargetInfo(row).target, list->entries[e].name, nullptr);
         gui_.MessageBox(main_.get(), "error Zqr To KX convert.", "Write KX File Error!",
                         kxplat::MB_OK | kxplat::MB_ICONERROR);
       }

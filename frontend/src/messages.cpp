@@ -2,9 +2,6 @@
 // file and the export file list beside the converted data.
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -266,89 +263,16 @@ void EmptyExportFileList() {
   if (FILE* f = std::fopen(ExportFileListPath().c_str(), "w+")) std::fclose(f);
 }
 
-namespace {
-
-// What the current entry wrote, and the lines it added to which file list.
-std::vector<std::string> gEntryFiles;
-std::vector<std::pair<std::string, std::string>> gEntryListLines;
-
-void NoteFile(const KXCOutputFileInfo* info) {
-  if (info) gEntryFiles.emplace_back(info->path, strnlen(info->path, sizeof info->path));
-}
-
-}  // namespace
-
-void NoteOutputFileCallback(KXCOutputFileInfo* info) { NoteFile(info); }
-
 void OutputFileCallback(KXCOutputFileInfo* info) {
-  NoteFile(info);
   const KXRConvertOptions* o = GetCurrentOptions();
   if (!info || !o || !o->outputExportFileList) return;
-  const std::string list = ExportFileListPath();
-  FILE* f = std::fopen(list.c_str(), "a");
+  FILE* f = std::fopen(ExportFileListPath().c_str(), "a");
   if (!f) return;
   std::string path(info->path, strnlen(info->path, sizeof info->path));
   std::string line = GetFileNamePart(path) + "\t\t/* " + DataKindText(info->dataKind) + " @" +
                      FileTypeName(info->fileType) + " */\n";
   std::fputs(line.c_str(), f);
   std::fclose(f);
-  gEntryListLines.emplace_back(list, line);
-}
-
-void BeginEntryFiles() {
-  gEntryFiles.clear();
-  gEntryListLines.clear();
-}
-
-std::vector<std::string> RemoveEntryFiles(std::vector<std::string>* failed) {
-  std::vector<std::string> removed;
-  for (const std::string& path : gEntryFiles) {
-    std::error_code ec;
-    if (std::filesystem::remove(kxplat::ToNativePath(path), ec)) removed.push_back(GetFileNamePart(path));
-    else if (ec && failed) failed->push_back(path);
-  }
-  // The list keeps what earlier entries wrote: drop this entry's lines only,
-  // the last of each.
-  std::map<std::string, std::vector<std::string>> dropped;
-  for (const auto& [list, line] : gEntryListLines) dropped[list].push_back(line);
-  for (auto& [list, lines] : dropped) {
-    std::ifstream in(list);
-    std::vector<std::string> kept;
-    for (std::string l; std::getline(in, l);) kept.push_back(l + "\n");
-    in.close();
-    for (const std::string& line : lines)
-      for (size_t k = kept.size(); k-- > 0;)
-        if (kept[k] == line) {
-          kept.erase(kept.begin() + std::ptrdiff_t(k));
-          break;
-        }
-    if (FILE* f = std::fopen(list.c_str(), "w")) {
-      for (const std::string& l : kept) std::fputs(l.c_str(), f);
-      std::fclose(f);
-    }
-  }
-  BeginEntryFiles();
-  return removed;
-}
-
-// A failed entry leaves none of its files: the outputs before the failing one
-// (name lists, textures) and those after it would not belong together.
-void ReportRemovedFiles(const char* target, const char* entry, FILE* err) {
-  std::vector<std::string> failed;
-  const std::vector<std::string> removed = RemoveEntryFiles(&failed);
-  std::string names;
-  for (const std::string& n : removed) names += (names.empty() ? "" : ", ") + n;
-  const char* plural = removed.size() == 1 ? "" : "s";
-  if (!removed.empty()) {
-    const std::string text = "the " + std::to_string(removed.size()) + " file" + plural +
-                             " this entry wrote: " + names;
-    ReportMessage("Removed :", text.c_str());
-    if (err) std::fprintf(err, "ZqrToKxGui: %s, entry \"%s\": removed %s\n", target, entry, text.c_str());
-  }
-  for (const std::string& path : failed) {
-    ReportMessage("Error! :", ("the failed entry's file " + path + " could not be removed").c_str());
-    if (err) std::fprintf(err, "ZqrToKxGui: %s, entry \"%s\": could not remove %s\n", target, entry, path.c_str());
-  }
 }
 
 }  // namespace zqkg

@@ -158,10 +158,10 @@ TEST_F(BatchFailures, FailuresNameTheirCauseInTheLog) {
 }
 
 // The node name list (.zka, .zta) and the texture are written before the
-// object; when its binary cannot be written the entry fails, and the run
-// takes back what it wrote (the object's C source too) and names it, leaving
-// the log and what was there before.
-TEST_F(BatchFailures, FailedEntryRemovesTheFilesItWroteBeforeTheFailure) {
+// object; when its binary cannot be written the entry fails, and none of
+// what it wrote (the object's C source too) takes its place: it is named,
+// and the log and what was there before stay.
+TEST_F(BatchFailures, FailedEntryPutsNoneOfItsFilesInPlace) {
   fetest::CopySample(dir_ / "t");
   WriteOptions(dir_ / "t/scene.kxr", [](KXRConvertOptions& o) {
     o.outputNodeNameList = o.separateNodeNameListFile = 1;
@@ -183,9 +183,10 @@ TEST_F(BatchFailures, FailedEntryRemovesTheFilesItWroteBeforeTheFailure) {
     for (const char* name : {"sample_cube.zka", "sample_cube.zta", "sample_cube.zto", "checker.dds"})
       EXPECT_NE(text.find(name), std::string::npos) << name << "\n" << text;
   }
-  EXPECT_NE(run.err.find("ZqrToKxGui: DirectX Generation 2.0, entry \"default\": removed the "), std::string::npos)
+  EXPECT_NE(run.err.find("ZqrToKxGui: warning: Output Files Not Written : the conversion failed, so none of its 4 "
+                         "files took their place and the files there before are kept (in "),
+            std::string::npos)
       << run.err;
-  EXPECT_NE(Log("t/scene.log").find("Removed : the "), std::string::npos);
 }
 
 // The converter goes on past an ID that names nothing and leaves out what it

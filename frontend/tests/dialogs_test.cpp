@@ -184,8 +184,8 @@ TEST_F(Dialogs, SceneCacheReadsAnUnchangedSourceOnce) {
   EXPECT_EQ(StubLog(), "output 30\noutput 30\noutput 30\noutput 30\noutput 30\n");
 }
 
-// An entry that fails takes back the files it wrote and their lines of the
-// file list, and says so in the Export Log.
+// An entry that fails puts none of its files in place and adds no line to
+// the file list, and names what it did not write in the Export Log.
 TEST_F(Dialogs, FailedEntryLeavesNeitherFilesNorListLines) {
   Open();
   UseSample();
@@ -203,8 +203,11 @@ TEST_F(Dialogs, FailedEntryLeavesNeitherFilesNorListLines) {
   std::sort(left.begin(), left.end());
   EXPECT_EQ(left, (std::vector<std::string>{"scene.log", "scene.lst"}));
   EXPECT_EQ(fetest::ReadText((out / "scene.lst").string()), "");
-  EXPECT_NE(Log().find("Removed : the "), std::string::npos) << Log();
-  EXPECT_NE(Log().find("checker.dds"), std::string::npos) << Log();
+  EXPECT_NE(Log().find("Warning! : Output Files Not Written : the conversion failed, so none of its 2 files took "
+                       "their place and the files there before are kept (in " + out.string() +
+                       ": checker.dds, sample_cube.zto)"),
+            std::string::npos)
+      << Log();
 }
 
 // The scene the front end keeps outlives each conversion of the library,

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <utility>
 
+#include <platform/file_batch.h>
 #include <platform/path.h>
 #include <platform/read_open.h>
 
@@ -147,6 +148,11 @@ bool AtomicFileWriter::Commit() {
   if (std::fclose(f) != 0) {
     Fail("cannot close", errno);
     return false;
+  }
+  if (FileBatch* batch = FileBatch::Current()) {
+    batch->Hold(temp_, target_);
+    temp_.clear();
+    return true;
   }
   if (::rename(temp_.c_str(), target_.c_str()) != 0) {
     Fail("cannot replace", errno);

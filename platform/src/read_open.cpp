@@ -7,11 +7,13 @@
 
 #include <cerrno>
 
+#include "platform/file_batch.h"
+
 namespace kxplat {
 
 int OpenRegularFile(const std::string& path) {
   // Without O_NONBLOCK, opening a FIFO would wait for a writer.
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  int fd = ::open(ReadPathOf(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return -1;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

@@ -5,6 +5,7 @@
 
 #include "kxr.h"
 #include "platform/path.h"
+#include "platform/file_batch.h"
 #include "records/kxc_out_common.h"
 #include "driver/zqc_internal.h"
 #include "driver/zqc_stages.h"
@@ -154,9 +155,14 @@ int zqcRun(ZQR_HANDLE scene, const KXRConvertOptions* options, ZQCStepFunction s
         code = KXC_ERR_SCENE_DATA;
     } else {
         const unsigned reported = zqcReportedErrorCount();
+        // Nothing the run writes replaces a file before the whole run has
+        // succeeded: a failed run leaves the folder as it found it.
+        kxplat::FileBatch files;
+        zqcBeginRunFiles(&files);
         code = steps(&context, options);
         if (code != 0 && zqcReportedErrorCount() == reported)
             kxcError(code, "Conversion failed while %s.", g_activity.c_str());
+        code = zqcEndRunFiles(code);
     }
 
     zqcFreeContext(&context);

@@ -13,6 +13,18 @@ std::string zqcFormatV(const char* format, va_list args);
 std::string zqcFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void zqcCallPhase(int phase);
 KXCOutputFileCallback zqcOutputFileCallback();
+namespace kxplat {
+class FileBatch;
+}
+// From here on the run's files wait in `batch`, and the output-file callback
+// hears of them only when zqcEndRunFiles puts them in place.
+void zqcBeginRunFiles(kxplat::FileBatch* batch);
+// A file of the run written under its temporary name (or, outside a run, in
+// place already).
+void zqcNoteOutputFile(KXCOutputFileInfo* info);
+// With `code` 0 puts every file of the run in place and tells the caller;
+// otherwise, or when that fails, drops them and names them. The run's code.
+int zqcEndRunFiles(int code);
 KXCOverwriteCallback zqcOverwriteCallback();
 // Drops log text that waits for its newline.
 void zqcDiscardPendingLog();

@@ -1,16 +1,19 @@
 // Option check and output file control.
 
+#include <algorithm>
 #include <ctime>
 #include <map>
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "records/kxc_out_common.h"
 #include "records/kxc_out_object.h"
 #include "kxwriter.h"
 #include "platform/atomic_file.h"
+#include "platform/file_batch.h"
 #include "platform/path.h"
 #include "driver/zqc_internal.h"
 #include "driver/zqc_stages.h"
@@ -82,9 +85,24 @@ bool FileExists(const std::string& path) {
     return std::filesystem::exists(path, ec);
 }
 
-void RemoveFile(const std::string& path) {
-    std::error_code ec;
-    std::filesystem::remove(path, ec);
+// The files of a run wait for its end: the caller hears of them only once
+// they are in place.
+kxplat::FileBatch* g_runFiles = nullptr;
+std::vector<KXCOutputFileInfo> g_runFileInfos;
+
+// "in <folder>: a, b; in <folder>: c", each folder once, in the order written.
+std::string FileNamesByFolder(const std::vector<std::string>& paths) {
+    std::vector<std::pair<std::string, std::string>> folders;
+    for (const std::string& path : paths) {
+        const std::string folder = kxplat::DirName(path), name = kxplat::BaseName(path);
+        auto it = std::find_if(folders.begin(), folders.end(), [&](const auto& f) { return f.first == folder; });
+        if (it == folders.end()) folders.emplace_back(folder, name);
+        else it->second += ", " + name;
+    }
+    std::string text;
+    for (const auto& [folder, names] : folders)
+        text += (text.empty() ? "in " : "; in ") + (folder.empty() ? std::string(".") : folder) + ": " + names;
+    return text;
 }
 
 std::string LocalTimeText() {
@@ -218,14 +236,49 @@ int zqcCloseOutputFiles(KXWriter* chain) {
             }
         }
     }
-    if (code != 0) {
-        // Files of this output would not belong together: leave none of them,
-        // neither the new data nor an older file under the same name.
-        for (OutputEntry& e : g_files) RemoveFile(e.path);
-    } else if (KXCOutputFileCallback report = zqcOutputFileCallback()) {
-        for (OutputEntry& e : g_files) report(&e.info);
-    }
+    // A failed output fails the run, which puts none of its files in place.
+    if (code == 0)
+        for (OutputEntry& e : g_files) zqcNoteOutputFile(&e.info);
     DropOpenFiles();
+    return code;
+}
+
+void zqcBeginRunFiles(kxplat::FileBatch* batch) {
+    g_runFiles = batch;
+    g_runFileInfos.clear();
+}
+
+void zqcNoteOutputFile(KXCOutputFileInfo* info) {
+    if (!info) return;
+    if (g_runFiles) {
+        g_runFileInfos.push_back(*info);
+    } else if (KXCOutputFileCallback report = zqcOutputFileCallback()) {
+        KXCOutputFileInfo copy = *info;
+        report(&copy);
+    }
+}
+
+int zqcEndRunFiles(int code) {
+    kxplat::FileBatch* batch = std::exchange(g_runFiles, nullptr);
+    std::vector<KXCOutputFileInfo> infos = std::exchange(g_runFileInfos, {});
+    if (!batch) return code;
+    const std::vector<std::string> targets = batch->Targets();
+    if (code == 0) {
+        std::string why;
+        if (batch->PutInPlace(&why)) {
+            if (KXCOutputFileCallback report = zqcOutputFileCallback())
+                for (KXCOutputFileInfo& info : infos) report(&info);
+            return 0;
+        }
+        kxcError(KXC_ERR_FILE_OPEN, "File Open Error : %s", why.c_str());
+        code = KXC_ERR_FILE_OPEN;
+    }
+    batch->Drop();
+    if (!targets.empty())
+        kxcWarning("Output Files Not Written : the conversion failed, so none of its %zu file%s took %s place and "
+                   "the files there before are kept (%s)",
+                   targets.size(), targets.size() == 1 ? "" : "s", targets.size() == 1 ? "its" : "their",
+                   FileNamesByFolder(targets).c_str());
     return code;
 }
 

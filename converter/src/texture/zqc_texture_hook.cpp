@@ -34,8 +34,13 @@ extern "C" void zqcSetTexturePhase(ZQCTexturePhase phase) { g_texturePhase = pha
 int zqcRunTexturePhase(KXC_SCENE* scene, const KXRConvertOptions* options) {
     if (!g_texturePhase) return zqcConvertTextures(scene, options);
     zqcResetTextureNames();
-    const ZQCTexturePhaseServices services{zqcSetProgressStep,      zqcReportProgress,     StepCount,
-                                           zqcOutputFileCallback(), ClaimOutputName,       zqcWarnTextureNotFound,
-                                           zqcWarnTextureNotConverted, zqcChoosePixelFormat};
+    const ZQCTexturePhaseServices services{zqcSetProgressStep,
+                                           zqcReportProgress,
+                                           StepCount,
+                                           zqcOutputFileCallback() ? zqcNoteOutputFile : nullptr,
+                                           ClaimOutputName,
+                                           zqcWarnTextureNotFound,
+                                           zqcWarnTextureNotConverted,
+                                           zqcChoosePixelFormat};
     return g_texturePhase(scene, options, &services);
 }

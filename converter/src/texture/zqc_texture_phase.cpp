@@ -80,14 +80,12 @@ int zqcConvertObjectTextures(const KXRConvertOptions* o, KXC_ARRAY<KXC_PICTURE>*
                 return KXC_ERR_MEMORY;
             }
             if (!written.empty()) {
-                if (KXCOutputFileCallback report = zqcOutputFileCallback()) {
-                    KXCOutputFileInfo info{};
-                    const std::string path = kxplat::JoinPath(kxplat::ToNativePath(o->outputDirName), written);
-                    std::snprintf(info.path, sizeof info.path, "%s", path.c_str());
-                    info.fileType = KXC_FILE_BINARY;
-                    info.dataKind = KXC_DATA_TEXTUREFILE;
-                    report(&info);
-                }
+                KXCOutputFileInfo info{};
+                const std::string path = kxplat::JoinPath(kxplat::ToNativePath(o->outputDirName), written);
+                std::snprintf(info.path, sizeof info.path, "%s", path.c_str());
+                info.fileType = KXC_FILE_BINARY;
+                info.dataKind = KXC_DATA_TEXTUREFILE;
+                zqcNoteOutputFile(&info);
             }
         }
         zqcReportProgress(++g_textureCounter);

@@ -117,7 +117,7 @@ TEST_F(ZqcOutputFiles, OverwriteAnswersSkipFilesForOneConversion) {
     EXPECT_NE(Read("b.zko"), "old") << "without a callback existing files are replaced";
 }
 
-TEST_F(ZqcOutputFiles, ErrorWhileWritingLeavesNoFileOfThatOutput) {
+TEST_F(ZqcOutputFiles, ErrorWhileWritingLeavesTheFolderAsItWas) {
     zqcSetOutputOptions(&options_);
     Write("box.zko", "old");
     KXWriter* chain = nullptr;
@@ -126,12 +126,13 @@ TEST_F(ZqcOutputFiles, ErrorWhileWritingLeavesNoFileOfThatOutput) {
     EXPECT_EQ(std::string(zqcOutputFileNames()), "box.zto, box.zko");
     kxcError(201, "Memory allocation error.");
     EXPECT_EQ(zqcCloseOutputFiles(chain), 201);
-    EXPECT_TRUE(OutputFiles().empty()) << "neither the new files nor the older one";
+    EXPECT_EQ(OutputFiles(), (Names{"box.zko"})) << "no new file, and the older one kept";
+    EXPECT_EQ(Read("box.zko"), "old");
     EXPECT_TRUE(Rec().outputFiles.empty());
 
     ASSERT_EQ(zqcOpenOutputFiles(&chain, "next", KXC_DATA_OBJECT | KXC_DATA_TEXFILELIST), 0);
     EXPECT_EQ(zqcCloseOutputFiles(chain), 0);
-    EXPECT_EQ(OutputFiles(), (Names{"next.zko", "next.zto"}));
+    EXPECT_EQ(OutputFiles(), (Names{"box.zko", "next.zko", "next.zto"}));
     zqcSetOutputOptions(nullptr);
 }
 

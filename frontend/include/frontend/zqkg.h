@@ -218,20 +218,10 @@ void SetErrorStream(FILE* stream);
 // "not a ZQR scene file", "damaged ... (result N, detail M)", ...
 std::string SceneReadFailureText(bool xml, int result, int32_t detail);
 int SceneErrorCallback(int32_t code, int32_t itemType, int32_t value, uint32_t member);
-// Notes every file a conversion wrote and lists it in the export file list
-// when the options ask for one (the dialogs).
+// Lists every file a conversion put in place in the export file list when
+// the options ask for one (the dialogs).
 void OutputFileCallback(KXCOutputFileInfo* info);
-// Only notes the file: the batch writes no file list.
-void NoteOutputFileCallback(KXCOutputFileInfo* info);
 void EmptyExportFileList();
-// The files noted since the last call, forgotten.
-void BeginEntryFiles();
-// Removes the files noted since BeginEntryFiles and their lines of the export
-// file list; returns their names, and names a file that could not go in `failed`.
-std::vector<std::string> RemoveEntryFiles(std::vector<std::string>* failed);
-// After a failed entry: removes the files it wrote and names them in the
-// message window and the log and, when `err` is given, on that stream.
-void ReportRemovedFiles(const char* target, const char* entry, FILE* err);
 const char* ConverterErrorKindName(int code);
 const char* SceneErrorName(int32_t code);
 std::string DataKindText(uint32_t kinds);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include <platform/file_batch.h>
 #include <platform/path.h>
 
 #include "ql_texture_phase.h"
@@ -21,10 +22,8 @@ bool Store(char* out, const std::string& text) {
 
 }  // namespace
 
-bool qlcFileExists(const char* path) {
-  struct stat st{};
-  return path && ::stat(path, &st) == 0 && S_ISREG(st.st_mode);
-}
+// A file this run wrote counts before the run puts it in place.
+bool qlcFileExists(const char* path) { return path && kxplat::FileExistsOrWaits(path); }
 
 const char* qlcGetExtension(const char* path) {
   const char* end = path + std::strlen(path);

@@ -38,7 +38,8 @@ class AtomicFileWriter {
   // On failure the temporary file is removed at once and Commit() will fail.
   bool Write(const void* data, size_t size);
   // fflush + fsync, then rename over the target. The existing target's
-  // permission bits are kept.
+  // permission bits are kept. While a FileBatch is open the file waits in
+  // it instead (file_batch.h).
   bool Commit();
   // Drops the temporary file; the target is untouched.
   void Abort();
