@@ -85,6 +85,79 @@ int Writer(int mode) {
     return TTErrorCode(TTGetLastError());
 }
 
+// The palette file a mode writes beside its texture, by suffix; null for the
+// direct and BIND modes.
+const char* PaletteSuffixOf(int mode, bool paletteSource) {
+    bool clut = In(mode, 6, 7) || mode == 20 || In(mode, 15, 16) || mode == -2 || In(mode, -5, -4) ||
+                In(mode, 22, 23) || mode == -8 || In(mode, 38, 39) || mode == -10 || In(mode, -13, -12);
+    if (!clut && !paletteSource) return nullptr;
+    if (TTIsPs2Mode(mode)) return ".svp";
+    if (TTIsGcMode(mode)) return ".gvp";
+    if (TTIsPspMode(mode)) return ".uvp";
+    return ".pvp";
+}
+
+// The writers replace their output whole, so an output that names a file the
+// conversion reads would leave the user without it.
+int RefuseOverwrite(const TTConvertSettings* W, int mode, int sourceKind) {
+    char palette[TT_JOIN_PATH_MAX] = "";
+    const char* suffix = PaletteSuffixOf(mode, IsPaletteFileKind(sourceKind));
+    if (suffix && !W->paletteOutputPath[0] && !TTMakeSuffixedPath(palette, W->outputPath, suffix)) palette[0] = '\0';
+    const char* const outputs[] = {W->outputPath, suffix && W->paletteOutputPath[0] ? W->paletteOutputPath : palette,
+                                   W->textOutputPath};
+    // A palettized container keeps its palette in a file beside it.
+    char ownPalette[TT_JOIN_PATH_MAX] = "";
+    uint32_t type = static_cast<uint32_t>(W->info.typeCode);
+    if (TTIsContainerKind(sourceKind) && sourceKind != 9 && TTIsPaletteType(type) && !TTIsBindType(type)) {
+        const char* own = sourceKind == 7 ? ".svp" : sourceKind == 8 ? ".gvp" : sourceKind == 22 ? ".uvp" : ".pvp";
+        if (!TTMakeSuffixedPath(ownPalette, W->inputPath, own)) ownPalette[0] = '\0';
+    }
+    const struct {
+        const char *what, *path;
+    } sources[] = {{"source", W->inputPath},
+                   {"source's palette file", ownPalette},
+                   {"alpha file", W->maskPath},
+                   {"alpha file", W->extraPath},
+                   {"VQ4 priority file", W->vqPath}};
+    for (const char* output : outputs)
+        for (const auto& source : sources)
+            if (ttSameFile(output, source.path)) {
+                TTError("Error : the output \"%s\" is the %s \"%s\"; nothing was written\n", output, source.what,
+                        source.path);
+                return TT_ERR_NO_NAME;
+            }
+    return TT_OK;
+}
+
+// What the caller asked, beyond its target's defaults and the global index,
+// that a copy of a container with a new index chunk cannot give.
+std::string AskedChanges(const TTConvertSettings* s, const TTImageInfo* source) {
+    TTConvertSettings d;
+    ttTargetDefaults(s->target, &d);
+    std::string asked;
+    auto add = [&](bool yes, const char* what) {
+        if (yes) asked += (asked.empty() ? "" : ", ") + std::string(what);
+    };
+    add(s->autoForm != 1, "pixel format");
+    // Only the Quorlane automatic form reads the formats for alpha.
+    add(s->target == TT_TARGET_PVR &&
+            (s->bilevelPixelFormat != d.bilevelPixelFormat || s->gradedPixelFormat != d.gradedPixelFormat),
+        "pixel format for alpha");
+    add(source->mipmapped && s->mipmap == 0, "no mipmap");
+    add(!source->mipmapped && s->forceMipmap, "mipmap");
+    add(source->mipmapped && s->maxMipLevel != d.maxMipLevel, "max mip level");
+    add(s->dither != 0, "dither");
+    add(s->alphaDither != 0, "alpha dither");
+    add(s->textureFlip != 0, "flip");
+    add(s->transparentColorOn != 0, "transparent color");
+    add(s->paletteAlphaZero != 0, "palette alpha zero");
+    add(s->paletteBank != 0 || s->paletteStart != 0 || s->paletteEntries != 0, "palette setting");
+    add(s->maskPath[0] || s->extraPath[0], "alpha file");
+    add(s->oldTwiddledMipmap != 0, "old Twiddled-Mipmap");
+    add(s->makeSourceText != 0, "text output");
+    return asked;
+}
+
 }  // namespace
 
 extern "C" {
@@ -164,6 +237,9 @@ int TTConvertTexture(TTConvertSettings* settings) {
             W->globalIndex = 0;
         }
     }
+    // Read from a file, whatever the steps below make of the working input.
+    bool fileSource = I->fileKind != 6;
+    int sourceKind = I->fileKind;
     if (W->textureMode == 35) {
         bool dxt1 = TTIsContainerKind(I->fileKind) && I->alphaKind != 3;
         W->textureMode = dxt1 ? 30 : 34;
@@ -224,15 +300,25 @@ int TTConvertTexture(TTConvertSettings* settings) {
         CopyField(W->outputPath, sizeof W->outputPath, joined);
     }
 
-    // A source already in the target's format is rewritten, not encoded again.
+    if (fileSource)
+        if (int r = RefuseOverwrite(W, mode, sourceKind)) return r;
+
+    // A source already in the target's format is rewritten, not encoded again,
+    // unless the caller asked for something only encoding gives.
     {
         int kind = I->fileKind;
-        bool rewrite = (kind == 5 && TTIsPvrMode(mode)) ||
-                       (settings->textureMode == 0 && ((kind == 7 && TTIsPs2Mode(mode)) ||
-                                                       (kind == 22 && TTIsPspMode(mode)) ||
-                                                       (kind == 9 && TTIsXboxMode(mode)) ||
-                                                       (kind == 8 && TTIsGcMode(mode))));
-        if (rewrite) {
+        bool sameKind = (kind == 5 && TTIsPvrMode(mode)) || (kind == 7 && TTIsPs2Mode(mode)) ||
+                        (kind == 22 && TTIsPspMode(mode)) || (kind == 9 && TTIsXboxMode(mode)) ||
+                        (kind == 8 && TTIsGcMode(mode));
+        bool layout = kind == 5 && (TTGetConvertToDma() || TTGetConvertToOldMipmap());
+        std::string asked = sameKind ? AskedChanges(settings, I) : std::string();
+        if (layout && settings->textureMode != 0 && settings->textureMode != 1)
+            asked.insert(0, asked.empty() ? "texture mode" : "texture mode, ");
+        if (layout && !asked.empty())
+            TTWarning("Warning : the Twiddled-Mipmap layout is rewritten with the texels as they are; "
+                      "not applied: %s\n",
+                      asked.c_str());
+        if (sameKind && (layout || (settings->textureMode == 0 && asked.empty()))) {
             int r;
             if (kind == 5 && TTGetConvertToDma())
                 r = TTConvertTwiddledMipmapDma(W->inputPath, W->outputPath, 1);

@@ -320,9 +320,12 @@ int PixloPrepareTextureAs(PixloImageInfo* info, int reconvert, const char* image
             SetName(info, outTexture.c_str());
             return r;
         }
-        PixloCopyFileWithTime(found.c_str(), outTexture.c_str(), 0);
+        // A picture already in the output folder under its texture name is its
+        // own output: copying it onto itself would only rewrite it.
+        if (!ttSameFile(found.c_str(), outTexture.c_str())) PixloCopyFileWithTime(found.c_str(), outTexture.c_str(), 0);
         std::string palette = Existing(sourcePalette);
-        if (!palette.empty() && palette != found) PixloCopyFileWithTime(palette.c_str(), outPalette.c_str(), 0);
+        if (!palette.empty() && palette != found && !ttSameFile(palette.c_str(), outPalette.c_str()))
+            PixloCopyFileWithTime(palette.c_str(), outPalette.c_str(), 0);
         return r;
     }
     TTError("Error: Can't open file %s", imagePath);

@@ -10,9 +10,15 @@
 std::string ttNativePath(const char* path);
 // "" when no case-insensitive match exists.
 std::string ttFindCaseInsensitive(const std::string& nativePath);
+// True when both paths name one existing file: the same path written two
+// ways, a link or a hard link.
+bool ttSameFile(const char* a, const char* b);
 // The last '.' of the file-name part, or null: a dot in a folder name is no suffix.
 const char* ttSuffixDot(const char* path);
 inline char* ttSuffixDot(char* path) { return const_cast<char*>(ttSuffixDot(static_cast<const char*>(path))); }
+// A target's settings as its initialiser leaves them, without touching the
+// library's own record, switches or working input.
+void ttTargetDefaults(int target, TTConvertSettings* out);
 FILE* ttOpenMemoryFile(const char* path);
 void ttReleaseMemoryFile(FILE* file);
 

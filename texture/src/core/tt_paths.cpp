@@ -1,5 +1,6 @@
 // Path helpers. Paths written on Windows arrive with '\' and drive letters;
 // they are turned into '/' paths before the file system sees them.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -10,6 +11,13 @@
 #include "ttlib.h"
 
 std::string ttNativePath(const char* path) { return kxplat::ToNativePath(path ? path : ""); }
+
+bool ttSameFile(const char* a, const char* b) {
+    if (!TTIsValidString(a) || !TTIsValidString(b)) return false;
+    struct stat first, second;
+    return stat(ttNativePath(a).c_str(), &first) == 0 && stat(ttNativePath(b).c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
 
 std::string ttFindCaseInsensitive(const std::string& nativePath) {
     auto found = kxplat::ResolveCaseInsensitive(nativePath);

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "core/tt_internal.h"
 #include "ttlib.h"
 
 namespace {
@@ -23,7 +24,9 @@ bool IsOtherTarget(int current, int own) {
     return false;
 }
 
-void InitSettings(TTConvertSettings* s, const TargetDefaults& d) {
+// `own`: the record is the library's, so the layout switches and the working
+// input go with it; a scratch record of defaults leaves them alone.
+void InitSettings(TTConvertSettings* s, const TargetDefaults& d, bool own = true) {
     if (!s || IsOtherTarget(s->target, d.target)) return;
     s->target = d.target;
     s->textureMode = 0;
@@ -55,6 +58,7 @@ void InitSettings(TTConvertSettings* s, const TargetDefaults& d) {
     s->paletteWriteSwitch = s->makeSourceText = 0;
     s->thirdInputPath[0] = '\0';
     s->alphaFileMark = s->overBankOn = 0;
+    if (!own) return;
     TTSetConvertToDma(0);
     TTSetConvertToOldMipmap(0);
     d.initInfo(&s->info);
@@ -75,7 +79,25 @@ void InitInfo(TTImageInfo* info, int pixelFormat, int mode) {
     memset(&gWorkingInput, 0, sizeof gWorkingInput);
 }
 
+const TargetDefaults kPvrDefaults{TT_TARGET_PVR, 0, 1, 0, 2, 0, TTInitImageInfo};
+const TargetDefaults kPs2Defaults{TT_TARGET_PS2, 3, 8, 8, 9, 1, TTInitPs2ImageInfo};
+const TargetDefaults kGcDefaults{TT_TARGET_GC, 0, 4, 5, 5, 1, TTInitGcImageInfo};
+const TargetDefaults kXboxDefaults{TT_TARGET_XBOX, 0, 5, 2, 6, 0, TTInitXboxImageInfo};
+const TargetDefaults kPspDefaults{TT_TARGET_PSP, 0, 1, 0, 3, 0, TTInitPspImageInfo};
+const TargetDefaults kDdsDefaults{TT_TARGET_DDS, 0, 2, 6, 2, 0, TTInitDdsImageInfo};
+
 }  // namespace
+
+void ttTargetDefaults(int target, TTConvertSettings* out) {
+    std::memset(out, 0, sizeof *out);
+    const TargetDefaults& d = target == TT_TARGET_PS2    ? kPs2Defaults
+                              : target == TT_TARGET_GC   ? kGcDefaults
+                              : target == TT_TARGET_XBOX ? kXboxDefaults
+                              : target == TT_TARGET_PSP  ? kPspDefaults
+                              : target == TT_TARGET_DDS  ? kDdsDefaults
+                                                         : kPvrDefaults;
+    InitSettings(out, d, false);
+}
 
 extern "C" {
 
@@ -89,18 +111,18 @@ void TTInitPspImageInfo(TTImageInfo* info) { InitInfo(info, 1, TT_TARGET_PSP); }
 void TTInitDdsImageInfo(TTImageInfo* info) { InitInfo(info, 2, TT_TARGET_DDS); }
 void TTInitGcImageInfo(TTImageInfo* info) { InitInfo(info, 4, TT_TARGET_GC); }
 
-void TTInitPvrSettings(TTConvertSettings* s) { InitSettings(s, {TT_TARGET_PVR, 0, 1, 0, 2, 0, TTInitImageInfo}); }
-void TTInitPs2Settings(TTConvertSettings* s) { InitSettings(s, {TT_TARGET_PS2, 3, 8, 8, 9, 1, TTInitPs2ImageInfo}); }
-void TTInitXboxSettings(TTConvertSettings* s) { InitSettings(s, {TT_TARGET_XBOX, 0, 5, 2, 6, 0, TTInitXboxImageInfo}); }
-void TTInitPspSettings(TTConvertSettings* s) { InitSettings(s, {TT_TARGET_PSP, 0, 1, 0, 3, 0, TTInitPspImageInfo}); }
+void TTInitPvrSettings(TTConvertSettings* s) { InitSettings(s, kPvrDefaults); }
+void TTInitPs2Settings(TTConvertSettings* s) { InitSettings(s, kPs2Defaults); }
+void TTInitXboxSettings(TTConvertSettings* s) { InitSettings(s, kXboxDefaults); }
+void TTInitPspSettings(TTConvertSettings* s) { InitSettings(s, kPspDefaults); }
 // The Xbox reset with GameCube formats; the GameCube checks palette banks.
 int TTInitGcSettings(TTConvertSettings* s) {
     if (!s) return TT_TARGET_GC;
     if (IsOtherTarget(s->target, TT_TARGET_GC)) return s->target;
-    InitSettings(s, {TT_TARGET_GC, 0, 4, 5, 5, 1, TTInitGcImageInfo});
+    InitSettings(s, kGcDefaults);
     return TT_TARGET_GC;
 }
-void TTInitDdsSettings(TTConvertSettings* s) { InitSettings(s, {TT_TARGET_DDS, 0, 2, 6, 2, 0, TTInitDdsImageInfo}); }
+void TTInitDdsSettings(TTConvertSettings* s) { InitSettings(s, kDdsDefaults); }
 
 void TTSuggestMode(int target, TTImageInfo* info) {
     int n = info->bitsPerTexel;

@@ -137,6 +137,15 @@ TEST_F(Pixlo, TargetFilesAreCopiedWithTheirTimes) {
     ASSERT_EQ(stat((out / "src.dds").c_str(), &st), 0);
     EXPECT_EQ(st.st_mtime, 1000000000);
     EXPECT_EQ(info.fileKind, 21);
+
+    // Already in the output folder under its texture name: left as it is.
+    const auto before = tttest::ReadFile(dir / "src.dds");
+    ASSERT_EQ(stat((dir / "src.dds").c_str(), &st), 0);
+    const ino_t inode = st.st_ino;
+    ASSERT_EQ(PixloPrepareTexture(&info, 1, (dir / "src.dds").c_str(), dir.c_str(), &s), 0) << captured.All();
+    EXPECT_EQ(tttest::ReadFile(dir / "src.dds"), before);
+    ASSERT_EQ(stat((dir / "src.dds").c_str(), &st), 0);
+    EXPECT_EQ(st.st_ino, inode);
 }
 
 TEST_F(Pixlo, MisnamedTargetFileIsNotCopied) {

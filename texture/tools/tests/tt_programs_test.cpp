@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "tools_support.h"
@@ -225,6 +226,109 @@ TEST_F(TtPrograms, DamagedAndRefusedPicturesSayWhyOnLinesOfTheirOwn) {
                             "pvrconv: conversion failed (result 2000)\n"),
               std::string::npos)
         << deep.out;
+}
+
+// Every file under the folder but the captured streams, by relative path.
+std::map<std::string, std::vector<uint8_t>> Snapshot(const fs::path& dir) {
+    std::map<std::string, std::vector<uint8_t>> files;
+    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+        const std::string name = fs::relative(entry.path(), dir).string();
+        if (entry.is_regular_file() && name != "out.txt" && name != "err.txt")
+            files[name] = tttest::ReadFile(entry.path());
+    }
+    return files;
+}
+
+TEST_F(TtPrograms, AnOutputThatNamesAFileTheConversionReadsIsRefused) {
+    const fs::path here = fs::canonical(dir);
+    // A source of each tool's own kind beside the picture's copy, and a
+    // palettized one whose palette file lies beside it.
+    for (const char* tool : {"pvrconv", "svrconv", "gvrconv", "xvrconv", "uvrconv", "ddsconv"})
+        ASSERT_EQ(Program(std::string(tool) + "' -nm -p . t/in.png").status, 0) << tool;
+    tttest::WritePng(dir / "t" / "few.png", 16, 16, [](int x, int) { return x < 8 ? 0xFFFF0000u : 0xFF0000FFu; });
+    ASSERT_EQ(Program("svrconv' -a -nm t/few.png").status, 0);
+    ASSERT_TRUE(fs::exists(dir / "few.svp"));
+    fs::create_hard_link(dir / "in.xvr", dir / "link.xvr");
+
+    struct Case {
+        const char* line;         // program and arguments
+        const char *output, *source;  // as the refusal names them; the source under the folder
+    } cases[] = {
+        {"pvrconv' in.pvr", "in.pvr", "in.pvr"},  // the same-kind copy
+        {"pvrconv' -nm -1 in.pvr", "in.pvr", "in.pvr"},
+        {"svrconv' in.svr", "in.svr", "in.svr"},
+        {"svrconv' -8a in.svr", "in.svr", "in.svr"},
+        {"gvrconv' in.gvr", "in.gvr", "in.gvr"},
+        {"xvrconv' -8 in.xvr", "in.xvr", "in.xvr"},
+        {"xvrconv' in.xvr -xvrout link.xvr", "link.xvr", "in.xvr"},
+        {"uvrconv' in.uvr", "in.uvr", "in.uvr"},
+        {"ddsconv' -nm in.dds", "in.dds", "in.dds"},
+        {"ddsconv' -d1 -p . ./in.dds", "./in.dds", "in.dds"},
+        {"gvrconv' t/in.png -gvrout in.png -p t", "t/in.png", "t/in.png"},
+        {"svrconv' few.svp", "few.svp", "few.svp"},  // a palette file source
+        {"svrconv' few.svr -svrout few.svp", "few.svp", "few.svp"},
+    };
+    for (const Case& c : cases) {
+        const auto before = Snapshot(dir);
+        Outcome run = Program(c.line);
+        EXPECT_EQ(run.status, 1) << c.line << run.out << run.err;
+        EXPECT_NE(run.err.find(std::string("the output \"") + c.output + "\""), std::string::npos) << c.line << run.err;
+        EXPECT_NE(run.err.find("\"" + (here / c.source).string() + "\"; nothing was written\n"), std::string::npos)
+            << c.line << run.err;
+        EXPECT_TRUE(Snapshot(dir) == before) << c.line;
+    }
+}
+
+// The container type code of a file, 0 when it does not read back.
+uint32_t TypeOf(const fs::path& path) {
+    int w = 0, h = 0, levels = 0;
+    uint8_t *texels = nullptr, *base = nullptr;
+    uint32_t type = 0;
+    if (TTLoadContainerArgb(&w, &h, &texels, &type, path.c_str(), &base, &levels) < 0) return 0;
+    TTFree(texels);
+    return type;
+}
+
+TEST_F(TtPrograms, SameKindSourcesAreCopiedOnlyWhenNothingAskedChangesThem) {
+    struct Case {
+        const char *tool, *made, *asked, *file;
+    } cases[] = {
+        {"pvrconv", "-nm -5", "-nm -1", "in.pvr"}, {"pvrconv", "-5", "-nm", "in.pvr"},  // levels dropped
+        {"svrconv", "-nm", "-nm -8a", "in.svr"},    {"gvrconv", "-nm", "-nm -8", "in.gvr"},
+        {"xvrconv", "-nm -5", "-nm -8", "in.xvr"}, {"uvrconv", "-nm", "-nm -8", "in.uvr"},
+    };
+    for (const Case& c : cases) {
+        const std::string tool = c.tool;
+        for (const char* folder : {"src", "ref", "copy", "asked"}) {
+            fs::remove_all(dir / folder);
+            fs::create_directories(dir / folder);
+        }
+        ASSERT_EQ(Program(tool + "' " + c.made + " -p src t/in.png").status, 0) << tool;
+        // What the asked options give from the picture itself.
+        ASSERT_EQ(Program(tool + "' " + c.asked + " -p ref t/in.png").status, 0) << tool;
+        ASSERT_NE(TypeOf(dir / "ref" / c.file), TypeOf(dir / "src" / c.file)) << tool << " " << c.asked;
+
+        Outcome copy = Program(tool + "' -p copy src/" + c.file);
+        EXPECT_EQ(copy.status, 0) << tool << copy.out << copy.err;
+        EXPECT_NE(copy.out.find("[UPDATE GLOBAL INDEX"), std::string::npos) << tool << copy.out;
+        EXPECT_EQ(tttest::ReadFile(dir / "copy" / c.file), tttest::ReadFile(dir / "src" / c.file)) << tool;
+
+        Outcome asked = Program(tool + "' " + c.asked + " -p asked src/" + c.file);
+        EXPECT_EQ(asked.status, 0) << tool << " " << c.asked << asked.out << asked.err;
+        EXPECT_EQ(asked.out.find("[UPDATE GLOBAL INDEX"), std::string::npos) << tool << asked.out;
+        EXPECT_EQ(TypeOf(dir / "asked" / c.file), TypeOf(dir / "ref" / c.file)) << tool << " " << c.asked;
+    }
+}
+
+TEST_F(TtPrograms, LayoutRewriteSaysWhatItDoesNotApply) {
+    fs::create_directories(dir / "src");
+    fs::create_directories(dir / "dma");
+    ASSERT_EQ(Program("pvrconv' -tmo -p src t/in.png").status, 0);
+    ASSERT_EQ(TypeOf(dir / "src" / "in.pvr") >> 8 & 0xFF, 0x02u);
+    Outcome run = Program("pvrconv' -2tmd -1 -p dma src/in.pvr");
+    EXPECT_EQ(run.status, 3) << run.out << run.err;
+    EXPECT_NE(run.err.find("not applied: pixel format\n"), std::string::npos) << run.err;
+    EXPECT_EQ(TypeOf(dir / "dma" / "in.pvr"), (TypeOf(dir / "src" / "in.pvr") & ~0xFF00u) | 0x1200u);
 }
 
 // A slow gradient: every 16 x 16 window is nearly flat, away from the
