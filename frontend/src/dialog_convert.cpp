@@ -398,6 +398,7 @@ void DialogFrontEnd::ConvertTargetEntries(float frameRate, int mode, int row) {
       }
     }
   }
+  RestoreExportFileListIfNothingListed();
   fn.setProgressCallback(nullptr);
   fn.setErrorCallback(nullptr);
   fn.setWarningCallback(nullptr);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "frontend/zqkg.h"
+#include "platform/atomic_file.h"
 #include "platform/path.h"
 #include "zqrfile.h"
 #include "zqrxml.h"
@@ -141,6 +142,7 @@ std::string SceneReadFailureText(bool xml, int result, int32_t detail) {
     case ZQRFILE_ERR_LINK: return "damaged: a count whose list is not linked" + codes;
     case ZQRFILE_ERR_LISTRECORD:
     case ZQRFILE_ERR_LISTTYPE: return "damaged: a binary list is broken" + codes;
+    case ZQRFILE_ERR_CUT: return "damaged or cut short: the file became shorter while it was read" + codes;
     default: return "damaged or cut short" + codes;
   }
 }
@@ -257,10 +259,37 @@ std::string DataKindText(uint32_t kinds) {
   return text;
 }
 
+namespace {
+
+// The list as it was before it was emptied, and how many lines came since.
+std::string gListPath;
+std::string gListBefore;
+bool gListHadFile = false;
+int gListed = 0;
+
+}  // namespace
+
 void EmptyExportFileList() {
+  gListPath.clear();
+  gListed = 0;
   const KXRConvertOptions* o = GetCurrentOptions();
   if (!o || !o->outputExportFileList) return;
-  if (FILE* f = std::fopen(ExportFileListPath().c_str(), "w+")) std::fclose(f);
+  gListPath = ExportFileListPath();
+  gListHadFile = IsRegularFile(gListPath);
+  gListBefore.clear();
+  if (auto bytes = gListHadFile ? kxplat::ReadWholeFile(gListPath) : std::nullopt) gListBefore.assign(bytes->begin(), bytes->end());
+  if (FILE* f = std::fopen(gListPath.c_str(), "w+")) std::fclose(f);
+}
+
+void RestoreExportFileListIfNothingListed() {
+  if (gListPath.empty() || gListed > 0 || !gListHadFile) return;
+  // The files it named are still there: a run that put none in place
+  // leaves their list too.
+  if (FILE* f = std::fopen(gListPath.c_str(), "w")) {
+    std::fwrite(gListBefore.data(), 1, gListBefore.size(), f);
+    std::fclose(f);
+  }
+  gListPath.clear();
 }
 
 void OutputFileCallback(KXCOutputFileInfo* info) {
@@ -273,6 +302,7 @@ void OutputFileCallback(KXCOutputFileInfo* info) {
                      FileTypeName(info->fileType) + " */\n";
   std::fputs(line.c_str(), f);
   std::fclose(f);
+  ++gListed;
 }
 
 }  // namespace zqkg

@@ -15,6 +15,7 @@
 #include "support/fe_support.h"
 #include "support/read_scene_builder.h"
 #include "zqrfile.h"
+#include "zqrfile_testing.h"
 
 namespace {
 
@@ -246,6 +247,23 @@ TEST_F(BatchFailures, ErrorsOfASucceedingConversionFailTheRun) {
     EXPECT_EQ(log.find("Error! other : export."), std::string::npos) << log;
     EXPECT_TRUE(fs::exists(dir.Path() / (std::string(kOutput) + "faults_quad.zko")));
   }
+}
+
+// Another program cuts the source while it is read (an exporter writing it
+// again): the run names the cause and fails, it does not die.
+TEST_F(BatchFailures, SourceCutWhileItIsReadFailsWithItsReason) {
+  fetest::CopySample(dir_ / "t");
+  zqFileSetReadHook([](const char* path, size_t done) {
+    if (done == 0) fs::resize_file(path, fs::file_size(path) / 2);
+  });
+  auto run = Go({"StandAlone", "t/scene.zqa", "-xe"});
+  zqFileSetReadHook(nullptr);
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_NE(run.err.find("/t/scene.zqa\" cannot be read: damaged or cut short: the file became shorter while it "
+                         "was read (result 1011, detail 0)\n"),
+            std::string::npos)
+      << run.err;
+  EXPECT_FALSE(Has(std::string(kOutput) + "sample_cube.zko"));
 }
 
 }  // namespace

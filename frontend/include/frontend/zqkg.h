@@ -221,7 +221,10 @@ int SceneErrorCallback(int32_t code, int32_t itemType, int32_t value, uint32_t m
 // Lists every file a conversion put in place in the export file list when
 // the options ask for one (the dialogs).
 void OutputFileCallback(KXCOutputFileInfo* info);
+// Empties the export file list of the current entry's folder; when the
+// conversions that follow list no file, Restore... gives back what it held.
 void EmptyExportFileList();
+void RestoreExportFileListIfNothingListed();
 const char* ConverterErrorKindName(int code);
 const char* SceneErrorName(int32_t code);
 std::string DataKindText(uint32_t kinds);

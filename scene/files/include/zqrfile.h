@@ -32,6 +32,7 @@ extern "C" {
 #define ZQRFILE_ERR_OLDVERSION   1008 /* older generation; upgrade it */
 #define ZQRFILE_ERR_LISTRECORD   1009 /* binary list without its first record */
 #define ZQRFILE_ERR_LISTTYPE     1010 /* binary list of another type or element record */
+#define ZQRFILE_ERR_CUT          1011 /* the file became shorter while it was read */
 
 /* ---- header ------------------------------------------------------------ */
 #define ZQRFILE_VERSION          0x01000322 /* 1.0.3.34 */

@@ -4,72 +4,76 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <string>
-#include <vector>
 
 #include "detail_code.h"
 #include "platform/read_open.h"
 #include "reader.h"
 #include "reader_plan.h"
 #include "zqrfile.h"
+#include "zqrfile_testing.h"
 
 namespace {
 
-// The file mapped read-only, or copied when it cannot be mapped (pipes,
-// empty files). Pages the reader has passed are given back, so a large file
-// does not stay resident beside the scene built from it.
+void (*g_readHook)(const char* path, size_t done) = nullptr;
+
+// The file read into a private block. A mapping of the file itself would
+// end the program with a bus error on the first page past its end once
+// another program cuts it; a read that ends early is only a short read.
+// Pages the reader has passed are given back, so a large file does not stay
+// resident beside the scene built from it.
 class InputFile {
 public:
     ~InputFile() {
-        if (map_) munmap(map_, size_);
+        if (block_) munmap(block_, capacity_);
         if (fd_ >= 0) close(fd_);
     }
 
-    bool Open(const char* path) {
+    // ZQRFILE_SUCCESS, ZQRFILE_ERR_OPEN or ZQRFILE_ERR_CUT.
+    int Open(const char* path) {
         fd_ = kxplat::OpenRegularFile(path);
-        if (fd_ < 0) return false;
+        if (fd_ < 0) return ZQRFILE_ERR_OPEN;
         struct stat st {};
-        if (fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode)) return false;
-        if (S_ISREG(st.st_mode) && st.st_size > 0) {
-            size_ = static_cast<size_t>(st.st_size);
-            void* p = mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd_, 0);
-            if (p != MAP_FAILED) {
-                map_ = static_cast<unsigned char*>(p);
-                madvise(map_, size_, MADV_SEQUENTIAL);
-                return true;
-            }
-            size_ = 0;
+        if (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return ZQRFILE_ERR_OPEN;
+        if (st.st_size <= 0) return ZQRFILE_SUCCESS;
+        const size_t size = static_cast<size_t>(st.st_size);
+        void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED) return ZQRFILE_ERR_OPEN;
+        block_ = static_cast<unsigned char*>(p);
+        capacity_ = size;
+        constexpr size_t kChunk = size_t(1) << 20;
+        while (size_ < size) {
+            if (g_readHook) g_readHook(path, size_);
+            const ssize_t n = read(fd_, block_ + size_, std::min(kChunk, size - size_));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return ZQRFILE_ERR_OPEN;
+            if (n == 0) return ZQRFILE_ERR_CUT;  // shorter now than when it was opened
+            size_ += static_cast<size_t>(n);
         }
-        char buffer[1 << 16];
-        for (;;) {
-            const ssize_t n = read(fd_, buffer, sizeof buffer);
-            if (n < 0) return false;
-            if (n == 0) break;
-            copy_.insert(copy_.end(), buffer, buffer + n);
-        }
-        return true;
+        return ZQRFILE_SUCCESS;
     }
 
-    const void* Data() const { return map_ ? static_cast<const void*>(map_) : copy_.data(); }
-    size_t Size() const { return map_ ? size_ : copy_.size(); }
-    bool Mapped() const { return map_ != nullptr; }
+    const void* Data() const { return block_ ? static_cast<const void*>(block_) : ""; }
+    size_t Size() const { return size_; }
 
     static void Release(void* context, size_t upTo) {
         auto* self = static_cast<InputFile*>(context);
         const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
         const size_t end = upTo / page * page;
         if (end > self->released_) {
-            madvise(self->map_ + self->released_, end - self->released_, MADV_DONTNEED);
+            madvise(self->block_ + self->released_, end - self->released_, MADV_DONTNEED);
             self->released_ = end;
         }
     }
 
 private:
     int fd_ = -1;
-    unsigned char* map_ = nullptr;
+    unsigned char* block_ = nullptr;
+    size_t capacity_ = 0;
     size_t size_ = 0;
     size_t released_ = 0;
-    std::vector<unsigned char> copy_;
 };
 
 // A failed read leaves the caller's handle empty. Objects and nodes read as
@@ -102,14 +106,16 @@ extern "C" int zquImportZQRFile(ZQR_HANDLE* handle, const char* path, uint32_t* 
     zqFileClearDetailCode();
     if (!path) return 1001;
     InputFile file;
-    if (!file.Open(path)) {
+    if (const int opened = file.Open(path); opened != ZQRFILE_SUCCESS) {
         if (detail) *detail = 0;
-        return 1001;
+        return opened;
     }
     if (!handle) return 1;
     zqInitHandle(handle, 0);
     ZQR_AsciiImport reader(0x01000000);
-    reader.SetInput(file.Size() ? file.Data() : "", file.Size());
-    if (file.Mapped()) reader.SetReleaseHook(&InputFile::Release, &file);
+    reader.SetInput(file.Data(), file.Size());
+    if (file.Size()) reader.SetReleaseHook(&InputFile::Release, &file);
     return Run(reader, handle, attribute, detail);
 }
+
+void zqFileSetReadHook(void (*hook)(const char* path, size_t done)) { g_readHook = hook; }

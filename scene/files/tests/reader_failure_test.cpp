@@ -4,12 +4,14 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "support/fixture_scene.h"
 #include "support/reader_support.h"
 #include "zqrfile.h"
+#include "zqrfile_testing.h"
 #include "zqrxml.h"
 
 namespace {
@@ -176,6 +178,37 @@ TEST(ReaderEntry, EveryTruncationOfTheFixtureFails) {
         ResetSceneLibrary();
         ZQR_HANDLE read;
         ASSERT_EQ(ReadSceneBytes(whole, &read).code, 0);
+    }
+}
+
+// Another program cuts the file while it is read (an exporter writing it
+// again, a copy over it): a clear code, never a bus error.
+TEST(ReaderEntry, FileCutWhileItIsReadAnswersCutShort) {
+    ResetSceneLibrary();
+    ZQR_HANDLE scene;
+    ASSERT_EQ(BuildFixtureScene(&scene), 0);
+    struct Case {
+        const char* name;
+        uint32_t attribute;
+        double keep;  // of the size when opened
+    };
+    static double keep = 0;
+    for (const Case& c : {Case{"text cut to half", 0u, 0.5}, Case{"binary cut to half", 0x80000000u, 0.5},
+                          Case{"binary emptied", 0x80000000u, 0.0}}) {
+        SCOPED_TRACE(c.name);
+        const std::string path = TempPath("cut_while_read");
+        ASSERT_EQ(zquExportZQRFile(&scene, 0, c.attribute, path.c_str(), nullptr), 0);
+        keep = c.keep;
+        zqFileSetReadHook([](const char* file, size_t done) {
+            if (done == 0) std::filesystem::resize_file(file, size_t(double(std::filesystem::file_size(file)) * keep));
+        });
+        ZQR_HANDLE read;
+        uint32_t attribute = 0;
+        int32_t detail = -1;
+        EXPECT_EQ(zquImportZQRFile(&read, path.c_str(), &attribute, &detail), ZQRFILE_ERR_CUT);
+        EXPECT_EQ(detail, 0);
+        zqFileSetReadHook(nullptr);
+        std::remove(path.c_str());
     }
 }
 

@@ -1,0 +1,227 @@
+// A conversion that fails into a folder holding a good result leaves that
+// result as it was, byte for byte: in the batch, with every entry of a
+// resource, and through the dialogs' Apply.
+#include <gtest/gtest.h>
+
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <platform/gui/headless.h>
+
+#include "frontend/dialogs.h"
+#include "frontend/zqkg.h"
+#include "kxr.h"
+#include "support/fe_scenes.h"
+#include "support/fe_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using fetest::TempDir;
+
+using Files = std::map<std::string, std::string>;
+
+// Every file under `root` but the logs, which a run only adds to.
+Files Snapshot(const fs::path& root) {
+  Files files;
+  for (const auto& e : fs::recursive_directory_iterator(root)) {
+    if (!e.is_regular_file() || e.path().extension() == ".log") continue;
+    files[fs::relative(e.path(), root).generic_string()] = fetest::ReadText(e.path().string());
+  }
+  return files;
+}
+
+// A small file system of its own, for running out of space; root only.
+class SmallFileSystem {
+ public:
+  explicit SmallFileSystem(const fs::path& at) : at_(at) {
+    fs::create_directories(at);
+    mounted_ = ::geteuid() == 0 && ::mount("tmpfs", at.c_str(), "tmpfs", 0, "size=4m") == 0;
+  }
+  ~SmallFileSystem() {
+    if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
+  }
+  bool Mounted() const { return mounted_; }
+  // Takes every free byte.
+  void Fill() const {
+    FILE* f = std::fopen((at_ / "filler").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    static const std::vector<char> block(4096, 'f');
+    while (std::fwrite(block.data(), 1, block.size(), f) == block.size() && std::fflush(f) == 0) {
+    }
+    std::fclose(f);
+    for (const char* spare : {"s1", "s2", "s3"}) std::fclose(std::fopen((at_ / spare).c_str(), "wb"));
+  }
+
+ private:
+  fs::path at_;
+  bool mounted_ = false;
+};
+
+struct Target {
+  int row;
+  const char* sw;
+  const char* folder;
+  const char* ini;
+};
+const Target kDxg20{fetest::kDxg20Row, "-xe", "DirectX Generation2.0",
+                    "[MainDialog]\noutput_ps2=0\noutput_dxg20=1\n"};
+
+using Change = std::function<void(KXRConvertOptions&)>;
+
+struct Cause {
+  const char* name;
+  Target target;
+  // Puts the scene at <t>/scene.<ext>; its path relative to the run folder.
+  std::function<std::string(const fs::path& t)> scene;
+  Change good, bad;
+  bool fullDisk = false;
+};
+
+void PrintTo(const Cause& c, std::ostream* os) { *os << c.name; }
+
+void BinaryOnly(KXRConvertOptions& o) {
+  o.outputFileType = 1;  // C source carries the time it was written
+  o.outputExportFileList = 1;
+}
+
+std::string Sample(const fs::path& t) {
+  fetest::CopySample(t.string());
+  return "t/scene.zqa";
+}
+
+std::vector<Cause> Causes() {
+  return {
+      {"a name too long for a path", kDxg20, Sample, BinaryOnly,
+       [](KXRConvertOptions& o) {
+         BinaryOnly(o);
+         o.useOutputFileName = 1;
+         std::memset(o.outputFileName, 'n', 250);
+         o.outputFileName[250] = 0;
+       }},
+      // Text and dump too: more than the pages an emptied file list gives back.
+      {"a full file system", kDxg20, Sample, BinaryOnly,
+       [](KXRConvertOptions& o) {
+         BinaryOnly(o);
+         o.outputFileType = 3;
+       },
+       true},
+  };
+}
+
+void WriteEntries(const fs::path& path, int row, const std::vector<std::pair<const char*, Change>>& entries) {
+  KxrOptions list{};
+  kxrInitKxrOptions(&list, zqkg::GetTargetRow(row).getType);
+  for (size_t i = 0; i < entries.size(); ++i) {
+    kxrAddEntryKxrOptions(&list, entries[i].first);
+    entries[i].second(*static_cast<KXRConvertOptions*>(list.entries[i].data));
+  }
+  ASSERT_NE(kxrWriteFileOptions(path.c_str(), &list), KXR_FILE_FAIL);
+  kxrFreeKxrOptions(&list);
+}
+
+class Rerun : public ::testing::TestWithParam<Cause> {
+ protected:
+  void SetUp() override {
+    disk_ = std::make_unique<SmallFileSystem>(dir_.Path() / "t");
+    if (GetParam().fullDisk && !disk_->Mounted()) GTEST_SKIP() << "needs root to mount a small file system";
+    source_ = GetParam().scene(dir_.Path() / "t");
+    fetest::UseProgramIn(dir_, GetParam().target.ini);
+  }
+  void TearDown() override {
+    zqkg::SetProgramPath("");
+    disk_.reset();
+  }
+  fetest::BatchRun Go(std::vector<std::string> args) {
+    args.insert(args.begin(), {"StandAlone", source_, GetParam().target.sw});
+    return fetest::Run(args, dir_.Path().string());
+  }
+  // What the good run left, with the failing cause in force afterwards.
+  Files GoodThenCause() {
+    const Files good = Snapshot(dir_.Path() / "t");
+    EXPECT_GT(good.size(), 3u);
+    if (GetParam().fullDisk) disk_->Fill();
+    return good;
+  }
+  void ExpectLeft(const Files& good) {
+    Files now = Snapshot(dir_.Path() / "t");
+    for (const char* filler : {"filler", "s1", "s2", "s3"}) now.erase(filler);
+    EXPECT_EQ(now.size(), good.size());
+    for (const auto& [name, bytes] : good) {
+      auto it = now.find(name);
+      ASSERT_NE(it, now.end()) << name << " is gone";
+      EXPECT_TRUE(it->second == bytes) << name << " changed";
+    }
+    for (const auto& [name, bytes] : now) EXPECT_TRUE(good.count(name)) << name << " is new";
+  }
+
+  TempDir dir_;
+  std::unique_ptr<SmallFileSystem> disk_;
+  std::string source_;
+};
+
+TEST_P(Rerun, FailingBatchRunLeavesTheGoodOutput) {
+  const Cause& c = GetParam();
+  WriteEntries(dir_.Path() / "t/scene.kxr", c.target.row, {{"default", c.good}});
+  auto run = Go({});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const Files good = GoodThenCause();
+  WriteEntries(dir_.Path() / "bad.kxr", c.target.row, {{"default", c.bad}});
+  run = Go({"-rp", "bad.kxr"});
+  EXPECT_EQ(run.status, 1) << run.err;
+  ExpectLeft(good);
+}
+
+// Entry e0 converts again, e1 fails into the same folder: e0's files stay.
+TEST_P(Rerun, FailingEntryLeavesTheFilesOfTheEntryBefore) {
+  const Cause& c = GetParam();
+  WriteEntries(dir_.Path() / "bad.kxr", c.target.row, {{"e0", c.good}, {"e1", c.bad}});
+  auto run = Go({"-rp", "bad.kxr", "-e", "e0"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const Files good = GoodThenCause();
+  run = Go({"-rp", "bad.kxr", "-ea"});
+  EXPECT_EQ(run.status, 1) << run.err;
+  ExpectLeft(good);
+}
+
+TEST_P(Rerun, FailingApplyLeavesTheGoodOutput) {
+  const Cause& c = GetParam();
+  WriteEntries(dir_.Path() / "t/scene.kxr", c.target.row, {{"default", c.good}});
+  zqkg::InitTargetOptionLists();
+  zqkg::LoadOptionResource("default");
+  zqkg::ReadTargetLibrarySettings();
+  kxgui::HeadlessGui gui;
+  {
+    zqkg::DialogFrontEnd fe(gui);
+    auto& main = static_cast<kxgui::HeadlessWindow&>(fe.Main());
+    main.Type(zqkg::kIdSource, dir_ / source_);
+    ASSERT_TRUE(main.Click(zqkg::kIdApply));
+    ASSERT_TRUE(gui.Boxes().empty()) << gui.Boxes().at(0).text;
+    const Files good = GoodThenCause();
+    WriteEntries(dir_.Path() / "bad.kxr", c.target.row, {{"default", c.bad}});
+    main.Type(zqkg::kIdResource, dir_ / "bad.kxr");
+    gui.OnModal([](kxgui::HeadlessWindow& d) { d.Click(1); });  // replace the earlier files: yes
+    ASSERT_TRUE(main.Click(zqkg::kIdApply));
+    ASSERT_FALSE(gui.Boxes().empty());
+    EXPECT_EQ(gui.Boxes().back().text, "error Zqr To KX convert.");
+    ExpectLeft(good);
+  }
+  zqkg::FreeTargetOptionLists();
+  for (int row = 0; row < zqkg::kTargetCount; ++row) zqkg::UnbindTargetLibraryIfIdle(row);
+}
+
+INSTANTIATE_TEST_SUITE_P(Causes, Rerun, ::testing::ValuesIn(Causes()), [](const auto& info) {
+  std::string name;
+  for (const char* p = info.param.name; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+  return name;
+});
+
+}  // namespace
