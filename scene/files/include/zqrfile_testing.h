@@ -1,5 +1,5 @@
-// A seam for tests of the scene file reader: called before each block of a
-// file is read, with the bytes read so far, so a test can cut the file
+// A seam for tests of the scene file reader: called once the file is open
+// and before the reader starts (`done` is 0), so a test can cut the file
 // while it is read. Null removes it.
 #pragma once
 

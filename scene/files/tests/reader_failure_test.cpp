@@ -193,8 +193,9 @@ TEST(ReaderEntry, FileCutWhileItIsReadAnswersCutShort) {
         double keep;  // of the size when opened
     };
     static double keep = 0;
+    // Cuts past whole pages fault, one in the last page reads zeros.
     for (const Case& c : {Case{"text cut to half", 0u, 0.5}, Case{"binary cut to half", 0x80000000u, 0.5},
-                          Case{"binary emptied", 0x80000000u, 0.0}}) {
+                          Case{"binary emptied", 0x80000000u, 0.0}, Case{"text cut by a byte", 0u, 0.9999}}) {
         SCOPED_TRACE(c.name);
         const std::string path = TempPath("cut_while_read");
         ASSERT_EQ(zquExportZQRFile(&scene, 0, c.attribute, path.c_str(), nullptr), 0);
