@@ -6,6 +6,7 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -18,6 +19,7 @@
 
 #include "frontend/dialogs.h"
 #include "frontend/zqkg.h"
+#include "assimp_scene.h"
 #include "kxr.h"
 #include "support/fe_scenes.h"
 #include "support/fe_support.h"
@@ -42,9 +44,9 @@ Files Snapshot(const fs::path& root) {
 // A small file system of its own, for running out of space; root only.
 class SmallFileSystem {
  public:
-  explicit SmallFileSystem(const fs::path& at) : at_(at) {
+  SmallFileSystem(const fs::path& at, bool mount) : at_(at) {
     fs::create_directories(at);
-    mounted_ = ::geteuid() == 0 && ::mount("tmpfs", at.c_str(), "tmpfs", 0, "size=4m") == 0;
+    mounted_ = mount && ::geteuid() == 0 && ::mount("tmpfs", at.c_str(), "tmpfs", 0, "size=4m") == 0;
   }
   ~SmallFileSystem() {
     if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
@@ -75,6 +77,8 @@ struct Target {
 const Target kDxg20{fetest::kDxg20Row, "-xe", "DirectX Generation2.0",
                     "[MainDialog]\noutput_ps2=0\noutput_dxg20=1\n"};
 
+const Target kPs2{0, "-ps2", "PlayStation2", "[MainDialog]\noutput_ps2=1\noutput_dxg20=0\n"};
+
 using Change = std::function<void(KXRConvertOptions&)>;
 
 struct Cause {
@@ -98,8 +102,32 @@ std::string Sample(const fs::path& t) {
   return "t/scene.zqa";
 }
 
+// A real skinned model, as the importer of the test models builds it; empty
+// when the models are not installed.
+std::string Human(const fs::path& t) {
+  const std::string model = "/usr/share/assimp/models/Collada/human.zae";
+  if (!fs::exists(model)) return "";
+  std::string why;
+  zqSysInitSystem();
+  const bool written = kxtest::WriteAssimpZqb(model, (t / "human.zqb").string(), &why);
+  zqSysExitSystem();
+  if (!written) {
+    ADD_FAILURE() << why;
+    return "";
+  }
+  return "t/human.zqb";
+}
+
 std::vector<Cause> Causes() {
   return {
+      // Its largest meshset fits the PlayStation 2's DMA packets only in the
+      // reduced layouts: "Not supported vertex buffer size." in the default.
+      {"a PlayStation 2 layout that cannot hold the mesh", kPs2, Human,
+       [](KXRConvertOptions& o) {
+         BinaryOnly(o);
+         o.vertexType = 3;  // SEPARATE_REDUCED_MORPH
+       },
+       BinaryOnly},
       {"a name too long for a path", kDxg20, Sample, BinaryOnly,
        [](KXRConvertOptions& o) {
          BinaryOnly(o);
@@ -131,15 +159,18 @@ void WriteEntries(const fs::path& path, int row, const std::vector<std::pair<con
 class Rerun : public ::testing::TestWithParam<Cause> {
  protected:
   void SetUp() override {
-    disk_ = std::make_unique<SmallFileSystem>(dir_.Path() / "t");
+    disk_ = std::make_unique<SmallFileSystem>(dir_.Path() / "t", GetParam().fullDisk);
     if (GetParam().fullDisk && !disk_->Mounted()) GTEST_SKIP() << "needs root to mount a small file system";
     source_ = GetParam().scene(dir_.Path() / "t");
+    if (source_.empty()) GTEST_SKIP() << "the test models (assimp-testmodels) are not installed";
     fetest::UseProgramIn(dir_, GetParam().target.ini);
   }
   void TearDown() override {
     zqkg::SetProgramPath("");
     disk_.reset();
   }
+  // The option resource a run of the source reads when none is named.
+  fs::path Resource() const { return (dir_.Path() / source_).replace_extension(".kxr"); }
   fetest::BatchRun Go(std::vector<std::string> args) {
     args.insert(args.begin(), {"StandAlone", source_, GetParam().target.sw});
     return fetest::Run(args, dir_.Path().string());
@@ -147,7 +178,9 @@ class Rerun : public ::testing::TestWithParam<Cause> {
   // What the good run left, with the failing cause in force afterwards.
   Files GoodThenCause() {
     const Files good = Snapshot(dir_.Path() / "t");
-    EXPECT_GT(good.size(), 3u);
+    const std::string folder = std::string(GetParam().target.folder) + "/";
+    EXPECT_TRUE(std::any_of(good.begin(), good.end(), [&](const auto& f) { return f.first.rfind(folder, 0) == 0; }))
+        << "the good run wrote nothing";
     if (GetParam().fullDisk) disk_->Fill();
     return good;
   }
@@ -169,8 +202,9 @@ class Rerun : public ::testing::TestWithParam<Cause> {
 };
 
 TEST_P(Rerun, FailingBatchRunLeavesTheGoodOutput) {
+  if (IsSkipped()) return;
   const Cause& c = GetParam();
-  WriteEntries(dir_.Path() / "t/scene.kxr", c.target.row, {{"default", c.good}});
+  WriteEntries(Resource(), c.target.row, {{"default", c.good}});
   auto run = Go({});
   ASSERT_EQ(run.status, 0) << run.err;
   const Files good = GoodThenCause();
@@ -182,6 +216,7 @@ TEST_P(Rerun, FailingBatchRunLeavesTheGoodOutput) {
 
 // Entry e0 converts again, e1 fails into the same folder: e0's files stay.
 TEST_P(Rerun, FailingEntryLeavesTheFilesOfTheEntryBefore) {
+  if (IsSkipped()) return;
   const Cause& c = GetParam();
   WriteEntries(dir_.Path() / "bad.kxr", c.target.row, {{"e0", c.good}, {"e1", c.bad}});
   auto run = Go({"-rp", "bad.kxr", "-e", "e0"});
@@ -193,8 +228,9 @@ TEST_P(Rerun, FailingEntryLeavesTheFilesOfTheEntryBefore) {
 }
 
 TEST_P(Rerun, FailingApplyLeavesTheGoodOutput) {
+  if (IsSkipped()) return;
   const Cause& c = GetParam();
-  WriteEntries(dir_.Path() / "t/scene.kxr", c.target.row, {{"default", c.good}});
+  WriteEntries(Resource(), c.target.row, {{"default", c.good}});
   zqkg::InitTargetOptionLists();
   zqkg::LoadOptionResource("default");
   zqkg::ReadTargetLibrarySettings();
