@@ -701,14 +701,16 @@ void Builder::MakeAnimation(ZQR_HANDLE* scene) {
             continue;
         }
         std::vector<std::pair<float, float>> t[3], r[3], s[3];
-        for (unsigned k = 0; k < ch->mNumPositionKeys; ++k) {
-            const float f = frame(ch->mPositionKeys[k].mTime);
-            range(f);
-            const aiVector3D& v = ch->mPositionKeys[k].mValue;
-            t[0].emplace_back(f, v.x);
-            t[1].emplace_back(f, v.y);
-            t[2].emplace_back(f, v.z);
-        }
+        auto vectorKeys = [&](const aiVectorKey* keys, unsigned count, std::vector<std::pair<float, float>>* out) {
+            for (unsigned k = 0; k < count; ++k) {
+                const float f = frame(keys[k].mTime);
+                range(f);
+                out[0].emplace_back(f, keys[k].mValue.x);
+                out[1].emplace_back(f, keys[k].mValue.y);
+                out[2].emplace_back(f, keys[k].mValue.z);
+            }
+        };
+        vectorKeys(ch->mPositionKeys, ch->mNumPositionKeys, t);
         aiVector3t<double> previous;
         for (unsigned k = 0; k < ch->mNumRotationKeys; ++k) {
             const float f = frame(ch->mRotationKeys[k].mTime);
@@ -721,14 +723,7 @@ void Builder::MakeAnimation(ZQR_HANDLE* scene) {
             r[1].emplace_back(f, static_cast<float>(e.y));
             r[2].emplace_back(f, static_cast<float>(e.z));
         }
-        for (unsigned k = 0; k < ch->mNumScalingKeys; ++k) {
-            const float f = frame(ch->mScalingKeys[k].mTime);
-            range(f);
-            const aiVector3D& v = ch->mScalingKeys[k].mValue;
-            s[0].emplace_back(f, v.x);
-            s[1].emplace_back(f, v.y);
-            s[2].emplace_back(f, v.z);
-        }
+        vectorKeys(ch->mScalingKeys, ch->mNumScalingKeys, s);
         ZQR_HANDLE motion = Create(zq_, 1, ZQM_MOTION, "a motion");
         ZQR_HANDLE trs = Create(zq_, 1, ZQM_TRSMOTION, "a TRS motion");
         zq_(zqSetValueSint32(&trs, 0, ZQM_ID, 0), "a TRS motion's ID");
