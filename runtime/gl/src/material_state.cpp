@@ -122,10 +122,18 @@ void LoadTexMatrix(Sint32 unit, bool offset, const Float32 uv[2], bool scale, co
     glMatrixMode(GL_MODELVIEW);
 }
 
+// The file's clamp drawn as edge clamping: a compatibility context's GL_CLAMP
+// mixes the border colour into the edge texels, the Direct3D 9 clamp and the
+// source pictures continue the edge.
+GLint WrapMode(Uint32 wrap)
+{
+    return static_cast<GLint>(wrap == KXD_WRAPMODE_GL_CLAMP ? GL_CLAMP_TO_EDGE : wrap);
+}
+
 void SamplingParams(Uint32 wrapS, Uint32 wrapT, const KXS_RGBA *border, const KXS_TEXTURE_FILTERMODE *filter)
 {
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<GLint>(wrapS));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, static_cast<GLint>(wrapT));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, WrapMode(wrapS));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, WrapMode(wrapT));
     if (border) glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, &border->r);
     if (filter) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter->magFilter);

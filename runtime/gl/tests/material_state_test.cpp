@@ -2,6 +2,8 @@
 // stage count.
 #include "draw_fixture.h"
 
+#include <utility>
+
 namespace {
 
 using kxgl_test::DrawGl;
@@ -197,6 +199,56 @@ TEST_F(MaterialState, TexInfoBindingByIndex)
     glActiveTexture(GL_TEXTURE0);
     kxSetTexInfoList(nullptr);
     glDeleteTextures(2, tex);
+}
+
+// The file's clamp continues the edge texels, as the Direct3D 9 clamp does:
+// a transparent black border colour never mixes into the edge pixels.
+TEST_F(MaterialState, ClampedTexturesKeepTheirEdgeColour)
+{
+    const std::uint8_t white[2][2][4] = {{{255, 255, 255, 255}, {255, 255, 255, 255}},
+                                         {{255, 255, 255, 255}, {255, 255, 255, 255}}};
+    KXS_RGBA border = {0, 0, 0, 0};
+    KXS_TEXTURE_FILTERMODE linear = {GL_LINEAR, GL_LINEAR, 1.0f};
+    KXS_MATERIAL_STDSHADER_TEXMAP_DESC shader = {};
+    shader.mapType = KXD_TEXTURETYPE_BASE_MAP;
+    KXS_MATERIAL_GL_TEXDESC fixed = {};
+    fixed.mapType = 0x100;
+    fixed.envMode = GL_REPLACE;
+    for (auto *m : {&shader.wrapS, &shader.wrapT, &fixed.wrapS, &fixed.wrapT}) *m = KXD_WRAPMODE_GL_CLAMP;
+    shader.index = fixed.index = -1;  // the texture bound on the unit
+    shader.pBorderColor = fixed.pBorderColor = &border;
+    shader.pFilterMode = fixed.pFilterMode = &linear;
+    KXS_DRAW_CONTEXT ctx = {};
+    for (int kind = 0; kind < 2; ++kind) {
+        SCOPED_TRACE(kind == 0 ? "standard-shader map" : "fixed-function map");
+        Clear(0, 0, 0);
+        GLuint texture = 0;
+        glActiveTexture(GL_TEXTURE0);
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+        if (kind == 0) kxSetupTexMapStages(&ctx, &shader, 1);
+        else kxSetupGLTexStages(&ctx, &fixed, 1);
+        glEnable(GL_TEXTURE_2D);
+        glDisable(GL_BLEND);
+        glBegin(GL_TRIANGLE_STRIP);
+        const float corners[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+        for (const auto &c : corners) {
+            glTexCoord2f(c[0], c[1]);
+            glVertex2f(2 * c[0] - 1, 2 * c[1] - 1);
+        }
+        glEnd();
+        glDisable(GL_TEXTURE_2D);
+        for (const auto &at : {std::pair{0, 0}, {0, 32}, {32, 63}, {63, 63}, {32, 32}}) {
+            const kxgl_test::Rgba p = Pixel(at.first, at.second);
+            kxgl_test::ExpectNear(p, 255, 255, 255);
+            EXPECT_EQ(p.a, 255) << at.first << "," << at.second;
+        }
+        // The record keeps the file's value.
+        EXPECT_EQ(kind == 0 ? shader.wrapS : fixed.wrapS, Uint32(KXD_WRAPMODE_GL_CLAMP));
+        glDeleteTextures(1, &texture);
+    }
 }
 
 TEST_F(MaterialState, LodBiasOverrideIgnoresKindsOutsideTheTable)
