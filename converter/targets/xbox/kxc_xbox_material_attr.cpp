@@ -84,10 +84,12 @@ bool AddLightStage(KXC_MATERIAL* m, int32_t at) {
     const int32_t moved = m->textures.count - 1 - (at + 1);
     if (moved > 0) std::memmove(&items[at + 2], &items[at + 1], sizeof(KXC_TEXTURE) * static_cast<size_t>(moved));
     items[at + 1] = items[at];
-    // The copy draws the same picture again; motions stay with the original.
+    // The copy draws the same picture again; motions stay with the original,
+    // and it owns a name of its own, as every texture frees its name.
     zqcInitMotionList(&items[at + 1].motions);
+    zqcClearText(&items[at + 1].name);
     SetStage(&items[at + 1], KXC_XB_STAGE_LIGHT);
-    return true;
+    return !items[at].name.text || zqcSetTextN(&items[at + 1].name, items[at].name.text, items[at].name.length) == 0;
 }
 
 }  // namespace

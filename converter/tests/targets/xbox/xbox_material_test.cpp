@@ -143,6 +143,49 @@ TEST_F(XboxMaterialTest, StagesAndLightStageCopies) {
     EXPECT_EQ(two.m.textures[2].xbMapType & ~0xFu, two.m.textures[1].xbMapType & ~0xFu);
 }
 
+// The converter frees every texture's name with its material, so a light
+// stage must own its copy of the name.
+TEST_F(XboxMaterialTest, LightStageCopiesOwnTheirNamesAndAreFreedOnce) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> textures;
+        std::vector<const char*> after;
+    };
+    const Case cases[] = {
+        {"two", {"wood.tga", "dirt.tga"}, {"wood.tga", "dirt.tga", "dirt.tga"}},
+        {"first marked__Kx_T1L", {"a.tga", "b.tga"}, {"a.tga", "a.tga", "b.tga", "b.tga"}},
+        {"unnamed", {nullptr, nullptr}, {"", "", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KXC_ARRAY<KXC_MATERIAL> materials;
+        zqcClearArray(&materials);
+        KXC_MATERIAL* m = zqcGrowArray(&materials);
+        zqcInitMaterial(m);
+        ASSERT_EQ(zqcSetText(&m->name, c.name), 0);
+        for (size_t i = 0; i < c.textures.size(); ++i) {
+            KXC_TEXTURE* t = zqcGrowArray(&m->textures);
+            zqcInitTexture(t);
+            t->pictureIndex = int32_t(i);
+            if (c.textures[i]) {
+                ASSERT_EQ(zqcSetText(&t->name, c.textures[i]), 0);
+            }
+        }
+        ASSERT_EQ(kxcMapXbMaterialAttr(m, nullptr, &options_), 0);
+        ASSERT_EQ(m->textures.count, int32_t(c.after.size()));
+        for (int32_t i = 0; i < m->textures.count; ++i) {
+            EXPECT_STREQ(m->textures[i].name.c_str(), c.after[size_t(i)]) << i;
+            for (int32_t j = 0; j < i; ++j) {
+                if (m->textures[i].name.text && m->textures[i].name.text == m->textures[j].name.text) {
+                    ADD_FAILURE() << "textures " << j << " and " << i << " share one name";
+                    zqcClearText(&m->textures[i].name);  // so the failure frees it once
+                }
+            }
+        }
+        zqcFreeMaterials(&materials);
+    }
+}
+
 TEST_F(XboxMaterialTest, MaterialFlagsAndTypeWord) {
     Material mat("m__KxDTNlNfStoCbSk7X0x20", 1);
     mat.m.vertexNeeds = 0x8;
