@@ -72,7 +72,9 @@ void kxcOutputStripListsDX(KXWriter* chain, const KXC_OBJECT* object);
 // The numbering of the blend factors, blend operation, compare functions,
 // wrap modes and filters in the binary data: Direct3D 9 values, or the
 // Xbox 360's own (the standard-shader codes; filters point 0, linear 1,
-// none 2, anisotropic 4), which the Direct3D 9 viewer maps on loading.
+// none 2, anisotropic 4), which the Direct3D 9 viewer maps on loading. The
+// format header names the Direct3D 9 values, so the C source writes the
+// Xbox 360's as numbers, each with its name in a comment.
 enum class KXCStdShaderNumbering { Direct3D9, Xbox360 };
 
 // Every material record of the object, then the material pointer list; the

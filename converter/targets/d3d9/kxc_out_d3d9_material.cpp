@@ -81,17 +81,29 @@ int32_t Map(const CodeRow (&table)[N], int32_t code) {
     return r ? r->value : 0;
 }
 
-// A 16-bit enumerated field: the converter code's name in C source; in the
-// binary data the Direct3D 9 value, or on the Xbox 360 the code itself (its
-// loader maps the standard-shader numbering to Direct3D 9). A code without a
-// name shows the value, so the C source stays valid and means the same.
+// A 16-bit field "\t\t<macro>( <value> )<end>". The format header gives the
+// names their Direct3D 9 values, so a value in another numbering is written
+// as a number with the name in a comment: the C source then compiles to the
+// binary's value.
+void PrintValueField(KXWriter* chain, const char* macro, const char* name, int32_t value, bool headerValue,
+                     const char* end) {
+    if (name && headerValue) kxwPrint(chain, "!g!gs", "\t\t%s( %s )", {macro, name, value});
+    else if (name) kxwPrint(chain, "!gs!g", "\t\t%s( %d /* %s */ )", {macro, value, name});
+    else kxwPrint(chain, "!gs", "\t\t%s( %d )", {macro, value});
+    kxwPrintText(chain, "%s", {end});
+}
+
+// A 16-bit enumerated field named by its converter code: in the binary data
+// the Direct3D 9 value, or on the Xbox 360 the code itself (its loader maps
+// the standard-shader numbering to Direct3D 9). A code without a name shows
+// the value.
 template <size_t N>
 void PrintEnumField(KXWriter* chain, const char* macro, const CodeRow (&table)[N], int32_t code, int32_t fallback,
                     KXCStdShaderNumbering numbering = KXCStdShaderNumbering::Direct3D9) {
     const CodeRow* r = Find(table, code);
-    const int32_t value = numbering == KXCStdShaderNumbering::Xbox360 ? code : r ? r->value : fallback;
-    if (r && r->name) kxwPrint(chain, "!g!gs", "\t\t%s( %s ),\n", {macro, r->name, value});
-    else kxwPrint(chain, "!gs", "\t\t%s( %d ),\n", {macro, value});
+    const bool direct3d = numbering == KXCStdShaderNumbering::Direct3D9;
+    const int32_t value = !direct3d ? code : r ? r->value : fallback;
+    PrintValueField(chain, macro, r ? r->name : nullptr, value, direct3d || (r && value == r->value), ",\n");
 }
 
 const KXCFlagName kLogicFlags[] = {
@@ -273,9 +285,7 @@ uint32_t kxcOutputMaterialTexMaps(KXWriter* chain, const KXC_MATERIAL* m, KXCStd
                                 : (value == 1 || value == 2 || (value == 0 && allowNone)) ? kFilterNames[value]
                                                                                           : nullptr;
         const int32_t stored = numbering == KXCStdShaderNumbering::Xbox360 ? kxcMapX360TexFilter(value) : value;
-        if (valueName) kxwPrint(chain, "!g!gs", "\t\t%s( %s )", {macro, valueName, stored});
-        else kxwPrint(chain, "!gs", "\t\t%s( %d )", {macro, stored});
-        kxwPrintText(chain, "%s", {end});
+        PrintValueField(chain, macro, valueName, stored, stored == value, end);
     };
 
     for (int32_t i = 0; i < slots; ++i) {

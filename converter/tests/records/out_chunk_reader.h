@@ -207,4 +207,23 @@ inline std::string CompileC(const std::string& source, const std::string& name, 
     return status == 0 ? "" : output.empty() ? "cc failed" : output;
 }
 
+// Builds and runs `source` with the system C compiler against the format
+// header; "" when it compiled and exited with 0, "skip" without a compiler,
+// else what went wrong.
+inline std::string RunC(const std::string& source, const std::string& name, const char* header = "kxformat.h") {
+    if (std::system("command -v cc >/dev/null 2>&1") != 0) return "skip";
+    const auto dir = std::filesystem::temp_directory_path() / ("kxformat_run_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto c = dir / (name + ".c"), exe = dir / name, log = dir / (name + ".log");
+    std::ofstream(c) << source;
+    const std::string command = "cc -std=c99 -pedantic-errors -Werror -include " + std::string(header) + " -I'" +
+                                FormatIncludeDir().string() + "' '" + c.string() + "' -o '" + exe.string() + "' >'" +
+                                log.string() + "' 2>&1 && '" + exe.string() + "' >>'" + log.string() + "' 2>&1";
+    const int status = std::system(command.c_str());
+    std::ifstream in(log);
+    std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove_all(dir);
+    return status == 0 ? "" : output.empty() ? "failed" : output;
+}
+
 }  // namespace outtest

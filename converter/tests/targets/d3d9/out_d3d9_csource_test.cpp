@@ -1,5 +1,6 @@
 // The C source of every geometry and material writer compiles against the
-// runtime data header, whatever the scene's names hold.
+// runtime data header, whatever the scene's names hold, and means what the
+// binary file holds.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "records/out_chunk_reader.h"
 #include "targets/d3d9/out_d3d9_fixture.h"
 #include "nodes/zqc_node.h"
 
@@ -166,6 +168,80 @@ TEST_F(CSourceTest, CommonFormCompilesAgainstTheFormatHeader) {
         kxcOutputMorphTargetVertexListsCommon(chain, o);
         const Output out = chain.Finish();
         EXPECT_EQ(CompileC(out.text, "common" + std::to_string(unite)), "") << out.text;
+    }
+}
+
+// The render states of both numberings compiled from the C source equal the
+// binary's: Direct3D 9 values, and the Xbox 360's own, which the header's
+// Direct3D 9 names do not give.
+TEST_F(CSourceTest, RenderStatesCompileToTheBinaryValues) {
+    Object obj("obj");
+    obj.AddMaterial("m").blend = {0x19, 6, 7, 1, 16, 0x11223344, 4, 0x1506, 4, 3, 0x80};
+    KXC_TEXTURE& aniso = obj.AddTexture(0);
+    aniso.mapKind = 1;
+    aniso.filterMode = 1;
+    aniso.anisotropy = 4.0f;
+    aniso.minFilter = 5;
+    aniso.magFilter = 1;
+    aniso.wrapV = 2;
+    KXC_TEXTURE& plain = obj.AddTexture(0);
+    plain.mapKind = 5;
+    plain.filterMode = 1;
+    plain.minFilter = 1;
+    plain.magFilter = 0;
+    plain.wrapU = 6;
+    plain.wrapV = 3;  // no name
+    obj.AddMaterial("n").blend = {0x1, 12, 2, 0, 9, 0, 2, 0x150F, 7, 0, 0};
+    KXC_OBJECT* o = obj.Bind();
+
+    // Bytes before each record's first pointer; pointers are host-sized in C.
+    struct Record {
+        const char* label;
+        const char* c;
+        size_t at, bytes;
+    };
+    const Record records[] = {
+        {"kxmatlogic_m", "kxmatlogic_m", 0, 28},        {"kxmatlogic_n", "kxmatlogic_n", 0, 28},
+        {"kxmatfiltermode_0_m", "kxmatfiltermode_0_m", 0, 8}, {"kxmatfiltermode_1_m", "kxmatfiltermode_1_m", 0, 8},
+        {"kxmattexmap_m", "&kxmattexmap_m[0]", 0, 40},  {"kxmattexmap_m", "&kxmattexmap_m[1]", 64, 40},
+    };
+    const struct {
+        const char* name;
+        void (*write)(KXWriter*, const KXC_OBJECT*);
+        const char* depthFunc;
+    } writers[] = {
+        {"direct3d9", kxcOutputMaterials, "MAT_STD_DEPTHFUNC( KXD_CMPFUNC_STDSHADER_LEQUAL ),"},
+        {"xbox360", kxcOutputMaterialsX360, "MAT_STD_DEPTHFUNC( 3 /* KXD_CMPFUNC_STDSHADER_LEQUAL */ ),"},
+    };
+    for (const auto& w : writers) {
+        SCOPED_TRACE(w.name);
+        Chain chain;
+        w.write(chain, o);
+        const Output out = chain.Finish();
+        EXPECT_NE(out.text.find(w.depthFunc), std::string::npos) << out.text;
+        std::string checks =
+            "#include <stdio.h>\n#include <string.h>\n"
+            "static int Check(const char *name, const void *record, const unsigned char *expected, size_t count) {\n"
+            "    const unsigned char *bytes = (const unsigned char *)record;\n"
+            "    size_t i;\n"
+            "    for (i = 0; i < count; ++i)\n"
+            "        if (bytes[i] != expected[i]) {\n"
+            "            printf(\"%s byte %u: %02x, binary %02x\\n\", name, (unsigned)i, bytes[i], expected[i]);\n"
+            "            return 1;\n"
+            "        }\n"
+            "    return 0;\n"
+            "}\n"
+            "int main(void) {\n    int failed = 0;\n";
+        for (const Record& r : records) {
+            const size_t at = out.Label(r.label) + r.at;
+            ASSERT_LE(at + r.bytes, out.bin.size());
+            std::string bytes;
+            for (size_t i = 0; i < r.bytes; ++i) bytes += std::to_string(out.bin[at + i]) + ",";
+            checks += "    { static const unsigned char b[] = {" + bytes + "};\n      failed |= Check(\"" + r.c +
+                      "\", " + r.c + ", b, sizeof b); }\n";
+        }
+        checks += "    return failed;\n}\n";
+        EXPECT_EQ(outtest::RunC(out.text + checks, w.name), "") << out.text;
     }
 }
 

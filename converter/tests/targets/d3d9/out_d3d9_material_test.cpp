@@ -152,7 +152,7 @@ TEST_F(MaterialTest, TextureSlotsWriteFilterLodAndMapDescriptors) {
 }
 
 // The Xbox 360 data keeps the standard-shader numbering, which its loader
-// maps to Direct3D 9 values; its C source reads the same as the Direct3D 9 one.
+// maps to Direct3D 9 values.
 TEST_F(MaterialTest, Xbox360NumbersTheRenderStatesItsOwnWay) {
     Object obj("obj");
     KXC_MATERIAL& m = obj.AddMaterial("m");
@@ -177,7 +177,6 @@ TEST_F(MaterialTest, Xbox360NumbersTheRenderStatesItsOwnWay) {
     kxcOutputMaterials(direct3d, o);
     kxcOutputMaterialsX360(xbox360, o);
     const Output d = direct3d.Finish(), x = xbox360.Finish();
-    EXPECT_EQ(x.text, d.text);
 
     const struct {
         const char* label;

@@ -2,12 +2,7 @@
 // header, and a program built from it holds the same words as the binary file.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
-
-#include <unistd.h>
 
 #include "psp/kxc_out_psp.h"
 #include "records/out_chunk_reader.h"
@@ -16,25 +11,6 @@
 using namespace d3d9test;
 
 namespace {
-
-// Builds and runs `source` with the system C compiler; "" when it compiled
-// and exited with 0, "skip" without a compiler, else what went wrong.
-std::string RunC(const std::string& source) {
-    if (std::system("command -v cc >/dev/null 2>&1") != 0) return "skip";
-    const auto dir = std::filesystem::temp_directory_path() / ("kxformat_psp_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const auto c = dir / "materials.c", exe = dir / "materials", log = dir / "materials.log";
-    std::ofstream(c) << source;
-    const std::string command = "cc -std=c99 -pedantic-errors -Werror -include kxformat_psp.h -I'" +
-                                outtest::FormatIncludeDir().string() + "' '" + c.string() + "' -o '" + exe.string() +
-                                "' >'" + log.string() + "' 2>&1 && '" + exe.string() + "' >>'" + log.string() +
-                                "' 2>&1";
-    const int status = std::system(command.c_str());
-    std::ifstream in(log);
-    std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::filesystem::remove_all(dir);
-    return status == 0 ? "" : output.empty() ? "failed" : output;
-}
 
 class PspCSourceMaterialTest : public WriterTest {};
 
@@ -112,7 +88,7 @@ TEST_F(PspCSourceMaterialTest, RecordsCompileAndHoldTheBinaryWords) {
                              "KXD_TEXMAPTYPE_ENVIRONMENT |\n\t\t\tKXD_TEXMAPTYPE_UV_OFFSET", "KXD_CALCMODE_SEPARATE",
                              "KXD_ABLENDOP_PSP_ABS", "KXD_LOGICOP_PSP_COPY_INVERT", "KXD_TEXFUNC_PSP_ADD"})
         EXPECT_NE(capture.source.find(text), std::string::npos) << text;
-    EXPECT_EQ(RunC(capture.source + checks), "") << capture.source;
+    EXPECT_EQ(outtest::RunC(capture.source + checks, "materials", "kxformat_psp.h"), "") << capture.source;
 }
 
 }  // namespace
