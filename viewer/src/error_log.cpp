@@ -7,21 +7,27 @@ namespace {
 
 std::FILE* g_open = nullptr;
 std::vector<std::string> g_refused;
+int g_kept = 0;
 
 }  // namespace
 
 std::FILE* OpenErrorLog()
 {
-    std::FILE* log = std::fopen(kErrorLogFile, "w");
+    // A kept log already holds the refusals: they went to the file itself.
+    std::FILE* log = std::fopen(kErrorLogFile, g_kept > 0 ? "a" : "w");
     if (log == nullptr) return nullptr;
+    g_open = log;
+    if (g_kept > 0) return log;
     for (const std::string& line : g_refused) std::fputs(line.c_str(), log);
     std::fflush(log);
     g_refused.clear();
-    g_open = log;
     return log;
 }
 
 bool ErrorLogOpen() { return g_open != nullptr; }
+
+KeepErrorLog::KeepErrorLog() { ++g_kept; }
+KeepErrorLog::~KeepErrorLog() { --g_kept; }
 
 void CloseErrorLog(std::FILE* log)
 {

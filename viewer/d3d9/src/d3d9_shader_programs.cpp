@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "viewer/error_log.h"
+
 namespace kxview {
 namespace {
 
@@ -58,8 +60,10 @@ void D3d9StdShaderPrograms::Frame(int fogModel, Uint32 drawFlags, Uint32 drawFla
         PrepareBuiltins();
     }
     if (rebuildRequest) {
-        // A rebuild shows its first compile error again.
+        // A rebuild shows its first compile error again, and keeps the
+        // build's log, which names the files the load refused.
         ArmShaderErrorDialog();
+        const KeepErrorLog keep;
         LoadSources();
     }
     if (!released_ && drawFlags == flagsUsed_[0] && drawFlags2 == flagsUsed_[1] && !rebuildRequest) return;

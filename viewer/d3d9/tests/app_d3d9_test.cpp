@@ -10,6 +10,7 @@
 #include "d3d9_device_fixture.h"
 #include "d3d9_test_files.h"
 #include "kxdata.h"
+#include "viewer/app/object_controls.h"
 #include "viewer/app/option_controls.h"
 #include "viewer/app/viewer_app.h"
 
@@ -77,35 +78,48 @@ TEST_F(D3d9AppTest, DrawsTheDemoFilesOfBothByteOrders)
 }
 
 // Damaged files named with sound ones: the sound ones draw, the tree holds
-// nothing of the others, and the error log, made anew by the build after the
-// drop, names each damaged file with the reason it was refused.
-TEST_F(D3d9AppTest, DamagedFilesAreNamedInTheErrorLogAfterTheBuild)
+// nothing of the others, and the error log names each damaged file with the
+// reason it was refused, still after the first frames have rebuilt the
+// programs and after "Compile".
+TEST_F(D3d9AppTest, DamagedFilesAreNamedInTheErrorLogAfterTheFrames)
 {
     std::vector<std::string> names = DemoFiles(false);
-    std::vector<uint8_t> cube;
-    {
-        std::ifstream in(names.front(), std::ios::binary);
-        cube.assign(std::istreambuf_iterator<char>(in), {});
-    }
+    auto bytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::vector<uint8_t> cube = bytes(names[0]), motion = bytes(names[1]);
     ASSERT_GT(cube.size(), 64u);
-    std::vector<uint8_t> cut(cube.begin(), cube.begin() + 64), corrupt = cube;
+    ASSERT_GT(motion.size(), 64u);
+    std::vector<uint8_t> cut(cube.begin(), cube.begin() + 64), corrupt = cube, cutMotion = motion;
     corrupt[12] = 0xFF;  // the data offset, past the end
+    cutMotion.resize(motion.size() / 2);
     Put("cut.zko", cut);
     Put("corrupt.zko", corrupt);
+    // The object's own motion, damaged, dropped with its good object.
+    Put("native/demo_cube.zkm", cutMotion);
     names.push_back((dir_ / "cut.zko").string());
     names.push_back((dir_ / "corrupt.zko").string());
     Start(names);
     ASSERT_TRUE(app->renderWindow().created);
-    app->Tick();
+    for (int i = 0; i < 5; ++i) app->Tick();
     EXPECT_EQ(app->scene().objectEntryCount, 1);
     EXPECT_TRUE(app->scene().shaderSourceLoaded);
-    const std::string log = kxview_test::ReadText(dir_ / "errorlog.txt");
-    for (const char* name : {"cut.zko: ", "corrupt.zko: "}) {
-        const size_t at = log.find((dir_ / name).string());
-        ASSERT_NE(at, std::string::npos) << name << " in\n" << log;
-        EXPECT_GT(log.find('\n', at), at + (dir_ / name).string().size() + 4) << "a reason follows";
-    }
-    EXPECT_EQ(log.find("demo_cube"), std::string::npos);
+    auto expectNamed = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const std::string log = kxview_test::ReadText(dir_ / "errorlog.txt");
+        for (const fs::path name : {dir_ / "cut.zko", dir_ / "corrupt.zko", dir_ / "native" / "demo_cube.zkm"}) {
+            const std::string named = name.string() + ": ";
+            const size_t at = log.find(named);
+            ASSERT_NE(at, std::string::npos) << named << " in\n" << log;
+            EXPECT_GT(log.find('\n', at), at + named.size() + 4) << "a reason follows";
+        }
+        EXPECT_EQ(log.find("demo_cube.zko"), std::string::npos);
+    };
+    expectNamed("after the first frames");
+    ASSERT_TRUE(Page(0).Click(kxview::kCompileButton));
+    for (int i = 0; i < 3; ++i) app->Tick();
+    expectNamed("after Compile");
 }
 
 TEST_F(D3d9AppTest, TheOptionPagesModeMakesTheDeviceAtTheNextStart)

@@ -1,7 +1,8 @@
 // The program's error log "./errorlog.txt" (in the program's folder, the
 // current one). The standard shader sources create it anew at every load and
-// keep it open while they are loaded; the shader compiler's messages land in
-// it; the data table names every file it refuses in it.
+// keep it open while they are loaded (a rebuild of the programs between two
+// builds adds to the build's log instead); the shader compiler's messages
+// land in it; the data table names every file it refuses in it.
 #pragma once
 
 #include <cstdio>
@@ -18,6 +19,15 @@ inline constexpr const char* kErrorLogFile = "./errorlog.txt";
 std::FILE* OpenErrorLog();
 void CloseErrorLog(std::FILE* log);
 bool ErrorLogOpen();
+// While one lives, OpenErrorLog adds to the log instead of creating it anew,
+// so the files the build named stay named.
+class KeepErrorLog {
+public:
+    KeepErrorLog();
+    ~KeepErrorLog();
+    KeepErrorLog(const KeepErrorLog&) = delete;
+    KeepErrorLog& operator=(const KeepErrorLog&) = delete;
+};
 // One line: through the open log when there is one, else appended to the file.
 void AppendErrorLog(const std::string& line);
 // A refused data file: its name and the reason, in the log now and again
