@@ -122,6 +122,42 @@ TEST_F(D3d9AppTest, DamagedFilesAreNamedInTheErrorLogAfterTheFrames)
     expectNamed("after Compile");
 }
 
+// Objects whose common vertex lists the back end leaves undrawn are named on
+// the screen in lines that the tab host of the default window leaves whole:
+// the reason first, each name in full, a long one wrapped.
+TEST_F(D3d9AppTest, UndrawnListsAreNamedInFullLeftOfTheTabHost)
+{
+    const fs::path common = fs::path(KX_D3D9_FIXTURES).parent_path() / "dxg20_common" / "demo_cube.zko";
+    const std::vector<std::string> named = {"BCN_Epileptic_BCN_Epileptic.zko",
+                                            "a_rather_long_object_file_name_of_a_converted_scene.zko"};
+    std::vector<std::string> names = DemoFiles(false);
+    for (const std::string& name : named) {
+        fs::copy_file(common, dir_ / name);
+        names.push_back((dir_ / name).string());
+    }
+    Start(names);
+    ASSERT_TRUE(app->renderWindow().created);
+    app->Tick();
+    ASSERT_EQ(app->scene().objectEntryCount, 3);
+    // Whole cells of 16 pixels between the frame's left edge and the host's.
+    const int columns = (app->host().GetRect().left - app->frame().GetRect().left) / 16;
+    ASSERT_GT(columns, 20);
+    std::vector<std::string> lines;
+    const kxview::FrameReport& r = app->scene().report;
+    for (int i = 0; i < r.texts; ++i) {
+        if (r.textRow[i] < 2) continue;
+        const std::string text = r.text[i];
+        EXPECT_LE(r.textColumn[i] + int(text.size()), columns) << text;
+        EXPECT_EQ(r.textRow[i], 2 + int(lines.size())) << text;
+        lines.push_back(text);
+    }
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0].rfind("Not drawn (common vertex lists)", 0), 0u) << lines[0];
+    std::string joined;
+    for (size_t i = 1; i < lines.size(); ++i) joined += lines[i];
+    EXPECT_EQ(joined, named[0] + named[1]);
+}
+
 TEST_F(D3d9AppTest, TheOptionPagesModeMakesTheDeviceAtTheNextStart)
 {
     Start();

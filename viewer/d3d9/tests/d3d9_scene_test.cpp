@@ -1,8 +1,8 @@
 // The viewer's scene built against the Direct3D 9 back end: the converter's
 // demo cube loaded through the Direct3D 9 table, little- and big-endian,
 // drawn through the device layer under EGL.
-#include <filesystem>
 #include <algorithm>
+#include <filesystem>
 #include <iterator>
 
 #include "converted_scenes.h"
@@ -139,15 +139,32 @@ TEST_F(D3d9SceneTest, CommonVertexListsAreNamedOnTheScreen)
     Load(files);
     ASSERT_EQ(scene->objectEntryCount, 2);
     Frame();
-    // The report keeps 63 characters of a text.
-    const std::string said = "demo_cube.zko: common vertex lists are not drawn by the Direct3";
-    int saying = 0;
+    std::vector<std::string> said;
     for (int i = 0; i < scene->report.texts; ++i)
-        if (std::string(scene->report.text[i]).rfind(said, 0) == 0) {
-            ++saying;
-            EXPECT_EQ(scene->report.textRow[i], 2);
-        }
-    EXPECT_EQ(saying, 1);
+        if (scene->report.textRow[i] >= 2) said.push_back(scene->report.text[i]);
+    EXPECT_EQ(said, kxview::UndrawnListLines({"demo_cube.zko"}, 5));
+    EXPECT_EQ(said.size(), 2u);
+}
+
+// Names that do not all fit in the rows: the last row counts those left out.
+TEST(UndrawnListLines, TheLastRowCountsTheNamesLeftOut)
+{
+    const std::string wide(kxview::kUncoveredTextColumns + 5, 'w');
+    struct Case {
+        std::vector<std::string> names;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {{"a.zko", "b.zko", "c.zko", "d.zko"}, {"Not drawn (common vertex lists):", "a.zko", "b.zko", "c.zko", "d.zko"}},
+        {{"a.zko", "b.zko", "c.zko", "d.zko", "e.zko"},
+         {"Not drawn (common vertex lists):", "a.zko", "b.zko", "c.zko", "and 2 more files"}},
+        {{"a.zko", wide, "c.zko", "d.zko"},
+         {"Not drawn (common vertex lists):", "a.zko", wide.substr(0, kxview::kUncoveredTextColumns), "wwwww",
+          "and 2 more files"}},
+        {{wide, wide, "c.zko"},
+         {"Not drawn (common vertex lists):", wide.substr(0, kxview::kUncoveredTextColumns), "wwwww",
+          "and 2 more files"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(kxview::UndrawnListLines(c.names, 5), c.lines) << c.names.size();
 }
 
 TEST_F(D3d9SceneTest, AFogModelChangeRebuildsTheProgramsOnce)

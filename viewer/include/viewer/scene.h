@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "kxruntime.h"
 #include "viewer/data_table.h"
@@ -317,6 +318,16 @@ private:
 
 // Rotation matrix that turns direction `from` into direction `to`.
 void MakeRotationBetween(KXS_MATRIX* m, const KXS_VECTOR& from, const KXS_VECTOR& to);
+
+// The screen lines that name the object files whose common vertex lists the
+// Direct3D 9 back end leaves undrawn: the reason first, then each name,
+// wrapped, each line short enough to stay clear of the tab host in the
+// default window; at most `rows` lines, the last one counting the names left
+// out when they do not all fit.
+std::vector<std::string> UndrawnListLines(const std::vector<std::string>& names, int rows);
+// The host stands 700 pixels into the 800-pixel view: 43 cells of 16, less
+// room for the frame's border.
+inline constexpr int kUncoveredTextColumns = 40;
 
 // The two arrow objects: the standard light's (along +Y) and the parallel
 // data lights' (along -Z).

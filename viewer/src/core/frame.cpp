@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include <epoxy/gl.h>
@@ -32,6 +33,26 @@ void DrawBothPasses(const KXS_OBJECT* drawn, const KXS_MATRIX* palette, const Ui
 }
 
 }  // namespace
+
+std::vector<std::string> UndrawnListLines(const std::vector<std::string>& names, int rows)
+{
+    constexpr size_t width = kUncoveredTextColumns;
+    std::vector<std::string> lines = {"Not drawn (common vertex lists):"};
+    for (size_t i = 0; i < names.size(); ++i) {
+        std::vector<std::string> pieces;
+        for (size_t at = 0; at < names[i].size(); at += width) pieces.push_back(names[i].substr(at, width));
+        // The last row counts what is left out when the rest does not fit.
+        const size_t room = i + 1 == names.size() ? size_t(rows) : size_t(rows) - 1;
+        if (lines.size() + pieces.size() > room) {
+            lines.resize(std::min(lines.size(), size_t(rows) - 1));
+            const size_t left = names.size() - i;
+            lines.push_back("and " + std::to_string(left) + (left == 1 ? " more file" : " more files"));
+            break;
+        }
+        lines.insert(lines.end(), pieces.begin(), pieces.end());
+    }
+    return lines;
+}
 
 void CViewerScene::Print(int x, int y, const char* format, ...)
 {
@@ -121,11 +142,16 @@ void CViewerScene::DrawFrame()
         if (objectEntries[g].object != nullptr) DrawEntry(g);
 
 #ifdef KXVIEW_D3D9
-    // Said on the screen, as the meshsets of these lists draw nothing.
-    for (int g = 0, row = 2; g < objectEntryCount && row < 7; ++g)
+    // Said on the screen, as the meshsets of these lists draw nothing; rows 2
+    // to 6, above the statistics.
+    std::vector<std::string> undrawn;
+    for (int g = 0; g < objectEntryCount; ++g)
         if (objectEntries[g].object != nullptr && !objectEntries[g].undrawnLists.empty())
-            Print(0, row++, "%s: common vertex lists are not drawn by the Direct3D 9 viewer",
-                  objectEntries[g].undrawnLists.c_str());
+            undrawn.push_back(objectEntries[g].undrawnLists);
+    if (!undrawn.empty()) {
+        const std::vector<std::string> lines = UndrawnListLines(undrawn, 5);
+        for (size_t i = 0; i < lines.size(); ++i) Print(0, 2 + int(i), "%s", lines[i].c_str());
+    }
 #endif
 
     // 11. Axis, grid, plane.
