@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <functional>
 
+#include "assimp_scene.h"
 #include "host_support.h"
 
 namespace kxview_test {
@@ -135,10 +137,10 @@ ZQR_HANDLE VertexColouredScene() {
     return s.scene;
 }
 
-}  // namespace
-
-std::vector<std::string> ConvertScene(const std::string& target, ConvertedScene kind,
-                                      const std::filesystem::path& folder, std::string* error) {
+// Runs the library on the scene `make` builds once the options hold the
+// library's defaults with binary output into `folder`; the files written.
+std::vector<std::string> Run(const std::string& target, const std::filesystem::path& folder, std::string* error,
+                             const std::function<ZQR_HANDLE(KXRConvertOptions&)>& make) {
     Library lib("ZqrToKx" + target);
     if (!lib.Loaded()) {
         *error = lib.Error();
@@ -158,16 +160,13 @@ std::vector<std::string> ConvertScene(const std::string& target, ConvertedScene 
     o.useOutputFileName = 0;
     o.addSceneName = 0;
     o.outputObject = 1;
-    o.outputTexture = kind == ConvertedScene::Textured ? 1 : 0;
     o.vertexFormat = 0;  // Direct3D vertex and strip lists
-    o.maxMatrixInMeshset = 16;  // one meshset over all six bones
-    const std::filesystem::path picture = folder / "wood.tga";
-    if (kind == ConvertedScene::Textured) WriteTga(picture, 64, 64);
-    if (kind == ConvertedScene::VertexColoured) o.outputVtxColor = 2;  // ALL
-    ZQR_HANDLE scene = kind == ConvertedScene::Skinned    ? SkinnedScene()
-                       : kind == ConvertedScene::Textured ? TexturedScene(picture.string())
-                                                          : VertexColouredScene();
     g_errors.clear();
+    ZQR_HANDLE scene = make(o);
+    if (!zqIsValidHandle(&scene)) {
+        *error = g_errors;
+        return {};
+    }
     if (lib.Get<ZqrToKxOutputFunc>("ZqrToKxOutput")(&scene, type, &o) != 0) {
         *error = g_errors;
         return {};
@@ -179,6 +178,39 @@ std::vector<std::string> ConvertScene(const std::string& target, ConvertedScene 
     }
     std::sort(files.begin(), files.end());
     if (files.empty()) *error = "no runtime data files in " + folder.string();
+    return files;
+}
+
+}  // namespace
+
+std::vector<std::string> ConvertScene(const std::string& target, ConvertedScene kind,
+                                      const std::filesystem::path& folder, std::string* error) {
+    return Run(target, folder, error, [&](KXRConvertOptions& o) {
+        o.outputTexture = kind == ConvertedScene::Textured ? 1 : 0;
+        o.maxMatrixInMeshset = 16;  // one meshset over all six bones
+        const std::filesystem::path picture = folder / "wood.tga";
+        if (kind == ConvertedScene::Textured) WriteTga(picture, 64, 64);
+        if (kind == ConvertedScene::VertexColoured) o.outputVtxColor = 2;  // ALL
+        return kind == ConvertedScene::Skinned    ? SkinnedScene()
+               : kind == ConvertedScene::Textured ? TexturedScene(picture.string())
+                                                  : VertexColouredScene();
+    });
+}
+
+std::vector<std::string> ConvertModel(const std::string& target, const std::filesystem::path& model,
+                                      const std::filesystem::path& folder, std::string* error) {
+    zqSysInitSystem();
+    std::vector<std::string> files = Run(target, folder, error, [&](KXRConvertOptions& o) {
+        o.outputTexture = 0;
+        ZQR_HANDLE scene{};
+        std::string why;
+        if (!kxtest::BuildAssimpScene(model.string(), &scene, &why)) {
+            g_errors = why;
+            return ZQR_HANDLE{};
+        }
+        return scene;
+    });
+    zqSysExitSystem();
     return files;
 }
 

@@ -122,9 +122,12 @@ private:
     }
     // A pointer field: the relocation list names it (its value, native by
     // now, must lie in the data) or it is null.
-    uint32_t Ptr(uint32_t off, const char* field) const {
+    bool Listed(uint32_t off) const {
         uint32_t w = off / 4;
-        if (off % 4 || !(listed_[w / 64] >> (w % 64) & 1)) return kNull;
+        return off % 4 == 0 && (listed_[w / 64] >> (w % 64) & 1);
+    }
+    uint32_t Ptr(uint32_t off, const char* field) const {
+        if (!Listed(off)) return kNull;
         uint32_t v = R32(off);
         if (v >= n_) Fail(field, "pointer " + std::to_string(v) + " is outside the data");
         return v;
@@ -218,7 +221,12 @@ private:
             uint32_t nMsst = Count(p + 4, "SOBJ_N_MSST"), nTex = Count(p + 12, "SOBJ_N_TEX");
             uint32_t ms = Array(p + 8, nMsst, 40, "SOBJ_MSSTLIST");
             if (ms != kNull && First(kMeshsets, ms))
-                for (uint32_t k = 0; k < nMsst; ++k) S32Run(ms + 40 * k, 9);  // MSST_SHADERLIST stays
+                for (uint32_t k = 0; k < nMsst; ++k) {
+                    S32Run(ms + 40 * k, 9);
+                    // MSST_SHADERLIST: the converters write a running number;
+                    // only one the relocation list names is a pointer.
+                    if (!Listed(ms + 40 * k + 36)) S32(ms + 40 * k + 36);
+                }
             uint32_t tex = Array(p + 16, nTex, 4, "SOBJ_TEXNUMLIST");
             if (tex != kNull && First(kTexNums, tex)) S32Run(tex, nTex);
         });

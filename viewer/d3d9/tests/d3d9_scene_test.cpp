@@ -2,7 +2,9 @@
 // demo cube loaded through the Direct3D 9 table, little- and big-endian,
 // drawn through the device layer under EGL.
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 
 #include "converted_scenes.h"
@@ -253,6 +255,34 @@ TEST_F(D3d9SceneTest, VertexColoursShowAsTheyAre)
     }
     EXPECT_GT(red, 600);
     EXPECT_EQ(other, 0);
+}
+
+// A real model's Xbox 360 file, turned native, is its DirectX 9 file but for
+// the file name it stores: every meshset's running number comes back too.
+TEST_F(D3d9ViewerTest, Xbox360FileOfAModelTurnsIntoItsDirectX9File)
+{
+    const fs::path model = "/usr/share/assimp/models/X/BCN_Epileptic.X";
+    if (!fs::exists(model)) GTEST_SKIP() << "the test models (assimp-testmodels) are not installed";
+    std::vector<uint8_t> image[2];
+    const char* const targets[2] = {"DXG20", "X360"};
+    for (int t = 0; t < 2; ++t) {
+        std::string error;
+        const std::vector<std::string> files = kxview_test::ConvertModel(targets[t], model, dir_ / targets[t], &error);
+        ASSERT_EQ(files.size(), 1u) << error;
+        std::ifstream in(files[0], std::ios::binary);
+        image[t].assign(std::istreambuf_iterator<char>(in), {});
+    }
+    char error[256] = "";
+    ASSERT_GT(kxdImageToNative(image[1].data(), image[1].size(), error, sizeof error), 0) << error;
+    ASSERT_EQ(image[1].size(), image[0].size());
+    const std::string stored[2] = {"BCN_Epileptic.zko", "BCN_Epileptic.eko"};
+    auto at = std::search(image[1].begin(), image[1].end(), stored[1].begin(), stored[1].end());
+    ASSERT_NE(at, image[1].end());
+    std::copy(stored[0].begin(), stored[0].end(), at);
+    size_t differing = 0;
+    for (size_t i = 0; i < image[0].size(); i += 4)
+        differing += std::memcmp(&image[0][i], &image[1][i], std::min<size_t>(4, image[0].size() - i)) != 0;
+    EXPECT_EQ(differing, 0u) << "words";
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, D3d9ConvertedSceneTest,
