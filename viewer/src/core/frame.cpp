@@ -11,6 +11,7 @@
 
 #include <epoxy/gl.h>
 
+#include "viewer/error_log.h"
 #include "core/library.h"
 #include "viewer/scene.h"
 
@@ -367,9 +368,12 @@ void CViewerScene::DrawEntry(int g)
             kxDeleteStdShaderPrograms();
             kxResetStdShaderKeys();
         }
-        if (!preCompile && !shaderSourceLoaded && shaderRebuild)
+        if (!preCompile && !shaderSourceLoaded && shaderRebuild) {
+            // A reload during the frames adds to the build's log: the files it named stay named.
+            const KeepErrorLog keep;
             shaderSourceLoaded =
                 LoadStdShaderSource(&shaderSource_, kStdShaderVertexPath, kStdShaderFragmentPath) == 0 ? 1 : 0;
+        }
         if (forceRebuild_ || drawFlags[0] != builtDrawFlags_[0] || drawFlags[1] != builtDrawFlags_[1] || shaderRebuild) {
             // A rebuild request shows its first compiler failure again;
             // entries that differ in their draw flags alone do not.
