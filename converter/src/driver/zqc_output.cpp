@@ -39,10 +39,10 @@ int zqcCheckOptions(const KXRConvertOptions* o) {
         kxcError(KXC_ERR_OPTION, "MAX MATRIX IN MESHSET OPTION (%d) IS ILLEGAL.", o->maxMatrixInMeshset);
         return KXC_ERR_OPTION;
     }
-    // Strip indices are 16 bits, and every index below the restart index must
-    // stay free for a vertex.
-    if (o->useNvTriStirp && o->nvEnableRestart && (o->nvRestartIndex < 1 || o->nvRestartIndex > 65535)) {
-        kxcError(KXC_ERR_OPTION, "NV RESTART INDEX (%d) IS ILLEGAL: a restart index is 1 to 65535.", o->nvRestartIndex);
+    // Strip indices are 16 bits, and the vertices of a meshset lie below the
+    // restart index: it must leave room for a triangle's three.
+    if (o->useNvTriStirp && o->nvEnableRestart && (o->nvRestartIndex < 3 || o->nvRestartIndex > 65535)) {
+        kxcError(KXC_ERR_OPTION, "NV RESTART INDEX (%d) IS ILLEGAL: a restart index is 3 to 65535.", o->nvRestartIndex);
         return KXC_ERR_OPTION;
     }
     return 0;

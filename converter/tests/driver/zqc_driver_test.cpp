@@ -75,9 +75,15 @@ TEST_F(ZqcConvertScene, IllegalOptionsStopTheConversionWith300) {
         {[](auto& o) { o.maxMatrixInMeshset = 32; }, nullptr},
         {[](auto& o) { o.maxMatrixInMeshset = -1; }, nullptr},
         {[](auto& o) { o.useNvTriStirp = o.nvEnableRestart = 1, o.nvRestartIndex = 0; },
-         "NV RESTART INDEX (0) IS ILLEGAL: a restart index is 1 to 65535."},
+         "NV RESTART INDEX (0) IS ILLEGAL: a restart index is 3 to 65535."},
+        // A meshset's vertices lie below the restart index: a triangle needs three.
+        {[](auto& o) { o.useNvTriStirp = o.nvEnableRestart = 1, o.nvRestartIndex = 1; },
+         "NV RESTART INDEX (1) IS ILLEGAL: a restart index is 3 to 65535."},
+        {[](auto& o) { o.useNvTriStirp = o.nvEnableRestart = 1, o.nvRestartIndex = 2; },
+         "NV RESTART INDEX (2) IS ILLEGAL: a restart index is 3 to 65535."},
+        {[](auto& o) { o.useNvTriStirp = o.nvEnableRestart = 1, o.nvRestartIndex = 3; }, nullptr},
         {[](auto& o) { o.useNvTriStirp = o.nvEnableRestart = 1, o.nvRestartIndex = 65536; },
-         "NV RESTART INDEX (65536) IS ILLEGAL: a restart index is 1 to 65535."},
+         "NV RESTART INDEX (65536) IS ILLEGAL: a restart index is 3 to 65535."},
         {[](auto& o) { o.useNvTriStirp = o.nvEnableRestart = 1, o.nvRestartIndex = 65535; }, nullptr},
         // Only the NvTriStrip builder writes restart indices.
         {[](auto& o) { o.nvEnableRestart = 1, o.nvRestartIndex = 0; }, nullptr},
