@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 
 #include "kxc_records.h"
 
@@ -14,11 +15,31 @@
 void kxcWarnPositionRange(const KXC_OBJECT* object, const char* what, const char* chosen, double value,
                           const char* holds);
 
-// x on the grid of 2^-bits: floor(x * 2^bits + 0.5) / 2^bits, so halves
-// round up (2.5 -> 3, -2.5 -> -2).
+// Triangles of an object's quantised models (every model but those of nodes
+// tagged to reset their rotation) that have an area as the positions are and
+// none once `stored` maps each coordinate (axis 0-2) to the integer its
+// format keeps. Counting stops at `limit` flat triangles.
+struct KXCFlatTriangles {
+    int64_t flat = 0;
+    int64_t total = 0;
+};
+using KXCStoredCoordinate = std::function<double(int32_t axis, float value)>;
+KXCFlatTriangles kxcCountFlatTriangles(const KXC_OBJECT* object, const KXCStoredCoordinate& stored,
+                                       int64_t limit = INT64_MAX);
+// Warns that `format`, the object's position format, flattens `count`.
+void kxcWarnFlatTriangles(const KXC_OBJECT* object, const char* format, const KXCFlatTriangles& count);
+// The fraction bits of an object's FIXED16_`bits` positions once the
+// triangles they flatten are counted and warned about. With `automatic` (the
+// format was chosen as the finest that holds the object) it takes the finest
+// coarser format, `step` bits apart, that flattens none, when there is one.
+int32_t kxcKeepTrianglesFixed16(const KXC_OBJECT* object, int32_t bits, int32_t step, bool automatic);
+
+// x in steps of 2^-bits: floor(x * 2^bits + 0.5), so halves round up.
+inline double kxcFixed16Steps(float x, int32_t bits) { return std::floor(double(x) * std::ldexp(1.0, bits) + 0.5); }
+
+// x on the grid of 2^-bits (2.5 -> 3, -2.5 -> -2 for 0 bits).
 inline float kxcRoundFixed16(float x, int32_t bits) {
-    const double scale = std::ldexp(1.0, bits);
-    return static_cast<float>(std::floor(double(x) * scale + 0.5) / scale);
+    return static_cast<float>(kxcFixed16Steps(x, bits) / std::ldexp(1.0, bits));
 }
 
 // x * 2^bits rounded half away from zero to a 32-bit integer (the writers

@@ -1,6 +1,7 @@
 // GameCube position formats: the fixed-point format chosen from the largest
-// coordinate, the range warning, and every value snapped to its grid before
-// the vertex lists are built, so unification and bounds see stored values.
+// coordinate, the range and flattened-triangle warnings, and every value
+// snapped to its grid before the vertex lists are built, so unification and
+// bounds see stored values.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -72,6 +73,9 @@ int kxcChooseGcPositionFormat(KXC_OBJECT* object, const KXRConvertOptions* optio
     int32_t pos = options->vtxPosFormat;
     if (pos == KXC_GC_POS_AUTO) pos = 1 + finest / 2;
     if (pos < 0 || pos > 9) pos = KXC_GC_POS_FLOAT;
+    const bool automatic = options->vtxPosFormat == KXC_GC_POS_AUTO && largest < Limit(0);
+    if (const int32_t bits = kxcGcPositionBits(pos); bits >= 0)
+        pos = 1 + kxcKeepTrianglesFixed16(object, bits, 2, automatic) / 2;
     object->posFormat = pos;
 
     int32_t morph = KXC_GC_MORPH_FLOAT;

@@ -1,6 +1,7 @@
 // PlayStation 2 position formats: FIXED16_0 ... FIXED16_16 chosen per object
-// from its largest coordinate, and positions rounded to the format's grid
-// before the vertex lists are built, so the packets hold exact grid values.
+// from its largest coordinate, the range and flattened-triangle warnings, and
+// positions rounded to the format's grid before the vertex lists are built,
+// so the packets hold exact grid values.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -51,6 +52,8 @@ int kxcChoosePositionFormatPS2(KXC_OBJECT* object, const KXRConvertOptions* opti
     } else if (format < 0 || format > KXC_PS2_POS_FIXED16_LAST) {
         format = KXC_PS2_POS_FLOAT;
     }
+    const bool automatic = options->vtxPosFormat == KXC_PS2_POS_AUTO && largest < Limit(1);
+    if (format >= 1) format = 1 + kxcKeepTrianglesFixed16(object, format - 1, 1, automatic);
     object->posFormat = format;
 
     // The coarsest format the coordinate overflows; every finer one overflows too.

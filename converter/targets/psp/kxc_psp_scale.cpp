@@ -1,13 +1,16 @@
 // PSP vertex formats and scales: the formats copied from the options, the
 // UV range of scaled texture coordinates, positions snapped to the 16-bit
-// grid, and the scene-wide position extents that give the scales.
+// grid, the scene-wide position extents that give the scales, and the
+// triangles that the stored positions flatten.
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <unordered_map>
 
 #include "fixed16/kxc_fixed16.h"
 #include "nodes/zqc_node.h"
 #include "psp/kxc_out_psp.h"
+#include "psp/kxc_out_psp_vertex_internal.h"
 
 namespace {
 
@@ -67,6 +70,29 @@ void WarnUnscaledRange(const KXC_OBJECT& object) {
         kxcWarnPositionRange(&object, "position format", "SINT16_15", largest, "SINT16_SCALED");
 }
 
+// Triangles that the snap of the preparation flattened, per object: the
+// scan adds them to those that the stored values flatten, once the scales
+// that decide those are known.
+std::unordered_map<const KXC_OBJECT*, int64_t> g_snapFlattened;
+
+KXC_FLOAT3 AxisScales(const KXC_OBJECT& object) {
+    if (object.posFormat != KXC_PSP_POS_SINT16_SCALED) return {1.0f, 1.0f, 1.0f};
+    return object.use3AxisScale ? object.posScale3 : KXC_FLOAT3{object.posScale, object.posScale, object.posScale};
+}
+
+float Axis(const KXC_FLOAT3& v, int32_t axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
+
+void WarnFlatTriangles(const KXC_OBJECT& object) {
+    const KXC_FLOAT3 s = AxisScales(object);
+    KXCFlatTriangles count = kxcCountFlatTriangles(&object, [s](int32_t axis, float c) {
+        return std::trunc((double(c) * 32767 + kxcHalfAwayPSP(c)) / Axis(s, axis));
+    });
+    if (auto it = g_snapFlattened.find(&object); it != g_snapFlattened.end()) count.flat += it->second;
+    if (count.flat > 0)
+        kxcWarnFlatTriangles(&object, object.posFormat == KXC_PSP_POS_SINT16_SCALED ? "SINT16_SCALED" : "SINT16_15",
+                             count);
+}
+
 }  // namespace
 
 int zqcSetupVertexFormatPSP(KXC_OBJECT* object, const KXRConvertOptions* options) {
@@ -112,6 +138,9 @@ int zqcQuantizePositionsPSP(KXC_OBJECT* object, const KXRConvertOptions* /*optio
     const bool threeAxis = object->use3AxisScale != 0;
     const KXC_FLOAT3 s = threeAxis ? object->posScale3
                                    : KXC_FLOAT3{object->posScale, object->posScale, object->posScale};
+    g_snapFlattened[object] = kxcCountFlatTriangles(object, [s](int32_t axis, float c) {
+        return std::floor(double(c) / (double(Axis(s, axis)) * kGrid) + 0.5);
+    }).flat;
     for (int32_t m = 0; m < object->meshModels.count; ++m) {
         KXC_MESHMODEL& model = object->meshModels[m];
         const int32_t node = model.nodeIndex;
@@ -157,5 +186,11 @@ int zqcScanExtentsPSP(KXC_SCENE* scene, const KXRConvertOptions* /*options*/) {
     const KXC_FLOAT3 shared{Extent(sceneMax.x), Extent(sceneMax.y), Extent(sceneMax.z)};
     for (int32_t o = 0; o < scene->objects.count; ++o)
         if (scene->objects[o].posFormat == KXC_PSP_POS_SINT16_SCALED) scene->objects[o].posScale3 = shared;
+    for (int32_t o = 0; o < scene->objects.count; ++o) {
+        const int32_t format = scene->objects[o].posFormat;
+        if (format == KXC_PSP_POS_SINT16_15 || format == KXC_PSP_POS_SINT16_SCALED)
+            WarnFlatTriangles(scene->objects[o]);
+    }
+    g_snapFlattened.clear();
     return 0;
 }

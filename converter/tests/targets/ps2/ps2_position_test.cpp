@@ -1,5 +1,6 @@
 // PlayStation 2 position formats: the format chosen from the largest
-// coordinate, the range warning and the rounding to the format's grid.
+// coordinate, the range and flattened-triangle warnings and the rounding to
+// the format's grid.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -78,6 +79,59 @@ TEST_F(Ps2PositionTest, FormatAndWarningFollowTheLargestCoordinate) {
         KXC_OBJECT* object = Object({{0.1f, 0.2f, 0.3f}, {0, -c.largest, 0}});
         EXPECT_EQ(kxcChoosePositionFormatPS2(object, &options_), 0);
         EXPECT_EQ(object->posFormat, c.format);
+        EXPECT_EQ(Rec().warnings, c.warnings);
+    }
+}
+
+// Before the model conversion a model has only its primitives: the count
+// takes each kind's triangles as the triangulation will. One triangle of
+// each primitive lies along the x axis once a 0.001 offset rounds away; read
+// as another kind, the primitive would flatten none or two.
+TEST_F(Ps2PositionTest, FlattenedTrianglesAreCountedInEveryKindOfPrimitive) {
+    enum { P0, S, P1, P2, P3 };
+    struct Case {
+        const char* what;
+        int32_t type;
+        std::vector<int32_t> corners;
+        bool keptNode;
+        std::vector<std::string> warnings;
+    };
+    auto flat = [](int32_t total) {
+        return std::vector<std::string>{"Position format FIXED16_8 of object \"obj\" flattens 1 of " +
+                                        std::to_string(total) + " triangles to zero area."};
+    };
+    const Case cases[] = {
+        {"polygon, zig-zag from both ends", 0, {S, P1, P2, P3, P0}, false, flat(3)},
+        {"right strip", 1, {P3, P0, S, P1}, false, flat(2)},
+        {"left strip", 2, {P3, P0, S, P1}, false, flat(2)},
+        {"fan", 3, {P1, P2, P0, S}, false, flat(2)},
+        {"triangle list", 4, {P2, P3, P0, S, P1, P0}, false, flat(2)},
+        {"quads", 5, {P3, P0, S, P1}, false, flat(2)},
+        {"its positions are not quantised", 3, {P1, P2, P0, S}, true, {}},
+    };
+    zqcSetText(&object_.name, "obj");
+    options_.vtxPosFormat = 9;  // FIXED16_8
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rec().warnings.clear();
+        KXC_OBJECT* object = Object({{0, 0, 0}, {0.5f, 0.001f, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
+        nodes_[0].flags = c.keptNode ? ZQC_NODE_ROTATION_RESET : 0;
+        std::vector<KXC_POLYVERTEX> corners(c.corners.size());
+        std::vector<int32_t> indices(c.corners.size());
+        for (size_t k = 0; k < corners.size(); ++k) {
+            corners[k] = KXC_POLYVERTEX{};
+            corners[k].position = c.corners[k];
+            indices[k] = int32_t(k);
+        }
+        KXC_POLYGON polygon{};
+        polygon.primitiveType = c.type;
+        polygon.vertexCount = int32_t(indices.size());
+        polygon.vertices = indices.data();
+        Point(models_[0].mesh.polygonVertices, corners);
+        models_[0].polygons.items = &polygon;
+        models_[0].polygons.count = 1;
+        EXPECT_EQ(kxcChoosePositionFormatPS2(object, &options_), 0);
+        EXPECT_EQ(object->posFormat, 9);
         EXPECT_EQ(Rec().warnings, c.warnings);
     }
 }

@@ -1,6 +1,7 @@
 // PSP vertex formats and scales: the UV range of scaled texture coordinates,
-// positions snapped to the 16-bit grid, the scene-wide extents, the texture
-// cap and the node records of a mesh object without a node tree.
+// positions snapped to the 16-bit grid, the scene-wide extents, the
+// triangles the stored positions flatten, the texture cap and the node
+// records of a mesh object without a node tree.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -186,6 +187,64 @@ TEST_F(PspScale, ScaledPositionsSnapToTheGridExceptUnderAKeptNode) {
     ASSERT_EQ(zqcSetupVertexFormatPSP(fixed, &options_), 0);
     ASSERT_EQ(zqcQuantizePositionsPSP(fixed, &options_), 0);
     EXPECT_EQ(mesh->positions[0].x, x);
+}
+
+// What a triangle keeps is decided by the stored values, so by scales that
+// only the scan knows; what the preparation's finer snap flattened counts too.
+TEST_F(PspScale, TheScanNamesTheTrianglesTheStoredPositionsFlatten) {
+    struct Case {
+        const char* what;
+        int32_t format, threeAxis;
+        std::vector<KXC_FLOAT3> triangle;
+        float otherDepth;  // an object without triangles reaching this far in z
+        std::vector<std::string> warnings;
+    };
+    auto flat = [](const char* format) {
+        return std::vector<std::string>{std::string("Position format ") + format +
+                                        " of object \"obj\" flattens 1 of 1 triangles to zero area."};
+    };
+    const Case cases[] = {
+        {"flattened by the snap", KXC_PSP_POS_SINT16_SCALED, 0, {{0, 0, 0}, {1, 0, 0}, {0.5f, 0.00001f, 0}}, 0,
+         flat("SINT16_SCALED")},
+        {"kept by the object's own scale", KXC_PSP_POS_SINT16_SCALED, 0, {{0, 0, 0}, {1, 0, 0}, {0.5f, 0, 0.004f}},
+         500, {}},
+        {"flattened by the shared depth scale", KXC_PSP_POS_SINT16_SCALED, 1,
+         {{0, 0, 0}, {1, 0, 0}, {0.5f, 0, 0.004f}}, 500, flat("SINT16_SCALED")},
+        {"unscaled", KXC_PSP_POS_SINT16_15, 0, {{0, 0, 0}, {0.5f, 0, 0}, {0.25f, 0.00001f, 0}}, 0,
+         flat("SINT16_15")},
+        {"float", KXC_PSP_POS_FLOAT, 0, {{0, 0, 0}, {0.5f, 0, 0}, {0.25f, 0.00001f, 0}}, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rec().warnings.clear();
+        RecordScene scene;
+        KXC_OBJECT* o = scene.AddObject("obj");
+        KXC_MESH* mesh = AddMesh(o, c.triangle);
+        KXC_POLYGON* polygon = zqcGrowArray(&o->meshModels[0].polygons);
+        *polygon = KXC_POLYGON{};
+        KXC_ARRAY<int32_t> corners{};
+        for (int32_t k = 0; k < 3; ++k) {
+            *zqcGrowArray(&corners) = k;
+            KXC_POLYVERTEX* v = zqcGrowArray(&mesh->polygonVertices);
+            *v = KXC_POLYVERTEX{};
+            v->position = k;
+        }
+        polygon->vertexCount = 3;
+        polygon->vertices = corners.items;
+        std::vector<KXC_OBJECT*> objects{o};
+        if (c.otherDepth > 0) {
+            objects.push_back(scene.AddObject("deep"));
+            AddMesh(objects.back(), {{0, 0, c.otherDepth}});
+        }
+        options_.vtxPosFormat = c.format;
+        options_.use3AxisVertexScale = c.threeAxis;
+        for (KXC_OBJECT* each : objects) {
+            ASSERT_EQ(zqcSetupVertexFormatPSP(each, &options_), 0);
+            ASSERT_EQ(zqcQuantizePositionsPSP(each, &options_), 0);
+        }
+        ASSERT_EQ(zqcScanExtentsPSP(scene.get(), &options_), 0);
+        EXPECT_EQ(Rec().warnings, c.warnings);
+    }
 }
 
 TEST_F(PspScale, MaterialsKeepTwoTextureMaps) {
