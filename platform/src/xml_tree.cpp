@@ -1,10 +1,10 @@
 // The compact tree is filled by libxml2's SAX2 interface. The parser is set
-// up as xmlReadMemory sets it up for the DOM; only the callbacks differ, and
-// they keep the few rules of libxml2's own tree builder that decide whether a
-// document loads (its depth limit, its limit on one text node) and how its
-// texts and names come out. Plain documents, which is what the scene writer
-// makes, are read by a small parser of our own first; it hands anything else
-// to libxml2.
+// up as xmlReadMemory sets it up for the DOM, but for its size limits, which
+// are lifted; only the callbacks differ, and they keep the few rules of
+// libxml2's own tree builder that decide whether a document loads (its depth
+// limit) and how its texts and names come out. Plain documents, which is what
+// the scene writer makes, are read by a small parser of our own first; it
+// hands anything else to libxml2.
 #include "platform/xml_tree.h"
 
 #include <libxml/parser.h>
@@ -236,8 +236,9 @@ struct TreeBuilder {
 
     void StartElement(const xmlChar* local, const xmlChar* prefix, const xmlChar* uri, int nbAttributes,
                       int nbDefaulted, const xmlChar** attributes) {
-        // The depth limit of libxml2's tree builder (nodePush).
-        if (open.size() > xmlParserMaxDepth && !(ctxt->options & XML_PARSE_HUGE)) {
+        // The depth limit of libxml2's tree builder (nodePush), kept when
+        // its size limits are lifted: deeper documents stay refused.
+        if (open.size() > xmlParserMaxDepth) {
             ctxt->wellFormed = 0;
             xmlStopParser(ctxt);
             return;
@@ -415,21 +416,23 @@ struct TreeBuilder {
 namespace {
 
 // The documents the scene writer makes are read without libxml2: ASCII
-// names and texts (values too, but in a document converted from
-// Shift_JIS), declared Shift_JIS or UTF-8, elements with attributes in
-// double quotes, and texts, with no reference, comment, instruction, CDATA
-// section, namespace, carriage return or tab or line feed inside a value. Such a
+// texts, ASCII names and values (names and values of any XML name or
+// character too in a document converted from Shift_JIS: the Japanese
+// vocabulary), declared Shift_JIS or UTF-8, elements with attributes in
+// double quotes, and texts, with the five predefined and numeric character
+// references but no other reference, comment, instruction, CDATA section,
+// namespace, carriage return or tab or line feed inside a value. Such a
 // document is well-formed exactly when this grammar says so, and libxml2
 // would read it to the same tree. On anything else, or near any of
 // libxml2's limits, Run gives up and the document goes to libxml2, whose
 // verdict and messages then stand.
 class PlainParser {
 public:
-    // `utf8Values`: the bytes are UTF-8 of XML characters only, whose
-    // characters beyond ASCII may stand in attribute values.
-    PlainParser(TreeBuilder& builder, std::string_view bytes, bool utf8Values)
+    // `utf8`: the bytes are UTF-8 of XML characters only, whose characters
+    // beyond ASCII may stand in names and attribute values.
+    PlainParser(TreeBuilder& builder, std::string_view bytes, bool utf8)
         : b_(builder), at_(bytes.data()), end_(bytes.data() + bytes.size()),
-          valueChar_(utf8Values ? kValueChar | kUtf8 : kValueChar) {
+          valueChar_(utf8 ? kValueChar | kUtf8 : kValueChar), utf8_(utf8) {
         slots_.resize(256);
     }
 
@@ -509,9 +512,22 @@ private:
     // not plain.
     bool Name(uint32_t* number, std::string_view* text) {
         const char* start = at_;
-        if (at_ == end_ || !Is(*at_, kNameStart)) return false;
+        if (at_ == end_) return false;
+        if (!Is(*at_, kNameStart) && !(utf8_ && Is(*at_, kUtf8) && WideNameChar(true))) return false;
         uint32_t hash = 2166136261u;
-        while (at_ < end_ && Is(*at_, kNameChar)) hash = (hash ^ static_cast<unsigned char>(*at_++)) * 16777619u;
+        for (;;) {
+            if (at_ < end_ && Is(*at_, kNameChar)) {
+                ++at_;
+            } else if (at_ < end_ && utf8_ && Is(*at_, kUtf8)) {
+                const char* c = at_;
+                if (!WideNameChar(false)) break;
+                for (; c < at_; ++c) hash = (hash ^ static_cast<unsigned char>(*c)) * 16777619u;
+                continue;
+            } else {
+                break;
+            }
+            hash = (hash ^ static_cast<unsigned char>(at_[-1])) * 16777619u;
+        }
         const size_t length = static_cast<size_t>(at_ - start);
         // Names from "xml" on are libxml2's to judge.
         if (length > kMaxName || (length >= 3 && (start[0] | 0x20) == 'x' && (start[1] | 0x20) == 'm' &&
@@ -534,6 +550,100 @@ private:
             }
         }
     }
+    // The UTF-8 character at at_, taken when XML 1.0 (fifth edition, as
+    // libxml2 reads it) lets it start a name or stand in one.
+    bool WideNameChar(bool start) {
+        uint32_t c;
+        const char* next = at_;
+        if (!DecodeUtf8(&next, &c)) return false;
+        const bool startChar = (c >= 0xC0 && c <= 0xD6) || (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) ||
+                               (c >= 0x370 && c <= 0x37D) || (c >= 0x37F && c <= 0x1FFF) ||
+                               (c >= 0x200C && c <= 0x200D) || (c >= 0x2070 && c <= 0x218F) ||
+                               (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) ||
+                               (c >= 0xF900 && c <= 0xFDCF) || (c >= 0xFDF0 && c <= 0xFFFD) ||
+                               (c >= 0x10000 && c <= 0xEFFFF);
+        const bool nameChar = startChar || c == 0xB7 || (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
+        if (!(start ? startChar : nameChar)) return false;
+        at_ = next;
+        return true;
+    }
+    bool DecodeUtf8(const char** at, uint32_t* out) const {
+        const auto* p = reinterpret_cast<const unsigned char*>(*at);
+        const auto* end = reinterpret_cast<const unsigned char*>(end_);
+        const unsigned lead = *p;
+        const int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
+        if (more < 0 || lead >= 0xF8 || end - p <= more) return false;
+        uint32_t c = lead & (0x3F >> more);
+        for (int k = 1; k <= more; ++k) {
+            if ((p[k] & 0xC0) != 0x80) return false;
+            c = c << 6 | (p[k] & 0x3F);
+        }
+        static constexpr uint32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+        if (c < kLeast[more] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+        *out = c;
+        *at = reinterpret_cast<const char*>(p + more + 1);
+        return true;
+    }
+
+    // A predefined or character reference at at_ ('&'), appended to `out`
+    // as the character it stands for; any other is libxml2's.
+    bool Reference(std::string* out) {
+        const char* p = at_ + 1;
+        const size_t left = static_cast<size_t>(end_ - p);
+        static constexpr struct {
+            std::string_view name;
+            char c;
+        } kPredefined[] = {{"lt;", '<'}, {"gt;", '>'}, {"amp;", '&'}, {"quot;", '"'}, {"apos;", '\''}};
+        for (const auto& e : kPredefined) {
+            if (left >= e.name.size() && std::memcmp(p, e.name.data(), e.name.size()) == 0) {
+                *out += e.c;
+                at_ = p + e.name.size();
+                return true;
+            }
+        }
+        if (left < 3 || *p++ != '#') return false;
+        const bool hex = *p == 'x';
+        if (hex) ++p;
+        uint32_t c = 0;
+        const char* digits = p;
+        for (; p < end_ && p - digits <= 8; ++p) {
+            const char d = *p;
+            if (d >= '0' && d <= '9') c = c * (hex ? 16 : 10) + static_cast<uint32_t>(d - '0');
+            else if (hex && (d | 0x20) >= 'a' && (d | 0x20) <= 'f') c = c * 16 + static_cast<uint32_t>((d | 0x20) - 'a' + 10);
+            else break;
+        }
+        // Long runs of digits are libxml2's to judge.
+        if (p == digits || p - digits > 8 || p == end_ || *p != ';') return false;
+        // Only XML characters may be referred to.
+        if (!(c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+              (c >= 0x10000 && c <= 0x10FFFF)))
+            return false;
+        char utf8[4];
+        size_t n;
+        if (c < 0x80) {
+            utf8[0] = static_cast<char>(c);
+            n = 1;
+        } else if (c < 0x800) {
+            utf8[0] = static_cast<char>(0xC0 | c >> 6);
+            utf8[1] = static_cast<char>(0x80 | (c & 0x3F));
+            n = 2;
+        } else if (c < 0x10000) {
+            utf8[0] = static_cast<char>(0xE0 | c >> 12);
+            utf8[1] = static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            utf8[2] = static_cast<char>(0x80 | (c & 0x3F));
+            n = 3;
+        } else {
+            utf8[0] = static_cast<char>(0xF0 | c >> 18);
+            utf8[1] = static_cast<char>(0x80 | (c >> 12 & 0x3F));
+            utf8[2] = static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            utf8[3] = static_cast<char>(0x80 | (c & 0x3F));
+            n = 4;
+        }
+        out->append(utf8, n);
+        at_ = p + 1;
+        return true;
+    }
+
     void Grow() {
         std::vector<Slot> old(slots_.size() * 2);
         old.swap(slots_);
@@ -552,7 +662,7 @@ private:
         if (number == kNoGuess) return false;
         const std::string_view n = b_.tree.NameText(number);
         if (static_cast<size_t>(end_ - at_) <= n.size() || !SameBytes(at_, n.data(), n.size()) ||
-            Is(at_[n.size()], kNameChar))
+            Is(at_[n.size()], kNameChar | kUtf8))
             return false;
         *text = std::string_view(at_, n.size());
         at_ += n.size();
@@ -592,6 +702,8 @@ private:
             if (childGuess) *childGuess = name;
         }
         attributes_.clear();
+        decoded_.clear();
+        scratch_.clear();
         for (;;) {
             const char* before = at_;
             SkipSpaces();
@@ -617,10 +729,27 @@ private:
             if (!Take("\"")) return false;
             const char* value = at_;
             while (at_ < end_ && Is(*at_, valueChar_)) ++at_;
+            if (at_ < end_ && *at_ == '&') {
+                // Decoded into the scratch text; pointed at once it stops moving.
+                const size_t from = scratch_.size();
+                scratch_.append(value, static_cast<size_t>(at_ - value));
+                while (at_ < end_ && *at_ == '&') {
+                    if (!Reference(&scratch_)) return false;
+                    const char* run = at_;
+                    while (at_ < end_ && Is(*at_, valueChar_)) ++at_;
+                    scratch_.append(run, static_cast<size_t>(at_ - run));
+                }
+                if (at_ == end_ || *at_ != '"' || static_cast<size_t>(at_ - tagStart) > kMaxToken) return false;
+                decoded_.push_back({attributes_.size(), from});
+                attributes_.push_back({attributeName, nullptr, static_cast<uint32_t>(scratch_.size() - from)});
+                ++at_;
+                continue;
+            }
             if (at_ == end_ || *at_ != '"') return false;
             attributes_.push_back({attributeName, value, static_cast<uint32_t>(at_ - value)});
             ++at_;
         }
+        for (const Decoded& d : decoded_) attributes_[d.attribute].value = scratch_.data() + d.from;
         const bool empty = *at_ == '/';
         if (empty && !Take("/>")) return false;
         if (!empty) ++at_;
@@ -636,7 +765,7 @@ private:
         at_ += 2;
         if (!Take(b_.tree.NameText(open_.back()))) return false;
         // The whole name: "</ab>" does not close <a>.
-        if (at_ < end_ && Is(*at_, kNameChar)) return false;
+        if (at_ < end_ && Is(*at_, kNameChar | kUtf8)) return false;
         SkipSpaces();
         if (!Take(">")) return false;
         open_.pop_back();
@@ -648,21 +777,36 @@ private:
     bool Text() {
         if (open_.empty()) return false;
         const char* start = at_;
-        while (at_ < end_) {
-            const char c = *at_;
-            if (Is(c, kTextChar)) {
-                ++at_;
-            } else if (c == ']') {
-                if (end_ - at_ >= 3 && at_[1] == ']' && at_[2] == '>') return false;
-                ++at_;
-            } else {
-                break;
+        const char* run = at_;
+        bool decoded = false;
+        for (;;) {
+            while (at_ < end_) {
+                const char c = *at_;
+                if (Is(c, kTextChar)) {
+                    ++at_;
+                } else if (c == ']') {
+                    if (end_ - at_ >= 3 && at_[1] == ']' && at_[2] == '>') return false;
+                    ++at_;
+                } else {
+                    break;
+                }
             }
+            if (at_ == end_ || *at_ != '&') break;
+            // libxml2 hands the pieces over one by one and joins them; one text it is.
+            if (!decoded) scratch_.clear();
+            decoded = true;
+            scratch_.append(run, static_cast<size_t>(at_ - run));
+            if (!Reference(&scratch_)) return false;
+            run = at_;
         }
         if (at_ == end_ || *at_ != '<') return false;
-        const size_t length = static_cast<size_t>(at_ - start);
-        if (length > kMaxToken) return false;
-        b_.Characters(reinterpret_cast<const xmlChar*>(start), static_cast<int>(length));
+        if (static_cast<size_t>(at_ - start) > kMaxToken) return false;
+        if (decoded) {
+            scratch_.append(run, static_cast<size_t>(at_ - run));
+            b_.Characters(reinterpret_cast<const xmlChar*>(scratch_.data()), static_cast<int>(scratch_.size()));
+        } else {
+            b_.Characters(reinterpret_cast<const xmlChar*>(start), static_cast<int>(at_ - start));
+        }
         return true;
     }
 
@@ -675,6 +819,13 @@ private:
     const char* at_;
     const char* end_;
     const uint8_t valueChar_;  // the classes a value's bytes may have
+    const bool utf8_;
+    struct Decoded {
+        size_t attribute;  // place in attributes_
+        size_t from;       // offset of its value in scratch_
+    };
+    std::vector<Decoded> decoded_;
+    std::string scratch_;  // decoded values of one tag, or one decoded text
     std::vector<Slot> slots_;
     size_t used_ = 0;
     std::vector<TreeBuilder::PlainAttribute> attributes_;
@@ -784,7 +935,10 @@ bool Parse(Tree& tree, std::string_view raw, const std::function<void()>& releas
     *ctxt->sax = sax;
     ctxt->userData = ctxt;
     ctxt->_private = &builder;
-    xmlCtxtUseOptions(ctxt, detail::kParseOptions);
+    // Documents the scene writer makes pass 10,000,000 bytes, libxml2's
+    // default limit on what it looks at from memory and on one text; the
+    // parse stops at any DOCTYPE, so no entity is ever expanded here.
+    xmlCtxtUseOptions(ctxt, detail::kParseOptions | XML_PARSE_HUGE);
     if (input.encoding) {
         xmlFree(const_cast<xmlChar*>(ctxt->encoding));
         ctxt->encoding = xmlStrdup(reinterpret_cast<const xmlChar*>(input.encoding));

@@ -69,6 +69,13 @@ std::string Compare(const std::string& text, bool (*kept)(std::string_view) = Ke
     return Difference(tree, tree.Root(), doc.Root(), kept);
 }
 
+std::string Repeated(const std::string& piece, int times) {
+    std::string s;
+    s.reserve(piece.size() * static_cast<size_t>(times));
+    for (int k = 0; k < times; ++k) s += piece;
+    return s;
+}
+
 std::string Nested(int depth) {
     std::string s;
     for (int k = 0; k < depth; ++k) s += "<a>";
@@ -108,15 +115,37 @@ TEST(PlatformXmlTree, HoldsWhatTheDomHolds) {
         {"bad Shift_JIS", sjis + "<r>\x82</r>"},
         {"empty", ""},
         {"white space only", " \n"},
-        {"huge attribute", "<r a=\"" + std::string(10'000'001, 'x') + "\"/>"},
-        // The DOM stops building where a text would pass 10,000,000 bytes;
-        // joined across a reference it then keeps what came before.
-        {"text over the limit", "<r><s/>" + std::string(10'000'001, 'x') + "<t/></r>"},
-        {"joined text over the limit", "<r><s/>" + std::string(6'000'000, 'x') + "&amp;" + std::string(6'000'000, 'y') + "<t/></r>"},
-        {"joined spaces over the limit",
-         "<r><s/>" + std::string(6'000'000, ' ') + "&#32;" + std::string(6'000'000, ' ') + "<t a=\"1\"/></r>"},
     };
     for (const auto& c : cases) EXPECT_EQ(Compare(c.text), "") << c.name;
+}
+
+// Scene files pass 10,000,000 bytes, where the DOM's parser stops (it refuses
+// the document or keeps a part of a text); the tree reads them whole.
+TEST(PlatformXmlTree, ReadsPastLibxml2sSizeLimits) {
+    const std::string big(10'000'001, 'x');
+    const struct {
+        const char* name;
+        std::string text;
+        std::string_view value;  // the root's attribute or its first kept text
+    } cases[] = {
+        {"huge attribute", "<r a=\"" + big + "\"/>", big},
+        {"huge text", "<r><s/>" + big + "<t/></r>", big},
+        {"text joined past the limit", "<r>" + std::string(6'000'000, 'x') + "&amp;" + big + "</r>",
+         std::string_view()},
+        {"document past the limit", "<r a=\"1\"><!--c-->" + std::string(10'000'001, ' ') + "<s/></r>", "1"},
+    };
+    for (const auto& c : cases) {
+        Tree tree;
+        std::string why;
+        ASSERT_TRUE(tree.Load(c.text, KeepAll, &why)) << c.name << ": " << why;
+        Tree::Attribute a;
+        std::string_view value;
+        if (tree.AttributesOf(tree.Root()).Next(&a)) value = a.value;
+        for (Tree::Index c = tree.FirstChild(tree.Root()); c != Tree::kNone && value.empty(); c = tree.Next(c))
+            if (tree.IsText(c)) value = tree.Text(c);
+        if (c.value.empty()) EXPECT_EQ(value.size(), 6'000'001 + big.size()) << c.name;
+        else EXPECT_TRUE(value == c.value) << c.name;
+    }
 }
 
 // The scene writer's documents skip libxml2; whatever the plain parser takes
@@ -148,11 +177,34 @@ TEST(PlatformXmlTree, PlainDocumentsReadAsLibxml2ReadsThem) {
         {"standalone", "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><r/>", false},
         {"version 1.1", "<?xml version=\"1.1\" encoding=\"UTF-8\"?><r/>", false},
         {"Shift_JIS in values", decl + "<r a=\"\x82\xa0\" b=\"x\x93\xfa\x96\x7by\" c=\"\x83\x5c\xb1\"/>", true},
-        {"Shift_JIS in a name", decl + "<\x93\xfa a=\"1\"/>", false},
+        // The Japanese vocabulary: names of kanji, kana, long vowel marks, full-width digits.
+        {"Shift_JIS names", decl + "<ZQR_\x83\x77\x83\x62\x83\x5f\x81\x5b \x83\x6f\x81\x5b\x83\x57\x83\x87\x83\x93=\"1\">"
+                                   "<\x8b\x74\x82\x51\x8f\xe6 \x93\xfa\x96\x7b\xb1=\"2\"/>"
+                                   "<\x8b\x74\x82\x51\x8f\xe6/></ZQR_\x83\x77\x83\x62\x83\x5f\x81\x5b>", true},
+        {"name starting with a half-width kana", decl + "<\xb1\x93\xfa a=\"1\"/>", true},
+        {"multiplication sign in a name", decl + "<a\x81\x7e/>", false},
+        {"ideographic space in a name", decl + "<a\x81\x40b/>", false},
+        {"private use character in a name", decl + "<\xf0\x40/>", false},
+        {"Shift_JIS end tag longer", decl + "<r><\x93\xfa></\x93\xfa\x96\x7b></r>", false},
+        {"Shift_JIS in a name declared UTF-8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><\xe6\x97\xa5/>", false},
         {"Shift_JIS in a text", decl + "<r>\x82\xa0</r>", false},
         {"UTF-8 in a value", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><r a=\"\xc3\xa9\"/>", false},
-        {"reference in a text", decl + "<r>a&amp;b</r>", false},
-        {"reference in a value", decl + "<r a=\"&#38;\"/>", false},
+        {"predefined references", decl + "<r a=\"&lt;3DSRoot&gt; &amp; &quot;x&apos;\">&lt;a&amp;b&gt;&quot;&apos;</r>", true},
+        {"character references", decl + "<r a=\"&#38;&#x26;&#38;#38;&#9;&#10;&#13;&#x20AC;&#x1F600;&#0065;\" "
+                                        "b=\"&#x3c;\">1&#32;2&#x3C;&#13;&#x10FFFF;</r>", true},
+        {"references in Shift_JIS values", decl + "<\x93\xfa a=\"\x82\xa0&amp;\x82\xa0&#x2460;\"/>", true},
+        {"references declared UTF-8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><r a=\"&lt;\">&gt;</r>", true},
+        {"undeclared entity in a text", decl + "<r>&e;</r>", false},
+        {"undeclared entity in a value", decl + "<r a=\"&e;\"/>", false},
+        {"reference without its end", decl + "<r a=\"&amp\"/>", false},
+        {"reference to NUL", decl + "<r>&#0;</r>", false},
+        {"reference to a control character", decl + "<r a=\"&#1;\"/>", false},
+        {"reference to a surrogate", decl + "<r>&#xD800;</r>", false},
+        {"reference beyond Unicode", decl + "<r>&#x110000;</r>", false},
+        {"upper-case x", decl + "<r>&#X41;</r>", false},
+        {"empty character reference", decl + "<r>&#;</r>", false},
+        {"long character reference", decl + "<r>&#0000000065;</r>", false},
+        {"bare ampersand", decl + "<r>a & b</r>", false},
         {"comment", decl + "<r><!--c--></r>", false},
         {"comment before the root", decl + "<!--c--><r/>", false},
         {"instruction", decl + "<r><?p q?></r>", false},
@@ -183,6 +235,10 @@ TEST(PlatformXmlTree, PlainDocumentsReadAsLibxml2ReadsThem) {
         {"long text", decl + "<r>" + std::string(1'000'001, 'x') + "</r>", false},
         {"long value", decl + "<r a=\"" + std::string(1'000'001, 'x') + "\"/>", false},
         {"long name", decl + "<" + std::string(1001, 'r') + "/>", false},
+        {"long decoded value", decl + "<r a=\"&amp;" + std::string(1'000'000, 'x') + "\"/>", false},
+        {"long decoded text", decl + "<r>&amp;" + std::string(1'000'000, 'x') + "</r>", false},
+        // libxml2 reads past 10,000,000 bytes too.
+        {"past 10,000,000 bytes", decl + "<r>" + Repeated("\n\t<a b=\"x&amp;y\">1 2</a>", 450'000) + "\n</r>", true},
     };
     for (const auto& c : cases) {
         Tree plain, either, libxml2;

@@ -2,12 +2,13 @@
 // files read once from start to end: every element with its name and its
 // attributes in document order, and the text children only of the elements
 // the caller names. A document loads here exactly when it loads in
-// Document::LoadFromMemory, and the elements, attributes and kept texts are
-// the ones that DOM holds (texts joined the same way, names of undeclared
-// prefixes spelt "prefix:name" the same way): a plain document as the
-// scene writer makes it (ASCII names and texts) is read by a parser of our
-// own that gives up on anything else, every other document goes through the
-// DOM's parser set-up.
+// Document::LoadFromMemory, but for libxml2's limits of 10,000,000 bytes on
+// the input and on one text, which the tree lifts (scene files pass them),
+// and the elements, attributes and kept texts are the ones that DOM holds
+// (texts joined the same way, names of undeclared prefixes spelt
+// "prefix:name" the same way): a plain document as the scene writer makes
+// it (either vocabulary) is read by a parser of our own that gives up on
+// anything else, every other document goes through the DOM's parser set-up.
 //
 // An element costs a 12-byte record and its attributes packed one after the
 // other (name number, length, value), so the tree is a fraction of the file.
