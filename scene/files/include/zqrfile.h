@@ -33,6 +33,7 @@ extern "C" {
 #define ZQRFILE_ERR_LISTRECORD   1009 /* binary list without its first record */
 #define ZQRFILE_ERR_LISTTYPE     1010 /* binary list of another type or element record */
 #define ZQRFILE_ERR_CUT          1011 /* the file became shorter while it was read */
+#define ZQRFILE_ERR_DUPLICATEID  1012 /* two nodes of one object hold one ID */
 
 /* ---- header ------------------------------------------------------------ */
 #define ZQRFILE_VERSION          0x01000322 /* 1.0.3.34 */
@@ -60,9 +61,12 @@ int zquExportZQRFile(ZQR_HANDLE* root, int32_t depth, uint32_t attribute, const 
 int zquImportZQRFile(ZQR_HANDLE* handle, const char* path, uint32_t* attribute, int32_t* detail);
 
 /* Warnings of zquExportZQRFile: the file was written, but something in it
- * does not read back as the scene holds it (a name with a tab, a line feed,
- * "//" or "}" in a text file). Called inside the export, once per value,
- * with the item type and one line of text naming the item. */
+ * does not read back as the scene holds it (a name with a tab, a line feed
+ * or "}" in a text file); and the reasons a scene file call (.zqa, .zqb or
+ * XML, read or write) refuses a value or a node: a text holding "//" in a
+ * text file, a node ID held twice in one object, a list shorter than its
+ * count. Called inside the call, once per value, with the item type and one
+ * line of text naming the item. */
 typedef void (*zquFIOWarningCallback)(int32_t itemType, const char* text);
 /* Sets the callback of the exports that follow; null: no warnings. */
 void zquFIOSetWarningCallback(zquFIOWarningCallback callback);

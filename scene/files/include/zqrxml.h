@@ -5,7 +5,8 @@
  * encoded in Shift_JIS, with English or Japanese element, attribute and value
  * names; zquXMLImportZQRFile reads such a file (names of either language, even
  * mixed) into a new scene. Both report through an error pointer: 0 or one of
- * the ZQRXML_ERR_* codes. Scene texts are byte strings in the scenes' code
+ * the ZQRXML_ERR_* codes; refusals are told to zquFIOSetWarningCallback's
+ * callback too. Scene texts are byte strings in the scenes' code
  * page (CP932) and are converted only at the document boundary.
  *
  * Usable from C99 and C++. Not thread-safe: one XML operation at a time.
@@ -28,6 +29,8 @@ extern "C" {
 #define ZQRXML_ERR_NODOCUMENT   257 /* the document could not be created */
 #define ZQRXML_ERR_NOTLOADED    258 /* missing, unreadable, not well-formed, or no scene in it */
 #define ZQRXML_ERR_NOTSAVED     259 /* the file could not be written */
+#define ZQRXML_ERR_DUPLICATEID  260 /* two nodes of one object hold one ID; nothing written or read */
+#define ZQRXML_ERR_SHORTLIST    261 /* a list holds fewer items than its num; nothing read */
 
 /* ---- export flags ------------------------------------------------------ */
 #define ZQRXML_FLAG_JAPANESE    1   /* Japanese element, attribute and value names */

@@ -163,7 +163,7 @@ int ZQR_AsciiExport::WriteMember(const ZQR_KeywordRow* row, int32_t e, int32_t* 
             t.assign(size_t(n) + 1, '\0');
             if (zqGetString(root_, e, member, t.data())) return 1;
             out = t.c_str();
-            WarnIfTextCannotHold(row, e, t.c_str());
+            if (!TextCanHold(row, e, t.c_str())) return 1;
             break;
         }
         case kZqfFloat: r = zqGetValueFloatArray(root_, e, member, reinterpret_cast<float*>(values)); break;

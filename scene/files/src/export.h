@@ -73,8 +73,9 @@ class ZQR_AsciiExport {
     void WriteKeyRow(std::string& s, const uint32_t* key, int32_t ints, int32_t floats);
     int Emit(const std::string& s);
     // Text files: tells the warning callback when `text`, the value of `row`
-    // for element e, does not read back as written.
-    void WarnIfTextCannotHold(const ZQR_KeywordRow* row, int32_t e, const char* text);
+    // for element e, does not read back as written; false when the text
+    // cannot be written at all.
+    bool TextCanHold(const ZQR_KeywordRow* row, int32_t e, const char* text);
     // Item header and "{"; "}".
     int BeginBlock(int32_t itemType);
     int EndBlock();

@@ -1,9 +1,11 @@
 // Item writers of the scene structure and the geometry.
+#include <cstdio>
 #include <unordered_set>
 #include <vector>
 
 #include <zqrfile.h>
 
+#include "detail_code.h"
 #include "export.h"
 #include "export_rows.h"
 
@@ -24,6 +26,18 @@ int32_t VectorListDetail(int32_t type) {
 }
 
 }  // namespace
+
+const char* const kNodeReachedTwice =
+    "is reached twice through the node links (two nodes of one object hold the ID, or the links loop): "
+    "the write fails.";
+
+void zqFileReportNode(ZQR_HANDLE* node, const char* what) {
+    int32_t id = 0;
+    zqGetValueSint32(node, 0, ZQM_ID, &id);
+    char text[256];
+    std::snprintf(text, sizeof text, "Node ID %d %s", id, what);
+    zqFileReport(0x3000, text);
+}
 
 int ZQR_AsciiExport::WriteScene() {
     ZQR_RowBlock b(*this, 0x1000);
@@ -99,7 +113,13 @@ int ZQR_AsciiExport::WriteNodes() {
         w.version_ = version_;
         w.root_ = &p.node;
         ZQR_HANDLE child = {}, sibling = {};
-        int r = written.insert(p.node.object).second ? w.WriteNode(&child, &sibling) : w.Fail(1, kDetailNode);
+        int r;
+        if (written.insert(p.node.object).second) {
+            r = w.WriteNode(&child, &sibling);
+        } else {
+            zqFileReportNode(&p.node, kNodeReachedTwice);
+            r = w.Fail(1, kDetailNode);
+        }
         if (r) {
             for (int32_t i = 0; i < p.chain && r; ++i) {
                 WriteStructureError();

@@ -5,6 +5,7 @@
 
 #include <zqrfile.h>
 
+#include "detail_code.h"
 #include "export.h"
 
 namespace {
@@ -56,10 +57,18 @@ std::string Printable(const char* text) {
 
 extern "C" void zquFIOSetWarningCallback(zquFIOWarningCallback callback) { g_warningCallback = callback; }
 
-void ZQR_AsciiExport::WarnIfTextCannotHold(const ZQR_KeywordRow* row, int32_t e, const char* text) {
-    if (!g_warningCallback || HasAttribute(ZQRFILE_ATTR_BINARY)) return;
+void zqFileReport(int32_t itemType, const char* text) {
+    if (g_warningCallback) g_warningCallback(itemType, text);
+}
+
+bool ZQR_AsciiExport::TextCanHold(const ZQR_KeywordRow* row, int32_t e, const char* text) {
+    if (HasAttribute(ZQRFILE_ATTR_BINARY)) return true;
+    // The reader takes "//" anywhere as a comment and the form has no escape:
+    // such a text would be lost, so the write fails instead.
+    const bool refused = std::strstr(text, "//") != nullptr;
+    if (!g_warningCallback) return !refused;
     const std::string what = UnkeptInText(text);
-    if (what.empty()) return;
+    if (what.empty()) return true;
     const int32_t itemType = zqGetHandleType(root_);
     const char* itemName = zqFileItemName(itemType);
     std::string message = itemName ? itemName : "Item";
@@ -74,8 +83,9 @@ void ZQR_AsciiExport::WarnIfTextCannotHold(const ZQR_KeywordRow* row, int32_t e,
     }
     message += ' ';
     message.append(row->keyword, std::strcspn(row->keyword, "\t"));
-    message += " \"" + Printable(text) + "\" holds " + what +
-               ", which a text scene file (.zqa) cannot hold: it does not read back as written. "
+    message += " \"" + Printable(text) + "\" holds " + what + ", which a text scene file (.zqa) cannot hold: " +
+               (refused ? "the write fails. " : "it does not read back as written. ") +
                "Binary (.zqb) and XML scene files keep it.";
     g_warningCallback(itemType, message.c_str());
+    return !refused;
 }

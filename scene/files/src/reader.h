@@ -227,6 +227,9 @@ private:
     int ReadKeyComponents(ZQR_HANDLE* parent, int32_t e, uint32_t member, int32_t n, const int32_t* types,
                           const int32_t* counts, int32_t mode);
     int Fail(ZQR_HANDLE* h, int32_t detail, int rc);
+    // At a list's "}" after `read` of its `count` elements: 0 when all were
+    // there, else the list named `name` is refused (1002) and reported.
+    int Closed(ZQR_HANDLE* h, const char* name, int32_t detail, int32_t read, int32_t count);
 
     // ---- item readers -----------------------------------------------------
     int ReadScene(ZQR_HANDLE* h);

@@ -120,7 +120,7 @@ int ZQR_AsciiImport::ReadKeys(ZQR_HANDLE* h, int32_t itemType, int32_t count) {
             if (!PeekI32(word)) return Fail(h, form->detail, 1);
             if (word == kZqfTagClose) {
                 pos_ += 4;
-                return 0;
+                return Closed(h, zqFileItemName(itemType), form->detail, e, count);
             }
             // One more row than keys: the library would refuse it.
             if (e >= count) return Fail(h, form->detail, ZQR_ERR_HANDLE_COUNT);
@@ -139,7 +139,7 @@ int ZQR_AsciiImport::ReadKeys(ZQR_HANDLE* h, int32_t itemType, int32_t count) {
             frame = std::bit_cast<float>(frameWord);
         } else {
             if (const int rc = ReadLine()) return Fail(h, form->detail, rc);
-            if (LineCloses()) return 0;
+            if (LineCloses()) return Closed(h, zqFileItemName(itemType), form->detail, e, count);
             uint32_t bits = 0;
             const bool interpolation = form->kind == kZqfTypicalKey || form->kind == kZqfTypicalUIDKey;
             if (ReadKey(line_, form->keyName, true, interpolation, &frame, &bits, ints, form->ints, f,

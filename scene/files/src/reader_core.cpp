@@ -1,5 +1,6 @@
 // Lines, values, keyword blocks and the item dispatch of the scene file reader.
 #include <bit>
+#include <cstdio>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -940,6 +941,16 @@ int ZQR_AsciiImport::Fail(ZQR_HANDLE* h, int32_t detail, int rc) {
     zqFileSetDetailCode(detail);
     if (zqIsValidHandle(h)) zqDeleteHandle(h);
     return rc;
+}
+
+int ZQR_AsciiImport::Closed(ZQR_HANDLE* h, const char* name, int32_t detail, int32_t read, int32_t count) {
+    if (read >= count) return 0;
+    // Elements the file leaves out would stand as created, unnoticed.
+    char text[200];
+    std::snprintf(text, sizeof text, "%s list holds %d of its %d elements: the file is refused.", name ? name : "A",
+                  read, count);
+    zqFileReport(zqGetHandleType(h), text);
+    return Fail(h, detail, 1002);
 }
 
 int ZQR_AsciiImport::ReadChild(ZQR_HANDLE* parent, int32_t e, uint32_t member, int32_t itemType, int32_t count,

@@ -255,7 +255,7 @@ int ZQR_AsciiImport::ReadTangentSpaces(ZQR_HANDLE* h, int32_t count, int32_t dat
     if (const int rc = OpenBlock(name)) return Fail(h, kDetailTangentSpace, rc);
     for (int32_t e = 0;; ++e) {
         if (const int rc = ReadLine()) return Fail(h, kDetailTangentSpace, rc);
-        if (LineCloses()) return 0;
+        if (LineCloses()) return Closed(h, name, kDetailTangentSpace, e, count);
         float frame = 0, f[6] = {};
         uint32_t bits = 0;
         if (const int rc = ReadKey(line_, "fummy", false, false, &frame, &bits, nullptr, 0, f, 6))
@@ -339,7 +339,7 @@ int ZQR_AsciiImport::ReadVectorList(ZQR_HANDLE* h, int32_t itemType, int32_t cou
     if (const int rc = OpenBlock(name)) return Fail(h, detail, rc);
     for (int32_t e = 0;; ++e) {
         if (const int rc = ReadLine()) return Fail(h, detail, rc);
-        if (LineCloses()) return 0;
+        if (LineCloses()) return Closed(h, name, detail, e, count);
         if (e >= count) return Fail(h, detail, 1);
         float frame = 0, v[4] = {};
         uint32_t bits = 0;

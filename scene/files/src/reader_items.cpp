@@ -6,7 +6,10 @@
 // across a whole chain when an ID changes, which stays cheap only while the
 // element is alone, and a linked element is freed with the item that owns
 // the chain when a later read fails.
+#include <unordered_set>
 #include <vector>
+
+#include <zqrfile.h>
 
 #include "detail_code.h"
 #include "reader.h"
@@ -32,6 +35,8 @@ void DeleteElements(std::vector<ZQR_HANDLE>& handles) {
 }
 
 }  // namespace
+
+const char* const kNodeIdTwice = "is held by two nodes of one object: the file is refused.";
 
 int ZQR_AsciiImport::ReadScene(ZQR_HANDLE* h) {
     if (const int rc = zqCreateHandle(h, 1, 0x1000)) {
@@ -172,6 +177,10 @@ int ZQR_AsciiImport::ReadNodes(ZQR_HANDLE* h, ZQR_HANDLE* owner, uint32_t ownerM
     int32_t slots[kZqMaxSlots];
     ZQR_HANDLE node;
     if (const int rc = ReadOneNode(&node, slots)) return fail(rc);
+    std::unordered_set<int32_t> ids;
+    int32_t rootId = 0;
+    zqGetValueSint32(&node, 0, ZQM_ID, &rootId);
+    ids.insert(rootId);
     *h = node;
     if (owner) {
         if (const int rc = zqSetHandle(owner, 0, ownerMember, &node)) {
@@ -200,6 +209,15 @@ int ZQR_AsciiImport::ReadNodes(ZQR_HANDLE* h, ZQR_HANDLE* owner, uint32_t ownerM
         }
         ZQR_HANDLE next;
         if (const int rc = ReadOneNode(&next, slots)) return fail(rc);
+        // Links name nodes by ID: a second node with an ID would be found as
+        // the first (a node its own child, a walk that never ends).
+        int32_t id = 0;
+        zqGetValueSint32(&next, 0, ZQM_ID, &id);
+        if (!ids.insert(id).second) {
+            zqFileReportNode(&next, kNodeIdTwice);
+            zqDeleteHandle(&next);
+            return fail(ZQRFILE_ERR_DUPLICATEID);
+        }
         if (child) links.Add(from, next, ZQM_CHILD, ZQM_PARENT);
         else links.Add(from, next, ZQM_SIBLING, ZQM_PRESIBLING);
         if (!owner) nodes.push_back(next);
@@ -232,7 +250,7 @@ int ZQR_AsciiImport::ReadSIIKChains(ZQR_HANDLE* h, int32_t count) {
     if (plan.rowCount < 1) return Fail(h, kDetailChain, 1);
     for (int32_t e = 0;;) {
         if (const int rc = ReadLine()) return Fail(h, kDetailChain, rc);
-        if (LineCloses()) return 0;
+        if (LineCloses()) return Closed(h, "SIIKChain", kDetailChain, e, count);
         int32_t words[16] = {};
         if (Binary() && lineRow_ != &plan.rows[0]) {
             if (const int rc = SkipBinaryValue(lineRow_)) return Fail(h, kDetailChain, rc);

@@ -14,11 +14,13 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "../../gen1/src/bulk_access.h"
 #include "platform/xml_tree.h"
 
+#include "detail_code.h"
 #include "xml_hooks.h"
 #include "xml_values.h"
 #include "xml_vocabulary.h"
@@ -134,8 +136,18 @@ public:
 
     // True when a scene element was read into *scene.
     bool ReadDocument(ZQR_HANDLE* scene);
+    // 0, or why the document is refused although it loaded.
+    int32_t Refused() const { return refused_; }
 
 private:
+    // A list that ends before its count: its last items would stand as created.
+    void CheckFull(Node el, ZQR_HANDLE* list, int32_t read, int64_t count) {
+        if (read >= count) return;
+        const std::string text = std::string(tree_.NameText(tree_.Name(el))) + " holds " + std::to_string(read) +
+                                 " of its " + std::to_string(count) + " items: the file is refused.";
+        zqFileReport(zqGetHandleType(list), text.c_str());
+        if (!refused_) refused_ = ZQRXML_ERR_SHORTLIST;
+    }
     // What storing an element's attributes into items of one type takes: a
     // setter per row (by the row's form) and the rows whose default goes in
     // first, for one set of forms; found once.
@@ -276,6 +288,7 @@ private:
     std::vector<std::bitset<kElementCount>> matches_;
     std::vector<int32_t> rows_[kElementCount];
     std::vector<Plan> plans_[kElementCount];
+    int32_t refused_ = 0;
 };
 
 // The setter a row's form stores with; 0 when the form stores nothing.
@@ -499,6 +512,7 @@ void Reader::ReadList(ZQR_HANDLE* parent, int32_t i, Node el, int32_t listElemen
         if (!isItem) continue;
         (this->*item)(&list, k++, c);
     }
+    CheckFull(el, &list, k, *count);
 }
 
 void Reader::FillKeys(ZQR_HANDLE* list, int32_t count, Node el, bool uidKeys) {
@@ -515,6 +529,7 @@ void Reader::FillKeys(ZQR_HANDLE* list, int32_t count, Node el, bool uidKeys) {
             Attributes(c, list, k++, kTypicalUIDKey, F({kUInt, kFloat, kMappedEnum}));
         }
     }
+    CheckFull(el, list, k, count);
 }
 
 void Reader::ReadKeyChannel(ZQR_HANDLE* parent, int32_t i, Node el, int32_t element, bool uidKeys) {
@@ -632,6 +647,18 @@ void Reader::ReadNodeArray(ZQR_HANDLE* object, Node el) {
     ReadNode(&f.node, cursor, &f.child, &f.sibling);
     if (!LinkNew(object, 0, ZQM_NODE, &f.node)) return;
     stack.push_back(f);
+    // Links name nodes by ID: a second node with an ID would be found as the
+    // first (a node its own child, a walk that never ends).
+    std::unordered_set<int32_t> ids;
+    auto firstWithId = [&](ZQR_HANDLE* node) {
+        int32_t id = 0;
+        zqGetValueSint32(node, 0, ZQM_ID, &id);
+        if (ids.insert(id).second) return true;
+        zqFileReportNode(node, kNodeIdTwice);
+        refused_ = ZQRXML_ERR_DUPLICATEID;
+        return false;
+    };
+    firstWithId(&f.node);
     while (!stack.empty()) {
         Frame& fr = stack.back();
         if (fr.stage >= 2) {
@@ -648,6 +675,10 @@ void Reader::ReadNodeArray(ZQR_HANDLE* object, Node el) {
         Frame nf{Null(), false, false, 0};
         if (zqCreateHandle(&nf.node, 1, ZQM_NODE) != 0) continue;
         ReadNode(&nf.node, next, &nf.child, &nf.sibling);
+        if (!firstWithId(&nf.node)) {
+            zqDeleteHandle(&nf.node);
+            return;
+        }
         if (zqSetHandle(&owner, 0, member, &nf.node) != 0) {
             zqDeleteHandle(&nf.node);
             continue;
@@ -942,8 +973,13 @@ int32_t ReadTree(Tree& tree, ZQR_HANDLE* scene, int32_t* rotationType) {
         ZQR_HANDLE out = Null();
         // A document without a scene is not a scene file.
         if (reader->ReadDocument(&out)) {
-            *scene = out;
-            result = ZQRXML_SUCCESS;
+            if (reader->Refused()) {
+                zqDeleteHandle(&out);
+                result = reader->Refused();
+            } else {
+                *scene = out;
+                result = ZQRXML_SUCCESS;
+            }
         }
     }
     tree.Clear();

@@ -7,7 +7,9 @@
 #include <unordered_set>
 #include <vector>
 
+#include "detail_code.h"
 #include "xml_values.h"
+#include "zqrxml.h"
 
 namespace zqxml {
 
@@ -263,6 +265,7 @@ private:
 
     StreamWriter& out_;
     int32_t* rotationType_;
+    int32_t refused_ = 0;  // a refusal found below the scene element
 };
 
 void Writer::List(Node parent, int32_t element, ZQR_HANDLE* h, int32_t i, ItemFn item, bool emptyOutdent) {
@@ -350,6 +353,7 @@ int32_t Writer::Build(ZQR_HANDLE* scene, const std::string& version, const std::
     zquXMLAppendIndent(root, 1);
     int32_t code = 0;
     WriteScene(root, scene, &code);
+    if (code == 0) code = refused_;
     if (code == 0) zquXMLAppendIndent(root, 0);
     return code;
 }
@@ -447,13 +451,17 @@ void Writer::NodeArray(Node parent, ZQR_HANDLE* object) {
     ZQR_HANDLE first = Link(object, 0, ZQM_NODE);
     if (!zqIsNullHandle(&first)) stack.push_back(first);
     bool firstNode = true;
-    // Trees are linked by ID: with repeated IDs a link can lead back to a node
-    // already written; it is written once.
+    // Trees are linked by ID: with repeated IDs a link leads back to a node
+    // already written and the node it meant would be lost, so the export fails.
     std::unordered_set<const void*> written;
     while (!stack.empty()) {
         ZQR_HANDLE node = stack.back();
         stack.pop_back();
-        if (!written.insert(node.object).second) continue;
+        if (!written.insert(node.object).second) {
+            zqFileReportNode(&node, kNodeReachedTwice);
+            refused_ = ZQRXML_ERR_DUPLICATEID;
+            return;
+        }
         if (!firstNode) zquXMLAppendIndent(el, d);
         firstNode = false;
         NodeItem(el, &node);

@@ -122,7 +122,7 @@ TEST_F(ReaderKeyRows, ItemIdKeysCarryTheItemFirstInEveryForm) {
 
 // A key row whose key name is missing where it is required takes no key.
 TEST_F(ReaderKeyRows, RowsWithoutTheirKeyNameArePassedOver) {
-    const std::string scene = Header(0, 0x1000) + "#Scene\n{\nCameraChangeNumber\t2\n}\n#ItemIDKey\n{\n" +
+    const std::string scene = Header(0, 0x1000) + "#Scene\n{\nCameraChangeNumber\t1\n}\n#ItemIDKey\n{\n" +
                               "1.0, 3, 0\nitemidkey 2.0, 4, 0\n}\n";
     ZQR_HANDLE h, keys;
     ASSERT_EQ(ReadSceneBytes(scene, &h).code, 0);

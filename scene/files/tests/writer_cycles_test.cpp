@@ -1,6 +1,5 @@
 // Trees and chains are linked by ID, so repeated IDs can make a link lead
-// back to an item already written: every writer must still end, writing the
-// item once.
+// back to an item already written: every writer must still end.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -98,13 +97,17 @@ TEST_P(WriterCycles, BinaryEnds) {
     EXPECT_EQ(detail, Detail());
 }
 
-TEST_P(WriterCycles, XmlWritesEveryNodeOnce) {
+// A node link back fails the XML export as it fails the others; the object
+// chain is written once.
+TEST_P(WriterCycles, XmlEnds) {
     const fs::path path = dir_ / "out.xml";
     int32_t error = -1;
     zquXMLExportZQRFile(&scene_, 0, path.c_str(), 0, &error);
-    EXPECT_EQ(error, 0);
-    if (GetParam().loop != Loop::ObjectNext) {
-      EXPECT_EQ(Occurrences(Read(path), "<ZQR_Node "), 1u);
+    if (GetParam().loop == Loop::ObjectNext) {
+        EXPECT_EQ(error, 0);
+    } else {
+        EXPECT_EQ(error, ZQRXML_ERR_DUPLICATEID);
+        EXPECT_FALSE(fs::exists(path));
     }
 }
 

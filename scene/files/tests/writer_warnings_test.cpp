@@ -25,7 +25,6 @@ ZQR_HANDLE Linked(ZQR_HANDLE h, uint32_t member) {
 
 ZQR_HANDLE SceneItself(ZQR_HANDLE* scene) { return *scene; }
 ZQR_HANDLE FirstNode(ZQR_HANDLE* scene) { return Linked(Linked(*scene, ZQM_OBJECT), ZQM_NODE); }
-ZQR_HANDLE Materials(ZQR_HANDLE* scene) { return Linked(Linked(*scene, ZQM_OBJECT), ZQM_MATERIAL); }
 ZQR_HANDLE Pictures(ZQR_HANDLE* scene) { return Linked(Linked(*scene, ZQM_OBJECT), ZQM_PICTURE); }
 
 std::string StringOf(ZQR_HANDLE h, int32_t e, uint32_t member) {
@@ -68,7 +67,6 @@ TEST_F(WriterWarnings, TextsTheTextFormCannotHoldAreReported) {
         const char* textReadsBack;
     } cases[] = {
         {"tab", "a\tb", {&FirstNode, 0, ZQM_NAME}, 0x3000, "Node ID 0 FullName \"a\\tb\" holds a tab", "a"},
-        {"comment", "x//y", {&Materials, 1, ZQM_NAME}, 0x9000, "Material ID 1 FullName \"x//y\" holds \"//\"", "x"},
         // The scene block ends at the name line: the name and the rows after it go.
         {"brace", "x}y", {&SceneItself, 0, ZQM_NAME}, 0x1000, "Scene SceneName \"x}y\" holds \"}\"", ""},
         {"line feed", "l\nm", {&Pictures, 0, ZQM_FILENAME}, 0x16000,
@@ -112,6 +110,41 @@ TEST_F(WriterWarnings, TextsTheTextFormCannotHoldAreReported) {
         EXPECT_EQ(StringOf(c.place.reach(&fromXml), c.place.element, c.place.member), c.text);
         for (const std::string& p : {text, binary, xml}) std::remove(p.c_str());
     }
+}
+
+// The reader takes "//" anywhere as a comment and the form has no escape:
+// the text write fails, with or without a callback; .zqb keeps the text.
+TEST_F(WriterWarnings, ATextHoldingTwoSlashesFailsTheTextWrite) {
+    ZQR_HANDLE scene;
+    ASSERT_EQ(BuildFixtureScene(&scene), 0);
+    ZQR_HANDLE pictures = Pictures(&scene);
+    ASSERT_EQ(zqSetString(&pictures, 0, ZQM_FILENAME, "a//b"), 0);
+    const std::string text = TempPath("slashes.zqa");
+    for (const bool callback : {true, false}) {
+        SCOPED_TRACE(callback);
+        g_warnings.clear();
+        zquFIOSetWarningCallback(callback ? &Collect : nullptr);
+        int32_t detail = -1;
+        EXPECT_EQ(zquExportZQRFile(&scene, 0, 0, text.c_str(), &detail), 1);
+        EXPECT_EQ(detail, 33);
+    }
+    zquFIOSetWarningCallback(&Collect);
+    zquExportZQRFile(&scene, 0, 0, text.c_str(), nullptr);
+    ASSERT_EQ(g_warnings.size(), 1u);
+    EXPECT_EQ(g_warnings[0].first, 0x16000);
+    EXPECT_EQ(g_warnings[0].second,
+              "Picture ID 0 FileName \"a//b\" holds \"//\", which a text scene file (.zqa) cannot hold: the write "
+              "fails. Binary (.zqb) and XML scene files keep it.");
+
+    g_warnings.clear();
+    const std::string binary = TempPath("slashes.zqb");
+    ASSERT_EQ(zquExportZQRFile(&scene, 0, ZQRFILE_ATTR_BINARY, binary.c_str(), nullptr), 0);
+    EXPECT_TRUE(g_warnings.empty());
+    ZQR_HANDLE read;
+    uint32_t attribute = 0;
+    ASSERT_EQ(zquImportZQRFile(&read, binary.c_str(), &attribute, nullptr), 0);
+    EXPECT_EQ(StringOf(Pictures(&read), 0, ZQM_FILENAME), "a//b");
+    for (const std::string& p : {text, binary}) std::remove(p.c_str());
 }
 
 // Single slashes, opening braces, blanks and backslashes read back as

@@ -218,7 +218,7 @@ TEST_F(XmlReader, ListCountsDecideWhatIsCreated) {
     ZQR_HANDLE scene = ReadText(
         "<ZQR_XML><ZQR_Scene><ZQR_Object>"
         "<ZQR_MaterialArray num=\"0\"><ZQR_Material Name=\"skipped\"/></ZQR_MaterialArray>"
-        "<ZQR_PictureArray num=\"3\"><ZQR_Picture Name=\"p0\" Unknown=\"1\"/><ZQR_Picture Name=\"p1\"/>"
+        "<ZQR_PictureArray num=\"2\"><ZQR_Picture Name=\"p0\" Unknown=\"1\"/><ZQR_Picture Name=\"p1\"/>"
         "</ZQR_PictureArray>"
         "<ZQR_CustomShaderArray num=\"1\"><ZQR_CustomShader Name=\"s0\"/><ZQR_CustomShader Name=\"s1\"/>"
         "</ZQR_CustomShaderArray>"
@@ -228,7 +228,7 @@ TEST_F(XmlReader, ListCountsDecideWhatIsCreated) {
     ZQR_HANDLE materials = Link(&object, 0, ZQM_MATERIAL);
     EXPECT_TRUE(zqIsNullHandle(&materials));
     ZQR_HANDLE pictures = Link(&object, 0, ZQM_PICTURE);
-    ASSERT_EQ(zqGetHandleDataCount(&pictures), 3);
+    ASSERT_EQ(zqGetHandleDataCount(&pictures), 2);
     char file[16] = {};
     zqGetString2(&pictures, 1, ZQM_FILENAME, file, sizeof file);
     EXPECT_STREQ(file, "p1");
