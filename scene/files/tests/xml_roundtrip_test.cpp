@@ -1,8 +1,13 @@
 // The shared fixture scene through English and Japanese XML files and back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "platform/codepage.h"
 #include "platform/xml_dom.h"
 #include "support/fixture_scene.h"
 #include "xml_test_util.h"
@@ -106,5 +111,88 @@ TEST_P(XmlRoundTrip, FixtureReadsBackEqualMemberByMember) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, XmlRoundTrip, testing::ValuesIn(kLanguages),
                          [](const testing::TestParamInfo<Language>& info) { return info.param.name; });
+
+
+// Files past 10,000,000 bytes of UTF-8 (libxml2's default limit) in both
+// vocabularies, with and without every attribute, read back. The bytes come
+// from long names, each with the references an importer's names bring.
+class XmlBigRoundTrip : public XmlRoundTrip {};
+
+struct BigFile {
+    const char* name;
+    int32_t flags;
+    size_t padding;  // bytes of names added to the fixture
+    size_t longest;  // the longest name: past 1,000,000 only libxml2 reads it
+    bool past;       // whether the UTF-8 text passes 10,000,000 bytes
+};
+
+// The named items of the fixture a test can reach: the scene, both objects,
+// the first object's materials, textures and node tree A(B(D),C).
+std::vector<std::pair<ZQR_HANDLE, int32_t>> NamedItems(ZQR_HANDLE* scene) {
+    std::vector<std::pair<ZQR_HANDLE, int32_t>> items{{*scene, 0}};
+    ZQR_HANDLE objects = xmltest::NullHandle(), materials = xmltest::NullHandle(), a = xmltest::NullHandle();
+    ZQR_HANDLE b = xmltest::NullHandle(), c = xmltest::NullHandle(), d = xmltest::NullHandle();
+    EXPECT_EQ(zqGetHandle(scene, 0, ZQM_OBJECT, &objects), 0);
+    for (int32_t k = 0; k < zqGetHandleDataCount(&objects); ++k) items.emplace_back(objects, k);
+    EXPECT_EQ(zqGetHandle(&objects, 0, ZQM_MATERIAL, &materials), 0);
+    for (int32_t m = 0; m < zqGetHandleDataCount(&materials); ++m) {
+        items.emplace_back(materials, m);
+        ZQR_HANDLE textures = xmltest::NullHandle();
+        if (zqGetHandle(&materials, m, ZQM_TEXTURE, &textures) != 0 || zqIsNullHandle(&textures)) continue;
+        for (int32_t t = 0; t < zqGetHandleDataCount(&textures); ++t) items.emplace_back(textures, t);
+    }
+    EXPECT_EQ(zqGetHandle(&objects, 0, ZQM_NODE, &a), 0);
+    EXPECT_EQ(zqGetHandle(&a, 0, ZQM_CHILD, &b), 0);
+    EXPECT_EQ(zqGetHandle(&b, 0, ZQM_SIBLING, &c), 0);
+    EXPECT_EQ(zqGetHandle(&b, 0, ZQM_CHILD, &d), 0);
+    for (ZQR_HANDLE* n : {&a, &b, &c, &d}) items.emplace_back(*n, 0);
+    return items;
+}
+
+TEST_F(XmlBigRoundTrip, FilesPastTenMillionBytesReadBack) {
+    constexpr int32_t kJa = ZQRXML_FLAG_JAPANESE, kAll = ZQRXML_FLAG_WRITEALL;
+    const BigFile files[] = {
+        {"English", 0, 9'700'000, 900'000, false},
+        {"English", 0, 10'100'000, 1'100'000, true},
+        {"EnglishAll", kAll, 9'700'000, 900'000, false},
+        {"EnglishAll", kAll, 10'100'000, 950'000, true},
+        {"Japanese", kJa, 9'700'000, 900'000, false},
+        {"Japanese", kJa, 10'100'000, 1'100'000, true},
+        {"JapaneseAll", kJa | kAll, 9'700'000, 900'000, false},
+        {"JapaneseAll", kJa | kAll, 10'100'000, 950'000, true},
+    };
+    const std::string path = xmltest::TempFile("big.xml");
+    for (const BigFile& f : files) {
+        const std::string row = std::string(f.name) + " " + std::to_string(f.padding) + "/" + std::to_string(f.longest);
+        ResetSceneLibrary();
+        ZQR_HANDLE scene;
+        ASSERT_EQ(BuildFixtureScene(&scene), 0) << row;
+        UseOverlayAndBlend(&scene);
+        UseNamedInterpolations(&scene);
+        std::vector<std::pair<ZQR_HANDLE, int32_t>> items = NamedItems(&scene);
+        // The longest name first, the rest shared out below it.
+        size_t left = f.padding;
+        for (size_t k = 0; k < items.size() && left > 0; ++k) {
+            const size_t size = std::min(left, k == 0 ? f.longest : (f.padding - f.longest) / (items.size() - 1) + 1);
+            std::string name = "<3DSRoot> & \"" + std::to_string(k) + "\" ";
+            name.resize(std::max(size, name.size()), 'n');
+            ASSERT_EQ(zqSetString(&items[k].first, items[k].second, ZQM_NAME, name.c_str()), 0) << row;
+            left -= std::min(left, name.size());
+        }
+        ASSERT_EQ(left, 0u) << row;
+        int32_t error = -1;
+        zquXMLExportZQRFile(&scene, f.flags, path.c_str(), 0, &error);
+        ASSERT_EQ(error, 0) << row;
+        const std::optional<std::string> utf8 = kxplat::Cp932ToUtf8(xmltest::Slurp(path));
+        ASSERT_TRUE(utf8) << row;
+        EXPECT_EQ(utf8->size() > 10'000'000, f.past) << row << ": " << utf8->size() << " bytes";
+        ZQR_HANDLE read = xmltest::NullHandle();
+        error = -1;
+        zquXMLImportZQRFile(&read, path.c_str(), 0, &error);
+        ASSERT_EQ(error, 0) << row;
+        EXPECT_EQ(CompareScenes(&scene, &read), "") << row;
+    }
+    std::remove(path.c_str());
+}
 
 }  // namespace
