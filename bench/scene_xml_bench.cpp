@@ -11,6 +11,8 @@
 // size, what stays resident once the call has returned, and the scene's own
 // size; a forked child would inherit our heap.
 //
+// XML grids read beside them: with an "&" in a name, and in Japanese.
+//
 // Models: the largest Wavefront models of the Debian package
 // assimp-testmodels, as XML and .zqb, read the same way.
 #include <benchmark/benchmark.h>
@@ -256,6 +258,38 @@ void ReadGrid(benchmark::State& state, Format format) {
     Report(state, path, RunPeak("read", format, quads, path), SceneKb(quads));
 }
 
+// The grid as XML with an "&" in a name (as importers name roots
+// "<3DSRoot>"), and in the Japanese vocabulary.
+enum XmlKind { kNamed, kJapanese };
+const std::string& XmlGridFile(int32_t quads, XmlKind kind) {
+    static std::map<std::pair<int32_t, int>, std::string> prepared;
+    const auto key = std::make_pair(quads, static_cast<int>(kind));
+    auto found = prepared.find(key);
+    if (found != prepared.end()) return found->second;
+    const std::string path = TempStem(kind == kNamed ? "named" : "japanese", quads) + ".xml";
+    zqSysExitSystem();
+    zqSysInitSystem();
+    ZQR_HANDLE scene;
+    kxbench::BuildGridScene(&scene, quads);
+    int32_t error = -1;
+    if (kind == kNamed) zqSetString(&scene, 0, ZQM_NAME, "<3DSRoot> & grid");
+    zquXMLExportZQRFile(&scene, kind == kJapanese ? ZQRXML_FLAG_JAPANESE : 0, path.c_str(), 0, &error);
+    if (error != 0) std::fprintf(stderr, "could not write %s\n", path.c_str());
+    zqSysExitSystem();
+    TempFiles()[path] = true;
+    return prepared.emplace(key, path).first->second;
+}
+
+void ReadXmlGrid(benchmark::State& state, XmlKind kind) {
+    const std::string& path = XmlGridFile(static_cast<int32_t>(state.range(0)), kind);
+    TimedReads(state, kXml, path);
+    state.SetBytesProcessed(state.iterations() * FileSize(path));
+    state.counters["file_MB"] = static_cast<double>(FileSize(path)) / 1e6;
+}
+
+void BM_ReadGridXmlNamed(benchmark::State& state) { ReadXmlGrid(state, kNamed); }
+void BM_ReadGridXmlJapanese(benchmark::State& state) { ReadXmlGrid(state, kJapanese); }
+
 void BM_WriteGridXml(benchmark::State& state) { WriteGrid(state, kXml); }
 void BM_WriteGridText(benchmark::State& state) { WriteGrid(state, kText); }
 void BM_WriteGridBinary(benchmark::State& state) { WriteGrid(state, kBinary); }
@@ -316,6 +350,8 @@ BENCHMARK(BM_WriteGridBinary)->Apply(GridSizes);
 BENCHMARK(BM_ReadGridXml)->Apply(GridSizes);
 BENCHMARK(BM_ReadGridText)->Apply(GridSizes);
 BENCHMARK(BM_ReadGridBinary)->Apply(GridSizes);
+BENCHMARK(BM_ReadGridXmlNamed)->Apply(GridSizes);
+BENCHMARK(BM_ReadGridXmlJapanese)->Apply(GridSizes);
 
 }  // namespace
 
