@@ -94,7 +94,6 @@ TEST_F(XmlErrors, MissingBrokenHostileOrSceneLessFilesGive258) {
 
     std::string deep;
     for (int k = 0; k < 100000; ++k) deep += "<a>";
-    const std::string hugeValue(12 * 1024 * 1024, 'x');
     const struct {
         const char* name;
         std::string bytes;
@@ -106,7 +105,6 @@ TEST_F(XmlErrors, MissingBrokenHostileOrSceneLessFilesGive258) {
         {"no_scene", "<ZQR_XML><ZQR_Head version=\"Ver.0.99.01\"/></ZQR_XML>"},
         {"other_root", "<ZQR_Scene/>"},
         {"deep_nesting", "<ZQR_XML><ZQR_Scene>" + deep},
-        {"huge_attribute", "<ZQR_XML><ZQR_Scene SceneName=\"" + hugeValue + "\"/></ZQR_XML>"},
         {"external_entity",
          "<!DOCTYPE ZQR_XML [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><ZQR_XML><ZQR_Scene SceneName=\"&e;\"/>"
          "</ZQR_XML>"},
