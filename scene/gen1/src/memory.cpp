@@ -180,27 +180,50 @@ void* GroupAlloc(zqMemContext* c, size_t size, uint32_t count) {
     return base + kChunkHeader;
 }
 
-// False when p lies in no chunk of the context.
-bool SlotFree(zqMemContext* c, void* p) {
-    Slabs* s = SlabsOf(c, false);
-    Chunk* k = s ? ChunkOf(s, p) : nullptr;
-    if (!k) return false;
+void GiveBackSlot(Slabs* s, Chunk* k, void* p) {
+    zqMemContext* c = s->context;
     if (--k->live == 0) {
         if (k->hasRoom) UnlinkWithRoom(s, k);
         s->byAddress.erase(std::lower_bound(s->byAddress.begin(), s->byAddress.end(), k, ByStart));
         if (!k->group && --s->chunks[k->sizeClass] == 0) s->nextBytes[k->sizeClass] = 0;
         zqMemFree(c, k);
-        return true;
+        return;
     }
     auto* slot = static_cast<FreeSlot*>(p);
     slot->next = k->free;
     k->free = slot;
     if (!k->hasRoom) LinkWithRoom(s, k);
-    return true;
+}
+
+// The chunks holding p, the default context's asked first; null when p is no
+// slot of any context.
+Slabs* SlabsHolding(const void* p, Chunk** chunk) {
+    Slabs* first = SlabsOf(Resolve(nullptr), false);
+    if (first && (*chunk = ChunkOf(first, p))) return first;
+    for (Slabs* s : AllSlabs())
+        if (s != first && (*chunk = ChunkOf(s, p))) return s;
+    return nullptr;
 }
 #else
 void ForgetSlabs(zqMemContext*) {}
 #endif
+
+// An object that is no chunk slot (a large one, or any in KX_POOL_PASSTHROUGH
+// builds) starts with the context it came from, so it goes back there
+// whichever context is the default when it dies.
+constexpr size_t kHomeBytes = sizeof(zqMemContext*);
+
+void* HomedAlloc(zqMemContext* c, size_t size) {
+    if (size > UINT32_MAX - kHomeBytes) return nullptr;
+    auto* block = static_cast<unsigned char*>(zqMemAlloc(c, static_cast<uint32_t>(size + kHomeBytes)));
+    if (!block) return nullptr;
+    *reinterpret_cast<zqMemContext**>(block) = c;
+    return block + kHomeBytes;
+}
+
+zqMemContext*& HomeOf(void* object) {
+    return *reinterpret_cast<zqMemContext**>(static_cast<unsigned char*>(object) - kHomeBytes);
+}
 
 }  // namespace
 
@@ -246,15 +269,18 @@ void* Allocate(size_t size) {
 
 void Release(void* pointer) { zqMemFree(nullptr, pointer); }
 
-void* AllocateObject(size_t size) {
+void* AllocateObjectIn(zqMemContext* context, size_t size) {
+    zqMemContext* c = Resolve(context);
 #ifndef KX_POOL_PASSTHROUGH
-    void* p = size > kLargestSlot ? Allocate(size) : SlotAlloc(Resolve(nullptr), size);
+    void* p = size > kLargestSlot ? HomedAlloc(c, size) : SlotAlloc(c, size);
 #else
-    void* p = Allocate(size);
+    void* p = HomedAlloc(c, size);
 #endif
     if (p) ++g_liveObjects;
     return p;
 }
+
+void* AllocateObject(size_t size) { return AllocateObjectIn(nullptr, size); }
 
 void* AllocateObjects(size_t size, uint32_t count) {
 #ifndef KX_POOL_PASSTHROUGH
@@ -269,14 +295,26 @@ void* AllocateObjects(size_t size, uint32_t count) {
 #endif
 }
 
+zqMemContext* ObjectContext(const void* pointer) {
+    void* p = const_cast<void*>(pointer);
+#ifndef KX_POOL_PASSTHROUGH
+    Chunk* k = nullptr;
+    if (Slabs* s = SlabsHolding(p, &k)) return s->context;
+#endif
+    return HomeOf(p);
+}
+
 void ReleaseObject(void* pointer) {
     if (!pointer) return;
     --g_liveObjects;
-    zqMemContext* c = Resolve(nullptr);
 #ifndef KX_POOL_PASSTHROUGH
-    if (SlotFree(c, pointer)) return;
+    Chunk* k = nullptr;
+    if (Slabs* s = SlabsHolding(pointer, &k)) {
+        GiveBackSlot(s, k, pointer);
+        return;
+    }
 #endif
-    zqMemFree(c, pointer);
+    zqMemFree(HomeOf(pointer), &HomeOf(pointer));
 }
 
 uint32_t LiveObjects() { return g_liveObjects; }

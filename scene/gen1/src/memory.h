@@ -17,9 +17,15 @@ void Release(void* pointer);
 // Scene objects: small ones are slots of per-size chunks, each chunk one
 // tracked allocation that goes back when its last object dies, so an object
 // carries no header of its own. Larger ones, and every object in
-// KX_POOL_PASSTHROUGH builds, are tracked allocations of their own.
+// KX_POOL_PASSTHROUGH builds, are tracked allocations of their own that start
+// with their context. An object goes back to the context it came from,
+// whichever is the default when it dies (a converter library's copy of this
+// code works on the front end's scene with its own default).
 void* AllocateObject(size_t size);
+void* AllocateObjectIn(zqMemContext* context, size_t size);
 void ReleaseObject(void* pointer);
+// The context an object of AllocateObject or AllocateObjects came from.
+zqMemContext* ObjectContext(const void* object);
 // Room for `count` objects of one size side by side in one tracked
 // allocation (a chunk of their own); each is later released on its own with
 // ReleaseObject. Null when the objects are better made one by one (a group

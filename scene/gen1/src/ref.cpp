@@ -145,7 +145,7 @@ bool RefArray::Reserve(uint32_t capacity) {
         outside_ = block + kOutsideWords;
         std::fill(outside_ + capacity_, outside_ + capacity, nullptr);
     } else {
-        zqMemContext* home = ResolveMemContext(nullptr);
+        zqMemContext* home = ObjectContext(this);
         auto* block = static_cast<Ref**>(zqMemAlloc(home, bytes));
         if (!block) return false;
         Ref** entries = block + kOutsideWords;
@@ -444,7 +444,7 @@ void List::CreateElements(int32_t count) {
 
 bool List::EnsureArray() {
     if (elements_) return true;
-    TakeArray(RefArray::MakeHolding(GetType(), this));
+    TakeArray(RefArray::MakeHolding(GetType(), this, ObjectContext(this)));
     return elements_ != nullptr;
 }
 

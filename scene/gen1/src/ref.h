@@ -98,8 +98,9 @@ public:
     static RefArray* Make(int32_t itemType, uint32_t capacity);
     // A one-slot array already holding `item`: what Make(itemType, 1) and one
     // Add give, without their checks. A lone element takes one per list.
-    static RefArray* MakeHolding(int32_t itemType, Ref* item) {
-        void* memory = AllocateObject(sizeof(RefArray));
+    // `home` null: the default context.
+    static RefArray* MakeHolding(int32_t itemType, Ref* item, zqMemContext* home = nullptr) {
+        void* memory = AllocateObjectIn(home, sizeof(RefArray));
         if (!memory) return nullptr;
         auto* array = ::new (memory) RefArray(itemType, item);
         return array;
@@ -157,10 +158,11 @@ private:
         first_ = item;
     }
 
-    // Outside storage starts with two words: the memory context it came from,
-    // then the index. Another library's copy of this code may read, and so
-    // index, a scene this copy made: what it hangs on the list comes from the
-    // list's own context, so it lives and dies with the scene.
+    // Outside storage starts with two words: the memory context it came from
+    // (the array object's own), then the index. Another library's copy of this
+    // code may read, grow, and so index, a scene this copy made: what it hangs
+    // on the list comes from the list's own context, so it lives and dies with
+    // the scene.
     static constexpr uint32_t kOutsideWords = 2;
     static constexpr uint32_t kMaxCapacity = UINT32_MAX / sizeof(Ref*) - kOutsideWords - 1;
     Ref** Inline() const { return const_cast<Ref**>(&first_); }

@@ -311,6 +311,91 @@ TEST_F(ListTest, IndexBuiltUnderAnotherDefaultContextLivesInTheListsOwn) {
     zqMemFreeAll(&home);
 }
 
+// The same reader appends to, indexes and deletes the host's lists: what a
+// list grows, indexes or frees goes to the memory it came from, so the
+// reader's restart leaves the host's scene whole.
+TEST_F(ListTest, ListWorkedOnUnderAnotherDefaultContextStaysInItsOwn) {
+    struct Case {
+        const char* what;
+        int32_t made;  // 0: a lone element without array
+        void (*work)(Item*& list, Item* spare);
+    };
+    const Case cases[] = {
+        {"append to a lone element", 0, [](Item*& list, Item* spare) { list->Join(spare); }},
+        {"append past the inline entries", int32_t(RefArray::kInlineLimit),
+         [](Item*& list, Item* spare) { list->Join(spare); }},
+        {"append to outside storage", 48, [](Item*& list, Item* spare) { list->Join(spare); }},
+        {"remove one element and delete it", 40,
+         [](Item*& list, Item*) {
+             Item* e = list->At(5);
+             EXPECT_EQ(e->Remove(-1), 0);
+             delete e;
+         }},
+        {"index, then delete the list", 40,
+         [](Item*& list, Item*) {
+             EXPECT_EQ(list->FindByID(1000 - 3 * 20), 20u);
+             delete list;
+             list = nullptr;
+         }},
+        {"delete a short list", 3,
+         [](Item*& list, Item*) {
+             delete list;
+             list = nullptr;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        zqMemContext home, reader;
+        zqMemInit(&home);
+        zqMemInit(&reader);
+        zqMemSetDefault(&home);
+        Item* list = c.made ? Item::Make(c.made) : new Item();
+        for (int32_t i = 0; i < list->Count(); ++i) list->ElementAt(i)->SetID(1000 - 3 * i);
+        auto* spare = new Item();
+        spare->SetID(7);
+
+        zqMemSetDefault(&reader);
+        c.work(list, spare);
+        EXPECT_EQ(zqMemCount(&reader), 0u);
+        zqMemFreeAll(&reader);
+
+        zqMemSetDefault(&home);
+        if (list) {
+            if (!spare->GetElements()) list->Join(spare);
+            EXPECT_EQ(list->FindByID(7), uint32_t(list->Count() - 1));
+            delete list;
+        } else {
+            delete spare;
+        }
+        EXPECT_EQ(zqMemCount(&home), 0u);
+        zqMemSetDefault(nullptr);
+        zqMemFreeAll(&home);
+    }
+}
+
+// A list of the reader's own joins the host's: each element goes back to the
+// memory it came from when the host deletes the list.
+TEST_F(ListTest, MergedElementsGoBackToTheirOwnContext) {
+    zqMemContext home, reader;
+    zqMemInit(&home);
+    zqMemInit(&reader);
+    zqMemSetDefault(&home);
+    Item* list = Item::Make(30);
+    zqMemSetDefault(&reader);
+    Item* theirs = Item::Make(3);
+    const uint32_t readerBlocks = zqMemCount(&reader);
+    EXPECT_EQ(list->Merge(theirs), 0);
+    EXPECT_EQ(list->Count(), 33);
+    EXPECT_LE(zqMemCount(&reader), readerBlocks) << "the host's list grew in the host's memory";
+    zqMemSetDefault(&home);
+    delete list;
+    EXPECT_EQ(zqMemCount(&home), 0u);
+    EXPECT_EQ(zqMemCount(&reader), 0u);
+    zqMemSetDefault(nullptr);
+    zqMemFreeAll(&reader);
+    zqMemFreeAll(&home);
+}
+
 TEST_F(ListTest, MergeJoinsWholeListsInOrder) {
     Holder holder;
     Item* a = Item::Make(2);
