@@ -9,6 +9,7 @@
 
 #include "platform/codepage.h"
 #include "platform/xml_dom.h"
+#include "grid_scene.h"
 #include "support/fixture_scene.h"
 #include "xml_test_util.h"
 #include "zqrxml.h"
@@ -192,6 +193,27 @@ TEST_F(XmlBigRoundTrip, FilesPastTenMillionBytesReadBack) {
         ASSERT_EQ(error, 0) << row;
         EXPECT_EQ(CompareScenes(&scene, &read), "") << row;
     }
+    std::remove(path.c_str());
+}
+
+// Many small elements past the limit, as a write-all Japanese file of a mesh
+// has them: 8,712 triangles give 8 MB of Shift_JIS, over 10,000,000 bytes as
+// UTF-8, which libxml2 refused with "Huge input lookup".
+TEST_F(XmlBigRoundTrip, JapaneseWriteAllMeshPastTheLimitReadsBack) {
+    ResetSceneLibrary();
+    ZQR_HANDLE scene;
+    kxbench::BuildGridScene(&scene, 66);
+    const std::string path = xmltest::TempFile("grid.xml");
+    int32_t error = -1;
+    zquXMLExportZQRFile(&scene, ZQRXML_FLAG_JAPANESE | ZQRXML_FLAG_WRITEALL, path.c_str(), 0, &error);
+    ASSERT_EQ(error, 0);
+    const std::optional<std::string> utf8 = kxplat::Cp932ToUtf8(xmltest::Slurp(path));
+    ASSERT_TRUE(utf8);
+    EXPECT_GT(utf8->size(), 10'000'000u);
+    ZQR_HANDLE read = xmltest::NullHandle();
+    zquXMLImportZQRFile(&read, path.c_str(), 0, &error);
+    ASSERT_EQ(error, 0);
+    EXPECT_EQ(CompareScenes(&scene, &read), "");
     std::remove(path.c_str());
 }
 
