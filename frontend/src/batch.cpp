@@ -435,6 +435,13 @@ int RunBatch(const std::vector<std::string>& tokens, FILE* out, FILE* err) {
   SetWarningStream(err);
   TakeTextureFailures();
   gEntryCounts.clear();
+  // What the scene files refuse while the scene is read (an ID held twice)
+  // and the names a text copy cannot hold are said on standard error.
+  static FILE* warningStream = nullptr;
+  warningStream = err;
+  zquFIOSetWarningCallback([](int32_t, const char* text) {
+    if (warningStream) std::fprintf(warningStream, "ZqrToKxGui: warning: %s\n", text);
+  });
   ZQR_HANDLE scene{};
   uint32_t attribute = 0;
   int32_t ioError = 0;
@@ -472,12 +479,6 @@ int RunBatch(const std::vector<std::string>& tokens, FILE* out, FILE* err) {
     failed = true;
   }
 
-  // Names a text scene file cannot hold are reported while the copy is written.
-  static FILE* warningStream = nullptr;
-  warningStream = err;
-  zquFIOSetWarningCallback([](int32_t, const char* text) {
-    if (warningStream) std::fprintf(warningStream, "ZqrToKxGui: warning: %s\n", text);
-  });
   auto writeCopy = [&](const char* ext, bool asXml) {
     std::string backup;
     std::string path = MakeSceneOutputPath(req.source, req.outFolder, req.outName ? &*req.outName : nullptr,

@@ -130,6 +130,8 @@ std::string SceneReadFailureText(bool xml, int result, int32_t detail) {
   if (xml) {
     const std::string code = " (code " + std::to_string(result) + ")";
     if (result == ZQRXML_ERR_NOTLOADED) return "not a readable XML scene (not well-formed or no scene in it)" + code;
+    if (result == ZQRXML_ERR_DUPLICATEID) return "damaged: two nodes of one object hold one ID" + code;
+    if (result == ZQRXML_ERR_SHORTLIST) return "damaged: a list holds fewer items than it declares" + code;
     return "the XML reader failed" + code;
   }
   switch (result) {
@@ -142,6 +144,7 @@ std::string SceneReadFailureText(bool xml, int result, int32_t detail) {
     case ZQRFILE_ERR_LINK: return "damaged: a count whose list is not linked" + codes;
     case ZQRFILE_ERR_LISTRECORD:
     case ZQRFILE_ERR_LISTTYPE: return "damaged: a binary list is broken" + codes;
+    case ZQRFILE_ERR_DUPLICATEID: return "damaged: two nodes of one object hold one ID" + codes;
     case ZQRFILE_ERR_CUT: return "damaged or cut short: the file became shorter while it was read" + codes;
     default: return "damaged or cut short" + codes;
   }

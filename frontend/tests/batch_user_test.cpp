@@ -50,6 +50,12 @@ TEST_F(BatchUser, SceneThatCannotBeReadSaysWhatFailed) {
   fetest::WriteText(dir_ / "t/text.zqa", "not a scene\n");
   fetest::WriteText(dir_ / "t/damaged.zqa", fetest::ReadText(dir_ / "t/scene.zqa").substr(0, 3000));
   fetest::WriteText(dir_ / "t/bad.xml", "<not closed");
+  std::string twice = fetest::ReadText(dir_ / "t/scene.zqa");
+  const std::string boxId = "ID\t\t\t\t\t    1\n";  // the second node's: the root's is 0
+  const size_t box = twice.find(boxId);
+  ASSERT_NE(box, std::string::npos);
+  twice.replace(box, boxId.size(), "ID\t\t\t\t\t    0\n");
+  fetest::WriteText(dir_ / "t/twice.zqa", twice);
   const struct {
     const char* source;
     const char* said;
@@ -57,6 +63,7 @@ TEST_F(BatchUser, SceneThatCannotBeReadSaysWhatFailed) {
       {"t/text.zqa", "not a ZQR scene file (result 1007, detail 0)"},
       {"t/damaged.zqa", "damaged or cut short (result 1, detail 3: kind of the item that failed)"},
       {"t/bad.xml", "not a readable XML scene"},
+      {"t/twice.zqa", "damaged: two nodes of one object hold one ID (result 1012, detail 34"},
   };
   for (const auto& c : cases) {
     auto run = Go({"StandAlone", c.source, "-xe"});
@@ -64,6 +71,10 @@ TEST_F(BatchUser, SceneThatCannotBeReadSaysWhatFailed) {
     EXPECT_NE(run.err.find(std::string("cannot be read: ") + c.said), std::string::npos) << run.err << run.out;
     EXPECT_EQ(run.err.find("I/O error code"), std::string::npos) << run.err;
   }
+  auto run = Go({"StandAlone", "t/twice.zqa", "-xe"});
+  EXPECT_NE(run.err.find("ZqrToKxGui: warning: Node ID 0 is held by two nodes of one object: the file is refused.\n"),
+            std::string::npos)
+      << run.err;
 }
 
 TEST(Program, HelpListsEverySwitchAndTarget) {
