@@ -20,7 +20,7 @@ String& String::operator=(const String& other) {
 String::~String() { Clear(); }
 
 void String::Clear() {
-    zqMemFree(nullptr, text_);
+    zqMemFree(home_, text_);
     text_ = nullptr;
     capacity_ = 0;
 }
@@ -32,7 +32,7 @@ const char* String::CStr() const { return text_ ? text_ : ""; }
 bool String::Grow(int32_t n) {
     const int32_t length = Length();
     const uint32_t size = static_cast<uint32_t>(length) + static_cast<uint32_t>(n) + 1;
-    auto* grown = static_cast<char*>(zqMemRealloc(nullptr, text_, size));
+    auto* grown = static_cast<char*>(zqMemRealloc(home_, text_, size));
     if (!grown) {
         // The old text stays allocated in the context until it is freed as a whole.
         text_ = nullptr;
@@ -56,7 +56,7 @@ String& String::Assign(const char* text) {
     // Emptied above: the block is made at its size and filled whole, with
     // no growing step (every name and text set goes through here).
     const size_t n = std::strlen(text);
-    auto* made = static_cast<char*>(zqMemAlloc(nullptr, static_cast<uint32_t>(n + 1)));
+    auto* made = static_cast<char*>(zqMemAlloc(home_, static_cast<uint32_t>(n + 1)));
     if (!made) return *this;
     std::memcpy(made, text, n + 1);
     text_ = made;

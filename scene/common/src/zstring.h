@@ -1,11 +1,16 @@
 // Scene string of both library generations: a counted byte string whose text
-// lives in the tracked memory of the library's default context. Texts are bytes
-// (single-byte or Shift_JIS); no code page is applied.
+// lives in the tracked memory of the context that was the default when the
+// string was made. Texts are bytes (single-byte or Shift_JIS); no code page is
+// applied.
 #pragma once
 
 #include <cstdint>
 
+struct zqMemContext;
+
 namespace ZQR_CORE {
+
+zqMemContext* ResolveMemContext(zqMemContext* context);
 
 class String {
 public:
@@ -63,6 +68,11 @@ private:
 
     char* text_ = nullptr;
     uint32_t capacity_ = 0;
+    // A string is made with the item that holds it, so this is the item's
+    // context: its texts stay there whoever is the default when it is renamed
+    // or dies (another library's copy of this code names and deletes items of
+    // a scene it did not make). Copies and assignments keep their own.
+    zqMemContext* home_ = ResolveMemContext(nullptr);
 };
 
 String operator+(const String& a, const String& b);

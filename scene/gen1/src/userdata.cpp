@@ -11,18 +11,20 @@ UserDataItem::UserDataItem(const UserDataItem& other) : List(other), name_(other
     Store(other.data_, other.size_);
 }
 
-UserDataItem::~UserDataItem() { zqMemFree(nullptr, data_); }
+// The bytes live with the entry, whichever context is the default when they
+// are stored or the entry dies.
+UserDataItem::~UserDataItem() { zqMemFree(ObjectContext(this), data_); }
 
 bool UserDataItem::Store(const void* bytes, int32_t size) {
     if (size < 0) size = 0;
     void* block = nullptr;
     if (size > 0) {
-        block = zqMemAlloc(nullptr, static_cast<uint32_t>(size));
+        block = zqMemAlloc(ObjectContext(this), static_cast<uint32_t>(size));
         if (!block) return false;
         if (bytes) std::memcpy(block, bytes, static_cast<size_t>(size));
         else std::memset(block, 0, static_cast<size_t>(size));
     }
-    zqMemFree(nullptr, data_);
+    if (data_) zqMemFree(ObjectContext(this), data_);
     data_ = block;
     size_ = size;
     return true;

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "ref.h"
+#include "scene_items.h"
+#include "userdata.h"
 #include "zqr.h"
 
 using namespace ZQR_CORE;
@@ -394,6 +398,86 @@ TEST_F(ListTest, MergedElementsGoBackToTheirOwnContext) {
     zqMemSetDefault(nullptr);
     zqMemFreeAll(&reader);
     zqMemFreeAll(&home);
+}
+
+// The reader names, renames and deletes the host's items: each text an item
+// owns lives and dies in the item's memory, whichever context is the default,
+// so the reader's restart leaves the host's names whole.
+TEST_F(ListTest, TextsOfAnItemStayInItsContextUnderAnotherDefault) {
+    struct Text {
+        const char* what;
+        int32_t itemType;
+        uint32_t member;  // 0: the bytes of a node's user data entry, whose
+                          // new entries are items of the default context
+    };
+    const Text texts[] = {
+        {"node name", 0x3000, ZQM_NAME},
+        {"instance source", 0x11000, ZQM_SOURCENODENAME},
+        {"material name", 0x9000, ZQM_NAME},
+        {"picture file name", 0x16000, ZQM_FILENAME},
+        {"shader technique", 0x33000, ZQM_TECHNIQUENAME},
+        {"user data", 0x3000, 0},
+    };
+    struct Step {
+        const char* what;
+        bool setByHost, setByReader, deletedByReader;
+    };
+    const Step steps[] = {
+        {"set by the reader", false, true, false},
+        {"replaced by the reader", true, true, false},
+        {"deleted by the reader", true, false, true},
+        {"set and deleted by the reader", false, true, true},
+    };
+    auto set = [](const Text& t, ZQR_HANDLE& h, const char* text) {
+        if (t.member) return zqSetString(&h, 0, t.member, text);
+        UserDataHolder& data = static_cast<Node*>(static_cast<Ref*>(h.object))->userData;
+        const int32_t size = int32_t(std::strlen(text)) + 1;
+        return data.First() ? data.First()->SetData("host", text, size) : data.SetData("host", text, size);
+    };
+    auto get = [](const Text& t, ZQR_HANDLE& h) -> std::string {
+        if (t.member) {
+            char buffer[64] = {};
+            EXPECT_EQ(zqGetString2(&h, 0, t.member, buffer, int32_t(sizeof buffer)), 0);
+            return buffer;
+        }
+        auto* node = static_cast<Node*>(static_cast<Ref*>(h.object));
+        char bytes[64] = {};
+        int32_t size = 0;
+        if (node->userData.GetData("host", nullptr, &size) != 0 || size > int32_t(sizeof bytes)) return "<none>";
+        node->userData.GetData("host", bytes, &size);
+        return bytes;
+    };
+    for (const Text& t : texts)
+        for (const Step& s : steps) {
+            if (!t.member && s.setByReader && !s.setByHost) continue;
+            SCOPED_TRACE(std::string(t.what) + ", " + s.what);
+            zqMemContext home, reader;
+            zqMemInit(&home);
+            zqMemInit(&reader);
+            zqMemSetDefault(&home);
+            ZQR_HANDLE h{};
+            ASSERT_EQ(zqCreateHandle(&h, 1, t.itemType), 0);
+            if (s.setByHost) ASSERT_EQ(set(t, h, "host"), 0);
+
+            zqMemSetDefault(&reader);
+            if (s.setByReader) ASSERT_EQ(set(t, h, "reader"), 0);
+            if (s.deletedByReader) EXPECT_EQ(zqDeleteHandle(&h), 0);
+            EXPECT_EQ(zqMemCount(&reader), 0u);
+            zqMemFreeAll(&reader);
+
+            zqMemSetDefault(&home);
+            ZQR_HANDLE more{};  // the host carries on in its memory
+            ASSERT_EQ(zqCreateHandle(&more, 1, t.itemType), 0);
+            ASSERT_EQ(set(t, more, "more"), 0);
+            EXPECT_EQ(zqDeleteHandle(&more), 0);
+            if (!s.deletedByReader) {
+                EXPECT_EQ(get(t, h), s.setByReader ? "reader" : "host");
+                EXPECT_EQ(zqDeleteHandle(&h), 0);
+            }
+            EXPECT_EQ(zqMemCount(&home), 0u);
+            zqMemSetDefault(nullptr);
+            zqMemFreeAll(&home);
+        }
 }
 
 TEST_F(ListTest, MergeJoinsWholeListsInOrder) {
