@@ -8,6 +8,7 @@
 #include <cstring>
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 #include "sjis.h"
 
@@ -110,6 +111,87 @@ bool AsciiStandsForItself() {
 
 }  // namespace
 
+namespace {
+
+// Conversions of short runs already made, keyed by their bytes: a document's
+// names repeat, and iconv per run costs far more than the lookup. Runs
+// convert without state, so a remembered run gives what iconv would.
+class RunMemo {
+public:
+    static constexpr size_t kMaxRun = 32;
+    static constexpr size_t kMaxKept = 768;  // of 1024 slots, so probes stay short
+
+    // The UTF-8 of `run` when remembered.
+    std::optional<std::string_view> Find(std::string_view run) const {
+        if (run.size() > kMaxRun) return std::nullopt;
+        for (size_t i = Home(run);; i = (i + 1) & (kSlots - 1)) {
+            const Slot& s = slots_[i];
+            if (s.run == 0) return std::nullopt;
+            if (s.run == run.size() && Same(pool_.data() + s.at, run.data(), run.size()))
+                return std::string_view(pool_).substr(s.at + s.run, s.utf8);
+        }
+    }
+
+    void Keep(std::string_view run, std::string_view utf8) {
+        if (run.empty() || run.size() > kMaxRun || utf8.size() > 0xFFFF || kept_ >= kMaxKept) return;
+        size_t i = Home(run);
+        while (slots_[i].run != 0) i = (i + 1) & (kSlots - 1);
+        slots_[i] = {static_cast<uint32_t>(pool_.size()), static_cast<uint16_t>(run.size()),
+                     static_cast<uint16_t>(utf8.size())};
+        pool_.append(run).append(utf8);
+        ++kept_;
+    }
+
+private:
+    static constexpr size_t kSlots = 1024;
+    struct Slot {
+        uint32_t at = 0;  // run's bytes, then its UTF-8, in pool_
+        uint16_t run = 0;  // 0: empty
+        uint16_t utf8 = 0;
+    };
+
+    // Runs are a few bytes long: word at a time, inline, beats byte loops
+    // and calls to memcmp.
+    static uint64_t Word(const char* p, size_t n) {
+        uint64_t w = 0;
+        if (n >= 8) std::memcpy(&w, p, 8);
+        else
+            for (size_t k = 0; k < n; ++k) w |= static_cast<uint64_t>(static_cast<unsigned char>(p[k])) << (8 * k);
+        return w;
+    }
+    static bool Same(const char* a, const char* b, size_t n) {
+        for (size_t k = 0; k < n; k += 8)
+            if (Word(a + k, n - k) != Word(b + k, n - k)) return false;
+        return true;
+    }
+    static size_t Home(std::string_view run) {
+        uint64_t h = run.size();
+        for (size_t k = 0; k < run.size(); k += 8) h = (h ^ Word(run.data() + k, run.size() - k)) * 0x9E3779B97F4A7C15ull;
+        return static_cast<size_t>(h >> 40) & (kSlots - 1);
+    }
+
+    std::unique_ptr<Slot[]> slots_ = std::make_unique<Slot[]>(kSlots);
+    std::string pool_;
+    size_t kept_ = 0;
+};
+
+// Room for the UTF-8 of `bytes`, so the output never moves while it grows:
+// a character of CP932 is one code point of the BMP, at most 3 bytes of
+// UTF-8, and takes at least one byte at or above 0x80 when not ASCII.
+size_t Utf8Bound(std::string_view bytes) {
+    size_t high = 0;
+    size_t i = 0;
+    for (uint64_t word; i + 8 <= bytes.size(); i += 8) {
+        std::memcpy(&word, bytes.data() + i, 8);
+        // One bit a byte, summed by the multiply into the top byte.
+        high += static_cast<size_t>((((word >> 7) & 0x0101010101010101ull) * 0x0101010101010101ull) >> 56);
+    }
+    for (; i < bytes.size(); ++i) high += static_cast<unsigned char>(bytes[i]) >> 7;
+    return bytes.size() + 2 * high + 16;
+}
+
+}  // namespace
+
 std::optional<std::string> Cp932ToUtf8(std::string_view bytes) {
     Converter c("UTF-8", "CP932");
     if (!AsciiStandsForItself()) return c.Run(bytes);
@@ -117,7 +199,9 @@ std::optional<std::string> Cp932ToUtf8(std::string_view bytes) {
     // Most of a scene's text is ASCII (numbers, the English vocabulary):
     // iconv sees only the runs of other characters, each with its trail bytes.
     std::string out;
-    out.reserve(bytes.size() + bytes.size() / 4 + 16);
+    out.reserve(Utf8Bound(bytes));
+    std::optional<RunMemo> memo;
+    int runs = 0;
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const size_t n = bytes.size();
     size_t i = 0;
@@ -134,7 +218,19 @@ std::optional<std::string> Cp932ToUtf8(std::string_view bytes) {
         // The byte after a lead byte belongs to it, whatever its value.
         while (k < n && p[k] >= 0x80) k += detail::IsSjisLead(p[k]) ? 2 : 1;
         k = std::min(k, n);
-        if (!c.Append(bytes.substr(j, k - j), out)) return std::nullopt;
+        const std::string_view run = bytes.substr(j, k - j);
+        // Short texts (GUI labels) mostly have one run: nothing to remember.
+        if (!memo && ++runs == 2) memo.emplace();
+        if (memo) {
+            if (const std::optional<std::string_view> utf8 = memo->Find(run)) {
+                out.append(*utf8);
+                i = k;
+                continue;
+            }
+        }
+        const size_t start = out.size();
+        if (!c.Append(run, out)) return std::nullopt;
+        if (memo) memo->Keep(run, std::string_view(out).substr(start));
         i = k;
     }
     return out;

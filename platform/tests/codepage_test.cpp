@@ -60,6 +60,60 @@ TEST(PlatformCodepage, ShiftJisConvertsAsIconvDoesOverAllBytePairs) {
     }
 }
 
+// Runs that repeat (a document's names) convert as iconv does, whatever
+// their length, however many distinct ones there are, and a run seen before
+// never hides a bad run that starts like it.
+TEST(PlatformCodepage, RepeatedRunsConvertAsIconvDoes) {
+    const std::string kanji = "\x93\xfa", kana = "\xb1", so = "\x83\x5c";
+    auto Run = [&](size_t bytes) {  // a run of exactly `bytes` bytes
+        std::string r;
+        for (size_t k = 0; r.size() < bytes; ++k) r += (bytes - r.size() == 1 || k % 3 == 2) ? kana : k % 3 ? so : kanji;
+        return r;
+    };
+    auto Repeat = [](const std::string& run, int times) {
+        std::string text;
+        for (int k = 0; k < times; ++k) text += "<" + run + " v=\"" + std::to_string(k) + "\"/>\n";
+        return text;
+    };
+    // Distinct runs past any table's size, alike but for their last character
+    // (alone, and after a long shared start), so that lookups meet runs that
+    // differ only there.
+    auto Distinct = [](const std::string& start) {
+        std::string text;
+        for (int lead : {0x89, 0x8a, 0x8b, 0x8c, 0x8d})  // rows with every trail byte
+            for (int trail = 0x40; trail <= 0xfc; ++trail)
+                if (trail != 0x7f) text += "<" + start + char(lead) + char(trail) + ">" + start + char(lead) + char(trail);
+        return text;
+    };
+    const std::string distinct = Distinct(""), distinctLong = Distinct(Run(16));
+    const struct {
+        std::string text;
+        bool valid;
+    } cases[] = {
+        {Repeat(Run(1), 50), true},
+        {Repeat(Run(2), 50), true},
+        {Repeat(Run(31), 50), true},
+        {Repeat(Run(32), 50), true},
+        {Repeat(Run(33), 50), true},
+        {Repeat(Run(34), 50), true},
+        {Repeat(Run(100), 50), true},
+        {Repeat(Run(32), 10) + Repeat(Run(33), 10) + Repeat(Run(32), 10), true},
+        {distinct + distinct, true},
+        {distinctLong + distinctLong, true},
+        {Repeat(kanji, 5) + "<" + kanji + "\x93", false},   // seen run, then the same with a lone lead byte
+        {Repeat(kanji, 5) + "<" + kanji + "\x93>", false},  // ... its trail byte being ASCII
+        {Repeat(kanji, 5) + "\x88\x40" + Repeat(kanji, 5), false},  // a pair no character has
+        {Repeat(kanji + "\x80", 5) + Repeat(kanji + "\xa0", 5), WholeIconv("\x80\xa0").has_value()},
+        {Repeat(kanji, 5) + "\xfd\xfe\xff" + Repeat(kanji, 5), WholeIconv("\xfd\xfe\xff").has_value()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40));
+        const std::optional<std::string> whole = WholeIconv(c.text);
+        ASSERT_EQ(whole.has_value(), c.valid);
+        EXPECT_TRUE(kxplat::Cp932ToUtf8(c.text) == whole);  // texts too long to print
+    }
+}
+
 TEST(PlatformCodepage, BadInputFailsAndUnmappableCharactersAreReplaced) {
     EXPECT_FALSE(kxplat::Cp932ToUtf8("\x93"));          // lead byte without its trail
     EXPECT_FALSE(kxplat::Utf8ToCp932("\xe6\x97"));      // truncated UTF-8
