@@ -24,6 +24,20 @@ protected:
         zqcSelectTargetRow(nullptr);
         ConverterTest::TearDown();
     }
+    // The target's defaults with one object format and position format, into the test folder.
+    KXRConvertOptions Options(ZQCTargetId target, void (*defaults)(KXRConvertOptions*), int32_t objectFormat,
+                              int32_t posFormat) {
+        Rec() = Recorded{};
+        zqcSelectTarget(target);
+        KXRConvertOptions options{};
+        defaults(&options);
+        std::snprintf(options.outputDirName, sizeof options.outputDirName, "%s", dir_.c_str());
+        options.outputObject = 1;
+        options.addSceneName = 0;
+        options.objectFormat = objectFormat;
+        options.vtxPosFormat = posFormat;
+        return options;
+    }
 };
 
 TEST_F(PositionRange, EveryFixedPointTargetNamesTheChosenFormatAndOneThatHolds) {
@@ -44,15 +58,7 @@ TEST_F(PositionRange, EveryFixedPointTargetNamesTheChosenFormatAndOneThatHolds) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Rec() = Recorded{};
-        zqcSelectTarget(c.target);
-        KXRConvertOptions options{};
-        c.defaults(&options);
-        std::snprintf(options.outputDirName, sizeof options.outputDirName, "%s", dir_.c_str());
-        options.outputObject = 1;
-        options.addSceneName = 0;
-        options.objectFormat = c.objectFormat;
-        options.vtxPosFormat = c.posFormat;
+        KXRConvertOptions options = Options(c.target, c.defaults, c.objectFormat, c.posFormat);
         // The demo scene reaches 2 units; a tower of 3,642.
         options.globalScale = 1821.0f;
         readtest::SceneParts s = readtest::DemoScene("tip");
@@ -123,15 +129,7 @@ TEST_F(PositionRange, EveryFixedPointTargetNamesTheTrianglesItsFormatFlattens) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Rec() = Recorded{};
-        zqcSelectTarget(c.target);
-        KXRConvertOptions options{};
-        c.defaults(&options);
-        std::snprintf(options.outputDirName, sizeof options.outputDirName, "%s", dir_.c_str());
-        options.outputObject = 1;
-        options.addSceneName = 0;
-        options.objectFormat = c.objectFormat;
-        options.vtxPosFormat = c.posFormat;
+        KXRConvertOptions options = Options(c.target, c.defaults, c.objectFormat, c.posFormat);
         readtest::SceneParts s = TwoTriangles(c.second);
         ASSERT_EQ(zqcConvertScene(s.scene, &options), 0) << LogText();
         std::vector<std::string> flattened;
