@@ -5,8 +5,11 @@
 #include <cstdio>
 #include <functional>
 
-#include "assimp_scene.h"
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "host_support.h"
+#include "zqrfile.h"
 
 namespace kxview_test {
 namespace {
@@ -199,13 +202,30 @@ std::vector<std::string> ConvertScene(const std::string& target, ConvertedScene 
 
 std::vector<std::string> ConvertModel(const std::string& target, const std::filesystem::path& model,
                                       const std::filesystem::path& folder, std::string* error) {
+    // Assimp is kept out of these programs: its libraries' thread-local
+    // storage leaves the GL driver's to dynamic blocks, which the leak
+    // checker's tracer crashes on at exit. The importer program writes the
+    // model as a scene file instead.
+    std::filesystem::create_directories(folder);
+    const std::string zqb = (folder / "model.zqb").string();
+    const pid_t child = fork();
+    if (child == 0) {
+        execl(KX_ASSIMP2ZQB, KX_ASSIMP2ZQB, model.c_str(), zqb.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = -1;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        *error = "assimp2zqb could not write " + zqb + " from " + model.string();
+        return {};
+    }
     zqSysInitSystem();
     std::vector<std::string> files = Run(target, folder, error, [&](KXRConvertOptions& o) {
         o.outputTexture = 0;
         ZQR_HANDLE scene{};
-        std::string why;
-        if (!kxtest::BuildAssimpScene(model.string(), &scene, &why)) {
-            g_errors = why;
+        uint32_t attribute = 0;
+        int32_t detail = 0;
+        if (const int rc = zquImportZQRFile(&scene, zqb.c_str(), &attribute, &detail); rc != 0) {
+            g_errors = zqb + " does not read back (" + std::to_string(rc) + ")";
             return ZQR_HANDLE{};
         }
         return scene;
