@@ -69,6 +69,8 @@ namespace {
 const std::set<std::wstring> kAngleParams = {L"rotx", L"roty", L"rotz", L"fov", L"roll", L"LightCone",
                                              L"prefrotx", L"prefroty", L"prefrotz", L"spread"};
 
+constexpr size_t kMaxLevels = 1000;
+
 struct Pending {
   std::string path;
   std::function<void()> resolve;
@@ -122,7 +124,7 @@ class Reader : public Context {
       Keys(s, "/scene", {"name"});
       if (s.contains("name")) host.scene->name = Text(s["name"], "/scene/name");
     }
-    if (doc.contains("objects")) Objects(doc["objects"], "/objects", host.root, 0);
+    if (doc.contains("objects")) Objects(doc["objects"], "/objects", host.root);
     if (doc.contains("mixer")) ReadMixer(doc["mixer"], "/mixer", host.root, *this);
     SceneChanged();
     if (doc.contains("groups")) Groups(doc["groups"], "/groups");
@@ -166,13 +168,38 @@ class Reader : public Context {
 
   // ---- objects
 
-  void Objects(const json& list, const std::string& path, const ObjPtr& parent, int depth) {
-    Array(list, path);
-    if (depth > 1000) Fail(path, "objects nest deeper than 1000 levels");
-    for (size_t i = 0; i < list.size(); ++i) ObjectSpec(list[i], path + "/" + std::to_string(i), parent, depth);
+  // The tree in the file's pre-order, one level of "children" per stack
+  // entry: a tree as deep as allowed must not cost a frame per level.
+  void Objects(const json& top, const std::string& topPath, const ObjPtr& root) {
+    struct Level {
+      const json* list;
+      std::string path;
+      ObjPtr parent;
+      size_t next = 0;
+    };
+    std::vector<Level> stack;
+    stack.push_back({&Array(top, topPath), topPath, root});
+    while (!stack.empty()) {
+      Level& level = stack.back();
+      if (level.next >= level.list->size()) {
+        stack.pop_back();
+        continue;
+      }
+      const size_t i = level.next++;
+      const json& j = (*level.list)[i];
+      std::string path = At(level.path, i);
+      ObjPtr obj = ObjectSpec(j, path, level.parent);
+      if (!j.contains("children")) continue;
+      std::string childPath = path + "/children";
+      const json& children = Array(j["children"], childPath);
+      if (stack.size() >= kMaxLevels)
+        Fail(childPath, "objects nest deeper than " + std::to_string(kMaxLevels) + " levels");
+      stack.push_back({&children, std::move(childPath), std::move(obj)});  // `level` is not used after this
+    }
   }
 
-  void ObjectSpec(const json& j, const std::string& path, const ObjPtr& parent, int depth) {
+  // One object without its children.
+  ObjPtr ObjectSpec(const json& j, const std::string& path, const ObjPtr& parent) {
     Keys(j, path, {"name", "type", "children", "translation", "rotation", "scaling", "rotationOrder", "inherit",
                    "visible", "static", "parameters", "primitive", "shader", "properties", "material",
                    "constraints", "mesh", "mixer"});
@@ -235,7 +262,7 @@ class Reader : public Context {
       if (type != siModelType) Fail(path + "/mixer", "only a model has a mixer");
       ReadMixer(j["mixer"], path + "/mixer", obj, *this);
     }
-    if (j.contains("children")) Objects(j["children"], path + "/children", obj, depth + 1);
+    return obj;
   }
 
   static int Order(const json& j, const std::string& path) {

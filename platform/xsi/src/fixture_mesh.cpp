@@ -70,9 +70,18 @@ struct MeshReader {
     if (j.contains("elements")) {
       const json& e = Array(j["elements"], path + "/elements");
       cluster->elements.reserve(e.size());
-      for (size_t i = 0; i < e.size(); ++i)
-        cluster->elements.push_back(Index(e[i], At(path + "/elements", i), domain,
-                                          std::to_string(domain) + " " + DomainName(type)));
+      // XSI holds an element once per cluster; a second would add its
+      // offsets twice.
+      std::vector<int> firstAt(static_cast<size_t>(domain), -1);
+      for (size_t i = 0; i < e.size(); ++i) {
+        const std::string at = At(path + "/elements", i);
+        int element = Index(e[i], at, domain, std::to_string(domain) + " " + DomainName(type));
+        if (firstAt[element] >= 0)
+          Fail(at, "element " + std::to_string(element) + " is in the cluster already (elements/" +
+                       std::to_string(firstAt[element]) + ")");
+        firstAt[element] = static_cast<int>(i);
+        cluster->elements.push_back(element);
+      }
     } else {
       cluster->elements.resize(static_cast<size_t>(domain));
       for (long long i = 0; i < domain; ++i) cluster->elements[i] = static_cast<int>(i);

@@ -54,18 +54,24 @@ std::wstring Lower(std::wstring text) {
   return text;
 }
 
-void IndexTree(const ObjPtr& obj, int depth) {
+std::wstring NameUnder(const Obj& obj, const std::wstring* parentName);
+
+// `from` and its name: where the walk came from, so that a member's name
+// extends its parent's instead of spelling the whole path again (a deep
+// tree would cost its depth per parameter).
+void IndexTree(const ObjPtr& obj, int depth, const Obj* from, const std::wstring* fromName) {
   if (!obj || !obj->alive || depth > 4000) return;
-  std::wstring name = FullName(*obj);
+  const bool under = from && obj->parent.lock().get() == from;
+  std::wstring name = NameUnder(*obj, under ? fromName : nullptr);
   g_index.emplace(name, obj);
   g_indexNoCase.emplace(Lower(name), obj);
   for (const auto* list : {&obj->params, &obj->properties, &obj->constraints, &obj->clusters, &obj->operators,
                            &obj->layers, &obj->children})
-    for (const auto& o : *list) IndexTree(o, depth + 1);
-  if (obj->primitive) IndexTree(obj->primitive, depth + 1);
-  if (obj->mixer) IndexTree(obj->mixer, depth + 1);
+    for (const auto& o : *list) IndexTree(o, depth + 1, obj.get(), &name);
+  if (obj->primitive) IndexTree(obj->primitive, depth + 1, obj.get(), &name);
+  if (obj->mixer) IndexTree(obj->mixer, depth + 1, obj.get(), &name);
   // A driving shader, connection point or image clip.
-  if (obj->source && obj->source->classId != siFCurveID) IndexTree(obj->source, depth + 1);
+  if (obj->source && obj->source->classId != siFCurveID) IndexTree(obj->source, depth + 1, obj.get(), &name);
 }
 
 }  // namespace
@@ -176,7 +182,12 @@ ObjPtr FindProperty(const ObjPtr& owner, const std::wstring& name) {
   return nullptr;
 }
 
-std::wstring FullName(const Obj& obj) {
+std::wstring FullName(const Obj& obj) { return NameUnder(obj, nullptr); }
+
+namespace {
+
+// The full name; `parentName`, when given, is the parent's.
+std::wstring NameUnder(const Obj& obj, const std::wstring* parentName) {
   Host& host = TheHost();
   if (&obj == host.root.get()) return L"Scene_Root";
   if (&obj == host.project.get()) return FromUtf8(host.projectFolder);
@@ -191,17 +202,20 @@ std::wstring FullName(const Obj& obj) {
     }
     return obj.name;
   }
-  return FullName(*parent) + L"." + (IsParameter(obj.classId) ? obj.scriptName : obj.name);
+  const std::wstring& own = IsParameter(obj.classId) ? obj.scriptName : obj.name;
+  return (parentName ? *parentName : FullName(*parent)) + L"." + own;
 }
+
+}  // namespace
 
 ObjPtr FindByFullName(const std::wstring& fullName) {
   Host& host = TheHost();
   if (!g_indexValid) {
     g_index.clear();
     g_indexNoCase.clear();
-    IndexTree(host.root, 0);
-    IndexTree(host.project, 0);
-    IndexTree(host.scene, 0);
+    IndexTree(host.root, 0, nullptr, nullptr);
+    IndexTree(host.project, 0, nullptr, nullptr);
+    IndexTree(host.scene, 0, nullptr, nullptr);
     g_indexValid = true;
   }
   auto it = g_index.find(fullName);

@@ -197,7 +197,7 @@ TEST_F(XsiMesh, APolygonMeshWithoutPointsAndASurfaceHaveAGeometryOtherPrimitives
   EXPECT_EQ(surface.GetPoints().GetCount(), 0);
 }
 
-TEST_F(XsiMesh, IndicesOffTheMeshAreRefusedWithTheirPath) {
+TEST_F(XsiMesh, IndicesOffTheMeshOrHeldTwiceAreRefusedWithTheirPath) {
   const std::string mesh = R"({"objects": [{"name": "m", "type": "polymsh", "mesh": )";
   const std::string tri = R"("points": [[0,0,0],[1,0,0],[0,1,0]], "polygons": [[0,1,2]])";
   struct Case {
@@ -210,6 +210,10 @@ TEST_F(XsiMesh, IndicesOffTheMeshAreRefusedWithTheirPath) {
       {"{" + tri + R"(, "clusters": [{"name": "c", "type": "poly", "elements": [1]}]})",
        "/objects/0/mesh/clusters/0/elements/0"},
       {"{" + tri + R"(, "clusters": [{"name": "c", "type": "sample", "elements": [0, 3]}]})",
+       "/objects/0/mesh/clusters/0/elements/1"},
+      {"{" + tri + R"(, "clusters": [{"name": "c", "type": "pnt", "elements": [2, 0, 2]}]})",
+       "/objects/0/mesh/clusters/0/elements/2"},
+      {"{" + tri + R"(, "clusters": [{"name": "c", "type": "poly", "elements": [0, 0]}]})",
        "/objects/0/mesh/clusters/0/elements/1"},
       {"{" + tri + R"(, "clusters": [{"name": "c", "type": "sample", "properties":
           [{"name": "uv", "type": "uvspace", "values": [[0,0,0]]}]}]})",

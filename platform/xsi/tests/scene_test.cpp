@@ -284,6 +284,35 @@ TEST_F(XsiFixturePaths, AbsoluteOnEitherSystemAreKeptAndOthersTakeTheFixturesFol
 
 class XsiBadFixtures : public kxxsi_test::HostTest {};
 
+// A chain of nulls `levels` deep, each the only child of the one before.
+std::string Chain(int levels) {
+  std::string text = R"({"objects": )";
+  for (int i = 0; i < levels; ++i)
+    text += R"([{"name": "n)" + std::to_string(i) + R"(", "type": "null", "translation": [1, 0, 0])" +
+            (i + 1 < levels ? R"(, "children": )" : "");
+  for (int i = 0; i < levels; ++i) text += "}]";
+  return text + "}";
+}
+
+TEST_F(XsiScene, ATreeAsDeepAsAllowedLoadsAndOneLevelMoreIsRefused) {
+  std::string error;
+  ASSERT_TRUE(kxxsi::LoadFixtureText(Chain(1000), "", &error)) << error;
+  X3DObject deepest(Ref(L"n999"));
+  ASSERT_TRUE(deepest.IsValid());
+  int levels = 1;
+  for (CRef up = deepest.GetParent(); up.IsValid() && SIObject(up).GetFullName() != CString(L"Scene_Root");
+       up = SIObject(up).GetParent())
+    ++levels;
+  EXPECT_EQ(levels, 1000);
+  EXPECT_EQ(GlobalAt(L"n999").GetX(), 1000.0);
+
+  std::string path = "/objects/0";
+  for (int i = 1; i < 1000; ++i) path += "/children/0";
+  EXPECT_FALSE(kxxsi::LoadFixtureText(Chain(1001), "", &error));
+  EXPECT_NE(error.find(path + "/children: objects nest deeper than 1000 levels"), std::string::npos) << error;
+  EXPECT_EQ(Application().GetActiveSceneRoot().GetChildren().GetCount(), 0);
+}
+
 TEST_F(XsiBadFixtures, AreRefusedWithTheirJsonPathAndLeaveAnEmptyScene) {
   const BadFixture cases[] = {
       {"bad_json.json", "invalid JSON"},
