@@ -108,44 +108,63 @@ TEST_F(MeshRun, UseTargetTakesTheSourceMeshAndFallsBackToTheSoloShape) {
 }
 
 // Two triangles, each folded by a key of its own into an axis plane, so
-// the folded normals are exact. MIXER and WEIGHT say where the keys'
-// weights come from: clips of the scene root's shape track (as XSI
-// animates shape keys) or the cluster.
+// the folded normals are exact. MIXER, WEIGHT and COMBINER say where the
+// keys' weights come from: clips in the scene root's mixer (as XSI
+// animates shape keys), the cluster, or a key the artist left soloed.
 const char* kFolds = R"({"frames": {"start": 1, "end": 30, "current": 1}, MIXER
   "objects": [{"name": "flap", "type": "polymsh", "mesh": {
     "points": [[0, 0, 0], [1, 0, 0], [0, 1, 0], [2, 0, 0], [3, 0, 0], [2, 1, 0]],
     "polygons": [[0, 1, 2], [3, 4, 5]],
     "clusters": [{"name": "Shape", "type": "pnt", "elements": [2, 4], "properties": [
       {"name": "FoldA", "type": "clskey", "values": [[0, -1, 1], [0, 0, 0]] WEIGHT},
-      {"name": "FoldB", "type": "clskey", "values": [[0, 0, 0], [-1, 0, -1]] WEIGHT}]}]}}]})";
+      {"name": "FoldB", "type": "clskey", "values": [[0, 0, 0], [-1, 0, -1]] WEIGHT}]}]COMBINER}}]})";
 
-std::string Folds(const std::string& mixer, const std::string& weight) {
+struct FoldScene {
+  std::string mixer, weight, combiner;
+};
+
+std::string Folds(const FoldScene& scene) {
   std::string text = kFolds;
-  text.replace(text.find("MIXER"), 5, mixer);
-  for (size_t at; (at = text.find("WEIGHT")) != std::string::npos;) text.replace(at, 6, weight);
+  auto put = [&](const std::string& mark, const std::string& value) {
+    for (size_t at; (at = text.find(mark)) != std::string::npos;) text.replace(at, mark.size(), value);
+  };
+  put("MIXER", scene.mixer);
+  put("WEIGHT", scene.weight);
+  put("COMBINER", scene.combiner);
   return text;
 }
 
+// At the export frame, the first, FoldA weighs 1 and FoldB 0.5.
+const char* kFoldClips = R"([{"name": "FoldA_Clip", "weight": {"keys": [[1, 1], [10, 0]]}},
+    {"name": "FoldB_Clip", "weight": {"keys": [[1, 0.5], [15, 1]]}}])";
+
 std::string FoldTrack(bool muted) {
   return std::string(R"("mixer": {"tracks": [{"name": "Shapes", "type": "shape", "mute": )") +
-         (muted ? "true" : "false") + R"(, "clips": [
-    {"name": "FoldA_Clip", "weight": {"keys": [[1, 0], [10, 1]]}},
-    {"name": "FoldB_Clip", "weight": {"keys": [[5, 0], [15, 1]]}}]}]},)";
+         (muted ? "true" : "false") + R"(, "clips": )" + kFoldClips + "}]},";
 }
 
-TEST_F(MeshRun, MorphTargetsHoldTheSoloedShapeWhereverTheWeightsComeFrom) {
+TEST_F(MeshRun, MorphTargetsAreMeasuredFromTheUnweightedBaseWhateverDrivesTheWeights) {
   struct Case {
     const char* weights;
-    std::string fixture;
+    FoldScene scene;
+    int32_t weightKeys;
   };
   const Case cases[] = {
-      {"shape track clips", Folds(FoldTrack(false), "")},
-      {"clips of a muted shape track", Folds(FoldTrack(true), "")},
-      {"the cluster", Folds("", R"(, "weight": {"keys": [[1, 0], [10, 1]]})")},
+      {"shape track clips", {FoldTrack(false), "", ""}, 2},
+      {"clips of a muted shape track", {FoldTrack(true), "", ""}, 2},
+      {"the cluster, at 0", {"", R"(, "weight": {"keys": [[1, 0], [10, 1]]})", ""}, 2},
+      {"the cluster, at 1", {"", R"(, "weight": {"keys": [[1, 1], [10, 0]]})", ""}, 2},
+      {"the cluster, constant 1", {"", R"(, "weight": 1)", ""}, 0},
+      {"a key left soloed", {FoldTrack(false), "", R"(, "combiner": {"ShowResult": false, "SoloIndex": 2})"}, 2},
+      {"a compound clip on an animation track",
+       {std::string(R"("mixer": {"tracks": [{"name": "Anim", "clips": [{"name": "Combo", "tracks": [
+          {"name": "Inner", "type": "shape", "clips": )") + kFoldClips + "}]}]}]},",
+        "", ""},
+       2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.weights);
-    SceneFile file(ExportDumped(c.fixture, [](ZQRExportOptions& o) {
+    SceneFile file(ExportDumped(Folds(c.scene), [](ZQRExportOptions& o) {
       o.outputMorphWtMotion = kMorphAll;
       o.shapeMotOptimize = 1;
     }));
@@ -159,14 +178,19 @@ TEST_F(MeshRun, MorphTargetsHoldTheSoloedShapeWhereverTheWeightsComeFrom) {
     EXPECT_EQ(Vectors(LinkAt(&targets, 1, ZQM_VERTEX)), (std::vector<Moved>{{4, {2, 0, -1}}}));
     EXPECT_EQ(Vectors(LinkAt(&targets, 1, ZQM_NORMAL)),
               (std::vector<Moved>{{3, {1, 0, 0}}, {4, {1, 0, 0}}, {5, {1, 0, 0}}}));
-    for (int32_t i = 0; i < 2; ++i) EXPECT_EQ(Count(LinkAt(&targets, i, ZQM_WEIGHT)), 2) << i;
-    // The base mesh stays unfolded.
+    for (int32_t i = 0; i < 2; ++i) EXPECT_EQ(Count(LinkAt(&targets, i, ZQM_WEIGHT)), c.weightKeys) << i;
+    // The base mesh is unfolded, its normals face +z.
     ZQR_HANDLE model = ModelOf(file, "flap");
     ZQR_HANDLE vertices = Link(&model, ZQM_VERTEX);
     ASSERT_EQ(Count(vertices), 6);
-    float x = -1, y = -1, z = -1;
-    zqGetValueFloatX3(&vertices, 2, ZQM_POSITION, &x, &y, &z);
-    EXPECT_EQ((std::vector<float>{x, y, z}), (std::vector<float>{0, 1, 0}));
+    for (const auto& [v, expected] : {std::pair{2, std::vector<float>{0, 1, 0}}, {4, {3, 0, 0}}}) {
+      float x = -1, y = -1, z = -1;
+      zqGetValueFloatX3(&vertices, v, ZQM_POSITION, &x, &y, &z);
+      EXPECT_EQ((std::vector<float>{x, y, z}), expected) << v;
+    }
+    ZQR_HANDLE normals = Link(&model, ZQM_NORMAL);
+    ASSERT_GT(Count(normals), 0);
+    for (int32_t n = 0; n < Count(normals); ++n) EXPECT_EQ(ValueAt(&normals, n, 3), (std::vector<float>{0, 0, 1})) << n;
     EXPECT_EQ(StatesAfter(), StatesBefore());
   }
 }

@@ -12,6 +12,40 @@ namespace xsiexp {
 
 using namespace XSI;
 
+namespace {
+
+// While it lives the mesh shows no shape key at all: "ShowResult" off with
+// no key soloed leaves the combiner's base, whatever drives the weights (a
+// muted shape track silences only the weights that come from its clips;
+// weights on the cluster, clips elsewhere and a soloed key still move the
+// mesh). Puts both values back when it goes.
+class ShapesSilenced {
+ public:
+  explicit ShapesSilenced(const X3DObject& object) {
+    CRef ref;
+    ref.Set(object.GetFullName() + L".polymsh.clustershapecombiner");
+    combiner_ = Operator(ref);
+    if (!combiner_.IsValid()) return;
+    showResult_ = combiner_.GetParameterValue(L"ShowResult");
+    solo_ = combiner_.GetParameterValue(L"SoloIndex");
+    combiner_.PutParameterValue(L"ShowResult", CValue(false));
+    combiner_.PutParameterValue(L"SoloIndex", CValue(0));
+  }
+  ~ShapesSilenced() {
+    if (!combiner_.IsValid()) return;
+    combiner_.PutParameterValue(L"ShowResult", showResult_);
+    combiner_.PutParameterValue(L"SoloIndex", solo_);
+  }
+  ShapesSilenced(const ShapesSilenced&) = delete;
+  ShapesSilenced& operator=(const ShapesSilenced&) = delete;
+
+ private:
+  Operator combiner_;
+  CValue showResult_, solo_;
+};
+
+}  // namespace
+
 XEModel::XEModel(XEObject* owner, const CRef& ref)
     : XEBase(ref), owner_(owner), clusters_(owner ? owner->GetClusters() : nullptr) {}
 
@@ -97,6 +131,8 @@ void XEModel::ReadMesh() {
     }
   }
 
+  // The base that morph targets are measured against.
+  ShapesSilenced silenced(object);
   CreatePolygons();
   if (!polygons_) return;
   polygons_->ReadFromObject(object, cluster, kCurrentTime);
