@@ -5,6 +5,10 @@
 // track put back afterwards.
 #include "mesh_support.h"
 
+#include <nlohmann/json.hpp>
+
+#include <set>
+
 namespace {
 
 using namespace xsiexp_test;
@@ -193,6 +197,134 @@ TEST_F(MeshRun, MorphTargetsAreMeasuredFromTheUnweightedBaseWhateverDrivesTheWei
     for (int32_t n = 0; n < Count(normals); ++n) EXPECT_EQ(ValueAt(&normals, n, 3), (std::vector<float>{0, 0, 1})) << n;
     EXPECT_EQ(StatesAfter(), StatesBefore());
   }
+}
+
+// glTF's sample model AnimatedMorphCube as XSI holds it: its two morph
+// targets as shape keys on point clusters of their own (the points each
+// target moves), their weight animation as clips on the scene root's
+// shape track.
+struct MorphCube {
+  nlohmann::json doc;
+  std::string bin;
+  std::vector<float> Floats(int accessor) const {
+    const nlohmann::json& a = doc["accessors"][accessor];
+    const nlohmann::json& view = doc["bufferViews"][a["bufferView"].get<int>()];
+    const size_t at = view.value("byteOffset", 0) + a.value("byteOffset", 0);
+    const std::string type = a["type"];
+    const size_t n = a["count"].get<size_t>() * (type == "VEC3" ? 3 : type == "VEC4" ? 4 : 1);
+    std::vector<float> out(n);
+    if (a["componentType"] == 5126) {
+      std::memcpy(out.data(), bin.data() + at, n * 4);
+    } else {  // unsigned short indices
+      for (size_t i = 0; i < n; ++i) {
+        uint16_t v = 0;
+        std::memcpy(&v, bin.data() + at + i * 2, 2);
+        out[i] = v;
+      }
+    }
+    return out;
+  }
+};
+
+TEST_F(MeshRun, ShapeKeysOnTwoClustersAreBothExported) {
+  const std::string folder = "/usr/share/assimp/models/glTF2/glTF-Sample-Models/AnimatedMorphCube-glTF/";
+  MorphCube cube{nlohmann::json::parse(ReadText(folder + "AnimatedMorphCube.gltf")),
+                 ReadText(folder + "AnimatedMorphCube.bin")};
+  const nlohmann::json& primitive = cube.doc["meshes"][0]["primitives"][0];
+  const std::vector<float> base = cube.Floats(primitive["attributes"]["POSITION"]);
+  std::vector<int> indices;
+  for (float i : cube.Floats(primitive["indices"])) indices.push_back(static_cast<int>(i));
+  const nlohmann::json& sampler = cube.doc["animations"][0]["samplers"][0];
+  const std::vector<float> times = cube.Floats(sampler["input"]), weights = cube.Floats(sampler["output"]);
+  const char* names[2] = {"thin", "angle"};
+  ASSERT_EQ(base.size(), 72u);
+  ASSERT_EQ(weights.size(), times.size() * 2);
+
+  nlohmann::json mesh, clips = nlohmann::json::array();
+  for (size_t p = 0; p < base.size(); p += 3) mesh["points"].push_back({base[p], base[p + 1], base[p + 2]});
+  for (size_t t = 0; t < indices.size(); t += 3) mesh["polygons"].push_back({indices[t], indices[t + 1], indices[t + 2]});
+  std::vector<int> moved[2];
+  std::vector<double> deltas[2];
+  for (int k = 0; k < 2; ++k) {
+    deltas[k].assign(base.size(), 0);
+    const std::vector<float> d = cube.Floats(primitive["targets"][k]["POSITION"]);
+    nlohmann::json cluster = {{"name", std::string(names[k]) + "Points"}, {"type", "pnt"}};
+    nlohmann::json values = nlohmann::json::array();
+    for (int p = 0; p < 24; ++p) {
+      if (d[p * 3] == 0 && d[p * 3 + 1] == 0 && d[p * 3 + 2] == 0) continue;
+      moved[k].push_back(p);
+      cluster["elements"].push_back(p);
+      values.push_back({d[p * 3], d[p * 3 + 1], d[p * 3 + 2]});
+      for (int c = 0; c < 3; ++c) deltas[k][p * 3 + c] = d[p * 3 + c];
+    }
+    ASSERT_FALSE(moved[k].empty()) << names[k];
+    cluster["properties"] = {{{"name", names[k]}, {"type", "clskey"}, {"values", values}}};
+    mesh["clusters"].push_back(cluster);
+    nlohmann::json keys = nlohmann::json::array();
+    for (size_t i = 0; i < times.size(); ++i) keys.push_back({1 + times[i] * 30.0, weights[i * 2 + k]});
+    clips.push_back({{"name", std::string(names[k]) + "_Clip"}, {"weight", {{"keys", keys}}}});
+  }
+  nlohmann::json scene = {
+      {"frames", {{"start", 1}, {"end", 1 + times.back() * 30.0}, {"rate", 30}}},
+      {"mixer", {{"tracks", {{{"name", "Morph"}, {"type", "shape"}, {"clips", clips}}}}}},
+      {"objects", {{{"name", "AnimatedMorphCube"}, {"type", "polymsh"}, {"mesh", mesh}}}}};
+
+  SceneFile file(ExportDumped(scene.dump(), [](ZQRExportOptions& o) {
+    o.outputMorphWtMotion = kMorphAll;
+    o.shapeMotOptimize = 1;
+  }));
+  ASSERT_EQ(file.result, 0);
+  ZQR_HANDLE motion = ModelMotion(file, "AnimatedMorphCube");
+  ZQR_HANDLE targets = Link(&motion, ZQM_MORPHTARGET);
+  ASSERT_EQ(Names(targets), (std::vector<std::string>{"thin", "angle"}));
+
+  // A triangle's node normal, as the mesh computes it from its corners.
+  auto normal = [&](const std::vector<double>& delta, int t) {
+    double p[3][3];
+    for (int c = 0; c < 3; ++c)
+      for (int a = 0; a < 3; ++a) {
+        const int point = indices[t * 3 + c];
+        p[c][a] = static_cast<double>(base[point * 3 + a]) + delta[point * 3 + a];
+      }
+    double u[3], v[3];
+    for (int a = 0; a < 3; ++a) u[a] = p[1][a] - p[0][a], v[a] = p[2][a] - p[0][a];
+    double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+    const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    return std::vector<double>{n[0] / length, n[1] / length, n[2] / length};
+  };
+  const std::vector<double> none(base.size(), 0.0);
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(names[k]);
+    std::vector<Moved> vertices = Vectors(LinkAt(&targets, k, ZQM_VERTEX));
+    ASSERT_EQ(vertices.size(), moved[k].size());
+    for (size_t i = 0; i < vertices.size(); ++i) {
+      const int p = moved[k][i];
+      EXPECT_EQ(vertices[i].id, p);
+      for (int a = 0; a < 3; ++a)
+        EXPECT_NEAR(vertices[i].value[a], base[p * 3 + a] + deltas[k][p * 3 + a], 1e-6) << p;
+    }
+    // Every corner of a triangle the target turns is there, and every
+    // normal there is its triangle's in the shape. (The cube's targets
+    // stretch faces within their planes, which changes normals in their
+    // last bits only.)
+    std::vector<Moved> normals = Vectors(LinkAt(&targets, k, ZQM_NORMAL));
+    std::set<int32_t> ids;
+    for (const Moved& m : normals) {
+      ids.insert(m.id);
+      std::vector<double> shaped = normal(deltas[k], m.id / 3);
+      for (int a = 0; a < 3; ++a) EXPECT_NEAR(m.value[a], shaped[a], 1e-6) << m.id;
+    }
+    for (int t = 0; t * 3 < static_cast<int>(indices.size()); ++t) {
+      std::vector<double> before = normal(none, t), after = normal(deltas[k], t);
+      bool turns = false;
+      for (int a = 0; a < 3; ++a) turns = turns || std::fabs(after[a] - before[a]) > 1e-3;
+      for (int c = 0; c < 3 && turns; ++c) EXPECT_EQ(ids.count(t * 3 + c), 1u) << "triangle " << t;
+    }
+    std::vector<float> keyed = Values(LinkAt(&targets, k, ZQM_WEIGHT));
+    ASSERT_EQ(keyed.size(), times.size());
+    for (size_t i = 0; i < keyed.size(); ++i) EXPECT_NEAR(keyed[i], weights[i * 2 + k], 1e-6) << i;
+  }
+  EXPECT_EQ(StatesAfter(), StatesBefore());
 }
 
 // Weights from a clip of a muted shape track, linear from 10 to 20; the

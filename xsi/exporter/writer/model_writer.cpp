@@ -32,7 +32,7 @@ void Model::CreateVertices() { vertices_ = new Vertex(owner_); }
 void Model::CreateShapeKeys(XECluster* cluster) {
   const ZQRExportOptions* o = CurrentExportOptions;
   if (!o || !(o->outputMorphWtMotion & kOptOutput)) return;
-  shapeKeys_ = new ShapeKey(cluster ? cluster->FindShapeCluster() : XSI::CRef(), this);
+  shapeKeys_ = new ShapeKey(cluster ? cluster->FindShapeClusters() : XSI::CRefArray(), this);
 }
 
 void Model::Output() {

@@ -61,8 +61,8 @@ std::vector<float> Values3(ZQR_HANDLE* list) {
 
 }  // namespace
 
-ShapeKey::ShapeKey(const CRef& shapeCluster, XEModel* model)
-    : XEShapeKey(shapeCluster, model), ZQRHandle(ZQM_MORPHTARGET) {
+ShapeKey::ShapeKey(const CRefArray& shapeClusters, XEModel* model)
+    : XEShapeKey(shapeClusters, model), ZQRHandle(ZQM_MORPHTARGET) {
   zqInitHandle(&shapeKeyList_, ZQM_SHAPEKEY);
   convertShape_ = CurrentExportOptions && CurrentExportOptions->xsiConvertShape != 0;
 }
@@ -105,7 +105,7 @@ void ShapeKey::AddVertexDifferences(const X3DObject& object, ZQR_HANDLE* list) {
 
 void ShapeKey::BuildSoloShape(const CRef& shapeKey, int index) {
   const unsigned switches = MorphSwitches();
-  SetSoloIndex(GetGroupInstance(SIObject(shapeKey).GetName()));
+  SetSoloIndex(GetGroupInstance(shapeKey));
   X3DObject object(ref_);
   if (switches & kMorphVertex) {
     ZQR_HANDLE vertices{};

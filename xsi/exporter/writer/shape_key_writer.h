@@ -13,7 +13,7 @@ namespace XSItoZQR {
 
 class ShapeKey : public xsiexp::XEShapeKey, public ZQRHandle {
  public:
-  ShapeKey(const XSI::CRef& shapeCluster, xsiexp::XEModel* model);
+  ShapeKey(const XSI::CRefArray& shapeClusters, xsiexp::XEModel* model);
   void Sample(int frameIndex, double frame) override;
   void Output() override;
   void CreateChildren() override;

@@ -237,14 +237,18 @@ void XECluster::GetUVs(CUVArray& out, int cluster, int uvSet, const CLongArray& 
   }
 }
 
-CRef XECluster::FindShapeCluster() const {
-  for (long i = allClusters_.GetCount() - 1; i >= 0; --i) {
+CRefArray XECluster::FindShapeClusters() const {
+  CRefArray found;
+  for (long i = 0; i < allClusters_.GetCount(); ++i) {
     if (SIObject(allClusters_[i]).GetType() != siVertexCluster) continue;
     CRefArray properties = SceneItem(allClusters_[i]).GetProperties();
     for (long p = 0; p < properties.GetCount(); ++p)
-      if (SIObject(properties[p]).GetType() == siClsKeyType) return allClusters_[i];
+      if (SIObject(properties[p]).GetType() == siClsKeyType) {
+        found.Add(allClusters_[i]);
+        break;
+      }
   }
-  return CRef();
+  return found;
 }
 
 // ---- the object's list

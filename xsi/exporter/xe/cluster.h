@@ -46,8 +46,9 @@ class XECluster : public XEBase {
   virtual int GetUVPropertyCount() const { return static_cast<int>(uvProperties_.GetCount()); }
   virtual XSI::CString GetUVSetName(int i) const;
   virtual void GetUVs(XSI::MATH::CUVArray& out, int cluster, int uvSet, const XSI::CLongArray& samples) const;
-  // The last point cluster that holds a shape key; empty when none.
-  virtual XSI::CRef FindShapeCluster() const;
+  // Every point cluster that holds a shape key, in the geometry's order:
+  // keys made on different point selections live on clusters of their own.
+  virtual XSI::CRefArray FindShapeClusters() const;
   virtual XSI::CRef FindUVProperty(const XSI::CString& name, XSI::CRef& outCluster) const;
   virtual XSI::CRef FindDefaultProjection(XSI::CRef& outCluster) const;
 

@@ -21,8 +21,9 @@ bool SameNoCase(const std::string& a, const std::string& b) { return strcasecmp(
 
 }  // namespace
 
-XEShapeKey::XEShapeKey(const CRef& shapeCluster, XEModel* model) {
-  clusters_.Add(shapeCluster);
+XEShapeKey::XEShapeKey(const CRefArray& shapeClusters, XEModel* model) {
+  for (long c = 0; c < shapeClusters.GetCount(); ++c)
+    if (shapeClusters[c].IsValid()) clusters_.Add(shapeClusters[c]);
   XEShapeKey::AttachModel(model);
 }
 
@@ -40,64 +41,61 @@ void XEShapeKey::AttachModel(XEModel* model) {
 }
 
 void XEShapeKey::Read() {
-  if (!model_ || clusters_.GetCount() == 0 || !clusters_[0].IsValid()) return;
+  if (!model_ || clusters_.GetCount() == 0) return;
   CRef combinerRef;
   combinerRef.Set(SIObject(ref_).GetFullName() + L".polymsh.clustershapecombiner");
   if (!combinerRef.IsValid()) return;
   if (convertShape_) SetSampled(true);
   combiner_ = Operator(combinerRef);
-  CRefArray properties = SceneItem(clusters_[0]).GetProperties();
-  const long n = properties.GetCount();
-  ProgressAddRange(static_cast<int>(n) * 100 + ProgressGetRange());
-
-  if (n > 0 && ProjectItem(properties[n - 1]).IsAnimated(siFCurveSource, false)) {
-    weightParameters_ = ProjectItem(properties[n - 1]).GetParameters();
-    weightCount_ = static_cast<int>(weightParameters_.GetCount());
-    weightsFromMixer_ = false;
+  std::vector<CRefArray> propertyLists;
+  long propertyCount = 0;
+  for (long c = 0; c < clusters_.GetCount(); ++c) {
+    propertyLists.push_back(SceneItem(clusters_[c]).GetProperties());
+    propertyCount += propertyLists.back().GetCount();
   }
+  ProgressAddRange(static_cast<int>(propertyCount) * 100 + ProgressGetRange());
+
   std::vector<std::string> keyGroups;
-  for (long p = 0; p < n; ++p) {
-    SIObject property(properties[p]);
-    if (property.GetName() == L"ResultClusterKey" || property.GetType() != siClsKeyType) continue;
-    AddShapeKey(properties[p]);
-    keyGroups.push_back(ShapeKey(properties[p]).GetShapeGroupName().GetAsciiString());
-    FindShapeTarget(properties[p]);
-    ++shapeKeyCount_;
+  for (const CRefArray& properties : propertyLists) {
+    const long n = properties.GetCount();
+    // An animated last property of the cluster weighs the cluster's keys;
+    // otherwise each key looks for its clip in the mixer.
+    CParameterRefArray clusterWeights;
+    weightsFromMixer_ = !(n > 0 && ProjectItem(properties[n - 1]).IsAnimated(siFCurveSource, false));
+    if (!weightsFromMixer_) {
+      clusterWeights = ProjectItem(properties[n - 1]).GetParameters();
+      weightCount_ += static_cast<int>(clusterWeights.GetCount());
+    }
+    const int firstKey = shapeKeyCount_;
+    for (long p = 0; p < n; ++p) {
+      SIObject property(properties[p]);
+      if (property.GetName() == L"ResultClusterKey" || property.GetType() != siClsKeyType) continue;
+      AddShapeKey(properties[p]);
+      keyGroups.push_back(ShapeKey(properties[p]).GetShapeGroupName().GetAsciiString());
+      FindShapeTarget(properties[p]);
+      ++shapeKeyCount_;
+    }
+    if (!weightsFromMixer_) TakeClusterWeights(clusterWeights, firstKey);
   }
 
   std::sort(groupNames_.begin(), groupNames_.end());
-  std::vector<int> keyOf;  // the shape key of each record
+  std::vector<long> keyOf;  // the shape key of each record
   for (const std::string& group : groupNames_)
     for (size_t i = 0; i < keyGroups.size(); ++i)
       if (SameNoCase(keyGroups[i], group)) {
         long k = static_cast<long>(i);
         records_.push_back(ShapeRecord{keyNames_[k], shapeKeys_[k], targets_.GetItem(k), nullptr});
-        keyOf.push_back(static_cast<int>(i));
+        keyOf.push_back(k);
       }
 
   if (weightCount_ <= 0) return;
   CreateChildren();
-  if (weightsFromMixer_ || weightCount_ >= shapeKeyCount_) {
-    for (size_t k = 0; k < records_.size() && static_cast<int>(k) < weightCount_; ++k) {
-      long i = keyOf[k];
-      if (!records_[k].weight) continue;
-      records_[k].weight->ReadParameter(Parameter(weightParameters_.GetItem(i)));
-      CRef clip = weightClips_.GetItem(i);
-      if (clip.IsValid()) ApplyClipTimeControl(records_[k].weight, clip);
-    }
-  } else {
-    for (ShapeRecord& r : records_) {
-      if (r.name.IsEmpty() || !r.weight) continue;
-      const CString clipName = r.name + L"_Clip";
-      for (long j = 0; j < weightCount_; ++j) {
-        CString master = ProxyParameter(weightParameters_.GetItem(j)).GetMasterParameter().GetFullName();
-        if (master.IsEmpty() || master.FindString(clipName) < 0) continue;
-        r.weight->ReadParameter(Parameter(weightParameters_.GetItem(j)));
-        CRef clip = weightClips_.GetItem(j);
-        if (clip.IsValid()) ApplyClipTimeControl(r.weight, clip);
-        break;
-      }
-    }
+  for (size_t k = 0; k < records_.size(); ++k) {
+    Parameter weight(weightParameters_.GetItem(keyOf[k]));
+    if (!records_[k].weight || !weight.IsValid()) continue;
+    records_[k].weight->ReadParameter(weight);
+    CRef clip = weightClips_.GetItem(keyOf[k]);
+    if (clip.IsValid()) ApplyClipTimeControl(records_[k].weight, clip);
   }
   weightCount_ = std::max(weightCount_, shapeKeyCount_);
   if (IsSampled()) {
@@ -109,6 +107,26 @@ void XEShapeKey::Read() {
       if (first || end > curveEnd_) curveEnd_ = end;
       first = false;
     }
+  }
+}
+
+void XEShapeKey::TakeClusterWeights(const CParameterRefArray& weights, int firstKey) {
+  const long count = weights.GetCount();
+  const long keys = shapeKeyCount_ - firstKey;
+  for (long j = 0; j < keys; ++j) {
+    CRef found;
+    if (count >= keys) {
+      found = weights[j];  // one per key, in the keys' order
+    } else if (!keyNames_[firstKey + j].IsEmpty()) {
+      // Fewer weights than keys: the one that drives the key's clip.
+      const CString clipName = keyNames_[firstKey + j] + L"_Clip";
+      for (long q = 0; q < count && !found.IsValid(); ++q) {
+        CString master = ProxyParameter(weights[q]).GetMasterParameter().GetFullName();
+        if (!master.IsEmpty() && master.FindString(clipName) >= 0) found = weights[q];
+      }
+    }
+    weightParameters_.Add(found);
+    weightClips_.Add(CRef());
   }
 }
 
@@ -212,8 +230,8 @@ CValue XEShapeKey::ExchangeShowResult(bool show) {
   return old;
 }
 
-int XEShapeKey::GetGroupInstance(const CString& keyName) const {
-  CString fullName = SIObject(clusters_.GetItem(0)).GetFullName() + L"." + keyName;
+int XEShapeKey::GetGroupInstance(const CRef& shapeKey) const {
+  CString fullName = SIObject(shapeKey).GetFullName();
   CRefArray ports = combiner_.GetInputPorts();
   for (long p = 0; p < ports.GetCount(); ++p) {
     Port port(ports[p]);

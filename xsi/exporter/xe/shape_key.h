@@ -1,7 +1,7 @@
 // XEShapeKey: the shape animation of one mesh: its shape keys (cluster
-// properties of the shape cluster, mixed by the mesh's cluster shape
+// properties of its shape clusters, mixed by the mesh's cluster shape
 // combiner), the mesh each was copied from, and the weight of each,
-// animated in the model's mixer or on a property of the cluster.
+// animated in the model's mixer or on a property of the key's cluster.
 #pragma once
 
 #include <string>
@@ -23,7 +23,7 @@ struct ShapeRecord {
 
 class XEShapeKey : public XEBase {
  public:
-  XEShapeKey(const XSI::CRef& shapeCluster, XEModel* model);
+  XEShapeKey(const XSI::CRefArray& shapeClusters, XEModel* model);
   ~XEShapeKey() override;
 
   bool IsAnimated() const override { return shapeKeyCount_ > 0 || weightCount_ != 0; }
@@ -33,7 +33,9 @@ class XEShapeKey : public XEBase {
   virtual bool FindShapeTarget(const XSI::CRef& shapeKey);
   virtual void AddShapeKey(const XSI::CRef& shapeKey);
   virtual XSI::CValue GetSoloIndex() const;
-  virtual int GetGroupInstance(const XSI::CString& keyName) const;
+  // The combiner's group instance of the key + 1 (its "SoloIndex"); 0
+  // when no port takes it.
+  virtual int GetGroupInstance(const XSI::CRef& shapeKey) const;
   virtual void SetSoloIndex(int index);
   // Answers "ShowResult" and puts the new value.
   virtual XSI::CValue ExchangeShowResult(bool show);
@@ -44,6 +46,9 @@ class XEShapeKey : public XEBase {
   virtual XSI::CRef FindObjectByMeshName(const XSI::CString& meshFullName) const;
   virtual XSI::CRef FindObjectByFullName(const XSI::CRefArray& objects, const XSI::CString& fullName) const;
   virtual void ApplyClipTimeControl(XEMotion* weight, const XSI::CRef& clip);
+  // The weights of the keys from `firstKey` on, all of one cluster, out of
+  // that cluster's weight property.
+  void TakeClusterWeights(const XSI::CParameterRefArray& weights, int firstKey);
 
   const std::vector<ShapeRecord>& Records() const { return records_; }
   int ShapeKeyCount() const { return shapeKeyCount_; }
@@ -53,7 +58,7 @@ class XEShapeKey : public XEBase {
   XEModel* Model() const { return model_; }
 
  protected:
-  XSI::CRefArray clusters_;
+  XSI::CRefArray clusters_;  // the shape clusters
   XEModel* model_ = nullptr;  // not owned
   std::vector<ShapeRecord> records_;
   int shapeKeyCount_ = 0;
@@ -67,6 +72,8 @@ class XEShapeKey : public XEBase {
   XSI::CStringArray keyNames_;
   XSI::CRefArray shapeKeys_;
   XSI::CRefArray targets_;
+  // One weight parameter and clip per shape key, parallel to shapeKeys_;
+  // empty where none was found.
   XSI::CRefArray weightParameters_;
   XSI::CRefArray weightClips_;
 };
