@@ -69,14 +69,14 @@ bool AddPolygonMesh(const std::string& name, const std::vector<double>& points,
     *error = "points come as x, y, z triples";
     return false;
   }
+  std::vector<MATH::CVector3> positions(points.size() / 3);
+  for (size_t i = 0; i < positions.size(); ++i) positions[i].Set(points[i * 3], points[i * 3 + 1], points[i * 3 + 2]);
   int badPolygon = -1, badCorner = -1;
-  auto topology = BuildTopology(static_cast<int>(points.size() / 3), polygons, error, &badPolygon, &badCorner);
+  auto topology = BuildTopology(positions, polygons, error, &badPolygon, &badCorner);
   if (!topology) {
     *error = "polygon " + std::to_string(badPolygon) + ": " + *error;
     return false;
   }
-  std::vector<MATH::CVector3> positions(points.size() / 3);
-  for (size_t i = 0; i < positions.size(); ++i) positions[i].Set(points[i * 3], points[i * 3 + 1], points[i * 3 + 2]);
   Host& host = TheHost();
   ObjPtr object = CreateObject(wide, siPolyMeshType, host.root);
   object->primitive->mesh = MakeShape(topology, std::move(positions), nullptr);

@@ -261,7 +261,7 @@ void ReadMesh(const json& j, const std::string& path, const ObjPtr& object, Cont
   }
   std::string error;
   int badPolygon = -1, badCorner = -1;
-  auto topology = BuildTopology(static_cast<int>(points.size()), polygons, &error, &badPolygon, &badCorner);
+  auto topology = BuildTopology(points, polygons, &error, &badPolygon, &badCorner);
   if (!topology) {
     std::string where = At(path + "/polygons", static_cast<size_t>(badPolygon));
     Fail(badCorner >= 0 ? At(where, static_cast<size_t>(badCorner)) : where, error);

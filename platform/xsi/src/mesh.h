@@ -28,10 +28,12 @@ struct MeshShape {
   bool givenNormals = false;                 // node normals came with the mesh
 };
 
-// Polygons as point indices (at least 3 each, every index below
-// `pointCount`). Empty with `error` naming the polygon (and corner) at fault.
-std::shared_ptr<MeshTopology> BuildTopology(int pointCount, const std::vector<std::vector<int>>& polygons,
-                                            std::string* error, int* badPolygon, int* badCorner);
+// Polygons as point indices (at least 3 each, every index a point), each
+// triangulated inside itself at these points. Empty with `error` naming
+// the polygon (and corner) at fault.
+std::shared_ptr<MeshTopology> BuildTopology(const std::vector<MATH::CVector3>& points,
+                                            const std::vector<std::vector<int>>& polygons, std::string* error,
+                                            int* badPolygon, int* badCorner);
 // A shape of these points; node normals are the facet normals unless given
 // (one per sample).
 std::shared_ptr<MeshShape> MakeShape(std::shared_ptr<const MeshTopology> topology, std::vector<MATH::CVector3> points,

@@ -334,13 +334,13 @@ ObjPtr CreateObject(const std::wstring& name, const std::wstring& type, const Ob
     // A polygon mesh without points until one is given.
     std::string unused;
     int polygon, corner;
-    primitive(siPolyMeshType)->mesh = MakeShape(BuildTopology(0, {}, &unused, &polygon, &corner), {}, nullptr);
+    primitive(siPolyMeshType)->mesh = MakeShape(BuildTopology({}, {}, &unused, &polygon, &corner), {}, nullptr);
   } else if (type == siSrfMeshPrimType) {
     // A NURBS surface mesh: its geometry is no polygon mesh and holds no
     // points the host could show.
     std::string unused;
     int polygon, corner;
-    primitive(siSrfMeshPrimType)->mesh = MakeShape(BuildTopology(0, {}, &unused, &polygon, &corner), {}, nullptr);
+    primitive(siSrfMeshPrimType)->mesh = MakeShape(BuildTopology({}, {}, &unused, &polygon, &corner), {}, nullptr);
   } else if (type == siCubePrimType || type == siCrvListPrimType) {
     primitive(type.c_str());
   }

@@ -5,6 +5,11 @@
 
 #include <xsi/scene.h>
 
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
 #include <vector>
 
 namespace {
@@ -71,6 +76,88 @@ TEST_F(XsiMesh, TheCubeTriangulatesEachQuadAsAFanFromItsFirstCorner) {
   EXPECT_EQ(ToInts(top.GetPoints().GetIndexArray()), (Ints{2, 3, 7, 6}));
   EXPECT_EQ(ToInts(top.GetSamples().GetIndexArray()), (Ints{16, 17, 18, 19}));
   EXPECT_EQ(top.GetPoints()[1].GetPosition(), CVector3(-1, 1, -1));
+}
+
+TEST_F(XsiMesh, AConcavePolygonIsCutIntoEarsInsideIt) {
+  // A dart whose first corner cannot see the third: a fan would cover the
+  // notch.
+  std::string error;
+  ASSERT_TRUE(kxxsi::LoadFixtureText(R"({"objects": [{"name": "dart", "type": "polymsh", "mesh": {
+      "points": [[1, 2, 0], [0, 0, 0], [2, 0, 0], [1, 0.5, 0]], "polygons": [[0, 1, 2, 3]]}}]})",
+                                     "", &error))
+      << error;
+  CTriangleRefArray triangles = X3DObject(Ref(L"dart")).GetActivePrimitive().GetGeometry().GetTriangles();
+  ASSERT_EQ(triangles.GetCount(), 2);
+  EXPECT_EQ(ToInts(triangles[0].GetPolygonNodeIndexArray()), (Ints{3, 0, 1}));
+  EXPECT_EQ(ToInts(triangles[1].GetPolygonNodeIndexArray()), (Ints{3, 1, 2}));
+}
+
+// LightWave's 66-corner polygon of assimp's test models: a ring, its hole
+// reached through a seam that runs there and back.
+TEST_F(XsiMesh, TheConcaveTestPolygonTriangulatesInsideItselfWithItsArea) {
+  std::ifstream obj("/usr/share/assimp/models/OBJ/concave_polygon.obj");
+  ASSERT_TRUE(obj) << "assimp-testmodels";
+  nlohmann::json mesh;
+  std::vector<CVector3> points;
+  std::vector<int> corners;
+  for (std::string line; std::getline(obj, line);) {
+    std::istringstream in(line);
+    std::string tag;
+    in >> tag;
+    if (tag == "v") {
+      double x, y, z;
+      in >> x >> y >> z;
+      points.emplace_back(x, y, z);
+      mesh["points"].push_back({x, y, z});
+    } else if (tag == "f") {
+      for (std::string corner; in >> corner;) corners.push_back(std::stoi(corner) - 1);  // "27//1"
+    }
+  }
+  ASSERT_EQ(corners.size(), 66u);
+  mesh["polygons"].push_back(corners);
+  nlohmann::json scene = {{"objects", {{{"name", "concave_test"}, {"type", "polymsh"}, {"mesh", mesh}}}}};
+  std::string error;
+  ASSERT_TRUE(kxxsi::LoadFixtureText(scene.dump(), "", &error)) << error;
+
+  // The polygon's plane, normal and area (Newell), and whether a point of
+  // the plane lies inside it (crossings of a ray along the first axis).
+  double normal[3] = {0, 0, 0};
+  for (size_t k = 0; k < corners.size(); ++k) {
+    const CVector3& a = points[corners[k]];
+    const CVector3& b = points[corners[(k + 1) % corners.size()]];
+    normal[0] += (a.GetY() - b.GetY()) * (a.GetZ() + b.GetZ());
+    normal[1] += (a.GetZ() - b.GetZ()) * (a.GetX() + b.GetX());
+    normal[2] += (a.GetX() - b.GetX()) * (a.GetY() + b.GetY());
+  }
+  const double area = std::sqrt(normal[0] * normal[0] + normal[1] * normal[1] + normal[2] * normal[2]) / 2;
+  ASSERT_GT(std::fabs(normal[0]), 0.999 * 2 * area) << "the polygon lies in a plane of constant x";
+  auto inside = [&](double y, double z) {
+    bool in = false;
+    for (size_t k = 0; k < corners.size(); ++k) {
+      const CVector3& a = points[corners[k]];
+      const CVector3& b = points[corners[(k + 1) % corners.size()]];
+      if ((a.GetZ() > z) == (b.GetZ() > z)) continue;
+      if (a.GetY() + (z - a.GetZ()) / (b.GetZ() - a.GetZ()) * (b.GetY() - a.GetY()) > y) in = !in;
+    }
+    return in;
+  };
+
+  CTriangleRefArray triangles = X3DObject(Ref(L"concave_test")).GetActivePrimitive().GetGeometry().GetTriangles();
+  ASSERT_EQ(triangles.GetCount(), 64);
+  double covered = 0;
+  for (long t = 0; t < triangles.GetCount(); ++t) {
+    CVector3Array p = triangles[t].GetPositionArray();
+    const double u[3] = {p[1].GetX() - p[0].GetX(), p[1].GetY() - p[0].GetY(), p[1].GetZ() - p[0].GetZ()};
+    const double v[3] = {p[2].GetX() - p[0].GetX(), p[2].GetY() - p[0].GetY(), p[2].GetZ() - p[0].GetZ()};
+    const double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+    const double twice = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    covered += twice / 2;
+    EXPECT_GE(n[0] * normal[0] + n[1] * normal[1] + n[2] * normal[2], 0) << "triangle " << t << " faces backwards";
+    if (twice < 1e-12) continue;  // on the seam
+    const double y = (p[0].GetY() + p[1].GetY() + p[2].GetY()) / 3, z = (p[0].GetZ() + p[1].GetZ() + p[2].GetZ()) / 3;
+    EXPECT_TRUE(inside(y, z)) << "triangle " << t << " lies outside the polygon";
+  }
+  EXPECT_NEAR(covered, area, area * 1e-9);
 }
 
 TEST_F(XsiMesh, FacetAndNodeNormalsPointOutOfTheCube) {

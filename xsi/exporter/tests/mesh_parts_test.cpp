@@ -194,7 +194,8 @@ TEST_F(MeshParts, AThreeTriangleMeshMovesTheProgressToAHundred) {
 
 // A polygon that passes point 2 a second time as its last corner, then a
 // triangle on points of it: a corner takes its own polygon's first sample
-// on its point. Few corners are searched, many are looked up.
+// on its point (sample i is on point i but for the last). Few corners are
+// searched, many are looked up.
 TEST_F(MeshParts, TriangleCornersTakeTheFirstSampleOnTheirPointInFewAndManyCorneredPolygons) {
   for (int corners : {5, 40}) {
     SCOPED_TRACE(corners);
@@ -207,17 +208,21 @@ TEST_F(MeshParts, TriangleCornersTakeTheFirstSampleOnTheirPointInFewAndManyCorne
     polygons.push_back({corners - 1, 2, 0});
     std::string error;
     ASSERT_TRUE(kxxsi::AddPolygonMesh(name, points, polygons, &error)) << error;
+    XSI::X3DObject object = Object(std::wstring(name.begin(), name.end()).c_str());
     XSItoZQR::Polygon list;
-    list.ReadFromObject(Object(std::wstring(name.begin(), name.end()).c_str()), nullptr, XSI::kCurrentTime);
-    const int fan = corners - 2;
-    ASSERT_EQ(list.GetCount(), fan + 1);
-    auto samples = [&](int t) {
-      const XSI::CLongArray& s = list.GetTriangleSamples(t);
-      return std::vector<long>(s.GetArray(), s.GetArray() + s.GetCount());
-    };
-    for (int t = 0; t + 1 < fan; ++t) EXPECT_EQ(samples(t), (std::vector<long>{0, t + 1, t + 2})) << t;
-    EXPECT_EQ(samples(fan - 1), (std::vector<long>{0, corners - 2, 2})) << "point 2's first corner";
-    EXPECT_EQ(samples(fan), (std::vector<long>{corners, corners + 1, corners + 2})) << "the triangle's own samples";
+    list.ReadFromObject(object, nullptr, XSI::kCurrentTime);
+    const int first = corners - 2;  // triangles of the polygon
+    ASSERT_EQ(list.GetCount(), first + 1);
+    auto longs = [](const XSI::CLongArray& a) { return std::vector<long>(a.GetArray(), a.GetArray() + a.GetCount()); };
+    XSI::CTriangleRefArray triangles = object.GetActivePrimitive().GetGeometry().GetTriangles();
+    bool lastCorner = false;
+    for (int t = 0; t < first; ++t) {
+      EXPECT_EQ(longs(list.GetTriangleSamples(t)), longs(triangles[t].GetIndexArray())) << t;
+      for (long node : longs(triangles[t].GetPolygonNodeIndexArray())) lastCorner = lastCorner || node == corners - 1;
+    }
+    EXPECT_TRUE(lastCorner) << "a triangle holds the last corner, on point 2, and takes point 2's first sample";
+    EXPECT_EQ(longs(list.GetTriangleSamples(first)), (std::vector<long>{corners, corners + 1, corners + 2}))
+        << "the triangle's own samples";
   }
 }
 
