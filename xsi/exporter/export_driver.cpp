@@ -43,6 +43,15 @@ constexpr int kMaxObjects = 1 << 24;
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
+// What the scene file writer says it refused or could not keep (a text
+// holding "//" in a .zqa, ...); each is a value the scene file lacks.
+int g_fileWarnings = 0;
+
+void FileWarning(int32_t /*itemType*/, const char* text) {
+  ++g_fileWarnings;
+  LogWarning(std::string("ExportZQR: ") + text);
+}
+
 // An empty output folder means the current one, never the root.
 std::string OutputFolder(const ZQRExportOptions* options) {
   return options->outputDirName[0] ? std::string(options->outputDirName) : std::string(".");
@@ -226,11 +235,20 @@ int SaveZqrFile(ZQR_HANDLE* scene, const ZQRExportOptions* options) {
   }
   int32_t detail = 0;
   errno = 0;
+  g_fileWarnings = 0;
+  zquFIOSetWarningCallback(&FileWarning);
   int result = zquExportZQRFile(scene, 0, attribute, path.c_str(), &detail);
+  int err = errno;
+  zquFIOSetWarningCallback(nullptr);
   if (result != 0) {
-    int err = errno;
     LogError("ExportZQR: cannot write the scene file \"" + path + "\": error " + std::to_string(result) +
-             (err ? std::string(" (") + std::strerror(err) + ")" : std::string()));
+             (err && g_fileWarnings == 0 ? std::string(" (") + std::strerror(err) + ")" : std::string()) +
+             (g_fileWarnings ? "; the warnings above name what it could not hold" : ""));
+    return 0;
+  }
+  if (g_fileWarnings > 0) {
+    LogError("ExportZQR: the scene file \"" + path + "\" was written without " + std::to_string(g_fileWarnings) +
+             " value(s) as the scene holds them; the warnings above name them");
     return 0;
   }
   return 1;

@@ -130,6 +130,54 @@ TEST_F(ExportFiles, TheSceneFileIsNamedSafelyAndFailuresAreReported) {
   EXPECT_NE(log[0].find(dir_ + "/missing/named.zqb"), std::string::npos) << log[0];
 }
 
+// A text scene file cannot hold every text: the reader takes "//" for a
+// comment and "}" for a block's end. The writer names each such value; the
+// export fails then, and a refused file leaves the one before it alone.
+TEST_F(ExportFiles, AValueATextSceneFileCannotHoldIsNamedAndFailsTheExport) {
+  struct Case {
+    std::string picture;
+    int32_t fileType;
+    bool kept;
+    const char* what;
+  };
+  const Case cases[] = {
+      {"//server/textures/wood.tga", 0, false, "\"//\""},
+      {"C:\\textures\\set}.tga", 0, false, "\"}\""},
+      {"//server/textures/wood.tga", 1, true, nullptr},
+  };
+  options.useOutputFileName = 1;
+  std::snprintf(options.outputFileName, sizeof options.outputFileName, "shot");
+  std::snprintf(options.outputDirName, sizeof options.outputDirName, "%s", dir_.c_str());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.picture + (c.fileType ? " in .zqb" : " in .zqa"));
+    AddPictures({c.picture});
+    options.outputFileType = c.fileType;
+    const std::string path = dir_ + (c.fileType ? "/shot.zqb" : "/shot.zqa");
+    WriteText(path, "the last export");
+    EXPECT_EQ(SaveZqrFile(&scene, &options), c.kept ? 1 : 0);
+    std::vector<std::string> log = LogTexts();
+    if (c.kept) {
+      EXPECT_TRUE(log.empty()) << log.front();
+      ZQR_HANDLE read{};
+      uint32_t attribute = 0;
+      ASSERT_EQ(zquImportZQRFile(&read, path.c_str(), &attribute, nullptr), 0);
+      ZQR_HANDLE object = Link(&read, ZQM_OBJECT);
+      ZQR_HANDLE pictures = Link(&object, ZQM_PICTURE);
+      EXPECT_EQ(String(&pictures, ZQM_FILENAME), c.picture);
+      continue;
+    }
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].rfind("// WARNING : ExportZQR: ", 0), 0u) << log[0];
+    EXPECT_NE(log[0].find("\"" + c.picture + "\""), std::string::npos) << log[0];
+    EXPECT_NE(log[0].find(c.what), std::string::npos) << log[0];
+    EXPECT_EQ(log[1].rfind("// ERROR : ExportZQR: ", 0), 0u) << log[1];
+    EXPECT_NE(log[1].find(path), std::string::npos) << log[1];
+    if (c.picture.find("//") != std::string::npos) {
+      EXPECT_EQ(ReadText(path), "the last export");
+    }
+  }
+}
+
 TEST(ExportNames, SceneNamesBecomeFileNamesWithoutSeparatorsOrParentSteps) {
   struct Case {
     const char* in;

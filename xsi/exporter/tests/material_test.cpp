@@ -338,6 +338,42 @@ TEST_F(MaterialRun, PicturesAreListedOncePerNameWithTheirImageSizes) {
   EXPECT_EQ(IntAt(&sequenceTextures, 0, ZQM_PICTURE), 0);
 }
 
+// A picture path that a text scene file cannot hold ("//" starts a comment
+// there) is named and fails the export; a binary scene file keeps it.
+TEST_F(MaterialRun, APicturePathHoldingTwoSlashesFailsATextExportByNameAndABinaryOneKeepsIt) {
+  ASSERT_EQ(std::system(("mkdir -p '" + dir_ + "/tex'").c_str()), 0);
+  WriteTga("tex/wood.tga", 4, 4);
+  const std::string fixture = dir_ + "/slashes.json";
+  WriteText(fixture, Scene({Tri("board", Surface("Softimage.material-lambert.1",
+                                                 R"({"diffuse": )" + Image("Wood", "tex//wood.tga") + "}"))}));
+  const std::string picture = dir_ + "/tex//wood.tga";
+  for (int32_t fileType : {0, 1}) {
+    SCOPED_TRACE(fileType);
+    std::string scene;
+    kxxsi_testing::HostRun run = RunExport(fixture, [&](ZQRExportOptions& o) {
+      o.outputFileType = fileType;
+      o.outputPicture = 0;  // the scene keeps the picture's own path
+    }, &scene);
+    std::string log;
+    for (const std::string& line : run.lines) log += line + "\n";
+    if (fileType == 0) {
+      EXPECT_NE(run.status, 0) << log;
+      EXPECT_NE(log.find("// WARNING : ExportZQR: Picture ID 0 FileName \"" + picture + "\" holds \"//\""),
+                std::string::npos)
+          << log;
+      EXPECT_FALSE(Exists(scene));
+      continue;
+    }
+    ASSERT_EQ(run.status, 0) << run.errors;
+    SceneFile file(scene);
+    ASSERT_EQ(file.result, 0);
+    ZQR_HANDLE object = ObjectNamed(file, "board");
+    ZQR_HANDLE pictures = Link(&object, ZQM_PICTURE);
+    EXPECT_EQ(String(&pictures, ZQM_FILENAME), picture);
+    EXPECT_EQ(IntAt(&pictures, 0, ZQM_WIDTH), 4);
+  }
+}
+
 TEST_F(MaterialRun, SequencesBeyondTheLimitsAreOnePictureWithAWarning) {
   SceneFile file(Run({
       Tri("long", Surface("Softimage.material-constant.1", R"({"color": )" + Image("L", "f[1..99999999;4].tga") + "}")),

@@ -76,10 +76,21 @@ class MeshRun : public ExportRun {
     return ExportFileDumped(fixture, edit);
   }
   std::string ExportFileDumped(const std::string& fixture, const std::function<void(ZQRExportOptions&)>& edit = {}) {
+    std::string scene;
+    kxxsi_testing::HostRun run = RunExport(fixture, edit, &scene);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    return run.status == 0 ? scene : "";
+  }
+  // The export of a fixture file, failed or not; `scene` gets the path of
+  // the scene file it writes (.zqa unless `edit` chooses otherwise).
+  kxxsi_testing::HostRun RunExport(const std::string& fixture, const std::function<void(ZQRExportOptions&)>& edit,
+                                   std::string* scene) {
     const std::string name = "out" + std::to_string(++runs_);
+    int32_t fileType = 0;
     WriteOptions(dir_ + "/" + name + ".kxr", [&](ZQRExportOptions& o) {
       o.outputFileType = 0;
       if (edit) edit(o);
+      fileType = o.outputFileType;
     });
     before_ = dir_ + "/" + name + ".before.json";
     after_ = dir_ + "/" + name + ".after.json";
@@ -93,9 +104,9 @@ class MeshRun : public ExportRun {
     EXPECT_EQ(chdir(cwd), 0);
     free(cwd);
     unsetenv("KXPATH");
-    EXPECT_EQ(run.status, 0) << run.errors;
     lines_ = run.lines;
-    return run.status == 0 ? dir_ + "/D/" + name + ".zqa" : "";
+    *scene = dir_ + "/D/" + name + (fileType == 0 ? ".zqa" : ".zqb");
+    return run;
   }
   // The scene states before and after the last run, without the frame.
   std::string StatesBefore() const { return States(before_); }
