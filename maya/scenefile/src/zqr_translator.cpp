@@ -211,6 +211,8 @@ class MthExportZQR : public ::MthExportZQR {
     int32_t error = 0;
     uint32_t attribute = 0;
     bool ok = true;
+    zquFIOSetWarningCallback(
+        [](int32_t, const char* text) { mthPrintAndLog("%s :    Warning : %s", mthTranslatorName(), text); });
     if (fileType == 0 || fileType == 2) {
       path = directory + "/" + name + ".zqa";
       mthPrintf("\n<<<<<<<<           Execute Export ZQR Ascii FIle %s", path.c_str());
