@@ -56,8 +56,11 @@ bool Convex(const std::vector<Flat>& flat) {
     const Flat& b = flat[k];
     const Flat& c = flat[(k + 1) % count];
     const double turn = Turn(a, b, c);
-    if (turn < 0) return false;
     const double dot = (b.x - a.x) * (c.x - b.x) + (b.y - a.y) * (c.y - b.y);
+    // Straight on within rounding (a finely cut edge) still counts as
+    // convex.
+    const double lengths = std::hypot(b.x - a.x, b.y - a.y) * std::hypot(c.x - b.x, c.y - b.y);
+    if (turn < -1e-12 * lengths) return false;
     turning += std::atan2(turn, dot);
   }
   return std::fabs(turning - 2 * M_PI) < 1e-6;
