@@ -79,8 +79,10 @@ void MthExportZQR::Prepare() {
   pictureByPath.reserve(static_cast<size_t>(pictureCapacity));
   dropped.clear();
   renamed.clear();
+  renamedNodes.clear();
   treeRoots.clear();
   for (const DtLeftOutShape& shape : DtShapeGetLeftOut()) {
+    if (!shape.top.empty()) continue;  // a camera or light: told per top-level node below
     char text[512];
     if (!shape.nodeType.empty())
       std::snprintf(text, sizeof text,
@@ -98,6 +100,7 @@ void MthExportZQR::Prepare() {
                     shape.transform.c_str(), shape.kept.c_str());
     ReportDropped(text);
   }
+  ReportLeftOutItems();
 }
 
 void MthExportZQR::ReportDropped(const std::string& text) {
@@ -106,10 +109,11 @@ void MthExportZQR::ReportDropped(const std::string& text) {
 }
 
 bool MthExportZQR::ReportDrops(const std::vector<std::string>& droppedPictures) {
-  if (dropped.empty() && renamed.empty() && droppedPictures.empty()) return false;
+  if (dropped.empty() && renamed.empty() && renamedNodes.empty() && droppedPictures.empty()) return false;
   const char* name = mthTranslatorName();
   for (const std::string& text : dropped) mthPrintAndLog("%s :    Dropped : %s", name, text.c_str());
   for (const std::string& text : renamed) mthPrintAndLog("%s :    Renamed : %s", name, text.c_str());
+  for (const std::string& text : renamedNodes) mthPrintAndLog("%s :    Renamed : %s", name, text.c_str());
   for (const std::string& text : droppedPictures) mthPrintAndLog("%s :    Dropped picture : %s", name, text.c_str());
   struct Part {
     size_t count;
@@ -118,6 +122,7 @@ bool MthExportZQR::ReportDrops(const std::vector<std::string>& droppedPictures) 
   };
   const Part parts[] = {{dropped.size(), "dropped items", "出力されなかった項目"},
                         {renamed.size(), "renamed objects", "名前を変えたオブジェクト"},
+                        {renamedNodes.size(), "renamed nodes", "名前を変えたノード"},
                         {droppedPictures.size(), "dropped pictures", "変換されなかった画像"}};
   std::vector<std::string> english, japanese;
   for (const Part& part : parts) {
@@ -203,7 +208,7 @@ void MthExportZQR::BuildScene() {
 
 void MthExportZQR::BuildObjects() {
   AssignTreeRoots();
-  CountObjectFileNames();
+  AssignExportNames();
   objectCount = 0;
   firstObject = true;
   meshObjects.clear();

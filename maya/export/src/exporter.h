@@ -335,6 +335,12 @@ class MthExportZQR {
   // gives an earlier one's files is renamed, with a warning.
   void CountObjectFileNames();
   std::string UniqueObjectName(const std::string& name);
+  // Every node's and Object's name as exported: node names that would meet
+  // in one Object's runtime data, and cameras or lights that would write
+  // one file, are numbered, with a warning.
+  void AssignExportNames();
+  // Camera and light shapes the scene layer left out, once per top-level node.
+  void ReportLeftOutItems();
   void MarkSkipTree(const MObject& transform);
 
   // Skeletons.
@@ -573,6 +579,10 @@ class MthExportZQR {
   std::unordered_map<std::string, std::string> objectFiles;  // file name -> Object name
   std::unordered_map<std::string, int> objectFileNumbers;
   std::unordered_map<std::string, int> objectFilesAhead;     // file names of the Objects to come
+  // Nodes renamed inside their Objects, and the names of this export.
+  std::vector<std::string> renamedNodes;
+  std::vector<std::string> exportNames;  // per node
+  std::vector<std::string> objectNames;  // per root: its Object's name
 
  private:
   void LinkNodeGroup(int node, int group, bool gated, ZQR_HANDLE components[3], ZQR_HANDLE* quaternionList);

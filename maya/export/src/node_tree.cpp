@@ -204,7 +204,10 @@ void MthExportZQR::BuildNodeTree(int node, bool isRoot, int siblingIndex, ZQR_HA
                                  ZQR_HANDLE* outHandle) {
   if (mthProgressGet() < 22000) mthProgressAdvance(std::max(1, 10000 / std::max(1, DtShapeGetCount())));
   MthNodeEntry& entry = nodes[static_cast<size_t>(node)];
-  std::string name = GetExportNodeName(node);
+  std::string name = GetExportNodeName(node);  // tells of a "_dup" it gives
+  const bool named = exportNames.size() == nodes.size();
+  std::string objectName = named ? objectNames[static_cast<size_t>(node)] : name;
+  if (named) name = exportNames[static_cast<size_t>(node)];
   ZQR_HANDLE handle{};
   zqCreateHandle(&handle, 1, ZQM_NODE);
   entry.nodeHandle = handle;
@@ -239,7 +242,7 @@ void MthExportZQR::BuildNodeTree(int node, bool isRoot, int siblingIndex, ZQR_HA
       zqSetHandle(prevObjectSlot.ref, 0, ZQM_NEXT, object);
     }
     prevObjectSlot.handle = *object;
-    zqSetString(object, 0, ZQM_NAME, UniqueObjectName(name).c_str());
+    zqSetString(object, 0, ZQM_NAME, objectName.c_str());
     zqSetHandle(object, 0, ZQM_NODE, &handle);
     ++objectCount;
   } else {
@@ -321,7 +324,9 @@ void MthExportZQR::BuildNodeContent(int node, ZQR_HANDLE* nodeHandle) {
       if (entry.morphRole == 2 && entry.morphTargetCount() > 0) RestoreBlendShapeWeights(node);
       if (built) ++modelCount;
     } else {
-      std::string source = mthGetEntryName(original);
+      // The source's Node as it is named in the Object.
+      const size_t o = static_cast<size_t>(original);
+      std::string source = o < exportNames.size() && !exportNames[o].empty() ? exportNames[o] : mthGetEntryName(original);
       // The converter finds an instance's source in its own Object only.
       if (!SameObject(original, node)) {
         MObject transform;

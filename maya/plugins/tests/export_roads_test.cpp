@@ -451,6 +451,151 @@ TEST_F(ExportRoads, ARigGivesTheSameRuntimeDataOnBothRoads) {
   EXPECT_EQ(rig.textures, std::vector<std::string>{"skin.dds"});
 }
 
+TEST_F(ExportRoads, CamerasAndLightsWhoseNamesGiveOneFileAreNumberedAsObjectsAre) {
+  // A camera's or light's files take its node's name: "cam:a" and "cam_a",
+  // "key:l" and "key_l", and two Japanese names of two characters each
+  // give one file apiece. The top-level ones follow their Objects' new
+  // names; the lights inside the group "lights" are numbered on their own.
+  const std::vector<std::string> renamed = {
+      "Object \"cam_a\" would write the files of object \"cam:a\" (cam_a): it is exported as \"cam_a_dup1\".",
+      "Object \"側面\" would write the files of object \"正面\" (____): it is exported as \"側面_dup1\".",
+      "Object \"key_l\" would write the files of object \"key:l\" (key_l): it is exported as \"key_l_dup1\".",
+      "Light \"補光\" would write the files of light \"主光\" (____): it is exported as \"補光_dup1\"."};
+  const std::vector<std::string> files = {"____.zkc",      "____.zkl",       "_____dup1.zkc",  "_____dup1.zkl",
+                                          "cam_a.zkc",     "cam_a_dup1.zkc", "key_l.zkl",      "key_l_dup1.zkl"};
+  std::filesystem::create_directories(folder_ + "/dx");
+  std::filesystem::create_directories(folder_ + "/zqr");
+  const std::string kxr = ";sceneName=scene;saveKXRFile=" + folder_ + "/zqr/scene.kxr";
+  kxmaya_testing::HostRun direct = Export(kDxg2, "camlight_names.json", "dx/scene.zko",
+                                          "outputFileType=1;outputCamera=1;outputLight=1" + kxr);
+  kxmaya_testing::HostRun scene = Export(kZqr, "camlight_names.json", "zqr/scene.zqa",
+                                         "FileType=0;OutputCamera=1;OutputLight=1;AutoOptionSave=1" + kxr);
+  for (const auto& [run, name] : {std::pair{&direct, kDxg2Name}, std::pair{&scene, kZqrName}}) {
+    SCOPED_TRACE(name);
+    EXPECT_NE(run->status, 0) << "a renamed camera is no plain success";
+    for (const std::string& text : renamed) {
+      EXPECT_TRUE(Has(run->lines, std::string(name) + " :    Warning : " + text))
+          << text << "\n" << ::testing::PrintToString(run->lines);
+      EXPECT_TRUE(Has(run->lines, std::string(name) + " :    Renamed : " + text));
+    }
+    EXPECT_EQ(Verdict(run->lines),
+              std::string(name) + " :\t<<<<<  Export finished with renamed objects (3) and renamed nodes (1).  >>>>>");
+  }
+  std::vector<std::string> written = Files("dx");
+  written.erase(std::remove(written.begin(), written.end(), "scene.log"), written.end());
+  EXPECT_EQ(written, files);
+  // Each file holds its own camera or light.
+  for (const auto& [a, b] : {std::pair{"cam_a.zkc", "cam_a_dup1.zkc"}, std::pair{"____.zkc", "_____dup1.zkc"},
+                             std::pair{"key_l.zkl", "key_l_dup1.zkl"}, std::pair{"____.zkl", "_____dup1.zkl"}})
+    EXPECT_NE(Bytes(folder_ + "/dx/" + a), Bytes(folder_ + "/dx/" + b)) << a << " " << b;
+
+  // The front end converts the scene file with the options the plug-in
+  // saved: the same files, byte for byte, none written twice.
+  kxmaya_testing::HostRun convert = kxplat_test::RunCommand(
+      "cd '" + folder_ + "/zqr' && '" ZQRTOKX_GUI "' StandAlone scene.zqa -xe -dd conv >conv.out 2>'" + folder_ +
+          "/conv.err'",
+      folder_ + "/conv.err");
+  EXPECT_EQ(convert.status, 0) << convert.errors;
+  EXPECT_EQ(convert.errors.find("written again"), std::string::npos) << convert.errors;
+  for (const std::string& file : files)
+    EXPECT_EQ(Bytes(folder_ + "/zqr/conv/" + file), Bytes(folder_ + "/dx/" + file)) << file;
+}
+
+TEST_F(ExportRoads, JapaneseJointNamesInsideOneObjectAreNumberedAndTheSkinKeepsThem) {
+  // Joints "背中" and "胸元" both become "____" in the runtime data, which
+  // holds one name per node of an Object: the second is numbered, and the
+  // skin stays bound to all three joints.
+  const std::string renamed =
+      "Node \"胸元\" of object \"rig\" would have the runtime name of node \"背中\" (____): it is exported as "
+      "\"胸元_dup1\".";
+  for (const Road& road : kRoads) {
+    SCOPED_TRACE(road.library);
+    std::filesystem::remove_all(folder_ + "/out");
+    kxmaya_testing::HostRun run =
+        Export(road, "ja_joints.json",
+               Direct(road) ? "outputFileType=1;outputModel=1"
+                            : "FileType=0;OutputNode=1;OutputModel=1;OutputEnvelope=1");
+    const std::string name = road.name;
+    EXPECT_NE(run.status, 0);
+    EXPECT_TRUE(Has(run.lines, name + " :    Warning : " + renamed)) << ::testing::PrintToString(run.lines);
+    EXPECT_TRUE(Has(run.lines, name + " :    Renamed : " + renamed));
+    EXPECT_FALSE(HasPart(run.lines, "Node Name Conflict"));
+    EXPECT_EQ(Verdict(run.lines), name + " :\t<<<<<  Export finished with renamed nodes (1).  >>>>>");
+  }
+  // In the host's code page, Shift_JIS.
+  EXPECT_NE(Read("out/scene.zqa").find("\t\x8b\xb9\x8c\xb3_dup1\n"), std::string::npos)
+      << "the scene file carries the name";
+  std::filesystem::create_directories(folder_ + "/conv");
+  kxmaya_testing::HostRun convert = kxplat_test::RunCommand(
+      "cd '" + folder_ + "' && '" ZQRTOKX_GUI "' StandAlone out/scene.zqa -xe -dd conv >conv.out 2>'" + folder_ +
+          "/conv.err'",
+      folder_ + "/conv.err");
+  EXPECT_EQ(convert.status, 0) << convert.errors;
+
+  std::filesystem::remove_all(folder_ + "/out");
+  Export(kRoads[0], "ja_joints.json", "outputFileType=1;outputModel=1");
+  RigObject rig;
+  ReadRig(folder_ + "/out/rig.zko", &rig);
+  EXPECT_EQ(rig.palette.size(), 3u) << "three bones";
+  EXPECT_EQ(rig.triangles, 16);
+}
+
+TEST_F(ExportRoads, CamerasAndLightsUnderAJointOrBesideAMeshAreNamedOncePerTopLevelNode) {
+  // Only a transform exports a camera or a light, and a transform one
+  // shape: those under the joint and beside the meshes are left out, each
+  // named, one line for each top-level node with the count.
+  const std::string rig =
+      "Camera and light shapes under top-level node rig are not exported (3): only a transform exports a camera or a "
+      "light, as its one shape; parent each under a transform of its own: Shape Node(|rig|head|eyeShape) under joint "
+      "head, Shape Node(|rig|head|torchShape) under joint head, Shape Node(|rig|duck|duckCamShape) beside duckShape "
+      "of duck.";
+  const std::string lamp =
+      "Camera and light shapes under top-level node lamp are not exported (1): only a transform exports a camera or a "
+      "light, as its one shape; parent each under a transform of its own: Shape Node(|lamp|bulbShape) beside "
+      "lampShape of lamp.";
+  const std::string camerasOnly =
+      "Camera and light shapes under top-level node rig are not exported (2): only a transform exports a camera or a "
+      "light, as its one shape; parent each under a transform of its own: Shape Node(|rig|head|eyeShape) under joint "
+      "head, Shape Node(|rig|duck|duckCamShape) beside duckShape of duck.";
+  struct Case {
+    const Road& road;
+    const char* options;
+    std::vector<std::string> warnings;
+  };
+  const Case cases[] = {
+      {kRoads[0], "outputModel=1;outputCamera=1;outputLight=1", {rig, lamp}},
+      {kRoads[1], "FileType=0;OutputCamera=1;OutputLight=1", {rig, lamp}},
+      {kRoads[0], "outputModel=1;outputCamera=1", {camerasOnly}},
+      // Shapes the export does not ask for are not left out.
+      {kRoads[0], "outputModel=1", {}},
+      {kRoads[1], "FileType=0", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.road.library) + " " + c.options);
+    std::filesystem::remove_all(folder_ + "/out");
+    kxmaya_testing::HostRun run = Export(c.road, "camlight_dropped.json", c.options);
+    const std::string name = c.road.name;
+    for (const std::string& warning : c.warnings) {
+      EXPECT_TRUE(Has(run.lines, name + " :    Warning : " + warning)) << warning << "\n"
+                                                                       << ::testing::PrintToString(run.lines);
+      EXPECT_TRUE(Has(run.lines, name + " :    Dropped : " + warning));
+    }
+    if (c.warnings.empty()) {
+      EXPECT_EQ(run.status, 0);
+      EXPECT_FALSE(HasPart(run.lines, "Camera and light shapes")) << ::testing::PrintToString(run.lines);
+      EXPECT_EQ(Verdict(run.lines).find("Export finished"), std::string::npos);
+    } else {
+      EXPECT_NE(run.status, 0);
+      EXPECT_EQ(Verdict(run.lines), name + " :\t<<<<<  Export finished with dropped items (" +
+                                        std::to_string(c.warnings.size()) + ").  >>>>>");
+    }
+  }
+  // The camera of a transform of its own is exported.
+  std::filesystem::remove_all(folder_ + "/out");
+  Export(kRoads[0], "camlight_dropped.json", "outputFileType=1;outputModel=1;outputCamera=1");
+  EXPECT_TRUE(Exists("out/shot.zkc"));
+}
+
 TEST_F(ExportRoads, OptionCommandsBeforeAnyExportFindTheDefaults) {
   const std::string kxr = folder_ + "/opts";
   kxmaya_testing::HostRun run = kxmaya_testing::RunMayaHost(

@@ -150,14 +150,17 @@ int DtShapeIsOpposite(int shapeID);
 // caller frees (null when there are none).
 int DtShapeGetChildIDs(int shapeID, int* count, int** children);
 
-// A visible shape the walk found under a transform that exports another
-// shape, or none as a group, or right under a node of another type (a
-// joint, say): one shape is exported per transform, none by other nodes.
+// A visible mesh or surface, or a camera or light that the export asks
+// for, that the walk found under a transform that exports another shape,
+// or none as a group, or right under a node of another type (a joint,
+// say): one shape is exported per transform, none by other nodes.
 struct DtLeftOutShape {
   std::string shape;      // the shape's full path name
   std::string transform;  // the parent node's name
   std::string kept;       // the shape's name the transform exports; empty for a group
   std::string nodeType;   // the parent's type when it is no transform, else empty
+  std::string shapeType;  // the shape's node type
+  std::string top;        // cameras and lights: the top-level node above them
 };
 // Those of the last walk, in walk order.
 const std::vector<DtLeftOutShape>& DtShapeGetLeftOut();

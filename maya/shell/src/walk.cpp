@@ -398,8 +398,24 @@ MDagPath ChildPath(const MDagPath& path, const MObject& child) {
   return out;
 }
 
-// Every visible mesh or surface of the node that the entry just counted
-// does not export: a transform gives the table one entry.
+// A camera or light shape the walk would export from a transform of its
+// own: the handler takes these whatever their visibility.
+bool ExportedItem(const std::string& type, const MFnDagNode& parent) {
+  if (type == "camera")
+    return DtExtGetExportCameras() && (DtExtGetKeepDefaultCameras() || !In(parent.name().str(), kDefaultCameras));
+  return DtExtGetExportLights() && In(type, kLightShapes);
+}
+
+// The name of the top-level node of a path.
+std::string TopName(const MDagPath& path) {
+  MDagPath top = path;
+  if (top.length() > 1) top.pop(top.length() - 1);
+  return MFnDagNode(top.node()).name().str();
+}
+
+// Every visible mesh or surface, and every camera or light, of the node
+// that the entry just counted does not export: a transform gives the table
+// one entry.
 void NoteLeftOutShapes(const MDagPath& path, const MFnDagNode& fn) {
   DtSceneLocal& t = Table();
   if (t.shapeCount == 0) return;
@@ -411,25 +427,38 @@ void NoteLeftOutShapes(const MDagPath& path, const MFnDagNode& fn) {
     MObject child = fn.child(i);
     if (child == entry.shapeNode || child == entry.geometryNode) continue;
     std::string type = TypeOf(child);
+    auto kept = [&] { return group ? std::string() : std::string(DtObjectGetName(entry.shapeNode)); };
+    if (ExportedItem(type, fn)) {
+      t.leftOut.push_back({ChildPath(path, child).fullPathName().str(), fn.name().str(), kept(), std::string(), type,
+                           TopName(path)});
+      continue;
+    }
     if ((type != "mesh" && type != "nurbsSurface") || !ShapeShown(child)) continue;
     if (pathShown < 0) pathShown = DtIsPathVisible(path) ? 1 : 0;
-    if (!pathShown) return;
-    t.leftOut.push_back({ChildPath(path, child).fullPathName().str(), fn.name().str(),
-                         group ? std::string() : std::string(DtObjectGetName(entry.shapeNode)), std::string()});
+    if (!pathShown) continue;
+    t.leftOut.push_back(
+        {ChildPath(path, child).fullPathName().str(), fn.name().str(), kept(), std::string(), type, std::string()});
   }
 }
 
-// Every visible mesh or surface right under a group-like node that is no
-// transform (a joint, an IK node, a constraint): such nodes export no shape.
+// Every visible mesh or surface, and every camera or light, right under a
+// group-like node that is no transform (a joint, an IK node, a
+// constraint): such nodes export no shape.
 void NoteShapesOfOtherNodes(const MDagPath& path, const MFnDagNode& fn, const std::string& type) {
   int pathShown = -1;
   for (unsigned i = 0; i < fn.childCount(); ++i) {
     MObject child = fn.child(i);
     std::string childType = TypeOf(child);
+    if (ExportedItem(childType, fn)) {
+      Table().leftOut.push_back({ChildPath(path, child).fullPathName().str(), fn.name().str(), std::string(), type,
+                                 childType, TopName(path)});
+      continue;
+    }
     if ((childType != "mesh" && childType != "nurbsSurface") || !ShapeShown(child)) continue;
     if (pathShown < 0) pathShown = DtIsPathVisible(path) ? 1 : 0;
-    if (!pathShown) return;
-    Table().leftOut.push_back({ChildPath(path, child).fullPathName().str(), fn.name().str(), std::string(), type});
+    if (!pathShown) continue;
+    Table().leftOut.push_back(
+        {ChildPath(path, child).fullPathName().str(), fn.name().str(), std::string(), type, childType, std::string()});
   }
 }
 
