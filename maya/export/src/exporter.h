@@ -331,9 +331,8 @@ class MthExportZQR {
   bool WalkValuesHeld() const;
   // tell: print the change of a duplicate name.
   std::string GetExportNodeName(int node, bool tell = true);
-  // The Objects' file names of this export: each later Object whose name
-  // gives an earlier one's files is renamed, with a warning.
-  void CountObjectFileNames();
+  // The Object's name of this export: each later Object whose name gives
+  // an earlier one's files is renamed, with a warning.
   std::string UniqueObjectName(const std::string& name);
   // Every node's and Object's name as exported: node names that would meet
   // in one Object's runtime data, and cameras or lights that would write

@@ -56,7 +56,9 @@ void MthExportZQR::AssignExportNames() {
   const size_t count = static_cast<size_t>(std::max(nodeCount, 0));
   exportNames.assign(count, std::string());
   objectNames.assign(count, std::string());
-  CountObjectFileNames();
+  objectFiles.clear();
+  objectFileNumbers.clear();
+  objectFilesAhead.clear();
   // The Objects' nodes in the tree's order: each root, then its children
   // depth first; a root's hierarchy is the run of entries after it.
   std::vector<int> order, roots;
@@ -104,6 +106,8 @@ void MthExportZQR::AssignExportNames() {
     ++(kind == Item::kCamera ? cameras : lights).ahead[mthFileNameOfObject(exportNames[i])];
   }
 
+  for (size_t r = 0; r + 1 < roots.size(); ++r)
+    ++objectFilesAhead[mthFileNameOfObject(exportNames[static_cast<size_t>(order[static_cast<size_t>(roots[r])])])];
   for (size_t r = 0; r + 1 < roots.size(); ++r) {
     const int root = order[static_cast<size_t>(roots[r])];
     const std::string objectName = exportNames[static_cast<size_t>(root)];
@@ -166,10 +170,7 @@ void MthExportZQR::AssignExportNames() {
                unique + "\".";
       }
       mthPrintAndLog("%s :    Warning : %s", mthTranslatorName(), text.c_str());
-      if (*it == root)
-        renamed.push_back(text);
-      else
-        renamedNodes.push_back(text);
+      renamedNodes.push_back(text);
     }
   }
 }

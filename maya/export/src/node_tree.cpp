@@ -142,15 +142,6 @@ std::string mthFileNameOfObject(const std::string& name) {
   return out;
 }
 
-void MthExportZQR::CountObjectFileNames() {
-  objectFiles.clear();
-  objectFileNumbers.clear();
-  objectFilesAhead.clear();
-  for (int root = 0; root < nodeCount; ++root)
-    if (treeRoots[static_cast<size_t>(root)] == root && !nodes[static_cast<size_t>(root)].skipTree)
-      ++objectFilesAhead[mthFileNameOfObject(GetExportNodeName(root, false))];
-}
-
 std::string MthExportZQR::UniqueObjectName(const std::string& name) {
   const std::string file = mthFileNameOfObject(name);
   --objectFilesAhead[file];
@@ -204,10 +195,13 @@ void MthExportZQR::BuildNodeTree(int node, bool isRoot, int siblingIndex, ZQR_HA
                                  ZQR_HANDLE* outHandle) {
   if (mthProgressGet() < 22000) mthProgressAdvance(std::max(1, 10000 / std::max(1, DtShapeGetCount())));
   MthNodeEntry& entry = nodes[static_cast<size_t>(node)];
-  std::string name = GetExportNodeName(node);  // tells of a "_dup" it gives
-  const bool named = exportNames.size() == nodes.size();
-  std::string objectName = named ? objectNames[static_cast<size_t>(node)] : name;
-  if (named) name = exportNames[static_cast<size_t>(node)];
+  // The names were made before the tree; a "_dup" of assignUniqueNodeName
+  // is told here, in the tree's order.
+  const size_t i = static_cast<size_t>(node);
+  const bool named = i < exportNames.size() && !exportNames[i].empty();
+  if (named && settings_.assignUniqueNodeName && entry.duplicateNumber != 0) GetExportNodeName(node);
+  std::string name = named ? exportNames[i] : GetExportNodeName(node);
+  const std::string objectName = named && !objectNames[i].empty() ? objectNames[i] : name;
   ZQR_HANDLE handle{};
   zqCreateHandle(&handle, 1, ZQM_NODE);
   entry.nodeHandle = handle;

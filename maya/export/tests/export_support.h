@@ -58,6 +58,7 @@ struct NodeInfo {
   Vec rotatePivot{}, scalePivot{};
   std::string child, sibling;
   int itemType = 0;
+  std::string source;  // an instance: its source's node name
   std::map<uint32_t, int> ints;
   std::map<uint32_t, Vec> floats;  // one to four components
   bool hasMotion = false;
@@ -433,6 +434,7 @@ inline std::string ReadNode(ZQR_HANDLE node, Snapshot* out) {
       for (uint32_t m : {ZQM_TARGET, ZQM_UPTARGET, ZQM_ROLL, ZQM_ANGLE, ZQM_IMAGEASPECT, ZQM_NEARZ, ZQM_FARZ})
         info.floats[m] = Floats(&item, m);
     if (info.itemType == ZQM_MODEL) ReadModel(&item, &info.model);
+    if (info.itemType == ZQM_INSTMDL) info.source = Text(&item, ZQM_SOURCENODENAME);
     if (info.itemType == ZQM_CURVE) {
       ZQR_HANDLE data{}, knots{}, points{};
       zqGetHandle(&item, 0, ZQM_CURVEDATA, &data);

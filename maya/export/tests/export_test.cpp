@@ -384,6 +384,63 @@ TEST_F(ExportTest, ObjectNamesThatGiveOneFileAreNumberedAndEveryExportStartsAfre
   }
 }
 
+TEST_F(ExportTest, NodeNamesThatMeetInsideOneObjectAreNumberedAndInstancesFollowTheirSource) {
+  // Inside "grp", "a:b", "a_b" and "a_b_dup1" give one runtime name for the
+  // first two: the number passes over the name still to come. The mesh
+  // of "p_q" is renamed with it, and its instance under "copy" names it so.
+  std::string error;
+  ASSERT_TRUE(kxmaya::LoadFixtureText(
+      R"({"nodes": [{"name": "grp", "type": "transform"},
+                    {"name": "a:b", "type": "joint", "parents": ["grp"]},
+                    {"name": "a_b", "type": "joint", "parents": ["grp"]},
+                    {"name": "a_b_dup1", "type": "joint", "parents": ["grp"]},
+                    {"name": "p:q", "type": "joint", "parents": ["grp"]},
+                    {"name": "p_q", "type": "transform", "parents": ["grp"]},
+                    {"name": "copy", "type": "transform", "parents": ["grp"]},
+                    {"name": "boxShape", "type": "mesh", "parents": ["p_q", "copy"], "mesh": {
+                      "points": [[0, 0, 0], [1, 0, 0], [1, 1, 0]], "faces": [[0, 1, 2]],
+                      "uvSets": [{"name": "map1", "uvs": [[0, 0], [1, 0], [1, 1]], "ids": [[0, 1, 2]]}]}}]})",
+      MAYA_EXPORT_FIXTURES, &error))
+      << error;
+  auto lines = Write("outputModel=1");
+  ASSERT_TRUE(Captured().called);
+  std::vector<std::string> names;
+  for (const auto& [name, node] : Captured().nodes) names.push_back(name);
+  EXPECT_EQ(names, (std::vector<std::string>{"a:b", "a_b_dup1", "a_b_dup2", "copy", "grp", "p:q", "p_q_dup1"}));
+  EXPECT_EQ(Captured().nodes["copy"].source, "p_q_dup1");
+  EXPECT_TRUE(Has(lines, std::string(kTranslator) + " :    Warning : Node \"a_b\" of object \"grp\" would have the "
+                                                    "runtime name of node \"a:b\" (a_b): it is exported as "
+                                                    "\"a_b_dup2\"."))
+      << ::testing::PrintToString(lines);
+  EXPECT_EQ(Verdict(lines), std::string(kTranslator) + " :\t<<<<<  Export finished with renamed nodes (2).  >>>>>");
+  EXPECT_FALSE(status_);
+}
+
+TEST_F(ExportTest, ATopLevelCameraWhoseObjectKeepsItsNameIsNumberedAsANode) {
+  // The camera inside "set" comes first; "cam:a" is the only Object of
+  // its files, but its camera would write those of "set|cam_a".
+  std::string error;
+  ASSERT_TRUE(kxmaya::LoadFixtureText(
+      R"({"nodes": [{"name": "set", "type": "transform"},
+                    {"name": "cam_a", "type": "transform", "parents": ["set"]},
+                    {"name": "cam_aShape", "type": "camera", "parents": ["cam_a"]},
+                    {"name": "cam:a", "type": "transform"},
+                    {"name": "cam:aShape", "type": "camera", "parents": ["cam:a"]}]})",
+      MAYA_EXPORT_FIXTURES, &error))
+      << error;
+  auto lines = Write("outputCamera=1");
+  ASSERT_TRUE(Captured().called);
+  std::vector<std::string> objects;
+  for (const auto& object : Captured().objects) objects.push_back(object.name);
+  EXPECT_EQ(objects, (std::vector<std::string>{"set", "cam:a"}));
+  EXPECT_EQ(Captured().nodes["cam:a_dup1"].itemType, static_cast<int>(ZQM_CAMERA));
+  EXPECT_EQ(Captured().nodes["cam_a"].itemType, static_cast<int>(ZQM_CAMERA));
+  EXPECT_TRUE(Has(lines, std::string(kTranslator) + " :    Warning : Camera \"cam:a\" would write the files of "
+                                                    "camera \"cam_a\" (cam_a): it is exported as \"cam:a_dup1\"."))
+      << ::testing::PrintToString(lines);
+  EXPECT_EQ(Verdict(lines), std::string(kTranslator) + " :\t<<<<<  Export finished with renamed nodes (1).  >>>>>");
+}
+
 TEST_F(ExportTest, AnInstanceUnderAnotherTopLevelNodeKeepsItsItemAndIsDropped) {
   Load("instances.json");
   auto lines = Write("outputModel=1");
