@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -23,11 +24,6 @@ struct NameSpace {
   std::unordered_map<std::string, int> ahead;
   std::unordered_map<std::string, int> numbers;
 
-  void Clear() {
-    taken.clear();
-    ahead.clear();
-    numbers.clear();
-  }
   // A number is passed over when its name is taken or still to come.
   bool FreeForNumber(const std::string& file) const {
     if (taken.count(file)) return false;
@@ -91,10 +87,12 @@ void MthExportZQR::AssignExportNames() {
   // content: visible nodes, hidden ones too with visibility keys.
   const bool items = DtCameraGetCount() > 0 || DtLightGetCount() > 0;
   std::vector<Item> kinds(count, Item::kNone);
-  NameSpace cameras, lights, objectNodes;
+  NameSpace cameras, lights;
+  std::vector<std::string> files(count);  // each node's converted name
   for (int node : order) {
     const size_t i = static_cast<size_t>(node);
     exportNames[i] = GetExportNodeName(node, false);
+    files[i] = mthFileNameOfObject(exportNames[i]);
     if (!items || (nodes[i].walkPlain && nodes[i].dtTransformRead)) continue;
     MObject shape, transform;
     DtShapeGetShapeNode(node, shape);
@@ -103,23 +101,34 @@ void MthExportZQR::AssignExportNames() {
     DtShapeGetTransform(node, transform);
     if (!settings_.outputNodeHideMotion && !ReadBool(MFnDependencyNode(transform), kVisibility, true)) continue;
     kinds[i] = kind;
-    ++(kind == Item::kCamera ? cameras : lights).ahead[mthFileNameOfObject(exportNames[i])];
+    ++(kind == Item::kCamera ? cameras : lights).ahead[files[i]];
   }
 
   for (size_t r = 0; r + 1 < roots.size(); ++r)
-    ++objectFilesAhead[mthFileNameOfObject(exportNames[static_cast<size_t>(order[static_cast<size_t>(roots[r])])])];
+    ++objectFilesAhead[files[static_cast<size_t>(order[static_cast<size_t>(roots[r])])]];
+  std::vector<std::string_view> sorted;
   for (size_t r = 0; r + 1 < roots.size(); ++r) {
     const int root = order[static_cast<size_t>(roots[r])];
-    const std::string objectName = exportNames[static_cast<size_t>(root)];
-    objectNames[static_cast<size_t>(root)] = UniqueObjectName(objectName);
-    objectNodes.Clear();
+    objectNames[static_cast<size_t>(root)] = UniqueObjectName(exportNames[static_cast<size_t>(root)]);
     const auto begin = order.begin() + roots[r], end = order.begin() + roots[r + 1];
-    for (auto it = begin; it != end; ++it)
-      ++objectNodes.ahead[mthFileNameOfObject(exportNames[static_cast<size_t>(*it)])];
+    // Most Objects have neither two nodes of one name nor a camera or
+    // light: nothing to number, and no table to make.
+    bool plain = true;
+    sorted.clear();
+    for (auto it = begin; it != end && plain; ++it) {
+      plain = kinds[static_cast<size_t>(*it)] == Item::kNone;
+      sorted.push_back(files[static_cast<size_t>(*it)]);
+    }
+    if (plain) {
+      std::sort(sorted.begin(), sorted.end());
+      if (std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end()) continue;
+    }
+    NameSpace objectNodes;  // made afresh: clearing a large table costs its size
+    for (auto it = begin; it != end; ++it) ++objectNodes.ahead[files[static_cast<size_t>(*it)]];
     for (auto it = begin; it != end; ++it) {
       const size_t i = static_cast<size_t>(*it);
       const std::string name = exportNames[i];
-      const std::string file = mthFileNameOfObject(name);
+      const std::string& file = files[i];
       const Item kind = kinds[i];
       const Spaces spaces{&objectNodes, kind == Item::kCamera ? &cameras : kind == Item::kLight ? &lights : nullptr};
       spaces.Each([&](NameSpace& s) { --s.ahead[file]; });
