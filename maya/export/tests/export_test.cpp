@@ -441,6 +441,32 @@ TEST_F(ExportTest, ATopLevelCameraWhoseObjectKeepsItsNameIsNumberedAsANode) {
   EXPECT_EQ(Verdict(lines), std::string(kTranslator) + " :\t<<<<<  Export finished with renamed nodes (1).  >>>>>");
 }
 
+TEST_F(ExportTest, ManyLightsUnderAJointAreCountedInOneWholeLine) {
+  // Twelve lights under one joint: one line names as many as it holds
+  // whole and counts the rest, so the host's 511 bytes cut no name.
+  std::string nodes = R"({"name": "head", "type": "joint"}, {"name": "jaw", "type": "joint", "parents": ["head"]})";
+  for (int i = 0; i < 12; ++i)
+    nodes += R"(, {"name": "torchNumber)" + std::to_string(i) + R"(Shape", "type": "pointLight", "parents": ["head"]})";
+  std::string error;
+  ASSERT_TRUE(kxmaya::LoadFixtureText(R"({"nodes": [)" + nodes + "]}", MAYA_EXPORT_FIXTURES, &error)) << error;
+  auto lines = Write("outputLight=1");
+  const std::string start = std::string(kTranslator) +
+                            " :    Warning : Camera and light shapes under top-level node head are not exported (12): ";
+  std::string line;
+  for (const std::string& l : lines)
+    if (l.rfind(start, 0) == 0) line = l;
+  ASSERT_FALSE(line.empty()) << ::testing::PrintToString(lines);
+  EXPECT_LT(line.size(), 512u);
+  EXPECT_NE(line.find("Shape Node(|head|torchNumber0Shape) under joint head, "), std::string::npos) << line;
+  const size_t more = line.rfind(" and ");
+  ASSERT_NE(more, std::string::npos);
+  int listed = 0;
+  for (size_t at = line.find("Shape Node("); at != std::string::npos; at = line.find("Shape Node(", at + 1)) ++listed;
+  EXPECT_GT(listed, 1);
+  EXPECT_EQ(line.substr(more), " and " + std::to_string(12 - listed) + " more.") << line;
+  EXPECT_EQ(Verdict(lines), std::string(kTranslator) + " :\t<<<<<  Export finished with dropped items (1).  >>>>>");
+}
+
 TEST_F(ExportTest, AnInstanceUnderAnotherTopLevelNodeKeepsItsItemAndIsDropped) {
   Load("instances.json");
   auto lines = Write("outputModel=1");
