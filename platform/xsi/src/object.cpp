@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cwctype>
+#include <deque>
 #include <map>
 
 namespace kxxsi::detail {
@@ -56,22 +57,40 @@ std::wstring Lower(std::wstring text) {
 
 std::wstring NameUnder(const Obj& obj, const std::wstring* parentName);
 
-// `from` and its name: where the walk came from, so that a member's name
-// extends its parent's instead of spelling the whole path again (a deep
-// tree would cost its depth per parameter).
-void IndexTree(const ObjPtr& obj, int depth, const Obj* from, const std::wstring* fromName) {
-  if (!obj || !obj->alive || depth > 4000) return;
-  const bool under = from && obj->parent.lock().get() == from;
-  std::wstring name = NameUnder(*obj, under ? fromName : nullptr);
-  g_index.emplace(name, obj);
-  g_indexNoCase.emplace(Lower(name), obj);
-  for (const auto* list : {&obj->params, &obj->properties, &obj->constraints, &obj->clusters, &obj->operators,
-                           &obj->layers, &obj->children})
-    for (const auto& o : *list) IndexTree(o, depth + 1, obj.get(), &name);
-  if (obj->primitive) IndexTree(obj->primitive, depth + 1, obj.get(), &name);
-  if (obj->mixer) IndexTree(obj->mixer, depth + 1, obj.get(), &name);
-  // A driving shader, connection point or image clip.
-  if (obj->source && obj->source->classId != siFCurveID) IndexTree(obj->source, depth + 1, obj.get(), &name);
+// Pre-order, in the order of the members below (the first of two equal
+// names is kept), with a stack of its own: a tree as deep as a fixture
+// allows must not cost a frame per level. Each name extends the name of
+// the object the walk came from when that is its parent, instead of
+// spelling the whole path again (a deep tree would cost its depth per
+// parameter).
+void IndexTree(const ObjPtr& top) {
+  struct Visit {
+    ObjPtr obj;
+    int depth;
+    const Obj* from;
+    const std::wstring* fromName;
+  };
+  std::vector<Visit> stack{{top, 0, nullptr, nullptr}};
+  std::deque<std::wstring> names;  // the names that later visits extend
+  while (!stack.empty()) {
+    Visit v = std::move(stack.back());
+    stack.pop_back();
+    const ObjPtr& obj = v.obj;
+    if (!obj || !obj->alive || v.depth > 4000) continue;
+    const bool under = v.from && obj->parent.lock().get() == v.from;
+    names.push_back(NameUnder(*obj, under ? v.fromName : nullptr));
+    const std::wstring* name = &names.back();
+    g_index.emplace(*name, obj);
+    g_indexNoCase.emplace(Lower(*name), obj);
+    auto visit = [&](const ObjPtr& o) { stack.push_back({o, v.depth + 1, obj.get(), name}); };
+    // Pushed last to first, so that they come off in order.
+    if (obj->source && obj->source->classId != siFCurveID) visit(obj->source);  // a shader, point or clip
+    if (obj->mixer) visit(obj->mixer);
+    if (obj->primitive) visit(obj->primitive);
+    for (const auto* list : {&obj->children, &obj->layers, &obj->operators, &obj->clusters, &obj->constraints,
+                             &obj->properties, &obj->params})
+      for (auto it = list->rbegin(); it != list->rend(); ++it) visit(*it);
+  }
 }
 
 }  // namespace
@@ -213,9 +232,9 @@ ObjPtr FindByFullName(const std::wstring& fullName) {
   if (!g_indexValid) {
     g_index.clear();
     g_indexNoCase.clear();
-    IndexTree(host.root, 0, nullptr, nullptr);
-    IndexTree(host.project, 0, nullptr, nullptr);
-    IndexTree(host.scene, 0, nullptr, nullptr);
+    IndexTree(host.root);
+    IndexTree(host.project);
+    IndexTree(host.scene);
     g_indexValid = true;
   }
   auto it = g_index.find(fullName);
@@ -228,15 +247,21 @@ ObjPtr FindByFullName(const std::wstring& fullName) {
 }
 
 namespace {
-void Kill(const ObjPtr& obj, int depth) {
-  if (!obj || depth > 4000) return;
-  obj->alive = false;
-  for (const auto& list : {&obj->children, &obj->properties, &obj->params, &obj->constraints, &obj->clusters,
-                           &obj->operators, &obj->ports, &obj->layers})
-    for (const auto& o : *list) Kill(o, depth + 1);
-  if (obj->primitive) Kill(obj->primitive, depth + 1);
-  if (obj->mixer) Kill(obj->mixer, depth + 1);
-  if (obj->source) Kill(obj->source, depth + 1);  // a parameter's curve, shader or clip
+// Marks the object and everything it holds gone; an object gone already
+// holds nothing alive (it went the same way), which also ends cycles.
+void Kill(const ObjPtr& top) {
+  std::vector<ObjPtr> stack{top};
+  while (!stack.empty()) {
+    ObjPtr obj = std::move(stack.back());
+    stack.pop_back();
+    if (!obj || !obj->alive) continue;
+    obj->alive = false;
+    for (const auto& list : {&obj->children, &obj->properties, &obj->params, &obj->constraints, &obj->clusters,
+                             &obj->operators, &obj->ports, &obj->layers})
+      stack.insert(stack.end(), list->begin(), list->end());
+    for (const ObjPtr& o : {obj->primitive, obj->mixer, obj->source})  // source: a curve, shader or clip
+      if (o) stack.push_back(o);
+  }
 }
 
 bool Unlink(std::vector<ObjPtr>& list, const ObjPtr& obj) {
@@ -249,7 +274,7 @@ bool Unlink(std::vector<ObjPtr>& list, const ObjPtr& obj) {
 }
 }  // namespace
 
-void Retire(const ObjPtr& obj) { Kill(obj, 0); }
+void Retire(const ObjPtr& obj) { Kill(obj); }
 
 bool DeleteObject(const ObjPtr& obj) {
   Host& host = TheHost();
@@ -261,7 +286,7 @@ bool DeleteObject(const ObjPtr& obj) {
   bool found = Unlink(parent->children, obj) || Unlink(parent->properties, obj) || Unlink(parent->params, obj) ||
                Unlink(parent->constraints, obj);
   if (!found) return false;
-  Kill(obj, 0);
+  Kill(obj);
   SceneChanged();
   return true;
 }

@@ -5,6 +5,8 @@
 
 #include <xsi/scene.h>
 
+#include <pthread.h>
+
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -294,16 +296,39 @@ std::string Chain(int levels) {
   return text + "}";
 }
 
+// Runs `body` on a thread of `bytes` of stack.
+void OnStackOf(size_t bytes, void (*body)()) {
+  pthread_attr_t attributes;
+  ASSERT_EQ(pthread_attr_init(&attributes), 0);
+  ASSERT_EQ(pthread_attr_setstacksize(&attributes, bytes), 0);
+  pthread_t thread;
+  ASSERT_EQ(pthread_create(&thread, &attributes, [](void* b) -> void* {
+    reinterpret_cast<void (*)()>(b)();
+    return nullptr;
+  }, reinterpret_cast<void*>(body)), 0);
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attributes);
+}
+
 TEST_F(XsiScene, ATreeAsDeepAsAllowedLoadsAndOneLevelMoreIsRefused) {
+  // Loading, finding by name and clearing the scene take no frame per
+  // level: 1 MB of stack is plenty.
+  static int levels;
+  levels = 0;
+  OnStackOf(1 << 20, [] {
+    std::string error;
+    if (!kxxsi::LoadFixtureText(Chain(1000), "", &error)) return ADD_FAILURE() << error, void();
+    CRef deepest;
+    deepest.Set(L"n999");
+    for (CRef up = deepest; up.IsValid() && SIObject(up).GetFullName() != CString(L"Scene_Root");
+         up = SIObject(up).GetParent())
+      ++levels;
+    kxxsi::ResetScene();
+  });
+  EXPECT_EQ(levels, 1000);
+
   std::string error;
   ASSERT_TRUE(kxxsi::LoadFixtureText(Chain(1000), "", &error)) << error;
-  X3DObject deepest(Ref(L"n999"));
-  ASSERT_TRUE(deepest.IsValid());
-  int levels = 1;
-  for (CRef up = deepest.GetParent(); up.IsValid() && SIObject(up).GetFullName() != CString(L"Scene_Root");
-       up = SIObject(up).GetParent())
-    ++levels;
-  EXPECT_EQ(levels, 1000);
   EXPECT_EQ(GlobalAt(L"n999").GetX(), 1000.0);
 
   std::string path = "/objects/0";
