@@ -242,7 +242,8 @@ TEST_F(MeshRun, ShapeKeysOnTwoClustersAreBothExported) {
 
   nlohmann::json mesh, clips = nlohmann::json::array();
   for (size_t p = 0; p < base.size(); p += 3) mesh["points"].push_back({base[p], base[p + 1], base[p + 2]});
-  for (size_t t = 0; t < indices.size(); t += 3) mesh["polygons"].push_back({indices[t], indices[t + 1], indices[t + 2]});
+  for (size_t t = 0; t < indices.size(); t += 3)
+    mesh["polygons"].push_back({indices[t], indices[t + 1], indices[t + 2]});
   std::vector<int> moved[2];
   std::vector<double> deltas[2];
   for (int k = 0; k < 2; ++k) {
