@@ -204,7 +204,13 @@ CStatus Parameter::PutCapabilityFlag(siCapabilities flag, bool set) {
   return CStatus::OK;
 }
 
-CRef Parameter::GetSource() const { return P(*this) ? R(P(*this)->source) : CRef(); }
+CRef Parameter::GetSource() const {
+  // A proxy answers for the parameter it stands for, as it is animated
+  // when that one is.
+  ObjPtr p = P(*this);
+  for (int depth = 0; p && p->classId == siProxyParameterID && depth < 64; ++depth) p = p->master.lock();
+  return p && p->alive ? R(p->source) : CRef();
+}
 bool Parameter::IsAnimated(siSourceType source) const { return P(*this) && Animated(*P(*this), source); }
 bool Parameter::IsLocked() const { return P(*this) && P(*this)->locked; }
 CParameterRefArray Parameter::GetParameters() const { return ProjectItem::GetParameters(); }

@@ -132,6 +132,10 @@ TEST_F(XsiShapes, TheCombinerListsEveryKeyWithItsGroupInstance) {
   ASSERT_TRUE(proxy.IsValid());
   EXPECT_EQ(proxy.GetMasterParameter().GetFullName(), CString(L"Scene_Root.Mixer.ShapeTrack.Smile_Clip.ActionClip.weight"));
   EXPECT_EQ(static_cast<double>(proxy.GetValue(6)), 0.5);
+  // Its curve is the master's: a proxy is animated through it.
+  EXPECT_TRUE(proxy.GetSource().IsValid());
+  EXPECT_TRUE(proxy.GetSource() == proxy.GetMasterParameter().GetSource());
+  EXPECT_EQ(FCurve(proxy.GetSource()).GetNumKeys(), 2);
   EXPECT_DOUBLE_EQ(PointAt(L"proxied", 1, 6).GetZ(), 0.5);
 }
 

@@ -328,6 +328,55 @@ TEST_F(MeshRun, ShapeKeysOnTwoClustersAreBothExported) {
   EXPECT_EQ(StatesAfter(), StatesBefore());
 }
 
+// Three point clusters of one mesh, their keys weighted three ways: Blink
+// by its cluster's property; Smile and Frown by clips of the shape track
+// (Frown's clip plays from frame 100 at twice the speed); of Raise and
+// Lower only Lower by its cluster, through a proxy of its clip's weight.
+TEST_F(MeshRun, EachShapeClusterWeighsItsKeysFromItsOwnSource) {
+  const char* fixture = R"({"frames": {"start": 1, "end": 30},
+    "mixer": {"tracks": [{"name": "Shapes", "type": "shape", "clips": [
+      {"name": "Smile_Clip", "weight": {"keys": [[1, 0], [11, 1]]}},
+      {"name": "Frown_Clip", "weight": {"keys": [[1, 0], [5, 1]]}, "timectrl": {"startoffset": 100, "scale": 2}},
+      {"name": "Lower_Clip", "weight": {"keys": [[2, 0], [4, 1]]}}]}]},
+    "objects": [{"name": "head", "type": "polymsh", "mesh": {
+      "points": [[0, 0, 0], [1, 0, 0], [1, 1, 0], [0, 1, 0]], "polygons": [[0, 1, 2, 3]],
+      "clusters": [
+        {"name": "Lid", "type": "pnt", "elements": [3], "properties": [
+          {"name": "Blink", "type": "clskey", "values": [[0, -1, 0]], "weight": {"keys": [[1, 0], [5, 1]]}}]},
+        {"name": "Mouth", "type": "pnt", "elements": [0, 1], "properties": [
+          {"name": "Smile", "type": "clskey", "values": [[0, 0, 1], [0, 0, 1]]},
+          {"name": "Frown", "type": "clskey", "values": [[0, 0, -1], [0, 0, 0]]}]},
+        {"name": "Brow", "type": "pnt", "elements": [2], "properties": [
+          {"name": "Raise", "type": "clskey", "values": [[0, 1, 0]]},
+          {"name": "Lower", "type": "clskey", "values": [[0, -0.5, 0]],
+           "weight": {"proxy": "Scene_Root.Mixer.Shapes.Lower_Clip.ActionClip.weight"}}]}]}}]})";
+  SceneFile file(ExportDumped(fixture, [](ZQRExportOptions& o) {
+    o.outputMorphWtMotion = kMorphAll;
+    o.shapeMotOptimize = 1;
+  }));
+  ASSERT_EQ(file.result, 0);
+  ZQR_HANDLE motion = ModelMotion(file, "head");
+  ZQR_HANDLE targets = Link(&motion, ZQM_MORPHTARGET);
+  ASSERT_EQ(Names(targets), (std::vector<std::string>{"Blink", "Smile", "Frown", "Raise", "Lower"}));
+  struct Row {
+    std::vector<Moved> vertices;
+    std::vector<float> frames;
+  };
+  const Row rows[] = {
+      {{{3, {0, 0, 0}}}, {1, 5}},
+      {{{0, {0, 0, 1}}, {1, {1, 0, 1}}}, {1, 11}},
+      {{{0, {0, 0, -1}}}, {100, 102}},
+      {{{2, {1, 2, 0}}}, {}},
+      {{{2, {1, 0.5f, 0}}}, {2, 4}},
+  };
+  for (int32_t i = 0; i < 5; ++i) {
+    SCOPED_TRACE(Names(targets)[i]);
+    EXPECT_EQ(Vectors(LinkAt(&targets, i, ZQM_VERTEX)), rows[i].vertices);
+    EXPECT_EQ(Frames(LinkAt(&targets, i, ZQM_WEIGHT)), rows[i].frames);
+  }
+  EXPECT_EQ(StatesAfter(), StatesBefore());
+}
+
 // Weights from a clip of a muted shape track, linear from 10 to 20; the
 // key moves a point within the triangle's plane, so normals stay.
 const char* kBaked = R"({"frames": {"start": 1, "end": 30, "current": 1},
