@@ -205,6 +205,10 @@ struct MthNodeEntry {
   int walkRotationInterpolation = 1;
   bool lightAim = false;
   bool bindPoseApplied = false;
+  // A skin influence's world matrix at its binding (internal units), from
+  // the skin or the bind pose: its rest values are made to place it there.
+  bool bindWorldKnown = false;
+  MMatrix bindWorld;
   bool skipTree = false;
   bool hasBackFaces = false;
   std::unique_ptr<MthCameraTarget> cameraTarget;
@@ -232,6 +236,13 @@ struct MthJointEntry {
   double savedTranslation[3] = {0, 0, 0};
   // Key values kept at full precision, so that they come back bit for bit.
   std::vector<double> keyValues[kMthJointChannels];
+};
+
+// A channel plug the bind pose wrote and what it answered before.
+struct MthPoseWrite {
+  MObject node;
+  const char* channel;
+  double before;
 };
 
 struct MthSolverKey {
@@ -358,6 +369,13 @@ class MthExportZQR {
   void GetIkChain(int ikIndex, const MObject& handle);
   void GetBindPose(const MObject& joint, const MMatrix& parentBind, bool isRoot);
   void ApplyBindRotation(int node, const MObject& transform, const MMatrix& parentBind, const MMatrix& bind);
+  // Puts an influence at its bind world matrix, translation and rotation.
+  void ApplyBindMatrix(int node, const MObject& transform, const MMatrix& bind);
+  // The rest values of the influences that have bind matrices, relative to
+  // the rest matrices of their exported parents.
+  void PlaceRestAtBindWorlds();
+  bool WritePoseChannels(const MObject& transform, const char* compound, const char* const names[3],
+                         const double now[3], const double values[3]);
 
   // Cameras and lights.
   void GetCameraTarget(int node);
@@ -546,6 +564,8 @@ class MthExportZQR {
 
   std::vector<MthConstraintEntry> constraints;
   std::vector<MthJointEntry> joints;
+  // Undone in reverse order when the poses are given back.
+  std::vector<MthPoseWrite> poseWrites;
   std::vector<MthIkHandleEntry> ikHandles;
   std::vector<int> effectors;
   // The current Object's materials and clusters; indices start at 0 in

@@ -307,6 +307,7 @@ void MthExportZQR::BuildNodesStatic(bool afterWalk) {
       fn.getScale(scale);
     for (int k = 0; k < 3; ++k) entry.restScale[k] = static_cast<float>(scale[k]);
   }
+  PlaceRestAtBindWorlds();
 }
 
 void MthExportZQR::MarkSkipTree(const MObject& transform) {

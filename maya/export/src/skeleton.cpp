@@ -10,6 +10,7 @@
 
 #include <maya/transform.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -60,21 +61,6 @@ bool ShapesBelow(const MObject& node, int depth = 0) {
   return false;
 }
 
-// Whether writing the rotation leaves the scene layer as it was made: the
-// same values into channels nothing drives (a driven channel keeps the
-// write under its source). A zero that changes its sign reaches the layer
-// only through the world matrices of the shapes below.
-bool LayerKeepsRotation(const MObject& transform, const MEulerRotation& now, const MEulerRotation& written) {
-  if (now.order != written.order || now.x != written.x || now.y != written.y || now.z != written.z) return false;
-  for (const char* attribute : {"rotate", "rotateX", "rotateY", "rotateZ"}) {
-    MPlug plug = Plug(transform, attribute);
-    MPlugArray sources;
-    if (!plug.isNull() && plug.connectedTo(sources, true, false) && sources.length() > 0) return false;
-  }
-  const double a[3] = {now.x, now.y, now.z}, b[3] = {written.x, written.y, written.z};
-  return std::memcmp(a, b, sizeof a) == 0 || !ShapesBelow(transform);
-}
-
 bool MatrixOf(const MPlug& plug, MMatrix* out) {
   MObject data;
   if (plug.isNull() || !plug.getValue(data) || data.isNull()) return false;
@@ -85,7 +71,81 @@ bool MatrixOf(const MPlug& plug, MMatrix* out) {
   return true;
 }
 
+// The world matrix a skin binds the influence at: the inverse of the
+// bindPreMatrix element of the skin cluster input its world matrix feeds.
+// This is what the skin deforms with, whatever the bind pose says since.
+bool SkinBindMatrix(const MObject& influence, MMatrix* out) {
+  MPlug world = Plug(influence, "worldMatrix");
+  if (world.isNull()) return false;
+  const unsigned count = world.isArray() ? world.numElements() : 1;
+  for (unsigned e = 0; e < count; ++e) {
+    MPlugArray destinations;
+    MPlug element = world.isArray() ? world.elementByPhysicalIndex(e) : world;
+    if (!element.connectedTo(destinations, false, true)) continue;
+    for (unsigned i = 0; i < destinations.length(); ++i) {
+      const MPlug& input = destinations[i];
+      if (!input.node().hasFn(MFn::kSkinClusterFilter) || std::strstr(input.name().asChar(), ".matrix[") == nullptr)
+        continue;
+      // Only an element the binding wrote: a missing one reads as the identity.
+      MPlug pre = Plug(input.node(), "bindPreMatrix");
+      if (pre.isNull() || !pre.isArray()) continue;
+      for (unsigned p = 0; p < pre.numElements(); ++p) {
+        MPlug held = pre.elementByPhysicalIndex(p);
+        MMatrix matrix;
+        if (held.logicalIndex() == input.logicalIndex() && MatrixOf(held, &matrix)) {
+          *out = matrix.inverse();
+          return true;
+        }
+      }
+    }
+  }
+  return false;
+}
+
+const char* const kTranslateChannels[3] = {"translateX", "translateY", "translateZ"};
+const char* const kRotateChannels[3] = {"rotateX", "rotateY", "rotateZ"};
+
+// Whether a zero and the value written differ in their sign only.
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+double Det3(const MMatrix& m) {
+  return m(0, 0) * (m(1, 1) * m(2, 2) - m(1, 2) * m(2, 1)) - m(0, 1) * (m(1, 0) * m(2, 2) - m(1, 2) * m(2, 0)) +
+         m(0, 2) * (m(1, 0) * m(2, 1) - m(1, 1) * m(2, 0));
+}
+
 }  // namespace
+
+// Three channels of a transform to the values: a channel an animation curve
+// drives gets them on every key (a value written under the curve would not
+// show), any other the value itself, logged so that it is given back.
+// Whether the scene layer can no longer stand: a value changed, a channel is
+// driven, or a zero changed its sign above a shape.
+bool MthExportZQR::WritePoseChannels(const MObject& transform, const char* compound, const char* const names[3],
+                                      const double now[3], const double values[3]) {
+  MPlugArray whole;
+  MPlug parent = Plug(transform, compound);
+  bool moved = !parent.isNull() && parent.connectedTo(whole, true, false) && whole.length() > 0;
+  for (int k = 0; k < 3; ++k) {
+    MPlug plug = Plug(transform, names[k]);
+    if (plug.isNull()) continue;
+    MPlugArray sources;
+    if (plug.connectedTo(sources, true, false) && sources.length() > 0) moved = true;
+    std::vector<MObject> curves = Curves(transform, names[k]);
+    if (!curves.empty()) {
+      for (const MObject& node : curves) {
+        MFnAnimCurve curve(node);
+        for (unsigned key = 0; key < curve.numKeys(); ++key)
+          if (curve.value(key) != values[k]) curve.setValue(key, values[k]);
+      }
+      continue;
+    }
+    if (SameBits(now[k], values[k])) continue;
+    if (now[k] != values[k] || ShapesBelow(transform)) moved = true;
+    poseWrites.push_back(MthPoseWrite{transform, names[k], now[k]});
+    plug.setValue(values[k]);
+  }
+  return moved;
+}
 
 void MthExportZQR::GatherJoints(int node) {
   // Without joint records or null bones no node has anything to give.
@@ -179,19 +239,11 @@ void MthExportZQR::SaveJointPose(MthJointEntry* joint) {
 }
 
 void MthExportZQR::RestoreJointPoses() {
+  // The keys as they were, then every channel the bind pose wrote: a joint
+  // a blocked constraint or a curve drives answers no saved pose that could
+  // be written back to it.
   for (MthJointEntry& joint : joints) {
     if (joint.transform.isNull()) continue;
-    MFnTransform fn(joint.transform);
-    // Writing a value that did not change would still overwrite what a
-    // driven channel stores under its curve.
-    MVector now = fn.translation(MSpace::kTransform);
-    MVector saved(joint.savedTranslation[0], joint.savedTranslation[1], joint.savedTranslation[2]);
-    if (!(now == saved)) fn.setTranslation(saved, MSpace::kTransform);
-    MEulerRotation rotation;
-    fn.getRotation(rotation);
-    if (rotation.x != joint.savedRotation.x || rotation.y != joint.savedRotation.y ||
-        rotation.z != joint.savedRotation.z || rotation.order != joint.savedRotation.order)
-      fn.setRotation(joint.savedRotation);
     for (int c = 0; c < kMthJointChannels; ++c)
       for (const MObject& node : Curves(joint.transform, kChannels[c])) {
         MFnAnimCurve curve(node);
@@ -199,6 +251,11 @@ void MthExportZQR::RestoreJointPoses() {
           if (curve.value(k) != joint.keyValues[c][k]) curve.setValue(k, joint.keyValues[c][k]);
       }
   }
+  for (auto it = poseWrites.rbegin(); it != poseWrites.rend(); ++it) {
+    MPlug plug = Plug(it->node, it->channel);
+    if (!plug.isNull()) plug.setValue(it->before);
+  }
+  poseWrites.clear();
 }
 
 void MthExportZQR::SaveIkHandleState(MthIkHandleEntry* handle) {
@@ -301,6 +358,7 @@ void MthExportZQR::GetBindPose(const MObject& joint, const MMatrix& parentBind, 
   MMatrix bind = MMatrix::identity;
   bool isJoint = joint.hasFn(MFn::kJoint);
   bool nullBone = IsPlainTransform(joint) && settings_.outputNullBone;
+  bool found = false;
   auto fromPoseMembers = [&](bool byMel) {
     MPlug message = Plug(joint, "message");
     MPlugArray destinations;
@@ -312,24 +370,36 @@ void MthExportZQR::GetBindPose(const MObject& joint, const MMatrix& parentBind, 
       unsigned index = member.logicalIndex();
       if (byMel) {
         MMatrix matrix;
-        if (mthGetAttrMatrix(&matrix, mthGetNodeName(pose) + ".worldMatrix", static_cast<int>(index))) bind = matrix;
+        // Asked only of an element that is there: MEL names a missing one.
+        MPlug world = Plug(pose, "worldMatrix");
+        if (!world.isNull() && MatrixOf(world.elementByLogicalIndex(index), &matrix) &&
+            mthGetAttrMatrix(&matrix, mthGetNodeName(pose) + ".worldMatrix", static_cast<int>(index))) {
+          bind = matrix;
+          found = true;
+        }
       } else {
         MPlug world = Plug(pose, "worldMatrix");
-        if (!world.isNull()) MatrixOf(world.elementByLogicalIndex(index), &bind);
+        if (!world.isNull() && MatrixOf(world.elementByLogicalIndex(index), &bind)) found = true;
       }
     }
   };
-  if (isJoint) {
+  // The skin's own matrix first: it is what the mesh is deformed with.
+  if (isJoint || nullBone) found = SkinBindMatrix(joint, &bind);
+  if (found) {
+  } else if (isJoint) {
     MPlug bindPose = Plug(joint, "bindPose");
     MPlugArray destinations;
-    bool found = false;
     if (!bindPose.isNull() && bindPose.connectedTo(destinations, false, true))
       for (unsigned i = 0; i < destinations.length(); ++i) found = MatrixOf(destinations[i], &bind) || found;
     if (!found) fromPoseMembers(false);
   } else if (nullBone) {
     fromPoseMembers(true);
   }
-  if (isRoot) {
+  if (found) {
+    // The whole bind matrix, against the parents as they stand: a group
+    // above, turned or moved, is taken once, by being where it is.
+    ApplyBindMatrix(node, joint, bind);
+  } else if (isRoot) {
     std::vector<std::pair<MObject, MMatrix>> pairs;
     MObject current = joint;
     for (int depth = 0; depth < 1000; ++depth) {
@@ -380,19 +450,140 @@ void MthExportZQR::ApplyBindRotation(int node, const MObject& transform, const M
   MFnTransform fn(transform);
   MEulerRotation current;
   const bool read = static_cast<bool>(fn.getRotation(current));
+  MMatrix m = axis.asMatrix().inverse() * local;
   if (transform.hasFn(MFn::kJoint)) {
     MEulerRotation orient;
     MFnIkJoint(transform).getOrientation(orient);
-    MMatrix m = axis.asMatrix().inverse() * local * orient.asMatrix().inverse();
-    MEulerRotation rotation = MEulerRotation::decompose(m, current.order);
-    if (!read || !LayerKeepsRotation(transform, current, rotation)) bindPoseMoved = true;
-    fn.setRotation(rotation);
-    mthSetRotateKeys(transform, rotation);
-  } else if (settings_.outputNullBone) {
-    MMatrix m = axis.asMatrix().inverse() * local;
-    MEulerRotation rotation = MEulerRotation::decompose(m, current.order);
-    if (!read || !LayerKeepsRotation(transform, current, rotation)) bindPoseMoved = true;
-    fn.setRotation(rotation);
+    m = m * orient.asMatrix().inverse();
+  } else if (!settings_.outputNullBone) {
+    return;
   }
+  MEulerRotation rotation = MEulerRotation::decompose(m, current.order);
+  const double now[3] = {current.x, current.y, current.z}, values[3] = {rotation.x, rotation.y, rotation.z};
+  if (WritePoseChannels(transform, "rotate", kRotateChannels, now, values) || !read) bindPoseMoved = true;
   entry.bindPoseApplied = true;
+}
+
+void MthExportZQR::ApplyBindMatrix(int node, const MObject& transform, const MMatrix& bind) {
+  if (node < 0 || node >= nodeCount) return;
+  MthNodeEntry& entry = nodes[static_cast<size_t>(node)];
+  MObject shape;
+  DtShapeGetShapeNode(node, shape);
+  if (shape.hasFn(MFn::kMesh) || entry.bindPoseApplied || entry.deformerKind == 0) return;
+  const bool joint = transform.hasFn(MFn::kJoint);
+  if (!joint && !settings_.outputNullBone) return;
+  entry.bindPoseApplied = true;
+  entry.bindWorldKnown = true;
+  entry.bindWorld = bind;
+  // The parent as it stands now (posed already when it is an influence):
+  // the bind matrix relative to it is what the channels must make.
+  MDagPath path;
+  if (!MDagPath::getAPathTo(transform, path)) return;
+  const MMatrix parent = path.exclusiveMatrix();
+  const MMatrix local = bind * parent.inverse();
+  MFnTransform fn(transform);
+  MEulerRotation current;
+  const bool read = static_cast<bool>(fn.getRotation(current));
+  // Rotation: rotate axis x rotation (x joint orient) is the local turn,
+  // the scale taken off its rows.
+  MEulerRotation axis;
+  mthGetRotateAxis(transform, &axis);
+  MMatrix turn = axis.asMatrix().inverse() * MEulerRotation::decompose(local, MEulerRotation::kXYZ).asMatrix();
+  if (joint) {
+    MEulerRotation orient;
+    MFnIkJoint(transform).getOrientation(orient);
+    turn = turn * orient.asMatrix().inverse();
+  }
+  const MEulerRotation rotation = MEulerRotation::decompose(turn, current.order);
+  const double rotationNow[3] = {current.x, current.y, current.z}, rotations[3] = {rotation.x, rotation.y, rotation.z};
+  bool moved = WritePoseChannels(transform, "rotate", kRotateChannels, rotationNow, rotations) || !read;
+  // Translation: it comes last in the local matrix, so what the world place
+  // misses now, through the parent, is what it must change by. Pivots and
+  // their translations stay in the rest of the matrix.
+  const MMatrix world = path.inclusiveMatrix();
+  const MVector t = fn.translation(MSpace::kTransform);
+  const MVector miss(bind(3, 0) - world(3, 0), bind(3, 1) - world(3, 1), bind(3, 2) - world(3, 2));
+  MMatrix parentTurn = parent;
+  parentTurn.matrix[3][0] = parentTurn.matrix[3][1] = parentTurn.matrix[3][2] = 0;
+  const MVector step = miss * parentTurn.inverse();
+  const double translationNow[3] = {t.x, t.y, t.z}, translations[3] = {t.x + step.x, t.y + step.y, t.z + step.z};
+  moved = WritePoseChannels(transform, "translate", kTranslateChannels, translationNow, translations) || moved;
+  if (moved) bindPoseMoved = true;
+}
+
+void MthExportZQR::PlaceRestAtBindWorlds() {
+  bool any = false;
+  for (const MthNodeEntry& entry : nodes) any = any || entry.bindWorldKnown;
+  if (!any) return;
+  // The Node each entry hangs under in its Object; a root the tree passes
+  // over (a camera's aim at the top) leaves its children roots.
+  std::vector<int> parent(static_cast<size_t>(nodeCount), -1);
+  for (int i = 0; i < nodeCount; ++i) {
+    int count = 0;
+    int* children = nullptr;
+    DtShapeGetChildIDs(i, &count, &children);
+    for (int c = 0; c < count; ++c)
+      if (children[c] > i && children[c] < nodeCount) parent[static_cast<size_t>(children[c])] = i;
+    std::free(children);
+  }
+  const bool centimetres = MDistance::uiUnit() == MDistance::kCentimeters;
+  auto ui = [&](double v) { return centimetres ? v : MDistance::internalToUI(v); };
+  // The rest matrix of each entry as the converter makes it from the rest
+  // values: scale, rotation in the Node's order, translation, parent.
+  std::vector<MMatrix> rest(static_cast<size_t>(nodeCount));
+  for (int i = 0; i < nodeCount; ++i) {
+    MthNodeEntry& entry = nodes[static_cast<size_t>(i)];
+    int& up = parent[static_cast<size_t>(i)];
+    if (up >= 0 && parent[static_cast<size_t>(up)] < 0 && nodes[static_cast<size_t>(up)].skipTree) up = -1;
+    MMatrix above = up >= 0 ? rest[static_cast<size_t>(up)] : MMatrix::identity;
+    // Rows whose scale the Node does not inherit are taken whole.
+    MMatrix turned = above;
+    for (int r = 0; r < 3; ++r) {
+      if (!settings_.siResetScaling[r]) continue;
+      double length = std::sqrt(turned(r, 0) * turned(r, 0) + turned(r, 1) * turned(r, 1) + turned(r, 2) * turned(r, 2));
+      if (length > 0)
+        for (int c = 0; c < 3; ++c) turned.matrix[r][c] /= length;
+    }
+    int order = 1;
+    if (!DtShapeGetRotationOrder(i, &order) || order < 1 || order > 6) order = 1;
+    // The converter reads a quaternion Node's rest rotation as xyz.
+    const auto euler = mthGetRotationInterpolation(i) == 3 ? MEulerRotation::kXYZ
+                                                            : static_cast<MEulerRotation::RotationOrder>(order - 1);
+    if (entry.bindWorldKnown) {
+      MMatrix bind = entry.bindWorld;
+      for (int c = 0; c < 3; ++c) bind.matrix[3][c] = ui(bind(3, c));
+      MMatrix aboveTurn = above, turnedTurn = turned;
+      for (int c = 0; c < 3; ++c) aboveTurn.matrix[3][c] = turnedTurn.matrix[3][c] = 0;
+      if (std::fabs(Det3(aboveTurn)) > 1e-12 && std::fabs(Det3(turnedTurn)) > 1e-12) {
+        const MVector from(bind(3, 0) - above(3, 0), bind(3, 1) - above(3, 1), bind(3, 2) - above(3, 2));
+        const MVector moved = from * aboveTurn.inverse();
+        const double t[3] = {moved.x, moved.y, moved.z};
+        MMatrix local = bind * turnedTurn.inverse();
+        const MEulerRotation r = MEulerRotation::decompose(local, euler);
+        for (int k = 0; k < 3; ++k) {
+          entry.restTranslation[k] = static_cast<float>(t[k]);
+          entry.restScale[k] =
+              static_cast<float>(std::sqrt(local(k, 0) * local(k, 0) + local(k, 1) * local(k, 1) + local(k, 2) * local(k, 2)));
+        }
+        entry.restRotation[0] = static_cast<float>(r.x);
+        entry.restRotation[1] = static_cast<float>(r.y);
+        entry.restRotation[2] = static_cast<float>(r.z);
+      }
+    }
+    const float* s = entry.restScale;
+    if (std::fabs(s[0]) < 0.0001f || std::fabs(s[1]) < 0.0001f || std::fabs(s[2]) < 0.0001f) {
+      rest[static_cast<size_t>(i)] = above;  // as the converter takes a zero scale
+      continue;
+    }
+    MMatrix scale, move;
+    for (int k = 0; k < 3; ++k) {
+      scale.matrix[k][k] = s[k];
+      move.matrix[3][k] = entry.restTranslation[k];
+    }
+    const MEulerRotation r(entry.restRotation[0], entry.restRotation[1], entry.restRotation[2], euler);
+    MMatrix placed = move * above;
+    for (int row = 0; row < 3; ++row)
+      for (int c = 0; c < 4; ++c) placed.matrix[row][c] = turned(row, c);
+    rest[static_cast<size_t>(i)] = scale * r.asMatrix() * placed;
+  }
 }

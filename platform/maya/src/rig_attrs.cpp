@@ -66,6 +66,7 @@ void AddRigAttrs(Node& node) {
     add(Array(MakeAttr("groupNodes", ValueType::Message)));
   }
   if (kind == MFn::kDagPose) {
+    add(MakeAttr("world", ValueType::Message));
     add(Array(MakeAttr("members", ValueType::Message)));
     add(Array(MakeAttr("parents", ValueType::Message)));
     add(Array(MakeAttr("worldMatrix", ValueType::Matrix)));

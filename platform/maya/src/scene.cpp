@@ -928,9 +928,10 @@ MMatrix LocalMatrix(Node& node) {
     for (int i = 0; i < 3; ++i) m.matrix[3][i] = sign * t[i];
     return m;
   };
-  double t[3], r[3], s[3], sp[3], rp[3], spt[3], rpt[3], jo[3];
+  double t[3], r[3], s[3], sp[3], rp[3], spt[3], rpt[3], jo[3], ra[3];
   tuple("translate", 0, t);
   tuple("rotate", 0, r);
+  tuple("rotateAxis", 0, ra);
   tuple("scale", 1, s);
   tuple("scalePivot", 0, sp);
   tuple("rotatePivot", 0, rp);
@@ -944,7 +945,9 @@ MMatrix LocalMatrix(Node& node) {
   if (order < 0 || order > 5) order = 0;
   MMatrix scale;
   for (int i = 0; i < 3; ++i) scale.matrix[i][i] = s[i];
+  // The rotate axis (always xyz) turns before the rotation.
   MMatrix rotation;
+  for (int i = 0; i < 3; ++i) rotation = rotation * Rotation(i, ra[i]);
   for (int i = 0; i < 3; ++i) rotation = rotation * Rotation(kOrders[order][i], r[kOrders[order][i]]);
   // Scale and rotation about their pivots, the joint orient after the
   // rotation, then the translation.
