@@ -1,0 +1,264 @@
+// Skinned rigs as Maya saves them, exported on both roads: whatever the
+// skeleton did since it was bound (keyed, moved, grouped, turned), each
+// joint's inverse initial matrix in the runtime data undoes the world
+// matrix it was bound at, and the scene is given back as it was.
+#define KXDATA_DIRECT3D
+#include <kxdata.h>
+
+#include <maya/dag.h>
+#include <maya/host.h>
+#include <maya/testing/run_host.h>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using nlohmann::json;
+using Matrix = std::vector<double>;  // 16 numbers, row by row, as Maya stores them
+
+json ReadJson(const std::string& path) {
+  std::ifstream in(path);
+  return json::parse(in, nullptr, false);
+}
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+json& Node(json& scene, const std::string& name) {
+  for (json& node : scene["nodes"])
+    if (node["name"] == name) return node;
+  ADD_FAILURE() << "no node " << name;
+  static json none;
+  return none;
+}
+
+const json& Node(const json& scene, const std::string& name) { return Node(const_cast<json&>(scene), name); }
+
+Matrix FromMaya(const MMatrix& m) {
+  Matrix out(16);
+  for (int i = 0; i < 16; ++i) out[size_t(i)] = m(unsigned(i / 4), unsigned(i % 4));
+  return out;
+}
+
+MMatrix ToMaya(const Matrix& m) {
+  MMatrix out;
+  for (int i = 0; i < 16; ++i) out.matrix[i / 4][i % 4] = m[size_t(i)];
+  return out;
+}
+
+// The sources feeding "<node>.<attribute>[i]", by i.
+std::map<int, std::string> Feeding(const json& scene, const std::string& plug) {
+  std::map<int, std::string> out;
+  const std::regex element(std::regex_replace(plug, std::regex(R"([.\[\]])"), R"(\$&)") + R"(\[(\d+)\])");
+  for (const json& c : scene["connections"]) {
+    std::smatch match;
+    const std::string to = c[1];
+    if (std::regex_match(to, match, element)) out[std::stoi(match[1])] = c[0].get<std::string>();
+  }
+  return out;
+}
+
+std::string NodeOf(const std::string& plug) { return plug.substr(0, plug.find('.')); }
+
+// Binds the skin as Maya's Bind Skin does, in the scene as it stands: each
+// influence's world matrix into the joint's bindPose and the inverse into
+// the skin's bindPreMatrix, every bind pose member's world and local matrix
+// into the dagPose. Returns the bind world matrices of the joints.
+std::map<std::string, Matrix> Bind(json* scene) {
+  std::map<std::string, Matrix> binds;
+  std::string error;
+  if (!kxmaya::LoadFixtureText(scene->dump(), KX_MAYA_PLUGIN_FIXTURES, &error)) {
+    ADD_FAILURE() << error;
+    return binds;
+  }
+  auto world = [](const std::string& name, MMatrix* local) {
+    MSelectionList list;
+    MDagPath path;
+    list.add(MString(name.c_str()));
+    list.getDagPath(0, path);
+    const MMatrix m = path.inclusiveMatrix();
+    if (local) *local = m * path.exclusiveMatrix().inverse();
+    return m;
+  };
+  for (const auto& [index, source] : Feeding(*scene, "skinCluster1.matrix")) {
+    const std::string joint = NodeOf(source);
+    const MMatrix m = world(joint, nullptr);
+    binds[joint] = FromMaya(m);
+    Node(*scene, joint)["attributes"]["bindPose"] = FromMaya(m);
+    Node(*scene, "skinCluster1")["attributes"]["bindPreMatrix"]["elements"][std::to_string(index)] =
+        FromMaya(m.inverse());
+  }
+  json& pose = Node(*scene, "bindPose1")["attributes"];
+  for (const auto& [index, source] : Feeding(*scene, "bindPose1.members")) {
+    const std::string member = NodeOf(source);
+    MMatrix local;
+    const MMatrix m = world(member, &local);
+    pose["xformMatrix"]["elements"][std::to_string(index)] = FromMaya(local);
+    // A joint's element is fed by its bindPose plug.
+    if (!binds.count(member)) pose["worldMatrix"]["elements"][std::to_string(index)] = FromMaya(m);
+  }
+  kxmaya::ResetScene();
+  return binds;
+}
+
+// Every Node of the object file by name, with its inverse initial matrix,
+// read by the runtime's own loader.
+std::map<std::string, Matrix> InverseInitials(const std::string& path) {
+  std::map<std::string, Matrix> out;
+  kxdSetPlatform(KXD_PLATFORM_DIRECT3D);
+  char error[512] = {};
+  KXD_FILE* file = kxdOpenFile(path.c_str(), error, sizeof error);
+  if (!file) {
+    ADD_FAILURE() << path << ": " << error;
+    return out;
+  }
+  const KXS_OBJECT* object = nullptr;
+  const KXS_NODENAMELIST* names = nullptr;
+  for (Sint32 i = 0; i < kxdGetChunkCount(file); ++i) {
+    const KXD_CHUNK* chunk = kxdGetChunk(file, i);
+    if (chunk->kind == KXD_KIND_OBJECT && !object) object = static_cast<const KXS_OBJECT*>(chunk->record);
+    if (chunk->kind == KXD_KIND_NODENAMES) names = static_cast<const KXS_NODENAMELIST*>(chunk->record);
+  }
+  EXPECT_NE(object, nullptr) << path;
+  EXPECT_NE(names, nullptr) << path << ": no node names";
+  if (object && names)
+    for (Sint32 i = 0; i < names->n_node; ++i) {
+      const KXS_NODENAME& name = names->namelist[i];
+      if (name.idx < 0 || name.idx >= object->n_node) continue;
+      const Float32* m = object->nodelist[name.idx].invinit_mtx;
+      out[name.name] = Matrix(m, m + 16);
+    }
+  kxdClose(file);
+  return out;
+}
+
+class BindPose : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/maya_bind_pose_test_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    folder_ = pattern;
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  kxmaya_testing::HostRun Export(const std::string& library, const std::string& file, const std::string& options,
+                                 const std::string& dumps) {
+    return kxmaya_testing::RunMayaHost(KXMAYA_HOST, folder_,
+                                       "--plugin '" KX_MAYA_PLUGIN_DIR "/" + library + ".so' --scene '" + folder_ +
+                                           "/rig.json' --export '" + folder_ + "/" + file + "' --options '" + options +
+                                           "' --dump-before '" + dumps + ".before' --dump '" + dumps + ".after'");
+  }
+
+  void ExpectGivenBack(const std::string& dumps) {
+    const json before = ReadJson(folder_ + "/" + dumps + ".before"), after = ReadJson(folder_ + "/" + dumps + ".after");
+    ASSERT_FALSE(before.is_discarded());
+    ASSERT_FALSE(after.is_discarded());
+    ASSERT_EQ(after["nodes"].size(), before["nodes"].size());
+    for (size_t i = 0; i < before["nodes"].size(); ++i)
+      EXPECT_EQ(after["nodes"][i], before["nodes"][i]) << dumps << ": " << before["nodes"][i]["name"];
+    EXPECT_EQ(after["frames"], before["frames"]);
+  }
+
+  std::string folder_;
+};
+
+TEST_F(BindPose, EveryJointsInverseBindUndoesItsBindWorldMatrixOnBothRoads) {
+  // The rig: grp under rig holds hip, spine (joint orient) and chest (joint
+  // orient and rotate axis); the skinned body stands beside grp. Each case
+  // sets grp before the binding, then poses the rig afterwards.
+  struct Case {
+    const char* what;
+    const char* bound;  // attributes by node before the binding
+    const char* since;  // attributes by node, further nodes and connections after it
+  };
+  const Case cases[] = {
+      {"at the bind pose", "{}", "{}"},
+      {"keyed away from it", "{}",
+       R"({"nodes": [{"name": "spineTY", "type": "animCurveTL", "keys": [[1, 7], [10, 7]]},
+                     {"name": "chestRZ", "type": "animCurveTA", "keys": [[1, 40], [10, -10]]}],
+           "connections": [["spineTY.output", "spine.translateY"], ["chestRZ.output", "chest.rotateZ"]]})"},
+      {"moved after binding, not keyed", "{}",
+       R"({"attributes": {"spine": {"translate": [1, 7, 0]}, "hip": {"rotate": [0, 30, 0], "translate": [0, 2, 0]},
+                          "chest": {"rotate": [10, 0, 15]}}})"},
+      {"under a moved group, moved again", R"({"grp": {"translate": [3, 2, -1]}})",
+       R"({"attributes": {"grp": {"translate": [3, 2, 4]}, "spine": {"translate": [0, 7, 0]}}})"},
+      {"under a group turned 90 degrees about X", R"({"grp": {"rotate": [90, 0, 0]}})",
+       R"({"attributes": {"chest": {"rotate": [0, 0, 25]}}})"},
+  };
+  const json fixture = ReadJson(KX_MAYA_PLUGIN_FIXTURES "/bindpose.json");
+  ASSERT_FALSE(fixture.is_discarded());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    json scene = fixture;
+    const json bound = json::parse(c.bound), since = json::parse(c.since);
+    for (const auto& [name, attributes] : bound.items())
+      for (const auto& [attribute, value] : attributes.items()) Node(scene, name)["attributes"][attribute] = value;
+    const std::map<std::string, Matrix> binds = Bind(&scene);
+    ASSERT_EQ(binds.size(), 3u);
+    if (bound.empty()) {
+      // The fixture holds what the binding writes.
+      const json& file = Node(fixture, "skinCluster1")["attributes"]["bindPreMatrix"]["elements"];
+      const json& made = Node(scene, "skinCluster1")["attributes"]["bindPreMatrix"]["elements"];
+      for (const auto& [index, matrix] : made.items())
+        for (size_t k = 0; k < 16; ++k) EXPECT_NEAR(file[index][k].get<double>(), matrix[k].get<double>(), 1e-9);
+    }
+    const json posed = since.value("attributes", json::object()), added = since.value("nodes", json::array()),
+               wired = since.value("connections", json::array());
+    for (const auto& [name, attributes] : posed.items())
+      for (const auto& [attribute, value] : attributes.items()) Node(scene, name)["attributes"][attribute] = value;
+    for (const json& node : added) scene["nodes"].push_back(node);
+    for (const json& connection : wired) scene["connections"].push_back(connection);
+    std::ofstream(folder_ + "/rig.json") << scene.dump(1);
+    std::filesystem::remove_all(folder_ + "/dx");
+    std::filesystem::remove_all(folder_ + "/zqr");
+    std::filesystem::create_directories(folder_ + "/dx");
+    std::filesystem::create_directories(folder_ + "/zqr");
+
+    // Both plug-ins keep their options in one option file, so the front end
+    // converts with the options the direct export used.
+    const std::string kxr = ";sceneName=rig;saveKXRFile=" + folder_ + "/zqr/rig.kxr";
+    kxmaya_testing::HostRun direct = Export("Diri2010ToKxDxg2", "dx/rig.zko",
+                                            "outputFileType=1;outputModel=1;outputNodeNameList=1" + kxr, "direct");
+    ASSERT_EQ(direct.status, 0) << direct.errors << ReadText(folder_ + "/dx/rig.log");
+    ExpectGivenBack("direct");
+    kxmaya_testing::HostRun file =
+        Export("Maya2008ToZqr", "zqr/rig.zqb", "FileType=1;OutputNode=1;OutputModel=1;OutputEnvelope=1;AutoOptionSave=1" + kxr,
+               "file");
+    ASSERT_EQ(file.status, 0) << file.errors;
+    ExpectGivenBack("file");
+    kxmaya_testing::HostRun convert = kxplat_test::RunCommand(
+        "cd '" + folder_ + "/zqr' && '" ZQRTOKX_GUI "' StandAlone rig.zqb -xe -dd conv >conv.out 2>'" + folder_ +
+            "/conv.err'",
+        folder_ + "/conv.err");
+    ASSERT_EQ(convert.status, 0) << convert.errors << ReadText(folder_ + "/zqr/conv/rig.log");
+
+    for (const char* road : {"dx/rig.zko", "zqr/conv/rig.zko"}) {
+      SCOPED_TRACE(road);
+      const std::map<std::string, Matrix> inverses = InverseInitials(folder_ + "/" + road);
+      for (const auto& [joint, bind] : binds) {
+        SCOPED_TRACE(joint);
+        ASSERT_TRUE(inverses.count(joint));
+        const MMatrix product = ToMaya(inverses.at(joint)) * ToMaya(bind);
+        for (unsigned i = 0; i < 4; ++i)
+          for (unsigned k = 0; k < 4; ++k) EXPECT_NEAR(product(i, k), i == k ? 1.0 : 0.0, 1e-5) << i << "," << k;
+      }
+    }
+  }
+}
+
+}  // namespace
