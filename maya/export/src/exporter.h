@@ -566,6 +566,8 @@ class MthExportZQR {
   std::vector<MthJointEntry> joints;
   // Undone in reverse order when the poses are given back.
   std::vector<MthPoseWrite> poseWrites;
+  // Influences posed without a bind matrix (their rotations only).
+  std::vector<std::string> unboundInfluences;
   std::vector<MthIkHandleEntry> ikHandles;
   std::vector<int> effectors;
   // The current Object's materials and clusters; indices start at 0 in

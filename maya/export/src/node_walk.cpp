@@ -249,11 +249,19 @@ void MthExportZQR::BuildNodesAnimated() {
   }
   DisableIkBlend();
   DisableConstraints();
+  unboundInfluences.clear();
   for (const MthJointEntry& joint : joints)
     if (joint.influenceKind != 0 && joint.isRoot && !joint.transform.isNull()) {
       GetBindPose(joint.transform, MMatrix::identity, true);
       bindPoseApplied = true;
     }
+  if (!unboundInfluences.empty()) {
+    std::string names;
+    for (const std::string& name : unboundInfluences) names += (names.empty() ? "Node(" : ", Node(") + name + ")";
+    ReportDropped("No bind matrix for " + std::to_string(unboundInfluences.size()) +
+                  " skin influence(s) (no bindPreMatrix of their skin cluster, no bind pose holds them): " + names +
+                  "; each is bound where it stands with its rotation reset.");
+  }
   BuildNodesStatic(true);
   // A bind pose that moved nothing, with no IK blend or constraint held
   // off, leaves the layer as it was made.

@@ -370,10 +370,7 @@ void MthExportZQR::GetBindPose(const MObject& joint, const MMatrix& parentBind, 
       unsigned index = member.logicalIndex();
       if (byMel) {
         MMatrix matrix;
-        // Asked only of an element that is there: MEL names a missing one.
-        MPlug world = Plug(pose, "worldMatrix");
-        if (!world.isNull() && MatrixOf(world.elementByLogicalIndex(index), &matrix) &&
-            mthGetAttrMatrix(&matrix, mthGetNodeName(pose) + ".worldMatrix", static_cast<int>(index))) {
+        if (mthGetAttrMatrix(&matrix, mthGetNodeName(pose) + ".worldMatrix", static_cast<int>(index))) {
           bind = matrix;
           found = true;
         }
@@ -385,16 +382,16 @@ void MthExportZQR::GetBindPose(const MObject& joint, const MMatrix& parentBind, 
   };
   // The skin's own matrix first: it is what the mesh is deformed with.
   if (isJoint || nullBone) found = SkinBindMatrix(joint, &bind);
-  if (found) {
-  } else if (isJoint) {
+  if (!found && isJoint) {
     MPlug bindPose = Plug(joint, "bindPose");
     MPlugArray destinations;
     if (!bindPose.isNull() && bindPose.connectedTo(destinations, false, true))
       for (unsigned i = 0; i < destinations.length(); ++i) found = MatrixOf(destinations[i], &bind) || found;
     if (!found) fromPoseMembers(false);
-  } else if (nullBone) {
+  } else if (!found && nullBone) {
     fromPoseMembers(true);
   }
+  const bool posedBefore = nodes[static_cast<size_t>(node)].bindPoseApplied;
   if (found) {
     // The whole bind matrix, against the parents as they stand: a group
     // above, turned or moved, is taken once, by being where it is.
@@ -428,6 +425,8 @@ void MthExportZQR::GetBindPose(const MObject& joint, const MMatrix& parentBind, 
   } else {
     ApplyBindRotation(node, joint, parentBind, bind);
   }
+  if (!found && !posedBefore && nodes[static_cast<size_t>(node)].bindPoseApplied)
+    unboundInfluences.push_back(mthGetNodeName(joint).asChar());
   MFnDagNode dag(joint);
   for (unsigned c = 0; c < dag.childCount(); ++c) {
     MObject child = dag.child(c);

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -258,6 +259,47 @@ TEST_F(BindPose, EveryJointsInverseBindUndoesItsBindWorldMatrixOnBothRoads) {
           for (unsigned k = 0; k < 4; ++k) EXPECT_NEAR(product(i, k), i == k ? 1.0 : 0.0, 1e-5) << i << "," << k;
       }
     }
+  }
+}
+
+TEST_F(BindPose, InfluencesWithoutBindMatricesAreNamedAndTheRunIsNoSuccess) {
+  // A skin whose binding left no bindPreMatrix and no bind pose: each joint
+  // keeps the rotation-only road, and the export says so.
+  json scene = ReadJson(KX_MAYA_PLUGIN_FIXTURES "/bindpose.json");
+  ASSERT_FALSE(scene.is_discarded());
+  Node(scene, "skinCluster1")["attributes"].erase("bindPreMatrix");
+  for (const char* joint : {"hip", "spine", "chest"}) Node(scene, joint)["attributes"].erase("bindPose");
+  json& nodes = scene["nodes"];
+  for (size_t i = 0; i < nodes.size(); ++i)
+    if (nodes[i]["name"] == "bindPose1") nodes.erase(i--);
+  json& connections = scene["connections"];
+  for (size_t i = 0; i < connections.size(); ++i)
+    if (connections[i].dump().find("bindPose") != std::string::npos) connections.erase(i--);
+  std::ofstream(folder_ + "/rig.json") << scene.dump(1);
+  std::filesystem::create_directories(folder_ + "/out");
+  struct Road {
+    const char* library;
+    const char* file;
+    const char* options;
+    const char* name;
+  };
+  for (const Road& road : {Road{"Diri2010ToKxDxg2", "out/rig.zko", "outputFileType=1;outputModel=1",
+                                "VAZA2010 VUVudozivi zuv ArozazI V2.0"},
+                           Road{"Maya2008ToZqr", "out/rig.zqa", "FileType=0;OutputNode=1;OutputModel=1;OutputEnvelope=1",
+                                "MAYA2008 ZQRExporter"}}) {
+    SCOPED_TRACE(road.library);
+    kxmaya_testing::HostRun run = Export(road.library, road.file, road.options, road.library);
+    EXPECT_NE(run.status, 0);
+    const std::string told = std::string(road.name) +
+                             " :    Warning : No bind matrix for 3 skin influence(s) (no bindPreMatrix of their skin "
+                             "cluster, no bind pose holds them): Node(hip), Node(spine), Node(chest); each is bound "
+                             "where it stands with its rotation reset.";
+    EXPECT_NE(std::find(run.lines.begin(), run.lines.end(), told), run.lines.end()) << ::testing::PrintToString(run.lines);
+    std::string verdict;
+    for (const std::string& line : run.lines)
+      if (line.find("<<<<<  ") != std::string::npos) verdict = line;
+    EXPECT_EQ(verdict, std::string(road.name) + " :\t<<<<<  Export finished with dropped items (1).  >>>>>");
+    ExpectGivenBack(road.library);
   }
 }
 
