@@ -108,6 +108,10 @@ const char* const kRotateChannels[3] = {"rotateX", "rotateY", "rotateZ"};
 // Whether a zero and the value written differ in their sign only.
 bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
+double RowLength(const MMatrix& m, int row) {
+  return std::sqrt(m(row, 0) * m(row, 0) + m(row, 1) * m(row, 1) + m(row, 2) * m(row, 2));
+}
+
 double Det3(const MMatrix& m) {
   return m(0, 0) * (m(1, 1) * m(2, 2) - m(1, 2) * m(2, 1)) - m(0, 1) * (m(1, 0) * m(2, 2) - m(1, 2) * m(2, 0)) +
          m(0, 2) * (m(1, 0) * m(2, 1) - m(1, 1) * m(2, 0));
@@ -121,7 +125,7 @@ double Det3(const MMatrix& m) {
 // Whether the scene layer can no longer stand: a value changed, a channel is
 // driven, or a zero changed its sign above a shape.
 bool MthExportZQR::WritePoseChannels(const MObject& transform, const char* compound, const char* const names[3],
-                                      const double now[3], const double values[3]) {
+                                     const double now[3], const double values[3]) {
   MPlugArray whole;
   MPlug parent = Plug(transform, compound);
   bool moved = !parent.isNull() && parent.connectedTo(whole, true, false) && whole.length() > 0;
@@ -539,7 +543,7 @@ void MthExportZQR::PlaceRestAtBindWorlds() {
     MMatrix turned = above;
     for (int r = 0; r < 3; ++r) {
       if (!settings_.siResetScaling[r]) continue;
-      double length = std::sqrt(turned(r, 0) * turned(r, 0) + turned(r, 1) * turned(r, 1) + turned(r, 2) * turned(r, 2));
+      const double length = RowLength(turned, r);
       if (length > 0)
         for (int c = 0; c < 3; ++c) turned.matrix[r][c] /= length;
     }
@@ -547,7 +551,7 @@ void MthExportZQR::PlaceRestAtBindWorlds() {
     if (!DtShapeGetRotationOrder(i, &order) || order < 1 || order > 6) order = 1;
     // The converter reads a quaternion Node's rest rotation as xyz.
     const auto euler = mthGetRotationInterpolation(i) == 3 ? MEulerRotation::kXYZ
-                                                            : static_cast<MEulerRotation::RotationOrder>(order - 1);
+                                                           : static_cast<MEulerRotation::RotationOrder>(order - 1);
     if (entry.bindWorldKnown) {
       MMatrix bind = entry.bindWorld;
       for (int c = 0; c < 3; ++c) bind.matrix[3][c] = ui(bind(3, c));
@@ -561,8 +565,7 @@ void MthExportZQR::PlaceRestAtBindWorlds() {
         const MEulerRotation r = MEulerRotation::decompose(local, euler);
         for (int k = 0; k < 3; ++k) {
           entry.restTranslation[k] = static_cast<float>(t[k]);
-          entry.restScale[k] =
-              static_cast<float>(std::sqrt(local(k, 0) * local(k, 0) + local(k, 1) * local(k, 1) + local(k, 2) * local(k, 2)));
+          entry.restScale[k] = static_cast<float>(RowLength(local, k));
         }
         entry.restRotation[0] = static_cast<float>(r.x);
         entry.restRotation[1] = static_cast<float>(r.y);

@@ -233,13 +233,13 @@ TEST_F(BindPose, EveryJointsInverseBindUndoesItsBindWorldMatrixOnBothRoads) {
     // Both plug-ins keep their options in one option file, so the front end
     // converts with the options the direct export used.
     const std::string kxr = ";sceneName=rig;saveKXRFile=" + folder_ + "/zqr/rig.kxr";
-    kxmaya_testing::HostRun direct = Export("Diri2010ToKxDxg2", "dx/rig.zko",
-                                            "outputFileType=1;outputModel=1;outputNodeNameList=1" + kxr, "direct");
+    kxmaya_testing::HostRun direct =
+        Export("Diri2010ToKxDxg2", "dx/rig.zko", "outputFileType=1;outputModel=1;outputNodeNameList=1" + kxr, "direct");
     ASSERT_EQ(direct.status, 0) << direct.errors << ReadText(folder_ + "/dx/rig.log");
     ExpectGivenBack("direct");
     kxmaya_testing::HostRun file =
-        Export("Maya2008ToZqr", "zqr/rig.zqb", "FileType=1;OutputNode=1;OutputModel=1;OutputEnvelope=1;AutoOptionSave=1" + kxr,
-               "file");
+        Export("Maya2008ToZqr", "zqr/rig.zqb",
+               "FileType=1;OutputNode=1;OutputModel=1;OutputEnvelope=1;AutoOptionSave=1" + kxr, "file");
     ASSERT_EQ(file.status, 0) << file.errors;
     ExpectGivenBack("file");
     kxmaya_testing::HostRun convert = kxplat_test::RunCommand(
@@ -285,8 +285,8 @@ TEST_F(BindPose, InfluencesWithoutBindMatricesAreNamedAndTheRunIsNoSuccess) {
   };
   for (const Road& road : {Road{"Diri2010ToKxDxg2", "out/rig.zko", "outputFileType=1;outputModel=1",
                                 "VAZA2010 VUVudozivi zuv ArozazI V2.0"},
-                           Road{"Maya2008ToZqr", "out/rig.zqa", "FileType=0;OutputNode=1;OutputModel=1;OutputEnvelope=1",
-                                "MAYA2008 ZQRExporter"}}) {
+                           Road{"Maya2008ToZqr", "out/rig.zqa",
+                                "FileType=0;OutputNode=1;OutputModel=1;OutputEnvelope=1", "MAYA2008 ZQRExporter"}}) {
     SCOPED_TRACE(road.library);
     kxmaya_testing::HostRun run = Export(road.library, road.file, road.options, road.library);
     EXPECT_NE(run.status, 0);
@@ -294,7 +294,8 @@ TEST_F(BindPose, InfluencesWithoutBindMatricesAreNamedAndTheRunIsNoSuccess) {
                              " :    Warning : No bind matrix for 3 skin influence(s) (no bindPreMatrix of their skin "
                              "cluster, no bind pose holds them): Node(hip), Node(spine), Node(chest); each is bound "
                              "where it stands with its rotation reset.";
-    EXPECT_NE(std::find(run.lines.begin(), run.lines.end(), told), run.lines.end()) << ::testing::PrintToString(run.lines);
+    EXPECT_NE(std::find(run.lines.begin(), run.lines.end(), told), run.lines.end())
+        << ::testing::PrintToString(run.lines);
     std::string verdict;
     for (const std::string& line : run.lines)
       if (line.find("<<<<<  ") != std::string::npos) verdict = line;
