@@ -200,6 +200,11 @@ TEST_F(BindPose, EveryJointsInverseBindUndoesItsBindWorldMatrixOnBothRoads) {
        R"({"attributes": {"grp": {"translate": [3, 2, 4]}, "spine": {"translate": [0, 7, 0]}}})"},
       {"under a group turned 90 degrees about X", R"({"grp": {"rotate": [90, 0, 0]}})",
        R"({"attributes": {"chest": {"rotate": [0, 0, 25]}}})"},
+      // Maya keeps centimetres inside; the runtime data take the user's unit.
+      {"keyed away, the user working in metres", R"({"grp": {"translate": [100, 0, 0]}})",
+       R"({"session": {"units": {"linear": "m"}},
+           "nodes": [{"name": "spineTY", "type": "animCurveTL", "keys": [[1, 7], [10, 7]]}],
+           "connections": [["spineTY.output", "spine.translateY"]]})"},
   };
   const json fixture = ReadJson(KX_MAYA_PLUGIN_FIXTURES "/bindpose.json");
   ASSERT_FALSE(fixture.is_discarded());
@@ -224,6 +229,8 @@ TEST_F(BindPose, EveryJointsInverseBindUndoesItsBindWorldMatrixOnBothRoads) {
       for (const auto& [attribute, value] : attributes.items()) Node(scene, name)["attributes"][attribute] = value;
     for (const json& node : added) scene["nodes"].push_back(node);
     for (const json& connection : wired) scene["connections"].push_back(connection);
+    if (since.contains("session")) scene["session"] = since["session"];
+    const double unit = scene.value("/session/units/linear"_json_pointer, std::string("cm")) == "m" ? 0.01 : 1.0;
     std::ofstream(folder_ + "/rig.json") << scene.dump(1);
     std::filesystem::remove_all(folder_ + "/dx");
     std::filesystem::remove_all(folder_ + "/zqr");
@@ -254,7 +261,9 @@ TEST_F(BindPose, EveryJointsInverseBindUndoesItsBindWorldMatrixOnBothRoads) {
       for (const auto& [joint, bind] : binds) {
         SCOPED_TRACE(joint);
         ASSERT_TRUE(inverses.count(joint));
-        const MMatrix product = ToMaya(inverses.at(joint)) * ToMaya(bind);
+        MMatrix world = ToMaya(bind);
+        for (unsigned k = 0; k < 3; ++k) world.matrix[3][k] *= unit;
+        const MMatrix product = ToMaya(inverses.at(joint)) * world;
         for (unsigned i = 0; i < 4; ++i)
           for (unsigned k = 0; k < 4; ++k) EXPECT_NEAR(product(i, k), i == k ? 1.0 : 0.0, 1e-5) << i << "," << k;
       }
