@@ -108,7 +108,7 @@ const char* TTGetPixelFormatName(int target, int format) {
         case TT_TARGET_GC: return Pick(kGcNames, format);
         case TT_TARGET_XBOX: return Pick(kXboxNames, format);
         case TT_TARGET_PSP: {
-            static const char* const kPsp[] = {"RGB565", "RGBA5551", "RGBA4444", "RGBA8888"};
+            static const char* const kPsp[] = {"RGBA5551", "RGB565", "RGBA4444", "RGBA8888"};
             if (format >= 0 && format < 4) return kPsp[format];
             if (format >= 10 && format <= 12) return format == 10 ? "PSP_DXT1" : format == 11 ? "PSP_DXT3" : "PSP_DXT5";
             if (format >= 26 && format <= 28)

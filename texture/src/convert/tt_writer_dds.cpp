@@ -13,7 +13,8 @@ int DdsBits(int format) {
         case 1: return 24;
         case 2: case 3: case 16: case 33: case 34: case 35: case 36: case 37: return 32;
         case 4: case 5: case 6: case 7: case 10: case 11: case 21: return 16;
-        case 8: case 9: case 19: case 20: return 8;
+        // P8 is left out: no palette would go with its indices.
+        case 8: case 9: case 20: return 8;
         default: return 0;
     }
 }
@@ -36,7 +37,9 @@ int TTWriteDdsTexture(uint32_t category) {
     if (int r = TTLoadSourceTexels(input, W->inputPath)) return done(r);
     int bits = DdsBits(W->pixelFormat);
     if (!bits) {
-        TTError("Error : unsupported pixel form = %08x\n", W->pixelFormat);
+        const char* name = TTGetDdsFormatName(W->pixelFormat);
+        TTError("Error : DDS pixel format %d (%s) has no texel packing; no texture written\n", W->pixelFormat,
+                name ? name : "unknown");
         return done(TT_ERR_UNSUPPORTED);
     }
     const TTTexelLevel& top = input->levels[0];

@@ -55,6 +55,10 @@ bool XboxPacks(int format) {
     }
 }
 
+// PSP pixel formats with a packing: the 16- and 32-bit colours and the DXT
+// forms; the table's other numbers are placeholders that would come out zero.
+bool PspPacks(int format) { return (format >= 0 && format <= 3) || (format >= 10 && format <= 12) || (format >= 26 && format <= 28); }
+
 int Write(Console console, uint32_t category) {
     PVR_Input* input = TTGetWorkingInput();
     TTConvertSettings* W = TTGetWorkingSettings();
@@ -78,6 +82,10 @@ int Write(Console console, uint32_t category) {
         const char* name = TTGetXvrPixelFormatName(format);
         TTError("Error : Xbox pixel format %d (%s) has no texel packing; no texture written\n", format,
                 name ? name : "unknown");
+        return done(TT_ERR_UNSUPPORTED);
+    }
+    if (console == Console::Psp && !PspPacks(format)) {
+        TTError("Error : PSP pixel format %d (not a PSP format) has no texel packing; no texture written\n", format);
         return done(TT_ERR_UNSUPPORTED);
     }
     if (top.width != top.height) {

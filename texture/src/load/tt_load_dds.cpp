@@ -1,5 +1,6 @@
 // DDS texels: every stored mip level, direct-colour, palette, luminance or DXT.
 #include <cstring>
+#include <utility>
 
 #include "core/tt_internal.h"
 #include "load/tt_load_api.h"
@@ -18,7 +19,9 @@ const Masks kMaskFormats[] = {
     {5, 16, 0x7C00, 0x3E0, 0x1F, 0},             {6, 16, 0x7C00, 0x3E0, 0x1F, 0x8000},
     {7, 16, 0xF00, 0xF0, 0xF, 0xF000},           {8, 8, 0xE0, 0x1C, 0x3, 0},
     {9, 8, 0, 0, 0, 0xFF},                       {10, 16, 0xE0, 0x1C, 0x3, 0xFF00},
-    {11, 16, 0xF00, 0xF0, 0xF, 0},               {16, 32, 0x3FF, 0xFFC00, 0x3FF00000, 0xC0000000},
+    {11, 16, 0xF00, 0xF0, 0xF, 0},
+    // Ten-bit colour either way round; the masks say where red is.
+    {16, 32, 0x3FF00000, 0xFFC00, 0x3FF, 0xC0000000}, {16, 32, 0x3FF, 0xFFC00, 0x3FF00000, 0xC0000000},
 };
 
 bool IsDxt(int code) { return code >= 33 && code <= 37; }
@@ -38,7 +41,7 @@ int32_t LevelBytes(int code, int bits, int32_t w, int32_t h) {
 uint8_t Scale(uint32_t v, uint32_t max) { return static_cast<uint8_t>(v * 255 / max); }
 
 // One pixel of a direct-colour format into blue, green, red, alpha.
-void DecodePixel(int code, uint32_t v, uint8_t* out) {
+void DecodePixel(int code, bool redLow, uint32_t v, uint8_t* out) {
     uint8_t& b = out[0];
     uint8_t& g = out[1];
     uint8_t& r = out[2];
@@ -66,8 +69,8 @@ void DecodePixel(int code, uint32_t v, uint8_t* out) {
             break;
         case 9: r = g = b = 255, a = uint8_t(v); break;
         case 16:
-            // Blue from the low bits: the layout the DDS writer produces.
             b = Scale(v & 0x3FF, 1023), g = Scale((v >> 10) & 0x3FF, 1023), r = Scale((v >> 20) & 0x3FF, 1023);
+            if (redLow) std::swap(r, b);
             a = uint8_t((v >> 30) * 85);
             break;
         case 20: r = g = b = uint8_t(v); break;
@@ -102,6 +105,7 @@ int TTLoadDdsTexels(PVR_Input* input, const char* path) {
     const int code = rc == TT_OK ? TTClassifyDdsFormat(header) : 0;
     const int32_t height = static_cast<int32_t>(ttGet32(header + 12)), width = static_cast<int32_t>(ttGet32(header + 16));
     const uint32_t flags = ttGet32(header + 80);
+    const bool redLow = ttGet32(header + 92) == 0x3FF;
     const int bits = IsDxt(code) ? (code == 33 ? 4 : 8) : static_cast<int>(ttGet32(header + 88));
     uint32_t stored = ttGet32(header + 28);
     // The record holds at most its array of levels.
@@ -170,7 +174,7 @@ int TTLoadDdsTexels(PVR_Input* input, const char* path) {
                 const uint8_t* e = palette + 4 * (v & 0xFF);
                 out[0] = e[2], out[1] = e[1], out[2] = e[0], out[3] = e[3];
             } else {
-                DecodePixel(code, v, out);
+                DecodePixel(code, redLow, v, out);
             }
         }
     }

@@ -1,5 +1,5 @@
 // TIFF texels through libtiff's RGBA reader (unassociated alpha read as
-// stored); every page is read in turn and the last one stays, clipped to the
+// stored, associated alpha made straight); every page is read in turn and the last one stays, clipped to the
 // size of the first.
 #include <tiffio.h>
 
@@ -105,11 +105,19 @@ bool PageDataFits(TIFF* tiff, int32_t h, int64_t fileSize) {
 // libtiff's RGBA reader premultiplies unassociated alpha, losing the colour
 // under alpha 0. Marked as associated in the directory read here, alpha and
 // colour come through as stored in every layout the reader knows (strips or
-// tiles, contiguous or planar, 8 or 16 bits, grey or colour).
-void ReadAlphaAsStored(TIFF* tiff) {
+// tiles, contiguous or planar, 8 or 16 bits, grey or colour). Gives whether
+// the alpha the reader takes was stored associated (premultiplied).
+bool ReadAlphaAsStored(TIFF* tiff) {
     uint16_t count = 0;
     uint16_t* extra = nullptr;
-    if (!TIFFGetField(tiff, TIFFTAG_EXTRASAMPLES, &count, &extra) || !count || !extra || count > 16) return;
+    if (!TIFFGetField(tiff, TIFFTAG_EXTRASAMPLES, &count, &extra) || !count || !extra || count > 16) return false;
+    // The reader takes the first extra sample that is alpha of either kind.
+    bool associated = false;
+    for (uint16_t i = 0; i < count; ++i)
+        if (extra[i] == EXTRASAMPLE_ASSOCALPHA || extra[i] == EXTRASAMPLE_UNASSALPHA) {
+            associated = extra[i] == EXTRASAMPLE_ASSOCALPHA;
+            break;
+        }
     uint16_t kinds[16];
     bool unassociated = false;
     for (uint16_t i = 0; i < count; ++i) {
@@ -117,6 +125,15 @@ void ReadAlphaAsStored(TIFF* tiff) {
         unassociated = unassociated || extra[i] == EXTRASAMPLE_UNASSALPHA;
     }
     if (unassociated) TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, count, kinds);
+    return associated;
+}
+
+// Every texture format holds straight colour: premultiplied colour is divided
+// by its alpha, rounded, and held to the alpha's range.
+uint8_t Straight(uint32_t colour, uint32_t alpha) {
+    if (alpha == 0) return static_cast<uint8_t>(colour);
+    const uint32_t v = (colour * 255 + alpha / 2) / alpha;
+    return static_cast<uint8_t>(v > 255 ? 255 : v);
 }
 
 // libtiff's RGBA reader drops the alpha of 16-bit grey pictures; this put
@@ -200,7 +217,7 @@ int TTLoadTiffTexels(TTTexelLevel* level, const char* path) {
             rc = TT_ERR_READ;
             break;
         }
-        ReadAlphaAsStored(tiff);
+        const bool premultiplied = ReadAlphaAsStored(tiff);
         if (!ReadRgba(tiff, static_cast<uint32_t>(pw), static_cast<uint32_t>(ph), raster)) {
             _TIFFfree(raster);
             rc = TT_ERR_READ;
@@ -211,10 +228,11 @@ int TTLoadTiffTexels(TTTexelLevel* level, const char* path) {
             for (int32_t x = 0; x < cw; ++x) {
                 const uint32_t v = raster[static_cast<size_t>(y) * pw + x];
                 uint8_t* out = texels + 4 * (static_cast<size_t>(y) * w + x);
-                out[0] = static_cast<uint8_t>(TIFFGetB(v));
-                out[1] = static_cast<uint8_t>(TIFFGetG(v));
-                out[2] = static_cast<uint8_t>(TIFFGetR(v));
-                out[3] = static_cast<uint8_t>(TIFFGetA(v));
+                const uint32_t a = TIFFGetA(v);
+                out[0] = premultiplied ? Straight(TIFFGetB(v), a) : static_cast<uint8_t>(TIFFGetB(v));
+                out[1] = premultiplied ? Straight(TIFFGetG(v), a) : static_cast<uint8_t>(TIFFGetG(v));
+                out[2] = premultiplied ? Straight(TIFFGetR(v), a) : static_cast<uint8_t>(TIFFGetR(v));
+                out[3] = static_cast<uint8_t>(a);
             }
         _TIFFfree(raster);
         if (!TIFFReadDirectory(tiff)) break;

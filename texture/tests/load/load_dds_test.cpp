@@ -98,8 +98,11 @@ TEST_F(LoadDds, DirectFormatsGiveExactTexels) {
         {"a1r5g5b5", Cat({DdsHeader(1, 1, 0, 0x41, 16, 0x7C00, 0x3E0, 0x1F, 0x8000), {0xE0, 0x03}}), {0, 255, 0, 0}},
         {"a4r4g4b4", Cat({DdsHeader(1, 1, 0, 0x41, 16, 0xF00, 0xF0, 0xF, 0xF000), {0x21, 0x43}}), {17, 34, 51, 68}},
         {"a8", Cat({DdsHeader(1, 1, 0, 0x2, 8, 0, 0, 0, 0xFF), {9}}), {255, 255, 255, 9}},
-        {"a2b10g10r10", Cat({DdsHeader(1, 1, 0, 0x41, 32, 0x3FF, 0xFFC00, 0x3FF00000, 0xC0000000), {0xFF, 0x03, 0, 0xC0}}),
+        // The low ten bits are blue or red as the masks say.
+        {"a2r10g10b10", Cat({DdsHeader(1, 1, 0, 0x41, 32, 0x3FF00000, 0xFFC00, 0x3FF, 0xC0000000), {0xFF, 0x03, 0, 0xC0}}),
          {255, 0, 0, 255}},
+        {"a2b10g10r10", Cat({DdsHeader(1, 1, 0, 0x41, 32, 0x3FF, 0xFFC00, 0x3FF00000, 0xC0000000), {0xFF, 0x03, 0, 0xC0}}),
+         {0, 0, 255, 255}},
         {"l8", Cat({DdsHeader(1, 1, 0, 0x20000, 8, 0xFF, 0, 0, 0), {77}}), {77, 77, 77, 255}},
         {"a8l8", Cat({DdsHeader(1, 1, 0, 0x20001, 16, 0xFF, 0, 0, 0xFF00), {77, 5}}), {77, 77, 77, 5}},
         // Palette entries are red, green, blue, alpha.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <tiffio.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -93,7 +94,7 @@ TEST_F(LoadTiff, LastPageWinsInsideTheFirstPageSize) {
         // A smaller second page overwrites only what it covers.
         {"smaller_second", {Rgb(2, 2, 10), Rgb(1, 1, 100)},
          Cat({Texel(100, 0), Texel(10, 1), Texel(10, 2), Texel(10, 3)})},
-        {"rgba", {{1, 1, 4, {10, 20, 30, 40}}}, {30, 20, 10, 40}},
+        {"rgba", {{1, 1, 4, {10, 20, 30, 40}, EXTRASAMPLE_UNASSALPHA}}, {30, 20, 10, 40}},
     };
     for (const Case& c : cases) {
         std::string path = (dir / (std::string(c.name) + ".tif")).string();
@@ -107,14 +108,25 @@ TEST_F(LoadTiff, LastPageWinsInsideTheFirstPageSize) {
 }
 
 // Unassociated alpha keeps colour and alpha as stored (libtiff's RGBA reader
-// would premultiply the colour); associated alpha too.
-TEST_F(LoadTiff, AlphaOfEitherKindComesBackAsStored) {
-    for (uint16_t kind : {uint16_t(EXTRASAMPLE_UNASSALPHA), uint16_t(EXTRASAMPLE_ASSOCALPHA)}) {
-        SCOPED_TRACE(kind);
-        Page page{2, 2, 4, {200, 100, 50, 64, 10, 20, 30, 0, 255, 255, 255, 255, 7, 8, 9, 128}, kind};
-        WriteTiff((dir / "alpha.tif").string(), {page});
+// would premultiply the colour); associated alpha is made straight.
+TEST_F(LoadTiff, AlphaOfEitherKindComesBackStraight) {
+    struct Case {
+        uint16_t kind;
+        Bytes stored, texels;
+    } cases[] = {
+        {EXTRASAMPLE_UNASSALPHA,
+         {200, 100, 50, 64, 10, 20, 30, 0, 255, 255, 255, 255, 7, 8, 9, 128},
+         {50, 100, 200, 64, 30, 20, 10, 0, 255, 255, 255, 255, 9, 8, 7, 128}},
+        // White at alpha 32 is stored as 32, 32, 32.
+        {EXTRASAMPLE_ASSOCALPHA,
+         {32, 32, 32, 32, 0, 0, 0, 0, 64, 16, 0, 128, 100, 50, 25, 200},
+         {255, 255, 255, 32, 0, 0, 0, 0, 0, 32, 128, 128, 32, 64, 128, 200}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        WriteTiff((dir / "alpha.tif").string(), {Page{2, 2, 4, c.stored, c.kind}});
         ASSERT_EQ(Load("alpha.tif"), 0);
-        EXPECT_EQ(Texels(), (Bytes{50, 100, 200, 64, 30, 20, 10, 0, 255, 255, 255, 255, 9, 8, 7, 128}));
+        EXPECT_EQ(Texels(), c.texels);
     }
 }
 
@@ -126,11 +138,18 @@ struct Layout {
     bool planar;
     int tile;  // side of the square tiles; 0: strips of 4 rows
     bool grey;
+    uint16_t alphaKind = EXTRASAMPLE_UNASSALPHA;
 };
 
 // Red, green, blue, alpha of pixel i; every fourth pixel is clear, with colour under it.
 Bytes Stored(int i) {
     return {uint8_t(i), uint8_t(255 - i), uint8_t(i * 7), uint8_t(i % 4 ? i * 3 % 256 : 0)};
+}
+
+// Straight colour of pixel i for associated alpha: alpha from 40 up, every
+// fourth pixel clear (and so black once premultiplied).
+Bytes Straight(int i) {
+    return {uint8_t(i), uint8_t(255 - i), uint8_t(i * 7), uint8_t(i % 4 ? 40 + i * 5 % 216 : 0)};
 }
 
 void WriteLayout(const std::string& path, const Layout& l) {
@@ -143,7 +162,7 @@ void WriteLayout(const std::string& path, const Layout& l) {
     TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, uint16_t(channels));
     TIFFSetField(t, TIFFTAG_PHOTOMETRIC, uint16_t(l.grey ? PHOTOMETRIC_MINISBLACK : PHOTOMETRIC_RGB));
     TIFFSetField(t, TIFFTAG_PLANARCONFIG, uint16_t(l.planar ? PLANARCONFIG_SEPARATE : PLANARCONFIG_CONTIG));
-    uint16_t extra = EXTRASAMPLE_UNASSALPHA;
+    uint16_t extra = l.alphaKind;
     TIFFSetField(t, TIFFTAG_EXTRASAMPLES, uint16_t(1), &extra);
     if (l.tile) {
         TIFFSetField(t, TIFFTAG_TILEWIDTH, uint32_t(l.tile));
@@ -152,10 +171,19 @@ void WriteLayout(const std::string& path, const Layout& l) {
         TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, uint32_t(4));
     }
     // Sample c of pixel i: grey pictures store green as the grey and the alpha after it.
-    auto sample = [&](int i, int c) { return Stored(i)[size_t(l.grey ? (c ? 3 : 1) : c)]; };
+    // Associated alpha stores each colour times alpha, rounded at the sample's depth.
+    const bool associated = l.alphaKind == EXTRASAMPLE_ASSOCALPHA;
+    const int top = bytes == 1 ? 255 : 65535;
+    auto sample = [&](int i, int c) {
+        const size_t k = size_t(l.grey ? (c ? 3 : 1) : c);
+        if (!associated) return Stored(i)[k] * (top / 255);
+        const Bytes v = Straight(i);
+        const int alpha = v[3] * (top / 255);
+        return k == 3 ? alpha : int((int64_t(v[k]) * (top / 255) * alpha + top / 2) / top);
+    };
     auto put = [&](Bytes& out, int value) {
         if (bytes == 1) out.push_back(uint8_t(value));
-        else out.insert(out.end(), {uint8_t(value), uint8_t(value)});  // v * 257, either byte order
+        else out.insert(out.end(), {uint8_t(value), uint8_t(value >> 8)});
     };
     const int planes = l.planar ? channels : 1, perPixel = l.planar ? 1 : channels;
     for (int plane = 0; plane < planes; ++plane) {
@@ -197,6 +225,36 @@ TEST_F(LoadTiff, UnassociatedAlphaAsStoredInEveryLayout) {
             const uint8_t* t = level.texels + 4 * i;
             Bytes want = l.grey ? Bytes{s[1], s[1], s[1], s[3]} : Bytes{s[2], s[1], s[0], s[3]};
             wrong += Bytes(t, t + 4) != want;
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+// Premultiplied colour comes back straight, within what the stored rounding
+// leaves at the pixel's alpha; clear pixels stay black.
+TEST_F(LoadTiff, AssociatedAlphaComesBackStraightInEveryLayout) {
+    const Layout layouts[] = {
+        {"8-bit strips", 8, false, 0, false, EXTRASAMPLE_ASSOCALPHA},
+        {"8-bit tiles", 8, false, 16, false, EXTRASAMPLE_ASSOCALPHA},
+        {"8-bit planar tiles", 8, true, 16, false, EXTRASAMPLE_ASSOCALPHA},
+        {"16-bit strips", 16, false, 0, false, EXTRASAMPLE_ASSOCALPHA},
+        {"16-bit planar tiles", 16, true, 16, false, EXTRASAMPLE_ASSOCALPHA},
+        {"16-bit grey tiles", 16, false, 16, true, EXTRASAMPLE_ASSOCALPHA},
+    };
+    for (const Layout& l : layouts) {
+        SCOPED_TRACE(l.name);
+        WriteLayout((dir / "layout.tif").string(), l);
+        const int rc = Load("layout.tif");
+        EXPECT_EQ(rc, 0) << captured.All();
+        if (rc || level.width != 16) continue;
+        int wrong = 0;
+        for (int i = 0; i < 256; ++i) {
+            const Bytes s = Straight(i);
+            const uint8_t* t = level.texels + 4 * i;
+            const Bytes want = l.grey ? Bytes{s[1], s[1], s[1], s[3]} : Bytes{s[2], s[1], s[0], s[3]};
+            // Half a stored step (a whole one at 16 bits, whose low byte is dropped) grows by 255 / alpha.
+            const int slack = s[3] ? 255 / s[3] + 1 : 0;
+            for (int c = 0; c < 4; ++c) wrong += std::abs(t[c] - (s[3] || c == 3 ? want[c] : 0)) > (c == 3 ? 0 : slack);
         }
         EXPECT_EQ(wrong, 0);
     }

@@ -329,9 +329,9 @@ const Row kUvrRows[] = {
 };
 
 #define DFMT(s, l, id, code, help) {s, l, 0, id, ACT(TTSetDdsPixelFormat(code)), 'P', nullptr, help, false}
-// No code in the library for these formats: recognised, so that the
-// scanner passes over them, and nothing more.
-#define DNONE(s, l, id, help) {s, l, 0, id, nullptr, 'P', nullptr, help, false}
+// Formats the library has no packing for: still read, so that the scanner
+// passes over them, and left out of the help; the writer refuses them by name.
+#define DNONE(s, l, id, code) {s, l, 0, id, ACT(TTSetDdsPixelFormat(code)), 0, nullptr, nullptr, false}
 const Row kDdsRows[] = {
     DFMT("-8r", "-888", 0, 1, "R8G8B8"),
     DFMT("-8", "-8888", 1, 2, "A8R8G8B8"),
@@ -344,12 +344,12 @@ const Row kDdsRows[] = {
     DFMT("-a8", "-alpha8", 8, 9, "A8"),
     DFMT("-83", "-8332", 9, 10, "A8R3G3B2"),
     DFMT("-4x", "-4444x", 10, 11, "X4R4G4B4"),
-    DNONE("-2b", "-2aaab", 11, "A2B10G10R10"),
-    DNONE("-8b", "-8888b", 12, "A8B8G8R8"),
-    DNONE("-8bx", "-8888bx", 13, "X8B8G8R8"),
-    DNONE("-gr", "-grff", 14, "G16R16"),
+    DNONE("-2b", "-2aaab", 11, 12),
+    DNONE("-8b", "-8888b", 12, 13),
+    DNONE("-8bx", "-8888bx", 13, 14),
+    DNONE("-gr", "-grff", 14, 15),
     DFMT("-2", "-2aaa", 15, 16, "A2R10G10B10"),
-    DNONE("-16", "-ffff", 16, "A16B16G16R16"),
+    DNONE("-16", "-ffff", 16, 17),
     DFMT("-d1", "-dxt1", 17, 33, "DXT1"),
     DFMT("-d2", "-dxt2", 18, 34, "DXT2"),
     DFMT("-d3", "-dxt3", 19, 35, "DXT3"),
@@ -448,7 +448,7 @@ const char* const kDdsDefaults[] = {
     "    auto mipmap        : ON",
     "    dither             : OFF",
     "    alpha dither       : OFF",
-    "    pixel format       : A8R8G8B8 at no transparency",
+    "    pixel format       : R5G6B5 at no transparency",
     "                       : A1R5G5B5 at bilevel translucent value(0 or 255)",
     "                       : A8R8G8B8 at over bilevel translucent value(0-255)",
 };
