@@ -196,7 +196,7 @@ int TTGetOutputAlphaKind(int mode) {
     return f == 1 ? 1 : source;
 }
 
-int TTConvertTexture(TTConvertSettings* settings) {
+static int ConvertTexture(TTConvertSettings* settings) {
     if (!settings) return TT_ERR_NULL;
     TTConvertSettings* W = TTGetWorkingSettings();
     if (W != settings) std::memcpy(W, settings, sizeof *W);
@@ -208,9 +208,29 @@ int TTConvertTexture(TTConvertSettings* settings) {
     }
 
     char* dot = ttSuffixDot(W->inputPath);
+    bool bySuffix = true;
     if (W->noSuffix) {
-        if (dot) *dot = '\0';
         TTMessage("[NO SUFFIX] ");
+        bySuffix = false;
+        if (dot) {
+            // The name without its suffix first; a file that exists only under
+            // the whole name is probed as it is named, whatever its suffix says.
+            const std::string whole = W->inputPath;
+            *dot = '\0';
+            auto exists = [&](const char* path) {
+                FILE* f = TTOpenSourceFile(path, nullptr, W->searchFolder);
+                if (f) TTFileClose(f);
+                return f != nullptr;
+            };
+            if (!exists(W->inputPath)) {
+                if (!exists(whole.c_str())) {
+                    TTError("Error : -ns (no suffix) looked for \"%s\" and for \"%s\"; neither was found\n",
+                            W->inputPath, whole.c_str());
+                    return TT_ERR_OPEN;
+                }
+                CopyField(W->inputPath, sizeof W->inputPath, whole);
+            }
+        }
     } else if (!dot) {
         TTError("cannot specify the file type without suffix\nuse [-ns] option or include suffix in the file name\n");
         return TT_ERR_NO_NAME;
@@ -218,7 +238,7 @@ int TTConvertTexture(TTConvertSettings* settings) {
     *TTWorkingOutputType() = 0;
 
     if (I->fileKind == 0) {
-        int r = TTGetImageInfo(W->inputPath, I, W->searchFolder);
+        int r = ttGetImageInfoBy(W->inputPath, I, W->searchFolder, bySuffix);
         if (r != TT_OK) return Mapped(r);
         CopyField(W->inputPath, sizeof W->inputPath, I->foundPath);
         if (gFirstCall) {
@@ -422,6 +442,39 @@ int TTConvertTexture(TTConvertSettings* settings) {
     out->sourceFlag = 0;
     out->fileKind = I->fileKind;
     return TT_OK;
+}
+
+// A failure no step explained gets a line naming the source and what its
+// result code means, so that no refusal ends with a bare number.
+int TTConvertTexture(TTConvertSettings* settings) {
+    const int before = ttErrorCount();
+    const int result = ConvertTexture(settings);
+    if (result == TT_OK || !settings || ttErrorCount() != before) return result;
+    const TTConvertSettings* W = TTGetWorkingSettings();
+    const char* dot = ttSuffixDot(W->inputPath);
+    std::string kind = dot && dot[1] ? dot + 1 : "picture";
+    for (char& c : kind) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    const char* path = W->inputPath;
+    switch (result) {
+        case TT_ERR_MEMORY: TTError("Error : \"%s\": not enough memory to read it\n", path); break;
+        case TT_ERR_OPEN:
+            TTError("Error : \"%s\" cannot be opened as a %s file (missing, unreadable, or its header is not a %s "
+                    "header)\n", path, kind.c_str(), kind.c_str());
+            break;
+        case TT_ERR_READ:
+            TTError("Error : \"%s\" is damaged: it ends before the data its %s header describes, or a size or count "
+                    "in that header is out of range\n", path, kind.c_str());
+            break;
+        case TT_ERR_UNSUPPORTED:
+            TTError("Error : \"%s\" holds a kind of %s data this converter does not read\n", path, kind.c_str());
+            break;
+        case TT_ERR_CONTENT:
+            TTError("Error : \"%s\" is %d x %d, a size this converter does not take (sides of 8 to 4096, powers of "
+                    "two, for this target)\n", path, W->info.width, W->info.height);
+            break;
+        default: TTError("Error : \"%s\" could not be converted (result %d)\n", path, result); break;
+    }
+    return result;
 }
 
 }  // extern "C"

@@ -3,6 +3,8 @@
 #include <strings.h>
 #include <tiffio.h>
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -65,7 +67,11 @@ int ReadInfo(const char* path, TTImageInfo* info, const char* folder, int kind, 
     int32_t w = 0, h = 0, bits = 0;
     int result = naming ? naming(file, info->foundPath, &w, &h, &bits) : reader(file, &w, &h, &bits);
     TTFileClose(file);
-    if (result != TT_OK) return result;
+    if (result != TT_OK) {
+        // A size the reader refused is still worth naming.
+        if (w > 0 && h > 0) info->width = w, info->height = h;
+        return result;
+    }
     info->width = w, info->height = h, info->bitsPerTexel = bits;
     return TT_OK;
 }
@@ -76,10 +82,17 @@ int Finish(TTImageInfo* info, int result) {
     return TTCheckImageSize(info) == 1 ? TT_OK : TT_ERR_CONTENT;
 }
 
+// libtiff's first error while a TIFF is opened, for the refusal.
+char gTiffError[256] = "";
+void KeepTiffError(const char*, const char* format, va_list args) {
+    if (!gTiffError[0]) std::vsnprintf(gTiffError, sizeof gTiffError, format, args);
+}
+
 int PicSize(FILE* f, int32_t* w, int32_t* h, int32_t* b) { return TTReadPicHeader(f, w, h, b); }
-int PngSize(FILE* f, int32_t* w, int32_t* h, int32_t* b) {
+int PngSize(FILE* f, const char* path, int32_t* w, int32_t* h, int32_t* b) {
     int32_t code = 0;
     int r = TTGetPngHeaderInfo(f, w, h, b, &code);
+    if (r == TT_ERR_READ) TTError("Error : \"%s\" is a damaged PNG (%s)\n", path, ttPngLastError());
     // The reader's pixel formats 9, 16 and 23 carry graded alpha.
     if (r == TT_OK && (code == 9 || code == 16 || code == 23)) *b = -*b;
     return r;
@@ -147,7 +160,9 @@ int TTGetBmpInfo(const char* p, TTImageInfo* i, const char* f) {
 int TTGetPixInfo(const char* p, TTImageInfo* i, const char* f) { return Finish(i, ReadInfo(p, i, f, 4, 0, TTGetPixSize)); }
 int TTGetIffInfo(const char* p, TTImageInfo* i, const char* f) { return Finish(i, ReadInfo(p, i, f, 13, 1, TTGetIffSize)); }
 int TTGetRlaInfo(const char* p, TTImageInfo* i, const char* f) { return Finish(i, ReadInfo(p, i, f, 14, 1, RlaSize)); }
-int TTGetJpegInfo(const char* p, TTImageInfo* i, const char* f) { return Finish(i, ReadInfo(p, i, f, 17, 1, TTGetJpegSize)); }
+int TTGetJpegInfo(const char* p, TTImageInfo* i, const char* f) {
+    return Finish(i, ReadInfo(p, i, f, 17, 1, nullptr, ttGetJpegSizeOf));
+}
 int TTGetGifInfo(const char* p, TTImageInfo* i, const char* f) { return Finish(i, ReadInfo(p, i, f, 20, 1, TTGetGifSize)); }
 
 int TTGetPicInfo(const char* p, TTImageInfo* i, const char* f) {
@@ -156,7 +171,7 @@ int TTGetPicInfo(const char* p, TTImageInfo* i, const char* f) {
     return Finish(i, r);
 }
 int TTGetPngInfo(const char* p, TTImageInfo* i, const char* f) {
-    int r = ReadInfo(p, i, f, 15, 1, PngSize);
+    int r = ReadInfo(p, i, f, 15, 1, nullptr, PngSize);
     if (r == TT_OK && i->bitsPerTexel < 0) i->bitsPerTexel = -i->bitsPerTexel, i->alphaKind = 3;
     return Finish(i, r);
 }
@@ -188,10 +203,16 @@ int TTGetTiffInfo(const char* p, TTImageInfo* i, const char* f) {
     FILE* probe = OpenSource(p, i, f, &where);
     if (!probe) return TTErrorCode(TTGetLastError());
     TTFileClose(probe);
-    TIFFSetErrorHandler(nullptr);
+    TIFFSetErrorHandler(KeepTiffError);
     TIFFSetWarningHandler(nullptr);
+    gTiffError[0] = '\0';
     TIFF* tiff = TIFFOpen(ttNativePath(where.c_str()).c_str(), "r");
-    if (!tiff) return TT_ERR_OPEN;
+    TIFFSetErrorHandler(nullptr);
+    if (!tiff) {
+        TTError("Error : \"%s\" cannot be read as a TIFF (%s)\n", where.c_str(),
+                gTiffError[0] ? gTiffError : "no directory");
+        return TT_ERR_OPEN;
+    }
     int32_t w = 0, h = 0, bits = 0, kind = 0;
     int r = TTGetTiffSize(tiff, &w, &h, &bits, &kind);
     TIFFClose(tiff);
@@ -375,15 +396,20 @@ int TTGetPaletteFileInfo(const char* path, TTImageInfo* info, const char* search
 }
 
 int TTGetImageInfo(const char* path, TTImageInfo* info, const char* searchFolder) {
+    return ttGetImageInfoBy(path, info, searchFolder, true);
+}
+
+}  // extern "C"
+
+int ttGetImageInfoBy(const char* path, TTImageInfo* info, const char* searchFolder, bool bySuffix) {
     if (!info) return TT_ERR_NULL;
     FILE* file = OpenSource(path, info, searchFolder, nullptr);
     if (!file) {
-        TTError("cannot get source texture info.\n file not found in any place: \"%s\"\n",
-                path ? TTGetFileName(path) : "");
+        TTError("cannot get source texture info.\n file not found in any place: \"%s\"\n", path ? path : "");
         return TT_ERR_OPEN;
     }
     TTFileClose(file);
-    int kind = TTGetFileKind(path);
+    int kind = bySuffix ? TTGetFileKind(path) : 0;
     switch (kind) {
         case 1: return TTGetBmpInfo(path, info, searchFolder);
         case 2: return TTGetPicInfo(path, info, searchFolder);
@@ -399,10 +425,17 @@ int TTGetImageInfo(const char* path, TTImageInfo* info, const char* searchFolder
         case 21: return TTGetDdsInfo(path, info, searchFolder);
         default: break;
     }
-    if (TTIsContainerKind(kind)) return TTGetContainerInfo(path, info, searchFolder) ? TT_OK : TT_ERR_UNSUPPORTED;
+    if (TTIsContainerKind(kind)) {
+        const int errors = ttErrorCount();
+        if (TTGetContainerInfo(path, info, searchFolder)) return TT_OK;
+        if (ttErrorCount() == errors)
+            TTError("Error : \"%s\" holds no whole texture chunk (the file is cut short, or not a %s container)\n",
+                    info->foundPath[0] ? info->foundPath : path, ttSuffixDot(path) + 1);
+        return TT_ERR_UNSUPPORTED;
+    }
     if (kind == 10 || kind == 11 || kind == 12 || kind == 23)
         return TTGetPaletteFileInfo(path, info, searchFolder) ? TT_OK : TT_ERR_UNSUPPORTED;
-    const char* dot = ttSuffixDot(path);
+    const char* dot = bySuffix ? ttSuffixDot(path) : nullptr;
     if (dot) {
         TTError("Error : not supported filetype \"%s\"\n", dot);
         return TT_ERR_UNSUPPORTED;
@@ -439,8 +472,10 @@ int TTGetImageInfo(const char* path, TTImageInfo* info, const char* searchFolder
         return TT_OK;
     }
     TTPopReportMode();
-    TTError("Error : You must set suffix to file name\n");
+    // Said with the whole path: the kinds probed, and what to do for the others.
+    TTError("Error : \"%s\" is none of the kinds -ns probes (BMP, PIC, TGA, PIX, Maya IFF, texture container, palette "
+            "file); PNG, JPEG, GIF, TIFF, DDS, TM2 and RLA pictures are known by their suffix only: name the file "
+            "with it and leave out -ns\n",
+            info->foundPath[0] ? info->foundPath : path);
     return last;
 }
-
-}  // extern "C"

@@ -191,7 +191,8 @@ int TTLoadSourceTexels(PVR_Input* input, const char* path) {
         input->MipmapCnt = 1;
         input->bits = 32;
         int kind = TTGetFileKind(path);
-        if (!ttSuffixDot(path)) kind = info->fileKind;
+        // Without the suffix rule (-ns) the probed kind holds whatever the name says.
+        if (!ttSuffixDot(path) || s->noSuffix) kind = info->fileKind;
         int result = LoadByKind(input, kind, path);
         if (result != TT_OK) return result;
         if (input->MipmapCnt < 1) input->MipmapCnt = 1;

@@ -13,6 +13,7 @@ namespace {
 
 TTMessageCallback gMessageCallback = nullptr;
 TTMessageCallback gErrorCallback = nullptr;
+int gErrorCount = 0;  // errors reported so far, with or without a callback
 TTMessageCallback gWarningCallback = nullptr;
 // Filled together by one setter; the three above keep their own setters.
 TTMessageCallback gFurtherCallbacks[TT_FURTHER_CALLBACKS] = {};
@@ -82,6 +83,7 @@ void TTMessage(const char* format, ...) {
 // The callbacks carry the text; nothing of it goes to standard error, where a
 // bare separator would only puzzle a user.
 void TTError(const char* format, ...) {
+    ++gErrorCount;
     if (!gErrorCallback) return;
     va_list args;
     va_start(args, format);
@@ -388,3 +390,5 @@ int TTMemWrite(TTMemFile* handle, const void* source, int32_t count) {
 }
 
 }  // extern "C"
+
+int ttErrorCount() { return gErrorCount; }

@@ -14,6 +14,14 @@ std::string ttFindCaseInsensitive(const std::string& nativePath);
 // ways, a link or a hard link.
 bool ttSameFile(const char* a, const char* b);
 // The last '.' of the file-name part, or null: a dot in a folder name is no suffix.
+// Errors reported through TTError so far: a failure that raised none still
+// owes its caller a reason.
+int ttErrorCount();
+
+// TTGetImageInfo; without `bySuffix` the kind is probed from the content
+// whatever suffix the name has.
+int ttGetImageInfoBy(const char* path, TTImageInfo* info, const char* searchFolder, bool bySuffix);
+
 const char* ttSuffixDot(const char* path);
 inline char* ttSuffixDot(char* path) { return const_cast<char*>(ttSuffixDot(static_cast<const char*>(path))); }
 // A target's settings as its initialiser leaves them, without touching the

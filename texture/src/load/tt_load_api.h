@@ -83,6 +83,9 @@ int TTGetRlaSize(FILE* file, int32_t* width, int32_t* height, int32_t* bits, int
 int TTLoadRlaTexels(TTTexelLevel* level, const char* path);
 
 int TTGetJpegSize(FILE* file, int32_t* width, int32_t* height, int32_t* bits);
+// TTGetJpegSize naming `path` in its refusals; a size past the loader's
+// limit is given back with the refusal.
+int ttGetJpegSizeOf(FILE* file, const char* path, int32_t* width, int32_t* height, int32_t* bits);
 int TTLoadJpegTexels(TTTexelLevel* level, const char* path);
 
 // Diffuses the quantisation error of the packing chosen by the working
@@ -91,6 +94,8 @@ int TTLoadJpegTexels(TTTexelLevel* level, const char* path);
 void TTDitherLevel(TTTexelLevel* level, int alphaDither);
 
 int TTGetPngHeaderInfo(FILE* file, int32_t* width, int32_t* height, int32_t* bits, int32_t* code);
+// libpng's text for the last error of TTGetPngHeaderInfo ("" when none).
+const char* ttPngLastError();
 int TTLoadPngTexels(TTTexelLevel* level, const char* path);
 
 }  // extern "C"

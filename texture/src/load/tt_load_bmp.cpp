@@ -211,7 +211,11 @@ int ttGetBmpSizeOf(FILE* file, const char* path, int32_t* width, int32_t* height
     uint8_t b[30];
     if (!TTFileSeek(file, 0, 0)) return TTErrorCode(TTGetLastError());
     if (!TTFileRead(file, b, 30)) return TT_ERR_READ;
-    if (b[0] != 'B' || b[1] != 'M') return TT_ERR_CONTENT;
+    if (b[0] != 'B' || b[1] != 'M') {
+        // Quiet while a source without a suffix is probed.
+        if (path && TTGetReportMode()) TTError("Error : \"%s\" is not a BMP file (it does not begin with \"BM\")\n", path);
+        return TT_ERR_CONTENT;
+    }
     // Other header kinds place width and height elsewhere: read as Windows
     // fields they would give sizes such as 16777472.
     const uint32_t headerSize = ttGet32(b + 14);

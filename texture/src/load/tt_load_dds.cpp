@@ -110,7 +110,15 @@ int TTLoadDdsTexels(PVR_Input* input, const char* path) {
     uint32_t stored = ttGet32(header + 28);
     // The record holds at most its array of levels.
     int levels = stored == 0 ? 1 : stored > TT_MAX_LEVELS ? TT_MAX_LEVELS : static_cast<int>(stored);
-    if (rc == TT_OK && code == 0) rc = TT_ERR_UNSUPPORTED;
+    if (rc == TT_OK && code == 0) {
+        const uint8_t* f = header + 84;
+        auto shown = [](uint8_t c) { return c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '.'; };
+        TTError("Error : \"%s\" is a DDS of a pixel format this converter does not read (flags 0x%X, %u bits, "
+                "masks 0x%X 0x%X 0x%X 0x%X, code \"%c%c%c%c\")\n",
+                path, flags, ttGet32(header + 88), ttGet32(header + 92), ttGet32(header + 96), ttGet32(header + 100),
+                ttGet32(header + 104), shown(f[0]), shown(f[1]), shown(f[2]), shown(f[3]));
+        rc = TT_ERR_UNSUPPORTED;
+    }
     if (rc == TT_OK && (!ttSideOk(width) || !ttSideOk(height))) rc = TT_ERR_CONTENT;
     if (rc == TT_OK && code == 19 && !TTFileRead(file, palette, 1024)) rc = TT_ERR_READ;
     if (rc == TT_OK && (flags & 0x20) && code != 19) rc = TT_ERR_UNSUPPORTED;

@@ -54,6 +54,11 @@ int Decode(FILE* file, const char* path, TTTexelLevel* level, int32_t* widthOnly
     if (setjmp(error.back)) {
         TTFree(texels);
         TTFree(row);
+        if (path && *path) {
+            char text[JMSG_LENGTH_MAX];
+            info.err->format_message(reinterpret_cast<j_common_ptr>(&info), text);
+            TTError("Error : \"%s\" is a damaged JPEG (%s)\n", path, text);
+        }
         jpeg_destroy_decompress(&info);
         return TT_ERR_READ;
     }
@@ -62,6 +67,13 @@ int Decode(FILE* file, const char* path, TTTexelLevel* level, int32_t* widthOnly
     jpeg_stdio_src(&info, file);
     jpeg_read_header(&info, TRUE);
     if (!ttSideOk(info.image_width) || !ttSideOk(info.image_height)) {
+        if (path && *path)
+            TTError("Error : \"%s\" is a JPEG of %u x %u; sides of 1 to %d are read\n", path,
+                    static_cast<unsigned>(info.image_width), static_cast<unsigned>(info.image_height), TT_LOAD_MAX_SIDE);
+        if (widthOnly) {
+            *widthOnly = static_cast<int32_t>(info.image_width & 0x7FFFFFFF);
+            *heightOnly = static_cast<int32_t>(info.image_height & 0x7FFFFFFF);
+        }
         jpeg_destroy_decompress(&info);
         return TT_ERR_CONTENT;
     }
@@ -83,6 +95,10 @@ int Decode(FILE* file, const char* path, TTTexelLevel* level, int32_t* widthOnly
         // libjpeg has read ahead into its buffer: what it holds unread is still to come.
         const int64_t left = ttBytesLeft(file) + static_cast<int64_t>(info.src->bytes_in_buffer);
         if (left * 8 < blocks * (info.progressive_mode ? 1 : 2)) {
+            if (path && *path)
+                TTError("Error : \"%s\" is cut short: %lld bytes of scans cannot fill a JPEG of %u x %u\n", path,
+                        static_cast<long long>(left), static_cast<unsigned>(info.image_width),
+                        static_cast<unsigned>(info.image_height));
             jpeg_destroy_decompress(&info);
             return TT_ERR_READ;
         }
@@ -152,13 +168,22 @@ int Decode(FILE* file, const char* path, TTTexelLevel* level, int32_t* widthOnly
 
 }  // namespace
 
+int ttGetJpegSizeOf(FILE* file, const char* path, int32_t* width, int32_t* height, int32_t* bits) {
+    int32_t w = 0, h = 0;
+    int rc = Decode(file, path ? path : "", nullptr, &w, &h);
+    if (width) *width = w;
+    if (height) *height = h;
+    if (rc) return rc;
+    if (bits) *bits = 32;
+    return TT_OK;
+}
+
 int TTGetJpegSize(FILE* file, int32_t* width, int32_t* height, int32_t* bits) {
     int32_t w = 0, h = 0;
-    int rc = Decode(file, "", nullptr, &w, &h);
+    int rc = ttGetJpegSizeOf(file, nullptr, &w, &h, bits);
     if (rc) return rc;
     if (width) *width = w;
     if (height) *height = h;
-    if (bits) *bits = 32;
     return TT_OK;
 }
 

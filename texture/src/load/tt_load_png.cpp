@@ -17,8 +17,22 @@ void ReadFromFile(png_structp png, png_bytep data, png_size_t length) {
         png_error(png, "short read");
 }
 
-void ErrorToCaller(png_structp png, png_const_charp) { png_longjmp(png, 1); }
-void IgnoreWarning(png_structp, png_const_charp) {}
+// libpng's reason for its last error, for the refusal that names the file,
+// after the first warning it gave before (the header checks say there which
+// field is wrong and then fail as "Invalid IHDR data").
+char gLastError[256] = "";
+char gFirstWarning[128] = "";
+
+void ErrorToCaller(png_structp png, png_const_charp text) {
+    if (gFirstWarning[0])
+        std::snprintf(gLastError, sizeof gLastError, "%s: %s", text ? text : "", gFirstWarning);
+    else
+        std::snprintf(gLastError, sizeof gLastError, "%s", text ? text : "");
+    png_longjmp(png, 1);
+}
+void KeepWarning(png_structp, png_const_charp text) {
+    if (!gFirstWarning[0]) std::snprintf(gFirstWarning, sizeof gFirstWarning, "%s", text ? text : "");
+}
 
 struct PngHeader {
     png_uint_32 width = 0, height = 0;
@@ -34,7 +48,8 @@ struct PngReader {
 // Creates the read structures on the open file; the caller sets its own jump
 // point before any further libpng call.
 int PngCreate(FILE* file, PngReader* r) {
-    r->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, ErrorToCaller, IgnoreWarning);
+    r->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, ErrorToCaller, KeepWarning);
+    gLastError[0] = gFirstWarning[0] = '\0';
     if (!r->png) return TT_ERR_NO_CHUNK;
     r->info = png_create_info_struct(r->png);
     if (!r->info) return TT_ERR_NO_CHUNK;
@@ -85,6 +100,8 @@ struct Planes {
 
 }  // namespace
 
+const char* ttPngLastError() { return gLastError; }
+
 int TTGetPngHeaderInfo(FILE* file, int32_t* width, int32_t* height, int32_t* bits, int32_t* code) {
     PngReader r;
     if (int rc = PngCreate(file, &r)) return rc;
@@ -114,6 +131,7 @@ int LoadOpen(FILE* file, const char* path, TTTexelLevel* level) {
     uint8_t* volatile texels = nullptr;
     if (setjmp(png_jmpbuf(r.png))) {
         TTFree(texels);
+        TTError("Error : \"%s\" is a damaged PNG (%s)\n", path, gLastError);
         return TT_ERR_READ;
     }
     png_read_info(r.png, r.info);
@@ -130,7 +148,11 @@ int LoadOpen(FILE* file, const char* path, TTTexelLevel* level) {
                 static_cast<int>(h.colorType), static_cast<int>(h.depth));
         return TT_ERR_UNSUPPORTED;
     }
-    if (!ttSideOk(h.width) || !ttSideOk(h.height)) return TT_ERR_CONTENT;
+    if (!ttSideOk(h.width) || !ttSideOk(h.height)) {
+        TTError("Error : \"%s\" is a PNG of %u x %u; sides of 1 to %d are read\n", path, static_cast<unsigned>(h.width),
+                static_cast<unsigned>(h.height), TT_LOAD_MAX_SIDE);
+        return TT_ERR_CONTENT;
+    }
     const int32_t w = static_cast<int32_t>(h.width), hgt = static_cast<int32_t>(h.height);
 
     png_colorp palette = nullptr;
@@ -152,7 +174,11 @@ int LoadOpen(FILE* file, const char* path, TTTexelLevel* level) {
     // The data must be able to fill the picture before it is allocated: deflate
     // makes at most 1032 bytes of a byte (a 258-byte match costs two bits at
     // least), and the inflated data holds every pixel once at least.
-    if (ttBytesLeft(file) * 1032 < ttCeilDiv(ttPictureBytes(w, hgt, bits), 8)) return TT_ERR_READ;
+    if (ttBytesLeft(file) * 1032 < ttCeilDiv(ttPictureBytes(w, hgt, bits), 8)) {
+        TTError("Error : \"%s\" is cut short: %lld bytes of data cannot hold a PNG of %d x %d\n", path,
+                static_cast<long long>(ttBytesLeft(file)), w, hgt);
+        return TT_ERR_READ;
+    }
     planes.rows = static_cast<uint8_t*>(ttMallocPicture(ttPictureBytes(static_cast<int64_t>(rowBytes), hgt, 1)));
     texels = static_cast<uint8_t*>(ttMallocPicture(ttPictureBytes(w, hgt, 4)));
     if (!planes.rows || !texels) {

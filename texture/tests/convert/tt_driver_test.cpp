@@ -80,7 +80,7 @@ TEST_F(TtDriver, RefusalsBeforeAnyWriter) {
         const char* text;
     } cases[] = {
         {"nosuffix", 0, 1005, "cannot specify the file type without suffix\nuse [-ns] option"},
-        {"missing.tga", 0, 1002, "file not found in any place: \"missing.tga\""},
+        {"missing.tga", 0, 1002, "/missing.tga\"\n"},
         {"a.jpeg", 0, 1002, "file not found"},
     };
     for (const Case& k : cases) {
