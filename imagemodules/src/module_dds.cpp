@@ -290,6 +290,13 @@ int ModuleDDS::DecodeLevels(const DdsHeader& h, const uint8_t* data, size_t size
 
 // DXT1-DXT5 through the DDS tools library, reading the file from its magic.
 int ModuleDDS::DecodeDxt(const DdsHeader& h, const uint8_t* data, size_t size, QlImage& image) {
+  // Every level's blocks must be in the file before any level is allocated:
+  // a short file claiming 16384 x 16384 would otherwise cost a gigabyte first.
+  const size_t blockBytes = h.fourCC == DdsFourCC("DXT1") ? 8 : 16;
+  size_t need = kDdsFileHeaderSize;
+  for (uint32_t i = 0, w = h.width, hh = h.height; i < h.levelCount; ++i, w = Half(w), hh = Half(hh))
+    need += size_t{(w + 3) / 4} * ((hh + 3) / 4) * blockBytes;
+  if (need > size) return QL_ERR_GENERIC;
   MemoryStream stream{data, size, 0};
   nvdds::Image* dds = nvdds::ReadImage(ReadFromMemory, &stream, h.levelCount);
   if (!dds) return QL_ERR_GENERIC;

@@ -2,6 +2,14 @@
 // and ATC files, and the refusal of files that do not hold up.
 #include <squish.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <atomic>
+
+// The sanitizer runtime's allocation hooks (its header is not installed with g++).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
+                                                         void (*)(const volatile void*));
+#endif
+
 #include "dds_util.h"
 #include "ttlib.h"
 
@@ -134,6 +142,45 @@ TEST_F(DdsDecodeTest, RefusedFiles) {
   EXPECT_EQ(dds->Decode(good.data(), good.size(), nullptr, 0, &indices, &r), QL_ERR_NOT_SUPPORTED);
   EXPECT_EQ(r, nullptr);
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// The largest block the process asks for while `watching` is set.
+std::atomic<bool> watching{false};
+std::atomic<size_t> largest{0};
+void NoteAllocation(const volatile void*, size_t size) {
+  if (!watching) return;
+  size_t seen = largest.load();
+  while (size > seen && !largest.compare_exchange_weak(seen, size)) {
+  }
+}
+void NoteFree(const volatile void*) {}
+
+// A short file that claims a huge picture is refused before anything of its
+// claimed size is allocated.
+TEST_F(DdsDecodeTest, ClaimedSizeIsCheckedAgainstTheFileFirst) {
+  static const bool hooked = __sanitizer_install_malloc_and_free_hooks(NoteAllocation, NoteFree) != 0;
+  ASSERT_TRUE(hooked);
+  const QlDecodeOptions options{QL_PIXELS_BGRA32, 0, 0};
+  struct Case {
+    const char* name;
+    Bytes file;
+  } cases[] = {
+      {"DXT1 16384 x 16384 in 192 bytes", Dds({16384, 16384, 0, 0x4, FourCC("DXT1")}, Bytes(64, 0))},
+      {"DXT5 4096 x 4096 with a level short", Dds({4096, 4096, 0, 0x4, FourCC("DXT5")}, Bytes(4096 * 4096 - 1, 0))},
+      {"DXT3 chain without its last level", Dds({64, 64, 7, 0x4, FourCC("DXT3")}, Bytes(16 * (256 + 64 + 16 + 4 + 1 + 1), 0))},
+  };
+  for (const Case& c : cases) {
+    QlDecodeResult* r = nullptr;
+    largest = 0;
+    watching = true;
+    const int rc = dds->Decode(c.file.data(), c.file.size(), nullptr, 0, &options, &r);
+    watching = false;
+    EXPECT_EQ(rc, QL_ERR_GENERIC) << c.name;
+    EXPECT_EQ(r, nullptr) << c.name;
+    EXPECT_LE(largest.load(), c.file.size() + 65536) << c.name;
+  }
+}
+#endif
 
 // Colours whose 5:6:5 codes expand back to themselves come back exact.
 TEST_F(DdsDecodeTest, ExactColoursSurviveDxt) {
