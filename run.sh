@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the converter front end and its converter libraries (Release, in
-# build/run) and runs ZqrToKxGui with the given arguments, from the folder
+# Builds the converter front end, its converter libraries, the six texture
+# converters and the XSI tool installer (Release, into build/run/bin) and runs ZqrToKxGui with the given arguments, from the folder
 # this script was called in.
 # With no arguments it converts the bundled sample scene for DirectX
 # Generation 2.0 into out/ and lists what it wrote.
@@ -17,7 +17,7 @@ BUILD="$root/build/run"
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKX_TESTS=OFF "${launcher[@]}" >/dev/null
-cmake --build "$BUILD" -j "$(nproc)" --target ZqrToKxGui
+cmake --build "$BUILD" -j "$(nproc)" --target ZqrToKxGui pvrconv svrconv gvrconv xvrconv uvrconv ddsconv Instavel
 program="$BUILD/bin/ZqrToKxGui"
 
 if [ $# -gt 0 ]; then
