@@ -7,7 +7,7 @@ KX_PACKAGES=(
   cmake ninja-build g++ ccache pkg-config libxml2-dev libxml2-utils
   libgtest-dev libgmock-dev libbenchmark-dev libmeshoptimizer-dev
   libpng-dev libjpeg62-turbo-dev libtiff-dev
-  imagemagick libmagickcore-6.q16-dev libsquish-dev libopencv-core-dev
+  imagemagick libmagickcore-6.q16-dev libsquish-dev libopencv-core-dev libnvtt-bin
   libwxgtk3.2-dev xvfb xauth nlohmann-json3-dev fonts-ipafont-gothic
   libepoxy-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libglm-dev
   android-libetc1-dev assimp-testmodels libassimp-dev

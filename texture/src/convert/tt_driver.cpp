@@ -466,7 +466,8 @@ int TTConvertTexture(TTConvertSettings* settings) {
                     "in that header is out of range\n", path, kind.c_str());
             break;
         case TT_ERR_UNSUPPORTED:
-            TTError("Error : \"%s\" holds a kind of %s data this converter does not read\n", path, kind.c_str());
+            TTError("Error : \"%s\" could not be converted as asked: its %s data or the options given are not "
+                    "supported here (result 2000)\n", path, kind.c_str());
             break;
         case TT_ERR_CONTENT:
             TTError("Error : \"%s\" is %d x %d, a size this converter does not take (sides of 8 to 4096, powers of "

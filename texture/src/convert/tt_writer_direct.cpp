@@ -167,6 +167,9 @@ int Write(Console console, uint32_t category) {
             r = W->addToTextureList ? TTAddPvrListEntry(type, W->globalIndex, levelW, levelH, size, data)
                                     : TTAddPvrDataListEntry(type, W->globalIndex, 0, levelW, levelH, size, data);
         if (r) return done(r);
+    } else if (W->paletteWriteSwitch) {
+        // The texture file is excluded and a direct-colour texture has no palette file.
+        TTMessage("[TEXTURE EXCLUDED: NOTHING WRITTEN]");
     } else {
         const char* path = W->outputPath;
         int ok = console == Console::Psp ? TTWriteUvrFile(path, W->globalIndex, 0, type, levelW, levelH, size, data, 0)

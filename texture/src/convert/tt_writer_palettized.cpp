@@ -220,6 +220,8 @@ int Write(Console console) {
     int levelW = top.width, levelH = top.height;
     uint32_t type = 0;
     int32_t size = 0;
+    // The palette file is named after the texture's, written or not.
+    const std::string textureName = W->outputPath;
     if (excludeTexture) {
         W->outputPath[0] = '\0';
     } else {
@@ -266,9 +268,9 @@ int Write(Console console) {
     if (W->paletteEntries > 0 && W->paletteEntries < count) count = W->paletteEntries;
     if (!excludePalette) {
         if (int r = PrepareBank(job, bank, bits, format, clut, &bankId, &start, &count)) return r;
-        if (!W->paletteOutputPath[0] && !bind && W->outputPath[0]) {
+        if (!W->paletteOutputPath[0] && !bind && !textureName.empty()) {
             char path[TT_JOIN_PATH_MAX];
-            if (TTMakeSuffixedPath(path, W->outputPath, PaletteSuffix(console)))
+            if (TTMakeSuffixedPath(path, textureName.c_str(), PaletteSuffix(console)))
                 std::snprintf(W->paletteOutputPath, sizeof W->paletteOutputPath, "%s", path);
         }
     }

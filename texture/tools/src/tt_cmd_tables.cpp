@@ -24,10 +24,11 @@ bool ShowInfo(const char*, ParseState&) {
     TTGetConvertSettings()->textureMode = 8;
     return true;
 }
+// A resource that is missing or lacks the target's entry stops the run: the
+// options it was to give would otherwise be dropped without a word.
 template <int Target>
 bool OptionFile(const char* p, ParseState&) {
-    TTFindTexOptions(Slashes(p).c_str(), Target);
-    return true;
+    return TTFindTexOptions(Slashes(p).c_str(), Target) == 1;
 }
 bool OutputFolder(const char* p, ParseState&) {
     TTSetOutputFolderPath(Slashes(p).c_str());
@@ -317,7 +318,9 @@ const Row kUvrRows[] = {
     ADI(30),
     NS(31),
     FLIP(32),
-    KXR(33, TT_TARGET_PSP),
+    // The option resources of this build hold no PSP texture entries: kept
+    // for the scanner, left out of the help.
+    {"-kxr", "-usekxr", 1, 33, OptionFile<TT_TARGET_PSP>, 0, nullptr, nullptr, false},
     XTEX("-xuvr", "-excludeuvr", 34, "exclude .uvr output"),
     XPAL("-xuvp", "-excludeuvp", 35),
     OTXT(36),

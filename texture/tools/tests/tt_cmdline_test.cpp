@@ -20,7 +20,7 @@ TEST(TtHelpTables, RowCountsAndFieldWidths) {
     struct Case {
         int kind, helpRows, idCount;
     } cases[] = {{TT_CONVERTER_PVR, 67, 48}, {TT_CONVERTER_SVR, 53, 35}, {TT_CONVERTER_GVR, 57, 41},
-                 {TT_CONVERTER_XVR, 67, 61}, {TT_CONVERTER_UVR, 62, 42}, {TT_CONVERTER_DDS, 50, 53}};
+                 {TT_CONVERTER_XVR, 67, 61}, {TT_CONVERTER_UVR, 61, 42}, {TT_CONVERTER_DDS, 50, 53}};
     for (const Case& c : cases) {
         int count = 0;
         const TTHelpLine* rows = TTGetHelpTable(c.kind, &count);

@@ -1,0 +1,518 @@
+// Every option the six converters list in their help, run as a user runs
+// them: the file written is of the format the option names, read back by the
+// library (DDS files by ImageMagick and NVIDIA's texture tools too), or the
+// run fails with exit status 1 and writes nothing.
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <list>
+#include <set>
+#include <sstream>
+
+#include "kxr.h"
+#include "kxr_records.h"
+#include "tools_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int status;
+    std::string out, err;
+};
+
+std::string Text(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+int Shell(const std::string& command) {
+    const int raw = std::system(command.c_str());
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+// Opaque, and smooth enough for every format's quantisation.
+uint32_t Opaque(int x, int y) {
+    return 0xFF000000u | static_cast<uint32_t>(4 * x) << 16 | static_cast<uint32_t>(4 * y) << 8 | 0x60;
+}
+
+// What a written file must be: its type's pixel format (the low byte of the
+// container type, the DDS format code), a property of its layout, or neither.
+enum class Layout { Any, Twiddled, Rectangle, Vq, SmallVq, Palette, Bind, Mipmap, NoMipmap, Swizzled, Linear, Dxt };
+
+// GameCube types are numbered apart from the others.
+bool Has(Layout layout, uint32_t type, bool gc) {
+    if (gc) {
+        switch (layout) {
+            case Layout::Palette: return TTIsGcPaletteType(type) != 0;
+            case Layout::Bind: return TTIsGcBindType(type) != 0;
+            case Layout::Mipmap: return TTIsGcMipmapType(type) != 0;
+            case Layout::NoMipmap: return !TTIsGcMipmapType(type);
+            default: return layout == Layout::Any;
+        }
+    }
+    switch (layout) {
+        case Layout::Any: return true;
+        case Layout::Twiddled: return TTIsTwiddledType(type) != 0;
+        case Layout::Rectangle: return ((type >> 8) & 0xFF) == 0x09;
+        case Layout::Vq: return TTIsVqType(type) && !TTIsSmallVqType(type);
+        case Layout::SmallVq: return TTIsSmallVqType(type) != 0;
+        case Layout::Palette: return TTIsPaletteType(type) != 0;
+        case Layout::Bind: return TTIsBindType(type) || TTIsUvrBindType(type);
+        case Layout::Mipmap: return TTIsMipmapType(type) != 0;
+        case Layout::NoMipmap: return !TTIsMipmapType(type);
+        case Layout::Swizzled: return TTIsSwizzledType(type) != 0;
+        case Layout::Linear: return ((type >> 8) & 0xFF) == 0x72;
+        case Layout::Dxt: return TTIsDxtType(type) != 0;
+    }
+    return false;
+}
+
+constexpr int kRefused = -100;  // exit status 1, nothing written
+constexpr int kNothing = -200;  // exit status 0, nothing written (help, version, information, exclusion)
+
+struct Row {
+    const char* args;    // the option and its parameter
+    const char* source;  // under t/
+    int format;          // pixel format of the written type; -1 any; kRefused, kNothing
+    Layout layout = Layout::Any;
+    const char* output = nullptr;  // the file written, when not o/<source>.<suffix>
+    int status = 0;
+};
+
+class TtOptions : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = tttest::ScratchDir("tt_options");
+        fs::create_directories(dir / "t");
+        tttest::WritePng(dir / "t" / "in.png", 64, 64, Opaque);
+        // A 64 x 64 TGA without a suffix, for -ns.
+        std::vector<uint8_t> tga = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 64, 0, 64, 0, 24, 0x20};
+        for (int i = 0; i < 64 * 64; ++i) tga.insert(tga.end(), {0x60, static_cast<uint8_t>(i / 16), static_cast<uint8_t>(i)});
+        tttest::WriteFile(dir / "t" / "noext", tga);
+        const std::string make = "cd '" + (dir / "t").string() +
+                                 "' && convert in.png -colors 200 -type palette -compress none BMP3:p8.bmp && "
+                                 "convert in.png -colors 12 -type palette -compress none BMP3:p4.bmp && "
+                                 "convert -size 64x64 xc:white -type palette BMP3:prio.bmp";
+        ASSERT_EQ(Shell(make), 0) << "ImageMagick makes the palettized pictures; ./test.sh installs it";
+    }
+
+    Outcome Run(const std::string& line) {
+        const std::string command =
+            "cd '" + dir.string() + "' && '" KX_TOOLS_BIN_DIR "/" + line + " >out.txt 2>err.txt";
+        const int status = Shell(command);
+        return {status, Text(dir / "out.txt"), Text(dir / "err.txt")};
+    }
+
+    // The options the help of `tool` lists.
+    std::set<std::string> Listed(const std::string& tool) {
+        Outcome help = Run(tool + "' -h");
+        std::set<std::string> names;
+        std::istringstream lines(help.out);
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("    -", 0) == 0) names.insert(line.substr(4, line.find(' ', 4) - 4));
+        return names;
+    }
+
+    // Runs every row of `tool`, then checks that the rows are the help's options.
+    void RunTable(const std::string& tool, const std::string& suffix, const std::vector<Row>& rows,
+                  bool (*checkFile)(const fs::path&, const Row&, std::string*) = nullptr) {
+        std::set<std::string> tried;
+        for (const Row& row : rows) {
+            const std::string label = tool + " " + row.args;
+            tried.insert(std::string(row.args).substr(0, std::string(row.args).find(' ')));
+            for (const char* folder : {"o", "o2"}) {
+                fs::remove_all(dir / folder);
+                fs::create_directories(dir / folder);
+            }
+            const std::string source = row.source;
+            const std::string stem = source.substr(0, source.rfind('.'));
+            const fs::path written =
+                dir / (row.output ? std::string(row.output) : "o/" + stem.substr(stem.rfind('/') + 1) + suffix);
+            Outcome run = Run(tool + "' " + row.args + " " + source + " -p o");
+            const bool none = fs::is_empty(dir / "o") && fs::is_empty(dir / "o2");
+            if (row.format == kRefused) {
+                EXPECT_EQ(run.status, 1) << label << run.out << run.err;
+                EXPECT_TRUE(none) << label;
+                EXPECT_NE(run.err.find("Error"), std::string::npos) << label << run.err;
+                continue;
+            }
+            if (row.format == kNothing) {
+                EXPECT_EQ(run.status, 0) << label << run.err;
+                EXPECT_TRUE(none) << label;
+                EXPECT_FALSE(run.out.empty()) << label;
+                continue;
+            }
+            EXPECT_EQ(run.status, row.status) << label << run.out << run.err;
+            if (!fs::exists(written)) {
+                ADD_FAILURE() << label << ": no " << written << run.out << run.err;
+                continue;
+            }
+            std::string why;
+            if (written.extension().string().back() == 'p') {
+                // A palette file alone: no texture beside it.
+                TTImageInfo info{};
+                EXPECT_EQ(TTGetImageInfo(written.c_str(), &info, nullptr), 0) << label;
+                EXPECT_TRUE(info.fileKind == 10 || info.fileKind == 11 || info.fileKind == 12 || info.fileKind == 23)
+                    << label << " kind " << info.fileKind;
+                EXPECT_EQ(std::distance(fs::directory_iterator(dir / "o"), fs::directory_iterator()), 1) << label;
+                continue;
+            }
+            if (checkFile) {
+                EXPECT_TRUE(checkFile(written, row, &why)) << label << ": " << why;
+                continue;
+            }
+            int w = 0, h = 0, levels = 0;
+            uint8_t *texels = nullptr, *base = nullptr;
+            uint32_t type = 0;
+            if (TTLoadContainerArgb(&w, &h, &texels, &type, written.c_str(), &base, &levels) < 0 || !base) {
+                ADD_FAILURE() << label << ": the library does not read it back";
+                continue;
+            }
+            TTFree(texels);
+            EXPECT_EQ(w, 64) << label;
+            if (row.format >= 0) {
+                EXPECT_EQ(static_cast<int>(type & 0xFF), row.format) << label << std::hex << " type " << type;
+            }
+            EXPECT_TRUE(Has(row.layout, type, tool == "gvrconv")) << label << std::hex << " type " << type;
+        }
+        for (const std::string& name : Listed(tool)) EXPECT_TRUE(tried.count(name)) << tool << " lists " << name;
+    }
+
+    // An option resource for `type` with one texture entry.
+    void WriteKxr(const std::string& name, KXRChunkTypeGetter type, int textureType, int pixelFormat) {
+        KXRTexConvertOptions record{};
+        record.mipmapOn = 1;
+        record.textureType = textureType;
+        record.pixelFormat = pixelFormat;
+        ASSERT_GT(kxrWriteFile((dir / "t" / name).c_str(), &record, nullptr, type), 0);
+    }
+
+    fs::path dir;
+};
+
+// Rows every tool shares; `format` is what the tool writes for the opaque
+// picture by itself.
+std::vector<Row> Common(const char* suffix, int format, const char* kxr) {
+    static std::list<std::string> keep;  // texts the rows point into
+    auto text = [](std::string s) { return keep.emplace_back(std::move(s)).c_str(); };
+    const std::string ext = suffix;
+    std::vector<Row> rows = {
+        {"-mm", "t/in.png", format, Layout::Mipmap},
+        {"-nm", "t/in.png", format, Layout::NoMipmap},
+        {"-ra", "t/in.png", -1},
+        {"-tra", "t/in.png", format},
+        {"-bra", "t/in.png", format},
+        {"-tc 96,0,96", "t/in.png", -1},
+        {"-di", "t/in.png", format},
+        {"-adi", "t/in.png", format},
+        {"-f", "t/in.png", format},
+        {"-ns", "t/noext", format},
+        {"-p o2", "t/in.png", format, Layout::Any, text("o2/in" + ext)},
+        {"-v", "t/in.png", kNothing},
+        {"-h", "t/in.png", kNothing},
+    };
+    if (kxr) rows.push_back({text(std::string("-kxr t/") + kxr), "t/in.png", -1});
+    return rows;
+}
+
+void Add(std::vector<Row>& rows, std::initializer_list<Row> more) { rows.insert(rows.end(), more); }
+
+TEST_F(TtOptions, PvrconvOptionsWriteWhatTheyName) {
+    WriteKxr("ql.kxr", kxrGetQLTexConvertOptionsType, 0, 3);  // ARGB4444
+    ASSERT_EQ(Run("pvrconv' -tmo t/in.png -p t").status, 0);  // an old twiddled-mipmap source
+    ASSERT_EQ(Run("pvrconv' t/in.png -p t -pvrout made.pvr").status, 0);
+    std::vector<Row> rows = Common(".pvr", 1, "ql.kxr");
+    rows.back().format = 2;
+    Add(rows, {
+        {"-t", "t/in.png", 1, Layout::Twiddled},
+        {"-r", "t/in.png", 1, Layout::Rectangle},
+        {"-s", "t/in.png", 1},
+        {"-v3", "t/in.png", 1, Layout::Vq},
+        {"-v3a", "t/in.png", 1, Layout::Vq},
+        {"-sv3 -nvm", "t/in.png", 1, Layout::SmallVq},
+        {"-v4", "t/in.png", 1, Layout::Vq},
+        {"-v4a", "t/in.png", 1, Layout::Vq},
+        {"-sv4 -nvm", "t/in.png", 1, Layout::SmallVq},
+        {"-v4p -v4", "t/in.png t/prio.bmp", 1, Layout::Vq, "o/in.pvr"},
+        {"-p4", "t/p4.bmp", -1, Layout::Palette},
+        {"-p8", "t/p8.bmp", -1, Layout::Palette},
+        {"-p4", "t/in.png", kRefused},  // palettized from BMPs only
+        {"-5", "t/in.png", 1},
+        {"-4", "t/in.png", 2},
+        {"-1", "t/in.png", 0},
+        {"-8 -p8", "t/p8.bmp", 6, Layout::Palette},
+        {"-y", "t/in.png", 3},
+        {"-bu", "t/in.png", 4},
+        {"-nvm", "t/in.png", 1},
+        {"-rep", "t/in.png", 1, Layout::Mipmap},
+        {"-t1", "t/in.png", 1},
+        {"-b4", "t/in.png", 1},
+        {"-pa0 0 -p8", "t/p8.bmp", -1, Layout::Palette},
+        {"-gi 5", "t/in.png", 1},
+        {"-ps 0,0,16", "t/p4.bmp", -1},
+        {"-tmo", "t/in.png", 1, Layout::Mipmap},
+        {"-2tmd", "t/in.pvr", 1, Layout::Mipmap},
+        {"-2tmo", "t/made.pvr", 1, Layout::Mipmap, "o/made.pvr"},
+        {"-xpvr", "t/in.png", kNothing},
+        {"-xpvr -p8", "t/p8.bmp", -1, Layout::Any, "o/p8.pvp"},
+        {"-pvri", "t/made.pvr", kNothing},
+        {"-pvrout named.pvr", "t/in.png", 1, Layout::Any, "o/named.pvr"},
+    });
+    RunTable("pvrconv", ".pvr", rows);
+}
+
+TEST_F(TtOptions, SvrconvOptionsWriteWhatTheyName) {
+    WriteKxr("ps2.kxr", kxrGetPS2TexConvertOptionsType, 0, 2);  // RGBA8888
+    ASSERT_EQ(Run("svrconv' t/in.png -p t").status, 0);
+    std::vector<Row> rows = Common(".svr", 8, "ps2.kxr");
+    rows.back().format = 9;
+    Add(rows, {
+        {"-a", "t/p8.bmp", -1, Layout::Palette},
+        {"-b", "t/p8.bmp", -1, Layout::Bind},
+        {"-c4", "t/p4.bmp", -1, Layout::Palette},
+        {"-c8", "t/p8.bmp", -1, Layout::Palette},
+        {"-c4b", "t/p4.bmp", -1, Layout::Bind},
+        {"-c8b", "t/p8.bmp", -1, Layout::Bind},
+        {"-c8", "t/in.png", kRefused},
+        {"-5", "t/in.png", 8},
+        {"-8a", "t/in.png", 9},
+        {"-8", "t/in.png", 10},
+        {"-mml 2", "t/in.png", 8, Layout::Mipmap},
+        {"-rep", "t/in.png", 8},
+        {"-pa0 0 -c8", "t/p8.bmp", -1, Layout::Palette},
+        {"-gi 5", "t/in.png", 8},
+        {"-ob -c8", "t/p8.bmp", -1, Layout::Palette},
+        {"-ps 0,0,16", "t/p4.bmp", -1},
+        {"-xsvr -c8", "t/p8.bmp", -1, Layout::Any, "o/p8.svp"},  // the palette alone
+        {"-svri", "t/in.svr", kNothing},
+        {"-svrout named.svr", "t/in.png", 8, Layout::Any, "o/named.svr"},
+    });
+    RunTable("svrconv", ".svr", rows);
+}
+
+TEST_F(TtOptions, GvrconvOptionsWriteWhatTheyName) {
+    WriteKxr("gc.kxr", kxrGetGCTexConvertOptionsType, 0, 6);  // I8
+    ASSERT_EQ(Run("gvrconv' t/in.png -p t").status, 0);
+    std::vector<Row> rows = Common(".gvr", 4, "gc.kxr");
+    rows.back().format = 1;
+    Add(rows, {
+        {"-a", "t/p8.bmp", -1, Layout::Palette},
+        {"-b", "t/p8.bmp", -1, Layout::Bind},
+        {"-t4", "t/p4.bmp", -1, Layout::Palette},
+        {"-t8", "t/p8.bmp", -1, Layout::Palette},
+        {"-t4b", "t/p4.bmp", -1, Layout::Bind},
+        {"-t8b", "t/p8.bmp", -1, Layout::Bind},
+        {"-t8", "t/in.png", kRefused},
+        {"-5", "t/in.png", 4},
+        {"-5a", "t/in.png", 5},
+        {"-8", "t/in.png", 6},
+        {"-c", "t/in.png", 14},
+        {"-i4", "t/in.png", 0},
+        {"-i8", "t/in.png", 1},
+        {"-ia4", "t/in.png", 2},
+        {"-ia8", "t/in.png", 3},
+        {"-mml 2", "t/in.png", 4, Layout::Mipmap},
+        {"-rep", "t/in.png", 4},
+        {"-pa0 0 -t8", "t/p8.bmp", -1, Layout::Palette},
+        {"-gi 5", "t/in.png", 4},
+        {"-ps 0,0,16", "t/p4.bmp", -1},
+        {"-xgvr -t8", "t/p8.bmp", -1, Layout::Any, "o/p8.gvp"},
+        {"-gvri", "t/in.gvr", kNothing},
+        {"-gvrout named.gvr", "t/in.png", 4, Layout::Any, "o/named.gvr"},
+    });
+    RunTable("gvrconv", ".gvr", rows);
+}
+
+TEST_F(TtOptions, XvrconvOptionsWriteWhatTheyName) {
+    WriteKxr("xbox.kxr", kxrGetXboxTexConvertOptionsType, 0, 10);  // ABGR8888
+    ASSERT_EQ(Run("xvrconv' t/in.png -p t").status, 0);
+    std::vector<Row> rows = Common(".xvr", 5, "xbox.kxr");
+    rows.back().format = 21;
+    Add(rows, {
+        {"-s", "t/in.png", 5, Layout::Swizzled},
+        {"-l", "t/in.png", 5, Layout::Linear},
+        {"-d1", "t/in.png", -1, Layout::Dxt},
+        {"-d2", "t/in.png", -1, Layout::Dxt},
+        {"-d3", "t/in.png", -1, Layout::Dxt},
+        {"-d4", "t/in.png", -1, Layout::Dxt},
+        {"-d5", "t/in.png", -1, Layout::Dxt},
+        {"-d15", "t/in.png", -1, Layout::Dxt},
+        {"-5", "t/in.png", 5},   {"-4", "t/in.png", 4},   {"-1", "t/in.png", 2},    {"-8", "t/in.png", 6},
+        {"-8x", "t/in.png", 7},  {"-6", "t/in.png", 12},  {"-1x", "t/in.png", 3},   {"-8a1", "t/in.png", 10},
+        {"-8a", "t/in.png", 21}, {"-8b", "t/in.png", 23}, {"-4r", "t/in.png", 20},  {"-5r", "t/in.png", 19},
+        {"-8r", "t/in.png", 24}, {"-8rb", "t/in.png", 16}, {"-8gb", "t/in.png", 15}, {"-8l", "t/in.png", 0},
+        {"-88al", "t/in.png", 11}, {"-8al", "t/in.png", 1}, {"-16l", "t/in.png", 17},
+        {"-y", "t/in.png", 25, Layout::Linear},
+        {"-u", "t/in.png", 26, Layout::Linear},
+        {"-mml 2", "t/in.png", 5, Layout::Mipmap},
+        {"-rep", "t/in.png", 5},
+        {"-gi 5", "t/in.png", 5},
+        {"-xvri", "t/in.xvr", kNothing},
+        {"-xvrout named.xvr", "t/in.png", 5, Layout::Any, "o/named.xvr"},
+    });
+    RunTable("xvrconv", ".xvr", rows);
+}
+
+TEST_F(TtOptions, UvrconvOptionsWriteWhatTheyName) {
+    ASSERT_EQ(Run("uvrconv' t/in.png -p t").status, 0);
+    std::vector<Row> rows = Common(".uvr", 1, nullptr);
+    Add(rows, {
+        {"-a", "t/p8.bmp", -1, Layout::Palette},
+        {"-b", "t/p8.bmp", -1, Layout::Bind},
+        {"-c4", "t/p4.bmp", -1, Layout::Palette},
+        {"-c8", "t/p8.bmp", -1, Layout::Palette},
+        {"-c4b", "t/p4.bmp", -1, Layout::Bind},
+        {"-c8b", "t/p8.bmp", -1, Layout::Bind},
+        {"-c4", "t/in.png", kRefused},
+        {"-6", "t/in.png", 1},      {"-5", "t/in.png", 0},      {"-4", "t/in.png", 2},      {"-8", "t/in.png", 3},
+        {"-dxt1", "t/in.png", 10},  {"-dxt1e", "t/in.png", 26}, {"-dxt3", "t/in.png", 11}, {"-dxt3e", "t/in.png", 27},
+        {"-dxt5", "t/in.png", 12},  {"-dxt5e", "t/in.png", 28},
+        {"-mml 2", "t/in.png", 1, Layout::Mipmap},
+        {"-rep", "t/in.png", 1},
+        {"-pa0 0 -c8", "t/p8.bmp", -1, Layout::Palette},
+        {"-gi 5", "t/in.png", 1},
+        {"-ob -c8", "t/p8.bmp", -1, Layout::Palette},
+        {"-ps 0,0,16", "t/p4.bmp", -1},
+        {"-xuvr -c8", "t/p8.bmp", -1, Layout::Any, "o/p8.uvp"},
+        {"-uvri", "t/in.uvr", kNothing},
+        {"-uvrout named.uvr", "t/in.png", 1, Layout::Any, "o/named.uvr"},
+    });
+    RunTable("uvrconv", ".uvr", rows);
+}
+
+// DDS pixel formats as Direct3D defines them: bit count and masks, or the
+// four-character code.
+struct DdsFormat {
+    int code;
+    uint32_t bits, r, g, b, a;
+    const char* fourcc;
+    int precision;  // bits of the coarsest colour channel; 0: no colour
+};
+const DdsFormat kDdsFormats[] = {
+    {1, 24, 0xFF0000, 0xFF00, 0xFF, 0, nullptr, 8},
+    {2, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000, nullptr, 8},
+    {3, 32, 0xFF0000, 0xFF00, 0xFF, 0, nullptr, 8},
+    {4, 16, 0xF800, 0x7E0, 0x1F, 0, nullptr, 5},
+    {5, 16, 0x7C00, 0x3E0, 0x1F, 0, nullptr, 5},
+    {6, 16, 0x7C00, 0x3E0, 0x1F, 0x8000, nullptr, 5},
+    {7, 16, 0xF00, 0xF0, 0xF, 0xF000, nullptr, 4},
+    {8, 8, 0xE0, 0x1C, 0x3, 0, nullptr, 2},
+    {9, 8, 0, 0, 0, 0xFF, nullptr, 0},
+    {10, 16, 0xE0, 0x1C, 0x3, 0xFF00, nullptr, 2},
+    {11, 16, 0xF00, 0xF0, 0xF, 0, nullptr, 4},
+    {16, 32, 0x3FF00000, 0xFFC00, 0x3FF, 0xC0000000, nullptr, 8},  // A2R10G10B10: red in the high field
+    {33, 0, 0, 0, 0, 0, "DXT1", 4}, {34, 0, 0, 0, 0, 0, "DXT2", 4}, {35, 0, 0, 0, 0, 0, "DXT3", 4},
+    {36, 0, 0, 0, 0, 0, "DXT4", 4}, {37, 0, 0, 0, 0, 0, "DXT5", 4},
+};
+
+uint32_t Le32(const std::vector<uint8_t>& b, size_t at) {
+    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
+}
+
+// The format whose bit count and masks, or code, the header holds; 0 none.
+int DdsCodeOf(const std::vector<uint8_t>& file) {
+    if (file.size() < 128) return 0;
+    for (const DdsFormat& f : kDdsFormats) {
+        if (f.fourcc ? std::equal(f.fourcc, f.fourcc + 4, file.begin() + 84)
+                     : Le32(file, 88) == f.bits && Le32(file, 92) == f.r && Le32(file, 96) == f.g &&
+                           Le32(file, 100) == f.b && Le32(file, 104) == f.a)
+            return f.code;
+    }
+    return 0;
+}
+
+// Level 0 as `program` decodes it to 8-bit RGBA, against the picture; the
+// largest colour difference, or -1 when it does not read the file.
+int DecodedError(const fs::path& dds, const std::string& program) {
+    const fs::path rgba = dds.parent_path() / "decoded.rgba";
+    fs::remove(rgba);
+    std::string command;
+    if (program == "convert") {
+        command = "convert '" + dds.string() + "[0]' -depth 8 rgba:'" + rgba.string() + "' 2>/dev/null";
+    } else {
+        // nvdecompress writes a TGA beside its source.
+        const fs::path tga = dds.parent_path() / (dds.stem().string() + ".tga");
+        command = "nvdecompress '" + dds.string() + "' >/dev/null 2>&1 && convert '" + tga.string() +
+                  "' -depth 8 rgba:'" + rgba.string() + "' && rm -f '" + tga.string() + "'";
+    }
+    if (Shell(command) != 0) return -1;
+    const auto bytes = tttest::ReadFile(rgba);
+    if (bytes.size() < 64u * 64 * 4) return -1;
+    int worst = 0;
+    for (int i = 0; i < 64 * 64; ++i) {
+        const uint32_t c = Opaque(i % 64, i / 64);
+        for (int k = 0; k < 3; ++k)
+            worst = std::max(worst, std::abs(bytes[i * 4 + k] - static_cast<int>(c >> (16 - 8 * k) & 0xFF)));
+    }
+    return worst;
+}
+
+bool CheckDds(const fs::path& path, const Row& row, std::string* why) {
+    // Only the picture itself, upright, is compared with its colours.
+    const bool comparable = std::string(row.source) == "t/in.png" && std::string(row.args) != "-f";
+    const auto file = tttest::ReadFile(path);
+    const int code = DdsCodeOf(file);
+    if (row.format >= 0 && code != row.format) {
+        *why = "header holds format " + std::to_string(code);
+        return false;
+    }
+    PVR_Input* input = nullptr;
+    const bool read = TTLoadInput(&input, path.c_str()) == 0 && input && input->levels[0].width == 64;
+    if (input) PVR_FreeInput(input), TTFree(input);
+    if (!read) {
+        *why = "the library does not read it back";
+        return false;
+    }
+    const DdsFormat* format = nullptr;
+    for (const DdsFormat& f : kDdsFormats)
+        if (f.code == code) format = &f;
+    if (!format || !format->precision || !comparable) return true;  // no colour to compare
+    // Half a step of the coarsest channel, and DXT's interpolation on top.
+    const int allowed = (256 >> format->precision) + (format->fourcc ? 8 : 1);
+    const int nv = DecodedError(path, "nvdecompress");
+    if (nv < 0 || nv > allowed) {
+        *why = "NVIDIA's decoder reads it " + std::to_string(nv) + " levels off";
+        return false;
+    }
+    // ImageMagick 6 reads these formats (and 32-bit ones without looking at their masks).
+    static const std::set<int> kMagick = {1, 2, 3, 4, 6, 7, 33, 35, 37};
+    if (kMagick.count(code)) {
+        const int im = DecodedError(path, "convert");
+        if (im < 0 || im > allowed) {
+            *why = "ImageMagick reads it " + std::to_string(im) + " levels off";
+            return false;
+        }
+    }
+    return true;
+}
+
+TEST_F(TtOptions, DdsconvOptionsWriteWhatTheyName) {
+    ASSERT_EQ(Shell("command -v nvdecompress >/dev/null"), 0) << "libnvtt-bin reads the files back; ./test.sh installs it";
+    std::vector<Row> rows = Common(".dds", 4, nullptr);
+    Add(rows, {
+        {"-8r", "t/in.png", 1},  {"-8", "t/in.png", 2},  {"-8x", "t/in.png", 3},  {"-5", "t/in.png", 4},
+        {"-1", "t/in.png", 6},   {"-1x", "t/in.png", 5}, {"-4", "t/in.png", 7},   {"-3", "t/in.png", 8},
+        {"-a8", "t/in.png", 9},  {"-83", "t/in.png", 10}, {"-4x", "t/in.png", 11}, {"-2", "t/in.png", 16},
+        {"-d1", "t/in.png", 33}, {"-d2", "t/in.png", 34}, {"-d3", "t/in.png", 35}, {"-d4", "t/in.png", 36},
+        {"-d5", "t/in.png", 37},
+        {"-mml 2", "t/in.png", 4},
+        {"-ddsout named.dds", "t/in.png", 4, Layout::Any, "o/named.dds"},
+        // Recognised, but no packing for them: refused by name, left out of the help.
+        {"-8b", "t/in.png", kRefused}, {"-8bx", "t/in.png", kRefused}, {"-2b", "t/in.png", kRefused},
+        {"-gr", "t/in.png", kRefused}, {"-16", "t/in.png", kRefused},
+    });
+    for (Row& row : rows) row.layout = Layout::Any;
+    RunTable("ddsconv", ".dds", rows, CheckDds);
+    const std::set<std::string> listed = Listed("ddsconv");
+    for (const char* hidden : {"-8b", "-8bx", "-2b", "-gr", "-16"}) EXPECT_FALSE(listed.count(hidden)) << hidden;
+    EXPECT_NE(Run("ddsconv' -h").out.find("pixel format       : R5G6B5 at no transparency"), std::string::npos);
+}
+
+}  // namespace
