@@ -260,6 +260,36 @@ TEST_F(TtDriver, XboxFormatsWithoutAPackingAreRefused) {
         }
 }
 
+// PSP numbers outside the format table and DDS formats without a packing
+// (P8 would need a palette the writer does not write) are refused by name
+// instead of being written as zeros.
+TEST_F(TtDriver, PspAndDdsFormatsWithoutAPackingAreRefused) {
+    WriteTga(dir / "grey.tga", 16, 16, Opaque);
+    for (int format : {4, 5, 9, 13, 25, 29}) {
+        TTResetConvertSettings();
+        TTSelectPspTarget();
+        TTSetPspPixelFormat(format);
+        TTConvertSettings* s = TTGetConvertSettings();
+        std::snprintf(s->inputPath, sizeof s->inputPath, "%s", (dir / "grey.tga").c_str());
+        TTSetOutputFolder((dir / "x").c_str());
+        EXPECT_EQ(TTConvertTexture(s), 2000) << format;
+        const std::string text = "PSP pixel format " + std::to_string(format) + " (not a PSP format) has no texel packing";
+        EXPECT_NE(captured.All().find(text), std::string::npos) << format << captured.All();
+        EXPECT_FALSE(fs::exists(dir / "x" / "grey.uvr")) << format;
+    }
+    const struct {
+        int format;
+        const char* name;
+    } dds[] = {{12, "A2B10G10R10"}, {13, "A8B8G8R8"}, {14, "X8B8G8R8"}, {15, "G16R16"}, {17, "A16B16G16R16"}, {19, "P8"}};
+    for (const auto& c : dds) {
+        TTResetConvertSettings();
+        EXPECT_EQ(TTConvertTexture(Dds(dir / "grey.tga", c.format)), 2000) << c.name;
+        const std::string text = "DDS pixel format " + std::to_string(c.format) + " (" + c.name + ") has no texel packing";
+        EXPECT_NE(captured.All().find(text), std::string::npos) << c.name << captured.All();
+        EXPECT_FALSE(fs::exists(dir / "x" / "grey.dds")) << c.name;
+    }
+}
+
 TEST_F(TtDriver, XboxDxtContainerTakesTheModeOfItsCategory) {
     std::vector<uint8_t> source(8 * 8 * 4, 0x80);
     for (size_t i = 3; i < source.size(); i += 4) source[i] = 255;

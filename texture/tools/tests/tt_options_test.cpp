@@ -516,3 +516,146 @@ TEST_F(TtOptions, DdsconvOptionsWriteWhatTheyName) {
 }
 
 }  // namespace
+
+namespace {
+
+// The Xbox formats without a texel packing, as an option resource names them,
+// and as the refusal names them.
+TEST_F(TtOptions, XboxFormatsWithoutAPackingAreRefusedFromAnOptionResource) {
+    const struct {
+        int value;
+        const char* refusal;
+    } formats[] = {{22, "Xbox pixel format 14 (VU88)"},     {23, "Xbox pixel format 13 (LVU655)"},
+                   {24, "Xbox pixel format 18 (V16U16)"},   {25, "Xbox pixel format 8 (XLVU8888)"},
+                   {26, "Xbox pixel format 22 (QWVU8888)"}, {27, "Xbox pixel format 9 (P8)"}};
+    for (int layout : {0, 1, 2})  // AUTO, Swizzled, Linear
+        for (const auto& f : formats) {
+            const std::string label = std::to_string(layout) + "/" + f.refusal;
+            WriteKxr("x.kxr", kxrGetXboxTexConvertOptionsType, layout, f.value);
+            fs::remove_all(dir / "o");
+            fs::create_directories(dir / "o");
+            Outcome run = Run("xvrconv' -kxr t/x.kxr t/in.png -p o");
+            EXPECT_EQ(run.status, 1) << label << run.out << run.err;
+            EXPECT_NE(run.err.find(std::string(f.refusal) + " has no texel packing; no texture written\n"),
+                      std::string::npos)
+                << label << run.err;
+            EXPECT_TRUE(fs::is_empty(dir / "o")) << label;
+        }
+    // A resource without the target's entry stops the run before anything is written.
+    WriteKxr("ps2only.kxr", kxrGetPS2TexConvertOptionsType, 0, 0);
+    Outcome missing = Run("xvrconv' -kxr t/ps2only.kxr t/in.png -p o");
+    EXPECT_EQ(missing.status, 2) << missing.err;
+    EXPECT_EQ(missing.err, "not found \"XboxTexConvertOptions\" chunk\n");
+    EXPECT_TRUE(fs::is_empty(dir / "o"));
+}
+
+// Damaged and mislabelled pictures, made from ImageMagick's files: each
+// refusal is a line naming the whole path and what is wrong with the file.
+TEST_F(TtOptions, DamagedPicturesAreRefusedWithTheirReason) {
+    const std::string make =
+        "cd '" + (dir / "t").string() + "' && convert in.png PNG32:a.png && convert a.png a.tga && convert a.png BMP3:a.bmp && "
+        "convert a.png -define dds:compression=dxt1 d1.dds && convert a.png -define dds:compression=none u.dds && "
+        "convert a.png a.tif && convert -seed 3 -size 64x64 plasma:fractal -quality 90 s.jpg && "
+        "convert -size 5640x3172 xc:gray big.jpg && "
+        "for f in a.tga a.bmp d1.dds a.tif; do head -c $(( $(stat -c %s $f) / 2 )) $f >cut_$f; done && "
+        "head -c 120 s.jpg >head.jpg && cp a.tga lie.bmp";
+    ASSERT_EQ(Shell(make), 0);
+    auto patch = [&](const char* from, const char* to, size_t at, std::vector<uint8_t> bytes, size_t keep = 0) {
+        auto file = tttest::ReadFile(dir / "t" / from);
+        std::copy(bytes.begin(), bytes.end(), file.begin() + static_cast<std::ptrdiff_t>(at));
+        if (keep) file.resize(keep);
+        tttest::WriteFile(dir / "t" / to, file);
+    };
+    patch("u.dds", "bits0.dds", 88, {0, 0, 0, 0});
+    patch("u.dds", "bits128.dds", 88, {128, 0, 0, 0});
+    // PNG sizes are big-endian in IHDR, whose CRC follows: a bad CRC would be
+    // the first complaint, so the CRC is made anew.
+    auto ihdr = [&](const char* to, uint32_t width) {
+        auto file = tttest::ReadFile(dir / "t" / "a.png");
+        for (int i = 0; i < 4; ++i) file[16 + i] = static_cast<uint8_t>(width >> (24 - 8 * i));
+        uint32_t crc = 0xFFFFFFFFu;
+        for (size_t i = 12; i < 29; ++i) {
+            crc ^= file[i];
+            for (int k = 0; k < 8; ++k) crc = crc >> 1 ^ (0xEDB88320u & (0u - (crc & 1)));
+        }
+        crc = ~crc;
+        for (int i = 0; i < 4; ++i) file[29 + i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
+        tttest::WriteFile(dir / "t" / to, file);
+    };
+    ihdr("w0.png", 0);
+    ihdr("w100000.png", 100000);
+    // A colour-mapped TGA that claims 65535 map entries and holds a few bytes.
+    std::vector<uint8_t> map = {0, 1, 1, 0, 0, 0xFF, 0xFF, 24, 0, 0, 0, 0, 4, 0, 4, 0, 8, 0};
+    map.resize(map.size() + 100);
+    tttest::WriteFile(dir / "t" / "map.tga", map);
+    ASSERT_EQ(Run("pvrconv' t/in.png -p t").status, 0);
+    auto pvr = tttest::ReadFile(dir / "t" / "in.pvr");
+    pvr.resize(pvr.size() / 2);
+    tttest::WriteFile(dir / "t" / "cut.pvr", pvr);
+
+    struct Case {
+        const char* file;
+        const char* reason;  // after the quoted path
+    } cases[] = {
+        {"cut_a.tga", " is damaged: it ends before the data its TGA header describes"},
+        {"cut_a.bmp", " is damaged: it ends before the data its BMP header describes"},
+        {"cut_d1.dds", " is damaged: it ends before the data its DDS header describes"},
+        {"map.tga", " is damaged: it ends before the data its TGA header describes"},
+        {"cut_a.tif", " cannot be read as a TIFF ("},
+        {"head.jpg", " is a damaged JPEG ("},
+        {"big.jpg", " is a JPEG of 5640 x 3172; sides of 1 to 4096 are read"},
+        {"w0.png", " is a damaged PNG (Invalid IHDR data: Image width is zero in IHDR)"},
+        {"w100000.png", " is a damaged PNG (Invalid IHDR data: Image width exceeds user limit in IHDR)"},
+        {"bits0.dds", " is a DDS of a pixel format this converter does not read (flags 0x41, 0 bits"},
+        {"bits128.dds", " is a DDS of a pixel format this converter does not read (flags 0x41, 128 bits"},
+        {"cut.pvr", " holds no whole texture chunk (the file is cut short, or not a pvr container)"},
+        {"lie.bmp", " is not a BMP file (it does not begin with \"BM\")"},
+    };
+    const fs::path here = fs::canonical(dir / "t");
+    for (const Case& c : cases) {
+        fs::remove_all(dir / "o");
+        fs::create_directories(dir / "o");
+        Outcome run = Run(std::string("ddsconv' t/") + c.file + " -p o");
+        EXPECT_EQ(run.status, 1) << c.file << run.out << run.err;
+        EXPECT_NE(run.err.find("\"" + (here / c.file).string() + "\"" + c.reason), std::string::npos)
+            << c.file << "\n" << run.err;
+        EXPECT_NE(run.err.find("ddsconv: conversion failed (result "), std::string::npos) << c.file;
+        EXPECT_TRUE(fs::is_empty(dir / "o")) << c.file;
+    }
+
+    // -ns probes the content, under the name without its suffix or the file as named.
+    ASSERT_EQ(Shell("cp '" + (dir / "t" / "a.tga").string() + "' '" + (dir / "t" / "my.tex.v2").string() + "'"), 0);
+    for (const char* named : {"lie.bmp", "my.tex.v2"}) {
+        Outcome run = Run(std::string("ddsconv' -ns t/") + named + " -p o");
+        EXPECT_EQ(run.status, 0) << named << run.err;
+        EXPECT_NE(run.out.find("[TGA]"), std::string::npos) << named << run.out;
+    }
+    Outcome png = Run("ddsconv' -ns t/a.png -p o");
+    EXPECT_EQ(png.status, 1);
+    EXPECT_NE(png.err.find("\"" + (here / "a.png").string() + "\" is none of the kinds -ns probes (BMP, PIC, TGA, PIX, "
+                                                              "Maya IFF, texture container, palette file)"),
+              std::string::npos)
+        << png.err;
+    EXPECT_EQ(png.err.find("You must set suffix"), std::string::npos) << png.err;
+    Outcome absent = Run("ddsconv' -ns t/none.png -p o");
+    EXPECT_EQ(absent.status, 1);
+    EXPECT_NE(absent.err.find("-ns (no suffix) looked for \"" + (here / "none").string() + "\" and for \"" +
+                              (here / "none.png").string() + "\"; neither was found"),
+              std::string::npos)
+        << absent.err;
+}
+
+// The banners name the format written.
+TEST_F(TtOptions, PspBannersNameTheFormatWritten) {
+    const struct {
+        const char *option, *banner;
+    } cases[] = {{"-6", "[RGB565]"}, {"-5", "[RGBA5551]"}, {"-4", "[RGBA4444]"}, {"-8", "[RGBA8888]"}};
+    fs::create_directories(dir / "o");
+    for (const auto& c : cases) {
+        Outcome run = Run(std::string("uvrconv' ") + c.option + " t/in.png -p o");
+        EXPECT_EQ(run.status, 0) << c.option;
+        EXPECT_NE(run.out.find(c.banner), std::string::npos) << c.option << run.out;
+    }
+}
+
+}  // namespace
