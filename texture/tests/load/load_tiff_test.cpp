@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <tiffio.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -257,6 +258,46 @@ TEST_F(LoadTiff, AssociatedAlphaComesBackStraightInEveryLayout) {
             for (int c = 0; c < 4; ++c) wrong += std::abs(t[c] - (s[3] || c == 3 ? want[c] : 0)) > (c == 3 ? 0 : slack);
         }
         EXPECT_EQ(wrong, 0);
+    }
+}
+
+// A real picture with soft edges (assimp-testmodels), written premultiplied by
+// ImageMagick in strips, in tiles and at 16 bits, loads as the straight colour
+// ImageMagick reads back from the same file.
+TEST_F(LoadTiff, ImageMagickPremultipliedFilesLoadAsItReadsThem) {
+    const std::string picture = "/usr/share/assimp/models/Collada/teapots_reference.png";
+    ASSERT_TRUE(std::filesystem::exists(picture)) << "assimp-testmodels holds the picture; ./test.sh installs it";
+    const struct {
+        const char *name, *options;
+    } variants[] = {{"strips.tif", ""},
+                    {"tiles.tif", "-define tiff:tile-geometry=64x64"},
+                    {"deep.tif", "-depth 16"}};
+    for (const auto& v : variants) {
+        SCOPED_TRACE(v.name);
+        const std::string file = (dir / v.name).string(), rgba = (dir / "straight.rgba").string();
+        const std::string command = "convert '" + picture + "' -type TrueColorAlpha -define tiff:alpha=associated " +
+                                    v.options + " '" + file + "' && convert '" + file + "' -depth 8 rgba:'" + rgba + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0) << "ImageMagick makes the files; ./test.sh installs it";
+        ASSERT_EQ(Load(v.name), 0) << captured.All();
+        const Bytes straight = tttest::ReadFile(rgba);
+        ASSERT_EQ(straight.size(), size_t(level.width) * level.height * 4);
+        int far = 0, compared = 0;
+        double squares = 0;
+        for (size_t i = 0; i < straight.size(); i += 4) {
+            const uint8_t* t = level.texels + i;
+            const int alpha = straight[i + 3];
+            far += t[3] != alpha;
+            if (alpha == 0) continue;
+            const int slack = 255 / alpha + 1;  // the 8-bit premultiplied value's rounding, grown by 1 / alpha
+            for (int c = 0; c < 3; ++c) {
+                const int d = t[2 - c] - straight[i + c];
+                far += std::abs(d) > slack;
+                if (alpha >= 32) squares += d * d, ++compared;
+            }
+        }
+        EXPECT_EQ(far, 0);
+        ASSERT_GT(compared, 0);
+        EXPECT_LT(std::sqrt(squares / compared), 1.0);
     }
 }
 
