@@ -170,6 +170,7 @@ int Write(Console console, uint32_t category) {
     } else if (W->paletteWriteSwitch) {
         // The texture file is excluded and a direct-colour texture has no palette file.
         TTMessage("[TEXTURE EXCLUDED: NOTHING WRITTEN]");
+        W->outputPath[0] = '\0';
     } else {
         const char* path = W->outputPath;
         int ok = console == Console::Psp ? TTWriteUvrFile(path, W->globalIndex, 0, type, levelW, levelH, size, data, 0)
