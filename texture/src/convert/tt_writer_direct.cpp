@@ -130,7 +130,15 @@ int Write(Console console, uint32_t category) {
                 : console == Console::Psp  ? TTCheckPspSize(type, levelW, levelH)
                 : console == Console::Gc   ? TTCheckGcSize(type, levelW, levelH)
                                            : 0;
-    if (check) return done(check);
+    if (check) {
+        // The size rule itself is quiet (probes use it); the writer says why.
+        if (console == Console::Xbox && TTCheckXboxLinearWidth(type, levelW)) {
+            const int bits = TTGetXvrFormatBpp(format);
+            TTError("Error : a linear Xbox texture of %d bits a texel is %d wide at least (rows of 128 bytes); this one "
+                    "is %d\n", bits, bits ? 1024 / bits : 0, levelW);
+        }
+        return done(check);
+    }
 
     int bits = Bits(console, category, format);
     int r = TT_ERR_UNSUPPORTED;

@@ -287,13 +287,7 @@ int TTCheckXboxLinearWidth(uint32_t type, int width) {
     if (Category(type) != 0x72) return TT_OK;
     int bits = TTGetXvrFormatBpp(static_cast<int>(Low(type)));
     int minimum = bits == 8 ? 128 : bits == 16 ? 64 : bits == 32 ? 32 : 0;
-    if (minimum && width >= minimum) return TT_OK;
-    if (minimum)
-        TTError("Error : a linear Xbox texture of %d bits a texel is %d wide at least (rows of 64 bytes); this one is %d\n",
-                bits, minimum, width);
-    else
-        TTError("Error : Xbox pixel format %u has no linear layout\n", Low(type));
-    return TT_ERR_UNSUPPORTED;
+    return minimum && width >= minimum ? TT_OK : TT_ERR_UNSUPPORTED;
 }
 
 int TTCheckXboxSize(uint32_t type, int width, int height) {

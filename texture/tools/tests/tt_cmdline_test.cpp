@@ -98,14 +98,18 @@ TEST_F(Tools, NumbersAndUnsupportedDdsFormats) {
         TTParsePvrOptions(args.argc(), args.argv());
         EXPECT_EQ(S()->globalIndex, c.index) << c.value;
     }
-    for (const char* option : {"-2b", "-8b", "-8bx", "-gr", "-16"}) {
+    // Formats without a packing are set as given, for the writer to refuse by name.
+    const struct {
+        const char* option;
+        int format;
+    } formats[] = {{"-2b", 12}, {"-8b", 13}, {"-8bx", 14}, {"-gr", 15}, {"-16", 17}};
+    for (const auto& [option, format] : formats) {
         TTResetConvertSettings();
         TTInitDdsLibrary();
-        int before = S()->pixelFormat, form = S()->autoForm;
         Args args{"ddsconv", option, "a.png"};
         EXPECT_EQ(TTParseDdsOptions(args.argc(), args.argv()), 1);
-        EXPECT_EQ(S()->pixelFormat, before) << option;
-        EXPECT_EQ(S()->autoForm, form) << option;
+        EXPECT_EQ(S()->pixelFormat, format) << option;
+        EXPECT_EQ(S()->autoForm, -16) << option;
         Args named{"ddsconv", option, "a.png"};
         EXPECT_EQ(TTParseDdsFileNames(named.argc(), named.argv()), 1);
         EXPECT_STREQ(TTGetFileName(S()->inputPath), "a.png");

@@ -332,12 +332,14 @@ TEST_F(TtOptions, GvrconvOptionsWriteWhatTheyName) {
 
 TEST_F(TtOptions, XvrconvOptionsWriteWhatTheyName) {
     WriteKxr("xbox.kxr", kxrGetXboxTexConvertOptionsType, 0, 10);  // ABGR8888
+    tttest::WritePng(dir / "t" / "small.png", 32, 32, Opaque);
     ASSERT_EQ(Run("xvrconv' t/in.png -p t").status, 0);
     std::vector<Row> rows = Common(".xvr", 5, "xbox.kxr");
     rows.back().format = 21;
     Add(rows, {
         {"-s", "t/in.png", 5, Layout::Swizzled},
         {"-l", "t/in.png", 5, Layout::Linear},
+        {"-l", "t/small.png", kRefused},  // rows of 128 bytes at least
         {"-d1", "t/in.png", -1, Layout::Dxt},
         {"-d2", "t/in.png", -1, Layout::Dxt},
         {"-d3", "t/in.png", -1, Layout::Dxt},
