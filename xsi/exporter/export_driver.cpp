@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <platform/atomic_file.h>
+#include <platform/file_batch.h>
 #include <platform/path.h>
 #include <platform/read_open.h>
 #include <zqrfile.h>
@@ -236,6 +237,9 @@ int SaveZqrFile(ZQR_HANDLE* scene, const ZQRExportOptions* options) {
   int32_t detail = 0;
   errno = 0;
   g_fileWarnings = 0;
+  // The file waits under its temporary name until the warnings are known, so
+  // an export that fails on them leaves the earlier file as it was.
+  kxplat::FileBatch batch;
   zquFIOSetWarningCallback(&FileWarning);
   int result = zquExportZQRFile(scene, 0, attribute, path.c_str(), &detail);
   int err = errno;
@@ -247,8 +251,14 @@ int SaveZqrFile(ZQR_HANDLE* scene, const ZQRExportOptions* options) {
     return 0;
   }
   if (g_fileWarnings > 0) {
-    LogError("ExportZQR: the scene file \"" + path + "\" was written without " + std::to_string(g_fileWarnings) +
-             " value(s) as the scene holds them; the warnings above name them");
+    batch.Drop();
+    LogError("ExportZQR: the scene file \"" + path + "\" is not written: " + std::to_string(g_fileWarnings) +
+             " value(s) would not read back as the scene holds them; the warnings above name them");
+    return 0;
+  }
+  std::string placeError;
+  if (!batch.PutInPlace(&placeError)) {
+    LogError("ExportZQR: cannot write the scene file \"" + path + "\": " + placeError);
     return 0;
   }
   return 1;

@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "export_driver.h"
 #include "xsiexp_test_support.h"
 
@@ -132,7 +134,7 @@ TEST_F(ExportFiles, TheSceneFileIsNamedSafelyAndFailuresAreReported) {
 
 // A text scene file cannot hold every text: the reader takes "//" for a
 // comment and "}" for a block's end. The writer names each such value; the
-// export fails then, and a refused file leaves the one before it alone.
+// export fails then and leaves the file before it alone.
 TEST_F(ExportFiles, AValueATextSceneFileCannotHoldIsNamedAndFailsTheExport) {
   struct Case {
     std::string picture;
@@ -172,9 +174,10 @@ TEST_F(ExportFiles, AValueATextSceneFileCannotHoldIsNamedAndFailsTheExport) {
     EXPECT_NE(log[0].find(c.what), std::string::npos) << log[0];
     EXPECT_EQ(log[1].rfind("// ERROR : ExportZQR: ", 0), 0u) << log[1];
     EXPECT_NE(log[1].find(path), std::string::npos) << log[1];
-    if (c.picture.find("//") != std::string::npos) {
-      EXPECT_EQ(ReadText(path), "the last export");
-    }
+    EXPECT_EQ(ReadText(path), "the last export");
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_)) files += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 1u) << "no temporary file stays";
   }
 }
 
