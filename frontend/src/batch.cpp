@@ -117,7 +117,7 @@ void PrintHelp(FILE* out) {
       "  -fbx          accepted; converts no target by itself\n"
       "  -h, -?, --help  this text\n"
       "Exit status: 0 done, 1 failed or an error was reported, 2 bad command line, 3 converted but a picture did\n"
-      "not become a texture.\n",
+      "not become a texture or the converter changed a skin's weights.\n",
       out);
 }
 
@@ -394,8 +394,9 @@ TargetResult BatchConvertTarget(ZQR_HANDLE* scene, bool sceneRead, int32_t ioErr
 }  // namespace
 
 // Exit status of a batch run whose conversions succeeded but for a picture
-// that did not become a texture.
-constexpr int kExitTextureFailed = 3;
+// that did not become a texture or a skin whose weights the converter
+// changed.
+constexpr int kExitNotAllKept = 3;
 
 int RunBatch(const std::vector<std::string>& tokens, FILE* out, FILE* err) {
   if (tokens.size() < 2) {
@@ -434,6 +435,7 @@ int RunBatch(const std::vector<std::string>& tokens, FILE* out, FILE* err) {
   SetErrorStream(err);
   SetWarningStream(err);
   TakeTextureFailures();
+  TakeChangedWeights();
   gEntryCounts.clear();
   // What the scene files refuse while the scene is read (an ID held twice)
   // and the names a text copy cannot hold are said on standard error.
@@ -536,10 +538,12 @@ int RunBatch(const std::vector<std::string>& tokens, FILE* out, FILE* err) {
   for (const std::string& line : gEntryCounts) std::fprintf(out, "    %s\n", line.c_str());
   gEntryCounts.clear();
   const int textureFailures = TakeTextureFailures();
+  const int changedWeights = TakeChangedWeights();
   std::fflush(out);
   if (failed) return 1;
-  // Everything else converted, but a requested texture was not made.
-  return textureFailures > 0 ? kExitTextureFailed : 0;
+  // Everything else converted, but a requested texture was not made or a
+  // skin does not move as its weights said.
+  return textureFailures > 0 || changedWeights > 0 ? kExitNotAllKept : 0;
 }
 
 int RunProgram(int argc, char** argv, FILE* out, FILE* err) {

@@ -163,11 +163,18 @@ bool IsTextureFailure(const char* text) {
 FILE* gWarningStream = nullptr;
 int gConverterWarnings = 0;
 
+// The converter's line, once per model, for a skin whose weights it changed.
+int gChangedWeights = 0;
+
+bool IsChangedWeights(const char* text) { return text && std::strncmp(text, "Weights changed: ", 17) == 0; }
+
 }  // namespace
 
 void SetTextureFailureStream(FILE* stream) { gTextureFailureStream = stream; }
 
 int TakeTextureFailures() { return std::exchange(gTextureFailures, 0); }
+
+int TakeChangedWeights() { return std::exchange(gChangedWeights, 0); }
 
 std::set<std::string> gValueWarningsSeen;
 
@@ -202,6 +209,7 @@ void ConverterWarningCallback(const char* text) {
     if (gTextureFailureStream) std::fprintf(gTextureFailureStream, "ZqrToKxGui: texture: %s\n", text);
     return;
   }
+  if (IsChangedWeights(text)) ++gChangedWeights;
   if (!gWarningStream) return;
   std::string line = text ? text : "";
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();

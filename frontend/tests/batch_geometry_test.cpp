@@ -26,6 +26,12 @@ using namespace readtest;
 
 class BatchGeometry : public fetest::BatchTest {};
 
+size_t Count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
 // A grid of n x n quads in one material: with no strip maximum the strip
 // builder joins it into strips far longer than a 16-bit length holds.
 ZQR_HANDLE Grid(int n) {
@@ -210,3 +216,49 @@ TEST_F(BatchGeometry, BoneNamedTwiceInAVertexJoinsItsWeights) {
 }
 
 }  // namespace
+
+// Weights the converter has to change: a vertex of five bones (the target
+// takes four) and one whose weights sum to 0.5. Each kind is named once for
+// the model with its count, and the run's status says the scene did not come
+// through as it was.
+TEST_F(BatchGeometry, WeightsTheConverterChangesAreNamedAndReachTheExitStatus) {
+  fetest::WriteScene(dir_ / "t/scene.zqa", [] {
+    SceneParts s = MakeScene("rig", "root");
+    zqSetString(&s.scene, 0, ZQM_NAME, "bones");
+    std::vector<int32_t> bones;
+    ZQR_HANDLE parent = s.root;
+    for (const char* name : {"b0", "b1", "b2", "b3", "b4"}) {
+      ZQR_HANDLE bone = AddNode(&parent, name);
+      bones.push_back(IdOf(&bone));
+      parent = bone;
+    }
+    ZQR_HANDLE skin = AddNode(&s.root, "skin");
+    ZQR_HANDLE vertices = Make(ZQM_VERTEX, 4);
+    const std::vector<std::vector<float>> shares = {
+        {0.3f, 0.25f, 0.2f, 0.15f, 0.1f}, {0.3f, 0.25f, 0.2f, 0.15f, 0.1f}, {0.25f, 0.25f}, {0.25f, 0.25f}};
+    for (int v = 0; v < 4; ++v) {
+      zqSetValueFloatX3(&vertices, v, ZQM_POSITION, float(v & 1), float(v >> 1), 0);
+      const std::vector<float>& share = shares[size_t(v)];
+      ZQR_HANDLE weights = Make(ZQM_WEIGHT, int32_t(share.size()));
+      for (size_t w = 0; w < share.size(); ++w) {
+        zqSetValueSint32(&weights, int32_t(w), ZQM_NODE, bones[w]);
+        zqSetValueFloat(&weights, int32_t(w), ZQM_WEIGHT, share[w]);
+      }
+      zqSetHandle(&vertices, v, ZQM_WEIGHT, &weights);
+    }
+    ZQR_HANDLE model = Model(&vertices, {{0, 1, 3}, {0, 3, 2}}, {{0, 0, 1}}, -1);
+    zqSetHandle(&skin, 0, ZQM_ITEM, &model);
+    return s.scene;
+  });
+  auto run = Go({"StandAlone", "t/scene.zqa", "-xe"});
+  EXPECT_EQ(run.status, 3) << run.err;
+  for (const std::string named :
+       {"Weights changed: node name skin, 2 vertices in all have weights that sum below 1.0; the node itself takes "
+        "the rest.",
+        "Weights changed: node name skin, 2 vertices in all have more than 4 weights, the most a vertex takes here; "
+        "the smallest are left out and the rest renormalised."}) {
+    EXPECT_EQ(Count(run.err, "ZqrToKxGui: warning: " + named + "\n"), 1u) << run.err;
+    EXPECT_NE(fetest::ReadText(dir_ / "t/scene.log").find(named), std::string::npos);
+  }
+  EXPECT_TRUE(fs::exists(dir_.Path() / "t/DirectX Generation2.0/bones_rig.zko")) << "the files are written";
+}

@@ -169,7 +169,7 @@ int zqcPrepareVertexWeights(KXC_OBJECT* object, const KXRConvertOptions* options
         if (mesh.weights.count > 0) {
             // Vertices that share a run are worked once, then all take its new count.
             std::unordered_map<int32_t, int32_t> done;
-            int32_t emptied = 0, repeated = 0;
+            int32_t emptied = 0, repeated = 0, overLimit = 0;
             for (int32_t i = 0; i < mesh.polygonVertices.count; ++i) {
                 KXC_POLYVERTEX& v = mesh.polygonVertices[i];
                 if (!RunValid(mesh, v)) continue;
@@ -184,6 +184,7 @@ int zqcPrepareVertexWeights(KXC_OBJECT* object, const KXRConvertOptions* options
                 if (MergeRepeatedBones(run, &count)) ++repeated;
                 std::sort(run, run + count, zqcCompareWeightsDescending);
                 if (limit > 0) {
+                    overLimit += count > limit;
                     zqcLimitBoneCount(run, limit, &count);
                 } else if (limit == 0) {
                     for (int32_t w = 0; w < count; ++w) run[w] = kRemoved;
@@ -206,6 +207,10 @@ int zqcPrepareVertexWeights(KXC_OBJECT* object, const KXRConvertOptions* options
             if (repeated > 0)
                 kxcWarning("%d vertices of \"%s\" name one bone more than once; its weights were added together.",
                            repeated, mesh.name.c_str());
+            if (overLimit > 0)
+                kxcWarning("Weights changed: node name %s, %d vertices in all have more than %d weights, the most a "
+                           "vertex takes here; the smallest are left out and the rest renormalised.",
+                           mesh.name.c_str(), overLimit, limit);
             if (emptied > 0)
                 kxcPrintLog("%d vertices of \"%s\" have no weight of %g or more; bound to their node.\n", emptied,
                             mesh.name.c_str(), static_cast<double>(minimum));

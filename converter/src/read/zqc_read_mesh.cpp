@@ -152,9 +152,12 @@ struct ModelReader {
             }
             weightCount[static_cast<size_t>(i)] = mesh.weights.count - weightStart[static_cast<size_t>(i)];
         }
-        if (badWeights > kNamedBadWeights)
-            kxcWarning("Bad weight data. node name %s, %d vertices in all, %d more than named above", n, badWeights,
-                       badWeights - kNamedBadWeights);
+        // Once per model, however many were named above: the callers count
+        // changed skins by this line.
+        if (badWeights > 0)
+            kxcWarning("Weights changed: node name %s, %d vertices in all have weights that sum below 1.0; the node "
+                       "itself takes the rest.",
+                       n, badWeights);
         zqcReportPendingSceneError("get vertex position");
         return 1;
     }

@@ -117,6 +117,23 @@ TEST_F(VertexWeights, RepeatedBonesAreReportedOncePerModel) {
     ExpectWeights(WeightsOf(object_->meshModels[0].mesh, 2), Weights{{3, 0.5f}, {4, 0.5f}});
 }
 
+TEST_F(VertexWeights, VerticesOverTheBoneLimitAreCountedOncePerModel) {
+    // Four bones a vertex is the target's limit: the fifth goes. A run two
+    // corners share is one vertex; a vertex at the limit loses nothing.
+    options_.vtxMaxBoneCount = 4;
+    const Weights five{{0, 0.3f}, {2, 0.25f}, {3, 0.2f}, {4, 0.15f}, {1, 0.1f}};
+    KXC_MESH* mesh = AddModel({five, five, {{2, 0.25f}, {3, 0.25f}, {4, 0.25f}, {0, 0.25f}}});
+    *zqcGrowArray(&mesh->polygonVertices) = mesh->polygonVertices[0];
+    AddModel({{{2, 0.5f}, {3, 0.5f}}});
+    ASSERT_EQ(Prepare(), 0);
+    ASSERT_EQ(Rec().warnings.size(), 1u) << "the second model keeps its weights";
+    EXPECT_EQ(Rec().warnings[0],
+              "Weights changed: node name body, 2 vertices in all have more than 4 weights, the most a vertex takes "
+              "here; the smallest are left out and the rest renormalised.");
+    ExpectWeights(WeightsOf(*mesh, 3), Weights{{0, 0.3f / 0.9f}, {2, 0.25f / 0.9f}, {3, 0.2f / 0.9f}, {4, 0.15f / 0.9f}});
+
+}
+
 TEST_F(VertexWeights, VerticesSharingARunAgreeAfterTheLimit) {
     options_.vtxMaxBoneCount = 2;
     KXC_MESH* mesh = AddModel({{{2, 0.5f}, {3, 0.3f}, {4, 0.2f}}});

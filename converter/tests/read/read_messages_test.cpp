@@ -53,14 +53,18 @@ TEST_F(ReadMessages, ShortWeightsNameTheFirstVerticesAndCountTheRestPerModel) {
     std::vector<std::string> expected;
     for (int v = 0; v < 5; ++v)
         expected.push_back("Bad weight data. node name many, VtxIdx " + std::to_string(v) + ", total 0.50");
-    expected.push_back("Bad weight data. node name many, 9 vertices in all, 4 more than named above");
+    expected.push_back("Weights changed: node name many, 9 vertices in all have weights that sum below 1.0; the "
+                       "node itself takes the rest.");
     for (int v = 0; v < 5; ++v) {
         expected.push_back("Bad weight data. node name none, VtxIdx " + std::to_string(v) + ", total 0.00");
         expected.push_back("bad vertex weight data. node name >> none");
     }
-    expected.push_back("Bad weight data. node name none, 7 vertices in all, 2 more than named above");
+    expected.push_back("Weights changed: node name none, 7 vertices in all have weights that sum below 1.0; the "
+                       "node itself takes the rest.");
     for (int v = 0; v < 3; ++v)
         expected.push_back("Bad weight data. node name few, VtxIdx " + std::to_string(v) + ", total 0.25");
+    expected.push_back("Weights changed: node name few, 3 vertices in all have weights that sum below 1.0; the node "
+                       "itself takes the rest.");
     EXPECT_EQ(Rec().warnings, expected);
 
     // Every vertex still gets the rest of its weight on its own node.

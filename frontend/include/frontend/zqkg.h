@@ -202,6 +202,9 @@ void ConverterWarningCallback(const char* text);
 // (null: the log only), and how many were since the last call.
 void SetTextureFailureStream(FILE* stream);
 int TakeTextureFailures();
+// How many skins the converter changed the weights of (each named as a
+// warning) since the last call.
+int TakeChangedWeights();
 // Where the other converter warnings are written besides the log (null: the
 // log only), one line each, and how many came since the last call.
 void SetWarningStream(FILE* stream);

@@ -108,13 +108,16 @@ void MthExportZQR::ReportDropped(const std::string& text) {
   dropped.push_back(text);
 }
 
-bool MthExportZQR::ReportDrops(const std::vector<std::string>& droppedPictures) {
-  if (dropped.empty() && renamed.empty() && renamedNodes.empty() && droppedPictures.empty()) return false;
+bool MthExportZQR::ReportDrops(const std::vector<std::string>& droppedPictures,
+                               const std::vector<std::string>& changedWeights) {
+  if (dropped.empty() && renamed.empty() && renamedNodes.empty() && droppedPictures.empty() && changedWeights.empty())
+    return false;
   const char* name = mthTranslatorName();
   for (const std::string& text : dropped) mthPrintAndLog("%s :    Dropped : %s", name, text.c_str());
   for (const std::string& text : renamed) mthPrintAndLog("%s :    Renamed : %s", name, text.c_str());
   for (const std::string& text : renamedNodes) mthPrintAndLog("%s :    Renamed : %s", name, text.c_str());
   for (const std::string& text : droppedPictures) mthPrintAndLog("%s :    Dropped picture : %s", name, text.c_str());
+  for (const std::string& text : changedWeights) mthPrintAndLog("%s :    Changed weights : %s", name, text.c_str());
   struct Part {
     size_t count;
     const char* english;
@@ -123,7 +126,8 @@ bool MthExportZQR::ReportDrops(const std::vector<std::string>& droppedPictures) 
   const Part parts[] = {{dropped.size(), "dropped items", "出力されなかった項目"},
                         {renamed.size(), "renamed objects", "名前を変えたオブジェクト"},
                         {renamedNodes.size(), "renamed nodes", "名前を変えたノード"},
-                        {droppedPictures.size(), "dropped pictures", "変換されなかった画像"}};
+                        {droppedPictures.size(), "dropped pictures", "変換されなかった画像"},
+                        {changedWeights.size(), "changed skin weights", "変更されたスキンのウェイト"}};
   std::vector<std::string> english, japanese;
   for (const Part& part : parts) {
     if (part.count == 0) continue;

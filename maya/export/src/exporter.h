@@ -387,6 +387,7 @@ class MthExportZQR {
   // False when the mesh is left out of the Object (with a warning).
   bool BuildMesh(int node, ZQR_HANDLE* nodeHandle);
   bool HiddenTargetLeftOut(int node, const MObject& transform, const MObject& shape, const MFnMesh& mesh);
+  bool ShownByHideKeys(const MObject& transform) const;
   int BuildVertices(int node, ZQR_HANDLE* owner, int index, bool withSkin);
   // False, with the export failed, when a skin joint lies in another Object.
   bool SkinInOwnObject(int node);
@@ -521,8 +522,9 @@ class MthExportZQR {
   // at the end, and the run then reports no plain success.
   void ReportDropped(const std::string& text);
   // The list and the verdict line at the end (pictures the converter did
-  // not convert too); true when anything was dropped.
-  bool ReportDrops(const std::vector<std::string>& pictures);
+  // not convert and skins whose weights it changed too); true when anything
+  // was dropped.
+  bool ReportDrops(const std::vector<std::string>& pictures, const std::vector<std::string>& changedWeights = {});
   // The top-level entry of every node's hierarchy, as the Objects are made.
   void AssignTreeRoots();
   bool SameObject(int a, int b) const;

@@ -43,6 +43,12 @@ std::vector<std::string> g_droppedPictures;
 
 bool IsDroppedPicture(const std::string& text) { return text.rfind("[Error : Convert", 0) == 0; }
 
+// The converter's line, once per model, for a skin whose weights it changed
+// (weights that sum below 1, more bones a vertex than the target takes).
+std::vector<std::string> g_changedWeights;
+
+const char kChangedWeights[] = "Weights changed: ";
+
 // Whether the options ask for any file at all.
 bool AnyOutput(const KXRConvertOptions& o) {
   return o.outputObject || o.outputNodeMotion || o.outputNodeHideMotion || o.outputNodeUserDataMotion ||
@@ -56,6 +62,7 @@ void mthOnConvertWarning(const char* text) {
   std::string shown = WithoutLeadingNewline(text);
   while (!shown.empty() && (shown.back() == '\n' || shown.back() == '\r')) shown.pop_back();
   if (IsDroppedPicture(shown)) g_droppedPictures.push_back(shown);
+  if (shown.rfind(kChangedWeights, 0) == 0) g_changedWeights.push_back(shown.substr(sizeof kChangedWeights - 1));
 }
 
 void mthOnConvertInfo(const char* text) {
@@ -115,6 +122,7 @@ bool MthExportZQR::ConvertAndWrite(const std::string& directory) {
   std::memset(record.outputDirName, 0, sizeof record.outputDirName);
   std::memcpy(record.outputDirName, directory.data(), directory.size());
   g_droppedPictures.clear();
+  g_changedWeights.clear();
   int result = mthCallSceneHandOff(*sceneSlot.ref, &record);
   if (settings_.saveOptionMode != 0) return false;
   bool failed = result != 0 || mthGetConvertError() != 0 || !AnyOutput(record);
@@ -127,7 +135,7 @@ bool MthExportZQR::ConvertAndWrite(const std::string& directory) {
     mthLogPrintf(logged.c_str(), name);
     return false;
   }
-  if (ReportDrops(g_droppedPictures)) return false;
+  if (ReportDrops(g_droppedPictures, g_changedWeights)) return false;
   std::string shown = mthText("\n%s :\t<<<<<  Export is successful.  >>>>>",
                               "\n%s :\t<<<<<  エクスポートが、成功しました。  >>>>>");
   mthPrintf(shown.c_str(), name);

@@ -3,6 +3,7 @@
 // list builders take the element to fill, so morph targets and shape keys
 // can use them on their own elements.
 #include "exporter.h"
+#include "keys.h"
 #include "list_ids.h"
 
 #include <mdt.h>
@@ -92,12 +93,25 @@ float ColourComponent(float value, bool alpha) {
 
 }  // namespace
 
+bool MthExportZQR::ShownByHideKeys(const MObject& transform) const {
+  if (!settings_.outputNodeHideMotion) return false;
+  std::vector<MObject> curves = mthCurvesInto(transform, "visibility");
+  if (curves.empty()) return false;
+  MFnAnimCurve curve(curves.front());
+  for (unsigned k = 0; k < curve.numKeys(); ++k)
+    if (curve.value(k) != 0.0) return true;
+  return false;
+}
+
 bool MthExportZQR::HiddenTargetLeftOut(int node, const MObject& transform, const MObject& shape,
                                        const MFnMesh& mesh) {
   bool visible = true;
   MPlug plug = MFnDependencyNode(transform).findPlug("visibility");
   if (!plug.isNull()) plug.getValue(visible);
   if (visible || !IsBlendShapeTarget(shape)) return false;
+  // A hidden target is drawn only where hide keys show it; else its blend
+  // shape is all it serves, and no model is no loss.
+  if (!ShownByHideKeys(transform)) return true;
   MStringArray uvSets;
   mesh.getUVSetNames(uvSets);
   MDagPath path;

@@ -231,7 +231,7 @@ void MthExportZQR::BuildNodesAnimated() {
           influence.boneName = mthGetNodeName(objects[k]).asChar();
           influence.boneIsJoint = objects[k].hasFn(MFn::kJoint);
           MFloatArray weights;
-          mthGetInfluenceWeights(transform, objects[k], indices[k], deformers[0], &weights);
+          mthGetInfluenceWeights(transform, shape, indices[k], deformers[0], &weights);
           influence.weightCount = static_cast<int>(weights.length());
           influence.weights.assign(static_cast<size_t>(std::max(vertexCount, 0)), 0.0f);
           for (unsigned v = 0; v < weights.length() && v < influence.weights.size(); ++v)

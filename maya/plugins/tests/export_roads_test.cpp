@@ -19,6 +19,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -41,6 +42,11 @@ const Road kRoads[] = {{kDxg2, "zko", kDxg2Name}, {kZqr, "zqa", kZqrName}};
 
 // The plug-in that converts straight to runtime data.
 bool Direct(const Road& road) { return std::string(road.extension) == "zko"; }
+
+std::vector<uint8_t> Bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 class ExportRoads : public ::testing::Test {
  protected:
@@ -70,6 +76,36 @@ class ExportRoads : public ::testing::Test {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+  }
+  // Both roads as users run them, through the one option file the option
+  // boxes save, so the front end converts with the DirectX options the
+  // direct export used: the direct export into dx/, the scene file into zqr/
+  // and the front end's conversion of it into zqr/conv/.
+  struct BothRoads {
+    kxmaya_testing::HostRun direct, scene, convert;
+  };
+  BothRoads ExportBoth(const std::string& fixture, const std::string& base, const std::string& directOptions,
+                       const std::string& sceneOptions) {
+    for (const char* sub : {"/dx", "/zqr"}) {
+      std::filesystem::remove_all(folder_ + sub);
+      std::filesystem::create_directories(folder_ + sub);
+    }
+    const std::string kxr = ";sceneName=" + base + ";saveKXRFile=" + folder_ + "/zqr/" + base + ".kxr";
+    BothRoads run;
+    run.direct = Export(kDxg2, fixture, "dx/" + base + ".zko", "outputFileType=1;" + directOptions + kxr);
+    run.scene = Export(kZqr, fixture, "zqr/" + base + ".zqb", "FileType=1;AutoOptionSave=1;" + sceneOptions + kxr);
+    run.convert = kxplat_test::RunCommand("cd '" + folder_ + "/zqr' && '" ZQRTOKX_GUI "' StandAlone " + base +
+                                              ".zqb -xe -dd conv >conv.out 2>'" + folder_ + "/conv.err'",
+                                          folder_ + "/conv.err");
+    return run;
+  }
+  // The runtime files of both roads are the same, byte for byte.
+  void ExpectSameFiles(const std::vector<std::string>& files) {
+    ASSERT_EQ(Files("dx"), files);
+    ASSERT_EQ(Files("zqr/conv"), files);
+    for (const std::string& file : files)
+      if (file.size() < 4 || file.compare(file.size() - 4, 4, ".log") != 0)
+        EXPECT_TRUE(Bytes(folder_ + "/dx/" + file) == Bytes(folder_ + "/zqr/conv/" + file)) << file << " differs";
   }
   bool Exists(const std::string& name) const { return std::filesystem::exists(folder_ + "/" + name); }
   std::vector<std::string> Files(const std::string& sub) const {
@@ -237,21 +273,18 @@ TEST_F(ExportRoads, PicturesTheConverterDropsAreListedAndTheExportSaysSo) {
 }
 
 TEST_F(ExportRoads, HiddenBlendShapeTargetsNeedNeitherUvsNorShadingGroupsOnEitherRoad) {
-  // With hide keys a hidden node gets its content; a target kept only for
-  // its points has no UV set and no shading group.
-  const std::string warning =
-      " :    Warning : The model of hidden blend-shape target Shape Node(smileShape) of Transform Node(smile) is not "
-      "exported, as it has no UV set and no shading group; its node is, and its blend shape keeps it as a target.";
+  // A target kept only for its points has no UV set and no shading group:
+  // hidden, it is a target and no drawn object, whether hide keys are
+  // written or not.
   for (const Road& road : kRoads) {
     SCOPED_TRACE(road.library);
     std::filesystem::remove_all(folder_ + "/out");
     kxmaya_testing::HostRun run =
         Export(road, "blendtargets.json",
                Direct(road) ? "outputModel=1;outputMorphTargetList=1;outputNodeHideMotion=1"
-                                     : "FileType=0;OutputMotion=1;MorphMotionKeyType=1;OutputMorph=1");
-    const std::string name = road.name;
-    EXPECT_TRUE(Has(run.lines, name + warning)) << ::testing::PrintToString(run.lines);
-    EXPECT_EQ(Verdict(run.lines), name + " :\t<<<<<  Export finished with dropped items (1).  >>>>>");
+                            : "FileType=0;OutputMotion=1;MorphMotionKeyType=1;OutputMorph=1");
+    EXPECT_EQ(run.status, 0) << ::testing::PrintToString(run.lines);
+    EXPECT_FALSE(HasPart(run.lines, "smileShape")) << ::testing::PrintToString(run.lines);
   }
   EXPECT_NE(Read("out/scene.zqa").find("MorphTargetNumber\t    1\n"), std::string::npos) << "the base keeps it";
   std::filesystem::remove_all(folder_ + "/out");
@@ -306,11 +339,6 @@ struct RigObject {
   std::vector<int> moved;  // per morph target, the vertices it moves
   std::vector<std::string> textures;
 };
-
-std::vector<uint8_t> Bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 void ReadRig(const std::string& path, RigObject* rig) {
   outtest::ChunkFile file;
@@ -385,12 +413,23 @@ void ReadRig(const std::string& path, RigObject* rig) {
   }
 }
 
-TEST_F(ExportRoads, ARigGivesTheSameRuntimeDataOnBothRoads) {
-  // A body skinned to three joints beside its Orig shape, two blend-shape
-  // targets through their deformer set and a placed file texture. Both
-  // plug-ins keep their options in the scene's one option file, as the
-  // option boxes save them, so the front end converts with the DirectX
-  // options the direct export used.
+// How many vertex lists and primitive lists an object file holds: none for
+// an object that draws nothing.
+std::pair<int, int> DrawnLists(const std::string& path) {
+  outtest::ChunkFile file;
+  if (file.Parse(Bytes(path)) != "") return {-1, -1};
+  const outtest::Chunk* ob = file.Find("KZOB");
+  if (!ob) return {-1, -1};
+  const uint32_t obj = uint32_t(ob->mainOffset);
+  return {file.I32(obj + 24), file.I32(obj + 32)};
+}
+
+TEST_F(ExportRoads, ARigGivesTheSameRuntimeDataOnBothRoadsWithNodeMotionOffAndOn) {
+  // A body skinned to three joints beside its Orig shape, two hidden
+  // blend-shape targets through their deformer set and a placed file
+  // texture. The scene-file road keys visibility with its node motion, so
+  // its hidden nodes get their content; a hidden target is still only a
+  // target.
   std::filesystem::copy_file(std::string(KX_MAYA_PLUGIN_FIXTURES) + "/rig.json", folder_ + "/rig.json");
   std::filesystem::create_directories(folder_ + "/sourceimages");
   {
@@ -399,56 +438,159 @@ TEST_F(ExportRoads, ARigGivesTheSameRuntimeDataOnBothRoads) {
     image.write(reinterpret_cast<const char*>(header), sizeof header);
     for (int i = 0; i < 64; ++i) image.write(i % 9 ? "\x40\x60\xc0\xff" : "\x10\x20\x30\xff", 4);
   }
-  std::filesystem::create_directories(folder_ + "/dx");
-  std::filesystem::create_directories(folder_ + "/zqr");
-  const std::string kxr = ";sceneName=rig;saveKXRFile=" + folder_ + "/zqr/rig.kxr";
-  kxmaya_testing::HostRun direct =
-      Export(kDxg2, folder_ + "/rig.json", "dx/rig.zko",
-             "outputFileType=1;outputModel=1;outputMorphTargetList=1;morphVtxPosition=1;outputTexture=1" + kxr);
-  ASSERT_EQ(direct.status, 0) << direct.errors;
-  EXPECT_EQ(Verdict(direct.lines), std::string(kDxg2Name) + " :\t<<<<<  Export is successful.  >>>>>")
-      << ::testing::PrintToString(direct.lines);
-  kxmaya_testing::HostRun scene =
-      Export(kZqr, folder_ + "/rig.json", "zqr/rig.zqb",
-             "FileType=1;OutputNode=1;OutputModel=1;OutputEnvelope=1;OutputMorph=1;MorphVertex=1;OutputPicture=1;"
-             "AutoOptionSave=1" +
-                 kxr);
-  ASSERT_EQ(scene.status, 0) << scene.errors;
-  kxmaya_testing::HostRun convert = kxplat_test::RunCommand(
-      "cd '" + folder_ + "/zqr' && '" ZQRTOKX_GUI "' StandAlone rig.zqb -xe -dd conv >conv.out 2>'" + folder_ +
-          "/conv.err'",
-      folder_ + "/conv.err");
-  ASSERT_EQ(convert.status, 0) << convert.errors << Read("zqr/conv/rig.log");
+  struct Motion {
+    const char* what;
+    const char* direct;
+    const char* scene;
+  };
+  for (const Motion& motion : {Motion{"node motion off", "", ""},
+                               Motion{"node motion on", ";outputModelMotion=1;outputNodeHideMotion=1", ";OutputMotion=1"}}) {
+    SCOPED_TRACE(motion.what);
+    BothRoads run = ExportBoth(folder_ + "/rig.json", "rig",
+                               "outputModel=1;outputMorphTargetList=1;morphVtxPosition=1;outputTexture=1" +
+                                   std::string(motion.direct),
+                               "OutputNode=1;OutputModel=1;OutputEnvelope=1;OutputMorph=1;MorphVertex=1;OutputPicture=1" +
+                                   std::string(motion.scene));
+    ASSERT_EQ(run.direct.status, 0) << run.direct.errors;
+    EXPECT_EQ(Verdict(run.direct.lines), std::string(kDxg2Name) + " :\t<<<<<  Export is successful.  >>>>>")
+        << ::testing::PrintToString(run.direct.lines);
+    ASSERT_EQ(run.scene.status, 0) << run.scene.errors;
+    ASSERT_EQ(run.convert.status, 0) << run.convert.errors << Read("zqr/conv/rig.log");
 
-  // The hidden targets' top-level nodes are objects of their own.
-  const std::vector<std::string> files = {"blink.zko", "rig.log", "rig.zko", "skin.dds", "smile.zko"};
-  ASSERT_EQ(Files("dx"), files);
-  ASSERT_EQ(Files("zqr/conv"), files);
-  for (const std::string& file : files) {
-    if (file != "rig.log") {
-      EXPECT_TRUE(Bytes(folder_ + "/dx/" + file) == Bytes(folder_ + "/zqr/conv/" + file)) << file << " differs";
+    // The hidden targets' top-level nodes are objects of their own, which
+    // draw nothing.
+    ASSERT_NO_FATAL_FAILURE(ExpectSameFiles({"blink.zko", "rig.log", "rig.zko", "skin.dds", "smile.zko"}));
+    for (const char* target : {"dx/smile.zko", "dx/blink.zko"})
+      EXPECT_EQ(DrawnLists(folder_ + "/" + target), std::make_pair(0, 0)) << target;
+
+    RigObject rig;
+    ASSERT_NO_FATAL_FAILURE(ReadRig(folder_ + "/dx/rig.zko", &rig));
+    EXPECT_EQ(rig.triangles, 16);
+    // rig, hip, spine, chest and body, the joints a chain under the top node.
+    EXPECT_EQ(rig.parents, (std::vector<int>{-1, 0, 1, 2, 0}));
+    ASSERT_EQ(rig.palette, (std::vector<int>{1, 2, 3})) << "a bone matrix for each joint";
+    // The skin's weights by the height of the ring a vertex lies on.
+    const std::map<float, std::vector<float>> weights = {
+        {0.0f, {1, 0, 0}}, {5.0f, {0.25f, 0.75f, 0}}, {10.0f, {0, 0.4f, 0.6f}}};
+    ASSERT_EQ(rig.vertices.size(), 24u) << "a vertex a corner of each side";
+    for (const RigObject::Vertex& v : rig.vertices) {
+      SCOPED_TRACE(::testing::Message() << "vertex at " << v.position[0] << " " << v.position[1] << " "
+                                        << v.position[2]);
+      ASSERT_EQ(weights.count(v.position[1]), 1u);
+      for (int k = 0; k < 3; ++k) EXPECT_NEAR(v.weights[k], weights.at(v.position[1])[size_t(k)], 1e-6);
     }
+    // smile widens the top ring, blink moves two of its corners: targets
+    // need no motion option.
+    EXPECT_EQ(rig.moved, (std::vector<int>{8, 4}));
+    EXPECT_EQ(rig.textures, std::vector<std::string>{"skin.dds"});
   }
+}
+
+TEST_F(ExportRoads, ASkinnedShapeKeptBesideAnotherKeepsItsSkinOnBothRoads) {
+  // Two meshes of one imported node as two shapes of one transform, each
+  // with its Orig shape, tweak and skin cluster: the transform exports one
+  // shape, and that one keeps its palette and weights.
+  BothRoads run = ExportBoth("twoskins.json", "rig", "outputModel=1", "OutputNode=1;OutputModel=1;OutputEnvelope=1");
+  const std::string leftOut =
+      " :    Warning : Shape Node(|rig|body|armShape) is not exported: Transform Node(body) exports one shape, "
+      "bodyShape.";
+  EXPECT_TRUE(Has(run.direct.lines, kDxg2Name + leftOut)) << ::testing::PrintToString(run.direct.lines);
+  EXPECT_TRUE(Has(run.scene.lines, kZqrName + leftOut)) << ::testing::PrintToString(run.scene.lines);
+  EXPECT_NE(run.direct.status, 0);
+  EXPECT_NE(run.scene.status, 0);
+  ASSERT_EQ(run.convert.status, 0) << run.convert.errors << Read("zqr/conv/rig.log");
+  ASSERT_NO_FATAL_FAILURE(ExpectSameFiles({"rig.log", "rig.zko"}));
 
   RigObject rig;
   ASSERT_NO_FATAL_FAILURE(ReadRig(folder_ + "/dx/rig.zko", &rig));
   EXPECT_EQ(rig.triangles, 16);
-  // rig, hip, spine, chest and body, the joints a chain under the top node.
   EXPECT_EQ(rig.parents, (std::vector<int>{-1, 0, 1, 2, 0}));
-  ASSERT_EQ(rig.palette, (std::vector<int>{1, 2, 3})) << "a bone matrix for each joint";
-  // The skin's weights by the height of the ring a vertex lies on.
+  ASSERT_EQ(rig.palette, (std::vector<int>{1, 2, 3})) << "the body's three joints";
   const std::map<float, std::vector<float>> weights = {
       {0.0f, {1, 0, 0}}, {5.0f, {0.25f, 0.75f, 0}}, {10.0f, {0, 0.4f, 0.6f}}};
-  ASSERT_EQ(rig.vertices.size(), 24u) << "a vertex a corner of each side";
   for (const RigObject::Vertex& v : rig.vertices) {
     SCOPED_TRACE(::testing::Message() << "vertex at " << v.position[0] << " " << v.position[1] << " " << v.position[2]);
     ASSERT_EQ(weights.count(v.position[1]), 1u);
     for (int k = 0; k < 3; ++k) EXPECT_NEAR(v.weights[k], weights.at(v.position[1])[size_t(k)], 1e-6);
   }
-  // smile widens the top ring, blink moves two of its corners: targets need
-  // no motion option.
-  EXPECT_EQ(rig.moved, (std::vector<int>{8, 4}));
-  EXPECT_EQ(rig.textures, std::vector<std::string>{"skin.dds"});
+}
+
+TEST_F(ExportRoads, WeightsTheConverterChangesAreNamedOncePerObjectAndReachTheVerdictOnBothRoads) {
+  // A tail skinned to five joints: two vertices with a weight on each (the
+  // target takes four a vertex) and two whose weights sum to 0.5, as a skin
+  // with normalisation off leaves them.
+  const std::string sums =
+      "node name tail, 2 vertices in all have weights that sum below 1.0; the node itself takes the rest.";
+  const std::string bones =
+      "node name tail, 2 vertices in all have more than 4 weights, the most a vertex takes here; the smallest are "
+      "left out and the rest renormalised.";
+  BothRoads run = ExportBoth("weights.json", "tail", "outputModel=1", "OutputNode=1;OutputModel=1;OutputEnvelope=1");
+  const std::string name = kDxg2Name;
+  for (const std::string& changed : {sums, bones}) {
+    EXPECT_EQ(std::count(run.direct.lines.begin(), run.direct.lines.end(), name + " :    Changed weights : " + changed),
+              1)
+        << ::testing::PrintToString(run.direct.lines);
+    EXPECT_NE(run.convert.errors.find("ZqrToKxGui: warning: Weights changed: " + changed + "\n"), std::string::npos)
+        << run.convert.errors;
+  }
+  EXPECT_EQ(Verdict(run.direct.lines), name + " :\t<<<<<  Export finished with changed skin weights (2).  >>>>>");
+  EXPECT_NE(run.direct.status, 0) << "a changed skin is no plain success";
+  // The scene file keeps the weights as they are; the front end changes
+  // them, and its status says so.
+  EXPECT_EQ(run.scene.status, 0) << ::testing::PrintToString(run.scene.lines);
+  EXPECT_EQ(run.convert.status, 3) << run.convert.errors;
+  ASSERT_NO_FATAL_FAILURE(ExpectSameFiles({"rig.zko", "tail.log"}));
+}
+
+TEST_F(ExportRoads, BothRoadsCountTheSameDropsForOneSceneWithNodeMotionOffAndOn) {
+  // A hidden blend-shape target without UVs or shading group serves its
+  // blend shape only, unless hide keys show it: then it is drawn, and its
+  // model is left out.
+  std::ifstream in(std::string(KX_MAYA_PLUGIN_FIXTURES) + "/blendtargets.json");
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string shown = text.str();
+  shown.replace(shown.find("\n  ],\n  \"connections\": ["), 0,
+                ",\n    {\"name\": \"smile_visibility\", \"type\": \"animCurveTU\", \"keys\": [[1, 0, \"step\", \"step\"], "
+                "[2, 1, \"step\", \"step\"]]}");
+  shown.replace(shown.find("\"connections\": [") + 16, 0, "\n    [\"smile_visibility.output\", \"smile.visibility\"],");
+  std::ofstream(folder_ + "/shown.json") << shown;
+
+  const std::string hidden =
+      " :    Warning : The model of hidden blend-shape target Shape Node(smileShape) of Transform Node(smile) is not "
+      "exported, as it has no UV set and no shading group; its node is, and its blend shape keeps it as a target.";
+  struct Case {
+    std::string fixture;
+    int dropsWithoutMotion;
+    int dropsWithMotion;
+  };
+  const Case cases[] = {{"dropped.json", 4, 4},
+                        {"twoskins.json", 1, 1},
+                        {"blendtargets.json", 0, 0},
+                        {folder_ + "/shown.json", 0, 1}};
+  for (const Case& c : cases)
+    for (bool motion : {false, true}) {
+      SCOPED_TRACE(c.fixture + (motion ? " with node motion" : " without node motion"));
+      const int drops = motion ? c.dropsWithMotion : c.dropsWithoutMotion;
+      for (const Road& road : kRoads) {
+        SCOPED_TRACE(road.library);
+        std::filesystem::remove_all(folder_ + "/out");
+        const std::string options = Direct(road) ? (motion ? "outputModel=1;outputModelMotion=1;outputNodeHideMotion=1"
+                                                           : "outputModel=1")
+                                                 : (motion ? "FileType=0;OutputMotion=1" : "FileType=0");
+        kxmaya_testing::HostRun run = Export(road, c.fixture, options);
+        const std::string name = road.name;
+        if (drops == 0) {
+          EXPECT_EQ(run.status, 0) << ::testing::PrintToString(run.lines);
+          EXPECT_FALSE(HasPart(run.lines, "Export finished with")) << Verdict(run.lines);
+        } else {
+          EXPECT_NE(run.status, 0);
+          EXPECT_EQ(Verdict(run.lines),
+                    name + " :\t<<<<<  Export finished with dropped items (" + std::to_string(drops) + ").  >>>>>");
+        }
+        EXPECT_EQ(Has(run.lines, name + hidden), c.fixture == folder_ + "/shown.json" && motion);
+      }
+    }
 }
 
 TEST_F(ExportRoads, CamerasAndLightsWhoseNamesGiveOneFileAreNumberedAsObjectsAre) {

@@ -117,11 +117,12 @@ void mthGetSkinInfluences(const MObject& skinCluster, MObjectArray* objects, MIn
 
 void mthGetInfluenceWeights(const MObject& transform, const MObject& shape, int influence, const MObject& deformer,
                             MFloatArray* weights) {
-  (void)shape;
   if (deformer.hasFn(MFn::kSkinClusterFilter)) {
     MDagPath path;
     if (!MDagPath::getAPathTo(transform, path)) return;
-    path.extendToShape();
+    // The deformed mesh itself: a transform with a second shape beside it
+    // has no one shape to extend to, and its path reads no weights.
+    if (!shape.hasFn(MFn::kMesh) || !path.push(shape)) path.extendToShape();
     MItGeometry points(path);
     weights->setLength(static_cast<unsigned>(points.count()));
     MFloatArray all;
