@@ -486,6 +486,34 @@ TEST_F(ExportRoads, ARigGivesTheSameRuntimeDataOnBothRoadsWithNodeMotionOffAndOn
   }
 }
 
+TEST_F(ExportRoads, AnAnimatedMorphCubeGivesTheSameFilesOnBothRoadsWithNodeMotionOffAndOn) {
+  // glTF2's AnimatedMorphCube as Maya holds it after an import: the cube
+  // turned and scaled by its transform, a blend shape with two keyed
+  // weights, and its two targets as hidden duplicates that keep the cube's
+  // UVs and shading group.
+  struct Motion {
+    const char* what;
+    const char* direct;
+    const char* scene;
+  };
+  for (const Motion& motion : {Motion{"node motion off", "", ""},
+                               Motion{"node motion on", ";outputModelMotion=1;outputNodeHideMotion=1", ";OutputMotion=1"}}) {
+    SCOPED_TRACE(motion.what);
+    BothRoads run = ExportBoth("morphcube.json", "cube",
+                               "outputModel=1;outputMorphTargetList=1;morphVtxPosition=1;outputMorphWtMotion=1" +
+                                   std::string(motion.direct),
+                               "OutputNode=1;OutputModel=1;OutputMorph=1;MorphVertex=1" + std::string(motion.scene));
+    ASSERT_EQ(run.direct.status, 0) << ::testing::PrintToString(run.direct.lines);
+    ASSERT_EQ(run.scene.status, 0) << ::testing::PrintToString(run.scene.lines);
+    ASSERT_EQ(run.convert.status, 0) << run.convert.errors;
+    ASSERT_NO_FATAL_FAILURE(ExpectSameFiles(
+        {"AnimatedMorphCube.zkf", "AnimatedMorphCube.zko", "angle.zko", "cube.log", "thin.zko"}));
+    EXPECT_EQ(DrawnLists(folder_ + "/dx/AnimatedMorphCube.zko").first, 1);
+    for (const char* target : {"dx/thin.zko", "dx/angle.zko"})
+      EXPECT_EQ(DrawnLists(folder_ + "/" + target), std::make_pair(0, 0)) << target;
+  }
+}
+
 TEST_F(ExportRoads, ASkinnedShapeKeptBesideAnotherKeepsItsSkinOnBothRoads) {
   // Two meshes of one imported node as two shapes of one transform, each
   // with its Orig shape, tweak and skin cluster: the transform exports one
