@@ -384,7 +384,8 @@ class MthExportZQR {
   void BuildLight(int node, ZQR_HANDLE* nodeHandle);
 
   // Meshes and curves.
-  // False when the mesh is left out of the Object (with a warning).
+  // False when the mesh gets no Model: a hidden blend-shape target that no
+  // hide key shows (a target only), or a mesh left out with a warning.
   bool BuildMesh(int node, ZQR_HANDLE* nodeHandle);
   bool HiddenTargetLeftOut(int node, const MObject& transform, const MObject& shape, const MFnMesh& mesh);
   bool ShownByHideKeys(const MObject& transform) const;
