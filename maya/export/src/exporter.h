@@ -571,6 +571,8 @@ class MthExportZQR {
   std::vector<MthPoseWrite> poseWrites;
   // Influences posed without a bind matrix (their rotations only).
   std::vector<std::string> unboundInfluences;
+  // Influences that skins bind at different matrices, with the skins.
+  std::vector<std::string> bindConflicts;
   std::vector<MthIkHandleEntry> ikHandles;
   std::vector<int> effectors;
   // The current Object's materials and clusters; indices start at 0 in

@@ -250,6 +250,7 @@ void MthExportZQR::BuildNodesAnimated() {
   DisableIkBlend();
   DisableConstraints();
   unboundInfluences.clear();
+  bindConflicts.clear();
   for (const MthJointEntry& joint : joints)
     if (joint.influenceKind != 0 && joint.isRoot && !joint.transform.isNull()) {
       GetBindPose(joint.transform, MMatrix::identity, true);
@@ -261,6 +262,13 @@ void MthExportZQR::BuildNodesAnimated() {
     ReportDropped("No bind matrix for " + std::to_string(unboundInfluences.size()) +
                   " skin influence(s) (no bindPreMatrix of their skin cluster, no bind pose holds them): " + names +
                   "; each is bound where it stands with its rotation reset.");
+  }
+  if (!bindConflicts.empty()) {
+    std::string names;
+    for (const std::string& name : bindConflicts) names += (names.empty() ? "" : ", ") + name;
+    ReportDropped("The skins of " + std::to_string(bindConflicts.size()) +
+                  " influence(s) bind them at different matrices, and a node has one: " + names +
+                  "; each is exported at its first skin's, and the meshes of the others deform away from their rest.");
   }
   BuildNodesStatic(true);
   // A bind pose that moved nothing, with no IK blend or constraint held

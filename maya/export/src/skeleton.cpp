@@ -13,6 +13,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -74,9 +76,12 @@ bool MatrixOf(const MPlug& plug, MMatrix* out) {
 // The world matrix a skin binds the influence at: the inverse of the
 // bindPreMatrix element of the skin cluster input its world matrix feeds.
 // This is what the skin deforms with, whatever the bind pose says since.
-bool SkinBindMatrix(const MObject& influence, MMatrix* out) {
+// `skins` gets every skin that binds it; `differ` is set when one binds it
+// elsewhere than the first, whose matrix counts: one node cannot serve both.
+bool SkinBindMatrix(const MObject& influence, MMatrix* out, std::vector<std::string>* skins, bool* differ) {
   MPlug world = Plug(influence, "worldMatrix");
   if (world.isNull()) return false;
+  bool found = false;
   const unsigned count = world.isArray() ? world.numElements() : 1;
   for (unsigned e = 0; e < count; ++e) {
     MPlugArray destinations;
@@ -92,14 +97,18 @@ bool SkinBindMatrix(const MObject& influence, MMatrix* out) {
       for (unsigned p = 0; p < pre.numElements(); ++p) {
         MPlug held = pre.elementByPhysicalIndex(p);
         MMatrix matrix;
-        if (held.logicalIndex() == input.logicalIndex() && MatrixOf(held, &matrix)) {
-          *out = matrix.inverse();
-          return true;
-        }
+        if (held.logicalIndex() != input.logicalIndex() || !MatrixOf(held, &matrix)) continue;
+        const MMatrix bind = matrix.inverse();
+        skins->push_back(mthGetNodeName(input.node()).asChar());
+        if (!found) *out = bind;
+        // A thousandth of the unit: far below what a pose shows.
+        if (found && !bind.isEquivalent(*out, 1e-3)) *differ = true;
+        found = true;
+        break;
       }
     }
   }
-  return false;
+  return found;
 }
 
 const char* const kTranslateChannels[3] = {"translateX", "translateY", "translateZ"};
@@ -385,7 +394,16 @@ void MthExportZQR::GetBindPose(const MObject& joint, const MMatrix& parentBind, 
     }
   };
   // The skin's own matrix first: it is what the mesh is deformed with.
-  if (isJoint || nullBone) found = SkinBindMatrix(joint, &bind);
+  if (isJoint || nullBone) {
+    std::vector<std::string> skins;
+    bool differ = false;
+    found = SkinBindMatrix(joint, &bind, &skins, &differ);
+    if (differ) {
+      std::string names;
+      for (const std::string& skin : skins) names += (names.empty() ? "" : ", ") + skin;
+      bindConflicts.push_back("Node(" + std::string(mthGetNodeName(joint).asChar()) + ") (" + names + ")");
+    }
+  }
   if (!found && isJoint) {
     MPlug bindPose = Plug(joint, "bindPose");
     MPlugArray destinations;

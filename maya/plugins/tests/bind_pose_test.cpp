@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -147,6 +148,25 @@ std::map<std::string, Matrix> InverseInitials(const std::string& path) {
   kxdClose(file);
   return out;
 }
+
+// The export's verdict: its last line of "<<<<<".
+std::string Verdict(const std::vector<std::string>& lines) {
+  std::string last;
+  for (const std::string& line : lines)
+    if (line.find("<<<<<  ") != std::string::npos) last = line;
+  return last;
+}
+
+// Both roads as far as the plug-in's own run: its messages and verdict.
+struct Road {
+  const char* library;
+  const char* file;
+  const char* options;
+  const char* name;
+};
+const Road kRoads[] = {
+    {"Diri2010ToKxDxg2", "out/rig.zko", "outputFileType=1;outputModel=1", "VAZA2010 VUVudozivi zuv ArozazI V2.0"},
+    {"Maya2008ToZqr", "out/rig.zqa", "FileType=0;OutputNode=1;OutputModel=1;OutputEnvelope=1", "MAYA2008 ZQRExporter"}};
 
 class BindPose : public ::testing::Test {
  protected:
@@ -286,16 +306,7 @@ TEST_F(BindPose, InfluencesWithoutBindMatricesAreNamedAndTheRunIsNoSuccess) {
     if (connections[i].dump().find("bindPose") != std::string::npos) connections.erase(i--);
   std::ofstream(folder_ + "/rig.json") << scene.dump(1);
   std::filesystem::create_directories(folder_ + "/out");
-  struct Road {
-    const char* library;
-    const char* file;
-    const char* options;
-    const char* name;
-  };
-  for (const Road& road : {Road{"Diri2010ToKxDxg2", "out/rig.zko", "outputFileType=1;outputModel=1",
-                                "VAZA2010 VUVudozivi zuv ArozazI V2.0"},
-                           Road{"Maya2008ToZqr", "out/rig.zqa",
-                                "FileType=0;OutputNode=1;OutputModel=1;OutputEnvelope=1", "MAYA2008 ZQRExporter"}}) {
+  for (const Road& road : kRoads) {
     SCOPED_TRACE(road.library);
     kxmaya_testing::HostRun run = Export(road.library, road.file, road.options, road.library);
     EXPECT_NE(run.status, 0);
@@ -305,10 +316,57 @@ TEST_F(BindPose, InfluencesWithoutBindMatricesAreNamedAndTheRunIsNoSuccess) {
                              "where it stands with its rotation reset.";
     EXPECT_NE(std::find(run.lines.begin(), run.lines.end(), told), run.lines.end())
         << ::testing::PrintToString(run.lines);
-    std::string verdict;
-    for (const std::string& line : run.lines)
-      if (line.find("<<<<<  ") != std::string::npos) verdict = line;
-    EXPECT_EQ(verdict, std::string(road.name) + " :\t<<<<<  Export finished with dropped items (1).  >>>>>");
+    EXPECT_EQ(Verdict(run.lines), std::string(road.name) + " :\t<<<<<  Export finished with dropped items (1).  >>>>>");
+    ExpectGivenBack(road.library);
+  }
+}
+
+TEST_F(BindPose, AnInfluenceTwoSkinsBindAtDifferentMatricesIsNamed) {
+  // A head skinned to the same joints in a second Bind Skin, the spine
+  // standing 1 higher then: one node cannot carry both bindings.
+  json scene = ReadJson(KX_MAYA_PLUGIN_FIXTURES "/bindpose.json");
+  ASSERT_FALSE(scene.is_discarded());
+  const std::map<std::string, std::string> copies = {
+      {"body", "head"},           {"bodyShape", "headShape"},   {"bodyShapeOrig", "headShapeOrig"},
+      {"tweak1", "tweak2"},       {"tweakSet1", "tweakSet2"},   {"groupId1", "groupId3"},
+      {"groupId2", "groupId4"},   {"groupParts1", "groupParts3"}, {"groupParts2", "groupParts4"},
+      {"skinCluster1", "skinCluster2"}, {"skinCluster1Set", "skinCluster2Set"}};
+  auto renamed = [&](std::string text) {
+    for (const auto& [from, to] : copies)
+      text = std::regex_replace(text, std::regex("(^|[|])" + from + "([.|]|$)"), "$1" + to + "$2");
+    return text;
+  };
+  std::function<void(json&)> rename = [&](json& value) {
+    if (value.is_string()) value = renamed(value.get<std::string>());
+    if (value.is_structured())
+      for (json& item : value) rename(item);
+  };
+  const json nodes = scene["nodes"], connections = scene["connections"];
+  for (json node : nodes) {
+    const std::string name = node["name"];
+    if (!copies.count(name)) continue;
+    rename(node);
+    node["name"] = copies.at(name);
+    scene["nodes"].push_back(node);
+  }
+  for (const json& c : connections) {
+    const std::string to = renamed(c[1]);
+    if (to != c[1]) scene["connections"].push_back({renamed(c[0]), to});
+  }
+  Node(scene, "skinCluster2")["attributes"]["bindPreMatrix"]["elements"]["1"][12] = -6.0;
+  std::ofstream(folder_ + "/rig.json") << scene.dump(1);
+  std::filesystem::create_directories(folder_ + "/out");
+  for (const Road& road : kRoads) {
+    SCOPED_TRACE(road.library);
+    kxmaya_testing::HostRun run = Export(road.library, road.file, road.options, road.library);
+    EXPECT_NE(run.status, 0);
+    const std::string told = std::string(road.name) +
+                             " :    Warning : The skins of 1 influence(s) bind them at different matrices, and a node "
+                             "has one: Node(spine) (skinCluster1, skinCluster2); each is exported at its first "
+                             "skin's, and the meshes of the others deform away from their rest.";
+    EXPECT_NE(std::find(run.lines.begin(), run.lines.end(), told), run.lines.end())
+        << ::testing::PrintToString(run.lines);
+    EXPECT_EQ(Verdict(run.lines), std::string(road.name) + " :\t<<<<<  Export finished with dropped items (1).  >>>>>");
     ExpectGivenBack(road.library);
   }
 }
