@@ -101,9 +101,10 @@ int zqcAddSelfWeight(KXC_MESH* mesh, int32_t node) {
     return 0;
 }
 
-void zqcLimitTriangleMatrices(KXC_MESH* mesh, const int32_t vertices[3], int32_t maxMatrices) {
+bool zqcLimitTriangleMatrices(KXC_MESH* mesh, const int32_t vertices[3], int32_t maxMatrices) {
     for (int32_t k = 0; k < 3; ++k)
-        if (vertices[k] < 0 || vertices[k] >= mesh->polygonVertices.count) return;
+        if (vertices[k] < 0 || vertices[k] >= mesh->polygonVertices.count) return false;
+    bool changed = false;
     struct Use {
         int32_t node;
         float largest;
@@ -125,7 +126,7 @@ void zqcLimitTriangleMatrices(KXC_MESH* mesh, const int32_t vertices[3], int32_t
                 else overflow = true;
             }
         }
-        if (n <= maxMatrices && !overflow) return;
+        if (n <= maxMatrices && !overflow) return changed;
         int32_t choice = -1;
         float smallest = 1.0f;
         for (int32_t u = 0; u < n; ++u)
@@ -133,7 +134,7 @@ void zqcLimitTriangleMatrices(KXC_MESH* mesh, const int32_t vertices[3], int32_t
                 smallest = uses[u].largest;
                 choice = u;
             }
-        if (choice < 0) return;  // every node carries a full weight; nothing can go
+        if (choice < 0) return changed;  // every node carries a full weight; nothing can go
         const int32_t node = uses[choice].node;
         for (int32_t k = 0; k < 3; ++k) {
             KXC_POLYVERTEX& v = mesh->polygonVertices[vertices[k]];
@@ -145,6 +146,7 @@ void zqcLimitTriangleMatrices(KXC_MESH* mesh, const int32_t vertices[3], int32_t
                 for (int32_t j = w; j + 1 < count; ++j) run[j] = run[j + 1];
                 run[count - 1] = kRemoved;
                 --count;
+                changed = true;
                 zqcNormalizeWeights(count, run);
                 SetRunCount(mesh, v.weightStart, count);
                 break;
@@ -212,17 +214,24 @@ int zqcPrepareVertexWeights(KXC_OBJECT* object, const KXRConvertOptions* options
                            "vertex takes here; the smallest are left out and the rest renormalised.",
                            mesh.name.c_str(), overLimit, limit);
             if (emptied > 0)
-                kxcPrintLog("%d vertices of \"%s\" have no weight of %g or more; bound to their node.\n", emptied,
-                            mesh.name.c_str(), static_cast<double>(minimum));
+                kxcWarning("Weights changed: node name %s, %d vertices in all have no weight of %g or more; they are "
+                           "bound to their node.",
+                           mesh.name.c_str(), emptied, static_cast<double>(minimum));
             if (nodeValid && (nodes[model.nodeIndex].flags & ZQC_NODE_RIGID_MESH)) {
                 if (const int r = zqcAddSelfWeight(&mesh, model.nodeIndex)) return r;
             }
             if (maxMatrices >= 0 && maxMatrices < 3 * limit) {
+                int32_t cut = 0;
                 for (int32_t t = 0; t < model.triangles.count; ++t) {
                     const int32_t* data = zqcTriangleData(&model.triangles[t]);
                     if (!data || model.triangles[t].wordCount < 3) continue;
-                    zqcLimitTriangleMatrices(&mesh, data, maxMatrices);
+                    cut += zqcLimitTriangleMatrices(&mesh, data, maxMatrices) ? 1 : 0;
                 }
+                if (cut > 0)
+                    kxcWarning("Weights changed: node name %s, %d triangles in all name more than %d bones, the most "
+                               "a meshset takes here; the least weighted are left out of their vertices and the rest "
+                               "renormalised.",
+                               mesh.name.c_str(), cut, maxMatrices);
             }
         } else if (options->pliableMesh == 2 && mesh.polygonVertices.count > 0 && nodeValid) {
             if (const int r = zqcAddSelfWeight(&mesh, model.nodeIndex)) return r;

@@ -14,5 +14,5 @@ void zqcLimitBoneCount(KXC_WEIGHT* run, int32_t limit, int32_t* count);
 void zqcDropSmallWeights(KXC_WEIGHT* run, int32_t* count, float minimum);
 int zqcAddSelfWeight(KXC_MESH* mesh, int32_t node);
 // `vertices` are the triangle's three polygon vertex indices; `maxMatrices`
-// the matrices a meshset may hold.
-void zqcLimitTriangleMatrices(KXC_MESH* mesh, const int32_t vertices[3], int32_t maxMatrices);
+// the matrices a meshset may hold. True when a weight was taken away.
+bool zqcLimitTriangleMatrices(KXC_MESH* mesh, const int32_t vertices[3], int32_t maxMatrices);

@@ -98,11 +98,14 @@ TEST_F(VertexWeights, BoneLimitAndMinimumShapeEachRun) {
     }
 }
 
-TEST_F(VertexWeights, VertexLeftWithoutWeightIsLogged) {
+TEST_F(VertexWeights, VertexLeftWithoutWeightIsAWarning) {
     options_.vtxMinWtValue = 0.6f;
     AddModel({{{2, 0.5f}, {3, 0.5f}}, {{2, 1.0f}}});
     ASSERT_EQ(Prepare(), 0);
-    EXPECT_NE(LogText().find("bound to their node"), std::string::npos) << LogText();
+    ASSERT_EQ(Rec().warnings.size(), 1u);
+    EXPECT_EQ(Rec().warnings[0],
+              "Weights changed: node name body, 1 vertices in all have no weight of 0.6 or more; they are bound to "
+              "their node.");
     ExpectWeights(WeightsOf(object_->meshModels[0].mesh, 1), Weights{{2, 1.0f}});
 }
 
@@ -180,14 +183,36 @@ TEST_F(VertexWeights, BoneLimitFollowsFormatAndMeshsetSize) {
 TEST_F(VertexWeights, TriangleOverTheMatrixLimitLosesItsWeakestNode) {
     KXC_MESH* mesh = AddModel({{{1, 0.6f}, {2, 0.4f}}, {{3, 0.7f}, {4, 0.3f}}, {{1, 0.5f}, {3, 0.5f}}});
     const int32_t triangle[3] = {0, 1, 2};
-    zqcLimitTriangleMatrices(mesh, triangle, 3);
+    EXPECT_TRUE(zqcLimitTriangleMatrices(mesh, triangle, 3));
     ExpectWeights(WeightsOf(*mesh, 0), Weights{{1, 0.6f}, {2, 0.4f}});
     ExpectWeights(WeightsOf(*mesh, 1), Weights{{3, 1.0f}});
     EXPECT_EQ(mesh->weights[3].node, -1);  // the freed entry
+    EXPECT_FALSE(zqcLimitTriangleMatrices(mesh, triangle, 3)) << "within the limit now";
 
     // With a limit of 2 node 2 (largest 0.4) goes next.
-    zqcLimitTriangleMatrices(mesh, triangle, 2);
+    EXPECT_TRUE(zqcLimitTriangleMatrices(mesh, triangle, 2));
     ExpectWeights(WeightsOf(*mesh, 0), Weights{{1, 1.0f}});
+}
+
+TEST_F(VertexWeights, TrianglesOverTheMeshsetLimitAreCountedOncePerModel) {
+    // Four matrices a meshset: a triangle naming five bones loses one, a
+    // triangle naming four keeps them all.
+    options_.maxMatrixInMeshset = 4;
+    KXC_MESH* mesh = AddModel({{{0, 0.5f}, {2, 0.5f}}, {{3, 0.6f}, {4, 0.4f}}, {{1, 0.9f}, {0, 0.1f}}});
+    KXC_MESHMODEL& model = object_->meshModels[0];
+    for (const std::vector<int32_t>& corners : {std::vector<int32_t>{0, 1, 2}, std::vector<int32_t>{0, 1, 0}}) {
+        KXC_TRIANGLE* t = zqcGrowArray(&model.triangles);
+        zqcInitTriangle(t);
+        std::copy(corners.begin(), corners.end(), t->inlineData);
+        t->wordCount = 3;
+    }
+    ASSERT_EQ(Prepare(), 0);
+    ASSERT_EQ(Rec().warnings.size(), 1u);
+    EXPECT_EQ(Rec().warnings[0],
+              "Weights changed: node name body, 1 triangles in all name more than 4 bones, the most a meshset takes "
+              "here; the least weighted are left out of their vertices and the rest renormalised.");
+    ExpectWeights(WeightsOf(*mesh, 1), Weights{{3, 1.0f}});
+    ExpectWeights(WeightsOf(*mesh, 2), Weights{{0, 0.1f}, {1, 0.9f}});
 }
 
 }  // namespace
