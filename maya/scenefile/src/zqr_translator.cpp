@@ -36,6 +36,10 @@ namespace {
 // hold 255 characters, and a cut folder would be another folder.
 std::string g_folder, g_scene;
 
+// The export whose scene file is being written: a value the file cannot keep
+// as the scene holds it is one of its dropped items.
+::MthExportZQR* g_writing = nullptr;
+
 bool Bool(const char* name) { return mldGetBoolOpt(mldGetOptId(name)) != 0; }
 
 void SetupLayer(bool storeCount) {
@@ -211,8 +215,10 @@ class MthExportZQR : public ::MthExportZQR {
     int32_t error = 0;
     uint32_t attribute = 0;
     bool ok = true;
-    zquFIOSetWarningCallback(
-        [](int32_t, const char* text) { mthPrintAndLog("%s :    Warning : %s", mthTranslatorName(), text); });
+    g_writing = this;
+    zquFIOSetWarningCallback([](int32_t, const char* text) {
+      if (g_writing) g_writing->ReportDropped(text);
+    });
     if (fileType == 0 || fileType == 2) {
       path = directory + "/" + name + ".zqa";
       mthPrintf("\n<<<<<<<<           Execute Export ZQR Ascii FIle %s", path.c_str());
@@ -236,6 +242,8 @@ class MthExportZQR : public ::MthExportZQR {
       converter->Write(&error);
       ok = error == 0 && ok;
     }
+    zquFIOSetWarningCallback(nullptr);
+    g_writing = nullptr;
     if (fileType < 0 || fileType > 3) {
       std::string text = mthZqrText("%s :    Nothing is selected for output: FileType is %d, not 0 (text), 1 (binary), "
                                     "2 (both) or 3 (XML).",

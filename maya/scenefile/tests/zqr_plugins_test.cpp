@@ -811,6 +811,44 @@ TEST_F(ZqrPlugins, PicturesAreCopiedBesideTheSceneAndRenamedOnlyWhenTheCopyWorke
   }
 }
 
+TEST_F(ZqrPlugins, APicturePathATextFileCannotKeepIsADroppedItemOfATextExportOnly) {
+  // The text reader takes "}" for the end of a block: a folder named so
+  // cannot be kept in a .zqa, while a .zqb keeps it.
+  std::ifstream in(std::string(ZQR_PLUGIN_FIXTURES) + "/mesh.json");
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string scene = text.str();
+  const size_t at = scene.find("\"decal.tga\"");
+  ASSERT_NE(at, std::string::npos);
+  const std::string folder = folder_ + "/set}1";
+  scene.replace(at, 11, "\"" + folder + "/decal.tga\"");
+  mkdir(folder.c_str(), 0755);
+  WriteTga(folder + "/decal.tga");
+  std::ofstream(folder_ + "/mesh.json") << scene;
+  const std::string name = kBuilds[0].translator;
+  for (const int fileType : {0, 1}) {
+    SCOPED_TRACE(fileType ? ".zqb" : ".zqa");
+    std::system(("rm -rf '" + folder_ + "/out'").c_str());
+    mkdir((folder_ + "/out").c_str(), 0755);
+    HostRun host = Start(kBuilds[0], "--export '" + folder_ + "/out/p.zqa' --options 'FileType=" +
+                                         std::to_string(fileType) + "'",
+                         folder_ + "/mesh.json");
+    bool warned = false, listed = false;
+    for (const std::string& line : host.lines) {
+      if (line.find(folder + "/decal.tga") == std::string::npos || line.find("\"}\"") == std::string::npos) continue;
+      warned |= StartsWith(line, name + " :    Warning : ");
+      listed |= StartsWith(line, name + " :    Dropped : ");
+    }
+    EXPECT_EQ(warned, fileType == 0) << ::testing::PrintToString(host.lines);
+    EXPECT_EQ(listed, fileType == 0);
+    EXPECT_EQ(host.Has(name + " :\t<<<<<  Export finished with dropped items (1).  >>>>>"), fileType == 0);
+    EXPECT_EQ(host.status != 0, fileType == 0) << host.errors;
+    ObjectBack object = ReadObject(folder_ + (fileType ? "/out/p.zqb" : "/out/p.zqa"));
+    ASSERT_EQ(object.pictures.size(), 1u);
+    if (fileType == 1) EXPECT_EQ(object.pictures[0], folder + "/decal.tga");
+  }
+}
+
 TEST_F(ZqrPlugins, AFullSceneWritesEqualTextAndBinaryFilesThatTheFrontEndConverts) {
   std::string scene = WriteSceneWithDecal(folder_, "full.json");
   // The image sequence beside the scene: frames 1 to 3.
