@@ -84,9 +84,10 @@ int TTXboxPixelFormat(int textureType, int pixelFormat, int form) {
                              {7, 20, 47},  {8, 6, 38},   {9, 24, 50},  {10, 21, 48}, {11, 23, 49}, {12, 7, 39},
                              {13, 15, 43}, {14, 16, 44}, {15, 10, 40}, {16, 0, 32},  {17, 17, 45}, {18, 1, 33},
                              {19, 11, 41}, {20, 25, 51}, {21, 26, 52},
-                             // Named formats without a packing or a code index: the
-                             // writer refuses them by name instead of writing RGB565.
-                             {22, 14, 0},  {23, 13, 0},  {24, 18, 0},  {25, 8, 0},  {26, 22, 0},  {27, 9, 0}};
+                             // Named formats without a packing: the writer refuses
+                             // them by name instead of writing RGB565. Their code
+                             // indices are ones no other Xbox format uses.
+                             {22, 14, 10}, {23, 13, 11}, {24, 18, 12}, {25, 8, 13}, {26, 22, 14}, {27, 9, 15}};
     // Compressed types default to the alpha-capable automatic format.
     Pair fallback = pixelFormat == 0 && textureType >= 4 && textureType <= 7 ? Pair{0, 4, 0} : Pair{0, 5, 0};
     return FormatMap(t, pixelFormat, fallback, form);

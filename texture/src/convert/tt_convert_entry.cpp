@@ -84,6 +84,10 @@ void ApplyIndex(int index, int kind, bool palettized) {
         if (!palettized) TTSetPvrPixelFormat(index - 2);
     } else if (index >= 7 && index <= 9) {
         TTSetPs2PixelFormat(index + 1);
+    } else if (index >= 10 && index <= 15 && kind >= 49 && kind <= 55) {
+        // Xbox formats without a packing, so the writer names the one asked for.
+        static const int kUnpacked[] = {14, 13, 18, 8, 22, 9};
+        TTSetXboxPixelFormat(kUnpacked[index - 10]);
     } else if (index >= 16 && index <= 23) {
         TTSetGcPixelFormat(kGc[index - 16]);
     } else if (index >= 24 && index <= 31) {

@@ -275,6 +275,31 @@ TEST_F(TtConvert, PalettizedInputsCompleteTheMode) {
               TT_ERR_NO_BANK);
 }
 
+TEST_F(TtConvert, XboxFormatsWithoutAPackingAreRefusedThroughTheCodeByName) {
+    // The option values 22 to 27 name formats the Xbox writer cannot pack: the
+    // code carries each to the writer, which names it and writes nothing.
+    auto dir = tttest::ScratchDir("tt_convert_unpacked");
+    Image image(16, 16, Smooth);
+    const struct {
+        int option;
+        const char* told;
+    } cases[] = {{22, "Xbox pixel format 14 (VU88)"},     {23, "Xbox pixel format 13 (LVU655)"},
+                 {24, "Xbox pixel format 18 (V16U16)"},   {25, "Xbox pixel format 8 (XLVU8888)"},
+                 {26, "Xbox pixel format 22 (QWVU8888)"}, {27, "Xbox pixel format 9 (P8)"}};
+    const std::string out = (dir / "a.xvr").string();
+    for (int textureType : {0, 2})  // automatic (swizzled) and linear
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.told) + " type " + std::to_string(textureType));
+            TTResetConvertSettings();
+            captured.errors.clear();
+            const TTConvertCode code = TTMakeConvertCode(textureType, c.option, 0, 2, 0, 0);
+            EXPECT_NE(TTConvertByCode(nullptr, out.c_str(), nullptr, &image.input, 0, 0, 0, code), 0);
+            EXPECT_NE(captured.All().find(std::string(c.told) + " has no texel packing"), std::string::npos)
+                << captured.All();
+            EXPECT_FALSE(std::filesystem::exists(out));
+        }
+}
+
 TEST_F(TtConvert, SettersFollowTheirTargets) {
     TTSetGcBind4();
     EXPECT_EQ(TTGetConvertSettings()->target, 21);
