@@ -12,6 +12,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ZqrToKx.h"
@@ -34,6 +35,8 @@ enum class TargetResult { kDone, kUnavailable, kFailed };
 
 // The closing lines of a run: errors and warnings of every entry converted.
 std::vector<std::string> gEntryCounts;
+// An entry converted past a fault of its option resource.
+bool gResourceWarned = false;
 
 std::string Counted(int n, const char* what) {
   return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
@@ -147,6 +150,14 @@ bool ParseSwitches(const std::vector<std::string>& tokens, const std::string& st
       }
     }
     auto is = [t](const char* s) { return ::strcasecmp(t, s) == 0; };
+    // The option resource stores folders, names and entries in quotes and
+    // has no escape: a '"' would end the stored text early.
+    if ((is("-d") || is("-dd") || is("-f") || is("-fd") || is("-e")) && value.find('"') != std::string::npos) {
+      std::fprintf(err, "ZqrToKxGui: %s cannot hold '\"': %s\n",
+                   is("-e") ? "an entry name" : (is("-f") || is("-fd")) ? "an output name" : "an output folder",
+                   value.c_str());
+      return false;
+    }
     if (is("-d") || is("-dd")) {
       req.outFolder = MakeAbsolutePath(value, startFolder);
       if (is("-dd")) SetOutputAddPathSwitch(false);
@@ -168,11 +179,6 @@ bool ParseSwitches(const std::vector<std::string>& tokens, const std::string& st
     } else if (is("-xml")) {
       req.xml = true;
     } else if (is("-e")) {
-      // The option resource stores names in quotes and has no escape.
-      if (value.find('"') != std::string::npos) {
-        std::fprintf(err, "ZqrToKxGui: an entry name cannot hold '\"': %s\n", value.c_str());
-        return false;
-      }
       req.entryName = value.substr(0, kPathSize - 1);
       if (!req.allEntries) req.selectEntry = true;
     } else if (is("-ea")) {
@@ -181,6 +187,13 @@ bool ParseSwitches(const std::vector<std::string>& tokens, const std::string& st
     } else {
       std::fprintf(err, "ZqrToKxGui: warning: unknown switch \"%s\" ignored (see --help)\n", t);
     }
+  }
+  // -rp names a resource that must be there: the run would otherwise go on
+  // with defaults nobody asked for.
+  if (GetProtectedMode() && !IsRegularFile(req.resource)) {
+    std::fprintf(err, "ZqrToKxGui: the option resource \"%s\" given with -rp is missing or not a file\n",
+                 req.resource.c_str());
+    return false;
   }
   if (!req.anyTarget && !req.zqr && !req.fbx && !req.xml)
     for (bool& t : req.targets) t = true;
@@ -218,49 +231,25 @@ void RepairResource(int row, int r, const BatchRequest& req, bool sceneRead, FIL
     CopyField(o->outputFileName, sizeof o->outputFileName, *req.outName);
     o->useOutputFileName = 1;
   }
-  if (GetProtectedMode()) return;
+  if (GetProtectedMode()) {
+    // -rp: a resource the run must not write, so nothing mends it.
+    const char* fault = ResourceFault(req.resource);
+    if (r == KXR_FILE_NOFILE && !fault) fault = "missing or cannot be read";
+    if (fault)
+      OptionResourceWarning("the option resource " + req.resource + " (-rp) is " + fault +
+                            "; it is not written, and the defaults are used");
+    else
+      OptionResourceWarning("the option resource " + req.resource + " (-rp) holds no entry of " +
+                            list->getType()->name + "; it is not written, and the defaults are used");
+    return;
+  }
   if (!sceneRead) {
     std::fprintf(out, "    option file not written: no scene was read.\n");
     return;
   }
-  // A link to a shared resource stays a link: its target is written, or
-  // nothing is.
-  std::string path = req.resource;
-  struct stat st;
-  const bool exists = ::lstat(path.c_str(), &st) == 0;
-  if (exists && S_ISLNK(st.st_mode)) {
-    char real[PATH_MAX];
-    if (!::realpath(path.c_str(), real)) {
-      std::fprintf(err, "ZqrToKxGui: the option resource %s is a link whose target cannot be reached (%s); "
-                   "it is left as it was and the defaults are used\n", path.c_str(), std::strerror(errno));
-      return;
-    }
-    if (::access(real, W_OK) != 0 || ::access(GetDirectoryPart(real).c_str(), W_OK) != 0) {
-      std::fprintf(err, "ZqrToKxGui: the option resource %s is a link to %s, which cannot be written (%s); "
-                   "it is left as it was and the defaults are used\n", path.c_str(), real, std::strerror(errno));
-      return;
-    }
-    path = real;
-  }
-  std::string backup;
-  const char* fault = exists ? ResourceFault(path) : nullptr;
-  if (fault) {
-    backup = KeepAsOld(path, false);
-    if (backup.empty()) {
-      std::fprintf(err, "ZqrToKxGui: the option resource %s is %s, and no backup of it can be kept (%s); "
-                   "it is left as it was and the defaults are used\n", path.c_str(), fault, std::strerror(errno));
-      return;
-    }
-  }
-  bool ok = kxrWriteFileOptions(path.c_str(), list) != KXR_FILE_FAIL;
-  if (!backup.empty()) {
-    if (ok) {
-      std::fprintf(err, "ZqrToKxGui: the option resource %s was %s; it is replaced with the defaults, the old file "
-                   "is %s\n", path.c_str(), fault, backup.c_str());
-    } else {
-      ::unlink(backup.c_str());  // the old file is still in its place
-    }
-  }
+  const bool ok = WriteResourceFile(
+      req.resource, [list](const std::string& path) { return kxrWriteFileOptions(path.c_str(), list) != KXR_FILE_FAIL; },
+      "the defaults", "the defaults are used");
   if (r == KXR_FILE_NOFILE) {
     if (ok)
       std::fprintf(out, "    Create new option file.\n    load of default option.\n");
@@ -280,6 +269,7 @@ TargetResult BatchConvertTarget(ZQR_HANDLE* scene, bool sceneRead, int32_t ioErr
   LibraryFunctions& fn = *GetTargetRow(row).fn;
   SetTargetBusy(row);
   KxrOptions* list = GetTargetList(row);
+  TakeResourceWarnings();
   int r = kxrReadFileOptions(req.resource.c_str(), list);
   SetCurrentEntry(row, list->current);  // the read replaced every record
   if (r == KXR_FILE_DONE) WarnOfCutChunk(req.resource, CutChunk(req.resource), list);
@@ -295,6 +285,9 @@ TargetResult BatchConvertTarget(ZQR_HANDLE* scene, bool sceneRead, int32_t ioErr
     RepairResource(row, r, req, sceneRead, out, err);
   }
 
+  // The resource's faults bear on every entry of this target; the first
+  // converted counts them.
+  int resourceWarnings = TakeResourceWarnings();
   if (result == TargetResult::kDone) {
     int first = req.allEntries ? 0 : list->current;
     int last = req.allEntries ? list->count - 1 : list->current;
@@ -355,7 +348,9 @@ TargetResult BatchConvertTarget(ZQR_HANDLE* scene, bool sceneRead, int32_t ioErr
       // The converter goes on past errors in the scene (a missing vertex, a
       // weight on a node outside the object), leaving out what they name.
       const int errors = TakeConverterErrors();
-      NoteEntryCounts(GetTargetInfo(row).target, entryName, errors, TakeConverterWarnings());
+      const int fromResource = std::exchange(resourceWarnings, 0) + CountValueWarnings(list->getType()->name, entryName);
+      if (fromResource > 0) gResourceWarned = true;
+      NoteEntryCounts(GetTargetInfo(row).target, entryName, errors, TakeConverterWarnings() + fromResource);
       if (rc == 0 && errors > 0) {
         const std::string log = MakeAbsolutePath(LogFilePath(), CurrentFolder());
         std::fprintf(err, "ZqrToKxGui: %s, entry \"%s\": the conversion reported %d error%s and left out what %s%s\n",
@@ -393,9 +388,9 @@ TargetResult BatchConvertTarget(ZQR_HANDLE* scene, bool sceneRead, int32_t ioErr
 
 }  // namespace
 
-// Exit status of a batch run whose conversions succeeded but for a picture
-// that did not become a texture or a skin whose weights the converter
-// changed.
+// Exit status of a batch run whose conversions succeeded but not all as
+// asked: a picture that did not become a texture, a skin whose weights the
+// converter changed, an option resource fault the run went past.
 constexpr int kExitNotAllKept = 3;
 
 int RunBatch(const std::vector<std::string>& tokens, FILE* out, FILE* err) {
@@ -437,6 +432,7 @@ int RunBatch(const std::vector<std::string>& tokens, FILE* out, FILE* err) {
   TakeTextureFailures();
   TakeChangedWeights();
   gEntryCounts.clear();
+  gResourceWarned = false;
   // What the scene files refuse while the scene is read (an ID held twice)
   // and the names a text copy cannot hold are said on standard error.
   static FILE* warningStream = nullptr;
@@ -541,9 +537,10 @@ int RunBatch(const std::vector<std::string>& tokens, FILE* out, FILE* err) {
   const int changedWeights = TakeChangedWeights();
   std::fflush(out);
   if (failed) return 1;
-  // Everything else converted, but a requested texture was not made or a
-  // skin does not move as its weights said.
-  return textureFailures > 0 || changedWeights > 0 ? kExitNotAllKept : 0;
+  // Everything else converted, but a requested texture was not made, a
+  // skin does not move as its weights said, or an entry took defaults for
+  // what its option resource could not give.
+  return textureFailures > 0 || changedWeights > 0 || gResourceWarned ? kExitNotAllKept : 0;
 }
 
 int RunProgram(int argc, char** argv, FILE* out, FILE* err) {
@@ -552,6 +549,7 @@ int RunProgram(int argc, char** argv, FILE* out, FILE* err) {
 
 int RunProgramWithDialogs(int argc, char** argv, const GuiStarter& start, FILE* out, FILE* err) {
   kxrSetValueWarningCallback(&OptionValueWarning);
+  kxrSetWriteRefusalCallback(&OptionTextRefused);
   InitTargetOptionLists();
   LoadOptionResource("default");
   ReadTargetLibrarySettings();

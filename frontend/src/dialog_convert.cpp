@@ -3,6 +3,7 @@
 // copies, convert each switched-on target through its library.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -70,6 +71,34 @@ uint64_t OptionListsDigest() {
 
 }  // namespace
 
+void DialogFrontEnd::LoadResource(const std::string& path) {
+  TakeResourceNotes();
+  TakeValueWarnings();
+  FreeTargetOptionLists();
+  InitTargetOptionLists();
+  LoadOptionResource(path.c_str());
+  if (IsRegularFile(path))
+    if (const char* fault = ResourceFault(path))
+      OptionResourceWarning("the option resource " + path + " is " + fault +
+                            "; what it does not give takes the defaults");
+  loadNotes_ = TakeResourceNotes();
+  loadedPath_.clear();
+  if (TakeValueWarnings() > 0 && IsRegularFile(path)) {
+    loadedPath_ = path;
+    loadedDigest_ = OptionListsDigest();
+    loadedStamp_ = StampOf(path).Words();
+  }
+  LoadAll();
+}
+
+void DialogFrontEnd::WriteResourceNotesToLog() {
+  if (runNotes_.empty()) return;
+  const std::string log = LogFilePath();
+  if (std::find(notedLogs_.begin(), notedLogs_.end(), log) != notedLogs_.end()) return;
+  notedLogs_.push_back(log);
+  for (const std::string& note : runNotes_) WriteLogText(("Warning! : " + note + "\n").c_str());
+}
+
 bool DialogFrontEnd::SaveOptionResource() {
   if (GetProtectedMode()) {
     AppendErrorText("Info :", "Protected kxr mode.");
@@ -82,8 +111,16 @@ bool DialogFrontEnd::SaveOptionResource() {
   const uint64_t digest = OptionListsDigest();
   if (!savedPath_.empty() && path == savedPath_ && digest == savedDigest_ && StampOf(path).Words() == savedStamp_)
     return true;
+  // Read with values it does not know and nothing changed since: the file
+  // keeps them as the user wrote them. Changed, the file as it was is kept.
+  const bool asRead = !loadedPath_.empty() && path == loadedPath_ && StampOf(path).Words() == loadedStamp_;
+  if (asRead && digest == loadedDigest_) return true;
   savedPath_.clear();
-  if (WriteOptionResource(path.c_str()) != 1) return false;
+  const bool written = WriteResourceFile(
+      path, [](const std::string& file) { return WriteOptionResource(file.c_str()) == 1; }, "the options shown",
+      "the options are not saved", asRead ? "holding values this program does not know" : nullptr);
+  if (!written) return false;
+  loadedPath_.clear();
   savedPath_ = path;
   savedDigest_ = digest;
   savedStamp_ = StampOf(path).Words();
@@ -270,6 +307,12 @@ void DialogFrontEnd::ConvertInDialogs(int mode) {
   const FileKind kind = GetFileKind(source);
   const bool suitable = kind == kKindScene || kind == kKindXmlScene || kind == kKindFbx || kind == kKindAnimation;
   if (!IsRegularFile(source) || !suitable) {
+    // The batch says the same on standard error.
+    const std::string text = !IsRegularFile(source)
+                                 ? "The source \"" + source + "\" is missing or not a file."
+                                 : "The source \"" + source + "\" is not a scene file (.zqa, .zqb, .xml).";
+    gui_.MessageBox(main_.get(), text, "Source File", kxplat::MB_OK | kxplat::MB_ICONERROR);
+    main_->SetFocus(kIdSource);
     gui_.SetCursor(kxgui::Cursor::Arrow);
     return;
   }
@@ -287,12 +330,13 @@ void DialogFrontEnd::ConvertInDialogs(int mode) {
   if (Switch(kCmdOutputZqr)) AddProgressStep();
   if (Switch(kCmdOutputXml)) AddProgressStep();
   ClearErrorText();
-  StoreAll();
-  if (!SaveOptionResource()) {
-    gui_.MessageBox(main_.get(), "error Save KXR File.", "Write KXR File Error!",
-                    kxplat::MB_OK | kxplat::MB_ICONWARNING);
-    main_->SetFocus(kIdResource);
+  // What was wrong with the resource when it was read stays in sight.
+  for (const std::string& note : loadNotes_) {
+    ShowErrorWindow(true);
+    AppendErrorText("Warning! :", note);
   }
+  TakeResourceNotes();
+  StoreAll();
   UpdateHistory(source);
   WriteHistory();
 
@@ -301,6 +345,16 @@ void DialogFrontEnd::ConvertInDialogs(int mode) {
   attribute_ = kFreshAttribute;
   if (IsSceneCacheValid()) attribute_ = cacheAttribute_;
   else ready = ReadScene(kind, source);
+
+  // A file that is no scene gets no option resource, as in the batch.
+  if (ready && !SaveOptionResource()) {
+    gui_.MessageBox(main_.get(), "error Save KXR File.", "Write KXR File Error!",
+                    kxplat::MB_OK | kxplat::MB_ICONWARNING);
+    main_->SetFocus(kIdResource);
+  }
+  runNotes_ = loadNotes_;
+  for (std::string& note : TakeResourceNotes()) runNotes_.push_back(std::move(note));
+  notedLogs_.clear();
 
   if (ready) {
     WriteSceneCopies(source);
@@ -354,6 +408,7 @@ void DialogFrontEnd::ConvertTargetEntries(float frameRate, int mode, int row) {
     zqSetValueFloat(&scene_, 0, ZQM_FRAMERATE, copy.useUserFps == 1 ? copy.UserFps : frameRate);
     const std::string dir = ApplyOutputAddPath(row, FieldText(copy.outputDirName, sizeof copy.outputDirName));
     SetCurrentEntry(row, e);
+    WriteResourceNotesToLog();
     if (dir.size() >= sizeof copy.outputDirName) {
       // A cut folder name would put the data somewhere else entirely.
       ConverterErrorCallback(202, ("the output folder is too long: " + dir).c_str());

@@ -143,6 +143,34 @@ void DialogFrontEnd::ShowProgressText(int index) {
 
 // ---- the overwrite question -------------------------------------------------------------
 
+std::string WrapPath(const std::string& path, size_t width) {
+  std::string out;
+  size_t line = 0;  // bytes on the current line
+  for (size_t i = 0; i < path.size();) {
+    // The next piece: up to and with the next '/', else the rest.
+    size_t end = path.find('/', i);
+    end = end == std::string::npos ? path.size() : end + 1;
+    if (line > 0 && line + (end - i) > width) {
+      out += '\n';
+      line = 0;
+    }
+    while (end - i > width - line) {
+      // A folder or file name longer than a line is cut between characters.
+      size_t cut = i + (width - line);
+      while (cut > i && (static_cast<unsigned char>(path[cut]) & 0xC0) == 0x80) --cut;
+      if (cut == i) cut = i + (width - line);
+      out.append(path, i, cut - i);
+      out += '\n';
+      line = 0;
+      i = cut;
+    }
+    out.append(path, i, end - i);
+    line += end - i;
+    i = end;
+  }
+  return out;
+}
+
 int DialogFrontEnd::AskOverwrite(const KXCOutputFileInfo& info) {
   if (overwriteAnswer_ == 1) return 1;
   kxgui::WindowSpec spec;
@@ -151,8 +179,9 @@ int DialogFrontEnd::AskOverwrite(const KXCOutputFileInfo& info) {
   spec.width = 460;
   spec.height = 170;
   spec.modal = true;
-  const std::string path(info.path, strnlen(info.path, sizeof info.path));
-  spec.grid = true;  // the path shows whole, however long
+  // Wrapped at its folders, a long path shows whole on the screen.
+  const std::string path = WrapPath(std::string(info.path, strnlen(info.path, sizeof info.path)), kOverwritePathWidth);
+  spec.grid = true;
   spec.controls = {
       {1168, ControlKind::Label, path, {10, 10, 450, 30}, true},
       {1169, ControlKind::Label, std::string("FileType : ") + FileTypeName(info.fileType), {10, 34, 450, 54}},

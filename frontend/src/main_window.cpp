@@ -502,17 +502,11 @@ void DialogFrontEnd::Command(int id) {
     case kCmdReset: {
       const std::string path = main_->GetText(kIdResource);
       if (GetFileKind(path) == kKindOptionResource && IsRegularFile(path)) return ResourceChanged();
-      FreeTargetOptionLists();
-      InitTargetOptionLists();
-      LoadOptionResource(path.c_str());
-      return LoadAll();
+      return LoadResource(path);
     }
     case kCmdInitialize: {
       const std::string dir = main_->GetText(kIdOutputDir);
-      FreeTargetOptionLists();
-      InitTargetOptionLists();
-      LoadOptionResource("default");
-      LoadAll();
+      LoadResource("default");
       main_->SetText(kIdOutputDir, dir);
       return;
     }
@@ -594,10 +588,7 @@ void DialogFrontEnd::SourceChanged() {
 void DialogFrontEnd::ResourceChanged() {
   const std::string path = main_->GetText(kIdResource);
   if (GetFileKind(path) != kKindOptionResource || !IsRegularFile(path)) return;
-  FreeTargetOptionLists();
-  InitTargetOptionLists();
-  LoadOptionResource(path.c_str());
-  LoadAll();
+  LoadResource(path);
 }
 
 void DialogFrontEnd::RenameCurrentEntry() {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -177,27 +178,65 @@ int TakeTextureFailures() { return std::exchange(gTextureFailures, 0); }
 int TakeChangedWeights() { return std::exchange(gChangedWeights, 0); }
 
 std::set<std::string> gValueWarningsSeen;
+// Misspelt values of this run by chunk type and entry, each counted once.
+std::set<std::tuple<std::string, std::string, std::string>> gValueWarningsOf;
+int gResourceWarnings = 0;
+int gValueWarnings = 0;
+std::vector<std::string> gResourceNotes;
 
 void SetWarningStream(FILE* stream) {
   gWarningStream = stream;
   gValueWarningsSeen.clear();
+  gValueWarningsOf.clear();
+  gResourceWarnings = 0;
 }
 
-void OptionValueWarning(const char* chunk, const char* entry, const char* field, const char* value,
-                        const char* used) {
-  OptionResourceWarning(std::string("option resource: chunk ") + chunk + ", entry \"" + entry + "\": " + field +
-                        " \"" + value + "\" is not one of its values; " + used + " is used");
-}
+namespace {
 
-void OptionResourceWarning(const std::string& text) {
+void TellResourceFault(const std::string& text) {
   if (!gWarningStream) {
-    ReportMessage("Warning! :", text.c_str());
+    // The dialogs: the Export Log now; the log files once a run knows them.
+    if (gMessageWindow) gMessageWindow("Warning! :", text.c_str());
+    gResourceNotes.push_back(text);
     return;
   }
   // The batch reads the resource once per target; each fault is told once.
   if (gValueWarningsSeen.insert(text).second)
     std::fprintf(gWarningStream, "ZqrToKxGui: warning: %s\n", text.c_str());
 }
+
+}  // namespace
+
+void OptionValueWarning(const char* chunk, const char* entry, const char* field, const char* value,
+                        const char* used) {
+  const std::string text = std::string("option resource: chunk ") + chunk + ", entry \"" + entry + "\": " + field +
+                           " \"" + value + "\" is not one of its values; " + used + " is used";
+  gValueWarningsOf.emplace(chunk, entry, text);
+  ++gValueWarnings;
+  TellResourceFault(text);
+}
+
+void OptionResourceWarning(const std::string& text) {
+  ++gResourceWarnings;
+  TellResourceFault(text);
+}
+
+void OptionTextRefused(const char* chunk, const char* entry, const char* field, const char* value, const char* why) {
+  const std::string what = field ? std::string(field) + " \"" + value + "\"" : "the entry name \"" + std::string(value) + "\"";
+  OptionResourceWarning(std::string("option resource: chunk ") + chunk + ", entry \"" + entry + "\": " + what + " " +
+                        why + "; the resource is not written");
+}
+
+int TakeResourceWarnings() { return std::exchange(gResourceWarnings, 0); }
+int TakeValueWarnings() { return std::exchange(gValueWarnings, 0); }
+
+int CountValueWarnings(const char* chunk, const char* entry) {
+  int n = 0;
+  for (const auto& [c, e, text] : gValueWarningsOf) n += c == chunk && e == entry;
+  return n;
+}
+
+std::vector<std::string> TakeResourceNotes() { return std::exchange(gResourceNotes, {}); }
 
 int TakeConverterWarnings() { return std::exchange(gConverterWarnings, 0); }
 

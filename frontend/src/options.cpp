@@ -1,5 +1,11 @@
 // The nine targets' option lists, kept in step by entry name.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -60,6 +66,7 @@ void FreeTargetOptionLists() {
 }
 
 const char* ResourceFault(const std::string& path, std::string* cutChunk) {
+  if (IsDirectory(path)) return "a folder, not a file";
   std::ifstream in(path, std::ios::binary);
   if (!in) return nullptr;
   bool any = false, inside = false, chunks = false;
@@ -105,6 +112,52 @@ void WarnOfCutChunk(const std::string& path, const std::string& cut, const KxrOp
   if (cut.empty() || !list || !list->getType || cut != list->getType()->name) return;
   OptionResourceWarning("option resource " + path + ": chunk " + cut +
                         " is cut short; the options the cut took take their defaults");
+}
+
+bool WriteResourceFile(const std::string& given, const std::function<bool(const std::string&)>& write,
+                       const char* replacement, const char* refusedThen, const char* keepReason) {
+  std::string path = given;
+  struct stat st;
+  const bool exists = ::lstat(path.c_str(), &st) == 0;
+  auto refuse = [&](const std::string& why) {
+    OptionResourceWarning("the option resource " + given + " " + why + "; it is left as it was and " + refusedThen);
+    return false;
+  };
+  // A link to a shared resource stays a link: its target is written, or
+  // nothing is.
+  if (exists && S_ISLNK(st.st_mode)) {
+    char real[PATH_MAX];
+    if (!::realpath(path.c_str(), real))
+      return refuse(std::string("is a link whose target cannot be reached (") + std::strerror(errno) + ")");
+    if (::access(real, W_OK) != 0 || ::access(GetDirectoryPart(real).c_str(), W_OK) != 0)
+      return refuse(std::string("is a link to ") + real + ", which cannot be written (" + std::strerror(errno) + ")");
+    path = real;
+  }
+  if (IsDirectory(path)) return refuse("is a folder, not a file");
+  // From the look at the old file until the new one is in place.
+  KXRFileLock* lock = kxrLockFile(path.c_str());
+  const char* fault = IsRegularFile(path) ? ResourceFault(path) : nullptr;
+  if (!fault && keepReason && IsRegularFile(path)) fault = keepReason;
+  std::string backup;
+  if (fault) {
+    backup = KeepAsOld(path, false);
+    if (backup.empty()) {
+      const std::string why = std::strerror(errno);
+      kxrUnlockFile(lock);
+      return refuse(std::string("is ") + fault + ", and no backup of it can be kept (" + why + ")");
+    }
+  }
+  const bool ok = write(path);
+  if (!ok) OptionResourceWarning("the option resource " + path + " cannot be written; " + refusedThen);
+  if (!backup.empty()) {
+    if (ok)
+      OptionResourceWarning("the option resource " + path + " was " + fault + "; it is replaced with " + replacement +
+                            ", the old file is " + backup);
+    else
+      ::unlink(backup.c_str());  // the old file is still in its place
+  }
+  kxrUnlockFile(lock);
+  return ok;
 }
 
 void LoadOptionResource(const char* path) {

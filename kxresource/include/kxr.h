@@ -198,6 +198,7 @@ const KXRChunkType* kxrGetLibConvertOptionsType(const char* typeName);
 #define KXR_ERR_EXISTS     -3   /* entry exists */
 #define KXR_ERR_TYPE       -4   /* unknown chunk type */
 #define KXR_ERR_MISSING    -5   /* chunk or entry missing */
+#define KXR_ERR_TEXT       -6   /* a name or text the .kxr text cannot hold */
 
 #define KXR_NAME_SIZE 256       /* names: up to 255 bytes and a terminator */
 
@@ -264,9 +265,20 @@ void*       kxrGetEntryData(const KXRAllRes* res, const char* typeName, const ch
 int32_t     kxrSetCurrentEntryByIndex(KXRAllRes* res, const char* typeName, int32_t index);
 int32_t     kxrGetCurrentEntryIndex(const KXRAllRes* res, const char* typeName);
 
-/* .kxr text: the header line, every chunk with entries, reading with merge. */
+/* .kxr text: the header line, every chunk with entries, reading with merge.
+ * kxrWriteRes writes nothing and answers KXR_ERR_TEXT when an entry name or a
+ * text field would not read back as it is (it holds '"', '#' or a line
+ * break, or fills its field without a terminator); each such value goes to
+ * the write refusal callback first. */
 void    kxrWriteFileHeader(FILE* stream);
 int32_t kxrWriteRes(const KXRAllRes* res, FILE* stream);
+/* field is null for an entry's name; why: "holds '\"'", ... */
+typedef void (*KXRWriteRefusalCallback)(const char* chunk, const char* entry, const char* field, const char* value,
+                                        const char* why);
+void    kxrSetWriteRefusalCallback(KXRWriteRefusalCallback callback);
+/* Why a text of a field of `size` bytes (a name: KXR_NAME_SIZE) would not read
+ * back from a .kxr file, or null when it would. */
+const char* kxrUnreadableText(const char* text, size_t size);
 int32_t kxrReadRes(KXRAllRes* res, FILE* stream);
 
 const char* kxrGetVersion(void);    /* "KXResource Version 0.87.78 Build: <date> <time>" */
@@ -341,6 +353,17 @@ int32_t     kxrReadFileOptionsSet(const char* fileName, KxrOptions* const* lists
                                   int32_t* results);
 int32_t     kxrWriteFileOptionsSet(const char* fileName, KxrOptions* const* lists, int32_t count);
 int32_t     kxrCopyKxrOptions(KxrOptions* dst, const KxrOptions* src);
+
+/* An advisory lock (flock) that keeps other processes' read-modify-replace of
+ * one resource file out until it is unlocked: taken on "<file>.lock" beside
+ * the file a link leads to, made when missing and removed on unlock. The
+ * file writers above take it themselves; a caller whose own change spans a
+ * read and a write holds it around both. Locks of one file within a process
+ * nest (one thread). Null when no lock file can be made there (the folder
+ * is missing or read-only); unlocking null does nothing. */
+typedef struct KXRFileLock KXRFileLock;
+KXRFileLock* kxrLockFile(const char* fileName);
+void         kxrUnlockFile(KXRFileLock* lock);
 
 KxrOptions* kxrInitPS2ConvertOptions(KxrOptions* list);
 KxrOptions* kxrInitGCConvertOptions(KxrOptions* list);

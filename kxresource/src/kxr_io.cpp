@@ -62,6 +62,36 @@ std::string BuildStamp() {
     return buf;
 }
 
+KXRWriteRefusalCallback g_refusal = nullptr;
+
+// Every name and text of the typed chunks that would not read back; each
+// is told. True when there is none.
+bool AllTextsReadBack(const KXRAllRes* res) {
+    bool ok = true;
+    auto refuse = [&](const KXRChunk* c, const KXREntry* e, const char* field, const char* value, size_t size,
+                      const char* why) {
+        ok = false;
+        if (!g_refusal) return;
+        const std::string shown(value, strnlen(value, size));
+        g_refusal(c->typeName, e->name[KXR_NAME_SIZE - 1] ? "" : e->name, field, shown.c_str(), why);
+    };
+    for (const KXRChunk* c = res->firstChunk; c; c = c->next) {
+        if (!c->type) continue;
+        for (const KXREntry* e = c->firstEntry; e; e = e->next) {
+            if (const char* why = kxrUnreadableText(e->name, KXR_NAME_SIZE))
+                refuse(c, e, nullptr, e->name, KXR_NAME_SIZE, why);
+            for (int32_t f = 0; f < c->type->fieldCount; ++f) {
+                const KXRField& field = c->type->fields[f];
+                if (field.type != KXR_FIELD_TEXT64 && field.type != KXR_FIELD_TEXT256) continue;
+                const size_t size = field.type == KXR_FIELD_TEXT64 ? 64 : 256;
+                const char* text = static_cast<const char*>(e->data) + field.offset;
+                if (const char* why = kxrUnreadableText(text, size)) refuse(c, e, field.name, text, size, why);
+            }
+        }
+    }
+    return ok;
+}
+
 void Put(FILE* stream, const std::string& s) { std::fwrite(s.data(), 1, s.size(), stream); }
 
 void WriteChunk(const KXRChunk* chunk, FILE* stream) {
@@ -247,9 +277,26 @@ void kxrWriteFileHeader(FILE* stream) {
     std::fprintf(stream, "/* KXR Version %s KXResource  Build: %s */\n", kVersionText, BuildStamp().c_str());
 }
 
+void kxrSetWriteRefusalCallback(KXRWriteRefusalCallback callback) { g_refusal = callback; }
+
+const char* kxrUnreadableText(const char* text, size_t size) {
+    if (!text || size == 0) return nullptr;
+    const size_t n = strnlen(text, size);
+    // The reader takes a quoted text up to the next '"', drops a line from
+    // '#' on as a comment, and ends a line at a line break.
+    if (n == size) return "fills its field without an end (too long)";
+    for (size_t i = 0; i < n; ++i) {
+        if (text[i] == '"') return "holds a '\"', which ends a text in an option file";
+        if (text[i] == '#') return "holds a '#', which starts a comment in an option file";
+        if (text[i] == '\n' || text[i] == '\r') return "holds a line break";
+    }
+    return nullptr;
+}
+
 int32_t kxrWriteRes(const KXRAllRes* res, FILE* stream) {
     if (!res) return KXR_ERR_NULL;
     if (!stream) return KXR_OK;
+    if (!AllTextsReadBack(res)) return KXR_ERR_TEXT;
     for (const KXRChunk* c = res->firstChunk; c; c = c->next) WriteChunk(c, stream);
     return KXR_OK;
 }

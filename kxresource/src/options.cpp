@@ -142,11 +142,23 @@ bool WriteResource(const std::string& path, const KXRAllRes* res) {
     std::vector<char> buffer(size_t{1} << 16);
     std::setvbuf(stream, buffer.data(), _IOFBF, buffer.size());
     kxrWriteFileHeader(stream);
-    kxrWriteRes(res, stream);
-    bool ok = !std::ferror(stream);
+    bool ok = kxrWriteRes(res, stream) == KXR_OK;
+    ok = !std::ferror(stream) && ok;
     ok = (std::fclose(stream) == 0) && ok;
     return ok && writer.Commit();
 }
+
+// Held from before the file is read until its replacement is in place.
+struct Locked {
+    KXRFileLock* lock;
+    explicit Locked(const std::string& path) {
+        kxrMakeFileDirectory(path.c_str(), 1);
+        lock = kxrLockFile(path.c_str());
+    }
+    ~Locked() { kxrUnlockFile(lock); }
+    Locked(const Locked&) = delete;
+    Locked& operator=(const Locked&) = delete;
+};
 
 // ---- option list storage ----
 
@@ -435,6 +447,7 @@ int32_t kxrWriteFile(const char* fileName, const void* record, const char* entry
     TempPool pool;
     KXRAllRes* res = kxrAllResCreate(&pool.ctx);
     if (!res) return KXR_FILE_FAIL;
+    Locked locked(path);
     bool existed = false;
     if (ReadExisting(path, res, existed)) return KXR_FILE_FAIL;
     const char* name = entryName ? entryName : type->name;
@@ -513,6 +526,7 @@ int32_t kxrWriteFileOptionsSet(const char* fileName, KxrOptions* const* lists, i
     std::vector<const char*> replaced;
     for (int32_t i = 0; i < count; ++i)
         if (const KXRChunkType* type = TypeOf(lists[i]); type && IsBuiltin(type)) replaced.push_back(type->name);
+    Locked locked(path);
     bool existed = false;
     if (ReadExisting(path, res, existed, replaced)) return KXR_FILE_FAIL;
     bool all = true;

@@ -132,6 +132,11 @@ void RestoreWindowRect(kxgui::Window& w, const char* section);
 
 // ---- the dialog mode ---------------------------------------------------------------
 
+// A path in lines of at most `width` bytes, broken after a '/' where it can
+// be and between characters where a name is longer than a line.
+std::string WrapPath(const std::string& path, size_t width);
+constexpr size_t kOverwritePathWidth = 64;
+
 // Progress texts by index (2 carries the scene library's version).
 std::string ProgressText(int index);
 
@@ -222,6 +227,12 @@ class DialogFrontEnd {
   void WriteHistory();
   void SourceChanged();
   void ResourceChanged();
+  // Reads the option resource into the lists and the windows; its faults
+  // are shown and kept for the log files of the next runs.
+  void LoadResource(const std::string& path);
+  // The kept resource faults into the log file of the current entry, once
+  // per log file and run.
+  void WriteResourceNotesToLog();
   void ChooseFileInto(int kind, int id);
   void ChooseFolderIntoEdit(int baseId, int id, const char* title);
   void OpenInShell(int button);
@@ -274,6 +285,14 @@ class DialogFrontEnd {
   std::string savedPath_;
   uint64_t savedDigest_ = 0;
   std::array<long long, 3> savedStamp_{};
+  // Faults told when the resource was read, and those of the run under way.
+  std::vector<std::string> loadNotes_, runNotes_;
+  std::vector<std::string> notedLogs_;
+  // A resource read with values this program does not know, as it was read:
+  // unchanged, it is not written over (the file keeps the user's text).
+  std::string loadedPath_;
+  uint64_t loadedDigest_ = 0;
+  std::array<long long, 3> loadedStamp_{};
 
  public:
   // Converter libraries loaded by the tick so far (benchmark, tests).

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -211,9 +212,31 @@ void SetWarningStream(FILE* stream);
 // A keyword value the option resource did not know: once on the warning
 // stream in the batch, else in the message window and the log.
 void OptionValueWarning(const char* chunk, const char* entry, const char* field, const char* value, const char* used);
-// A fault of the option resource being read: to the message window, or
-// once to the warning stream in the batch.
+// A fault of the option resource being read or written: to the message
+// window, or once to the warning stream in the batch. Counted
+// (TakeResourceWarnings) as a warning of the run.
 void OptionResourceWarning(const std::string& text);
+// The option library's write refusal callback: a name or text the file
+// could not hold, said as a resource fault.
+void OptionTextRefused(const char* chunk, const char* entry, const char* field, const char* value, const char* why);
+int TakeResourceWarnings();
+// Misspelt values told since the last call.
+int TakeValueWarnings();
+// Misspelt values of this chunk type's entry read since the warning stream was set.
+int CountValueWarnings(const char* chunk, const char* entry);
+// The dialogs: every resource fault told since the last call, to be kept in
+// the log files of the run.
+std::vector<std::string> TakeResourceNotes();
+// Writes the option resource `path` through `write` (given the file to
+// write) under its lock. A link is written through to its target; a
+// dangling link, a target that cannot be written and a folder are refused.
+// An existing file that is no resource, or with `keepReason` any existing
+// file, is first kept under the numbered ".old" name. `replacement` names
+// what replaces it ("the defaults"), `refusedThen` what the caller does
+// instead ("the defaults are used"). Every refusal and backup is told
+// through OptionResourceWarning. True when written.
+bool WriteResourceFile(const std::string& path, const std::function<bool(const std::string&)>& write,
+                       const char* replacement, const char* refusedThen, const char* keepReason = nullptr);
 int TakeConverterWarnings();
 // Where converter errors are written besides the log (null: the log only),
 // so the reason reaches the user even when the log cannot be written.
