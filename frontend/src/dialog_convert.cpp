@@ -50,14 +50,15 @@ FileStamp StampOf(const std::string& path) {
 
 std::string FieldText(const char* field, size_t size) { return std::string(field, strnlen(field, size)); }
 
-// FNV-1a over every entry's name and record of the nine lists.
-uint64_t OptionListsDigest() {
+// FNV-1a over every entry's name and record of the nine lists (or of one).
+uint64_t OptionListsDigest(int only = -1) {
   uint64_t h = 0xcbf29ce484222325ull;
   auto mix = [&h](const void* data, size_t size) {
     const auto* p = static_cast<const unsigned char*>(data);
     for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
   };
   for (int row = 0; row < kTargetCount; ++row) {
+    if (only >= 0 && row != only) continue;
     const KxrOptions* list = GetTargetList(row);
     mix(&list->count, sizeof list->count);
     mix(&list->current, sizeof list->current);
@@ -73,7 +74,7 @@ uint64_t OptionListsDigest() {
 
 void DialogFrontEnd::LoadResource(const std::string& path) {
   TakeResourceNotes();
-  TakeValueWarnings();
+  TakeValueWarningChunks();
   FreeTargetOptionLists();
   InitTargetOptionLists();
   LoadOptionResource(path.c_str());
@@ -83,10 +84,15 @@ void DialogFrontEnd::LoadResource(const std::string& path) {
                             "; what it does not give takes the defaults");
   loadNotes_ = TakeResourceNotes();
   loadedPath_.clear();
-  if (TakeValueWarnings() > 0 && IsRegularFile(path)) {
+  loadedRows_.fill(false);
+  const std::set<std::string> misspelt = TakeValueWarningChunks();
+  if (!misspelt.empty() && IsRegularFile(path)) {
     loadedPath_ = path;
-    loadedDigest_ = OptionListsDigest();
     loadedStamp_ = StampOf(path).Words();
+    for (int row = 0; row < kTargetCount; ++row) {
+      loadedRows_[row] = misspelt.count(GetTargetInfo(row).chunkType) > 0;
+      if (loadedRows_[row]) loadedDigests_[row] = OptionListsDigest(row);
+    }
   }
   LoadAll();
 }
@@ -111,16 +117,25 @@ bool DialogFrontEnd::SaveOptionResource() {
   const uint64_t digest = OptionListsDigest();
   if (!savedPath_.empty() && path == savedPath_ && digest == savedDigest_ && StampOf(path).Words() == savedStamp_)
     return true;
-  // Read with values it does not know and nothing changed since: the file
-  // keeps them as the user wrote them. Changed, the file as it was is kept.
+  // A target's chunk read with values this program does not know and not
+  // changed since stays in the file as the user wrote it. Changed, the file
+  // as it was is kept beside it.
   const bool asRead = !loadedPath_.empty() && path == loadedPath_ && StampOf(path).Words() == loadedStamp_;
-  if (asRead && digest == loadedDigest_) return true;
+  bool rows[kTargetCount];
+  bool replacing = false;
+  for (int row = 0; row < kTargetCount; ++row) {
+    const bool kept = asRead && loadedRows_[row] && OptionListsDigest(row) == loadedDigests_[row];
+    rows[row] = !kept;
+    replacing = replacing || (asRead && loadedRows_[row] && !kept);
+  }
   savedPath_.clear();
   const bool written = WriteResourceFile(
-      path, [](const std::string& file) { return WriteOptionResource(file.c_str()) == 1; }, "the options shown",
-      "the options are not saved", asRead ? "holding values this program does not know" : nullptr);
+      path, [&rows](const std::string& file) { return WriteOptionResourceRows(file.c_str(), rows) == 1; },
+      "the options shown", "the options are not saved",
+      replacing ? "holding values this program does not know" : nullptr);
   if (!written) return false;
-  loadedPath_.clear();
+  if (replacing) loadedPath_.clear();
+  else loadedStamp_ = StampOf(path).Words();
   savedPath_ = path;
   savedDigest_ = digest;
   savedStamp_ = StampOf(path).Words();

@@ -150,7 +150,9 @@ std::string WrapPath(const std::string& path, size_t width) {
     // The next piece: up to and with the next '/', else the rest.
     size_t end = path.find('/', i);
     end = end == std::string::npos ? path.size() : end + 1;
-    if (line > 0 && line + (end - i) > width) {
+    // A piece that fits on a line of its own starts one; a longer one fills
+    // this line first.
+    if (line > 0 && line + (end - i) > width && end - i <= width) {
       out += '\n';
       line = 0;
     }
@@ -158,7 +160,12 @@ std::string WrapPath(const std::string& path, size_t width) {
       // A folder or file name longer than a line is cut between characters.
       size_t cut = i + (width - line);
       while (cut > i && (static_cast<unsigned char>(path[cut]) & 0xC0) == 0x80) --cut;
-      if (cut == i) cut = i + (width - line);
+      if (cut == i && line > 0) {
+        out += '\n';
+        line = 0;
+        continue;
+      }
+      if (cut == i) cut = i + width;
       out.append(path, i, cut - i);
       out += '\n';
       line = 0;

@@ -181,7 +181,7 @@ std::set<std::string> gValueWarningsSeen;
 // Misspelt values of this run by chunk type and entry, each counted once.
 std::set<std::tuple<std::string, std::string, std::string>> gValueWarningsOf;
 int gResourceWarnings = 0;
-int gValueWarnings = 0;
+std::set<std::string> gValueWarningChunks;
 std::vector<std::string> gResourceNotes;
 
 void SetWarningStream(FILE* stream) {
@@ -212,7 +212,7 @@ void OptionValueWarning(const char* chunk, const char* entry, const char* field,
   const std::string text = std::string("option resource: chunk ") + chunk + ", entry \"" + entry + "\": " + field +
                            " \"" + value + "\" is not one of its values; " + used + " is used";
   gValueWarningsOf.emplace(chunk, entry, text);
-  ++gValueWarnings;
+  gValueWarningChunks.insert(chunk);
   TellResourceFault(text);
 }
 
@@ -228,7 +228,7 @@ void OptionTextRefused(const char* chunk, const char* entry, const char* field, 
 }
 
 int TakeResourceWarnings() { return std::exchange(gResourceWarnings, 0); }
-int TakeValueWarnings() { return std::exchange(gValueWarnings, 0); }
+std::set<std::string> TakeValueWarningChunks() { return std::exchange(gValueWarningChunks, {}); }
 
 int CountValueWarnings(const char* chunk, const char* entry) {
   int n = 0;

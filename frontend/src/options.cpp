@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <climits>
@@ -188,9 +189,17 @@ void LoadOptionResource(const char* path) {
 }
 
 int WriteOptionResource(const char* path) {
+  bool all[kTargetCount];
+  std::fill(all, all + kTargetCount, true);
+  return WriteOptionResourceRows(path, all);
+}
+
+int WriteOptionResourceRows(const char* path, const bool rows[kTargetCount]) {
   KxrOptions* lists[kTargetCount];
-  for (int row = 0; row < kTargetCount; ++row) lists[row] = &gLists[row];
-  return kxrWriteFileOptionsSet(path, lists, kTargetCount) == KXR_FILE_FAIL ? 0 : 1;
+  int n = 0;
+  for (int row = 0; row < kTargetCount; ++row)
+    if (rows[row]) lists[n++] = &gLists[row];
+  return kxrWriteFileOptionsSet(path, lists, n) == KXR_FILE_FAIL ? 0 : 1;
 }
 
 void SetProtectedMode(bool on) { gProtected = on; }

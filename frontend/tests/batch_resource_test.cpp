@@ -4,6 +4,8 @@
 // its entry are named.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -59,14 +61,17 @@ TEST_F(BatchResource, BrokenResourceIsKeptAsBackupBeforeTheDefaultsReplaceIt) {
     SCOPED_TRACE(c.fault);
     fetest::WriteText(dir_ / "t/scene.kxr", c.text);
     auto run = Go({"StandAlone", "t/scene.zqa", "-xe"});
-    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.status, 3) << run.err;
     // The numbered rule: the second broken file does not replace the first backup.
     const std::string backup = dir_ / ("t/scene.old" + (n ? std::to_string(n) : std::string()));
     ++n;
-    EXPECT_NE(run.err.find("ZqrToKxGui: the option resource " + (dir_ / "t/scene.kxr") + " " + c.fault +
+    EXPECT_NE(run.err.find("ZqrToKxGui: warning: the option resource " + (dir_ / "t/scene.kxr") + " " + c.fault +
                            "; it is replaced with the defaults, the old file is " + backup + "\n"),
               std::string::npos)
         << run.err;
+    // Counted where the run ends.
+    EXPECT_NE(run.out.find("DirectX Generation 2.0, entry \"default\": 0 errors, 1 warning\n"), std::string::npos)
+        << run.out;
     EXPECT_EQ(fetest::ReadText(backup), c.text);
     EXPECT_EQ(ReadBack(dir_ / "t/scene.kxr"), KXR_FILE_DONE);
   }
@@ -81,7 +86,7 @@ TEST_F(BatchResource, ResourceCutInsideItsEntryIsNamedAndTheDefaultsStandForTheR
   fetest::WriteText(dir_ / "t/scene.kxr", sound.substr(0, sound.find('\n', field) + 1));
   ASSERT_EQ(ReadBack(dir_ / "t/scene.kxr"), KXR_FILE_DONE) << "the entry is read";
   auto run = Go({"StandAlone", "t/scene.zqa", "-xe"});
-  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.status, 3) << run.err;
   const std::string warning = "ZqrToKxGui: warning: option resource " + (dir_ / "t/scene.kxr") +
                               ": chunk DirectXG20ConvertOptions is cut short; the options the cut took take their "
                               "defaults\n";
@@ -111,7 +116,7 @@ TEST_F(BatchResource, LinkToSharedResourceStaysALinkAndItsTargetIsRepaired) {
   fetest::WriteText(dir_ / "shared/common.kxr", "");
   fs::create_symlink(dir_ / "shared/common.kxr", dir_ / "t/scene.kxr");
   auto run = Go({"StandAlone", "t/scene.zqa", "-xe"});
-  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.status, 3) << run.err;
   EXPECT_TRUE(fs::is_symlink(dir_ / "t/scene.kxr"));
   EXPECT_EQ(ReadBack(dir_ / "shared/common.kxr"), KXR_FILE_DONE);
   EXPECT_TRUE(fs::exists(dir_ / "shared/common.old"));
@@ -127,8 +132,8 @@ TEST_F(BatchResource, LinkToReadOnlyResourceIsRefusedAndLeftAsItWas) {
   fs::create_symlink(dir_ / "shared/common.kxr", dir_ / "t/scene.kxr");
   kxplat_test::RunUnprivileged([&] {
     auto run = Go({"StandAlone", "t/scene.zqa", "-xe", "-dd", "out"});
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.err.find("ZqrToKxGui: the option resource " + (dir_ / "t/scene.kxr") + " is a link to " +
+    EXPECT_EQ(run.status, 3) << run.err;
+    EXPECT_NE(run.err.find("ZqrToKxGui: warning: the option resource " + (dir_ / "t/scene.kxr") + " is a link to " +
                            (dir_ / "shared/common.kxr") + ", which cannot be written (Permission denied); it is left "
                            "as it was and the defaults are used\n"),
               std::string::npos)
@@ -165,6 +170,150 @@ TEST_F(BatchResource, MisspeltValueIsNamedOnceWithTheValueUsed) {
     if (at != std::string::npos) {
       EXPECT_EQ(run.err.find(line, at + 1), std::string::npos) << run.err;
     }
+  }
+}
+
+TEST_F(BatchResource, MisspeltValuesAreCountedInTheSummaryAndTheStatus) {
+  std::string text = SoundResource();
+  const size_t at = text.find("outputFileType ");
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, text.find('\n', at) - at, "outputFileType BINRY");
+  fetest::WriteText(dir_ / "t/scene.kxr", text);
+  auto run = Go({"StandAlone", "t/scene.zqa", "-xe", "-ps2"});
+  EXPECT_EQ(run.status, 3) << run.err;
+  EXPECT_NE(run.out.find("    DirectX Generation 2.0, entry \"stored\": 0 errors, 1 warning\n"), std::string::npos)
+      << run.out;
+  // The other target's chunk had no fault.
+  EXPECT_NE(run.out.find("    PlayStation 2, entry \"default\": 0 errors, 0 warnings\n"), std::string::npos)
+      << run.out;
+}
+
+// What the batch may not or cannot write is left as it was, said, counted
+// and the conversion goes on with the defaults.
+TEST_F(BatchResource, RefusedResourceIsSaidCountedAndLeftAsItWas) {
+  fs::create_directories(dir_.Path() / "t/folder.kxr");
+  fs::create_symlink(dir_ / "gone/team.kxr", dir_ / "t/dangling.kxr");
+  const struct {
+    const char* resource;
+    std::string said;
+  } cases[] = {
+      {"t/folder.kxr", " is a folder, not a file; it is left as it was and the defaults are used\n"},
+      {"t/dangling.kxr", " is a link whose target cannot be reached (No such file or directory); it is left as it "
+                         "was and the defaults are used\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.resource);
+    auto run = Go({"StandAlone", "t/scene.zqa", "-xe", "-r", c.resource});
+    EXPECT_EQ(run.status, 3) << run.err;
+    EXPECT_NE(run.err.find("ZqrToKxGui: warning: the option resource " + (dir_ / c.resource) + c.said),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.out.find("entry \"default\": 0 errors, 1 warning\n"), std::string::npos) << run.out;
+    EXPECT_TRUE(Has("t/DirectX Generation2.0/sample_cube.zko"));
+  }
+  EXPECT_TRUE(fs::is_directory(dir_ / "t/folder.kxr"));
+  EXPECT_TRUE(fs::is_empty(dir_ / "t/folder.kxr"));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "t/dangling.kxr"));
+  EXPECT_FALSE(fs::exists(dir_ / "gone"));
+}
+
+// -rp is a resource the run must not write: a broken one is said and
+// counted, a missing one is a bad command line.
+TEST_F(BatchResource, ProtectedResourceThatIsBrokenOrMissingIsSaid) {
+  const struct {
+    const char* name;
+    std::string text;
+    const char* fault;
+  } cases[] = {
+      {"empty", "", "empty"},
+      {"garbage", "hello world\n", "not an option resource (no chunk in it)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fetest::WriteText(dir_ / "t/team.kxr", c.text);
+    auto run = Go({"StandAlone", "t/scene.zqa", "-xe", "-rp", "t/team.kxr"});
+    EXPECT_EQ(run.status, 3) << run.err;
+    EXPECT_NE(run.err.find("ZqrToKxGui: warning: the option resource " + (dir_ / "t/team.kxr") + " (-rp) is " +
+                           c.fault + "; it is not written, and the defaults are used\n"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.out.find("entry \"default\": 0 errors, 1 warning\n"), std::string::npos) << run.out;
+    EXPECT_EQ(fetest::ReadText(dir_ / "t/team.kxr"), c.text);
+    EXPECT_FALSE(Has("t/team.old"));
+  }
+  for (const char* missing : {"t/missing.kxr", "t"}) {
+    auto run = Go({"StandAlone", "t/scene.zqa", "-xe", "-rp", missing});
+    EXPECT_EQ(run.status, 2) << missing;
+    EXPECT_NE(run.err.find("ZqrToKxGui: the option resource \"" + (dir_ / missing) +
+                           "\" given with -rp is missing or not a file\n"),
+              std::string::npos)
+        << run.err;
+    EXPECT_FALSE(Has("t/missing.kxr"));
+    EXPECT_EQ(run.out.find("kxr name"), std::string::npos) << "nothing converted";
+  }
+}
+
+// The resource keeps texts in quotes with no escape: a '"' is refused on the
+// command line; a '#' (a comment in the file) is refused by the library's
+// write, said, and the run goes on without storing it.
+TEST_F(BatchResource, TextsTheResourceCannotHoldAreRefused) {
+  for (const char* sw : {"-d", "-dd", "-f", "-fd", "-e"}) {
+    SCOPED_TRACE(sw);
+    auto run = Go({"StandAlone", "t/scene.zqa", "-xe", sw, "o\"q"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find(" cannot hold '\"': o\"q\n"), std::string::npos) << run.err;
+    EXPECT_FALSE(Has("t/scene.kxr"));
+    EXPECT_FALSE(Has("o\"q"));
+  }
+  auto run = Go({"StandAlone", "t/scene.zqa", "-xe", "-dd", "o#q"});
+  EXPECT_EQ(run.status, 3) << run.err;
+  EXPECT_NE(run.err.find("ZqrToKxGui: warning: option resource: chunk DirectXG20ConvertOptions, entry \"default\": "
+                         "outputDirName \"" + (dir_ / "o#q") + "\" holds a '#', which starts a comment in an option "
+                         "file; the resource is not written\n"),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("ZqrToKxGui: warning: the option resource " + (dir_ / "t/scene.kxr") +
+                         " cannot be written; the defaults are used\n"),
+            std::string::npos)
+      << run.err;
+  EXPECT_FALSE(Has("t/scene.kxr"));
+  EXPECT_TRUE(Has("o#q/sample_cube.zko"));
+}
+
+// Two programs adding their target's entry to one new resource at once:
+// the lock around each read-modify-replace keeps both.
+TEST_F(BatchResource, TwoProgramsAtOnceKeepBothEntries) {
+  const std::string kxr = dir_ / "t/scene.kxr";
+  auto start = [&](const char* target) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      const int null = ::open("/dev/null", O_WRONLY);
+      ::dup2(null, 1);
+      ::dup2(null, 2);
+      ::execl(ZQKG_PROGRAM, ZQKG_PROGRAM, "StandAlone", (dir_ / "t/scene.zqa").c_str(), target, "-dd",
+              (dir_ / ("out" + std::string(target))).c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    return pid;
+  };
+  auto wait = [](pid_t pid) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE(round);
+    fs::remove(kxr);
+    const pid_t a = start("-xe"), b = start("-ps3");
+    EXPECT_EQ(wait(a), 0);
+    EXPECT_EQ(wait(b), 0);
+    for (int row : {6, 7}) {
+      KxrOptions list{};
+      kxrInitKxrOptions(&list, zqkg::GetTargetRow(row).getType);
+      EXPECT_EQ(kxrReadFileOptions(kxr.c_str(), &list), KXR_FILE_DONE) << "row " << row;
+      kxrFreeKxrOptions(&list);
+    }
+    EXPECT_FALSE(fs::exists(kxr + ".lock"));
   }
 }
 

@@ -124,10 +124,22 @@ TEST_F(Batch, AllEntriesWinInEitherOrder) {
 }
 
 TEST_F(Batch, ProtectedResourceIsNeverWritten) {
+  // A team's resource with an entry of another target only.
+  KxrOptions list{};
+  kxrInitKxrOptions(&list, zqkg::GetTargetRow(0).getType);
+  kxrAddEntryKxrOptions(&list, "team");
+  ASSERT_NE(kxrWriteFileOptions((dir_ / "t/kept.kxr").c_str(), &list), KXR_FILE_FAIL);
+  kxrFreeKxrOptions(&list);
+  const std::string kept = fetest::ReadText(dir_ / "t/kept.kxr");
   auto run = Go({"StandAlone", "t/scene.zqa", "-xe", "-rp", "t/kept.kxr"});
-  EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_FALSE(Has("t/kept.kxr"));
+  EXPECT_EQ(run.status, 3) << run.err;
+  EXPECT_EQ(fetest::ReadText(dir_ / "t/kept.kxr"), kept);
   EXPECT_NE(run.out.find("    kxr name : " + (dir_ / "t/kept.kxr")), std::string::npos);
+  EXPECT_NE(run.err.find("ZqrToKxGui: warning: the option resource " + (dir_ / "t/kept.kxr") +
+                         " (-rp) holds no entry of DirectXG20ConvertOptions; it is not written, and the defaults "
+                         "are used\n"),
+            std::string::npos)
+      << run.err;
   EXPECT_TRUE(Has("t/DirectX Generation2.0/sample_cube.zko"));
 }
 

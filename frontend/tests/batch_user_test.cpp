@@ -38,6 +38,12 @@ TEST_F(BatchUser, ReasonOfAReadOnlyFolderReachesStandardError) {
   fs::create_directories(dir_.Path() / "t/ro");
   fs::permissions(dir_.Path() / "t/ro", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                             fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  // A resource of the target that the run leaves as it is.
+  KxrOptions list{};
+  kxrInitKxrOptions(&list, zqkg::GetTargetRow(6).getType);
+  kxrAddEntryKxrOptions(&list, "default");
+  ASSERT_NE(kxrWriteFileOptions((dir_ / "t/scene.kxr").c_str(), &list), KXR_FILE_FAIL);
+  kxrFreeKxrOptions(&list);
   kxplat_test::RunUnprivileged([&] {
     auto run = Go({"StandAlone", "t/scene.zqa", "-xe", "-rp", "t/scene.kxr", "-dd", "t/ro"});
     EXPECT_EQ(run.status, 1);

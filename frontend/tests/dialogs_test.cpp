@@ -48,6 +48,8 @@ class Dialogs : public ::testing::Test {
       zqkg::UnbindTargetLibraryIfIdle(row);
     }
     zqkg::SetProgramPath("");
+    kxrSetValueWarningCallback(nullptr);
+    kxrSetWriteRefusalCallback(nullptr);
     ::unsetenv("ZQKG_STUB_LOG");
     fs::current_path(cwd_);
   }
@@ -67,6 +69,8 @@ class Dialogs : public ::testing::Test {
     Start();
   }
   void Start() {
+    kxrSetValueWarningCallback(&zqkg::OptionValueWarning);
+    kxrSetWriteRefusalCallback(&zqkg::OptionTextRefused);
     zqkg::InitTargetOptionLists();
     zqkg::LoadOptionResource("default");
     zqkg::ReadTargetLibrarySettings();
@@ -663,6 +667,199 @@ TEST_F(Dialogs, ApplySavesTheResourceOnlyWhenSomethingChanged) {
   fs::remove(kxr);
   Apply();
   EXPECT_TRUE(fs::exists(kxr));
+}
+
+// A resource of DirectX Generation 2.0 as the library writes it, with `edit` applied.
+std::string WriteDxgResource(const std::string& path, const std::function<void(std::string&)>& edit = {}) {
+  KxrOptions list{};
+  kxrInitKxrOptions(&list, zqkg::GetTargetRow(kDxg20).getType);
+  kxrAddEntryKxrOptions(&list, "default");
+  EXPECT_NE(kxrWriteFileOptions(path.c_str(), &list), KXR_FILE_FAIL);
+  kxrFreeKxrOptions(&list);
+  std::string text = fetest::ReadText(path);
+  if (edit) edit(text);
+  fetest::WriteText(path, text);
+  return text;
+}
+
+int ReadsBack(const std::string& path) {
+  KxrOptions list{};
+  kxrInitKxrOptions(&list, zqkg::GetTargetRow(kDxg20).getType);
+  const int r = kxrReadFileOptions(path.c_str(), &list);
+  kxrFreeKxrOptions(&list);
+  return r;
+}
+
+// A broken resource beside the scene, and one a link shares: kept under the
+// numbered backup name before the options replace it, the link written
+// through, and both said in the Export Log and the log file.
+TEST_F(Dialogs, BrokenResourceIsKeptAsBackupAndALinkIsWrittenThrough) {
+  OpenWithRecorder();
+  fetest::CopySample(dir_ / "t");
+  fetest::WriteText(dir_ / "t/scene.kxr", "garbage\n");
+  fetest::WriteText(dir_ / "t/scene.old", "an older backup\n");
+  Main().Type(zqkg::kIdSource, dir_ / "t/scene.zqa");
+  EXPECT_NE(Log().find("Warning! : the option resource " + (dir_ / "t/scene.kxr") +
+                       " is not an option resource (no chunk in it); what it does not give takes the defaults"),
+            std::string::npos)
+      << Log();
+  Apply();
+  const std::string said = "the option resource " + (dir_ / "t/scene.kxr") +
+                           " was not an option resource (no chunk in it); it is replaced with the options shown, the "
+                           "old file is " + (dir_ / "t/scene.old1");
+  EXPECT_EQ(fetest::ReadText(dir_ / "t/scene.old1"), "garbage\n");
+  EXPECT_EQ(fetest::ReadText(dir_ / "t/scene.old"), "an older backup\n");
+  EXPECT_EQ(ReadsBack(dir_ / "t/scene.kxr"), KXR_FILE_DONE);
+  EXPECT_NE(Log().find("Warning! : " + said), std::string::npos) << Log();
+  const std::string log = fetest::ReadText(dir_ / ("t/" + kDxgFolder + "/scene.log"));
+  EXPECT_NE(log.find("Warning! : " + said + "\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("is not an option resource (no chunk in it); what it does not give"), std::string::npos) << log;
+
+  fs::create_directories(dir_.Path() / "shared");
+  fetest::WriteText(dir_ / "shared/team.kxr", "");
+  fs::create_symlink("../shared/team.kxr", dir_ / "t/linked.kxr");
+  Main().Type(zqkg::kIdResource, dir_ / "t/linked.kxr");
+  Apply();
+  EXPECT_TRUE(fs::is_symlink(dir_ / "t/linked.kxr"));
+  EXPECT_EQ(ReadsBack(dir_ / "shared/team.kxr"), KXR_FILE_DONE);
+  EXPECT_EQ(fetest::ReadText(dir_ / "shared/team.old"), "");
+  EXPECT_NE(Log().find("the old file is " + (dir_ / "shared/team.old")), std::string::npos) << Log();
+  EXPECT_TRUE(gui_->Boxes().empty()) << gui_->Boxes().at(0).text;
+}
+
+// What cannot be written is refused with its reason, and the files stay.
+TEST_F(Dialogs, ResourceThatCannotBeWrittenIsRefusedAndSaid) {
+  OpenWithRecorder();
+  UseSample();
+  fs::create_symlink(dir_ / "gone/team.kxr", dir_ / "t/dangling.kxr");
+  fs::create_directories(dir_.Path() / "t/folder.kxr");
+  const struct {
+    const char* name;
+    const char* why;
+  } cases[] = {
+      {"t/dangling.kxr", " is a link whose target cannot be reached (No such file or directory); it is left as it was "
+                         "and the options are not saved"},
+      {"t/folder.kxr", " is a folder, not a file; it is left as it was and the options are not saved"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Main().Type(zqkg::kIdResource, dir_ / c.name);
+    const size_t boxes = gui_->Boxes().size();
+    Apply();
+    EXPECT_NE(Log().find("Warning! : the option resource " + (dir_ / c.name) + c.why), std::string::npos) << Log();
+    ASSERT_EQ(gui_->Boxes().size(), boxes + 1);
+    EXPECT_EQ(gui_->Boxes().back().text, "error Save KXR File.");
+  }
+  EXPECT_TRUE(fs::is_symlink(dir_ / "t/dangling.kxr"));
+  EXPECT_FALSE(fs::exists(dir_ / "gone"));
+  EXPECT_TRUE(fs::is_directory(dir_ / "t/folder.kxr"));
+}
+
+// A value the program does not know stays in the Export Log and reaches the
+// log file; the file keeps the user's text until an option is changed, and
+// then as the backup.
+TEST_F(Dialogs, MisspeltValueIsKeptInSightAndInTheFile) {
+  OpenWithRecorder();
+  fetest::CopySample(dir_ / "t");
+  WriteDxgResource(dir_ / "t/scene.kxr", [](std::string& t) {
+    const size_t at = t.find("outputFileType ");
+    ASSERT_NE(at, std::string::npos);
+    t.replace(at, t.find('\n', at) - at, "outputFileType BINRY");
+  });
+  Main().Type(zqkg::kIdSource, dir_ / "t/scene.zqa");
+  const std::string warning = "Warning! : option resource: chunk DirectXG20ConvertOptions, entry \"default\": "
+                              "outputFileType \"BINRY\" is not one of its values; ";
+  EXPECT_NE(Log().find(warning), std::string::npos) << Log();
+  // The folder the file names, so that the options shown are the file's.
+  Main().Type(zqkg::kIdOutputDir, ".");
+  Apply();
+  EXPECT_NE(Log().find(warning), std::string::npos) << Log();
+  EXPECT_NE(fetest::ReadText(dir_ / ("t/" + kDxgFolder + "/scene.log")).find(warning), std::string::npos);
+  // Nothing changed in its chunk: the user's text stays, the other targets are added.
+  const std::string line = "\noutputFileType BINRY\n";
+  EXPECT_NE(fetest::ReadText(dir_ / "t/scene.kxr").find(line), std::string::npos);
+  EXPECT_FALSE(Has("t/scene.old"));
+  Apply();
+  EXPECT_NE(Log().find(warning), std::string::npos) << "still in sight on the next run";
+  Main().Click(1073);
+  Apply();
+  EXPECT_NE(fetest::ReadText(dir_ / "t/scene.old").find(line), std::string::npos);
+  EXPECT_EQ(fetest::ReadText(dir_ / "t/scene.kxr").find(line), std::string::npos);
+  EXPECT_EQ(ReadsBack(dir_ / "t/scene.kxr"), KXR_FILE_DONE);
+  EXPECT_NE(Log().find("Warning! : the option resource " + (dir_ / "t/scene.kxr") +
+                       " was holding values this program does not know; it is replaced with the options shown, the "
+                       "old file is " + (dir_ / "t/scene.old")),
+            std::string::npos)
+      << Log();
+}
+
+// Apply on a source that is no scene writes no resource; on a path that
+// names no file it says so.
+TEST_F(Dialogs, SourceThatIsNoSceneGetsNoResourceAndAMissingOneIsSaid) {
+  OpenWithRecorder();
+  fs::create_directories(dir_.Path() / "t");
+  fetest::WriteText(dir_ / "t/notes.xml", "<not closed");
+  fetest::WriteText(dir_ / "t/notes.txt", "not a scene\n");
+  Main().Type(zqkg::kIdSource, dir_ / "t/notes.xml");
+  Apply();
+  ASSERT_EQ(gui_->Boxes().size(), 1u);
+  EXPECT_EQ(gui_->Boxes()[0].caption, "Read XML File Error!");
+  EXPECT_FALSE(Has("t/notes.kxr"));
+  const struct {
+    std::string source, text;
+  } cases[] = {
+      {dir_ / "t/missing.zqa", "The source \"" + (dir_ / "t/missing.zqa") + "\" is missing or not a file."},
+      {dir_ / "t", "The source \"" + (dir_ / "t") + "\" is missing or not a file."},
+      {dir_ / "t/notes.txt", "The source \"" + (dir_ / "t/notes.txt") + "\" is not a scene file (.zqa, .zqb, .xml)."},
+  };
+  for (const auto& c : cases) {
+    Main().Type(zqkg::kIdSource, c.source);
+    Apply();
+    EXPECT_EQ(gui_->Boxes().back().text, c.text);
+    EXPECT_EQ(gui_->Boxes().back().caption, "Source File");
+  }
+  EXPECT_EQ(gui_->Boxes().size(), 4u);
+  EXPECT_FALSE(Has("t/missing.kxr"));
+  EXPECT_EQ(StubLog(), "") << "nothing converted";
+}
+
+TEST_F(Dialogs, OverwriteQuestionWrapsALongPath) {
+  Open();
+  std::string path = "/data";
+  for (int i = 0; i < 12; ++i) path += "/folder " + std::to_string(i);
+  path += "/" + std::string(90, 'n') + ".kxo";
+  KXCOutputFileInfo info{};
+  std::snprintf(info.path, sizeof info.path, "%s", path.c_str());
+  gui_->OnModal([&](HeadlessWindow& d) {
+    const std::string shown = d.GetText(1168);
+    std::string joined;
+    size_t lines = 0;
+    for (size_t at = 0; at <= shown.size();) {
+      size_t end = shown.find('\n', at);
+      if (end == std::string::npos) end = shown.size();
+      EXPECT_LE(end - at, zqkg::kOverwritePathWidth) << shown;
+      joined += shown.substr(at, end - at);
+      ++lines;
+      at = end + 1;
+    }
+    EXPECT_EQ(joined, path);
+    EXPECT_GE(lines, 4u);
+    d.Click(2);
+  });
+  EXPECT_EQ(fe_->AskOverwrite(info), 2);
+}
+
+TEST(WrapPath, BreaksAfterFoldersAndInsideLongNames) {
+  const struct {
+    std::string path, wrapped;
+  } cases[] = {
+      {"/a/b.x", "/a/b.x"},
+      {"/abc/def/ghi", "/abc/\ndef/\nghi"},
+      {"/ab/cdefghijklmn", "/ab/cd\nefghij\nklmn"},
+      // A two-byte character is not cut apart.
+      {"/abcd\xc3\xa9fg", "/abcd\n\xc3\xa9fg"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(zqkg::WrapPath(c.path, 6), c.wrapped) << c.path;
 }
 
 TEST_F(Dialogs, TickFollowsTheLibraryFilesWithoutReloadingUnchangedOnes) {

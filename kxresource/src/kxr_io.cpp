@@ -143,6 +143,8 @@ struct Reader {
     KXRAllRes* res;
     const char* const* skip = nullptr;  // chunk types read without their entries
     int32_t skipCount = 0;
+    const char* parsed = nullptr;       // with keepRaw: the one type read as entries
+    bool keepRaw = false;               // every other chunk kept as its text
     bool skipEntries = false;           // in such a chunk now
     State state = State::Outside;
     KXRChunk* chunk = nullptr;  // typed chunk being read, or raw chunk being kept
@@ -233,9 +235,14 @@ struct Reader {
         char name[KXR_NAME_SIZE];
         int32_t entries = 0, current = 0;
         if (!kxrParseChunkLine(rest, name, &entries, &current)) return 0;
+        bool skipped = false;
+        for (int32_t i = 0; i < skipCount; ++i) skipped = skipped || std::strcmp(skip[i], name) == 0;
+        // A chunk the write does not change goes back as it was written,
+        // values this library does not know included.
+        const bool raw = keepRaw && !skipped && !(parsed && std::strcmp(parsed, name) == 0);
         int32_t code = KXR_OK;
-        KXRChunk* c = kxrAddChunk(res, name, &code);
-        if (code == KXR_ERR_TYPE) {
+        KXRChunk* c = raw ? nullptr : kxrAddChunk(res, name, &code);
+        if (raw || code == KXR_ERR_TYPE) {
             chunk = AddRawChunk(res, name);
             if (!chunk) return KXR_ERR_MEMORY;
             state = State::Keeping;
@@ -301,14 +308,15 @@ int32_t kxrWriteRes(const KXRAllRes* res, FILE* stream) {
     return KXR_OK;
 }
 
-int32_t kxrReadRes(KXRAllRes* res, FILE* stream) { return kxr::ReadResReplacing(res, stream, nullptr, 0); }
+int32_t kxrReadRes(KXRAllRes* res, FILE* stream) { return kxr::ReadResReplacing(res, stream, nullptr, 0, false, nullptr); }
 
 }  // extern "C"
 
-int32_t kxr::ReadResReplacing(KXRAllRes* res, FILE* stream, const char* const* skip, int32_t skipCount) {
+int32_t kxr::ReadResReplacing(KXRAllRes* res, FILE* stream, const char* const* skip, int32_t skipCount, bool keepRaw,
+                              const char* parsed) {
     if (!res) return KXR_ERR_NULL;
     if (!stream) return KXR_OK;
-    Reader reader{res, skip, skipCount};
+    Reader reader{res, skip, skipCount, parsed, keepRaw};
     std::string line;
     char buf[65536];
     size_t got;

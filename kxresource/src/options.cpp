@@ -114,13 +114,15 @@ FILE* OpenForReading(const std::string& path) {
 }
 
 // Reads the file into the resource when it opens. -1 on a reading failure.
+// Only what the write changes is parsed: every other chunk goes back as its
+// text, so values this library does not know are not lost.
 int32_t ReadExisting(const std::string& path, KXRAllRes* res, bool& existed,
-                     const std::vector<const char*>& replaced = {}) {
+                     const std::vector<const char*>& replaced, const char* parsed = nullptr) {
     existed = false;
     FILE* f = OpenForReading(path);
     if (!f) return 0;
     existed = true;
-    int32_t rc = ReadResReplacing(res, f, replaced.data(), static_cast<int32_t>(replaced.size()));
+    int32_t rc = ReadResReplacing(res, f, replaced.data(), static_cast<int32_t>(replaced.size()), true, parsed);
     std::fclose(f);
     return rc ? -1 : 0;
 }
@@ -449,7 +451,7 @@ int32_t kxrWriteFile(const char* fileName, const void* record, const char* entry
     if (!res) return KXR_FILE_FAIL;
     Locked locked(path);
     bool existed = false;
-    if (ReadExisting(path, res, existed)) return KXR_FILE_FAIL;
+    if (ReadExisting(path, res, existed, {}, type->name)) return KXR_FILE_FAIL;
     const char* name = entryName ? entryName : type->name;
     kxrDeleteEntry(res, type->name, name);
     if (kxrAddEntry(res, type->name, name, record) != KXR_OK) return KXR_FILE_FAIL;

@@ -24,6 +24,9 @@ KXREntry* CurrentEntry(const KXRChunk* chunk);
 // kxrReadRes for a resource whose chunks of the `skip` types are about to be
 // replaced: those chunks are made (in their places, with their current
 // numbers) but their entries are neither made nor parsed.
-int32_t ReadResReplacing(KXRAllRes* res, FILE* stream, const char* const* skip, int32_t skipCount);
+// With keepRaw, every chunk but those of the skipped types (read without
+// their entries) and of type `parsed` is kept as its text.
+int32_t ReadResReplacing(KXRAllRes* res, FILE* stream, const char* const* skip, int32_t skipCount, bool keepRaw,
+                         const char* parsed);
 
 }  // namespace kxr

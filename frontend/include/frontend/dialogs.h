@@ -288,10 +288,12 @@ class DialogFrontEnd {
   // Faults told when the resource was read, and those of the run under way.
   std::vector<std::string> loadNotes_, runNotes_;
   std::vector<std::string> notedLogs_;
-  // A resource read with values this program does not know, as it was read:
-  // unchanged, it is not written over (the file keeps the user's text).
+  // A resource read with values this program does not know: the rows of
+  // those chunks as they were read (unchanged, their chunks stay as the
+  // user wrote them).
   std::string loadedPath_;
-  uint64_t loadedDigest_ = 0;
+  std::array<bool, kTargetCount> loadedRows_{};
+  std::array<uint64_t, kTargetCount> loadedDigests_{};
   std::array<long long, 3> loadedStamp_{};
 
  public:

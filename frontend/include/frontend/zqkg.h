@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,8 @@ std::string CutChunk(const std::string& path);
 // its end: its entries took defaults for what the cut took, which is said.
 void WarnOfCutChunk(const std::string& path, const std::string& cut, const KxrOptions* list);
 int WriteOptionResource(const char* path);
+// The same for the rows marked only; the file keeps the other chunks as they are.
+int WriteOptionResourceRows(const char* path, const bool rows[kTargetCount]);
 void SetProtectedMode(bool on);
 bool GetProtectedMode();
 KXRConvertOptions* FindEntryByName(KxrOptions* list, const char* name);
@@ -220,8 +223,8 @@ void OptionResourceWarning(const std::string& text);
 // could not hold, said as a resource fault.
 void OptionTextRefused(const char* chunk, const char* entry, const char* field, const char* value, const char* why);
 int TakeResourceWarnings();
-// Misspelt values told since the last call.
-int TakeValueWarnings();
+// The chunk types of the misspelt values told since the last call.
+std::set<std::string> TakeValueWarningChunks();
 // Misspelt values of this chunk type's entry read since the warning stream was set.
 int CountValueWarnings(const char* chunk, const char* entry);
 // The dialogs: every resource fault told since the last call, to be kept in
