@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -183,7 +186,7 @@ TEST_F(KxrOptionFiles, RewritingKeepsTheOtherChunksOfTheFile) {
     const std::string file = Path("mixed.kxr");
     WriteFileText(file,
                   "# hand-written\n"
-                  "Chunk PS2TexConvertOptions Entry=1 Current=0\n! 0 tex\nmaxMipLevel 5\nChunkEnd\n"
+                  "Chunk PS2TexConvertOptions Entry=1 Current=0\n! 0 tex\nmaxMipLevel 5\ndither MAYBE\nChunkEnd\n"
                   "\n" +
                       unknown + "Chunk \"DirectXG20ConvertOptions\" Entry=1 Current=0\n! 0 \"old\"\nChunkEnd\n");
     kxrInitDXG20ConvertOptions(&list_);
@@ -197,7 +200,12 @@ TEST_F(KxrOptionFiles, RewritingKeepsTheOtherChunksOfTheFile) {
     EXPECT_NE(text.find("! 0 \"new\""), std::string::npos);
     KXRTexConvertOptions tex;
     ASSERT_EQ(kxrReadFile(file.c_str(), &tex, "tex", kxrGetPS2TexConvertOptionsType), KXR_FILE_DONE);
-    EXPECT_EQ(tex.maxMipLevel, 5) << "the other built-in chunk, rewritten in the library's form";
+    EXPECT_EQ(tex.maxMipLevel, 5);
+    // The other built-in chunk goes back as written: a value the library
+    // does not know is not lost to a write that does not touch it.
+    EXPECT_NE(text.find("Chunk PS2TexConvertOptions Entry=1 Current=0\n! 0 tex\nmaxMipLevel 5\ndither MAYBE\nChunkEnd\n"),
+              std::string::npos)
+        << text;
     EXPECT_LT(text.find("PS2TexConvertOptions"), text.find("FutureOptions"));
     EXPECT_LT(text.find("FutureOptions"), text.find("DirectXG20ConvertOptions")) << "chunks keep their order";
 
@@ -213,6 +221,172 @@ TEST_F(KxrOptionFiles, RewritingKeepsTheOtherChunksOfTheFile) {
     EXPECT_EQ(text.find("! 0 \"a\""), std::string::npos);
     EXPECT_EQ(text.find("! 0 \"b\""), std::string::npos);
     EXPECT_NE(text.find("Chunk \"DirectXG20ConvertOptions\" Entry=1 Current=0"), std::string::npos) << text;
+}
+
+// A single record written to one file keeps the file's other chunks as
+// they were written too.
+TEST_F(KxrOptionFiles, SingleRecordWriteKeepsTheOtherChunksAsWritten) {
+    const std::string file = Path("one.kxr");
+    const std::string dx = "Chunk DirectXG20ConvertOptions Entry=1 Current=0\n! 0 a\noutputFileType BINRY\nChunkEnd\n";
+    WriteFileText(file, dx);
+    KXRTexConvertOptions tex;
+    kxrGetPS2TexConvertOptionsType()->setDefaults(&tex);
+    ASSERT_EQ(kxrWriteFile(file.c_str(), &tex, "t", kxrGetPS2TexConvertOptionsType), KXR_FILE_UPDATED);
+    EXPECT_NE(ReadFileText(file).find(dx), std::string::npos) << ReadFileText(file);
+}
+
+struct Refusal {
+    std::string chunk, entry, field, value, why;
+};
+std::vector<Refusal> gRefused;
+
+// Every text field of every built-in chunk type, and every entry name: what
+// the reader would take back otherwise is refused, said, and nothing is
+// written; everything else reads back byte for byte.
+TEST_F(KxrOptionFiles, TextsThatWouldNotReadBackAreRefused) {
+    kxrSetWriteRefusalCallback([](const char* chunk, const char* entry, const char* field, const char* value,
+                                  const char* why) {
+        gRefused.push_back({chunk, entry, field ? field : "(name)", value, why});
+    });
+    int32_t count = 0;
+    const KXRChunkType* types = kxrGetBuiltinChunkTypes(&count);
+    const struct {
+        std::string value;
+        const char* why;  // null: reads back
+    } cases[] = {
+        {"o\"q", "holds a '\"'"},
+        {"a#b", "holds a '#'"},
+        {"a\nb", "holds a line break"},
+        {"a\rb", "holds a line break"},
+        {" lead, 'single', tab\t, back\\slash /x:y; \x83\x5c\x82\xa0", nullptr},
+        {"", nullptr},
+    };
+    int fields = 0;
+    for (int32_t t = 0; t < count; ++t) {
+        const KXRChunkType& type = types[t];
+        for (int32_t f = 0; f < type.fieldCount; ++f) {
+            const KXRField& field = type.fields[f];
+            if (field.type != KXR_FIELD_TEXT64 && field.type != KXR_FIELD_TEXT256) continue;
+            ++fields;
+            const size_t size = field.type == KXR_FIELD_TEXT64 ? 64 : 256;
+            std::vector<std::pair<std::string, const char*>> values;
+            for (const auto& c : cases) values.emplace_back(c.value, c.why);
+            values.emplace_back(std::string(size - 1, 'x'), nullptr);
+            values.emplace_back(std::string(size, 'x'), "too long");
+            for (const auto& [value, why] : values) {
+                SCOPED_TRACE(std::string(type.name) + "." + field.name + " = " + value.substr(0, 20));
+                std::vector<unsigned char> record(type.recordSize);
+                type.setDefaults(record.data());
+                std::memcpy(record.data() + field.offset, value.data(), std::min(value.size() + 1, size));
+                KXRPoolContext pool{};
+                kxrPoolInit(&pool);
+                KXRAllRes* res = kxrAllResCreate(&pool);
+                ASSERT_EQ(kxrAddEntry(res, type.name, "e", record.data()), KXR_OK);
+                gRefused.clear();
+                char* text = nullptr;
+                size_t length = 0;
+                FILE* out = open_memstream(&text, &length);
+                const int32_t rc = kxrWriteRes(res, out);
+                std::fclose(out);
+                if (why) {
+                    EXPECT_EQ(rc, KXR_ERR_TEXT);
+                    EXPECT_EQ(length, 0u) << "nothing is written";
+                    ASSERT_EQ(gRefused.size(), 1u);
+                    EXPECT_EQ(gRefused[0].field, field.name);
+                    EXPECT_EQ(gRefused[0].chunk, type.name);
+                    EXPECT_EQ(gRefused[0].entry, "e");
+                    EXPECT_NE(gRefused[0].why.find(why), std::string::npos) << gRefused[0].why;
+                } else {
+                    EXPECT_EQ(rc, KXR_OK);
+                    KXRAllRes* back = kxrAllResCreate(&pool);
+                    FILE* in = fmemopen(text, length, "r");
+                    ASSERT_EQ(kxrReadRes(back, in), KXR_OK);
+                    std::fclose(in);
+                    const char* got = static_cast<const char*>(kxrGetEntryData(back, type.name, "e"));
+                    ASSERT_NE(got, nullptr);
+                    EXPECT_EQ(std::string(got + field.offset), value);
+                }
+                std::free(text);
+                kxrPoolFreeAll(&pool);
+            }
+        }
+    }
+    EXPECT_GT(fields, 20);
+
+    // Names the same way, and the file functions leave the file as it was.
+    const std::string file = Path("names.kxr");
+    WriteFileText(file, "Chunk DirectXG20ConvertOptions Entry=1 Current=0\n! 0 kept\nChunkEnd\n");
+    const std::string before = ReadFileText(file);
+    kxrInitDXG20ConvertOptions(&list_);
+    kxrAddEntryKxrOptions(&list_, "a#b");
+    gRefused.clear();
+    EXPECT_EQ(kxrWriteFileOptions(file.c_str(), &list_), KXR_FILE_FAIL);
+    ASSERT_EQ(gRefused.size(), 1u);
+    EXPECT_EQ(gRefused[0].field, "(name)");
+    EXPECT_EQ(gRefused[0].value, "a#b");
+    std::snprintf(list_.entries[0].name, KXR_NAME_SIZE, "ok");
+    std::snprintf(Dx(0)->outputDirName, sizeof Dx(0)->outputDirName, "o\"q");
+    EXPECT_EQ(kxrWriteFileOptions(file.c_str(), &list_), KXR_FILE_FAIL);
+    EXPECT_EQ(kxrWriteFile(file.c_str(), Dx(0), "ok", kxrGetDirectXG20ConvertOptionsType), KXR_FILE_FAIL);
+    EXPECT_EQ(ReadFileText(file), before);
+    kxrSetWriteRefusalCallback(nullptr);
+}
+
+// The lock shuts other processes out until the last nested unlock, and
+// leaves no file behind.
+TEST_F(KxrOptionFiles, LockShutsOtherProcessesOutAndNests) {
+    const std::string file = Path("shared.kxr");
+    const std::string lockFile = file + ".lock";
+    // Whether another process could take the lock now.
+    auto othersCan = [&] {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT, 0666);
+            ::_exit(fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    };
+    KXRFileLock* outer = kxrLockFile(file.c_str());
+    ASSERT_NE(outer, nullptr);
+    EXPECT_EQ(kxrLockFile(Path("./shared.kxr").c_str()), outer) << "one file, one lock";
+    EXPECT_FALSE(othersCan());
+    kxrUnlockFile(outer);
+    EXPECT_FALSE(othersCan()) << "still held by the outer lock";
+    kxrUnlockFile(outer);
+    EXPECT_FALSE(std::filesystem::exists(lockFile));
+    EXPECT_TRUE(othersCan());
+    std::filesystem::remove(lockFile);
+    EXPECT_EQ(kxrLockFile(Path("missing/x.kxr").c_str()), nullptr);
+    kxrUnlockFile(nullptr);
+}
+
+// Two processes adding their chunk to one file at once keep both.
+TEST_F(KxrOptionFiles, TwoWritersAtOnceKeepBothChunks) {
+    const std::string file = Path("both.kxr");
+    auto writer = [&](KXRChunkTypeGetter getter) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            std::vector<unsigned char> record(getter()->recordSize);
+            getter()->setDefaults(record.data());
+            ::_exit(kxrWriteFile(file.c_str(), record.data(), "mine", getter) == KXR_FILE_FAIL ? 1 : 0);
+        }
+        return pid;
+    };
+    for (int round = 0; round < 30; ++round) {
+        std::filesystem::remove(file);
+        const pid_t a = writer(kxrGetDirectXG20ConvertOptionsType);
+        const pid_t b = writer(kxrGetPS3ConvertOptionsType);
+        for (pid_t pid : {a, b}) {
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        KXRConvertOptions o;
+        EXPECT_EQ(kxrReadFile(file.c_str(), &o, "mine", kxrGetDirectXG20ConvertOptionsType), KXR_FILE_DONE) << round;
+        EXPECT_EQ(kxrReadFile(file.c_str(), &o, "mine", kxrGetPS3ConvertOptionsType), KXR_FILE_DONE) << round;
+    }
 }
 
 TEST_F(KxrOptionFiles, ListSetsReadAndWriteAsTheSingleCallsDo) {
