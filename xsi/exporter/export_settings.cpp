@@ -128,6 +128,8 @@ int ExportSettings::SaveExportOptions(const ZQRExportOptions* record, const char
   KXRAllRes* res = kxrAllResCreate(nullptr);
   if (!res) return 0;
   std::string file = ExistingNativePath(given);
+  // Another program's read-modify-replace of the same file waits for ours.
+  KXRFileLock* lock = kxrLockFile(file.c_str());
   if (IsRegularFile(file)) {
     if (std::FILE* stream = kxplat::OpenRegularFileStream(file)) {
       kxrReadRes(res, stream);
@@ -142,12 +144,14 @@ int ExportSettings::SaveExportOptions(const ZQRExportOptions* record, const char
     size_t size = 0;
     if (std::FILE* memory = open_memstream(&text, &size)) {
       kxrWriteFileHeader(memory);
-      kxrWriteRes(res, memory);
-      bool ok = std::fclose(memory) == 0;
+      // A text the file cannot hold writes nothing: the old file stays.
+      bool ok = kxrWriteRes(res, memory) == KXR_OK;
+      ok = std::fclose(memory) == 0 && ok;
       if (ok && kxplat::WriteFileAtomic(file, text, size)) written = 1;
     }
     std::free(text);
   }
+  kxrUnlockFile(lock);
   kxrFreeRes(res);
   return written;
 }

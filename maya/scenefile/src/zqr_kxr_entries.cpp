@@ -80,6 +80,11 @@ int mldSaveKxrEntry(const char* path, const ZQRExportOptions* record, int32_t cu
   if (!resource.res) return -1;
   const char* temporary = mldGetStrOpt(525);
   const bool toTemporary = command >= 1 && command <= 5;
+  // Another program's read-modify-replace of the same file waits for ours.
+  struct Locked {
+    KXRFileLock* lock;
+    ~Locked() { kxrUnlockFile(lock); }
+  } locked{kxrLockFile(toTemporary ? temporary : path)};
   int result = 1;
   if (mthKxrReadInto(resource.res, temporary) == 0) {
     result = 5;
