@@ -120,7 +120,8 @@ void PrintHelp(FILE* out) {
       "  -fbx          accepted; converts no target by itself\n"
       "  -h, -?, --help  this text\n"
       "Exit status: 0 done, 1 failed or an error was reported, 2 bad command line, 3 converted but a picture did\n"
-      "not become a texture or the converter changed a skin's weights.\n",
+      "not become a texture, the converter changed a skin's weights or the option resource had a fault the run\n"
+      "went past (each named on standard error).\n",
       out);
 }
 
