@@ -120,8 +120,9 @@ void PrintHelp(FILE* out) {
       "  -fbx          accepted; converts no target by itself\n"
       "  -h, -?, --help  this text\n"
       "Exit status: 0 done, 1 failed or an error was reported, 2 bad command line, 3 converted but a picture did\n"
-      "not become a texture, the converter changed a skin's weights or the option resource had a fault the run\n"
-      "went past (each named on standard error).\n",
+      "not become a texture, the converter changed a skin's weights, one item's file was written over by\n"
+      "another's, a scene copy could not hold a value as the scene does or the option resource had a fault the\n"
+      "run went past (each named on standard error).\n",
       out);
 }
 
@@ -391,7 +392,8 @@ TargetResult BatchConvertTarget(ZQR_HANDLE* scene, bool sceneRead, int32_t ioErr
 
 // Exit status of a batch run whose conversions succeeded but not all as
 // asked: a picture that did not become a texture, a skin whose weights the
-// converter changed, an option resource fault the run went past.
+// converter changed, a file written twice, a scene copy that does not hold a
+// value as the scene does, an option resource fault the run went past.
 constexpr int kExitNotAllKept = 3;
 
 int RunBatch(const std::vector<std::string>& tokens, FILE* out, FILE* err) {
@@ -437,8 +439,11 @@ int RunBatch(const std::vector<std::string>& tokens, FILE* out, FILE* err) {
   // What the scene files refuse while the scene is read (an ID held twice)
   // and the names a text copy cannot hold are said on standard error.
   static FILE* warningStream = nullptr;
+  static int sceneFileWarnings = 0;
   warningStream = err;
+  sceneFileWarnings = 0;
   zquFIOSetWarningCallback([](int32_t, const char* text) {
+    ++sceneFileWarnings;
     if (warningStream) std::fprintf(warningStream, "ZqrToKxGui: warning: %s\n", text);
   });
   ZQR_HANDLE scene{};
@@ -536,12 +541,17 @@ int RunBatch(const std::vector<std::string>& tokens, FILE* out, FILE* err) {
   gEntryCounts.clear();
   const int textureFailures = TakeTextureFailures();
   const int changedWeights = TakeChangedWeights();
+  const int replacedOutputs = TakeReplacedOutputs();
   std::fflush(out);
   if (failed) return 1;
   // Everything else converted, but a requested texture was not made, a
-  // skin does not move as its weights said, or an entry took defaults for
-  // what its option resource could not give.
-  return textureFailures > 0 || changedWeights > 0 || gResourceWarned ? kExitNotAllKept : 0;
+  // skin does not move as its weights said, an item's file was written
+  // over by another's, a scene copy holds a value not as the scene does, or
+  // an entry took defaults for what its option resource could not give.
+  return textureFailures > 0 || changedWeights > 0 || replacedOutputs > 0 || sceneFileWarnings > 0 ||
+                 gResourceWarned
+             ? kExitNotAllKept
+             : 0;
 }
 
 int RunProgram(int argc, char** argv, FILE* out, FILE* err) {

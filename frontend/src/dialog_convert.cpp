@@ -300,6 +300,8 @@ void DialogFrontEnd::WriteSceneCopies(const std::string& source) {
       ReportToLog("Warning! :", ("cannot write the scene copy " + (path.empty() ? source + ext : path) + text).c_str());
     }
   };
+  // What a copy cannot hold as the scene does is said in the Export Log.
+  zquFIOSetWarningCallback([](int32_t, const char* text) { ReportToLog("Warning! :", text); });
   if (Switch(kCmdOutputZqr)) {
     ShowProgressText(2);
     const int type = o->outputFileType;
@@ -312,6 +314,7 @@ void DialogFrontEnd::WriteSceneCopies(const std::string& source) {
     write(".xml", true, attribute_);
     ReportStepTime("Output ZQR XML File");
   }
+  zquFIOSetWarningCallback(nullptr);
 }
 
 void DialogFrontEnd::ConvertInDialogs(int mode) {

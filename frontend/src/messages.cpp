@@ -169,6 +169,14 @@ int gChangedWeights = 0;
 
 bool IsChangedWeights(const char* text) { return text && std::strncmp(text, "Weights changed: ", 17) == 0; }
 
+// The converter's line for a file one run writes twice: the first item's
+// data is gone.
+int gReplacedOutputs = 0;
+
+bool IsReplacedOutput(const char* text) {
+  return text && std::strncmp(text, "Output File : ", 14) == 0 && std::strstr(text, " is written again: ");
+}
+
 }  // namespace
 
 void SetTextureFailureStream(FILE* stream) { gTextureFailureStream = stream; }
@@ -176,6 +184,8 @@ void SetTextureFailureStream(FILE* stream) { gTextureFailureStream = stream; }
 int TakeTextureFailures() { return std::exchange(gTextureFailures, 0); }
 
 int TakeChangedWeights() { return std::exchange(gChangedWeights, 0); }
+
+int TakeReplacedOutputs() { return std::exchange(gReplacedOutputs, 0); }
 
 std::set<std::string> gValueWarningsSeen;
 // Misspelt values of this run by chunk type and entry, each counted once.
@@ -249,6 +259,7 @@ void ConverterWarningCallback(const char* text) {
     return;
   }
   if (IsChangedWeights(text)) ++gChangedWeights;
+  if (IsReplacedOutput(text)) ++gReplacedOutputs;
   if (!gWarningStream) return;
   std::string line = text ? text : "";
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();

@@ -177,6 +177,7 @@ TEST_F(BatchGeometry, TextCopyReportsANameItCannotHold) {
   EXPECT_TRUE(fs::exists(dir_.Path() / "copy/scene.zqa")) << run.err;
   EXPECT_NE(run.err.find("ZqrToKxGui: warning: "), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("left\\tarm"), std::string::npos) << run.err;
+  EXPECT_EQ(run.status, 3) << "the copy does not hold the scene as it is";
 }
 
 // A vertex that names one bone twice: the weights join, the run converts

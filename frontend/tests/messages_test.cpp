@@ -57,6 +57,32 @@ TEST_F(Messages, LogLinesGoToTheEntrysFolderOnlyWhenAsked) {
   zqkg::SetConvertingRow(zqkg::kNoTarget);
 }
 
+TEST_F(Messages, ConverterWarningsOfDataNotKeptAreCountedByKind) {
+  // Each kind is counted apart so the batch's exit status can say the run
+  // kept less than the scene holds; other warnings count as neither.
+  struct Case {
+    const char* text;
+    int weights, replaced;
+  };
+  const Case cases[] = {
+      {"Weights changed: node name skin, 2 vertices in all have weights that sum below 1.0; the node itself takes "
+       "the rest.",
+       1, 0},
+      {"Output File : /out/NoSceneName_cam_a.zkd is written again: the data of \"cam_a\" replaces that of \"cam:a\"",
+       0, 1},
+      {"Output File : /out/a.zkd is written", 0, 0},
+      {"odd value", 0, 0},
+  };
+  zqkg::TakeChangedWeights();
+  zqkg::TakeReplacedOutputs();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    zqkg::ConverterWarningCallback(c.text);
+    EXPECT_EQ(zqkg::TakeChangedWeights(), c.weights);
+    EXPECT_EQ(zqkg::TakeReplacedOutputs(), c.replaced);
+  }
+}
+
 TEST_F(Messages, ExportFileListLines) {
   options_->outputExportFileList = 1;
   zqkg::CreateDirectoryPath(dir_ / "out");

@@ -209,6 +209,9 @@ int TakeTextureFailures();
 // How many skins the converter changed the weights of (each named as a
 // warning) since the last call.
 int TakeChangedWeights();
+// How many output files the converter wrote twice in one run (the data of
+// one item replacing another's, each named as a warning) since the last call.
+int TakeReplacedOutputs();
 // Where the other converter warnings are written besides the log (null: the
 // log only), one line each, and how many came since the last call.
 void SetWarningStream(FILE* stream);
