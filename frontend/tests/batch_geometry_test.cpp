@@ -180,6 +180,38 @@ TEST_F(BatchGeometry, TextCopyReportsANameItCannotHold) {
   EXPECT_EQ(run.status, 3) << "the copy does not hold the scene as it is";
 }
 
+TEST_F(BatchGeometry, ACameraFileTheNextObjectWritesOverIsNamedAndReachesTheExitStatus) {
+  // Cameras "cam:a" and "cam_a" of two objects give one file: the second
+  // camera's data replaces the first's, so the run keeps less than the scene.
+  fetest::WriteScene(dir_ / "t/scene.zqa", [] {
+    ZQR_HANDLE scene = Make(ZQM_SCENE);
+    const char* const objectNames[] = {"one", "two"};
+    const char* const cameraNames[] = {"cam:a", "cam_a"};
+    ZQR_HANDLE objects[2];
+    for (int i = 0; i < 2; ++i) {
+      objects[i] = Make(ZQM_OBJECT);
+      zqSetString(&objects[i], 0, ZQM_NAME, objectNames[i]);
+      zqSetValueSint32(&objects[i], 0, ZQM_CAMERA, 1);
+      ZQR_HANDLE node = Make(ZQM_NODE);
+      zqSetString(&node, 0, ZQM_NAME, cameraNames[i]);
+      ZQR_HANDLE camera = Make(ZQM_CAMERA);
+      zqSetValueSint32(&camera, 0, ZQM_TYPE, 1);
+      zqSetValueFloat(&camera, 0, ZQM_ANGLE, 0.785398163f);
+      zqSetValueFloat(&camera, 0, ZQM_IMAGEASPECT, 1.5f);
+      zqSetHandle(&node, 0, ZQM_ITEM, &camera);
+      zqSetHandle(&objects[i], 0, ZQM_NODE, &node);
+    }
+    zqSetHandle(&objects[0], 0, ZQM_NEXT, &objects[1]);
+    zqSetHandle(&scene, 0, ZQM_OBJECT, &objects[0]);
+    return scene;
+  });
+  fetest::WriteOptions(dir_ / "t/scene.kxr", [](KXRConvertOptions& o) { o.outputCamera = 1; });
+  auto run = Go({"StandAlone", "t/scene.zqa", "-xe"});
+  for (const char* ext : {".zkd", ".ztd"})
+    EXPECT_EQ(Count(run.err, std::string("NoSceneName_cam_a") + ext + " is written again: "), 1u) << run.err;
+  EXPECT_EQ(run.status, 3) << run.err;
+}
+
 // A vertex that names one bone twice: the weights join, the run converts
 // and the log says so once for the model.
 TEST_F(BatchGeometry, BoneNamedTwiceInAVertexJoinsItsWeights) {
