@@ -195,6 +195,24 @@ class BindPose : public ::testing::Test {
     EXPECT_EQ(after["frames"], before["frames"]);
   }
 
+  // One export of rig.json on each road: it is no success, names `told`
+  // (after the translator's name) as its one dropped item and gives the
+  // scene back as it found it.
+  void ExpectOneDropOnBothRoads(const std::string& told) {
+    std::filesystem::create_directories(folder_ + "/out");
+    for (const Road& road : kRoads) {
+      SCOPED_TRACE(road.library);
+      kxmaya_testing::HostRun run = Export(road.library, road.file, road.options, road.library);
+      EXPECT_NE(run.status, 0);
+      const std::string line = std::string(road.name) + " :    Warning : " + told;
+      EXPECT_NE(std::find(run.lines.begin(), run.lines.end(), line), run.lines.end())
+          << ::testing::PrintToString(run.lines);
+      EXPECT_EQ(Verdict(run.lines),
+                std::string(road.name) + " :\t<<<<<  Export finished with dropped items (1).  >>>>>");
+      ExpectGivenBack(road.library);
+    }
+  }
+
   std::string folder_;
 };
 
@@ -305,20 +323,9 @@ TEST_F(BindPose, InfluencesWithoutBindMatricesAreNamedAndTheRunIsNoSuccess) {
   for (size_t i = 0; i < connections.size(); ++i)
     if (connections[i].dump().find("bindPose") != std::string::npos) connections.erase(i--);
   std::ofstream(folder_ + "/rig.json") << scene.dump(1);
-  std::filesystem::create_directories(folder_ + "/out");
-  for (const Road& road : kRoads) {
-    SCOPED_TRACE(road.library);
-    kxmaya_testing::HostRun run = Export(road.library, road.file, road.options, road.library);
-    EXPECT_NE(run.status, 0);
-    const std::string told = std::string(road.name) +
-                             " :    Warning : No bind matrix for 3 skin influence(s) (no bindPreMatrix of their skin "
-                             "cluster, no bind pose holds them): Node(hip), Node(spine), Node(chest); each is bound "
-                             "where it stands with its rotation reset.";
-    EXPECT_NE(std::find(run.lines.begin(), run.lines.end(), told), run.lines.end())
-        << ::testing::PrintToString(run.lines);
-    EXPECT_EQ(Verdict(run.lines), std::string(road.name) + " :\t<<<<<  Export finished with dropped items (1).  >>>>>");
-    ExpectGivenBack(road.library);
-  }
+  ExpectOneDropOnBothRoads(
+      "No bind matrix for 3 skin influence(s) (no bindPreMatrix of their skin cluster, no bind pose holds them): "
+      "Node(hip), Node(spine), Node(chest); each is bound where it stands with its rotation reset.");
 }
 
 TEST_F(BindPose, AnInfluenceTwoSkinsBindAtDifferentMatricesIsNamed) {
@@ -355,20 +362,10 @@ TEST_F(BindPose, AnInfluenceTwoSkinsBindAtDifferentMatricesIsNamed) {
   }
   Node(scene, "skinCluster2")["attributes"]["bindPreMatrix"]["elements"]["1"][12] = -6.0;
   std::ofstream(folder_ + "/rig.json") << scene.dump(1);
-  std::filesystem::create_directories(folder_ + "/out");
-  for (const Road& road : kRoads) {
-    SCOPED_TRACE(road.library);
-    kxmaya_testing::HostRun run = Export(road.library, road.file, road.options, road.library);
-    EXPECT_NE(run.status, 0);
-    const std::string told = std::string(road.name) +
-                             " :    Warning : The skins of 1 influence(s) bind them at different matrices, and a node "
-                             "has one: Node(spine) (skinCluster1, skinCluster2); each is exported at its first "
-                             "skin's, and the meshes of the others deform away from their rest.";
-    EXPECT_NE(std::find(run.lines.begin(), run.lines.end(), told), run.lines.end())
-        << ::testing::PrintToString(run.lines);
-    EXPECT_EQ(Verdict(run.lines), std::string(road.name) + " :\t<<<<<  Export finished with dropped items (1).  >>>>>");
-    ExpectGivenBack(road.library);
-  }
+  ExpectOneDropOnBothRoads(
+      "The skins of 1 influence(s) bind them at different matrices, and a node has one: Node(spine) (skinCluster1, "
+      "skinCluster2); each is exported at its first skin's, and the meshes of the others deform away from their "
+      "rest.");
 }
 
 }  // namespace

@@ -413,6 +413,22 @@ void ReadRig(const std::string& path, RigObject* rig) {
   }
 }
 
+// The rig's skinned body: 16 triangles, rig, hip, spine, chest and body (the
+// joints a chain under the top node), a bone matrix for each joint, and the
+// weights by the height of the ring a vertex lies on.
+void ExpectRigSkin(const RigObject& rig) {
+  EXPECT_EQ(rig.triangles, 16);
+  EXPECT_EQ(rig.parents, (std::vector<int>{-1, 0, 1, 2, 0}));
+  ASSERT_EQ(rig.palette, (std::vector<int>{1, 2, 3})) << "a bone matrix for each joint";
+  const std::map<float, std::vector<float>> weights = {
+      {0.0f, {1, 0, 0}}, {5.0f, {0.25f, 0.75f, 0}}, {10.0f, {0, 0.4f, 0.6f}}};
+  for (const RigObject::Vertex& v : rig.vertices) {
+    SCOPED_TRACE(::testing::Message() << "vertex at " << v.position[0] << " " << v.position[1] << " " << v.position[2]);
+    ASSERT_EQ(weights.count(v.position[1]), 1u);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(v.weights[k], weights.at(v.position[1])[size_t(k)], 1e-6);
+  }
+}
+
 // How many vertex lists and primitive lists an object file holds: none for
 // an object that draws nothing.
 std::pair<int, int> DrawnLists(const std::string& path) {
@@ -465,20 +481,8 @@ TEST_F(ExportRoads, ARigGivesTheSameRuntimeDataOnBothRoadsWithNodeMotionOffAndOn
 
     RigObject rig;
     ASSERT_NO_FATAL_FAILURE(ReadRig(folder_ + "/dx/rig.zko", &rig));
-    EXPECT_EQ(rig.triangles, 16);
-    // rig, hip, spine, chest and body, the joints a chain under the top node.
-    EXPECT_EQ(rig.parents, (std::vector<int>{-1, 0, 1, 2, 0}));
-    ASSERT_EQ(rig.palette, (std::vector<int>{1, 2, 3})) << "a bone matrix for each joint";
-    // The skin's weights by the height of the ring a vertex lies on.
-    const std::map<float, std::vector<float>> weights = {
-        {0.0f, {1, 0, 0}}, {5.0f, {0.25f, 0.75f, 0}}, {10.0f, {0, 0.4f, 0.6f}}};
     ASSERT_EQ(rig.vertices.size(), 24u) << "a vertex a corner of each side";
-    for (const RigObject::Vertex& v : rig.vertices) {
-      SCOPED_TRACE(::testing::Message() << "vertex at " << v.position[0] << " " << v.position[1] << " "
-                                        << v.position[2]);
-      ASSERT_EQ(weights.count(v.position[1]), 1u);
-      for (int k = 0; k < 3; ++k) EXPECT_NEAR(v.weights[k], weights.at(v.position[1])[size_t(k)], 1e-6);
-    }
+    ASSERT_NO_FATAL_FAILURE(ExpectRigSkin(rig));
     // smile widens the top ring, blink moves two of its corners: targets
     // need no motion option.
     EXPECT_EQ(rig.moved, (std::vector<int>{8, 4}));
@@ -531,16 +535,7 @@ TEST_F(ExportRoads, ASkinnedShapeKeptBesideAnotherKeepsItsSkinOnBothRoads) {
 
   RigObject rig;
   ASSERT_NO_FATAL_FAILURE(ReadRig(folder_ + "/dx/rig.zko", &rig));
-  EXPECT_EQ(rig.triangles, 16);
-  EXPECT_EQ(rig.parents, (std::vector<int>{-1, 0, 1, 2, 0}));
-  ASSERT_EQ(rig.palette, (std::vector<int>{1, 2, 3})) << "the body's three joints";
-  const std::map<float, std::vector<float>> weights = {
-      {0.0f, {1, 0, 0}}, {5.0f, {0.25f, 0.75f, 0}}, {10.0f, {0, 0.4f, 0.6f}}};
-  for (const RigObject::Vertex& v : rig.vertices) {
-    SCOPED_TRACE(::testing::Message() << "vertex at " << v.position[0] << " " << v.position[1] << " " << v.position[2]);
-    ASSERT_EQ(weights.count(v.position[1]), 1u);
-    for (int k = 0; k < 3; ++k) EXPECT_NEAR(v.weights[k], weights.at(v.position[1])[size_t(k)], 1e-6);
-  }
+  ASSERT_NO_FATAL_FAILURE(ExpectRigSkin(rig));
 }
 
 TEST_F(ExportRoads, WeightsTheConverterChangesAreNamedOncePerObjectAndReachTheVerdictOnBothRoads) {
