@@ -75,6 +75,7 @@ struct BatchRequest {
   bool zqr = false, fbx = false, xml = false;
   bool selectEntry = false, allEntries = false, nameFlag = false;
   bool nameChanged = false;
+  bool switchIgnored = false;
 };
 
 void CopyField(char* dst, size_t size, const std::string& text) {
@@ -160,8 +161,8 @@ void PrintHelp(FILE* out) {
       "that shows no view, an instance, a zero scale, UV sets, textures or texture stages past the target's\n"
       "limits, UVs outside their format, a rotation the 16-bit angles turn the other way ...; \"not kept\"\n"
       "lines count each kind per entry), one item's file was written over by another's, a scene copy could\n"
-      "not hold a value as the scene does, an output name was changed or the option resource had a fault the\n"
-      "run went past (each named on standard error).\n",
+      "not hold a value as the scene does, an output name was changed, an unknown switch was ignored or the\n"
+      "option resource had a fault the run went past (each named on standard error).\n",
       out);
 }
 
@@ -271,7 +272,10 @@ bool ParseSwitches(const std::vector<std::string>& tokens, const std::string& st
       req.allEntries = true;
       req.selectEntry = false;
     } else {
+      // A misspelt target or switch would otherwise look like a run that
+      // did what was asked.
       std::fprintf(err, "ZqrToKxGui: warning: unknown switch \"%s\" ignored (see --help)\n", t);
+      req.switchIgnored = true;
     }
   }
   // -rp names a resource that must be there: the run would otherwise go on
@@ -699,10 +703,11 @@ int RunBatch(const std::vector<std::string>& tokens, FILE* out, FILE* err) {
   // triangles or coordinates a fixed-point format lost, an item's file
   // written over by another's, any other scene data its table lists), a
   // scene copy holds a value not as the scene does, an entry took defaults
-  // for what its option resource could not give, or an output name was
-  // changed.
+  // for what its option resource could not give, an output name was
+  // changed or a switch was not understood.
   return textureFailures > 0 || changedWeights > 0 || changedPositions > 0 || notKept > 0 || replacedOutputs > 0 ||
-                 sceneFileWarnings > 0 || gResourceWarned || req.nameChanged || TakeResourceFaults() > 0
+                 sceneFileWarnings > 0 || gResourceWarned || req.nameChanged || req.switchIgnored ||
+                 TakeResourceFaults() > 0
              ? kExitNotAllKept
              : 0;
 }

@@ -102,7 +102,8 @@ TEST(Program, HelpListsEverySwitchAndTarget) {
 
 TEST_F(BatchUser, UnknownSwitchIsNamedAndValueSwitchesRefuseSwitches) {
   auto run = Go({"StandAlone", "t/scene.zqa", "-xe", "--xe"});
-  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.status, 3) << run.err;
+  EXPECT_TRUE(Has("t/DirectX Generation2.0/sample_cube.zko"));
   EXPECT_NE(run.err.find("warning: unknown switch \"--xe\" ignored"), std::string::npos) << run.err;
 
   for (const char* sw : {"-d", "-dd", "-r", "-rp", "-f", "-e"}) {
