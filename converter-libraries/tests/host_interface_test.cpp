@@ -40,7 +40,7 @@ const char* const kExports[] = {
     "ZqrToKxGetVersionList", "dllGetConvertOptions",
     "kxcSetErrorCallback", "kxcError", "kxcGetLastError", "kxcResetError", "kxcSetWarningCallback", "kxcWarning",
     "kxcSetPrintLogCallback", "kxcPrintLog", "kxcSetExporterName", "kxcSetOutputFileCallback",
-    "kxcSetOverwriteCallback", "kxcSetFilesReadyCallback",
+    "kxcSetOverwriteCallback", "kxcSetFilesReadyCallback", "kxcKeepInputFile",
     "kxrAllResCreate", "kxrWriteFileHeader", "kxrGetVersion", "kxrGetVersionNo", "kxrCopyOptionsEx",
     "kxrCopyKxrOptions", "kxrInitKxrOptions", "kxrInitKxrOptionsByName", "kxrFreeKxrOptions",
     "kxrAddEntryKxrOptions", "kxrDeleteEntryKxrOptions", "kxrReadFile", "kxrWriteFile", "kxrReadFileOptions",
@@ -77,7 +77,7 @@ bool StartsWith(const std::string& text, const std::string& head) { return text.
 }  // namespace
 
 TEST(ConverterLibrary, EveryLibraryExportsTheInterfaceAndItsTexts) {
-    static_assert(std::size(kExports) == 15 + 12 + 40);
+    static_assert(std::size(kExports) == 15 + 13 + 40);
     for (const TargetRow& row : kTargets) {
         SCOPED_TRACE(row.library);
         Library lib(row.library);

@@ -172,6 +172,11 @@ void kxcSetFilesReadyCallback(KXCFilesReadyCallback callback);
  * their places (the Maya plug-ins, whose verdict an error fails); 0, the
  * default, keeps the files of a run that only went past errors. */
 void kxcSetErrorsFailRun(int on);
+/* A file the caller's run reads (the scene's file, its option resource): no
+ * output of later conversions replaces it, however its path is written or
+ * linked; such an output is refused like one that cannot be opened, naming
+ * both. A null path forgets every file kept so far. */
+void kxcKeepInputFile(const char* path, const char* what);
 
 #if defined(__GNUC__)
 #define KXC_PRINTF(f, a) __attribute__((format(printf, f, a)))

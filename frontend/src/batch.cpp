@@ -455,6 +455,13 @@ TargetResult BatchConvertTarget(ZQR_HANDLE* scene, bool sceneRead, int32_t ioErr
       if (req.outName) std::fprintf(out, "    out name : %s\n", req.outName->c_str());
       std::fprintf(out, "\n");
       std::fflush(out);
+      KeepRunInputs(fn, req.resource);
+      if (const std::string clash = LogReplacesRunInput(); !clash.empty()) {
+        std::fprintf(err, "ZqrToKxGui: %s, entry \"%s\": %s\n", GetTargetInfo(row).target, shownEntry.c_str(),
+                     clash.c_str());
+        result = TargetResult::kFailed;
+        continue;
+      }
       fn.printLog("%s\n\n", exporter);
       fn.printLog("    ZQR      : %s\n", GetSourcePath().c_str());
       fn.printLog("    kxr name : %s\n", req.resource.c_str());
@@ -510,6 +517,7 @@ TargetResult BatchConvertTarget(ZQR_HANDLE* scene, bool sceneRead, int32_t ioErr
   fn.setWarningCallback(nullptr);
   fn.setPrintLogCallback(nullptr);
   fn.setOutputFileCallback(nullptr);
+  ForgetRunInputs(fn);
   ClearTargetBusy(row);
   UnbindTargetLibraryIfIdle(row);
   if (result == TargetResult::kFailed) sawFailure = true;

@@ -525,6 +525,13 @@ void DialogFrontEnd::ConvertTargetEntries(float frameRate, int mode, int row) {
     zqSetValueFloat(&scene_, 0, ZQM_FRAMERATE, copy.useUserFps == 1 ? copy.UserFps : frameRate);
     const std::string dir = ApplyOutputAddPath(row, FieldText(copy.outputDirName, sizeof copy.outputDirName));
     SetCurrentEntry(row, e);
+    if (!preview) {
+      KeepRunInputs(fn, main_->GetText(kIdResource));
+      if (const std::string clash = LogReplacesRunInput(); !clash.empty()) {
+        ConverterErrorCallback(202, clash.c_str());
+        continue;
+      }
+    }
     WriteResourceNotesToLog();
     if (dir.size() >= sizeof copy.outputDirName) {
       // A cut folder name would put the data somewhere else entirely.
@@ -581,6 +588,7 @@ void DialogFrontEnd::ConvertTargetEntries(float frameRate, int mode, int row) {
   fn.setOutputFileCallback(nullptr);
   if (fn.setFilesReadyCallback) fn.setFilesReadyCallback(nullptr);
   if (fn.setOverwriteCallback) fn.setOverwriteCallback(nullptr);
+  ForgetRunInputs(fn);
   ClearTargetBusy(row);
   UnbindTargetLibraryIfIdle(row);
 }

@@ -1,6 +1,8 @@
 // The exports of a converter library that the front end binds by name.
 #pragma once
 
+#include <string>
+
 #include "ZqrToKx.h"
 #include "frontend/zqkg.h"
 
@@ -29,6 +31,15 @@ struct LibraryFunctions {
   void (*setOverwriteCallback)(KXCOverwriteCallback);
   // Null in a library that cannot put the caller's files in place with its own.
   void (*setFilesReadyCallback)(KXCFilesReadyCallback);
+  // Null in a library that does not know the files its caller reads.
+  void (*keepInputFile)(const char* path, const char* what);
 };
+
+// The files the conversion that follows must not write over: the scene and
+// the option resource as they are now (a rewrite of the resource makes it
+// another file). In the front end's own writers only the scene is kept: the
+// resource is theirs to rewrite.
+void KeepRunInputs(LibraryFunctions& fn, const std::string& resource);
+void ForgetRunInputs(LibraryFunctions& fn);
 
 }  // namespace zqkg

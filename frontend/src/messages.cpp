@@ -57,12 +57,22 @@ int GetConvertingRow() { return gConvertingRow; }
 std::string LogFilePath() { return kxplat::JoinPath(OutputFolder(), BaseName() + ".log"); }
 std::string ExportFileListPath() { return kxplat::JoinPath(OutputFolder(), BaseName() + ".lst"); }
 
+std::string LogReplacesRunInput() {
+  const KXRConvertOptions* o = GetCurrentOptions();
+  std::string why;
+  if (o && o->outputLogFile && kxplat::IsKeptInput(LogFilePath(), &why))
+    return "the log is not written: " + why + "; the entry is not converted (give it another output folder)";
+  return {};
+}
+
 void WriteLogText(const char* text) {
   const KXRConvertOptions* o = GetCurrentOptions();
   if (!o || !o->outputLogFile || !text) return;
   std::string folder = OutputFolder();
   if (folder.empty()) return;
   if (!IsDirectory(folder)) CreateDirectoryPath(folder);
+  // Appended to in place: a log that is the scene itself is not written.
+  if (kxplat::IsKeptInput(LogFilePath())) return;
   FILE* f = std::fopen(LogFilePath().c_str(), "a+");
   if (!f) return;
   std::fputs(text, f);

@@ -8,6 +8,7 @@
 #include "ZqrToKx.h"
 #include "frontend/zqkg.h"
 #include "library.h"
+#include "platform/atomic_file.h"
 #include "platform/module.h"
 #include "platform/path.h"
 
@@ -80,12 +81,27 @@ bool ResolveAll(kxplat::Module& m, LibraryFunctions& f) {
   if (!ok) return false;
   Resolve(m, "kxcSetOverwriteCallback", f.setOverwriteCallback);
   Resolve(m, "kxcSetFilesReadyCallback", f.setFilesReadyCallback);
+  Resolve(m, "kxcKeepInputFile", f.keepInputFile);
   return true;
 }
 
 bool ValidRow(int row) { return row >= 0 && row < kTargetCount; }
 
 }  // namespace
+
+void KeepRunInputs(LibraryFunctions& fn, const std::string& resource) {
+  kxplat::ForgetInputFiles();
+  kxplat::KeepInputFile(GetSourcePath(), "scene");
+  if (!fn.keepInputFile) return;
+  fn.keepInputFile(nullptr, nullptr);
+  fn.keepInputFile(GetSourcePath().c_str(), "scene");
+  if (!resource.empty()) fn.keepInputFile(resource.c_str(), "option resource");
+}
+
+void ForgetRunInputs(LibraryFunctions& fn) {
+  kxplat::ForgetInputFiles();
+  if (fn.keepInputFile) fn.keepInputFile(nullptr, nullptr);
+}
 
 std::string gSearchDllPath;
 std::string gSearchViewerDllPath;

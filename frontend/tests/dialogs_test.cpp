@@ -241,6 +241,23 @@ TEST_F(Dialogs, FailedEntryLeavesNeitherFilesNorListLines) {
       << Log();
 }
 
+// An output that is a link to the scene, as an artist may leave one: the
+// scene is not written over, and the Export Log says why.
+TEST_F(Dialogs, AnOutputThatIsTheSceneIsRefusedNamingIt) {
+  Open();
+  const std::string source = UseSample();
+  const fs::path out = dir_.Path() / "t" / kDxgFolder;
+  fs::create_directories(out);
+  fs::create_symlink("../scene.zqa", out / "sample_cube.zto");
+  const std::string before = fetest::ReadText(source);
+  gui_->OnModal([](HeadlessWindow& d) { d.Click(1); });  // overwrite it: yes
+  Apply();
+  EXPECT_EQ(fetest::ReadText(source), before);
+  EXPECT_TRUE(fs::is_symlink(out / "sample_cube.zto"));
+  EXPECT_FALSE(Has("t/" + kDxgFolder + "/sample_cube.zko"));
+  EXPECT_NE(Log().find("it is the scene '" + source + "' the run reads"), std::string::npos) << Log();
+}
+
 // The scene the front end keeps outlives each conversion of the library,
 // which restarts its own scene memory at every call: Apply again, with the
 // cached scene and with a scene read anew.

@@ -9,7 +9,9 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <utility>
+#include <vector>
 
 #include <platform/file_batch.h>
 #include <platform/path.h>
@@ -54,6 +56,27 @@ bool WriteTarget(const std::string& path, std::string* target, std::string* erro
   return false;
 }
 
+struct KeptInput {
+  dev_t dev;
+  ino_t ino;
+  std::string path;
+  std::string what;
+};
+std::mutex g_keptLock;
+std::vector<KeptInput> g_kept;
+
+// By the file, not its name: a link or another spelling of the path reaches
+// the same data.
+bool KeptInputFile(const struct stat& st, const std::string& targetPath, std::string* error) {
+  std::lock_guard<std::mutex> hold(g_keptLock);
+  for (const KeptInput& k : g_kept)
+    if (k.dev == st.st_dev && k.ino == st.st_ino) {
+      if (error) *error = "cannot write '" + targetPath + "': it is the " + k.what + " '" + k.path + "' the run reads";
+      return true;
+    }
+  return false;
+}
+
 bool CanReplaceResolved(const std::string& targetPath, std::string* error) {
   std::string dir = DirName(targetPath);
   if (dir.empty()) dir.push_back('.');
@@ -68,11 +91,29 @@ bool CanReplaceResolved(const std::string& targetPath, std::string* error) {
     return NotReplaceable(error, "cannot open", targetPath, errno);
   }
   if (S_ISDIR(st.st_mode)) return NotReplaceable(error, "cannot open", targetPath, EISDIR);
+  if (KeptInputFile(st, targetPath, error)) return false;
   if (::access(targetPath.c_str(), W_OK) != 0) return NotReplaceable(error, "cannot write", targetPath, errno);
   return true;
 }
 
 }  // namespace
+
+void KeepInputFile(const std::string& path, const std::string& what) {
+  struct stat st;
+  if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+  std::lock_guard<std::mutex> hold(g_keptLock);
+  g_kept.push_back({st.st_dev, st.st_ino, path, what});
+}
+
+void ForgetInputFiles() {
+  std::lock_guard<std::mutex> hold(g_keptLock);
+  g_kept.clear();
+}
+
+bool IsKeptInput(const std::string& path, std::string* error) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && KeptInputFile(st, path, error);
+}
 
 LinksWrittenThrough::LinksWrittenThrough() { g_linksThrough.fetch_add(1); }
 

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include <platform/atomic_file.h>
+
 #include "zqc.h"
 #include "driver/zqc_internal.h"
 #include "driver/zqc_target.h"
@@ -80,6 +82,12 @@ void kxcSetPhaseCallback(KXCPhaseCallback callback) { g_phase = callback; }
 void kxcSetOutputFileCallback(KXCOutputFileCallback callback) { g_outputFile = callback; }
 void kxcSetOverwriteCallback(KXCOverwriteCallback callback) { g_overwrite = callback; }
 void kxcSetFilesReadyCallback(KXCFilesReadyCallback callback) { g_filesReady = callback; }
+void kxcKeepInputFile(const char* path, const char* what) {
+    if (!path)
+        kxplat::ForgetInputFiles();
+    else
+        kxplat::KeepInputFile(path, what ? what : "input");
+}
 
 void kxcError(int code, const char* format, ...) {
     g_lastError = code;

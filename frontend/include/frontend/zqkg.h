@@ -332,6 +332,10 @@ std::string DataKindText(uint32_t kinds);
 const char* FileTypeName(int32_t type);
 std::string LogFilePath();
 std::string ExportFileListPath();
+// The entry's log is appended to where it lies, outside every batch: empty,
+// or why it cannot be (a scene called "a.log" converted into its own folder
+// would be lost under it), and the entry is not converted.
+std::string LogReplacesRunInput();
 
 // ---- conversion timer ------------------------------------------------------
 

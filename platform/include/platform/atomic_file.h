@@ -94,6 +94,15 @@ class LinksWrittenThrough {
 // early whether a file will be written use it; Open() makes the same check.
 bool CanReplaceFile(const std::string& targetPath, std::string* error = nullptr);
 
+// A file the run reads (the scene it converts, an option resource of
+// another writer): while kept, no writer of this copy of the library
+// replaces it, however its path is written or linked, and CanReplaceFile()
+// names it. `what` says what it is ("scene", "option resource").
+void KeepInputFile(const std::string& path, const std::string& what);
+void ForgetInputFiles();
+// Whether `path` is one of the kept files; `error` then names both.
+bool IsKeptInput(const std::string& path, std::string* error = nullptr);
+
 bool WriteFileAtomic(const std::string& path, const void* data, size_t size,
                      std::string* error = nullptr);
 
