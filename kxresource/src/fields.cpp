@@ -82,6 +82,24 @@ void AppendInt(std::string& out, T value) {
     out.append(buf, result.ptr);
 }
 
+// Six digits ("%#g", "%#.15g" for a double) as resources have always held
+// them; a value those digits do not give back as itself, as the reader reads
+// it, gets the digits it needs. Called under CLocale.
+void AppendFloat(std::string& out, float value) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%#g", static_cast<double>(value));
+    if (std::isfinite(value) && std::strtof(buf, nullptr) != value)
+        std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(value));
+    out += buf;
+}
+
+void AppendDouble(std::string& out, double value) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%#.15g", value);
+    if (std::isfinite(value) && std::strtod(buf, nullptr) != value) std::snprintf(buf, sizeof buf, "%.17g", value);
+    out += buf;
+}
+
 const KXREnumItem* FindByValue(const KXRField& f, int32_t value) {
     for (int32_t i = 0; i < f.enumCount; ++i)
         if (f.enumItems[i].value == value) return &f.enumItems[i];
@@ -185,12 +203,12 @@ void FormatValue(const KXRField& f, const void* r, std::string& out) {
         }
         case KXR_FIELD_FLOAT: {
             CLocale c;
-            Append(out, "%#g", static_cast<double>(Load<float>(r, o)));
+            AppendFloat(out, Load<float>(r, o));
             break;
         }
         case KXR_FIELD_DOUBLE: {
             CLocale c;
-            Append(out, "%#.15g", Load<double>(r, o));
+            AppendDouble(out, Load<double>(r, o));
             break;
         }
         case KXR_FIELD_UBYTE3:
@@ -206,7 +224,10 @@ void FormatValue(const KXRField& f, const void* r, std::string& out) {
         case KXR_FIELD_FLOAT4: {
             int n = f.type == KXR_FIELD_FLOAT3 ? 3 : 4;
             CLocale c;
-            for (int i = 0; i < n; ++i) Append(out, i ? " %#g" : "%#g", static_cast<double>(Load<float>(r, o + 4 * i)));
+            for (int i = 0; i < n; ++i) {
+                if (i) out += ' ';
+                AppendFloat(out, Load<float>(r, o + 4 * i));
+            }
             break;
         }
         case KXR_FIELD_AUTOINT: {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <string>
 
 #include "fields.h"
@@ -242,11 +244,19 @@ TEST(KxrText, EveryFieldTypeReadsByItsRule) {
         {"f", "0.0001", "0.000100000"},
         {"f", "1e40", "0.00000"},
         {"f", "abc", "0.00000"},
+        {"f", "1.2345678", "1.23456776"},  // six digits would give back another float
+        {"f", "16777217", "16777216"},  // the float nearest
+        {"f", "3.4028235e38", "3.40282347e+38"},
+        {"f", "1e-45", "1.40130e-45"},
+        {"f", "-0", "-0.00000"},
         {"d", "0.1", "0.100000000000000"},
+        {"d", "0.30000000000000004", "0.30000000000000004"},
+        {"d", "2.2250738585072014e-308", "2.2250738585072014e-308"},
         {"b3", "1 2", "1 2 0"},
         {"b3", "256 -1 3", "0 255 3"},
         {"b4", "9 8 7 6", "9 8 7 6"},
         {"f3", "1 2.5 -3", "1.00000 2.50000 -3.00000"},
+        {"f3", "0.1 0.33333334 7", "0.100000 0.333333343 7.00000"},
         {"f4", "1", "1.00000 0.00000 0.00000 0.00000"},
         {"autoInt", "auto", "auto"},
         {"autoInt", "-1", "auto"},
@@ -260,6 +270,29 @@ TEST(KxrText, EveryFieldTypeReadsByItsRule) {
         {"flags", "", "NONE"},
     };
     for (const Case& c : cases) EXPECT_EQ(ReadBack(c.field, c.rest), c.written) << c.field << " <- " << c.rest;
+}
+
+// Whatever a record holds, the file gives it back bit for bit.
+TEST(KxrText, EveryFloatAndDoubleReadsBackAsWritten) {
+    std::mt19937_64 random(7);
+    for (int i = 0; i < 20000; ++i) {
+        AllTypes rec{}, back{};
+        const uint32_t bits = static_cast<uint32_t>(random());
+        float f;
+        std::memcpy(&f, &bits, sizeof f);
+        uint64_t dbits = random();
+        double d;
+        std::memcpy(&d, &dbits, sizeof d);
+        if (!std::isfinite(f) || !std::isfinite(d)) continue;
+        rec.f = f;
+        rec.d = d;
+        rec.f3[1] = f;
+        for (const char* field : {"f", "d", "f3"})
+            ASSERT_EQ(kxrParseField(&kAllType, &back, field, Written(field, rec).c_str()), 1) << field;
+        EXPECT_EQ(std::memcmp(&back.f, &rec.f, sizeof f), 0) << Written("f", rec);
+        EXPECT_EQ(std::memcmp(&back.d, &rec.d, sizeof d), 0) << Written("d", rec);
+        EXPECT_EQ(std::memcmp(&back.f3, &rec.f3, sizeof rec.f3), 0) << Written("f3", rec);
+    }
 }
 
 TEST(KxrText, TextFieldsNeverOverrunTheirBuffer) {
