@@ -2,6 +2,7 @@
 #include "viewer/app/page_settings.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -46,10 +47,14 @@ public:
     }
     void Int(const char* key, int value) { ini_.Set(section_, key, std::to_string(value)); }
     void Text(const char* key, const char* value) { ini_.Set(section_, key, value); }
+    // "%f" as the settings have always held it, unless its six decimals
+    // would give back another value (a fog density of 1e-7 is not 0).
     void Float(const char* key, float value)
     {
         char text[64];
         std::snprintf(text, sizeof text, "%f", double(value));
+        if (std::isfinite(value) && float(std::strtod(text, nullptr)) != value)
+            std::snprintf(text, sizeof text, "%.9g", double(value));
         Text(key, text);
     }
     // Truncated toward zero, as the value reads back as integer / 255.

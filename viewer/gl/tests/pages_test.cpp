@@ -129,6 +129,8 @@ TEST_F(PagesTest, SectionsKeepTheirKeyOrderAndReadBackTheSame)
     o.Read(ini);
     o.drawType = 5;
     o.userUniform[1][3] = 2.5f;
+    o.userUniform[0][0] = 1e-7f;  // past the six decimals of "%f"
+    o.userUniform[0][1] = 1.2345678f;
     o.pointLightDistAtten = 1;
     LightSettings l;
     l.Read(ini);
@@ -169,6 +171,7 @@ TEST_F(PagesTest, SectionsKeepTheirKeyOrderAndReadBackTheSame)
     EXPECT_EQ(Get("StandardShaderSetting", "PreCompile"), "0");
     EXPECT_EQ(Get("StandardShaderSetting", "PointLightDistAtten"), "INVLINEAR");
     EXPECT_EQ(Get("StandardShaderSetting", "UserUniform1W"), "2.500000");
+    EXPECT_EQ(Get("StandardShaderSetting", "UserUniform0Y"), "1.23456776");
     EXPECT_EQ(Get("Light2", "Switch"), "TRUE");
     EXPECT_EQ(Get("Light1", "Switch"), "FALSE");
     EXPECT_EQ(Get("Light2", "Type"), "POINT");
@@ -181,6 +184,8 @@ TEST_F(PagesTest, SectionsKeepTheirKeyOrderAndReadBackTheSame)
     o2.Read(ini);
     EXPECT_EQ(o2.drawType, 5);
     EXPECT_EQ(o2.userUniform[1][3], 2.5f);
+    EXPECT_EQ(o2.userUniform[0][0], 1e-7f);
+    EXPECT_EQ(o2.userUniform[0][1], 1.2345678f);
     EXPECT_EQ(o2.preCompile, 0);
     LightSettings l2;
     l2.Read(ini);
