@@ -144,14 +144,21 @@ std::string MakeSceneOutputPath(const std::string& source, const std::string& fo
     outName = *name;
     isSourceName = outName == sourceBase;
   }
-  if (TrimSeparator(base) == TrimSeparator(sourceFolder) && ext == GetExtensionPart(source) && isSourceName) {
+  const std::string out = ReplaceExtensionPart(kxplat::JoinPath(base, outName), ext);
+  // The source reached by another path (a linked folder, a link or a second
+  // name of the file) is kept as the same text is.
+  struct stat a, b;
+  const bool sameFile = ::stat(out.c_str(), &a) == 0 && ::stat(source.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+                        a.st_ino == b.st_ino;
+  if (sameFile ||
+      (TrimSeparator(base) == TrimSeparator(sourceFolder) && ext == GetExtensionPart(source) && isSourceName)) {
     std::string kept = KeepAsOld(source, true);
     if (kept.empty()) return std::string();
     if (backup) *backup = kept;
     return source;
   }
   if (CreateDirectoryPath(base) != 0) return std::string();
-  return ReplaceExtensionPart(kxplat::JoinPath(base, outName), ext);
+  return out;
 }
 
 }  // namespace zqkg

@@ -2,7 +2,8 @@
 // name meets an output's (a scene called a.log beside its log, s.zto under
 // -f s, a link or a second name of it in the output folder), and the option
 // resource named as an output. The entry fails naming both, and every file
-// there before stays as it was.
+// there before stays as it was. A scene copy onto the scene keeps it as the
+// backup, whichever path leads there.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -127,6 +128,42 @@ TEST_F(RunInputs, AnOutputNamedAsTheOptionResourceLeavesTheResource) {
   run = Go({"StandAlone", "t/scene.zqa", "-xe", "-dd", "t/o", "-f", "s2", "-r", "t/o/s.zko"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(Has("t/o/s2.zko"));
+}
+
+// A -zqr copy that would land on the scene by another path than its own
+// text is kept as the backup first, as the copy into its own folder is.
+TEST_F(RunInputs, ASceneCopyOntoTheSceneByAnotherPathKeepsTheSceneAsItsBackup) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path& t)> setUp;
+    const char* folder;
+  };
+  const std::vector<Case> cases = {
+      {"a linked folder", [](const fs::path& t) { fs::create_directory_symlink("t", t.parent_path() / "tl"); }, "tl"},
+      {"a link to the scene", [](const fs::path& t) {
+         fs::create_directories(t / "o");
+         fs::create_symlink("../scene.zqa", t / "o/scene.zqa");
+       },
+       "t/o"},
+      {"a second name of the scene", [](const fs::path& t) {
+         fs::create_directories(t / "o");
+         fs::create_hard_link(t / "scene.zqa", t / "o/scene.zqa");
+       },
+       "t/o"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir_.Path() / "t");
+    fs::remove(dir_.Path() / "tl");
+    fetest::CopySample(dir_ / "t");
+    const std::string scene = ReadText(dir_ / "t/scene.zqa");
+    c.setUp(dir_.Path() / "t");
+    const auto run = Go({"StandAlone", "t/scene.zqa", "-zqr", "-dd", c.folder});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("    backup   : " + (dir_ / "t/scene.old") + "\n"), std::string::npos) << run.out;
+    EXPECT_EQ(ReadText(dir_ / "t/scene.old"), scene);
+    EXPECT_NE(ReadText(dir_ / "t/scene.zqa").find("Scene"), std::string::npos);
+  }
 }
 
 }  // namespace
