@@ -90,7 +90,7 @@ void LoadField(kxgui::Window& w, const Field& f, KXRConvertOptions* o) {
   switch (f.kind) {
     case Bind::Check: SetCheckValue(w, f.id, Int(o, f)); break;
     case Bind::Edit: w.SetText(f.id, std::string(Text(o, f), strnlen(Text(o, f), 256))); break;
-    case Bind::Float: w.SetText(f.id, kxgui::FormatFloatTrimmed("%1.6f", Float(o, f))); break;
+    case Bind::Float: w.SetText(f.id, kxgui::FormatFloatKept(Float(o, f))); break;
     case Bind::Enum: w.SetSelection(f.id, EnumComboIndex(w, f.id, f.name, Int(o, f))); break;
   }
 }

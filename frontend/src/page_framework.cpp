@@ -105,7 +105,7 @@ void LoadPageControl(kxgui::Window& w, const PageControl& c, const KXRConvertOpt
     case Bind::Float: {
       float f;
       std::memcpy(&f, &value, sizeof f);
-      w.SetText(c.id, kxgui::FormatFloatTrimmed("%1.6f", f));
+      w.SetText(c.id, kxgui::FormatFloatKept(f));
       break;
     }
     case Bind::Auto:

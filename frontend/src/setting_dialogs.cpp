@@ -365,7 +365,7 @@ void SettingDialog::Load() {
       case DB::Float: {
         float f;
         std::memcpy(&f, &value, sizeof f);
-        w.SetText(c.id, kxgui::FormatFloatTrimmed("%1.6f", f));
+        w.SetText(c.id, kxgui::FormatFloatKept(f));
         break;
       }
       case DB::Int:

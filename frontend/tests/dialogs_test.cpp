@@ -767,6 +767,24 @@ TEST_F(Dialogs, ApplySavesTheResourceOnlyWhenSomethingChanged) {
   EXPECT_TRUE(fs::exists(kxr));
 }
 
+// A value another program stored with more digits than six decimals show
+// comes back from an Apply as it was: the edit shows what keeps it.
+TEST_F(Dialogs, ApplyKeepsAFloatSixDecimalsWouldChange) {
+  Open();
+  fetest::CopySample(dir_ / "t");
+  const std::string kxr = dir_ / "t/scene.kxr";
+  fetest::WriteOptions(kxr, [](KXRConvertOptions& o) { o.globalScale = 1.2345678f; });
+  Main().Type(zqkg::kIdSource, dir_ / "t/scene.zqa");
+  EXPECT_EQ(Main().GetText(1031), "1.2345678");
+  Apply();
+  KxrOptions list{};
+  kxrInitKxrOptions(&list, zqkg::GetTargetRow(kDxg20).getType);
+  ASSERT_EQ(kxrReadFileOptions(kxr.c_str(), &list), KXR_FILE_DONE);
+  ASSERT_GT(list.count, 0);
+  EXPECT_EQ(static_cast<KXRConvertOptions*>(list.entries[list.current].data)->globalScale, 1.2345678f);
+  kxrFreeKxrOptions(&list);
+}
+
 // A resource of DirectX Generation 2.0 as the library writes it, with `edit` applied.
 std::string WriteDxgResource(const std::string& path, const std::function<void(std::string&)>& edit = {}) {
   KxrOptions list{};

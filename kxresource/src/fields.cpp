@@ -84,19 +84,20 @@ void AppendInt(std::string& out, T value) {
 
 // Six digits ("%#g", "%#.15g" for a double) as resources have always held
 // them; a value those digits do not give back as itself, as the reader reads
-// it, gets the digits it needs. Called under CLocale.
+// it, gets the fewest that do. Called under CLocale.
 void AppendFloat(std::string& out, float value) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%#g", static_cast<double>(value));
-    if (std::isfinite(value) && std::strtof(buf, nullptr) != value)
-        std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(value));
+    for (int digits = 7; std::isfinite(value) && std::strtof(buf, nullptr) != value && digits <= 9; ++digits)
+        std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(value));
     out += buf;
 }
 
 void AppendDouble(std::string& out, double value) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%#.15g", value);
-    if (std::isfinite(value) && std::strtod(buf, nullptr) != value) std::snprintf(buf, sizeof buf, "%.17g", value);
+    for (int digits = 16; std::isfinite(value) && std::strtod(buf, nullptr) != value && digits <= 17; ++digits)
+        std::snprintf(buf, sizeof buf, "%.*g", digits, value);
     out += buf;
 }
 

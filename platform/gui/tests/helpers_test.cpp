@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -31,6 +32,21 @@ TEST(FormatFloatTrimmed, KeepsOneDigitAfterThePoint) {
        "10000000000000000725314363815292351261583744096465219555182101554790400.0"},
   };
   for (const auto& c : cases) EXPECT_EQ(FormatFloatTrimmed(c.format, c.value), c.text) << c.name;
+}
+
+// What an edit shows is stored back by atof: it must give the value again.
+TEST(FormatFloatKept, ShowsSixDecimalsOrTheDigitsThatKeepTheValue) {
+  const struct {
+    float value;
+    const char* text;
+  } cases[] = {
+      {1.0f, "1.0"}, {0.01f, "0.01"}, {-2.5f, "-2.5"}, {30.0f, "30.0"},
+      {1e-7f, "1e-07"}, {1.2345678f, "1.2345678"}, {1.0f / 3.0f, "0.33333334"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FormatFloatKept(c.value), c.text) << c.value;
+    EXPECT_EQ(static_cast<float>(std::atof(FormatFloatKept(c.value).c_str())), c.value) << c.text;
+  }
 }
 
 class OpenFolderInShellTest : public ::testing::Test {

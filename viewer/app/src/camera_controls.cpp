@@ -117,9 +117,7 @@ float* CameraControls::EditField(int id)
 
 void CameraControls::ShowEdit(int id)
 {
-    char text[64];
-    std::snprintf(text, sizeof text, "%f", double(*EditField(id)));
-    window_.SetText(id, text);
+    window_.SetText(id, kxgui::FormatFloatKept(*EditField(id), false));
 }
 
 void CameraControls::Init()

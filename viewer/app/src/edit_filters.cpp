@@ -104,11 +104,8 @@ void SliderEditGroup::ShowPair(const SliderEdit& p)
 {
     writing_ = true;
     window_.SetProgress(p.slider, SliderPosition(p));
-    char text[64];
     const float v = p.value != nullptr ? *p.value : 0;
-    if (p.intensity) std::snprintf(text, sizeof text, "%f", double(v));
-    else std::snprintf(text, sizeof text, "%d", int(v * Scale(p)));
-    window_.SetText(p.edit, text);
+    window_.SetText(p.edit, p.intensity ? kxgui::FormatFloatKept(v, false) : std::to_string(int(v * Scale(p))));
     writing_ = false;
 }
 

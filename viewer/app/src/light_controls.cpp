@@ -199,7 +199,7 @@ void UserLightSubPage::ShowAll()
     writing_ = true;
     const int vectors[] = {kParDirX, kParDirY, kParDirZ, kPtPosX, kPtPosY, kPtPosZ, kPtFallOffStart, kPtFallOffEnd};
     for (int c : vectors)
-        if (float* f = VectorField(c)) window_.SetText(Id(c), Format("%f", double(*f)));
+        if (float* f = VectorField(c)) window_.SetText(Id(c), kxgui::FormatFloatKept(*f, false));
     pairs_.Show();
     writing_ = false;
 }

@@ -245,7 +245,7 @@ void ObjectControls::Init()
     window_.SetText(kMorphWeightLabel, std::to_string(morphWeight));
 
     for (int i = 0; i < 8; ++i)
-        window_.SetText(kUserUniformFirst + i, Format("%f", double(s.userUniform[i / 4][i % 4])));
+        window_.SetText(kUserUniformFirst + i, kxgui::FormatFloatKept(s.userUniform[i / 4][i % 4], false));
 }
 
 void ObjectControls::ShowRadios()

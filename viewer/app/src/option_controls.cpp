@@ -159,9 +159,9 @@ void OptionControls::Init()
     back_.Show();
     window_.SetChecked(kFogCheck, s.fogSwitch != 0);
     fog_.Show();
-    window_.SetText(kFogNear, Format("%f", double(s.fogNear)));
-    window_.SetText(kFogFar, Format("%f", double(s.fogFar)));
-    window_.SetText(kFogDensity, Format("%f", double(s.fogDensity)));
+    window_.SetText(kFogNear, kxgui::FormatFloatKept(s.fogNear, false));
+    window_.SetText(kFogFar, kxgui::FormatFloatKept(s.fogFar, false));
+    window_.SetText(kFogDensity, kxgui::FormatFloatKept(s.fogDensity, false));
     window_.ClearItems(kFogModelCombo);
     for (const char* t : kFogModels) window_.AppendItem(kFogModelCombo, t);
     window_.SetSelection(kFogModelCombo, std::clamp(s.fogModel, 0, 3));

@@ -53,8 +53,9 @@ public:
     {
         char text[64];
         std::snprintf(text, sizeof text, "%f", double(value));
-        if (std::isfinite(value) && float(std::strtod(text, nullptr)) != value)
-            std::snprintf(text, sizeof text, "%.9g", double(value));
+        for (int digits = 7; digits <= 9 && std::isfinite(value) && float(std::strtod(text, nullptr)) != value;
+             ++digits)
+            std::snprintf(text, sizeof text, "%.*g", digits, double(value));
         Text(key, text);
     }
     // Truncated toward zero, as the value reads back as integer / 255.

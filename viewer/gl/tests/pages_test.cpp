@@ -171,7 +171,7 @@ TEST_F(PagesTest, SectionsKeepTheirKeyOrderAndReadBackTheSame)
     EXPECT_EQ(Get("StandardShaderSetting", "PreCompile"), "0");
     EXPECT_EQ(Get("StandardShaderSetting", "PointLightDistAtten"), "INVLINEAR");
     EXPECT_EQ(Get("StandardShaderSetting", "UserUniform1W"), "2.500000");
-    EXPECT_EQ(Get("StandardShaderSetting", "UserUniform0Y"), "1.23456776");
+    EXPECT_EQ(Get("StandardShaderSetting", "UserUniform0Y"), "1.2345678");
     EXPECT_EQ(Get("Light2", "Switch"), "TRUE");
     EXPECT_EQ(Get("Light1", "Switch"), "FALSE");
     EXPECT_EQ(Get("Light2", "Type"), "POINT");
@@ -548,6 +548,39 @@ TEST_F(LightPageTest, AmbientCtrlDragStandardLightAndRadios)
     EXPECT_TRUE(w->IsChecked(kLightDataRadio));
     EXPECT_FALSE(w->IsChecked(kLightUserRadio));
     EXPECT_EQ(page->Settings().lightType, 0);
+}
+
+// Values the edits show come back from them as they were, even when six
+// decimals would change them: an edit's text is read again as it is set.
+TEST_F(PagesTest, EditsShowValuesThatReadBackAsTheyAre)
+{
+    Put("[StandardShaderSetting]\nUserUniform0X=1.2345678\nUserUniform1W=1e-07\n[Option]\nFogDensity=0.000123456\n"
+        "FogNear=0.5\n");
+    HeadlessWindow& ow = Open(ObjectPageSpec());
+    ObjectSettings os;
+    os.Read(ini);
+    ObjectControls object(ow, gui, scene, os);
+    ow.SetHandler([&](const kxgui::Notification& n) { object.Handle(n); });
+    object.Init();
+    object.Publish();
+    EXPECT_EQ(ow.GetText(kUserUniformFirst), "1.2345678");
+    EXPECT_EQ(ow.GetText(kUserUniformFirst + 7), "1e-07");
+    EXPECT_EQ(scene.userUniform[0][0], 1.2345678f);
+    EXPECT_EQ(scene.userUniform[1][3], 1e-7f);
+
+    HeadlessWindow& pw = Open(OptionPageSpec());
+    OptionSettings ps;
+    ps.Read(ini);
+    OptionControls option(pw, gui, scene, ps, 800, 600, nullptr);
+    pw.SetHandler([&](const kxgui::Notification& n) { option.Handle(n); });
+    option.Init();
+    EXPECT_EQ(pw.GetText(kFogDensity), "0.000123456");
+    EXPECT_EQ(pw.GetText(kFogNear), "0.500000");
+    EXPECT_EQ(option.state.fogDensity, 0.000123456f);
+    ASSERT_TRUE(option.state.Write(ini));
+    OptionSettings again;
+    again.Read(ini);
+    EXPECT_EQ(again.fogDensity, 0.000123456f);
 }
 
 // ---- option page

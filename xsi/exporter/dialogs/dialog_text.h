@@ -12,7 +12,7 @@ namespace xsiexp {
 // Edits hold at most this many characters, as the dialogs' buffers did.
 inline constexpr int kDialogTextMax = 255;
 
-inline std::string FormatDialogFloat(float value) { return kxgui::FormatFloatTrimmed("%1.6f", value); }
+inline std::string FormatDialogFloat(float value) { return kxgui::FormatFloatKept(value); }
 
 inline float ParseDialogFloat(const std::string& text) {
   std::string bounded = text.substr(0, kDialogTextMax);

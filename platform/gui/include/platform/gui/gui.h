@@ -313,6 +313,12 @@ void RouteMessageBoxes(Gui* gui);
 // point go, keeping one digit after it ("1.0", "100.0").
 std::string FormatFloatTrimmed(const char* format, double value);
 
+// A float edit's text: "%1.6f" trimmed as above ("%f" untrimmed when
+// `trimmed` is false), unless storing that text again (atof) would change
+// the value; then the fewest digits that keep it ("1e-07", "1.2345678").
+// Opening a dialog and pressing OK changes nothing.
+std::string FormatFloatKept(float value, bool trimmed = true);
+
 // Starts a program (argv[0] looked up in PATH) without waiting; 0 or an errno.
 using Spawner = std::function<int(const std::vector<std::string>& argv)>;
 int SpawnDetached(const std::vector<std::string>& argv);
