@@ -85,10 +85,21 @@ KXC_FLOAT3 AxisScales(const KXC_OBJECT& object) {
 
 float Axis(const KXC_FLOAT3& v, int32_t axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
 
+// Whether the model's positions are snapped to the scaled grid: a model under
+// a node whose rotation is reset keeps its own.
+bool SnapsModel(const KXC_OBJECT& object, int32_t m) {
+    if (object.posFormat != KXC_PSP_POS_SINT16_SCALED) return false;
+    const int32_t node = object.meshModels[m].nodeIndex;
+    return !(node >= 0 && node < object.nodes.count && (object.nodes[node].flags & ZQC_NODE_ROTATION_RESET));
+}
+
 // The positions are on the grid the merge sees already.
 void WarnFlatTriangles(const KXC_OBJECT& object, float mergeEpsilon) {
     const KXC_FLOAT3 s = AxisScales(object);
+    // Only a model this run snapped has a copy of its own; an entry an
+    // earlier run that failed left for the same array must not count.
     auto unsnapped = [&object](int32_t m) -> const KXC_FLOAT3* {
+        if (!SnapsModel(object, m)) return nullptr;
         const KXC_ARRAY<KXC_FLOAT3>& now = object.meshModels[m].mesh.positions;
         const auto it = g_unsnapped.find(now.items);
         return it != g_unsnapped.end() && int64_t(it->second.size()) == now.count ? it->second.data() : nullptr;
@@ -149,8 +160,7 @@ int zqcQuantizePositionsPSP(KXC_OBJECT* object, const KXRConvertOptions* /*optio
                                    : KXC_FLOAT3{object->posScale, object->posScale, object->posScale};
     for (int32_t m = 0; m < object->meshModels.count; ++m) {
         KXC_MESHMODEL& model = object->meshModels[m];
-        const int32_t node = model.nodeIndex;
-        if (node >= 0 && node < object->nodes.count && (object->nodes[node].flags & ZQC_NODE_ROTATION_RESET)) continue;
+        if (!SnapsModel(*object, m)) continue;
         const KXC_ARRAY<KXC_FLOAT3>& positions = model.mesh.positions;
         try {
             if (positions.count > 0)

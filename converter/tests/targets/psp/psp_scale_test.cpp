@@ -40,6 +40,22 @@ protected:
         for (const KXC_FLOAT2& uv : uvs) *zqcGrowArray(&model->mesh.uvs) = uv;
         return &model->mesh;
     }
+    // The first three positions as the model's one triangle.
+    KXC_MESH* AddTriangle(KXC_OBJECT* o, const std::vector<KXC_FLOAT3>& positions) {
+        KXC_MESH* mesh = AddMesh(o, positions);
+        KXC_POLYGON* polygon = zqcGrowArray(&o->meshModels[o->meshModels.count - 1].polygons);
+        *polygon = KXC_POLYGON{};
+        KXC_ARRAY<int32_t> corners{};
+        for (int32_t k = 0; k < 3; ++k) {
+            *zqcGrowArray(&corners) = k;
+            KXC_POLYVERTEX* v = zqcGrowArray(&mesh->polygonVertices);
+            *v = KXC_POLYVERTEX{};
+            v->position = k;
+        }
+        polygon->vertexCount = 3;
+        polygon->vertices = corners.items;
+        return mesh;
+    }
     static void AddTarget(KXC_MESH* mesh, uint32_t presence, const std::vector<KXC_FLOAT3>& positions,
                           const std::vector<KXC_FLOAT2>& uvs = {}) {
         KXC_MORPHTARGET* t = zqcGrowArray(&mesh->morphTargets);
@@ -219,18 +235,7 @@ TEST_F(PspScale, TheScanNamesTheTrianglesTheStoredPositionsFlatten) {
         Rec().warnings.clear();
         RecordScene scene;
         KXC_OBJECT* o = scene.AddObject("obj");
-        KXC_MESH* mesh = AddMesh(o, c.triangle);
-        KXC_POLYGON* polygon = zqcGrowArray(&o->meshModels[0].polygons);
-        *polygon = KXC_POLYGON{};
-        KXC_ARRAY<int32_t> corners{};
-        for (int32_t k = 0; k < 3; ++k) {
-            *zqcGrowArray(&corners) = k;
-            KXC_POLYVERTEX* v = zqcGrowArray(&mesh->polygonVertices);
-            *v = KXC_POLYVERTEX{};
-            v->position = k;
-        }
-        polygon->vertexCount = 3;
-        polygon->vertices = corners.items;
+        AddTriangle(o, c.triangle);
         std::vector<KXC_OBJECT*> objects{o};
         if (c.otherDepth > 0) {
             objects.push_back(scene.AddObject("deep"));
@@ -245,6 +250,27 @@ TEST_F(PspScale, TheScanNamesTheTrianglesTheStoredPositionsFlatten) {
         ASSERT_EQ(zqcScanExtentsPSP(scene.get(), &options_), 0);
         EXPECT_EQ(Rec().warnings, c.warnings);
     }
+}
+
+// A run that failed after its snap never reached the scan: the copy it kept
+// of the positions must not stand for another object's later on.
+TEST_F(PspScale, ACopyLeftByAFailedRunIsNotCounted) {
+    RecordScene scene;
+    KXC_OBJECT* o = scene.AddObject("obj");
+    KXC_MESH* mesh = AddTriangle(o, {{0, 0, 0}, {1, 0, 0}, {0.5f, 0, 0}});  // no area to lose
+    options_.vtxPosFormat = KXC_PSP_POS_SINT16_SCALED;
+    ASSERT_EQ(zqcSetupVertexFormatPSP(o, &options_), 0);
+    ASSERT_EQ(zqcQuantizePositionsPSP(o, &options_), 0);
+    // The next run: the same array holds a triangle the unscaled grid flattens.
+    mesh->positions[1] = {0.5f, 0, 0};
+    mesh->positions[2] = {0.25f, 0.00001f, 0};
+    options_.vtxPosFormat = KXC_PSP_POS_SINT16_15;
+    Rec().warnings.clear();
+    ASSERT_EQ(zqcSetupVertexFormatPSP(o, &options_), 0);
+    ASSERT_EQ(zqcQuantizePositionsPSP(o, &options_), 0);
+    ASSERT_EQ(zqcScanExtentsPSP(scene.get(), &options_), 0);
+    EXPECT_EQ(Rec().warnings, std::vector<std::string>{"Position format SINT16_15 of object \"obj\" flattens 1 of 1 "
+                                                       "triangles to zero area."});
 }
 
 TEST_F(PspScale, MaterialsKeepTwoTextureMaps) {
