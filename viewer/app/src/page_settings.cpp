@@ -2,11 +2,11 @@
 #include "viewer/app/page_settings.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include <platform/gui/gui.h>
 #include <platform/settings.h>
 
 namespace kxview {
@@ -49,15 +49,7 @@ public:
     void Text(const char* key, const char* value) { ini_.Set(section_, key, value); }
     // "%f" as the settings have always held it, unless its six decimals
     // would give back another value (a fog density of 1e-7 is not 0).
-    void Float(const char* key, float value)
-    {
-        char text[64];
-        std::snprintf(text, sizeof text, "%f", double(value));
-        for (int digits = 7; digits <= 9 && std::isfinite(value) && float(std::strtod(text, nullptr)) != value;
-             ++digits)
-            std::snprintf(text, sizeof text, "%.*g", digits, double(value));
-        Text(key, text);
-    }
+    void Float(const char* key, float value) { Text(key, kxgui::FormatFloatKept(value, false).c_str()); }
     // Truncated toward zero, as the value reads back as integer / 255.
     void Color(const char* key, float value) { Int(key, int(value * 255.0f)); }
     void Switch(const char* key, int value) { Text(key, value ? "TRUE" : "FALSE"); }
