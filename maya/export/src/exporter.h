@@ -586,7 +586,10 @@ class MthExportZQR {
   std::vector<std::string> bindConflicts;
   // Influences whose bindPreMatrix cannot be inverted, with their skins.
   std::vector<std::string> singularBinds;
-  void NoteSingularBinds(const MObject& influence, const std::vector<std::string>& skins);
+  // The skins' bind matrix of an influence (SkinBindMatrix), with its
+  // conflicts and its skins' bindPreMatrices that cannot be inverted noted;
+  // `singular` gets those skins.
+  bool SkinBind(const MObject& influence, MMatrix* bind, std::vector<std::string>* singular);
   std::vector<MthIkHandleEntry> ikHandles;
   std::vector<int> effectors;
   // The current Object's materials and clusters; indices start at 0 in
@@ -641,6 +644,8 @@ int mthCallSceneHandOff(ZQR_HANDLE scene, const KXRConvertOptions* options);
 
 // The name of an entry's transform, whole.
 std::string mthGetEntryName(int node);
+// The names joined by ", ", each between `before` and `after`.
+std::string mthJoinNames(const std::vector<std::string>& names, const char* before = "", const char* after = "");
 
 // The translator name of this build, the first argument of messages.
 const char* mthTranslatorName();

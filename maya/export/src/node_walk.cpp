@@ -277,36 +277,25 @@ void MthExportZQR::BuildNodesAnimated() {
       bindPoseApplied = true;
     }
   RecordInfluenceBinds();
-  if (!singularBinds.empty()) {
-    std::string names;
-    for (const std::string& name : singularBinds) names += (names.empty() ? "" : ", ") + name;
-    // Maya's skin folds what such an influence weights to one point; no
-    // inverse initial matrix shows that.
+  // Maya's skin folds what an influence whose bindPreMatrix cannot be
+  // inverted weights to one point; no inverse initial matrix shows that.
+  if (!singularBinds.empty())
     ReportDropped("The bindPreMatrix of " + std::to_string(singularBinds.size()) +
-                  " skin influence(s) cannot be inverted (a zero or flat matrix): " + names +
+                  " skin influence(s) cannot be inverted (a zero or flat matrix): " + mthJoinNames(singularBinds) +
                   "; each is bound at its bind pose instead, or where it stands without one.");
-  }
-  if (!unboundTransforms.empty()) {
-    std::string names;
-    for (const std::string& name : unboundTransforms) names += (names.empty() ? "Node(" : ", Node(") + name + ")";
+  if (!unboundTransforms.empty())
     ReportDropped("No bind matrix for " + std::to_string(unboundTransforms.size()) +
                   " skin influence(s) that are no joints (no bindPreMatrix of their skin cluster, no bind pose holds "
-                  "them): " + names + "; each is bound where it stands.");
-  }
-  if (!unboundInfluences.empty()) {
-    std::string names;
-    for (const std::string& name : unboundInfluences) names += (names.empty() ? "Node(" : ", Node(") + name + ")";
+                  "them): " + mthJoinNames(unboundTransforms, "Node(", ")") + "; each is bound where it stands.");
+  if (!unboundInfluences.empty())
     ReportDropped("No bind matrix for " + std::to_string(unboundInfluences.size()) +
-                  " skin influence(s) (no bindPreMatrix of their skin cluster, no bind pose holds them): " + names +
+                  " skin influence(s) (no bindPreMatrix of their skin cluster, no bind pose holds them): " +
+                  mthJoinNames(unboundInfluences, "Node(", ")") +
                   "; each is bound where it stands with its rotation reset.");
-  }
-  if (!bindConflicts.empty()) {
-    std::string names;
-    for (const std::string& name : bindConflicts) names += (names.empty() ? "" : ", ") + name;
+  if (!bindConflicts.empty())
     ReportDropped("The skins of " + std::to_string(bindConflicts.size()) +
-                  " influence(s) bind them at different matrices, and a node has one: " + names +
+                  " influence(s) bind them at different matrices, and a node has one: " + mthJoinNames(bindConflicts) +
                   "; each is exported at its first skin's, and the meshes of the others deform away from their rest.");
-  }
   BuildNodesStatic(true);
   // A bind pose that moved nothing, with no IK blend or constraint held
   // off, leaves the layer as it was made.

@@ -404,17 +404,7 @@ void MthExportZQR::GetBindPose(const MObject& joint, const MMatrix& parentBind, 
   };
   // The skin's own matrix first: it is what the mesh is deformed with.
   std::vector<std::string> singular;
-  if (isJoint || nullBone) {
-    std::vector<std::string> skins;
-    bool differ = false;
-    found = SkinBindMatrix(joint, &bind, &skins, &differ, &singular);
-    NoteSingularBinds(joint, singular);
-    if (differ) {
-      std::string names;
-      for (const std::string& skin : skins) names += (names.empty() ? "" : ", ") + skin;
-      bindConflicts.push_back("Node(" + std::string(mthGetNodeName(joint).asChar()) + ") (" + names + ")");
-    }
-  }
+  if (isJoint || nullBone) found = SkinBind(joint, &bind, &singular);
   if (!found && isJoint) {
     MPlug bindPose = Plug(joint, "bindPose");
     MPlugArray destinations;
@@ -470,11 +460,23 @@ void MthExportZQR::GetBindPose(const MObject& joint, const MMatrix& parentBind, 
   }
 }
 
-void MthExportZQR::NoteSingularBinds(const MObject& influence, const std::vector<std::string>& skins) {
-  if (skins.empty()) return;
-  std::string names;
-  for (const std::string& skin : skins) names += (names.empty() ? "" : ", ") + skin;
-  singularBinds.push_back("Node(" + std::string(mthGetNodeName(influence).asChar()) + ") (" + names + ")");
+std::string mthJoinNames(const std::vector<std::string>& names, const char* before, const char* after) {
+  std::string out;
+  for (const std::string& name : names) {
+    if (!out.empty()) out += ", ";
+    out += before + name + after;
+  }
+  return out;
+}
+
+bool MthExportZQR::SkinBind(const MObject& influence, MMatrix* bind, std::vector<std::string>* singular) {
+  std::vector<std::string> skins;
+  bool differ = false;
+  const bool found = SkinBindMatrix(influence, bind, &skins, &differ, singular);
+  const std::string node = "Node(" + std::string(mthGetNodeName(influence).asChar()) + ") (";
+  if (!singular->empty()) singularBinds.push_back(node + mthJoinNames(*singular) + ")");
+  if (differ) bindConflicts.push_back(node + mthJoinNames(skins) + ")");
+  return found;
 }
 
 void MthExportZQR::RecordInfluenceBinds() {
@@ -490,16 +492,9 @@ void MthExportZQR::RecordInfluenceBinds() {
       if (entry.bindWorldKnown || entry.bindPoseApplied) continue;
       MObject transform;
       DtShapeGetTransform(node, transform);
-      std::vector<std::string> skins, singular;
-      bool differ = false;
+      std::vector<std::string> singular;
       MMatrix bind;
-      bool found = SkinBindMatrix(transform, &bind, &skins, &differ, &singular);
-      NoteSingularBinds(transform, singular);
-      if (differ) {
-        std::string names;
-        for (const std::string& skin : skins) names += (names.empty() ? "" : ", ") + skin;
-        bindConflicts.push_back("Node(" + std::string(mthGetNodeName(transform).asChar()) + ") (" + names + ")");
-      }
+      bool found = SkinBind(transform, &bind, &singular);
       if (!found) {
         // The bind pose's matrix of the member, as Bind Skin stores it.
         MPlug message = Plug(transform, "message");
