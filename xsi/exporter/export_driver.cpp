@@ -74,15 +74,6 @@ std::string TrimTrailingSeparators(std::string path) {
   return path;
 }
 
-std::string ReadString(ZQR_HANDLE* handle, int32_t index, uint32_t member) {
-  int32_t length = 0;
-  if (zqGetValueCount(handle, index, member, &length) != ZQR_SUCCESS || length <= 0) return std::string();
-  std::vector<char> buffer(static_cast<size_t>(length) + 1, '\0');
-  if (zqGetString2(handle, index, member, buffer.data(), static_cast<int32_t>(buffer.size())) != ZQR_SUCCESS)
-    return std::string();
-  return std::string(buffer.data());
-}
-
 template <size_t N>
 bool CopyField(char (&dst)[N], const std::string& src, const char* what) {
   if (src.size() >= N) {
@@ -95,6 +86,15 @@ bool CopyField(char (&dst)[N], const std::string& src, const char* what) {
 }
 
 }  // namespace
+
+std::string ReadString(ZQR_HANDLE* handle, int32_t index, uint32_t member) {
+  int32_t length = 0;
+  if (zqGetValueCount(handle, index, member, &length) != ZQR_SUCCESS || length <= 0) return std::string();
+  std::vector<char> buffer(static_cast<size_t>(length) + 1, '\0');
+  if (zqGetString2(handle, index, member, buffer.data(), static_cast<int32_t>(buffer.size())) != ZQR_SUCCESS)
+    return std::string();
+  return std::string(buffer.data());
+}
 
 namespace {
 

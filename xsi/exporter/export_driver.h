@@ -37,4 +37,7 @@ int MakeDirectories(const std::string& path, std::string* reason = nullptr);
 // A scene name made fit to be a file name: no separators, no "..".
 std::string SanitizeFileName(const std::string& name);
 
+// The text of a string member, "" when it cannot be read.
+std::string ReadString(ZQR_HANDLE* handle, int32_t index, uint32_t member);
+
 }  // namespace xsiexp

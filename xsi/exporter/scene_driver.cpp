@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "export_driver.h"
 #include "export_log.h"
 #include "progress.h"
 #include "writer/object_writer.h"
@@ -29,14 +30,9 @@ constexpr const wchar_t* kCameraRootPrimType = L"CameraRoot";
 
 CString ActiveSceneName() { return Application().GetActiveProject().GetActiveScene().GetFullName(); }
 
-std::string NameOf(ZQR_HANDLE* item) {
-  int32_t length = 0;
-  if (!zqHasMember(item, ZQM_NAME) || zqGetNbString(item, 0, ZQM_NAME, &length) != ZQR_SUCCESS || length <= 0)
-    return std::string();
-  std::vector<char> buffer(static_cast<size_t>(length) + 1, '\0');
-  if (zqGetString2(item, 0, ZQM_NAME, buffer.data(), static_cast<int32_t>(buffer.size())) != ZQR_SUCCESS)
-    return std::string();
-  return std::string(buffer.data());
+// A member the item lacks is not asked for: asking would be reported as a fault.
+std::string StringOf(ZQR_HANDLE* item, uint32_t member) {
+  return zqHasMember(item, member) ? ReadString(item, 0, member) : std::string();
 }
 
 ZQR_HANDLE LinkOf(ZQR_HANDLE* item, uint32_t member) {
@@ -62,7 +58,7 @@ void NumberRuntimeNames(ZQR_HANDLE* firstObject) {
       stack.pop_back();
       if (!zqIsValidHandle(&node)) continue;
       nodes.push_back(node);
-      set.names.push_back(NameOf(&node));
+      set.names.push_back(StringOf(&node, ZQM_NAME));
       ZQR_HANDLE item = LinkOf(&node, ZQM_ITEM);
       const int32_t type = zqIsValidHandle(&item) ? zqGetHandleType(&item) : 0;
       set.kinds.push_back(type == static_cast<int32_t>(ZQM_CAMERA) ? kxplat::RuntimeNameKind::kCamera
@@ -93,14 +89,10 @@ void NumberRuntimeNames(ZQR_HANDLE* firstObject) {
     if (!renamed) continue;
     for (size_t i = first; i < end; ++i) {
       ZQR_HANDLE item = LinkOf(&nodes[i], ZQM_ITEM);
-      if (!zqIsValidHandle(&item) || zqGetHandleType(&item) != static_cast<int32_t>(ZQM_INSTMDL) ||
-          !zqHasMember(&item, ZQM_SOURCENODENAME))
-        continue;
-      int32_t length = 0;
-      if (zqGetNbString(&item, 0, ZQM_SOURCENODENAME, &length) != ZQR_SUCCESS || length <= 0) continue;
-      std::vector<char> buffer(static_cast<size_t>(length) + 1, '\0');
-      zqGetString2(&item, 0, ZQM_SOURCENODENAME, buffer.data(), static_cast<int32_t>(buffer.size()));
-      auto source = byName.find(buffer.data());
+      if (!zqIsValidHandle(&item) || zqGetHandleType(&item) != static_cast<int32_t>(ZQM_INSTMDL)) continue;
+      const std::string sourceName = StringOf(&item, ZQM_SOURCENODENAME);
+      if (sourceName.empty()) continue;
+      auto source = byName.find(sourceName);
       if (source != byName.end() && set.names[source->second] != given[source->second])
         zqSetValueString(&item, 0, ZQM_SOURCENODENAME, set.names[source->second].c_str());
     }
