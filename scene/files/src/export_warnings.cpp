@@ -64,22 +64,25 @@ void zqFileReport(int32_t itemType, const char* text) {
     if (g_warningCallback) g_warningCallback(itemType, text);
 }
 
+std::string zqFileItemLabel(ZQR_HANDLE* h, int32_t e, const char* itemName, bool elementWithoutId) {
+    std::string label = itemName && *itemName ? itemName : "Item";
+    int32_t id = 0;
+    char number[32];
+    if (zqHasMember(h, ZQM_ID) && zqGetValueSint32(h, e, ZQM_ID, &id) == 0) {
+        std::snprintf(number, sizeof number, " ID %d", id);
+        label += number;
+    } else if (elementWithoutId && zqGetHandleDataCount(h) > 1) {
+        std::snprintf(number, sizeof number, " element %d", e);
+        label += number;
+    }
+    return label;
+}
+
 void ZQR_AsciiExport::ReportRefusal(const char* keyword, const std::string& value, const std::string& what,
                                     const char* form, const char* keeps) {
     if (!g_warningCallback) return;
     const int32_t itemType = zqGetHandleType(root_);
-    const char* itemName = BlockName(itemType);
-    std::string message = itemName && *itemName ? itemName : "Item";
-    const int32_t e = element_;
-    int32_t id = 0;
-    char number[32];
-    if (zqHasMember(root_, ZQM_ID) && zqGetValueSint32(root_, e, ZQM_ID, &id) == 0) {
-        std::snprintf(number, sizeof number, " ID %d", id);
-        message += number;
-    } else if (zqGetHandleDataCount(root_) > 1) {
-        std::snprintf(number, sizeof number, " element %d", e);
-        message += number;
-    }
+    std::string message = zqFileItemLabel(root_, element_, BlockName(itemType), true);
     if (keyword && *keyword) {
         message += ' ';
         message.append(keyword, std::strcspn(keyword, "\t"));

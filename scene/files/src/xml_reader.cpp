@@ -42,10 +42,7 @@ constexpr int kMaxRows = 32;
 // their place; the warning names the item.
 void ReportUnheld(ZQR_HANDLE* h, int32_t i, const Row& r, std::string_view text, const std::string& bytes) {
     const int32_t type = zqGetHandleType(h);
-    const char* item = zqFileItemName(type);
-    std::string message = item ? item : "Item";
-    int32_t id = 0;
-    if (zqHasMember(h, ZQM_ID) && zqGetValueSint32(h, i, ZQM_ID, &id) == 0) message += " ID " + std::to_string(id);
+    std::string message = zqFileItemLabel(h, i, zqFileItemName(type), false);
     message += std::string(" ") + r.englishName + " holds characters that Shift_JIS (CP932) has no code for (" +
                std::to_string(text.size()) + " bytes of UTF-8): it is read as \"" + bytes + "\".";
     zqFileReport(type, message.c_str());

@@ -1,7 +1,6 @@
 #include "xml_writer.h"
 
 #include <charconv>
-#include <cstdio>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -57,14 +56,7 @@ int32_t gTextRefused = 0;
 void RefuseText(ZQR_HANDLE* h, int32_t i, const Row& r, std::string_view bytes, const std::string& why) {
     gTextRefused = ZQRXML_ERR_TEXT;
     const int32_t type = zqGetHandleType(h);
-    const char* item = zqFileItemName(type);
-    std::string message = item ? item : "Item";
-    int32_t id = 0;
-    char number[32];
-    if (zqHasMember(h, ZQM_ID) && zqGetValueSint32(h, i, ZQM_ID, &id) == 0) {
-        std::snprintf(number, sizeof number, " ID %d", id);
-        message += number;
-    }
+    std::string message = zqFileItemLabel(h, i, zqFileItemName(type), false);
     message += std::string(" ") + r.englishName + " \"" + zqFilePrintable(bytes) + "\" holds " + why +
                ", which an XML scene file cannot hold: the write fails. Binary (.zqb) scene files keep it.";
     zqFileReport(type, message.c_str());
