@@ -411,12 +411,8 @@ static int ConvertTexture(TTConvertSettings* settings) {
     }
     if (!TTModeHasMipmaps(mode)) W->mipmap = 0;
     if (!TTModeAllowsRectMipmaps(mode) && w != h) W->mipmap = 0;
-    bool tooLarge = TTIsDdsMode(mode) ? (w > 4096 || h > 4096)
-                    : TTIsXboxMode(mode) ? (w > 2048 || h > 2048)
-                    : TTIsPspMode(mode)  ? (w > 512 || h > 512)
-                                         : (w > 1024 || h > 1024);
-    if (tooLarge) {
-        const int most = TTIsDdsMode(mode) ? 4096 : TTIsXboxMode(mode) ? 2048 : TTIsPspMode(mode) ? 512 : 1024;
+    const int most = TTIsDdsMode(mode) ? 4096 : TTIsXboxMode(mode) ? 2048 : TTIsPspMode(mode) ? 512 : 1024;
+    if (w > most || h > most) {
         if (fileSource)
             TTError("Error : \"%s\" is %dx%d; this target takes sides of %d at most\n", W->inputPath, w, h, most);
         else

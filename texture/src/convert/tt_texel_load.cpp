@@ -147,6 +147,18 @@ void ReverseSourceAlpha(const TTConvertSettings* s, PVR_Input* input, int kind, 
     for (int l = 0; l < levels && l < 14; ++l) TTInvertAlpha(&input->levels[l]);
 }
 
+// Makes the texels of the key's colour transparent; whether any has it.
+bool KeyTexels(TTTexelLevel* level, const uint8_t key[4]) {
+    if (!level || !level->texels) return false;
+    bool keyed = false;
+    const int64_t count = static_cast<int64_t>(level->width) * level->height;
+    for (int64_t i = 0; i < count; ++i) {
+        uint8_t* t = level->texels + 4 * i;
+        if (t[0] == key[0] && t[1] == key[1] && t[2] == key[2]) t[3] = 0, keyed = true;
+    }
+    return keyed;
+}
+
 }  // namespace
 
 extern "C" {
@@ -223,12 +235,7 @@ int TTFlipRowsVertical(TTTexelLevel* level) {
 }
 
 int TTApplyColorKey(TTTexelLevel* level, const uint8_t key[4]) {
-    if (!level || !level->texels) return 1;
-    int64_t count = static_cast<int64_t>(level->width) * level->height;
-    for (int64_t i = 0; i < count; ++i) {
-        uint8_t* t = level->texels + 4 * i;
-        if (t[0] == key[0] && t[1] == key[1] && t[2] == key[2]) t[3] = 0;
-    }
+    KeyTexels(level, key);
     return 1;
 }
 
@@ -253,12 +260,7 @@ int TTLoadSourceTexels(PVR_Input* input, const char* path) {
     TTTexelLevel* level = &input->levels[0];
     if (s->transparentColorOn) {
         TTPrintLog("[SET TRANSCOLOR]");
-        TTApplyColorKey(level, s->transparentColor);
-        bool keyed = false;
-        for (int64_t i = 0, n = level->texels ? int64_t(level->width) * level->height : 0; i < n && !keyed; ++i)
-            keyed = level->texels[4 * i + 3] == 0 && level->texels[4 * i] == s->transparentColor[0] &&
-                    level->texels[4 * i + 1] == s->transparentColor[1] && level->texels[4 * i + 2] == s->transparentColor[2];
-        if (!keyed)
+        if (!KeyTexels(level, s->transparentColor))
             TTWarning("Warning : no texel of \"%s\" has the transparent colour %d,%d,%d; nothing made transparent\n", path,
                       s->transparentColor[2], s->transparentColor[1], s->transparentColor[0]);
     }
