@@ -62,6 +62,12 @@ std::string Slashes(const char* text) {
     return s;
 }
 
+const Row* FindRow(const Converter& c, const char* arg) {
+    for (int r = 0; r < c.rowCount; ++r)
+        if (Equal(arg, c.rows[r].shortName) || Equal(arg, c.rows[r].longName)) return &c.rows[r];
+    return nullptr;
+}
+
 int ScanFileNames(const Converter& c, int argc, char** argv) {
     TTConvertSettings* s = TTGetConvertSettings();
     bool priority = false;
@@ -69,10 +75,7 @@ int ScanFileNames(const Converter& c, int argc, char** argv) {
     for (int i = 1; argv && i < argc; ++i) {
         const char* arg = argv[i];
         if (!arg) continue;
-        const Row* hit = nullptr;
-        for (int r = 0; r < c.rowCount && !hit; ++r)
-            if (Equal(arg, c.rows[r].shortName) || Equal(arg, c.rows[r].longName)) hit = &c.rows[r];
-        if (hit) {
+        if (const Row* hit = FindRow(c, arg)) {
             if (c.kind == TT_CONVERTER_PVR && Equal(hit->shortName, "-v4p")) priority = true;
             i += hit->params;
             continue;

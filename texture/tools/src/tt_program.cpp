@@ -132,10 +132,7 @@ bool CheckCommandLine(const Converter& c, int argc, char** argv) {
     for (int i = 1; argv && i < argc; ++i) {
         const char* arg = argv[i];
         if (!arg) continue;
-        const Row* hit = nullptr;
-        for (int r = 0; r < c.rowCount && !hit; ++r)
-            if (std::strcmp(arg, c.rows[r].shortName) == 0 || std::strcmp(arg, c.rows[r].longName) == 0) hit = &c.rows[r];
-        if (hit) {
+        if (const Row* hit = FindRow(c, arg)) {
             i += hit->params;
             continue;
         }

@@ -44,6 +44,8 @@ struct Converter {
 const Converter& GetConverter(int kind);
 const TTHelpLine* HelpRows(int kind, int* count);
 
+// The row an argument names, by either spelling; null when it names none.
+const Row* FindRow(const Converter& c, const char* arg);
 int ScanFileNames(const Converter& c, int argc, char** argv);
 int ParseOptions(const Converter& c, int argc, char** argv);
 void PrintUsage(const Converter& c, char** argv);

@@ -33,6 +33,20 @@ protected:
     tttest::Captured captured;
 };
 
+// A container file read back by the library: level 0 at `base` (blue,
+// green, red, alpha; the smaller levels before it) and the type code.
+struct ContainerRead {
+    explicit ContainerRead(const std::string& path)
+        : result(TTLoadContainerArgb(&w, &h, &texels, &type, path.c_str(), &base, &levels)) {}
+    ~ContainerRead() { TTFree(texels); }
+    ContainerRead(const ContainerRead&) = delete;
+    ContainerRead& operator=(const ContainerRead&) = delete;
+    int w = 0, h = 0, levels = 0;
+    uint8_t *texels = nullptr, *base = nullptr;
+    uint32_t type = 0;
+    int result;
+};
+
 inline bool Has(const std::vector<std::string>& texts, const std::string& text) {
     for (const auto& t : texts)
         if (t == text) return true;

@@ -20,6 +20,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using tttools_test::ContainerRead;
 
 struct Outcome {
     int status;
@@ -169,19 +170,16 @@ protected:
                 EXPECT_TRUE(checkFile(written, row, &why)) << label << ": " << why;
                 continue;
             }
-            int w = 0, h = 0, levels = 0;
-            uint8_t *texels = nullptr, *base = nullptr;
-            uint32_t type = 0;
-            if (TTLoadContainerArgb(&w, &h, &texels, &type, written.c_str(), &base, &levels) < 0 || !base) {
+            ContainerRead read(written);
+            if (read.result < 0 || !read.base) {
                 ADD_FAILURE() << label << ": the library does not read it back";
                 continue;
             }
-            TTFree(texels);
-            EXPECT_EQ(w, 64) << label;
+            EXPECT_EQ(read.w, 64) << label;
             if (row.format >= 0) {
-                EXPECT_EQ(static_cast<int>(type & 0xFF), row.format) << label << std::hex << " type " << type;
+                EXPECT_EQ(static_cast<int>(read.type & 0xFF), row.format) << label << std::hex << " type " << read.type;
             }
-            EXPECT_TRUE(Has(row.layout, type, tool == "gvrconv")) << label << std::hex << " type " << type;
+            EXPECT_TRUE(Has(row.layout, read.type, tool == "gvrconv")) << label << std::hex << " type " << read.type;
         }
         for (const std::string& name : Listed(tool)) EXPECT_TRUE(tried.count(name)) << tool << " lists " << name;
     }
@@ -569,12 +567,9 @@ TEST_F(TtOptions, FormatsWithoutAPackingAreRefusedFromAnOptionResource) {
     fs::create_directories(dir / "o");
     Outcome dma = Run("pvrconv' -kxr t/q.kxr t/in.png -p o");
     EXPECT_EQ(dma.status, 0) << dma.err;
-    int w = 0, h = 0, levels = 0;
-    uint8_t *texels = nullptr, *base = nullptr;
-    uint32_t type = 0;
-    ASSERT_GE(TTLoadContainerArgb(&w, &h, &texels, &type, (dir / "o" / "in.pvr").c_str(), &base, &levels), 0);
-    TTFree(texels);
-    EXPECT_EQ(type, 0x1201u);  // Twiddled-Mipmap DMA, RGB565
+    ContainerRead read(dir / "o" / "in.pvr");
+    ASSERT_GE(read.result, 0);
+    EXPECT_EQ(read.type, 0x1201u);  // Twiddled-Mipmap DMA, RGB565
 
     // A resource without the target's entry stops the run before anything is written.
     fs::remove_all(dir / "o");

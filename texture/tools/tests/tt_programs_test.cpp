@@ -17,6 +17,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using tttools_test::ContainerRead;
 
 struct Outcome {
     int status;
@@ -185,15 +186,12 @@ TEST_F(TtPrograms, PvrTwiddledRgb565DecodesInThePreview) {
 TEST_F(TtPrograms, GvrReadsBackThroughTheContainerDecoder) {
     Outcome run = Program("gvrconv' t/in.png");
     ASSERT_EQ(run.status, 0) << run.out << run.err;
-    int w = 0, h = 0, levels = 0;
-    uint8_t *texels = nullptr, *base = nullptr;
-    uint32_t type = 0;
-    ASSERT_GE(TTLoadContainerArgb(&w, &h, &texels, &type, (dir / "in.gvr").c_str(), &base, &levels), 0);
-    ASSERT_NE(base, nullptr);
-    ASSERT_EQ(w, 32);
-    ASSERT_EQ(h, 32);
-    EXPECT_LE(MaxError(reinterpret_cast<const uint32_t*>(base)), 7);
-    TTFree(texels);
+    ContainerRead read(dir / "in.gvr");
+    ASSERT_GE(read.result, 0);
+    ASSERT_NE(read.base, nullptr);
+    ASSERT_EQ(read.w, 32);
+    ASSERT_EQ(read.h, 32);
+    EXPECT_LE(MaxError(reinterpret_cast<const uint32_t*>(read.base)), 7);
 }
 
 TEST_F(TtPrograms, NoSuffixSourceInAFolderWithADot) {
@@ -234,21 +232,18 @@ TEST_F(TtPrograms, XboxLuminanceOptionsWriteTheFormatsTheyName) {
         fs::remove(dir / "lum.xvr");
         Outcome run = Program(std::string("xvrconv' -nm ") + c.option + " t/lum.png");
         ASSERT_EQ(run.status, 0) << c.option << run.out << run.err;
-        int w = 0, h = 0, levels = 0;
-        uint8_t *texels = nullptr, *base = nullptr;
-        uint32_t type = 0;
-        ASSERT_GE(TTLoadContainerArgb(&w, &h, &texels, &type, (dir / "lum.xvr").c_str(), &base, &levels), 0) << c.option;
-        ASSERT_NE(base, nullptr) << c.option;
-        EXPECT_EQ(type, 0x7000u | c.format) << c.option;
+        ContainerRead read(dir / "lum.xvr");
+        ASSERT_GE(read.result, 0) << c.option;
+        ASSERT_NE(read.base, nullptr) << c.option;
+        EXPECT_EQ(read.type, 0x7000u | c.format) << c.option;
         int wrong = 0;
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x) {
-                const uint8_t* t = base + 4 * (y * 32 + x);
+                const uint8_t* t = read.base + 4 * (y * 32 + x);
                 uint32_t argb = static_cast<uint32_t>(t[3]) << 24 | t[2] << 16 | t[1] << 8 | t[0];
                 wrong += argb != c.texel(x, y);
             }
         EXPECT_EQ(wrong, 0) << c.option;
-        TTFree(texels);
     }
 }
 
@@ -333,12 +328,8 @@ TEST_F(TtPrograms, AnOutputThatNamesAFileTheConversionReadsIsRefused) {
 
 // The container type code of a file, 0 when it does not read back.
 uint32_t TypeOf(const fs::path& path) {
-    int w = 0, h = 0, levels = 0;
-    uint8_t *texels = nullptr, *base = nullptr;
-    uint32_t type = 0;
-    if (TTLoadContainerArgb(&w, &h, &texels, &type, path.c_str(), &base, &levels) < 0) return 0;
-    TTFree(texels);
-    return type;
+    ContainerRead read(path);
+    return read.result < 0 ? 0 : read.type;
 }
 
 TEST_F(TtPrograms, SameKindSourcesAreCopiedOnlyWhenNothingAskedChangesThem) {
@@ -409,16 +400,13 @@ struct Stored {
 
 // Level 0 of a container read back, each channel cut to the bits it was stored in.
 Stored FromContainer(const fs::path& path, const int bits[3]) {
-    Stored out;
-    int levels = 0;
-    uint8_t *texels = nullptr, *base = nullptr;
-    uint32_t type = 0;
-    if (TTLoadContainerArgb(&out.w, &out.h, &texels, &type, path.c_str(), &base, &levels) < 0 || !base) return {};
+    ContainerRead read(path);
+    if (read.result < 0 || !read.base) return {};
+    Stored out{read.w, read.h, {}};
     for (int i = 0; i < out.w * out.h; ++i) {
-        const uint8_t* t = base + 4 * i;
+        const uint8_t* t = read.base + 4 * i;
         out.fields.push_back({t[2] >> (8 - bits[0]), t[1] >> (8 - bits[1]), t[0] >> (8 - bits[2])});
     }
-    TTFree(texels);
     return out;
 }
 
@@ -677,12 +665,10 @@ TEST_F(TtPrograms, PicturesShapedAsOtherToolsWriteThem) {
     ASSERT_EQ(Program("ddsconv' -nm -d1 -p r1 t/fence.png").status, 0);
     Outcome again = Program("xvrconv' -mm -8 -p r1 r1/fence.dds");
     ASSERT_EQ(again.status, 0) << again.err;
-    int w = 0, h = 0, levels = 0;
-    uint8_t *texels = nullptr, *base = nullptr;
-    uint32_t type = 0;
-    ASSERT_GE(TTLoadContainerArgb(&w, &h, &texels, &type, (dir / "r1" / "fence.xvr").c_str(), &base, &levels), 0);
-    ASSERT_GT(levels, 1);
-    const uint8_t* level1 = base - 32 * 32 * 4;  // smallest level first
+    ContainerRead read(dir / "r1" / "fence.xvr");
+    ASSERT_GE(read.result, 0);
+    ASSERT_GT(read.levels, 1);
+    const uint8_t* level1 = read.base - 32 * 32 * 4;  // smallest level first
     int partly = 0;
     double lean = 0;
     for (int i = 0; i < 32 * 32; ++i) {
@@ -691,7 +677,6 @@ TEST_F(TtPrograms, PicturesShapedAsOtherToolsWriteThem) {
         ++partly;
         lean += (p[1] + p[0]) / 2.0 - p[2];  // cyan against red
     }
-    TTFree(texels);
     EXPECT_GT(partly, 0);
     EXPECT_LT(std::fabs(lean / std::max(partly, 1)), 4.0) << "partly transparent texels lean to cyan";
 
