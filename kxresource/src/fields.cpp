@@ -144,6 +144,13 @@ void CopyText(char* dst, size_t size, const char* src) {
     dst[n] = '\0';
 }
 
+std::string Trimmed(const char* text) {
+    const char* b = SkipBlanks(text);
+    const char* e = b + std::strlen(b);
+    while (e > b && IsBlank(e[-1])) --e;
+    return std::string(b, e);
+}
+
 bool EqualsNoCase(const char* a, const char* b) {
     auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
     while (*a && *b) {
@@ -316,13 +323,6 @@ void WarnUnknownFlags(const ReadSite* site, const KXRField& f, const char* text,
         WarnValue(site, f, piece, used.c_str());
         return true;
     });
-}
-
-std::string Trimmed(const char* text) {
-    const char* b = SkipBlanks(text);
-    const char* e = b + std::strlen(b);
-    while (e > b && IsBlank(e[-1])) --e;
-    return std::string(b, e);
 }
 
 // The value refused: the field keeps what it had, and that is said.

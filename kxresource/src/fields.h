@@ -30,6 +30,9 @@ inline bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == 
 // character. size must be at least 1.
 void CopyText(char* dst, size_t size, const char* src);
 
+// The text without the blanks at either end.
+std::string Trimmed(const char* text);
+
 // ASCII letters compare without case; double-byte characters exactly.
 bool EqualsNoCase(const char* a, const char* b);
 

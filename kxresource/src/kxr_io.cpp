@@ -147,13 +147,6 @@ bool InList(const char* const* names, int32_t count, const char* name) {
     return false;
 }
 
-std::string Trim(const char* text) {
-    while (IsBlank(*text)) ++text;
-    std::string out(text);
-    while (!out.empty() && IsBlank(out.back())) out.pop_back();
-    return out;
-}
-
 // The first token of a line without its comment, and the rest after it.
 struct Cut {
     char piece[kPieceLength + 1];
@@ -234,7 +227,7 @@ struct Reader {
         const size_t nul = text.find('\0');
         const size_t size = nul == std::string::npos ? text.size() : nul;
         if (nul != std::string::npos)
-            Fault("", Trim(std::string(text, 0, nul).c_str()), "holds a NUL byte; the text after it is not read");
+            Fault("", Trimmed(std::string(text, 0, nul).c_str()), "holds a NUL byte; the text after it is not read");
         int32_t rc = Step(text, size);
         lastEmpty = text.empty();
         return rc;
@@ -282,7 +275,7 @@ struct Reader {
         if (line == 1 && cut.token && std::strncmp(cut.token, "/*", 2) == 0) return 0;
         if (!cut.token) return KeepOutside(text) ? 0 : KXR_ERR_MEMORY;
         if (std::strcmp(cut.token, "Chunk") == 0 && *cut.rest) return ChunkLine(cut.rest, text);
-        Fault(cut.token, Trim(cut.rest), "is outside any chunk; the line is not read");
+        Fault(cut.token, Trimmed(cut.rest), "is outside any chunk; the line is not read");
         return KeepOutside(text) ? 0 : KXR_ERR_MEMORY;
     }
 
@@ -320,7 +313,7 @@ struct Reader {
         if (!valid) {
             chunkName = name;
             state = State::Dropping;
-            Fault("Chunk", Trim(rest),
+            Fault("Chunk", Trimmed(rest),
                   "is not a chunk line that reads (Entry above 0, Current from 0 to Entry); the lines up to its "
                   "ChunkEnd are not read");
             // Kept unless a write replaces the chunks of its type: a block
@@ -363,7 +356,7 @@ struct Reader {
         if (std::strcmp(cut.token, "!") == 0) return EntryLine(cut.rest);
         if (!target) {
             if (!entryLost && !earlyTold)
-                Fault(cut.token, Trim(cut.rest), "comes before the chunk's first entry; the line is not read");
+                Fault(cut.token, Trimmed(cut.rest), "comes before the chunk's first entry; the line is not read");
             earlyTold = true;
             return 0;
         }
@@ -374,7 +367,7 @@ struct Reader {
         site.line = line;
         if (ParseFieldIndexed(res, chunk, target->data, cut.token, cut.rest, &site) == 0 &&
             !FieldOfAnotherBuild(chunkName.c_str(), cut.token))
-            Fault(cut.token, Trim(cut.rest), "is not an option of " + chunkName + "; the line is not read");
+            Fault(cut.token, Trimmed(cut.rest), "is not an option of " + chunkName + "; the line is not read");
         return 0;
     }
 
@@ -391,7 +384,7 @@ struct Reader {
         // A quoted empty name is a name (the exporters write entries so).
         if (!kxrParseEntryLine(rest, &number, name)) {
             entryLost = true;
-            Fault("!", Trim(rest),
+            Fault("!", Trimmed(rest),
                   "is an entry line without a number and a name; the lines up to the next entry line are not read");
             return 0;
         }
