@@ -34,6 +34,7 @@ std::string OutputFolder() {
 }
 
 std::string BaseName() { return ReplaceExtensionPart(GetFileNamePart(gSource), ""); }
+std::string LogFileIn(const std::string& folder) { return kxplat::JoinPath(folder, BaseName() + ".log"); }
 
 MessageWindowSink gMessageWindow = nullptr;
 
@@ -54,7 +55,7 @@ const std::string& GetSourcePath() { return gSource; }
 void SetConvertingRow(int row) { gConvertingRow = row; }
 int GetConvertingRow() { return gConvertingRow; }
 
-std::string LogFilePath() { return kxplat::JoinPath(OutputFolder(), BaseName() + ".log"); }
+std::string LogFilePath() { return LogFileIn(OutputFolder()); }
 std::string ExportFileListPath() { return kxplat::JoinPath(OutputFolder(), BaseName() + ".lst"); }
 
 std::string LogReplacesRunInput() {
@@ -68,12 +69,14 @@ std::string LogReplacesRunInput() {
 void WriteLogText(const char* text) {
   const KXRConvertOptions* o = GetCurrentOptions();
   if (!o || !o->outputLogFile || !text) return;
-  std::string folder = OutputFolder();
+  const std::string folder = OutputFolder();
   if (folder.empty()) return;
   if (!IsDirectory(folder)) CreateDirectoryPath(folder);
+  // The folder's name is converted from the record's text once a line.
+  const std::string log = LogFileIn(folder);
   // Appended to in place: a log that is the scene itself is not written.
-  if (kxplat::IsKeptInput(LogFilePath())) return;
-  FILE* f = std::fopen(LogFilePath().c_str(), "a+");
+  if (kxplat::IsKeptInput(log)) return;
+  FILE* f = std::fopen(log.c_str(), "a+");
   if (!f) return;
   std::fputs(text, f);
   std::fclose(f);

@@ -164,7 +164,8 @@ ResourceWrite WriteResourceFile(const std::string& given, const ResourceWriter& 
     return refuse(std::string("cannot be locked: ") + (*text ? text : "no lock can be made beside it"));
   }
   // No resource at all: it is replaced whole, not added to.
-  std::string fault = IsRegularFile(path) && ResourceFault(path) ? ResourceFault(path) : "";
+  const char* found = IsRegularFile(path) ? ResourceFault(path) : nullptr;
+  std::string fault = found ? found : "";
   const bool whole = !fault.empty() && fault.compare(0, 9, "cut short") != 0;
   std::string backup;
   auto keepBackup = [&]() {
