@@ -291,14 +291,20 @@ bool ParseSwitches(const std::vector<std::string>& tokens, const std::string& st
   return true;
 }
 
-// The batch's in-memory changes to an entry before it converts.
-void ApplyRequestToEntry(KXRConvertOptions* o, const BatchRequest& req) {
+// The output folder and name given (-d, -f), in the record's text.
+void ApplyOutputToEntry(KXRConvertOptions* o, const BatchRequest& req) {
   if (!o) return;
   if (!req.outFolder.empty()) CopyField(o->outputDirName, sizeof o->outputDirName, req.outFolderText);
   if (req.outNameText) {
     CopyField(o->outputFileName, sizeof o->outputFileName, *req.outNameText);
     o->useOutputFileName = 1;
   }
+}
+
+// The batch's in-memory changes to an entry before it converts.
+void ApplyRequestToEntry(KXRConvertOptions* o, const BatchRequest& req) {
+  if (!o) return;
+  ApplyOutputToEntry(o, req);
   if (req.nameFlag) o->addSceneName = 0;
   o->outputLogFile = 1;
 }
@@ -328,12 +334,8 @@ bool RepairResource(int row, int r, const BatchRequest& req, bool sceneRead, FIL
     }
   }
   SetCurrentEntry(row, list->current);
-  KXRConvertOptions* o = list->count > 0 ? static_cast<KXRConvertOptions*>(list->entries[list->current].data) : nullptr;
-  if (o && !req.outFolder.empty()) CopyField(o->outputDirName, sizeof o->outputDirName, req.outFolderText);
-  if (o && req.outNameText) {
-    CopyField(o->outputFileName, sizeof o->outputFileName, *req.outNameText);
-    o->useOutputFileName = 1;
-  }
+  ApplyOutputToEntry(
+      list->count > 0 ? static_cast<KXRConvertOptions*>(list->entries[list->current].data) : nullptr, req);
   if (GetProtectedMode()) {
     // -rp: a resource the run must not write, so nothing mends it.
     const char* fault = ResourceFault(req.resource);
@@ -524,6 +526,16 @@ TargetResult BatchConvertTarget(ZQR_HANDLE* scene, bool sceneRead, int32_t ioErr
   return result;
 }
 
+// What RunBatch set up for the scene and its targets, undone.
+void EndBatchRun() {
+  zqSysExitSystem();
+  FreeTargetOptionLists();
+  SetTextureFailureStream(nullptr);
+  SetErrorStream(nullptr);
+  SetWarningStream(nullptr);
+  SetLockWaitStream(nullptr);
+}
+
 }  // namespace
 
 // Exit status of a batch run whose conversions succeeded but not all as
@@ -625,12 +637,7 @@ int RunBatch(const std::vector<std::string>& tokens, FILE* out, FILE* err) {
   // A picture of the scene named as the resource: nothing is written.
   if (!RefuseResource(req, sceneRead ? &scene : nullptr, true, err)) {
     zquFIOSetWarningCallback(nullptr);
-    zqSysExitSystem();
-    FreeTargetOptionLists();
-    SetTextureFailureStream(nullptr);
-    SetErrorStream(nullptr);
-    SetWarningStream(nullptr);
-    SetLockWaitStream(nullptr);
+    EndBatchRun();
     return 2;
   }
 
@@ -691,12 +698,7 @@ int RunBatch(const std::vector<std::string>& tokens, FILE* out, FILE* err) {
     failed = true;
   }
 
-  zqSysExitSystem();
-  FreeTargetOptionLists();
-  SetTextureFailureStream(nullptr);
-  SetErrorStream(nullptr);
-  SetWarningStream(nullptr);
-  SetLockWaitStream(nullptr);
+  EndBatchRun();
   for (const std::string& line : gEntryCounts) std::fprintf(out, "    %s\n", line.c_str());
   gEntryCounts.clear();
   const int textureFailures = TakeTextureFailures();
