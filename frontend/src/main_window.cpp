@@ -246,6 +246,17 @@ bool ProbeFbxLibrary() {
   return false;
 }
 
+// The entries of the list, the current one chosen; the resource's names
+// (CP932) as the windows show text.
+void ShowEntryList(kxgui::Window& w, const KxrOptions* list) {
+  w.ClearItems(kIdEntryList);
+  for (int i = 0; i < list->count; ++i) w.AppendItem(kIdEntryList, ShownEntryName(list->entries[i].name));
+  if (list->count > 0) {
+    w.SetSelection(kIdEntryList, list->current);
+    w.SetText(kIdEntryList, ShownEntryName(list->entries[list->current].name));
+  }
+}
+
 }  // namespace
 
 std::string MainWindowCaption() {
@@ -394,13 +405,7 @@ void DialogFrontEnd::LoadMain() {
   kxgui::Window& w = *main_;
   loading_ = true;
   const KxrOptions* list = GetCurrentTargetList();
-  // The resource's names (CP932) as the windows show text.
-  w.ClearItems(kIdEntryList);
-  for (int i = 0; i < list->count; ++i) w.AppendItem(kIdEntryList, ShownEntryName(list->entries[i].name));
-  if (list->count > 0) {
-    w.SetSelection(kIdEntryList, list->current);
-    w.SetText(kIdEntryList, ShownEntryName(list->entries[list->current].name));
-  }
+  ShowEntryList(w, list);
   SetEntryButtons();
   LoadMainWindowFields(w);
   loading_ = false;
@@ -614,10 +619,7 @@ void DialogFrontEnd::RenameCurrentEntry() {
     std::memcpy(name, text->data(), text->size());
   }
   loading_ = true;
-  main_->ClearItems(kIdEntryList);
-  for (int i = 0; i < list->count; ++i) main_->AppendItem(kIdEntryList, ShownEntryName(list->entries[i].name));
-  main_->SetSelection(kIdEntryList, list->current);
-  main_->SetText(kIdEntryList, ShownEntryName(list->entries[list->current].name));
+  ShowEntryList(*main_, list);
   loading_ = false;
 }
 
