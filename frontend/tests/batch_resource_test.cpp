@@ -293,11 +293,7 @@ TEST_F(BatchResource, TwoProgramsAtOnceKeepBothEntries) {
     }
     return pid;
   };
-  auto wait = [](pid_t pid) {
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  };
+  const auto wait = &fetest::ExitStatusOf;
   for (int round = 0; round < 20; ++round) {
     SCOPED_TRACE(round);
     fs::remove(kxr);

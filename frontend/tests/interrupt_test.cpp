@@ -148,8 +148,7 @@ Starter Apply(const fs::path& program, const char* scale, int fileType) {
 }
 
 Ran RunToEnd(const Starter& start, const fs::path& dir) {
-  const int status = fetest::WaitProgram(start(dir, {}));
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText((dir / "err.console").string())};
+  return {fetest::ExitStatusOf(start(dir, {})), ReadText((dir / "err.console").string())};
 }
 
 const std::string kProgram = ZQKG_PROGRAM;

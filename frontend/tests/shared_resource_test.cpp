@@ -193,11 +193,7 @@ TEST_F(SharedResource, TwoRunsAtOnceInEveryLockFileState) {
     }
     return pid;
   };
-  auto wait = [](pid_t pid) {
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  };
+  const auto wait = &fetest::ExitStatusOf;
   // kKeptOrSaid: each run's entry is in the file, or the run says why not.
   enum Outcome { kBothKept, kKeptOrSaid, kRefused, kTimedOut };
   // Who runs: root both, the user nobody both, or root and nobody at once.

@@ -319,22 +319,7 @@ class ScriptedBoxes : public kxgui::Gui {
   kxgui::Gui& real_;
 };
 
-int RunBatchProcess(const std::vector<std::string>& args) {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    const int null = ::open("/dev/null", O_WRONLY);
-    ::dup2(null, 1);
-    ::dup2(null, 2);
-    std::vector<char*> argv = {const_cast<char*>(ZQKG_PROGRAM), const_cast<char*>("StandAlone")};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::execv(ZQKG_PROGRAM, argv.data());
-    ::_exit(127);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using fetest::RunBatchProcess;
 
 // The dialogs on a display and batch runs changing one resource in turn:
 // Apply keeps what a batch run stored since the resource was read; with the

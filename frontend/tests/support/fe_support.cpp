@@ -1,5 +1,6 @@
 #include "support/fe_support.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -101,6 +102,26 @@ int WaitProgram(pid_t pid) {
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   return status;
+}
+
+int ExitStatusOf(pid_t pid) {
+  const int status = WaitProgram(pid);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int RunBatchProcess(const std::vector<std::string>& args) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, 1);
+    ::dup2(null, 2);
+    std::vector<char*> argv = {const_cast<char*>(ZQKG_PROGRAM), const_cast<char*>("StandAlone")};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(ZQKG_PROGRAM, argv.data());
+    ::_exit(127);
+  }
+  return ExitStatusOf(pid);
 }
 
 void CopySample(const std::string& folder) {

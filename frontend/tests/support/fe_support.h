@@ -49,5 +49,11 @@ pid_t StartProgram(const std::vector<std::string>& argv, const std::string& cwd,
                    const std::string& err);
 // waitpid's status of a started program.
 int WaitProgram(pid_t pid);
+// The exit status of a started program, -1 when it did not exit.
+int ExitStatusOf(pid_t pid);
+
+// A batch run of the built program as a process of its own, its output
+// dropped: its exit status.
+int RunBatchProcess(const std::vector<std::string>& args);
 
 }  // namespace fetest
