@@ -4,7 +4,6 @@
 #include <mth_zqr_options.h>
 
 #include <mth_kxr_file.h>
-#include <platform/file_names.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -75,31 +74,15 @@ bool mldGetKxrSavePath(char* path) {
   return true;
 }
 
-namespace {
-
-// The lock beside the resource under its file system name, which every
-// program that changes the resource takes.
-std::string LockName(const char* text) {
-  const std::string given = text ? text : "";
-  return kxplat::NativePathFromText(given).value_or(given);
-}
-
-}  // namespace
-
 int mldSaveKxrEntry(const char* path, const ZQRExportOptions* record, int32_t current, int32_t count, char* name,
                     int32_t command) {
   Resource resource;
   if (!resource.res) return -1;
   const char* temporary = mldGetStrOpt(525);
   const bool toTemporary = command >= 1 && command <= 5;
-  // Another program's read-modify-replace of the same file waits for ours,
-  // and ours for theirs; without the lock nothing is written.
+  // Without the lock nothing is written.
   const char* locking = toTemporary ? temporary : path;
-  kxrClearFailure();
-  struct Locked {
-    KXRFileLock* lock;
-    ~Locked() { kxrUnlockFile(lock); }
-  } locked{locking && *locking ? kxrLockFile(LockName(locking).c_str()) : nullptr};
+  const MthKxrLock locked(locking);
   if (!locked.lock && locking && *locking) {
     const char* why = "";
     kxrGetFailure(&why);

@@ -16,6 +16,17 @@ int mthKxrReadInto(KXRAllRes* res, const char* path);
 // The header and the resource; false when anything failed (the file is
 // then as it was).
 bool mthKxrWriteFile(const KXRAllRes* res, const char* path);
+// The lock of the file a host text names (under the file system's name of
+// it), held while this lives: another program's read-modify-replace of the
+// file waits for ours, and ours for theirs. None for an empty name, or when
+// it cannot be had (kxrGetFailure says why).
+struct MthKxrLock {
+  explicit MthKxrLock(const char* path);
+  ~MthKxrLock();
+  MthKxrLock(const MthKxrLock&) = delete;
+  MthKxrLock& operator=(const MthKxrLock&) = delete;
+  KXRFileLock* lock = nullptr;
+};
 // Puts the entries of `chunk` in `edited` (in order, with its current one)
 // into the file at `path` under the file's lock, over what the file holds
 // now: every other block of it stays as written, and no write happens

@@ -4,8 +4,6 @@
 #include <mth_kxr_file.h>
 #include <mth_shell.h>
 
-#include <platform/file_names.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -114,15 +112,8 @@ int mldSaveKxrEntry(const char* path, const KXRConvertOptions* record, int32_t c
   const char* temporary = mldGetStrOpt(0x020D);
   bool toTemporary = command >= 1 && command <= 5;
   const char* destination = toTemporary ? temporary : path;
-  // Another program's read-modify-replace of the same file waits for ours,
-  // and ours for theirs; without the lock nothing is written.
-  kxrClearFailure();
-  struct Locked {
-    KXRFileLock* lock;
-    ~Locked() { kxrUnlockFile(lock); }
-  } locked{destination && *destination
-                 ? kxrLockFile(kxplat::NativePathFromText(destination).value_or(destination).c_str())
-                 : nullptr};
+  // Without the lock nothing is written.
+  const MthKxrLock locked(destination);
   if (!locked.lock && destination && *destination) {
     const char* why = "";
     kxrGetFailure(&why);

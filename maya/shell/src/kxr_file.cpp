@@ -59,6 +59,13 @@ bool mthKxrWriteFile(const KXRAllRes* res, const char* path) {
   return native && WriteWhole(res, *native, nullptr);
 }
 
+MthKxrLock::MthKxrLock(const char* path) {
+  kxrClearFailure();
+  if (path && *path) lock = kxrLockFile(kxplat::NativePathFromText(path).value_or(path).c_str());
+}
+
+MthKxrLock::~MthKxrLock() { kxrUnlockFile(lock); }
+
 namespace {
 
 // A chunk's entries as the plug-in last knew a file to hold them: read for
@@ -173,11 +180,7 @@ bool mthKxrWriteChunk(const KXRAllRes* edited, const char* chunk, const char* pa
   const std::optional<std::string> named = kxplat::NativePathFromText(path);
   if (!named) return fail(std::string("the file system cannot name ") + path);
   const std::string& native = *named;
-  kxrClearFailure();
-  struct Locked {
-    KXRFileLock* lock;
-    ~Locked() { kxrUnlockFile(lock); }
-  } locked{kxrLockFile(native.c_str())};
+  const MthKxrLock locked(path);
   if (!locked.lock) {
     const char* text = "";
     kxrGetFailure(&text);
