@@ -579,7 +579,7 @@ void DialogFrontEnd::ConvertTargetEntries(float frameRate, int mode, int row) {
       }
     }
     // What the converter did not keep, counted in the Export Log.
-    ReportNotKept(GetTargetInfo(row).target, list->entries[e].name, nullptr);
+    ReportNotKept(GetTargetInfo(row).target, ShownEntryName(list->entries[e].name), nullptr);
   }
   fn.setProgressCallback(nullptr);
   fn.setErrorCallback(nullptr);

@@ -172,26 +172,43 @@ TEST_F(Dialogs, ApplyConvertsWithLogAndFileList) {
 }
 
 // What the converter did not keep is counted in the Export Log after the
-// entry, as the batch counts it: an area light has no record.
+// entry, as the batch counts it: an area light has no record. The entry is
+// named as the windows show it, whatever text the resource holds it in.
 TEST_F(Dialogs, ExportLogCountsWhatTheConverterDidNotKeep) {
+  const struct {
+    const char* folder;
+    const char* stored;
+    const char* shown;
+  } cases[] = {{"t", "default", "default"}, {"t/jp", "\x93\xFA\x96{", "\xE6\x97\xA5\xE6\x9C\xAC"}};  // 日本
+  // Written before the dialogs hold a scene: writing one starts the scene
+  // library anew.
+  for (const auto& c : cases) {
+    fs::create_directories(dir_ / c.folder);
+    const std::string folder = dir_ / c.folder;
+    fetest::WriteScene(folder + "/scene.zqa", [] {
+      readtest::SceneParts s = readtest::MakeScene("quad", "root");
+      fetest::AddQuad(&s.root, "face");
+      ZQR_HANDLE node = readtest::AddNode(&s.root, "panel");
+      ZQR_HANDLE light = readtest::Make(ZQM_LIGHT);
+      zqSetValueSint32(&light, 0, ZQM_TYPE, 2);
+      zqSetHandle(&node, 0, ZQM_ITEM, &light);
+      return s.scene;
+    });
+    fetest::WriteOptions(folder + "/scene.kxr", [](KXRConvertOptions& o) { o.outputLight = 1; }, kDxg20, c.stored);
+  }
   Open();
-  fetest::WriteScene(dir_ / "t/scene.zqa", [] {
-    readtest::SceneParts s = readtest::MakeScene("quad", "root");
-    fetest::AddQuad(&s.root, "face");
-    ZQR_HANDLE node = readtest::AddNode(&s.root, "panel");
-    ZQR_HANDLE light = readtest::Make(ZQM_LIGHT);
-    zqSetValueSint32(&light, 0, ZQM_TYPE, 2);
-    zqSetHandle(&node, 0, ZQM_ITEM, &light);
-    return s.scene;
-  });
-  fetest::WriteOptions(dir_ / "t/scene.kxr", [](KXRConvertOptions& o) { o.outputLight = 1; }, kDxg20);
-  Main().Type(zqkg::kIdSource, dir_ / "t/scene.zqa");
-  Apply();
-  const std::string counted = "Warning! : Not kept: DirectX Generation 2.0, entry \"default\": 1 x \"no support light "
-                              "type\": a light of a kind the runtime data has no record for is left out";
-  EXPECT_NE(Log().find("Warning! : no support light type. light name : panel"), std::string::npos) << Log();
-  EXPECT_NE(Log().find(counted), std::string::npos) << Log();
-  EXPECT_NE(fetest::ReadText(dir_ / ("t/" + kDxgFolder + "/scene.log")).find(counted), std::string::npos);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    const std::string folder = dir_ / c.folder;
+    Main().Type(zqkg::kIdSource, folder + "/scene.zqa");
+    Apply();
+    const std::string counted = std::string("Warning! : Not kept: DirectX Generation 2.0, entry \"") + c.shown +
+                                "\": 1 x \"no support light type\": a light of a kind the runtime data has no "
+                                "record for is left out";
+    EXPECT_NE(Log().find("Warning! : no support light type. light name : panel"), std::string::npos) << Log();
+    EXPECT_NE(Log().find(counted), std::string::npos) << Log();
+    EXPECT_NE(fetest::ReadText(folder + "/" + kDxgFolder + "/scene.log").find(counted), std::string::npos);
+  }
 }
 
 TEST_F(Dialogs, SceneCacheReadsAnUnchangedSourceOnce) {
