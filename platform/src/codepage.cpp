@@ -280,6 +280,22 @@ std::optional<std::string> Cp932ToUtf8Exact(std::string_view bytes, Cp932Fault* 
     return std::nullopt;
 }
 
+std::string HexBytes(std::string_view bytes) {
+    std::string out = "0x";
+    char digits[4];
+    for (const char c : bytes) {
+        std::snprintf(digits, sizeof digits, "%02X", static_cast<unsigned char>(c));
+        out += digits;
+    }
+    return out;
+}
+
+std::string NoCp932CharacterText(std::string_view bytes) {
+    const bool one = bytes.size() == 1;
+    return std::string(one ? "the byte " : "the bytes ") + HexBytes(bytes) + ", which " + (one ? "is" : "are") +
+           " no Shift_JIS (CP932) character";
+}
+
 std::optional<std::string> Utf8ToCp932Exact(std::string_view text, uint32_t* codePoint) {
     if (codePoint) *codePoint = 0;
     if (!IsValidUtf8(text)) return std::nullopt;

@@ -10,16 +10,6 @@ namespace kxplat {
 
 namespace {
 
-std::string Hex(std::string_view bytes) {
-    std::string out = "0x";
-    char digits[4];
-    for (const char c : bytes) {
-        std::snprintf(digits, sizeof digits, "%02X", static_cast<unsigned char>(c));
-        out += digits;
-    }
-    return out;
-}
-
 bool Ascii(std::string_view s) {
     for (const char c : s)
         if (static_cast<unsigned char>(c) >= 0x80) return false;
@@ -37,8 +27,7 @@ std::optional<std::string> FileNameFromText(std::string_view text, std::string* 
             const size_t n = detail::CharLen(text, i);
             const std::string_view one = text.substr(i, n);
             if (!Cp932ToUtf8(one)) {
-                *why = std::string(n == 1 ? "holds the byte " : "holds the bytes ") + Hex(one) + ", which " +
-                       (n == 1 ? "is" : "are") + " no Shift_JIS (CP932) character";
+                *why = "holds " + NoCp932CharacterText(one);
                 break;
             }
             i += n;

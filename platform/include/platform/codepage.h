@@ -39,4 +39,11 @@ std::optional<std::string> Cp932ToUtf8Exact(std::string_view bytes, Cp932Fault* 
 // code of U+FF5E), or 0 when the text is no UTF-8.
 std::optional<std::string> Utf8ToCp932Exact(std::string_view text, uint32_t* codePoint = nullptr);
 
+// Bytes as messages name them: "0x8540".
+std::string HexBytes(std::string_view bytes);
+// What messages say of bytes that are no CP932 character: "the byte 0xE9,
+// which is no Shift_JIS (CP932) character" ("the bytes ..., which are" for
+// a pair).
+std::string NoCp932CharacterText(std::string_view bytes);
+
 }  // namespace kxplat

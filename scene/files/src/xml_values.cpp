@@ -47,22 +47,12 @@ namespace {
 // XML 1.0 has no way to carry these, not even as references.
 bool XmlRefuses(unsigned char c) { return c < 0x20 && c != '\t' && c != '\n' && c != '\r'; }
 
-std::string Hex(std::string_view bytes) {
-    std::string out = "0x";
-    char digits[4];
-    for (const char c : bytes) {
-        std::snprintf(digits, sizeof digits, "%02X", static_cast<unsigned char>(c));
-        out += digits;
-    }
-    return out;
-}
-
 }  // namespace
 
 std::optional<std::string> zquXMLTextToVariant(std::string_view bytes, std::string* why) {
     for (const char c : bytes) {
         if (!XmlRefuses(static_cast<unsigned char>(c))) continue;
-        if (why) *why = "the control character " + Hex(std::string_view(&c, 1));
+        if (why) *why = "the control character " + kxplat::HexBytes(std::string_view(&c, 1));
         return std::nullopt;
     }
     kxplat::Cp932Fault fault;
@@ -70,10 +60,10 @@ std::optional<std::string> zquXMLTextToVariant(std::string_view bytes, std::stri
     if (!utf8 && why) {
         const std::string_view bad = bytes.substr(fault.at, fault.length);
         if (fault.givesBack.empty())
-            *why = (bad.size() == 1 ? "the byte " : "the bytes ") + Hex(bad) + ", which " +
-                   (bad.size() == 1 ? "is" : "are") + " no Shift_JIS (CP932) character";
+            *why = kxplat::NoCp932CharacterText(bad);
         else
-            *why = "the character " + Hex(bad) + ", which Shift_JIS gives back as " + Hex(fault.givesBack);
+            *why = "the character " + kxplat::HexBytes(bad) + ", which Shift_JIS gives back as " +
+                   kxplat::HexBytes(fault.givesBack);
     }
     return utf8;
 }
