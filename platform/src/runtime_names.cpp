@@ -5,20 +5,27 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "sjis.h"
+
 namespace kxplat {
 
-std::string RuntimeName(std::string_view name) {
-  std::string out(name);
-  for (size_t i = 0; i < out.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(out[i]);
-    const bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-    if (lead && i + 1 < out.size()) {
-      out[i] = out[i + 1] = '_';
+void MakeRuntimeName(char* text, size_t length) {
+  for (size_t i = 0; i < length; ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    // The second byte of a Shift_JIS character may look like a letter: it
+    // goes with its lead byte.
+    if (detail::IsSjisLead(c) && i + 1 < length) {
+      text[i] = text[i + 1] = '_';
       ++i;
       continue;
     }
-    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) out[i] = '_';
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) text[i] = '_';
   }
+}
+
+std::string RuntimeName(std::string_view name) {
+  std::string out(name);
+  MakeRuntimeName(out.data(), out.size());
   return out;
 }
 

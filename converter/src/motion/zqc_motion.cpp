@@ -10,6 +10,7 @@
 
 #include "driver/zqc_internal.h"
 #include "driver/zqc_stages.h"
+#include "platform/runtime_names.h"
 
 namespace {
 
@@ -725,19 +726,8 @@ int zqcPrepareLight(KXC_LIGHT* light, const KXRConvertOptions*) {
 // ---- names -------------------------------------------------------------------------------------------
 
 int zqcMakeValidName(KXC_TEXT* name) {
-    for (size_t i = 0; i < name->length; ++i) {
-        const unsigned char c = static_cast<unsigned char>(name->text[i]);
-        // Scene names are Shift_JIS: the second byte of a two-byte character
-        // may look like an ASCII letter and must go with its lead byte.
-        const bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-        if (lead && i + 1 < name->length) {
-            name->text[i] = '_';
-            name->text[++i] = '_';
-            continue;
-        }
-        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-        if (!letter) name->text[i] = '_';
-    }
+    // The exporters name their files by the same rule.
+    kxplat::MakeRuntimeName(name->text, name->length);
     return 0;
 }
 

@@ -6,6 +6,7 @@
 // before they write them, as the converter numbers node names.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,8 @@ namespace kxplat {
 
 // `name` as runtime data and its files name it.
 std::string RuntimeName(std::string_view name);
+// The same, made of the `length` bytes at `text` where they are.
+void MakeRuntimeName(char* text, size_t length);
 
 enum class RuntimeNameKind { kNode, kCamera, kLight };
 
