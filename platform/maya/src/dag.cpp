@@ -79,16 +79,9 @@ MString MDagPath::partialPathName(MStatus* status) const {
   SetStatus(status, isValid() ? MStatus::kSuccess : MStatus::kInvalidParameter);
   if (!isValid() || nodes_.empty()) return MString();
   // The shortest tail of this path that names its node alone.
-  Host& host = Host::Get();
-  if (host.UniqueName(*nodes_.back()) == nodes_.back()->name) return MString(nodes_.back()->name);
-  for (size_t k = nodes_.size(); k-- > 0;) {
-    std::string tail;
-    for (size_t i = k; i < nodes_.size(); ++i) tail += (i == k ? "" : "|") + nodes_[i]->name;
-    MDagPath found;
-    if (host.FindPath(tail, &found) && Access::NodesOf(found).back() == nodes_.back()) return MString(tail);
-    if (k == 0) return MString("|" + tail);
-  }
-  return MString(nodes_.back()->name);
+  const Host& host = Host::Get();
+  if (!host.NameShared(*nodes_.back())) return MString(nodes_.back()->name);
+  return MString(host.ShortestTail(nodes_));
 }
 
 unsigned MDagPath::childCount(MStatus* status) const {

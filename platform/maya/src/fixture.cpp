@@ -783,14 +783,8 @@ bool Loader::Aliases(Node& node, const Json& v, const std::string& where) {
 Loader::Found Loader::FindNamed(const std::string& ref,
                                 const std::function<const std::vector<Node*>&(Node*)>& parentsOf,
                                 Node** out) const {
-  std::vector<std::string> parts;
-  const bool absolute = !ref.empty() && ref[0] == '|';
-  for (size_t start = absolute ? 1 : 0; start <= ref.size();) {
-    size_t end = FindChar(ref, '|', start);
-    if (end == std::string::npos) end = ref.size();
-    parts.push_back(ref.substr(start, end - start));
-    start = end + 1;
-  }
+  bool absolute = false;
+  const std::vector<std::string> parts = PathParts(ref, &absolute);
   auto named = named_.find(parts.back());
   if (named == named_.end()) return Found::kNone;
   // Whether some path of `n` ends with parts[0..k].

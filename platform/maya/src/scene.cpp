@@ -388,9 +388,6 @@ std::vector<Node*> Host::TopLevel() const {
   return top;
 }
 
-namespace {
-
-// The names of a path between its '|'s; a leading '|' makes it `absolute`.
 std::vector<std::string> PathParts(const std::string& name, bool* absolute) {
   std::vector<std::string> parts;
   *absolute = !name.empty() && name[0] == '|';
@@ -403,8 +400,6 @@ std::vector<std::string> PathParts(const std::string& name, bool* absolute) {
   }
   return parts;
 }
-
-}  // namespace
 
 bool Host::FindPath(const std::string& name, MDagPath* path) const {
   if (name.empty()) return false;
@@ -487,24 +482,31 @@ std::shared_ptr<Node> Host::FindNode(const std::string& name) const {
   return found;
 }
 
-std::string Host::UniqueName(const Node& node) const {
+bool Host::NameShared(const Node& node) const {
   const std::vector<Node*>* named = Named(node.name);
   size_t alive = 0;
   if (named)
     for (Node* n : *named) alive += n->alive;
-  if (alive <= 1 || !KindHasFn(node.kind, MFn::kDagNode)) return node.name;
+  return alive > 1 && KindHasFn(node.kind, MFn::kDagNode);
+}
+
+std::string Host::UniqueName(const Node& node) const {
+  if (!NameShared(node)) return node.name;
   auto paths = AllPaths(node);
   if (paths.empty()) return node.name;
-  // The shortest tail of its first path that names it alone.
-  const auto& first = paths.front();
-  for (size_t k = first.size(); k-- > 0;) {
+  return ShortestTail(paths.front());
+}
+
+std::string Host::ShortestTail(const std::vector<std::shared_ptr<Node>>& path) const {
+  if (path.empty()) return std::string();
+  for (size_t k = path.size(); k-- > 0;) {
     std::string tail;
-    for (size_t i = k; i < first.size(); ++i) tail += (i == k ? "" : "|") + first[i]->name;
+    for (size_t i = k; i < path.size(); ++i) tail += (i == k ? "" : "|") + path[i]->name;
     MDagPath found;
-    if (FindPath(tail, &found) && Access::NodesOf(found).back().get() == &node) return tail;
+    if (FindPath(tail, &found) && Access::NodesOf(found).back() == path.back()) return tail;
     if (k == 0) return "|" + tail;
   }
-  return node.name;
+  return path.back()->name;
 }
 
 const std::vector<Node*>* Host::Named(const std::string& name) const {

@@ -218,6 +218,12 @@ class Host {
   // The shortest name or path that names the node alone, as Maya's
   // partial path names: its name when no other node has it.
   std::string UniqueName(const Node& node) const;
+  // The shortest tail of `path` (a path of its last node from the top) that
+  // names that node alone: "grpA|cam", or "|grpA|cam" when only the whole
+  // path does.
+  std::string ShortestTail(const std::vector<std::shared_ptr<Node>>& path) const;
+  // Whether another living node has the name of DAG node `node`.
+  bool NameShared(const Node& node) const;
   bool FindPath(const std::string& name, MDagPath* path) const;
   std::vector<Node*> TopLevel() const;
   // Deletes the node, the DAG nodes below it that no other parent holds,
@@ -308,6 +314,9 @@ inline size_t CharSize(std::string_view text, size_t at) {
 // The first (last) single-byte `c` from `from` on, or npos.
 size_t FindChar(std::string_view text, char c, size_t from = 0);
 size_t FindLastChar(std::string_view text, char c);
+// The names of a node path between its '|'s; a leading '|' makes it
+// `absolute`.
+std::vector<std::string> PathParts(const std::string& name, bool* absolute);
 // The first single-byte character of `set` from `from` on, or npos.
 size_t FindFirstOf(std::string_view text, std::string_view set, size_t from = 0);
 
