@@ -96,6 +96,18 @@ bool CanReplaceResolved(const std::string& targetPath, std::string* error) {
   return true;
 }
 
+// CanReplaceFile(), giving the file a write changes (see WriteTarget).
+bool CanReplaceTarget(const std::string& targetPath, std::string* target, std::string* error) {
+  if (targetPath.empty() || BaseName(targetPath).empty()) {
+    if (error) *error = "not a file path: '" + targetPath + "'";
+    return false;
+  }
+  if (!WriteTarget(targetPath, target, error)) return false;
+  if (CanReplaceResolved(*target, error)) return true;
+  if (error && *target != targetPath) *error += " (the link '" + targetPath + "' leads there)";
+  return false;
+}
+
 }  // namespace
 
 void KeepInputFile(const std::string& path, const std::string& what) {
@@ -120,15 +132,8 @@ LinksWrittenThrough::LinksWrittenThrough() { g_linksThrough.fetch_add(1); }
 LinksWrittenThrough::~LinksWrittenThrough() { g_linksThrough.fetch_sub(1); }
 
 bool CanReplaceFile(const std::string& targetPath, std::string* error) {
-  if (targetPath.empty() || BaseName(targetPath).empty()) {
-    if (error) *error = "not a file path: '" + targetPath + "'";
-    return false;
-  }
   std::string target;
-  if (!WriteTarget(targetPath, &target, error)) return false;
-  if (CanReplaceResolved(target, error)) return true;
-  if (error && target != targetPath) *error += " (the link '" + targetPath + "' leads there)";
-  return false;
+  return CanReplaceTarget(targetPath, &target, error);
 }
 
 AtomicFileWriter::AtomicFileWriter(const std::string& targetPath) { Open(targetPath); }
@@ -161,8 +166,9 @@ bool AtomicFileWriter::Open(const std::string& targetPath) {
   error_.clear();
   target_ = targetPath;
   throughLinks_ = g_linksThrough.load() > 0;
-  if (!CanReplaceFile(targetPath, &error_)) return false;
-  if (!WriteTarget(targetPath, &target_, &error_)) return false;
+  std::string target;
+  if (!CanReplaceTarget(targetPath, &target, &error_)) return false;
+  target_ = std::move(target);
   const std::string dir = DirName(target_);
   detail::CleanUpFolder(dir, detail::OpenBatchNumber());
   detail::TestPause("open");
