@@ -123,6 +123,12 @@ void ForgetInputFiles() {
 }
 
 bool IsKeptInput(const std::string& path, std::string* error) {
+  {
+    // Asked once a log line: no file to ask the file system about when
+    // nothing is kept.
+    std::lock_guard<std::mutex> hold(g_keptLock);
+    if (g_kept.empty()) return false;
+  }
   struct stat st;
   return ::stat(path.c_str(), &st) == 0 && KeptInputFile(st, path, error);
 }
