@@ -35,7 +35,10 @@ constexpr int kX360 = 5, kDxg20 = 6, kPs3 = 7, kGles = 8;
 
 class Panels : public ::testing::Test {
  protected:
+  // A source typed in makes its folder the current one, and the folder goes.
+  void SetUp() override { cwd_ = std::filesystem::current_path(); }
   void TearDown() override {
+    std::filesystem::current_path(cwd_);
     fe_.reset();
     gui_.reset();
     zqkg::FreeTargetOptionLists();
@@ -76,6 +79,7 @@ class Panels : public ::testing::Test {
   void StoreAll() { fe_->StoreAll(); }
 
   TempDir dir_;
+  std::filesystem::path cwd_;
   std::unique_ptr<HeadlessGui> gui_;
   std::unique_ptr<zqkg::DialogFrontEnd> fe_;
 };
